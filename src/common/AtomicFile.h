@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace qmz3::common {
+
+// Saves are safe: the new content is written to a scratch file in the target's folder, flushed to
+// disk, and renamed over the target. A crash at any moment leaves either the old or the new file
+// whole, never a half-written one.
+
+// A fresh, not yet existing scratch path in the same folder as target.
+QString scratchPathFor(const QString &target);
+
+// Renames a finished scratch file over target after flushing it; on failure the scratch file is
+// removed and target is unchanged.
+bool replaceWithScratch(const QString &scratch, const QString &target, QString *error = nullptr);
+
+// Copies source over target atomically (target may exist). The source is not changed.
+bool copyFileAtomic(const QString &source, const QString &target, QString *error = nullptr);
+
+} // namespace qmz3::common

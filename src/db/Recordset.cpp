@@ -1,0 +1,592 @@
+#include "db/Recordset.h"
+
+#include "common/Currency.h"
+
+namespace qmz3::db {
+
+using common::Currency;
+
+namespace {
+
+bool isCurrencyType(const QString &declared)
+{
+    const QString t = declared.toUpper();
+    return t.contains(QStringLiteral("CURRENCY")) || t.contains(QStringLiteral("MONEY"));
+}
+
+} // namespace
+
+Recordset::~Recordset()
+{
+    if (m_connection) {
+        close();
+    }
+}
+
+void Recordset::detach()
+{
+    qDeleteAll(m_statements);
+    m_statements.clear();
+    m_connection = nullptr;
+    m_state = State::Empty;
+    m_row.clear();
+    m_pending.clear();
+    m_adding = false;
+}
+
+bool Recordset::open(Connection &connection, const QString &table)
+{
+    if (m_connection) {
+        m_error = QStringLiteral("recordset is already open");
+        return false;
+    }
+    if (!connection.isOpen()) {
+        m_error = QStringLiteral("connection is not open");
+        return false;
+    }
+    Statement st(connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name = ?1"));
+    st.bind(1, table);
+    if (!st.next()) {
+        m_error = QStringLiteral("no such table: ") + table;
+        return false;
+    }
+    m_table = st.value(0).toString();
+    m_connection = &connection;
+    connection.m_recordsets.append(this);
+    if (!loadColumns()) {
+        close();
+        return false;
+    }
+    m_indexName.clear();
+    m_indexColumns.clear();
+    moveFirst();
+    return true;
+}
+
+bool Recordset::close()
+{
+    if (!m_connection) {
+        return false;
+    }
+    m_connection->m_recordsets.removeAll(this);
+    detach();
+    return true;
+}
+
+bool Recordset::loadColumns()
+{
+    m_fieldNames.clear();
+    m_fieldIndex.clear();
+    m_currencyField.clear();
+    const QList<ColumnInfo> cols = m_connection->columns(m_table);
+    for (const ColumnInfo &c : cols) {
+        m_fieldIndex.insert(c.name.toLower(), int(m_fieldNames.size()));
+        m_fieldNames << c.name;
+        m_currencyField << isCurrencyType(c.declaredType);
+    }
+    if (m_fieldNames.isEmpty()) {
+        m_error = QStringLiteral("table has no columns: ") + m_table;
+        return false;
+    }
+    return true;
+}
+
+Statement &Recordset::cached(const QString &sql)
+{
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        it = m_statements.insert(sql, new Statement(*m_connection, sql));
+    }
+    Statement &st = **it;
+    st.reset();
+    return st;
+}
+
+bool Recordset::setIndex(const QString &name)
+{
+    if (!m_connection) {
+        return false;
+    }
+    flushPending();
+    QVector<IndexColumn> columns;
+    if (!name.isEmpty()) {
+        // Per-table index names are stored as "table.name"; a plain name of this table's index
+        // and, for "PrimaryKey", the declared primary key are accepted too.
+        const QString scoped = m_table + u'.' + name;
+        Statement list(*m_connection, QStringLiteral("SELECT name, origin FROM pragma_index_list(?1)"));
+        list.bind(1, m_table);
+        QString found;
+        QString primary;
+        while (list.next()) {
+            const QString idx = list.value(0).toString();
+            if (idx.compare(scoped, Qt::CaseInsensitive) == 0) {
+                found = idx;
+                break;
+            }
+            if (idx.compare(name, Qt::CaseInsensitive) == 0) {
+                found = idx;
+            }
+            if (list.value(1).toString() == QLatin1String("pk")) {
+                primary = idx;
+            }
+        }
+        const bool wantsPrimary = name.compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) == 0;
+        if (found.isEmpty() && wantsPrimary) {
+            found = primary;
+        }
+        if (!found.isEmpty()) {
+            Statement info(*m_connection,
+                           QStringLiteral("SELECT name, \"desc\", coll FROM pragma_index_xinfo(?1) WHERE key = 1 "
+                                          "ORDER BY seqno"));
+            info.bind(1, found);
+            while (info.next()) {
+                if (info.isNull(0)) {
+                    continue; // expression columns are not used by this system
+                }
+                columns.append({info.value(0).toString(), info.value(2).toString(), info.value(1).toInt() != 0});
+            }
+        } else if (wantsPrimary) {
+            // An INTEGER PRIMARY KEY is the rowid itself and has no separate index.
+            const QList<ColumnInfo> cols = m_connection->columns(m_table);
+            for (const ColumnInfo &c : cols) {
+                if (c.primaryKeyPosition > 0) {
+                    columns.append({c.name, QStringLiteral("BINARY"), false});
+                }
+            }
+        }
+        if (columns.isEmpty()) {
+            m_error = QStringLiteral("no index ") + name + QStringLiteral(" on ") + m_table;
+            return false;
+        }
+    }
+    m_indexName = name;
+    m_indexColumns = columns;
+    moveFirst();
+    return true;
+}
+
+QStringList Recordset::indexColumns() const
+{
+    QStringList names;
+    for (const IndexColumn &c : m_indexColumns) {
+        names << c.name;
+    }
+    return names;
+}
+
+bool Recordset::requery()
+{
+    if (!m_connection) {
+        return false;
+    }
+    m_pending.clear();
+    m_adding = false;
+    loadColumns();
+    moveFirst();
+    return true;
+}
+
+QString Recordset::orderBy(bool forward) const
+{
+    QStringList parts;
+    for (const IndexColumn &c : m_indexColumns) {
+        const bool desc = c.descending != !forward;
+        parts << quoteIdentifier(c.name) + QStringLiteral(" COLLATE ") + c.collation +
+                     (desc ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    }
+    parts << (forward ? QStringLiteral("rowid ASC") : QStringLiteral("rowid DESC"));
+    return QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
+}
+
+// The rows that come after (forward) or before the key in walking order, as a WHERE condition.
+// NULL sorts before every value, as in the index; the rowid breaks ties when useRowid is set.
+QString Recordset::keyCondition(bool forward, bool inclusive, const QVariantList &key, int keyColumns,
+                                bool useRowid, QVariantList &params) const
+{
+    QString result = useRowid ? (forward ? (inclusive ? QStringLiteral("rowid >= ?") : QStringLiteral("rowid > ?"))
+                                         : (inclusive ? QStringLiteral("rowid <= ?") : QStringLiteral("rowid < ?")))
+                              : (inclusive ? QStringLiteral("1") : QStringLiteral("0"));
+    // Built from the last column to the first: cond(i) = beyond(c_i) OR (equal(c_i) AND cond(i+1)).
+    QVariantList tailParams;
+    if (useRowid) {
+        tailParams.append(QVariant::fromValue(m_rowid));
+    }
+    for (int i = keyColumns - 1; i >= 0; --i) {
+        const IndexColumn &c = m_indexColumns[i];
+        const QVariant &k = key[i];
+        const QString col = quoteIdentifier(c.name) + QStringLiteral(" COLLATE ") + c.collation;
+        const bool greater = forward != c.descending; // in the column's own ascending order
+        QString beyond;
+        QString equal;
+        QVariantList beyondParams;
+        QVariantList equalParams;
+        if (k.isNull()) {
+            beyond = greater ? col + QStringLiteral(" IS NOT NULL") : QStringLiteral("0");
+            equal = col + QStringLiteral(" IS NULL");
+        } else {
+            beyond = greater ? col + QStringLiteral(" > ?") : QStringLiteral("(") + col + QStringLiteral(" < ? OR ") +
+                                                                  col + QStringLiteral(" IS NULL)");
+            beyondParams << k;
+            equal = col + QStringLiteral(" = ?");
+            equalParams << k;
+        }
+        result = QStringLiteral("(") + beyond + QStringLiteral(" OR (") + equal + QStringLiteral(" AND ") + result +
+                 QStringLiteral("))");
+        tailParams = beyondParams + equalParams + tailParams;
+    }
+    params = tailParams;
+    return result;
+}
+
+bool Recordset::runMove(const QString &where, const QVariantList &params, bool forward)
+{
+    QString sql = QStringLiteral("SELECT rowid, * FROM ") + quoteIdentifier(m_table);
+    if (!where.isEmpty()) {
+        sql += QStringLiteral(" WHERE ") + where;
+    }
+    sql += orderBy(forward) + QStringLiteral(" LIMIT 1");
+    Statement &st = cached(sql);
+    st.bindAll(params);
+    if (!st.next()) {
+        if (!st.errorText().isEmpty()) {
+            m_error = st.errorText();
+        }
+        return false;
+    }
+    m_rowid = st.value(0).toLongLong();
+    m_row.clear();
+    const int n = st.columnCount();
+    for (int i = 1; i < n; ++i) {
+        m_row << st.value(i);
+    }
+    setPositionFromRow();
+    m_state = State::OnRow;
+    return true;
+}
+
+void Recordset::setPositionFromRow()
+{
+    m_position.clear();
+    for (const IndexColumn &c : m_indexColumns) {
+        const auto it = m_fieldIndex.constFind(c.name.toLower());
+        m_position << (it != m_fieldIndex.constEnd() && *it < m_row.size() ? m_row[*it] : QVariant());
+    }
+}
+
+bool Recordset::loadRow(qint64 rowid)
+{
+    QVariantList params{QVariant::fromValue(rowid)};
+    return runMove(QStringLiteral("rowid = ?"), params, true);
+}
+
+bool Recordset::moveToEnd(bool first)
+{
+    if (!m_connection) {
+        return false;
+    }
+    flushPending();
+    if (runMove(QString(), {}, first)) {
+        return true;
+    }
+    m_state = State::Empty;
+    m_row.clear();
+    return false;
+}
+
+void Recordset::moveFirst()
+{
+    moveToEnd(true);
+}
+
+void Recordset::moveLast()
+{
+    moveToEnd(false);
+}
+
+bool Recordset::moveRelative(bool forward, bool inclusive, const QVariantList &key, int keyColumns, bool useRowid)
+{
+    QVariantList params;
+    const QString where = keyCondition(forward, inclusive, key, keyColumns, useRowid, params);
+    return runMove(where, params, forward);
+}
+
+void Recordset::moveNext()
+{
+    if (!m_connection) {
+        return;
+    }
+    flushPending();
+    switch (m_state) {
+    case State::Empty:
+    case State::AfterLast:
+        return;
+    case State::BeforeFirst:
+        if (!moveToEnd(true)) {
+            m_state = State::Empty;
+        }
+        return;
+    case State::OnRow:
+    case State::OnDeleted:
+        if (!moveRelative(true, false, m_position, int(m_indexColumns.size()), true)) {
+            m_state = State::AfterLast;
+            m_row.clear();
+        }
+        return;
+    }
+}
+
+void Recordset::movePrevious()
+{
+    if (!m_connection) {
+        return;
+    }
+    flushPending();
+    switch (m_state) {
+    case State::Empty:
+    case State::BeforeFirst:
+        return;
+    case State::AfterLast:
+        if (!moveToEnd(false)) {
+            m_state = State::Empty;
+        }
+        return;
+    case State::OnRow:
+    case State::OnDeleted:
+        if (!moveRelative(false, false, m_position, int(m_indexColumns.size()), true)) {
+            m_state = State::BeforeFirst;
+            m_row.clear();
+        }
+        return;
+    }
+}
+
+bool Recordset::seek(const QVariantList &key, SeekMode mode)
+{
+    if (!m_connection) {
+        return false;
+    }
+    flushPending();
+    if (m_indexColumns.isEmpty() || key.isEmpty() || key.size() > m_indexColumns.size()) {
+        m_error = QStringLiteral("seek needs an index and a key of at most its length");
+        m_state = State::AfterLast;
+        m_row.clear();
+        return false;
+    }
+    const int n = int(key.size());
+    bool found = false;
+    switch (mode) {
+    case SeekMode::FirstEQ:
+    case SeekMode::LastEQ: {
+        QStringList conds;
+        QVariantList params;
+        for (int i = 0; i < n; ++i) {
+            const IndexColumn &c = m_indexColumns[i];
+            const QString col = quoteIdentifier(c.name) + QStringLiteral(" COLLATE ") + c.collation;
+            if (key[i].isNull()) {
+                conds << col + QStringLiteral(" IS NULL");
+            } else {
+                conds << col + QStringLiteral(" = ?");
+                params << key[i];
+            }
+        }
+        found = runMove(conds.join(QStringLiteral(" AND ")), params, mode == SeekMode::FirstEQ);
+        break;
+    }
+    case SeekMode::AfterEQ:
+        found = moveRelative(true, true, key, n, false);
+        break;
+    case SeekMode::After:
+        found = moveRelative(true, false, key, n, false);
+        break;
+    case SeekMode::BeforeEQ:
+        found = moveRelative(false, true, key, n, false);
+        break;
+    case SeekMode::Before:
+        found = moveRelative(false, false, key, n, false);
+        break;
+    }
+    if (!found) {
+        m_state = State::AfterLast;
+        m_row.clear();
+    }
+    return found;
+}
+
+qint64 Recordset::recordCount() const
+{
+    if (!m_connection) {
+        return -1;
+    }
+    return m_connection->scalar(QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(m_table)).toLongLong();
+}
+
+bool Recordset::hasField(const QString &field) const
+{
+    return m_fieldIndex.contains(field.toLower());
+}
+
+QStringList Recordset::fieldNames() const
+{
+    return m_fieldNames;
+}
+
+QVariant Recordset::value(const QString &field) const
+{
+    const auto it = m_fieldIndex.constFind(field.toLower());
+    if (it == m_fieldIndex.constEnd()) {
+        return {};
+    }
+    const auto pending = m_pending.constFind(*it);
+    if (pending != m_pending.constEnd()) {
+        return *pending;
+    }
+    if (m_adding || m_state != State::OnRow || *it >= m_row.size()) {
+        return {};
+    }
+    return m_row[*it];
+}
+
+QVariant Recordset::toStored(const QString &field, const QVariant &value) const
+{
+    const int i = m_fieldIndex.value(field.toLower(), -1);
+    if (i < 0 || !m_currencyField[i] || value.isNull() || !value.isValid()) {
+        return value;
+    }
+    // Currency columns keep four decimals, ties to even, as the old database rounded them.
+    if (value.metaType() == QMetaType::fromType<Currency>()) {
+        return QVariant(value.value<Currency>().toDouble());
+    }
+    if (value.metaType().id() == QMetaType::QString) {
+        bool ok = false;
+        const Currency c = Currency::fromString(value.toString(), &ok);
+        return ok ? QVariant(c.toDouble()) : value;
+    }
+    return QVariant(Currency::fromVariant(value).toDouble());
+}
+
+bool Recordset::setValue(const QString &field, const QVariant &value)
+{
+    const auto it = m_fieldIndex.constFind(field.toLower());
+    if (it == m_fieldIndex.constEnd()) {
+        m_error = QStringLiteral("no such field: ") + field;
+        return false;
+    }
+    if (!m_adding && m_state != State::OnRow) {
+        m_error = QStringLiteral("no current row");
+        return false;
+    }
+    m_pending.insert(*it, toStored(field, value));
+    return true;
+}
+
+void Recordset::addNew()
+{
+    flushPending();
+    m_adding = true;
+    m_pending.clear();
+}
+
+bool Recordset::update()
+{
+    if (!m_connection) {
+        return false;
+    }
+    if (!m_adding && m_pending.isEmpty()) {
+        return m_state == State::OnRow;
+    }
+    QStringList names;
+    QVariantList params;
+    QList<int> keys = m_pending.keys();
+    std::sort(keys.begin(), keys.end());
+    for (int i : keys) {
+        names << quoteIdentifier(m_fieldNames[i]);
+        params << m_pending.value(i);
+    }
+    const QString table = quoteIdentifier(m_table);
+    if (m_adding) {
+        QString sql;
+        if (names.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" DEFAULT VALUES");
+        } else {
+            QStringList marks;
+            for (int i = 0; i < names.size(); ++i) {
+                marks << QStringLiteral("?");
+            }
+            sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(u',') +
+                  QStringLiteral(") VALUES (") + marks.join(u',') + u')';
+        }
+        if (!m_connection->exec(sql, params)) {
+            m_error = m_connection->lastError();
+            return false;
+        }
+        const qint64 rowid = m_connection->lastInsertRowId();
+        m_adding = false;
+        m_pending.clear();
+        return loadRow(rowid);
+    }
+    if (m_state != State::OnRow) {
+        m_error = QStringLiteral("no current row");
+        return false;
+    }
+    QStringList sets;
+    for (const QString &n : std::as_const(names)) {
+        sets << n + QStringLiteral(" = ?");
+    }
+    params << QVariant::fromValue(m_rowid);
+    if (!m_connection->exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(u',') +
+                                QStringLiteral(" WHERE rowid = ?"),
+                            params)) {
+        m_error = m_connection->lastError();
+        return false;
+    }
+    m_pending.clear();
+    return loadRow(m_rowid);
+}
+
+void Recordset::cancelUpdate()
+{
+    m_pending.clear();
+    m_adding = false;
+}
+
+bool Recordset::flushPending()
+{
+    if (m_adding || !m_pending.isEmpty()) {
+        return update();
+    }
+    return true;
+}
+
+bool Recordset::deleteCurrent()
+{
+    if (!m_connection || m_state != State::OnRow) {
+        m_error = QStringLiteral("no current row");
+        return false;
+    }
+    m_pending.clear();
+    if (!m_connection->exec(QStringLiteral("DELETE FROM ") + quoteIdentifier(m_table) +
+                                QStringLiteral(" WHERE rowid = ?"),
+                            {QVariant::fromValue(m_rowid)})) {
+        m_error = m_connection->lastError();
+        return false;
+    }
+    m_state = State::OnDeleted;
+    m_row.clear();
+    return true;
+}
+
+bool Recordset::gotoBookmark(qint64 bookmark)
+{
+    if (!m_connection) {
+        return false;
+    }
+    flushPending();
+    if (!loadRow(bookmark)) {
+        m_state = State::AfterLast;
+        m_row.clear();
+        return false;
+    }
+    return true;
+}
+
+} // namespace qmz3::db

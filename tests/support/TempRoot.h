@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace qmz3::test {
+
+// A fresh copy of the staged tree (<root>/QMZ3/...) in a temporary folder, removed afterwards.
+// Every test that touches files works in one, so tests never see each other's files.
+class TempRoot
+{
+public:
+    TempRoot();
+    bool isValid() const { return m_valid; }
+    // The folder that stands for the program's drive.
+    QString root() const { return m_dir.path(); }
+    // A path below the root, given with '/' separators: path("QMZ3/MST/鉄骨部材マスター.SD3").
+    QString path(const QString &relative) const;
+
+private:
+    QTemporaryDir m_dir;
+    bool m_valid = false;
+};
+
+// Copies a folder tree; false when anything failed.
+bool copyTree(const QString &from, const QString &to);
+
+// Path of a checked-in fixture below tests/fixtures.
+QString fixturePath(const QString &relative);
+
+} // namespace qmz3::test
