@@ -1583,3 +1583,96 @@ CREATE TABLE "印刷情報" (
     "加工別塗装集計表単位" INTEGER DEFAULT 0
 );
 CREATE UNIQUE INDEX "印刷情報.PrimaryKey" ON "印刷情報" ("キー");
+
+-- ---------------------------------------------------------------- printable lines
+-- The proof list and the reference list print the project's sheets as text lines. They are
+-- views over the sheet tables, so they always show the sheets as stored. 条件FLD is a 16-digit
+-- key in display order (class, sheet order, header before its rows, row key) on which the SEQ
+-- ranges of the print settings are applied; 区分 labels the lines of one sheet.
+CREATE VIEW "プルーフリスト" ("分類", "ＳＥＱ", "条件FLD", "区分", "フィールド") AS
+SELECT 1, ifnull(k."ＳＥＱ", ''), '1' || printf('%015d', k."キー"), '節・階基準',
+       substr(ifnull(k."階", '') || '  ', 1, 2) || ' ' || substr(ifnull(k."節", '') || '  ', 1, 2) || ' ' || substr(ifnull(k."階高", '') || '     ', 1, 5) || ' ' || substr(ifnull(k."節高", '') || '     ', 1, 5)
+  FROM "節階基準" k
+UNION ALL
+SELECT 2, ifnull(h."ＳＥＱ", ''), '2' || printf('%05d', h."出力順キー") || '0' || printf('%09d', 0), ifnull(h."記号", ''),
+       substr(ifnull(h."部位", '') || '  ', 1, 2)
+       || ' ' || substr(ifnull(h."節", '') || '  ', 1, 2)
+       || ' ' || substr(ifnull(h."階（１）", '') || '  ', 1, 2)
+       || ' ' || substr(ifnull(h."階（２）", '') || '  ', 1, 2)
+       || ' ' || substr(ifnull(h."記号", '') || '          ', 1, 10)
+       || ' ' || substr(ifnull(h."部分名称", '') || '          ', 1, 10)
+       || ' ' || substr(ifnull(h."資料長さ", '') || '      ', 1, 6)
+       || ' ' || substr(ifnull(h."資料面積", '') || '     ', 1, 5)
+       || ' ' || substr(ifnull(h."倍数", '') || '   ', 1, 3)
+       || ' ' || substr(ifnull(h."塗装指示", '') || ' ', 1, 1)
+       || ' ' || substr(ifnull(h."加工指示", '') || '  ', 1, 2)
+       || ' ' || substr(ifnull(h."ＳＲＣ階", '') || '  ', 1, 2)
+  FROM "拾い（Ｃ１）" h
+UNION ALL
+SELECT 2, ifnull(d."ＳＥＱ", ''), '2' || printf('%05d', h."出力順キー") || '1' || printf('%09d', d."明細キー"), ifnull(h."記号", ''),
+       substr(ifnull(d."メモ", '') || '                ', 1, 16)
+       || ' ' || substr(ifnull(d."材質継手コード", '') || ' ', 1, 1)
+       || ' ' || substr(ifnull(d."材種コード", '') || '  ', 1, 2)
+       || ' ' || substr(ifnull(d."サイズＡ", '') || '     ', 1, 5)
+       || ' ' || substr(ifnull(d."サイズＢ", '') || '     ', 1, 5)
+       || ' ' || substr(ifnull(d."サイズＣ", '') || '    ', 1, 4)
+       || ' ' || substr(ifnull(d."サイズＤ", '') || '    ', 1, 4)
+       || ' ' || substr(ifnull(d."符号", '') || ' ', 1, 1)
+       || ' ' || substr(ifnull(d."寸法Ｗ", '') || '      ', 1, 6)
+       || ' ' || substr(ifnull(d."寸法Ｌ", '') || '      ', 1, 6)
+       || ' ' || substr(ifnull(d."個所", '') || '   ', 1, 3)
+       || ' ' || substr(ifnull(d."倍数", '') || '   ', 1, 3)
+       || ' ' || substr(ifnull(d."参照リスト記号", '') || '                ', 1, 16)
+       || ' ' || substr(ifnull(d."加工コード", '') || '  ', 1, 2)
+       || ' ' || substr(ifnull(d."ＳＲＣ階", '') || '  ', 1, 2)
+       || ' ' || substr(ifnull(d."工現指示", '') || ' ', 1, 1)
+       || ' ' || substr(ifnull(d."超音波個所", '') || '   ', 1, 3)
+       || ' ' || substr(ifnull(d."隅肉指示", '') || ' ', 1, 1)
+       || ' ' || substr(ifnull(d."分解溶接有無", '') || ' ', 1, 1)
+       || ' ' || substr(ifnull(d."耐火コード", '') || ' ', 1, 1)
+       || ' ' || substr(ifnull(d."耐火厚", '') || '   ', 1, 3)
+       || ' ' || substr(ifnull(d."耐火形状コード", '') || ' ', 1, 1)
+       || ' ' || substr(ifnull(d."耐火糸尺長さ", '') || '    ', 1, 4)
+       || ' ' || substr(ifnull(d."耐火寸法", '') || '      ', 1, 6)
+       || ' ' || substr(ifnull(d."塗装指示", '') || ' ', 1, 1)
+       || ' ' || substr(ifnull(d."塗装コード", '') || ' ', 1, 1)
+       || ' ' || substr(ifnull(d."塗装形状コード", '') || ' ', 1, 1)
+       || ' ' || substr(ifnull(d."塗装長さ", '') || '      ', 1, 6)
+       || ' ' || substr(ifnull(d."省略記号", '') || '     ', 1, 5)
+       || ' ' || substr(ifnull(d."耐火階", '') || '  ', 1, 2)
+  FROM "拾い（Ｃ９）" d JOIN "拾い（Ｃ１）" h ON h."キー" = d."リンクキー"
+ORDER BY 3;
+
+CREATE VIEW "参照リスト" ("分類", "ＳＥＱ", "条件FLD", "区分", "フィールド") AS
+SELECT 1, ifnull(h."ＳＥＱ", ''), '1' || printf('%05d', h."出力順キー") || '0' || printf('%09d', 0),
+       ifnull(h."登録リスト記号", ''), substr(ifnull(h."登録リスト記号", '') || '                ', 1, 16) || ' ' || substr(ifnull(h."塗装指示", '') || ' ', 1, 1)
+  FROM "登録リスト（Ｄ１）" h
+UNION ALL
+SELECT 1, ifnull(d."ＳＥＱ", ''), '1' || printf('%05d', h."出力順キー") || '1' || printf('%09d', d."明細キー"),
+       ifnull(h."登録リスト記号", ''), substr(ifnull(d."メモ", '') || '                ', 1, 16)
+       || ' ' || substr(ifnull(d."材質継手コード", '') || ' ', 1, 1)
+       || ' ' || substr(ifnull(d."材種コード", '') || '  ', 1, 2)
+       || ' ' || substr(ifnull(d."サイズＡ", '') || '     ', 1, 5)
+       || ' ' || substr(ifnull(d."サイズＢ", '') || '     ', 1, 5)
+       || ' ' || substr(ifnull(d."サイズＣ", '') || '    ', 1, 4)
+       || ' ' || substr(ifnull(d."サイズＤ", '') || '    ', 1, 4)
+       || ' ' || substr(ifnull(d."符号", '') || ' ', 1, 1)
+       || ' ' || substr(ifnull(d."寸法Ｗ", '') || '      ', 1, 6)
+       || ' ' || substr(ifnull(d."寸法Ｌ", '') || '      ', 1, 6)
+       || ' ' || substr(ifnull(d."個所", '') || '   ', 1, 3)
+       || ' ' || substr(ifnull(d."工現指示", '') || ' ', 1, 1)
+       || ' ' || substr(ifnull(d."超音波個所", '') || '   ', 1, 3)
+       || ' ' || substr(ifnull(d."隅肉指示", '') || ' ', 1, 1)
+       || ' ' || substr(ifnull(d."分解溶接有無", '') || ' ', 1, 1)
+       || ' ' || substr(ifnull(d."耐火コード", '') || ' ', 1, 1)
+       || ' ' || substr(ifnull(d."耐火厚", '') || '   ', 1, 3)
+       || ' ' || substr(ifnull(d."耐火形状コード", '') || ' ', 1, 1)
+       || ' ' || substr(ifnull(d."耐火糸尺長さ", '') || '    ', 1, 4)
+       || ' ' || substr(ifnull(d."耐火寸法", '') || '      ', 1, 6)
+       || ' ' || substr(ifnull(d."塗装指示", '') || ' ', 1, 1)
+       || ' ' || substr(ifnull(d."塗装コード", '') || ' ', 1, 1)
+       || ' ' || substr(ifnull(d."塗装形状コード", '') || ' ', 1, 1)
+       || ' ' || substr(ifnull(d."塗装長さ", '') || '      ', 1, 6)
+       || ' ' || substr(ifnull(d."省略記号", '') || '     ', 1, 5)
+  FROM "登録リスト（Ｄ９）" d JOIN "登録リスト（Ｄ１）" h ON h."キー" = d."リンクキー"
+ORDER BY 3;
