@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 
 namespace qmz3::shell {
 
@@ -149,11 +150,17 @@ void Frm_M::setValue(std::int32_t value)
 
 void Frm_M::show()
 {
+    QDialog::show();
+}
+
+void Frm_M::showEvent(QShowEvent *event)
+{
+    // Centred when loaded, however it is shown; a later show keeps where the user moved it.
     if (!m_loaded) {
         centreOnScreen();
         m_loaded = true;
     }
-    QDialog::show();
+    QDialog::showEvent(event);
 }
 
 void Frm_M::hide()

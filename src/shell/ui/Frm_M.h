@@ -36,6 +36,7 @@ public:
     std::int32_t gaugeMaximum() const override;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     // Escape does not close the window; only the run that showed it does.
     void reject() override {}
