@@ -14,9 +14,18 @@
 #include <iconv.h>
 
 #include <cmath>
+#include <ostream>
 
 using namespace qmz3;
 using common::Currency;
+
+namespace qmz3::common {
+// Failure messages show the decimal value rather than the raw bytes.
+void PrintTo(const Currency &value, std::ostream *os)
+{
+    *os << value.toString().toStdString();
+}
+} // namespace qmz3::common
 
 namespace {
 
