@@ -1,6 +1,7 @@
 // Spot checks of the shipped catalogue contents: published figures, and the rules the master
 // editors and the calculation rely on, read back from the generated master files.
 
+#include "common/ByteText.h"
 #include "common/Currency.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
@@ -10,8 +11,6 @@
 #include <QSet>
 
 #include <gtest/gtest.h>
-
-#include <iconv.h>
 
 #include <cmath>
 #include <ostream>
@@ -29,26 +28,15 @@ void PrintTo(const Currency &value, std::ostream *os)
 
 namespace {
 
-// Bytes of a text in CP932, the width the old program counted; -1 when it cannot be encoded.
+// Bytes of a text in CP932, the width the old program counted; -1 when CP932 lacks a character.
 int cp932Bytes(const QString &text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        return -1;
+    for (const QChar ch : text) {
+        if (!common::isCp932Encodable(ch.unicode())) {
+            return -1;
+        }
     }
-    QByteArray in = utf8;
-    QByteArray out(in.size() * 2 + 4, '\0');
-    char *src = in.data();
-    char *dst = out.data();
-    size_t srcLeft = size_t(in.size());
-    size_t dstLeft = size_t(out.size());
-    const size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    iconv_close(cd);
-    if (rc == size_t(-1)) {
-        return -1;
-    }
-    return int(size_t(out.size()) - dstLeft);
+    return common::LenByte(text);
 }
 
 class Catalogue : public ::testing::Test
