@@ -97,6 +97,7 @@ TEST_F(Catalogue, PublishedUnitWeightsAndPaintingAreas)
         {"cold-formed column", u"CL", 250, 250, 9, 0, "65.9", "1"},
         {"lipped channel", u"LM", 100, 50, 20, 3.2, "5.5", "0.461"},
         {"plate per square metre", u"PL", 12, 0, 0, 0, "94.2", "2"},
+        {"deck plate per square metre", u"DP", 50, 1.2, 0, 0, "12.9", "2.745"},
         {"round bar", u"RB", 16, 0, 0, 0, "1.58", "0.05"},
     };
     db::Statement s = c.prepare(
