@@ -1,6 +1,7 @@
 // The tables, columns, keys and index names of the shipped files that the program relies on.
 #include "ShippedFiles.h"
 
+#include "db/Recordset.h"
 #include "db/Statement.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,9 @@ TEST(ShippedSchema, KeysAndNamedIndexesAreWhereTheRecordsetsSeek)
         ASSERT_TRUE(info.found) << k.stem << ": " << k.table << '.' << k.index;
         EXPECT_EQ(info.columns, words(k.columns)) << k.table << '.' << k.index;
         EXPECT_EQ(info.unique, k.unique) << k.table << '.' << k.index;
+        db::Recordset rs;
+        ASSERT_TRUE(rs.open(files.open(QString::fromUtf8(k.stem)), QString::fromUtf8(k.table))) << k.table;
+        EXPECT_TRUE(rs.setIndex(QString::fromUtf8(k.index))) << k.table << '.' << k.index;
     }
 }
 
