@@ -3,7 +3,7 @@
 -- is a warning; カラム, メッセージ, 対処 and 項目名 are the texts the error list shows and prints.
 -- The key column keeps the half-width "NO" of the start-up upgrade's INSERT statement.
 CREATE TABLE "エラーＦ" (
-    "エラーNO" TEXT COLLATE NOCASE,
+    "エラーNO" TEXT COLLATE NOCASE NOT NULL,
     "レベル" TEXT COLLATE NOCASE,
     "カラム" TEXT COLLATE NOCASE,
     "メッセージ" TEXT COLLATE NOCASE,
