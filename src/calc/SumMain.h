@@ -16,7 +16,7 @@ struct SumResult
     bool cancelled = false; // stopped by 中止 (CancelFlag is then 1)
     QString error;
     std::int64_t keisanRows = 0; // calculated rows read
-    int axisMisses = 0;          // summary rows whose key the axis lacked (each given a column)
+    int axisMisses = 0;          // keys the axes lacked (each given a column of its own)
 };
 
 // The summary run: builds every summary, axis and comparison table from 計算 in the fixed order
