@@ -5,6 +5,7 @@
 #include "calc/BuzaiSumMain.h"
 #include "calc/SumMain.h"
 #include "common/Progress.h"
+#include "support/QtPrint.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QStringList>
@@ -12,6 +13,11 @@
 
 #include <initializer_list>
 #include <utility>
+
+inline void PrintTo(const QStringList &l, std::ostream *os)
+{
+    *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']';
+}
 
 namespace qmz3::test {
 
