@@ -33,8 +33,10 @@ public:
         if (flags[F::Ryakukigou]) {
             m_sizes = ryakuSize;
         } else {
+            // A Null size reads like the blanks the sheets store: all zeros of its width.
             for (int i = 0; i < 4; ++i) {
-                m_sizes[i] = ChkSpaceToZero(row[MemberField(int(F::SizeA) + i)]);
+                const QString &text = row[MemberField(int(F::SizeA) + i)];
+                m_sizes[i] = text.isEmpty() ? QString(i < 2 ? 5 : 4, u'0') : ChkSpaceToZero(text);
             }
         }
     }
