@@ -1,6 +1,7 @@
 #include "checks/MemberRowChecks.h"
 #include "checks/MemberRowLookups.h"
 #include "checks/NumText.h"
+#include "common/NumberText.h"
 
 namespace qmz3::checks {
 
@@ -32,7 +33,7 @@ QStringList ChkFieldFormat(const QString &kbn, const MemberRow &row, const Check
         return ChkNumText(text, width, decimals, 0);
     };
     auto size = [](const QString &text, int width) {
-        return ChkNumText(text, width, 1, 1) && !CnvSizeVal(text).isZero();
+        return ChkNumText(text, width, 1, 1) && !common::CnvSizeVal(text).isZero();
     };
     auto nonZero = [](const QString &text) {
         const auto value = numericValue(text);

@@ -67,15 +67,6 @@ bool ChkNumText(const QString &text, int width, int decimals, std::uint8_t kind)
     return isNumericText(decimalPart) && decimalPart.back() != u' ';
 }
 
-Currency CnvSizeVal(const QString &text)
-{
-    if (isBlank(text)) {
-        return {};
-    }
-    const auto value = numericValue(ChkSpaceToZero(text));
-    return value ? *value / Currency::fromInt(10) : Currency{};
-}
-
 QString ChkSpaceToZero(const QString &text)
 {
     QString result = text;

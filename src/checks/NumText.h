@@ -9,9 +9,9 @@
 
 namespace qmz3::checks {
 
-// The number texts of the sheets as the checks read them. Numeric means: optional blanks, an
-// optional sign, digits with at most one decimal point, optional blanks; a blank text is not
-// numeric. Other number forms (exponents, separators) are refused, since the fields hold digits
+// The number texts of the sheets as the checks read them (sizes are read with common::CnvSizeVal). Numeric
+// means: optional blanks, an optional sign, digits with at most one decimal point, optional blanks; a blank
+// text is not numeric. Other number forms (exponents, separators) are refused, since the fields hold digits
 // and blanks only.
 bool isNumericText(const QString &text);
 // The value of a numeric text; nullopt when it is not numeric.
@@ -26,10 +26,6 @@ inline bool isBlank(const QString &text)
 // leading zero, the last decimals characters the decimal part. Kind 1 marks a size field whose
 // decimal part may be blank.
 bool ChkNumText(const QString &text, int width, int decimals, std::uint8_t kind);
-
-// A size text with one implied decimal (blanks count as 0) as a number; 0 when not numeric.
-// Kept here until the shared helper lands.
-common::Currency CnvSizeVal(const QString &text);
 
 // The text with every space replaced by "0".
 QString ChkSpaceToZero(const QString &text);

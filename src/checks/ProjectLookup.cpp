@@ -111,8 +111,11 @@ bool ProjectLookup::anchorExists(const QString &shape, Currency diameter)
 
 qint64 ProjectLookup::d1Key(const QString &symbol)
 {
-    db::Statement &s = statement(u"SELECT \"キー\" FROM \"登録リスト（Ｄ１）\" WHERE \"登録リスト記号\" = ? "
-                                 u"ORDER BY rowid LIMIT 1"_s);
+    // A symbol typed into a member row is stored unpadded, one picked from the list keeps the
+    // header's padding to 16: both name the same list.
+    db::Statement &s =
+        statement(u"SELECT \"キー\" FROM \"登録リスト（Ｄ１）\" WHERE rtrim(\"登録リスト記号\") = rtrim(?) "
+                  u"ORDER BY \"登録リスト記号\", rowid LIMIT 1"_s);
     s.bind(1, symbol);
     return s.next() ? s.value(0).toLongLong() : 0;
 }

@@ -44,7 +44,7 @@ INSERT INTO "拾い（Ｃ９）" ("リンクキー", "明細キー", "材種コ�
   (1, 3, 'BH', ' 4000', ' 2000', '  90', ' 120', '  5000', '  1', '    4');
 INSERT INTO "拾い（Ｃ９）" ("リンクキー", "明細キー", "参照リスト記号", "個所", "倍数", "ＳＥＱ") VALUES
   (2, 1, 'LIST1', '  1', '  2', '    6');
-INSERT INTO "登録リスト（Ｄ１）" VALUES (1, 1, 'LIST1', ' ', '    1');
+INSERT INTO "登録リスト（Ｄ１）" VALUES (1, 1, 'LIST1           ', ' ', '    1');
 INSERT INTO "登録リスト（Ｄ９）" ("リンクキー", "明細キー", "材種コード", "サイズＡ", "寸法Ｗ", "寸法Ｌ", "個所", "ＳＥＱ")
   VALUES (1, 1, 'PL', '  120', '   200', '   300', '  1', '    2');
 )SQL";
@@ -136,7 +136,7 @@ INSERT INTO "節階基準" ("キー", "階", "節", "ＳＥＱ") VALUES (4, 'X1'
 DELETE FROM "物件材種マスター" WHERE "材種コード" = 'AR';
 UPDATE "拾い（Ｃ１）" SET "記号" = '    ' WHERE "キー" = 2;
 UPDATE "拾い（Ｃ９）" SET "符号" = '+' WHERE "ＳＥＱ" = '    2';
-INSERT INTO "登録リスト（Ｄ１）" VALUES (2, 2, 'LIST1', ' ', '    3');
+INSERT INTO "登録リスト（Ｄ１）" VALUES (2, 2, 'LIST1           ', ' ', '    3');
 UPDATE "登録リスト（Ｄ９）" SET "個所" = '007';
 INSERT INTO "分解ＢＨ" ("キー", "分解フラグ", "溶接フラグ", "材質名称１", "材質名称２") VALUES (1, 0, 0, 'B', 'A');
 )SQL");
@@ -190,7 +190,7 @@ TEST_F(InputCheckTest, EmptyFloorCriteriaSkipTheSheets)
 {
     sql(R"SQL(
 DELETE FROM "節階基準";
-INSERT INTO "登録リスト（Ｄ１）" VALUES (2, 2, 'LIST1', ' ', '    3');
+INSERT INTO "登録リスト（Ｄ１）" VALUES (2, 2, 'LIST1           ', ' ', '    3');
 UPDATE "拾い（Ｃ１）" SET "記号" = NULL;
 )SQL");
     const CheckResult result = run();

@@ -38,20 +38,17 @@ TEST(NumText, ChkNumText)
     }
 }
 
-TEST(NumText, NumericTextsAndSizes)
+TEST(NumText, NumericTexts)
 {
     struct Case
     {
         const char *text;
         bool numeric;
-        const char *size; // CnvSizeVal
     } cases[] = {
-        {"  125", true, "12.5"}, {" 12 5", false, "120.5"}, {"     ", false, "0"}, {"-12.5", true, "-1.25"},
-        {"1e3", false, "0"},     {".", false, "0"},         {" +7 ", true, "0"},   {"12a", false, "0"},
+        {"  125", true}, {" 12 5", false}, {"     ", false}, {"-12.5", true},
+        {"1e3", false},  {".", false},     {" +7 ", true},   {"1,000", false},
     };
     for (const auto &c : cases) {
-        const QString text = QString::fromLatin1(c.text);
-        EXPECT_EQ(isNumericText(text), c.numeric) << c.text;
-        EXPECT_EQ(CnvSizeVal(text).toString(), QString::fromLatin1(c.size)) << c.text;
+        EXPECT_EQ(isNumericText(QString::fromLatin1(c.text)), c.numeric) << c.text;
     }
 }
