@@ -275,6 +275,9 @@ bool Recordset::runMove(const QString &where, const QVariantList &params, bool f
     for (int i = 1; i < n; ++i) {
         m_row << st.value(i);
     }
+    // No statement stays active between moves, so transactions on the connection are never held
+    // up by a half-read cursor.
+    st.reset();
     setPositionFromRow();
     m_state = State::OnRow;
     return true;

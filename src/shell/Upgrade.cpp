@@ -9,13 +9,13 @@ namespace {
 
 // Adds a column unless the table lacks or already has it; errors are ignored as the upgrade
 // ignores them.
-void addColumn(db::Connection &c, const QString &table, const QString &column, const QString &definition)
+bool addColumn(db::Connection &c, const QString &table, const QString &column, const QString &definition)
 {
     if (!c.hasTable(table) || c.hasColumn(table, column)) {
-        return;
+        return false;
     }
-    c.exec(QStringLiteral("ALTER TABLE ") + db::quoteIdentifier(table) + QStringLiteral(" ADD COLUMN ") +
-           db::quoteIdentifier(column) + u' ' + definition);
+    return c.exec(QStringLiteral("ALTER TABLE ") + db::quoteIdentifier(table) +
+                  QStringLiteral(" ADD COLUMN ") + db::quoteIdentifier(column) + u' ' + definition);
 }
 
 void fillNulls(db::Connection &c, const QString &table, const QString &column, const QVariant &value)
@@ -62,8 +62,12 @@ void addBoltRequirementOption(db::Connection &c)
 
 void addStandardGradePriority(db::Connection &c, const QString &table)
 {
-    // Rows already there stay without a value; only rows added later take the default.
-    addColumn(c, table, QStringLiteral("標準材質優先"), QStringLiteral("INTEGER DEFAULT 0"));
+    // Rows already there stay without a value; only rows added later take the default. (SQLite
+    // would show the default in the old rows too, so they are set back to Null.)
+    if (addColumn(c, table, QStringLiteral("標準材質優先"), QStringLiteral("INTEGER DEFAULT 0"))) {
+        c.exec(QStringLiteral("UPDATE ") + db::quoteIdentifier(table) + QStringLiteral(" SET ") +
+               db::quoteIdentifier(QStringLiteral("標準材質優先")) + QStringLiteral(" = NULL"));
+    }
 }
 
 } // namespace
