@@ -268,9 +268,9 @@ TEST_F(CreateBukkenDataTest, AFailureLeavesNoHalfProjectAndKeepsTheOldWorkCopy)
     ASSERT_TRUE(QFile::remove(mst(QStringLiteral("鉄骨メモマスター.SD3"))));
     EXPECT_FALSE(create());
     EXPECT_EQ(markerOf(work()), 42);
-    ASSERT_FALSE(dialogs.shown.isEmpty());
-    EXPECT_TRUE(dialogs.shown.last().text.startsWith(QStringLiteral("新築.SD3の作成に失敗しました。")));
-    EXPECT_TRUE(dialogs.shown.last().text.contains(QStringLiteral("鉄骨メモマスター.SD3がありません")));
+    ASSERT_FALSE(dialogs.messages().isEmpty());
+    EXPECT_TRUE(dialogs.messages().last().text.startsWith(QStringLiteral("新築.SD3の作成に失敗しました。")));
+    EXPECT_TRUE(dialogs.messages().last().text.contains(QStringLiteral("鉄骨メモマスター.SD3がありません")));
     EXPECT_EQ(QDir(temp({})).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("新築.SD3")});
 }
 

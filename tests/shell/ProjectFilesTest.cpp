@@ -52,7 +52,7 @@ TEST_F(ProjectFilesTest, OpeningMakesAnOwnedWorkCopyAndListsTheFile)
     EXPECT_EQ(WorkCopies::ownerOf(state().WorkFile), a);
     EXPECT_EQ(recentFiles().entry(1).fullPath, a);
     EXPECT_EQ(recentFiles().entry(1).fileName, QStringLiteral("A.SD3"));
-    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
 
     handOver(state().NewFileFlag);
     EXPECT_EQ(state().Main_Unload_F, QStringLiteral("0"));
@@ -81,18 +81,18 @@ TEST_F(ProjectFilesTest, LeftoverWorkCopyDecision)
         QDir(temp({})).removeRecursively();
         QDir().mkpath(temp({}));
         QFile::remove(data(QStringLiteral("A.SD3")));
-        dialogs.shown.clear();
+        dialogs.clear();
         const QString a = data(QStringLiteral("A.SD3"));
         if (c.dataExists) {
             makeProjectFile(a, 1);
         }
         makeProjectFile(temp(QStringLiteral("A.SD3")), 7);
         WorkCopies(temp({})).recordOwner(temp(QStringLiteral("A.SD3")), a);
-        dialogs.answers = {c.answer};
+        answer({c.answer});
         EXPECT_EQ(c.fromRecent ? OpenProjectFromRecent(a) : OpenProjectFromDialog(a), c.result);
-        ASSERT_EQ(dialogs.shown.size(), 1);
-        EXPECT_EQ(dialogs.shown[0].text, leftoverQuestion());
-        EXPECT_EQ(dialogs.shown[0].buttons, common::Dialogs::Buttons::YesNoCancel);
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_EQ(dialogs.messages()[0].text, leftoverQuestion());
+        EXPECT_EQ(dialogs.messages()[0].buttons, common::Dialogs::Buttons::YesNoCancel);
         EXPECT_EQ(markerOf(temp(QStringLiteral("A.SD3"))), c.workMarker);
         EXPECT_EQ(QFileInfo::exists(a) ? markerOf(a) : -2, c.dataMarker);
     }
@@ -108,17 +108,17 @@ TEST_F(ProjectFilesTest, SameNameInAnotherDataFolderNeverTakesTheOthersWorkCopy)
 
     // A crashed run left A's work copy; B of the same name gets its own without a question.
     ASSERT_EQ(OpenProjectFromDialog(b), CommandResult::Done);
-    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_NE(state().WorkFile, workA);
     EXPECT_EQ(markerOf(state().WorkFile), 2);
     EXPECT_EQ(markerOf(workA), 11);
 
     // Each project is offered back its own leftover.
-    dialogs.answers = {Answer::Yes};
+    answer({Answer::Yes});
     ASSERT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
     EXPECT_EQ(state().WorkFile, workA);
     EXPECT_EQ(markerOf(state().WorkFile), 11);
-    dialogs.answers = {Answer::Yes};
+    answer({Answer::Yes});
     ASSERT_EQ(OpenProjectFromDialog(b), CommandResult::Done);
     EXPECT_EQ(markerOf(state().WorkFile), 2);
     EXPECT_EQ(dialogs.texts(), QStringList({leftoverQuestion(), leftoverQuestion()}));
@@ -155,7 +155,7 @@ TEST_F(ProjectFilesTest, RefusedFilesChangeNothing)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        dialogs.shown.clear();
+        dialogs.clear();
         const QByteArray before = QFileInfo::exists(c.path) ? [&] {
             QFile f(c.path);
             f.open(QIODevice::ReadOnly);
@@ -190,7 +190,7 @@ TEST_F(ProjectFilesTest, CreatingAProject)
     EXPECT_EQ(recentFiles().entry(1).fullPath, path);
     EXPECT_FALSE(progress.visible);
     // The recent entry of a project never saved still opens, from its work copy.
-    dialogs.answers = {Answer::Yes};
+    answer({Answer::Yes});
     EXPECT_EQ(OpenProjectFromRecent(path), CommandResult::Done);
     EXPECT_TRUE(QFileInfo::exists(path));
 }
@@ -200,14 +200,14 @@ TEST_F(ProjectFilesTest, CreatingOverAnExistingProjectOrALeftover)
     const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
     const QString overwrite = a + QStringLiteral("は既に存在します。上書きしますか？");
 
-    dialogs.answers = {Answer::No};
+    answer({Answer::No});
     EXPECT_EQ(CreateProject(a), CommandResult::AskAgain);
     EXPECT_EQ(dialogs.texts(), QStringList{overwrite});
 
     // A leftover of the existing project is not replaced without a question.
     makeProjectFile(temp(QStringLiteral("A.SD3")), 7);
-    dialogs.shown.clear();
-    dialogs.answers = {Answer::Yes, Answer::Yes};
+    dialogs.clear();
+    answer({Answer::Yes, Answer::Yes});
     EXPECT_EQ(CreateProject(a), CommandResult::Cancelled);
     EXPECT_EQ(dialogs.texts(), QStringList({overwrite, leftoverQuestion(),
                                             QStringLiteral("［ファイルを開く］から再度選択してください。")}));
@@ -217,15 +217,15 @@ TEST_F(ProjectFilesTest, CreatingOverAnExistingProjectOrALeftover)
     // Without a DATA file, yes brings the leftover back into the DATA folder.
     const QString b = data(QStringLiteral("B.SD3"));
     makeProjectFile(temp(QStringLiteral("B.SD3")), 8);
-    dialogs.shown.clear();
-    dialogs.answers = {Answer::Yes};
+    dialogs.clear();
+    answer({Answer::Yes});
     EXPECT_EQ(CreateProject(b), CommandResult::Cancelled);
     EXPECT_EQ(markerOf(b), 8);
     EXPECT_FALSE(QFileInfo::exists(temp(QStringLiteral("B.SD3"))));
 
     // No: the new project replaces the leftover; the old DATA file lasts until the first save.
-    dialogs.shown.clear();
-    dialogs.answers = {Answer::Yes, Answer::No};
+    dialogs.clear();
+    answer({Answer::Yes, Answer::No});
     EXPECT_EQ(CreateProject(a), CommandResult::Done);
     EXPECT_EQ(markerOf(temp(QStringLiteral("A.SD3"))), -1);
     EXPECT_EQ(markerOf(a), 1);
@@ -263,7 +263,7 @@ TEST_F(ProjectFilesTest, AFailedCopyLeavesTheProjectOpenAndTheWorkCopyWhole)
 
     EXPECT_FALSE(SaveProject());
     EXPECT_TRUE(sheets::bukken().isOpen());
-    dialogs.answers = {Answer::Yes};
+    answer({Answer::Yes});
     EXPECT_FALSE(QueryCloseProject(false));
     EXPECT_TRUE(sheets::bukken().isOpen());
     EXPECT_EQ(markerOf(work), 1);
@@ -315,8 +315,8 @@ TEST_F(ProjectFilesTest, CloseQuestion)
         ASSERT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
         const QString work = state().WorkFile;
         ASSERT_TRUE(exec(work, QStringLiteral("UPDATE \"物件概要１\" SET \"キー\"=9")));
-        dialogs.shown.clear();
-        dialogs.answers = c.answers;
+        dialogs.clear();
+        answer(c.answers);
         EXPECT_EQ(QueryCloseProject(c.otherWindows), c.closed);
         EXPECT_EQ(dialogs.texts(), c.texts);
         EXPECT_EQ(markerOf(a), c.dataMarker);
@@ -369,8 +369,8 @@ TEST_F(ProjectFilesTest, SaveAsMovesTheWorkCopyWithoutLosingIt)
     };
     for (const auto &r : refusals) {
         SCOPED_TRACE(r.what);
-        dialogs.shown.clear();
-        dialogs.answers = r.answers;
+        dialogs.clear();
+        answer(r.answers);
         EXPECT_EQ(SaveProjectAs(r.path), CommandResult::AskAgain);
         EXPECT_EQ(dialogs.texts().value(0), r.message);
         EXPECT_EQ(state().BukkenFile, c);
