@@ -51,8 +51,7 @@ void CalcCache::addKind(const KindInfo &kind)
     }
 }
 
-void CalcCache::addMaterial(const QString &zaisyu, const MaterialInfo &material,
-                            const QString &shouryaku)
+void CalcCache::addMaterial(const QString &zaisyu, const MaterialInfo &material, const QString &shouryaku)
 {
     const QString k = sizeKey(key(zaisyu), material.size);
     if (!m_materials.contains(k)) {
@@ -93,18 +92,16 @@ const MaterialInfo *CalcCache::material(const QString &zaisyu,
     return it == m_materials.constEnd() ? nullptr : &*it;
 }
 
-const MaterialInfo *CalcCache::materialByAbbreviation(const QString &zaisyu,
-                                                      const QString &shouryaku) const
+const MaterialInfo *CalcCache::materialByAbbreviation(const QString &zaisyu, const QString &shouryaku) const
 {
     const auto it = m_materialsByAbbrev.constFind(key(zaisyu) + u'|' + shouryaku.trimmed().toUpper());
     return it == m_materialsByAbbrev.constEnd() ? nullptr : &*it;
 }
 
-std::optional<Exact> CalcCache::weldRate(int joint, const QString &zaisyu,
-                                         common::Currency size) const
+std::optional<Exact> CalcCache::weldRate(int joint, const QString &zaisyu, common::Currency size) const
 {
-    const auto it = m_welds.constFind(QString::number(joint) + u'|' + key(zaisyu) + u'|'
-                                      + QString::number(size.raw()));
+    const auto it =
+        m_welds.constFind(QString::number(joint) + u'|' + key(zaisyu) + u'|' + QString::number(size.raw()));
     if (it == m_welds.constEnd()) {
         return std::nullopt;
     }

@@ -19,13 +19,13 @@ struct KindInfo
 {
     int bunrui = 0; // 分類コード
     QString zaisyu;
-    QString name;             // 材種名称, Null as 20 blanks
-    int unitCode = 0;         // 単位コード
+    QString name;                // 材種名称, Null as 20 blanks
+    int unitCode = 0;            // 単位コード
     QString stdZaisitu{1, u' '}; // 標準材質コード, Null as one blank
-    int stdPriority = 0;      // 標準材質優先
-    int order = 0;            // 出力順
-    int ultraFlag = 0;        // 超音波算出
-    Exact ultraRange;         // 超音波範囲, mm
+    int stdPriority = 0;         // 標準材質優先
+    int order = 0;               // 出力順
+    int ultraFlag = 0;           // 超音波算出
+    Exact ultraRange;            // 超音波範囲, mm
 };
 
 // One size of 物件材料マスター.
@@ -38,9 +38,9 @@ struct MaterialInfo
 
 struct BoltSetRow
 {
-    int length = 0;   // 首下長さ
-    Exact grams;      // 単重
-    int added = 0;    // 加える長さ
+    int length = 0; // 首下長さ
+    Exact grams;    // 単重
+    int added = 0;  // 加える長さ
 };
 
 struct AnchorRow
@@ -72,15 +72,15 @@ public:
     // Decomposition rules by shape index 0..6 (0 is all zero).
     std::array<BunkaiRule, 7> bunkaiRule;
     bool kakouInUse = false;
-    std::array<int, 7> stdZaisituPri{};      // by shape index
-    std::array<QString, 7> stdZaisituCode{}; // by shape index, empty when none
+    std::array<int, 7> stdZaisituPri{};                  // by shape index
+    std::array<QString, 7> stdZaisituCode{};             // by shape index, empty when none
     QVector<SetsuKaiEntry> setsuKaiTbl{SetsuKaiEntry{}}; // entry 0 is empty
 
     // 画面オプション
     bool ultraTruncate = false; // 超音波小数 not 0
     // 計算情報
-    QString steelStdZaisitu{1, u' '}; // 材質基準値鋼材
-    QString boltStdZaisitu{1, u' '};  // 材質基準値ボルト
+    QString steelStdZaisitu{1, u' '};    // 材質基準値鋼材
+    QString boltStdZaisitu{1, u' '};     // 材質基準値ボルト
     std::array<int, 3> kubishitaRound{}; // 首下丸めＴＳ/ＨＴ/ＢＮ: 0 round up to 5 mm
     bool filletFunction = false;         // 隅肉サイズ機能
     // 自動単重設定
@@ -91,7 +91,7 @@ public:
 
     // Bolt set tables by kind: rows by diameter, ascending by under-head length.
     std::array<std::map<int, QVector<BoltSetRow>>, BoltKindCount> boltTable;
-    std::array<QHash<int, AnchorRow>, 3> anchorTable; // AB, AL, AR
+    std::array<QHash<int, AnchorRow>, 3> anchorTable;  // AB, AL, AR
     std::map<common::Currency, FilletRow> filletTable; // by 板厚
 
     void clearMasters();
@@ -102,8 +102,7 @@ public:
     // The first kind with this code (index 材種コード), or the kind of a class and code.
     const KindInfo *kindByCode(const QString &zaisyu) const;
     const KindInfo *kind(int bunrui, const QString &zaisyu) const;
-    const MaterialInfo *material(const QString &zaisyu,
-                                 const std::array<common::Currency, 4> &size) const;
+    const MaterialInfo *material(const QString &zaisyu, const std::array<common::Currency, 4> &size) const;
     const MaterialInfo *materialByAbbreviation(const QString &zaisyu, const QString &shouryaku) const;
     // 換算率 of 物件溶接マスター; nullopt when there is no such row.
     std::optional<Exact> weldRate(int joint, const QString &zaisyu, common::Currency size) const;

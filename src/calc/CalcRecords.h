@@ -34,8 +34,8 @@ struct HiroiHead
     QString listSeq{5, u' '};
 
     // Codes derived by SetHeadCodes step 0.
-    int kakouShijiCode = 1;  // 加工指示, blank gives 1
-    int tosouShijiCode = 0;  // 塗装指示, blank gives 0
+    int kakouShijiCode = 1; // 加工指示, blank gives 1
+    int tosouShijiCode = 0; // 塗装指示, blank gives 0
 };
 
 // The member row being calculated (HiroiRow): fixed-width texts. The counts of the naming
@@ -54,18 +54,18 @@ struct HiroiRow
     QString sunpouW{6, u' '};
     QString sunpouL{6, u' '};
     QString kogenShiji{1, u' '};
-    QString ultraKasho{3, u' '};    // 超音波個所
-    QString sumiShiji{1, u' '};     // 隅肉指示
+    QString ultraKasho{3, u' '};     // 超音波個所
+    QString sumiShiji{1, u' '};      // 隅肉指示
     QString bunkaiYousetsu{1, u' '}; // 分解溶接有無
     QString taikaCode{1, u' '};
     QString taikaAtsu{3, u' '};
-    QString taikaKeijou{1, u' '};   // 耐火形状コード
-    QString taikaItojaku{4, u' '};  // 耐火糸尺長さ
-    QString taikaSunpou{6, u' '};   // 耐火寸法
+    QString taikaKeijou{1, u' '};  // 耐火形状コード
+    QString taikaItojaku{4, u' '}; // 耐火糸尺長さ
+    QString taikaSunpou{6, u' '};  // 耐火寸法
     QString tosouCode{1, u' '};
-    QString tosouKeijou{1, u' '};   // 塗装形状コード
-    QString tosouNagasa{6, u' '};   // 塗装長さ
-    QString shouryaku{5, u' '};     // 省略記号
+    QString tosouKeijou{1, u' '}; // 塗装形状コード
+    QString tosouNagasa{6, u' '}; // 塗装長さ
+    QString shouryaku{5, u' '};   // 省略記号
     QString seq{5, u' '};
     QString c9Kasho{3, u' '};
     QString c9Baisu{3, u' '};
@@ -84,20 +84,20 @@ struct KeisanRow
 {
     // Set per sheet and pass; kept by ClearKeisanRow.
     std::int64_t key = 0;
-    int bui = 0;      // 部位コード
-    int setsu = 0;    // 節コード
-    int kai = 0;      // 階コード
-    int vh = 0;       // 垂直水平コード
+    int bui = 0;   // 部位コード
+    int setsu = 0; // 節コード
+    int kai = 0;   // 階コード
+    int vh = 0;    // 垂直水平コード
     QString c1Kigou{10, u' '};
     QString c1BubunMeisho{10, u' '};
     int c1Baisu = 1;
     std::int64_t c1Seq = 0;
 
     std::int64_t c9Seq = 0;
-    int daiBunrui = 0;  // 大分類コード
-    int kakou = 0;      // 加工コード
-    int kogen = 0;      // 工現指示
-    int srcKai = 0;     // ＳＲＣ階コード
+    int daiBunrui = 0; // 大分類コード
+    int kakou = 0;     // 加工コード
+    int kogen = 0;     // 工現指示
+    int srcKai = 0;    // ＳＲＣ階コード
     std::int64_t d1Seq = 0;
     std::int64_t d9Seq = 0;
     int zaisyuOrder = 0; // 材種出力順ＮＯ
@@ -106,8 +106,8 @@ struct KeisanRow
     QString zaisyu{2, u' '};
     std::array<common::Currency, 4> size{}; // サイズＡ..Ｄ, mm
     QString fugou{1, u' '};
-    Exact width;   // 寸法Ｗ, m
-    Exact length;  // 寸法Ｌ, m
+    Exact width;  // 寸法Ｗ, m
+    Exact length; // 寸法Ｌ, m
     int kasho = 0;
     int baisu = 0;
     std::int64_t kashoBaisu = 0;
@@ -124,7 +124,7 @@ struct KeisanRow
     Exact taikaLength; // 耐火寸法
     Exact taikaArea;   // 耐火面積
     int taikaKai = 0;
-    int ultraCount = 0;   // 超音波数量
+    int ultraCount = 0;    // 超音波数量
     int ultraSetsuKai = 0; // 超音波節階コード
     QString sanshouList{16, u' '};
     QString shouryaku{5, u' '};

@@ -93,34 +93,80 @@ PartSpec partSpec(int shape, int part, const BunkaiRule &rule, const std::array<
         break;
     case 5: // BX
         switch (part) {
-        case 1: plate(D, B, 4, u"FLG"); break;
-        case 2: plate(C, A - D * 2, 1, u"WEB"); break;
-        case 3: plate(C, (A - C - D * 2) / two, 2, u"WEB"); break;
-        case 4: weld(C, rule.weldKashoPlate); break;
-        case 5: section(rule.shapeKind[0], A, 1); break;
-        case 6: section(rule.shapeKind[1], common::RoundByMode((A - C) / two, 0, 1), 2); break;
-        case 7: weld(C, rule.weldKashoShape); break;
-        case 8: section(rule.shapeKind[2], A, 1); break;
-        case 9: plate(D, B, 2, u"FLG"); break;
-        case 10: plate(C, (A - C - D * 2) / two, 2, u"WEB"); break;
-        case 11: weld(C, rule.weldKashoShapePlate); break;
-        default: p.valid = false;
+        case 1:
+            plate(D, B, 4, u"FLG");
+            break;
+        case 2:
+            plate(C, A - D * 2, 1, u"WEB");
+            break;
+        case 3:
+            plate(C, (A - C - D * 2) / two, 2, u"WEB");
+            break;
+        case 4:
+            weld(C, rule.weldKashoPlate);
+            break;
+        case 5:
+            section(rule.shapeKind[0], A, 1);
+            break;
+        case 6:
+            section(rule.shapeKind[1], common::RoundByMode((A - C) / two, 0, 1), 2);
+            break;
+        case 7:
+            weld(C, rule.weldKashoShape);
+            break;
+        case 8:
+            section(rule.shapeKind[2], A, 1);
+            break;
+        case 9:
+            plate(D, B, 2, u"FLG");
+            break;
+        case 10:
+            plate(C, (A - C - D * 2) / two, 2, u"WEB");
+            break;
+        case 11:
+            weld(C, rule.weldKashoShapePlate);
+            break;
+        default:
+            p.valid = false;
         }
         break;
     case 6: // BY
         switch (part) {
-        case 1: plate(D, B, 3, u"FLG"); break;
-        case 2: plate(C, A - D - C / two, 1, u"WEB"); break;
-        case 3: plate(C, A - D * 2, 1, u"WEB"); break;
-        case 4: weld(C, rule.weldKashoPlate); break;
-        case 5: section(rule.shapeKind[0], A, 1); break;
-        case 6: section(rule.shapeKind[1], common::RoundByMode(A - C / two, 0, 1), 1); break;
-        case 7: weld(C, rule.weldKashoShape); break;
-        case 8: section(rule.shapeKind[2], A, 1); break;
-        case 9: plate(D, B, 1, u"FLG"); break;
-        case 10: plate(C, A - D - C / two, 1, u"WEB"); break;
-        case 11: weld(C, rule.weldKashoShapePlate); break;
-        default: p.valid = false;
+        case 1:
+            plate(D, B, 3, u"FLG");
+            break;
+        case 2:
+            plate(C, A - D - C / two, 1, u"WEB");
+            break;
+        case 3:
+            plate(C, A - D * 2, 1, u"WEB");
+            break;
+        case 4:
+            weld(C, rule.weldKashoPlate);
+            break;
+        case 5:
+            section(rule.shapeKind[0], A, 1);
+            break;
+        case 6:
+            section(rule.shapeKind[1], common::RoundByMode(A - C / two, 0, 1), 1);
+            break;
+        case 7:
+            weld(C, rule.weldKashoShape);
+            break;
+        case 8:
+            section(rule.shapeKind[2], A, 1);
+            break;
+        case 9:
+            plate(D, B, 1, u"FLG");
+            break;
+        case 10:
+            plate(C, A - D - C / two, 1, u"WEB");
+            break;
+        case 11:
+            weld(C, rule.weldKashoShapePlate);
+            break;
+        default:
+            p.valid = false;
         }
         break;
     default:
@@ -141,10 +187,20 @@ QVector<int> decompositionParts(int shape, const BunkaiRule &rule, bool withWeld
         weldPart = 3;
     } else if (shape == 5 || shape == 6) {
         switch (rule.pattern) {
-        case 0: parts = {1, 2, 3}; weldPart = 4; break;
-        case 1: parts = {5, 6}; weldPart = 7; break;
-        case 2: parts = {8, 9, 10}; weldPart = 11; break;
-        default: return {};
+        case 0:
+            parts = {1, 2, 3};
+            weldPart = 4;
+            break;
+        case 1:
+            parts = {5, 6};
+            weldPart = 7;
+            break;
+        case 2:
+            parts = {8, 9, 10};
+            weldPart = 11;
+            break;
+        default:
+            return {};
         }
     } else {
         return {};

@@ -25,8 +25,7 @@ struct PartSpec
 
 // The part of shape s (1 BH .. 6 BY) for the member sizes A..D; invalid for a part the shape
 // does not have.
-PartSpec partSpec(int shape, int part, const BunkaiRule &rule,
-                  const std::array<common::Currency, 4> &member);
+PartSpec partSpec(int shape, int part, const BunkaiRule &rule, const std::array<common::Currency, 4> &member);
 
 // The parts a decomposed member of shape s yields, in order, the weld part last and only when
 // withWeld; empty for a BX or BY pattern other than 0, 1, 2.

@@ -89,17 +89,24 @@ FireResult calcFireProofing(const CalcCache &cache, const KeisanRow &k, const Hi
     if (k.fugou == u"-") {
         r.length = -r.length;
     }
-    r.area = Exact::fromCurrency(
-        common::RoundByMode((r.girth * r.length * Exact::fromInt(n)).toCurrency(), 2, 0));
+    r.area =
+        Exact::fromCurrency(common::RoundByMode((r.girth * r.length * Exact::fromInt(n)).toCurrency(), 2, 0));
 
     if (!isBlank(row.taikaKai)) {
         r.kai = cache.SetsuKaiLookup(row.taikaKai, 1);
     } else {
         switch (k.vh) {
-        case 1: r.kai = cache.SetsuKaiLookup(k.setsu, 2); break;
-        case 2: r.kai = k.kai; break;
-        case 3: r.kai = 1; break;
-        default: r.kai = 0;
+        case 1:
+            r.kai = cache.SetsuKaiLookup(k.setsu, 2);
+            break;
+        case 2:
+            r.kai = k.kai;
+            break;
+        case 3:
+            r.kai = 1;
+            break;
+        default:
+            r.kai = 0;
         }
     }
     return r;

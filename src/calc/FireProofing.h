@@ -22,7 +22,6 @@ struct FireResult
 // count × 倍数 for the first part of a decomposed member); partOfShape is the shape index of a
 // decomposed member's part (0 for a whole row), which lets its plates take their member's family.
 FireResult calcFireProofing(const CalcCache &cache, const KeisanRow &k, const HiroiRow &row,
-                            const std::array<common::Currency, 4> &size, std::int64_t n,
-                            int partOfShape);
+                            const std::array<common::Currency, 4> &size, std::int64_t n, int partOfShape);
 
 } // namespace qmz3::calc

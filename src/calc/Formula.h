@@ -15,9 +15,9 @@ struct Formula
     bool pi = false; // (A + t) × 3.14 for pipes
     Exact eval(const std::array<common::Currency, 4> &size, int thickness = 0) const
     {
-        Exact v = Exact::fromCurrency(size[0]) * a + Exact::fromCurrency(size[1]) * b
-                  + Exact::fromCurrency(size[2]) * c + Exact::fromCurrency(size[3]) * d
-                  + Exact::fromInt(thickness) * t;
+        Exact v = Exact::fromCurrency(size[0]) * a + Exact::fromCurrency(size[1]) * b +
+                  Exact::fromCurrency(size[2]) * c + Exact::fromCurrency(size[3]) * d +
+                  Exact::fromInt(thickness) * t;
         return pi ? v * Exact::fromScaled(314, 2) : v;
     }
 };

@@ -50,14 +50,13 @@ Exact round3(const Exact &x)
 
 } // namespace
 
-PaintResult calcPainting(const CalcCache &cache, const KeisanRow &k, const HiroiRow &row,
-                         int sheetTosouShiji)
+PaintResult calcPainting(const CalcCache &cache, const KeisanRow &k, const HiroiRow &row, int sheetTosouShiji)
 {
     PaintResult r;
     const QString shiji = row.tosouShiji.trimmed();
     const bool instructed = shiji == u"1" || (shiji.isEmpty() && sheetTosouShiji == 1);
-    if (row.tosouNagasa.trimmed() == u"0" || k.daiBunrui != 1 || k.unitCode < 0 || k.unitCode > 2
-        || !instructed) {
+    if (row.tosouNagasa.trimmed() == u"0" || k.daiBunrui != 1 || k.unitCode < 0 || k.unitCode > 2 ||
+        !instructed) {
         return r;
     }
     r.tosouCode = isBlank(row.tosouCode) ? 1 : int(wholeOrZero(row.tosouCode));
@@ -75,12 +74,18 @@ PaintResult calcPainting(const CalcCache &cache, const KeisanRow &k, const Hiroi
         area = round3(((A + B * 2 - C) * 2).shifted(3));
     } else if (kind == u"BB" && flagOff(CalcCache::BB)) {
         switch (cache.bbPaintFormula) {
-        case 0: area = round3(((A + B) * 2).shifted(3)); break;
-        case 1: area = round3((A * 4 + (B - C * 2) * 4).shifted(3)); break;
+        case 0:
+            area = round3(((A + B) * 2).shifted(3));
+            break;
+        case 1:
+            area = round3((A * 4 + (B - C * 2) * 4).shifted(3));
+            break;
         case 2:
             area = round3(((A + B) * 2 + (A - D * 2) * 2 + (B - C * 2) * 2).shifted(3));
             break;
-        default: area = Exact(); break;
+        default:
+            area = Exact();
+            break;
         }
     } else if (kind == u"BX" && flagOff(CalcCache::BX)) {
         area = round3((A * 4 + (B - C) * 8).shifted(3));
@@ -102,9 +107,15 @@ PaintResult calcPainting(const CalcCache &cache, const KeisanRow &k, const Hiroi
     const Exact n = Exact::fromInt(k.kashoBaisu);
     Exact x;
     switch (k.unitCode) {
-    case 1: x = n * length * r.unitArea; break;
-    case 2: x = n * k.width * length * r.unitArea; break;
-    default: x = n * r.unitArea; break;
+    case 1:
+        x = n * length * r.unitArea;
+        break;
+    case 2:
+        x = n * k.width * length * r.unitArea;
+        break;
+    default:
+        x = n * r.unitArea;
+        break;
     }
     r.paintArea = Exact::fromCurrency(common::RoundByMode(x.toCurrency(), 2, 0));
     if (k.fugou == u"-") {

@@ -112,8 +112,8 @@ int RowCalculator::capped(std::int64_t value, int kind, bool silent, const QStri
         return int(value);
     }
     if (!silent && overflowMessage) {
-        const QString prefix = kind == ReferenceList ? QStringLiteral("D9 SEQNO:")
-                                                     : QStringLiteral("C9 SEQNO:");
+        const QString prefix =
+            kind == ReferenceList ? QStringLiteral("D9 SEQNO:") : QStringLiteral("C9 SEQNO:");
         overflowMessage(prefix + row.seq + message);
     }
     return int(value < 0 ? -CountCap : CountCap);
@@ -140,8 +140,7 @@ void RowCalculator::CalcRow(int kind, int shape, int part, bool silent)
     // Sizes of the member (needed for the part geometry before the kind is known).
     std::array<Currency, 4> member{};
     if (isBlank(row.shouryaku)) {
-        member = {CnvSizeVal(row.sizeA), CnvSizeVal(row.sizeB), CnvSizeVal(row.sizeC),
-                  CnvSizeVal(row.sizeD)};
+        member = {CnvSizeVal(row.sizeA), CnvSizeVal(row.sizeB), CnvSizeVal(row.sizeC), CnvSizeVal(row.sizeD)};
     } else if (const MaterialInfo *m = m_cache.materialByAbbreviation(row.zaisyu, row.shouryaku)) {
         member = m->size;
     }
@@ -168,9 +167,14 @@ void RowCalculator::CalcRow(int kind, int shape, int part, bool silent)
 
     // 5: factory or site.
     switch (k.daiBunrui) {
-    case 2: k.kogen = int(numberOr(row.kogenShiji, 2)); break;
-    case 3: k.kogen = int(numberOr(row.kogenShiji, 1)); break;
-    default: k.kogen = 0;
+    case 2:
+        k.kogen = int(numberOr(row.kogenShiji, 2));
+        break;
+    case 3:
+        k.kogen = int(numberOr(row.kogenShiji, 1));
+        break;
+    default:
+        k.kogen = 0;
     }
 
     // 6: process.
@@ -221,8 +225,8 @@ void RowCalculator::CalcRow(int kind, int shape, int part, bool silent)
                 k.zaisituTugite = named;
             } else {
                 k.zaisituTugite = kindInfo ? kindStdOrSteel() : m_cache.steelStdZaisitu;
-                if ((bhbt || kindInfo) && !m_cache.stdZaisituCode[shape].trimmed().isEmpty()
-                    && m_cache.stdZaisituPri[shape] == 1) {
+                if ((bhbt || kindInfo) && !m_cache.stdZaisituCode[shape].trimmed().isEmpty() &&
+                    m_cache.stdZaisituPri[shape] == 1) {
                     k.zaisituTugite = m_cache.stdZaisituCode[shape];
                 }
             }
@@ -292,10 +296,18 @@ void RowCalculator::CalcRow(int kind, int shape, int part, bool silent)
     }
     const Exact n = Exact::fromInt(k.kashoBaisu);
     switch (k.unitCode) {
-    case 0: k.quantity = round(n, 3); break;
-    case 1: k.quantity = round(k.length * n, 3); break;
-    case 2: k.quantity = round(k.width * k.length * n, 3); break;
-    default: k.quantity = Exact(); break;
+    case 0:
+        k.quantity = round(n, 3);
+        break;
+    case 1:
+        k.quantity = round(k.length * n, 3);
+        break;
+    case 2:
+        k.quantity = round(k.width * k.length * n, 3);
+        break;
+    default:
+        k.quantity = Exact();
+        break;
     }
     if (k.fugou == u"-") {
         k.quantity = -k.quantity;
@@ -318,8 +330,8 @@ void RowCalculator::CalcRow(int kind, int shape, int part, bool silent)
 
     // 22: fire-proofing, on a whole member or on the first part of a decomposed one.
     if (!isPart || spec.first) {
-        const FireResult fire = calcFireProofing(m_cache, k, row, isPart ? member : k.size,
-                                                 memberCount, isPart ? shape : 0);
+        const FireResult fire =
+            calcFireProofing(m_cache, k, row, isPart ? member : k.size, memberCount, isPart ? shape : 0);
         k.taikaCode = fire.taikaCode;
         k.taikaAtsu = fire.taikaAtsu;
         k.taikaGirth = fire.girth;
@@ -330,8 +342,8 @@ void RowCalculator::CalcRow(int kind, int shape, int part, bool silent)
 
     // 23: ultrasonic tests.
     if (k.daiBunrui == 3 && kindInfo && kindInfo->ultraFlag == 1) {
-        const int per = ultrasonicLocations(row.ultraKasho, k.length, kindInfo->ultraRange,
-                                            m_cache.ultraTruncate, false);
+        const int per =
+            ultrasonicLocations(row.ultraKasho, k.length, kindInfo->ultraRange, m_cache.ultraTruncate, false);
         k.ultraCount = capped(std::int64_t(per) * k.kashoBaisu, kind, silent, msgUltra());
         if (k.fugou == u"-") {
             k.ultraCount = -k.ultraCount;
@@ -352,8 +364,8 @@ void RowCalculator::calcUnitWeight()
     }
     const int bolt = boltKindOf(k.zaisyu);
     if (bolt >= 0) {
-        const BoltWeight b = CalcBoltWeight(m_cache, CalcCache::BoltKind(bolt), k.size[0],
-                                            k.size[1], m_cache.kubishitaRound[bolt]);
+        const BoltWeight b = CalcBoltWeight(m_cache, CalcCache::BoltKind(bolt), k.size[0], k.size[1],
+                                            m_cache.kubishitaRound[bolt]);
         k.unitWeight = Exact::fromCurrency(b.weight);
         k.size[1] = Currency::fromInt(b.length);
         return;
@@ -415,10 +427,17 @@ void RowCalculator::CalcAutoWeld(int kind, int shape, bool silent)
         factor = rule.weldKasho;
     } else if (shape == 5 || shape == 6) {
         switch (rule.pattern) {
-        case 0: factor = rule.weldKashoPlate; break;
-        case 1: factor = rule.weldKashoShape; break;
-        case 2: factor = rule.weldKashoShapePlate; break;
-        default: factor = 0;
+        case 0:
+            factor = rule.weldKashoPlate;
+            break;
+        case 1:
+            factor = rule.weldKashoShape;
+            break;
+        case 2:
+            factor = rule.weldKashoShapePlate;
+            break;
+        default:
+            factor = 0;
         }
     }
     k.kasho = capped(std::int64_t(k.kasho) * factor, kind, silent, msgKasho());
@@ -428,14 +447,13 @@ void RowCalculator::CalcAutoWeld(int kind, int shape, bool silent)
         k.quantity = -k.quantity;
     }
     k.size[0] = GetFilletSize(m_cache, k.zaisyu, k.size[0], row.sumiShiji);
-    k.unitWeight = m_cache.weldRate(int(wholeOrZero(k.zaisituTugite)), k.zaisyu, k.size[0])
-                       .value_or(Exact());
+    k.unitWeight = m_cache.weldRate(int(wholeOrZero(k.zaisituTugite)), k.zaisyu, k.size[0]).value_or(Exact());
     k.weight = round(k.quantity * k.unitWeight, 2);
 
     const KindInfo *ultra = m_cache.kindByCode(k.zaisyu);
     if (ultra && ultra->ultraFlag == 1) {
-        const int per = ultrasonicLocations(row.ultraKasho, k.length, ultra->ultraRange,
-                                            m_cache.ultraTruncate, true);
+        const int per =
+            ultrasonicLocations(row.ultraKasho, k.length, ultra->ultraRange, m_cache.ultraTruncate, true);
         k.ultraCount = capped(std::int64_t(per) * k.kashoBaisu, kind, silent, msgUltra());
         if (k.fugou == u"-") {
             k.ultraCount = -k.ultraCount;

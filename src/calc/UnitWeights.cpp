@@ -134,8 +134,8 @@ Currency CalcAnchorWeight(const CalcCache &cache, int table, Currency diameter, 
     if (d >= 0) {
         row = cache.anchorTable[table].value(d);
     }
-    const Exact w = ((Exact::fromCurrency(length) + row.kei) * row.rodWeight).shifted(3) + row.nut
-                    + row.washer;
+    const Exact w =
+        ((Exact::fromCurrency(length) + row.kei) * row.rodWeight).shifted(3) + row.nut + row.washer;
     return round3(w);
 }
 

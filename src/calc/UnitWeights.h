@@ -24,8 +24,8 @@ struct BoltWeight
 
 // CalcBoltWeight: the under-head length lengthened by the diameter's added length and brought to a
 // 5 mm step (roundMode 0 up, else "２捨３入,７捨８入"), and the set weight of that length.
-BoltWeight CalcBoltWeight(const CalcCache &cache, CalcCache::BoltKind kind,
-                          common::Currency diameter, common::Currency underHead, int roundMode);
+BoltWeight CalcBoltWeight(const CalcCache &cache, CalcCache::BoltKind kind, common::Currency diameter,
+                          common::Currency underHead, int roundMode);
 
 // CalcAnchorWeight: the set weight of an anchor bolt (table 0 AB, 1 AL, 2 AR).
 common::Currency CalcAnchorWeight(const CalcCache &cache, int table, common::Currency diameter,

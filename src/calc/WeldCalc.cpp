@@ -34,8 +34,8 @@ Currency GetFilletSize(const CalcCache &cache, const QString &zaisyu, Currency t
     return leg.isZero() ? thickness : leg;
 }
 
-int ultrasonicLocations(const QString &ultraKasho, const Exact &length, const Exact &rangeMm,
-                        bool truncate, bool cutFirst)
+int ultrasonicLocations(const QString &ultraKasho, const Exact &length, const Exact &rangeMm, bool truncate,
+                        bool cutFirst)
 {
     const QString typed = ultraKasho.trimmed();
     if (typed.isEmpty()) {
