@@ -18,8 +18,8 @@ public:
     {
         QString title;
         QString startFolder;
-        QString fileName;   // proposed name (save) or initial selection
-        QString filter;     // Qt filter text, e.g. "物件ファイル (*.SD3)"
+        QString fileName; // proposed name (save) or initial selection
+        QString filter;   // Qt filter text, e.g. "物件ファイル (*.SD3)"
     };
 
     virtual ~Dialogs() = default;

@@ -158,8 +158,9 @@ bool Connection::hasTable(const QString &name) const
         return false;
     }
     // Exact spelling, as the catalogue walk of the old program compared names.
-    Statement st(const_cast<Connection &>(*this),
-                 QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name = ?1 COLLATE BINARY"));
+    Statement st(
+        const_cast<Connection &>(*this),
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name = ?1 COLLATE BINARY"));
     st.bind(1, name);
     return st.next();
 }

@@ -23,7 +23,7 @@ struct ColumnInfo
     QString name;
     QString declaredType; // as written in the schema: "TEXT", "INTEGER", "CURRENCY", ...
     bool notNull = false;
-    QVariant defaultValue; // the schema's default expression as text, null when none
+    QVariant defaultValue;      // the schema's default expression as text, null when none
     int primaryKeyPosition = 0; // 1-based position in the table's primary key, 0 when not part of it
 };
 

@@ -44,7 +44,8 @@ bool Recordset::open(Connection &connection, const QString &table)
         m_error = QStringLiteral("connection is not open");
         return false;
     }
-    Statement st(connection, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name = ?1"));
+    Statement st(connection,
+                 QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name = ?1"));
     st.bind(1, table);
     if (!st.next()) {
         m_error = QStringLiteral("no such table: ") + table;
@@ -78,11 +79,22 @@ bool Recordset::loadColumns()
     m_fieldNames.clear();
     m_fieldIndex.clear();
     m_currencyField.clear();
+    m_rowidAlias = -1;
     const QList<ColumnInfo> cols = m_connection->columns(m_table);
+    int primaryColumns = 0;
     for (const ColumnInfo &c : cols) {
+        if (c.primaryKeyPosition > 0) {
+            ++primaryColumns;
+            if (c.declaredType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
+                m_rowidAlias = int(m_fieldNames.size());
+            }
+        }
         m_fieldIndex.insert(c.name.toLower(), int(m_fieldNames.size()));
         m_fieldNames << c.name;
         m_currencyField << isCurrencyType(c.declaredType);
+    }
+    if (primaryColumns != 1) {
+        m_rowidAlias = -1;
     }
     if (m_fieldNames.isEmpty()) {
         m_error = QStringLiteral("table has no columns: ") + m_table;
@@ -135,15 +147,17 @@ bool Recordset::setIndex(const QString &name)
             found = primary;
         }
         if (!found.isEmpty()) {
-            Statement info(*m_connection,
-                           QStringLiteral("SELECT name, \"desc\", coll FROM pragma_index_xinfo(?1) WHERE key = 1 "
-                                          "ORDER BY seqno"));
+            Statement info(
+                *m_connection,
+                QStringLiteral("SELECT name, \"desc\", coll FROM pragma_index_xinfo(?1) WHERE key = 1 "
+                               "ORDER BY seqno"));
             info.bind(1, found);
             while (info.next()) {
                 if (info.isNull(0)) {
                     continue; // expression columns are not used by this system
                 }
-                columns.append({info.value(0).toString(), info.value(2).toString(), info.value(1).toInt() != 0});
+                columns.append(
+                    {info.value(0).toString(), info.value(2).toString(), info.value(1).toInt() != 0});
             }
         } else if (wantsPrimary) {
             // An INTEGER PRIMARY KEY is the rowid itself and has no separate index.
@@ -203,9 +217,10 @@ QString Recordset::orderBy(bool forward) const
 QString Recordset::keyCondition(bool forward, bool inclusive, const QVariantList &key, int keyColumns,
                                 bool useRowid, QVariantList &params) const
 {
-    QString result = useRowid ? (forward ? (inclusive ? QStringLiteral("rowid >= ?") : QStringLiteral("rowid > ?"))
-                                         : (inclusive ? QStringLiteral("rowid <= ?") : QStringLiteral("rowid < ?")))
-                              : (inclusive ? QStringLiteral("1") : QStringLiteral("0"));
+    QString result =
+        useRowid ? (forward ? (inclusive ? QStringLiteral("rowid >= ?") : QStringLiteral("rowid > ?"))
+                            : (inclusive ? QStringLiteral("rowid <= ?") : QStringLiteral("rowid < ?")))
+                 : (inclusive ? QStringLiteral("1") : QStringLiteral("0"));
     // Built from the last column to the first: cond(i) = beyond(c_i) OR (equal(c_i) AND cond(i+1)).
     QVariantList tailParams;
     if (useRowid) {
@@ -224,14 +239,15 @@ QString Recordset::keyCondition(bool forward, bool inclusive, const QVariantList
             beyond = greater ? col + QStringLiteral(" IS NOT NULL") : QStringLiteral("0");
             equal = col + QStringLiteral(" IS NULL");
         } else {
-            beyond = greater ? col + QStringLiteral(" > ?") : QStringLiteral("(") + col + QStringLiteral(" < ? OR ") +
-                                                                  col + QStringLiteral(" IS NULL)");
+            beyond = greater ? col + QStringLiteral(" > ?")
+                             : QStringLiteral("(") + col + QStringLiteral(" < ? OR ") + col +
+                                   QStringLiteral(" IS NULL)");
             beyondParams << k;
             equal = col + QStringLiteral(" = ?");
             equalParams << k;
         }
-        result = QStringLiteral("(") + beyond + QStringLiteral(" OR (") + equal + QStringLiteral(" AND ") + result +
-                 QStringLiteral("))");
+        result = QStringLiteral("(") + beyond + QStringLiteral(" OR (") + equal + QStringLiteral(" AND ") +
+                 result + QStringLiteral("))");
         tailParams = beyondParams + equalParams + tailParams;
     }
     params = tailParams;
@@ -259,6 +275,9 @@ bool Recordset::runMove(const QString &where, const QVariantList &params, bool f
     for (int i = 1; i < n; ++i) {
         m_row << st.value(i);
     }
+    // No statement stays active between moves, so transactions on the connection are never held
+    // up by a half-read cursor.
+    st.reset();
     setPositionFromRow();
     m_state = State::OnRow;
     return true;
@@ -303,7 +322,8 @@ void Recordset::moveLast()
     moveToEnd(false);
 }
 
-bool Recordset::moveRelative(bool forward, bool inclusive, const QVariantList &key, int keyColumns, bool useRowid)
+bool Recordset::moveRelative(bool forward, bool inclusive, const QVariantList &key, int keyColumns,
+                             bool useRowid)
 {
     QVariantList params;
     const QString where = keyCondition(forward, inclusive, key, keyColumns, useRowid, params);
@@ -417,7 +437,8 @@ qint64 Recordset::recordCount() const
     if (!m_connection) {
         return -1;
     }
-    return m_connection->scalar(QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(m_table)).toLongLong();
+    return m_connection->scalar(QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(m_table))
+        .toLongLong();
 }
 
 bool Recordset::hasField(const QString &field) const
@@ -538,6 +559,9 @@ bool Recordset::update()
                             params)) {
         m_error = m_connection->lastError();
         return false;
+    }
+    if (m_rowidAlias >= 0 && m_pending.contains(m_rowidAlias)) {
+        m_rowid = m_pending.value(m_rowidAlias).toLongLong();
     }
     m_pending.clear();
     return loadRow(m_rowid);

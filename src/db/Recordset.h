@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Currency.h"
 #include "db/Connection.h"
 
 #include <QHash>
@@ -29,12 +30,12 @@ class Recordset
 {
 public:
     enum class SeekMode {
-        FirstEQ, // first row equal to the key
-        LastEQ,  // last row equal to the key
-        AfterEQ, // first row at or after the key
-        After,   // first row after the key
-        BeforeEQ,// last row at or before the key
-        Before,  // last row before the key
+        FirstEQ,  // first row equal to the key
+        LastEQ,   // last row equal to the key
+        AfterEQ,  // first row at or after the key
+        After,    // first row after the key
+        BeforeEQ, // last row at or before the key
+        Before,   // last row before the key
     };
 
     Recordset() = default;
@@ -82,6 +83,7 @@ public:
     QString text(const QString &field) const { return value(field).toString(); }
     // Sets a field of the current row or of the row being added; written by update().
     bool setValue(const QString &field, const QVariant &value);
+    bool setValue(const QString &field, common::Currency value) { return setValue(field, value.toVariant()); }
     bool hasField(const QString &field) const;
     QStringList fieldNames() const;
 
@@ -115,14 +117,13 @@ private:
     bool loadRow(qint64 rowid);
     void setPositionFromRow();
     bool flushPending();
-    bool moveRelative(bool forward, bool inclusive, const QVariantList &key, int keyColumns,
-                      bool useRowid);
+    bool moveRelative(bool forward, bool inclusive, const QVariantList &key, int keyColumns, bool useRowid);
     bool moveToEnd(bool first);
     bool runMove(const QString &where, const QVariantList &params, bool forward);
     Statement &cached(const QString &sql);
     QString orderBy(bool forward) const;
-    QString keyCondition(bool forward, bool inclusive, const QVariantList &key, int keyColumns,
-                         bool useRowid, QVariantList &params) const;
+    QString keyCondition(bool forward, bool inclusive, const QVariantList &key, int keyColumns, bool useRowid,
+                         QVariantList &params) const;
     QVariant toStored(const QString &field, const QVariant &value) const;
 
     Connection *m_connection = nullptr;
@@ -133,11 +134,12 @@ private:
     QStringList m_fieldNames;
     QHash<QString, int> m_fieldIndex; // lower-cased name -> position
     QVector<bool> m_currencyField;
+    int m_rowidAlias = -1; // an INTEGER PRIMARY KEY column is the rowid itself
 
     State m_state = State::Empty;
     qint64 m_rowid = 0;
-    QVariantList m_row;        // values of the current row
-    QVariantList m_position;   // index-column values of the current row (kept after a delete)
+    QVariantList m_row;      // values of the current row
+    QVariantList m_position; // index-column values of the current row (kept after a delete)
     QHash<int, QVariant> m_pending;
     QHash<QString, Statement *> m_statements;
     bool m_adding = false;

@@ -1,0 +1,122 @@
+#include "common/Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace qmz3::common {
+
+namespace {
+
+QString trimSlash(QString path)
+{
+    while (path.size() > 1 && path.endsWith(u'/')) {
+        path.chop(1);
+    }
+    return path;
+}
+
+} // namespace
+
+QString Paths::root() const
+{
+    if (m_root.isEmpty()) {
+        return rootOfProgram(QCoreApplication::applicationDirPath());
+    }
+    return m_root;
+}
+
+void Paths::setRoot(const QString &root)
+{
+    m_root = trimSlash(QDir::cleanPath(root));
+}
+
+QString Paths::rootOfProgram(const QString &programDir)
+{
+    return QDir::cleanPath(programDir + QStringLiteral("/../.."));
+}
+
+void Paths::reset()
+{
+    m_root.clear();
+}
+
+QString Paths::mstDir() const
+{
+    return root() + QStringLiteral("/QMZ3/MST");
+}
+
+QString Paths::dataDir() const
+{
+    return root() + QStringLiteral("/QMZ3/ST/DATA");
+}
+
+QString Paths::tempDir() const
+{
+    return root() + QStringLiteral("/QMZ3/ST/TEMP");
+}
+
+QString Paths::systemDir() const
+{
+    return root() + QStringLiteral("/QMZ3/ST/SYSTEM");
+}
+
+QString Paths::resolve(const QString &oldStylePath) const
+{
+    const QString base = root();
+    if (oldStylePath.startsWith(base + u'/')) {
+        return oldStylePath;
+    }
+    QString p = oldStylePath;
+    p.replace(u'\\', u'/');
+    if (p.size() >= 2 && p[1] == u':' && p[0].isLetter()) {
+        p.remove(0, 2);
+    }
+    if (!p.startsWith(u'/')) {
+        p.prepend(u'/');
+    }
+    return base == QStringLiteral("/") ? p : base + p;
+}
+
+Paths &paths()
+{
+    static Paths instance;
+    return instance;
+}
+
+QString mstDir()
+{
+    return paths().mstDir();
+}
+
+QString dataDir()
+{
+    return paths().dataDir();
+}
+
+QString tempDir()
+{
+    return paths().tempDir();
+}
+
+QString systemDir()
+{
+    return paths().systemDir();
+}
+
+QString resolvePath(const QString &oldStylePath)
+{
+    return paths().resolve(oldStylePath);
+}
+
+bool isDataFolder(const QString &folder)
+{
+    return trimSlash(folder).toUpper().endsWith(QStringLiteral("/QMZ3/ST/DATA"));
+}
+
+bool liesInDataFolder(const QString &filePath)
+{
+    const qsizetype cut = filePath.lastIndexOf(u'/');
+    return cut > 0 && isDataFolder(filePath.left(cut));
+}
+
+} // namespace qmz3::common

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace qmz3::sheets {
+
+class ProjectDb;
+
+// The project's code lists that the sheet headers and the coded grid columns offer, with the code
+// kept at each list position (entry 0 belongs to the blank first item where a list has one).
+struct SheetLists
+{
+    // Header combos (take-off window).
+    QStringList cmbBui, cmbSetsu, cmbKai, cmbKakou, cmbSrcKai, cmbTosou;
+    // Code arrays.
+    QStringList gBuiCode, gBuiName, gSetsuList, gKaiList, gKakouCode;
+    QStringList gZaisyuBunrui, gZaisyuCode, gZaisyuCombo;
+    QStringList gZaisituCode, gZaisituName;
+    QStringList gKougenCode, gAriNasiCode, gTaikaCode, gTosouCode;
+    QStringList gTsugiteName; // joints 1..3 at entries 1..3
+    // Items of the coded grid columns, by grid column (1-based; empty for plain columns).
+    QVector<QStringList> columnItems = QVector<QStringList>(43);
+};
+
+// Builds the lists from the project tables: kind 1 every list (take-off window), kind 4 only the
+// lists both windows share (reference-list window), leaving the take-off-only lists as they were.
+void Hiroi_ListSet(ProjectDb &project, int kind, SheetLists &lists);
+
+// The joint names 1..3 of the project (8 blanks for a missing row).
+QStringList LoadJointNames(ProjectDb &project);
+
+// The lists of the open project's sheet windows.
+SheetLists &sheetLists();
+
+} // namespace qmz3::sheets

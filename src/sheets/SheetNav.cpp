@@ -1,0 +1,238 @@
+#include "sheets/SheetNav.h"
+
+#include "common/Dialogs.h"
+#include "db/Connection.h"
+#include "sheets/BukkenDB.h"
+#include "sheets/SheetDocument.h"
+#include "sheets/SheetLists.h"
+#include "sheets/SheetStore.h"
+
+#include <QSet>
+
+namespace qmz3::sheets {
+
+namespace {
+
+constexpr int MaxKey = 9999;
+
+void exclaim(const QString &text)
+{
+    common::dialogs().message(text, QString(), common::Dialogs::Icon::Warning, common::Dialogs::Buttons::Ok,
+                              common::Dialogs::Answer::Ok);
+}
+
+QString byKind(int headerSlot, const char16_t *takeOff, const char16_t *list)
+{
+    return QString::fromUtf16(headerSlot == SlotC1 ? takeOff : list);
+}
+
+void show(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int undoKind)
+{
+    Hiroi_HeadDsp(doc, project, lists);
+    const int key = project.rs(doc.headerSlot()).value(QStringLiteral("キー")).toInt();
+    Hiroi_MeisaiDsp(doc, project, lists, key);
+    if (undoKind != 0 && doc.onShown) {
+        doc.onShown(undoKind);
+    }
+}
+
+// Puts the header recordset back on the sheet the window shows.
+void seekShown(SheetDocument &doc, ProjectDb &project)
+{
+    db::Recordset &rs = project.rs(doc.headerSlot());
+    rs.requery();
+    rs.setIndex(QStringLiteral("出力順キー"));
+    rs.seek({doc.header.lblDspNo.toInt()});
+}
+
+QStringList blankHeaderColumns(int headerSlot, QVariantList &values)
+{
+    QStringList cols;
+    auto add = [&](const char16_t *c, int width) {
+        cols << QString::fromUtf16(c);
+        values << QString(width, u' ');
+    };
+    if (headerSlot == SlotC1) {
+        add(u"部位", 2);
+        add(u"節", 2);
+        add(u"階（１）", 2);
+        add(u"階（２）", 2);
+        add(u"記号", 10);
+        add(u"部分名称", 10);
+        add(u"資料長さ", 6);
+        add(u"資料面積", 5);
+        add(u"倍数", 3);
+        add(u"塗装指示", 1);
+        add(u"加工指示", 2);
+        add(u"ＳＲＣ階", 2);
+    } else {
+        add(u"登録リスト記号", 16);
+        add(u"塗装指示", 1);
+    }
+    add(u"ＳＥＱ", 5);
+    return cols;
+}
+
+} // namespace
+
+int Hiroi_NewKey(ProjectDb &project, int headerSlot)
+{
+    // One read of the used keys instead of up to 9999 seeks; the result is the same.
+    QSet<int> used;
+    db::Statement st = project.cn.prepare(QStringLiteral("SELECT \"キー\" FROM ") +
+                                          db::quoteIdentifier(slotTable(headerSlot)));
+    while (st.next()) {
+        used.insert(st.value(0).toInt());
+    }
+    for (int k = 1; k <= MaxKey; ++k) {
+        if (!used.contains(k)) {
+            return k;
+        }
+    }
+    return 0;
+}
+
+bool Hiroi_NewRecord(ProjectDb &project, int headerSlot, int displayNumber)
+{
+    const int key = Hiroi_NewKey(project, headerSlot);
+    if (key == 0) {
+        exclaim(byKind(headerSlot, u"拾いデータは9999件を超えて作成できません。",
+                       u"リストデータは9999件を超えて作成できません。"));
+        return false;
+    }
+    project.reopenHeader(headerSlot);
+    db::Recordset &rs = project.rs(headerSlot);
+    rs.setIndex(QStringLiteral("出力順キー"));
+    QList<QPair<int, int>> order;
+    int number = 0;
+    for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
+        order.append({rs.value(QStringLiteral("キー")).toInt(), ++number});
+        if (rs.value(QStringLiteral("出力順キー")).toInt() == displayNumber) {
+            order.append({key, ++number});
+        }
+    }
+    if (order.isEmpty()) {
+        order.append({key, 1});
+    }
+    db::Transaction tx(project.cn);
+    QVariantList values{key, 0};
+    QStringList cols{QStringLiteral("キー"), QStringLiteral("出力順キー")};
+    cols += blankHeaderColumns(headerSlot, values);
+    QStringList quoted, marks;
+    for (const QString &c : cols) {
+        quoted << db::quoteIdentifier(c);
+        marks << QStringLiteral("?");
+    }
+    const QString table = db::quoteIdentifier(slotTable(headerSlot));
+    bool ok = project.cn.exec(QStringLiteral("INSERT INTO ") + table + u'(' + quoted.join(u',') +
+                                  QStringLiteral(") VALUES (") + marks.join(u',') + u')',
+                              values);
+    db::Statement renumber =
+        project.cn.prepare(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET \"出力順キー\" = ?1 WHERE \"キー\" = ?2"));
+    for (const auto &[k, n] : order) {
+        if (!ok) {
+            break;
+        }
+        renumber.reset();
+        renumber.bind(1, n).bind(2, k);
+        ok = renumber.exec();
+    }
+    if (!ok || !tx.commit()) {
+        common::dialogs().error(project.cn.lastError());
+        return false;
+    }
+    project.reopenHeader(headerSlot);
+    rs.setIndex(QStringLiteral("PrimaryKey"));
+    rs.seek({key});
+    return true;
+}
+
+void Hiroi_First(SheetDocument &doc, ProjectDb &project, const SheetLists &lists)
+{
+    const int slot = doc.headerSlot();
+    project.reopenHeader(slot);
+    db::Recordset &rs = project.rs(slot);
+    rs.setIndex(QStringLiteral("出力順キー"));
+    if (rs.isEOF() && rs.isBOF()) {
+        if (!Hiroi_NewRecord(project, slot, 0)) {
+            return;
+        }
+    } else {
+        rs.moveFirst();
+    }
+    show(doc, project, lists, 0);
+}
+
+void Hiroi_Next(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int displayNumber, int undoKind)
+{
+    const int slot = doc.headerSlot();
+    db::Recordset &rs = project.rs(slot);
+    rs.requery();
+    rs.setIndex(QStringLiteral("出力順キー"));
+    if (!rs.seek({displayNumber}, db::Recordset::SeekMode::After)) {
+        exclaim(byKind(slot, u"次の拾いﾃﾞｰﾀはありません。", u"次のﾘｽﾄﾃﾞｰﾀはありません。"));
+        seekShown(doc, project);
+        return;
+    }
+    show(doc, project, lists, undoKind);
+}
+
+void Hiroi_Prev(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int displayNumber, int undoKind)
+{
+    const int slot = doc.headerSlot();
+    project.reopenHeader(slot);
+    db::Recordset &rs = project.rs(slot);
+    rs.setIndex(QStringLiteral("出力順キー"));
+    if (!rs.seek({displayNumber}, db::Recordset::SeekMode::Before)) {
+        exclaim(byKind(slot, u"前の拾いﾃﾞｰﾀはありません。", u"前のﾘｽﾄﾃﾞｰﾀはありません。"));
+        seekShown(doc, project);
+        return;
+    }
+    show(doc, project, lists, undoKind);
+}
+
+void Hiroi_Select(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int key, int undoKind)
+{
+    const int slot = doc.headerSlot();
+    db::Recordset &rs = project.rs(slot);
+    rs.requery();
+    rs.setIndex(QStringLiteral("PrimaryKey"));
+    if (!rs.seek({key})) {
+        exclaim(byKind(slot, u"選択した拾いﾃﾞｰﾀがありません。", u"選択したﾘｽﾄﾃﾞｰﾀがありません。"));
+        seekShown(doc, project);
+        return;
+    }
+    show(doc, project, lists, undoKind);
+}
+
+void Hiroi_Add(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int displayNumber, int undoKind)
+{
+    if (!Hiroi_NewRecord(project, doc.headerSlot(), displayNumber)) {
+        return;
+    }
+    show(doc, project, lists, undoKind);
+}
+
+void Hiroi_Delete(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int displayNumber, int undoKind)
+{
+    if (!common::dialogs().yesNo(QStringLiteral("この拾いデータを削除してもいいですか"), QString(),
+                                 common::Dialogs::Icon::Information, common::Dialogs::Answer::No)) {
+        return;
+    }
+    const int slot = doc.headerSlot();
+    const int key = doc.header.lblKey.toInt();
+    Hiroi_HeadDel(project, slot, key);
+    Hiroi_MeisaiDel(project, slot, key);
+    db::Recordset &rs = project.rs(slot);
+    rs.requery();
+    rs.setIndex(QStringLiteral("出力順キー"));
+    if (!rs.seek({displayNumber}, db::Recordset::SeekMode::After) &&
+        !rs.seek({displayNumber}, db::Recordset::SeekMode::Before)) {
+        if (!Hiroi_NewRecord(project, slot, 0)) {
+            return;
+        }
+    }
+    show(doc, project, lists, undoKind);
+}
+
+} // namespace qmz3::sheets

@@ -1,0 +1,559 @@
+#include "sheets/SheetStore.h"
+
+#include "common/ByteText.h"
+#include "common/Dialogs.h"
+#include "common/NumberText.h"
+#include "sheets/BukkenDB.h"
+#include "sheets/SheetCells.h"
+#include "sheets/SheetLists.h"
+#include "sheets/SheetNav.h"
+
+namespace qmz3::sheets {
+
+using common::isNumericText;
+
+namespace {
+
+QString blanks(int n)
+{
+    return QString(n, u' ');
+}
+
+// A numeric cell right-aligned in the width, anything else blanks. The grid's input limits keep
+// numbers within their width; a longer one is cut so that the stored width always holds.
+QString numericField(const QString &cell, int width)
+{
+    const QString t = cell.trimmed();
+    if (t.isEmpty() || !isNumericText(t)) {
+        return blanks(width);
+    }
+    return common::fitBytesRight(t, width);
+}
+
+QString cutOr(const QString &cell, int width, bool upper)
+{
+    if (cell.trimmed().isEmpty()) {
+        return blanks(width);
+    }
+    QString cut = Str_ByteCut(upper ? cell.toUpper() : cell, width);
+    if (cut.isEmpty()) {
+        return blanks(width); // a leading double-byte character does not fit one byte
+    }
+    return cut;
+}
+
+QString ariNasi(const QString &cell)
+{
+    const QString t = cell.trimmed();
+    if (t == QStringLiteral("あり")) {
+        return QStringLiteral("1");
+    }
+    if (t == QStringLiteral("なし")) {
+        return QStringLiteral("2");
+    }
+    return QStringLiteral(" ");
+}
+
+// SRC floor and fire-proofing floor: numbers right-aligned in 2, other texts left-aligned in 2.
+QString floorField(const QString &cell)
+{
+    const QString t = cell.trimmed();
+    if (t.isEmpty()) {
+        return blanks(2);
+    }
+    if (isNumericText(t)) {
+        return common::fitBytesRight(t.toUpper(), 2);
+    }
+    return Str_ByteCut(cell.toUpper(), 2);
+}
+
+QString sizeField(const QString &integerPart, const QString &tenth, int integerWidth)
+{
+    const QString i = numericField(integerPart, integerWidth);
+    const QString t = tenth.trimmed();
+    const QString d = (!t.isEmpty() && isNumericText(t)) ? Str_ByteCut(t, 1) : QStringLiteral(" ");
+    return i + d;
+}
+
+QString seqDisplay(const QString &stored)
+{
+    const QString t = stored.trimmed();
+    if (t.isEmpty()) {
+        return QString();
+    }
+    return isNumericText(t) ? common::FormatNum(t.toDouble(), QStringLiteral("#####")) : t;
+}
+
+QString comboCode(const HeaderCombo &combo, const QStringList &codes, int width)
+{
+    if (combo.index > 0 && combo.index < codes.size()) {
+        return codes[combo.index];
+    }
+    if (combo.index < 0 && combo.hasStoredCode) {
+        // A code the current list no longer offers is kept as it was shown.
+        return combo.storedCode;
+    }
+    return blanks(width);
+}
+
+void showCombo(HeaderCombo &combo, const QString &stored, const QStringList &codes)
+{
+    combo.index = -1;
+    combo.text.clear();
+    combo.storedCode = stored;
+    combo.hasStoredCode = true;
+    if (codes.size() <= 1) {
+        return;
+    }
+    for (int i = 0; i < codes.size(); ++i) {
+        if (codes[i] == stored) {
+            combo.index = i;
+            return;
+        }
+    }
+}
+
+QString srcFloorText(const HeaderCombo &combo, const SheetLists &lists)
+{
+    if (combo.index >= 0 && combo.index < lists.cmbSrcKai.size()) {
+        return lists.cmbSrcKai[combo.index];
+    }
+    return combo.text;
+}
+
+QString tableOf(int headerSlot, bool detail)
+{
+    return slotTable(detail ? headerSlot + 1 : headerSlot);
+}
+
+} // namespace
+
+QString Str_ByteCut(const QString &text, int n)
+{
+    if (common::LenByte(text) <= n) {
+        return text;
+    }
+    return common::CutByteWidth(n, text);
+}
+
+QString Num_ToText(const QString &text, int maximumLength)
+{
+    QString digits = text;
+    digits.remove(u'.');
+    return common::ZeroToSpace(digits).rightJustified(maximumLength - 1, u' ');
+}
+
+const QStringList &detailColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("メモ"),         QStringLiteral("材質継手コード"), QStringLiteral("材種コード"),
+        QStringLiteral("サイズＡ"),     QStringLiteral("サイズＢ"),       QStringLiteral("サイズＣ"),
+        QStringLiteral("サイズＤ"),     QStringLiteral("符号"),           QStringLiteral("寸法Ｗ"),
+        QStringLiteral("寸法Ｌ"),       QStringLiteral("個所"),           QStringLiteral("参照リスト記号"),
+        QStringLiteral("加工コード"),   QStringLiteral("倍数"),           QStringLiteral("工現指示"),
+        QStringLiteral("ＳＲＣ階"),     QStringLiteral("超音波個所"),     QStringLiteral("隅肉指示"),
+        QStringLiteral("分解溶接有無"), QStringLiteral("耐火コード"),     QStringLiteral("耐火厚"),
+        QStringLiteral("耐火形状コード"), QStringLiteral("耐火糸尺長さ"), QStringLiteral("耐火寸法"),
+        QStringLiteral("耐火階"),       QStringLiteral("塗装指示"),       QStringLiteral("塗装コード"),
+        QStringLiteral("塗装形状コード"), QStringLiteral("塗装長さ"),     QStringLiteral("省略記号"),
+        QStringLiteral("ＳＥＱ"),
+    };
+    return columns;
+}
+
+QVariantList encodeDetailRow(const QStringList &cells, bool takeOff)
+{
+    auto c = [&](int column) { return cells.value(column - 1); };
+    QVariantList v;
+    const QString memo = c(2);
+    v << (memo.trimmed().isEmpty() ? blanks(16) : Str_ByteCut(memo + blanks(16), 16));
+    v << cutOr(c(3), 1, true);
+    v << cutOr(c(4), 2, true);
+    v << sizeField(c(5), c(6), 4);
+    v << sizeField(c(7), c(8), 4);
+    v << sizeField(c(9), c(10), 3);
+    v << sizeField(c(11), c(12), 3);
+    v << cutOr(c(13), 1, false);
+    v << numericField(c(14), 6);
+    v << numericField(c(15), 6);
+    v << numericField(c(16), 3);
+    v << (takeOff ? cutOr(c(18), 16, true) : blanks(5));
+    v << (takeOff ? cutOr(c(19), 2, false) : blanks(2));
+    v << (takeOff ? numericField(c(17), 3) : blanks(3));
+    v << cutOr(c(20), 1, false);
+    v << (takeOff ? floorField(c(21)) : blanks(2));
+    v << numericField(c(22), 3);
+    v << cutOr(c(23), 1, false);
+    v << ariNasi(c(24));
+    v << cutOr(c(25), 1, false);
+    v << numericField(c(26), 3);
+    v << cutOr(c(27), 1, true);
+    v << numericField(c(28), 4);
+    v << numericField(c(29), 6);
+    v << (takeOff ? floorField(c(30)) : blanks(2));
+    v << ariNasi(c(31));
+    v << cutOr(c(32), 1, false);
+    v << cutOr(c(33), 1, true);
+    v << numericField(c(34), 6);
+    v << cutOr(c(35), 5, true);
+    const QString seq = c(42).trimmed();
+    v << (seq.isEmpty() ? blanks(5) : common::fitBytesRight(seq, 5));
+    return v;
+}
+
+QStringList decodeDetailRow(const QVariantList &stored, bool takeOff)
+{
+    QStringList cells;
+    for (int i = 0; i < GridColumns; ++i) {
+        cells << QString();
+    }
+    auto s = [&](int index) { return stored.value(index).toString(); };
+    auto set = [&](int column, const QString &text) { cells[column - 1] = text; };
+    set(2, s(0));
+    set(3, s(1));
+    set(4, s(2));
+    // Sizes split again into the integer part and the tenth.
+    const struct
+    {
+        int index, column, width;
+    } sizes[] = {{3, 5, 4}, {4, 7, 4}, {5, 9, 3}, {6, 11, 3}};
+    for (const auto &z : sizes) {
+        const QString v = s(z.index);
+        set(z.column, v.left(z.width));
+        set(z.column + 1, v.mid(z.width, 1));
+    }
+    set(13, s(7));
+    set(14, s(8));
+    set(15, s(9));
+    set(16, s(10));
+    if (takeOff) {
+        set(18, s(11));
+        set(19, s(12));
+        set(17, s(13));
+        set(21, s(15));
+        set(30, s(24));
+    }
+    set(20, s(14));
+    set(22, s(16));
+    set(23, s(17));
+    set(24, s(18));
+    set(25, s(19));
+    set(26, s(20));
+    set(27, s(21));
+    set(28, s(22));
+    set(29, s(23));
+    set(31, s(25));
+    set(32, s(26));
+    set(33, s(27));
+    set(34, s(28));
+    set(35, s(29));
+    set(42, seqDisplay(s(30)));
+    return cells;
+}
+
+HeaderValues encodeHeader(const SheetDocument &doc, const SheetLists &lists)
+{
+    const SheetHeader &h = doc.header;
+    HeaderValues out;
+    auto add = [&](const char16_t *column, const QString &value) {
+        out.columns << QString::fromUtf16(column);
+        out.values << value;
+    };
+    const QString seq = h.imSEQ.trimmed();
+    const QString seqField = seq.isEmpty() ? blanks(5) : common::fitBytesRight(seq, 5);
+    if (doc.isTakeOff()) {
+        add(u"部位", comboCode(h.cmbBui, lists.gBuiCode, 2));
+        add(u"節", comboCode(h.cmbSetsu, lists.gSetsuList, 2));
+        add(u"階（１）", comboCode(h.cmbKai1, lists.gKaiList, 2));
+        add(u"階（２）", comboCode(h.cmbKai2, lists.gKaiList, 2));
+        add(u"記号", common::fitBytesLeft(h.imKigou.toUpper(), 10));
+        add(u"部分名称", common::fitBytesLeft(h.imMei, 10));
+        add(u"資料長さ", h.imNag.trimmed().isEmpty() ? blanks(6) : Num_ToText(h.imNag.trimmed(), 7).right(6));
+        add(u"資料面積", h.imMen.trimmed().isEmpty() ? blanks(5) : Num_ToText(h.imMen.trimmed(), 6).right(5));
+        add(u"倍数", h.imBaisu.trimmed().isEmpty() ? blanks(3) : common::fitBytesRight(h.imBaisu.trimmed(), 3));
+        add(u"塗装指示", h.cmbTosou == 1 ? QStringLiteral("1") : QStringLiteral(" "));
+        add(u"加工指示", comboCode(h.cmbKakou, lists.gKakouCode, 2));
+        add(u"ＳＥＱ", seqField);
+        add(u"ＳＲＣ階", floorField(srcFloorText(h.cmbSrcKai, lists)));
+    } else {
+        const QString symbol = h.imKigou.trimmed().isEmpty() ? blanks(16)
+                                                            : common::fitBytesLeft(h.imKigou.toUpper(), 16);
+        add(u"登録リスト記号", symbol);
+        add(u"塗装指示", h.cmbTosou == 1 ? QStringLiteral("1") : QStringLiteral(" "));
+        add(u"ＳＥＱ", seqField);
+    }
+    return out;
+}
+
+void Hiroi_HeadDsp(SheetDocument &doc, ProjectDb &project, const SheetLists &lists)
+{
+    db::Recordset &rs = project.rs(doc.headerSlot());
+    SheetHeader &h = doc.header;
+    auto text = [&](const char16_t *field) { return rs.text(QString::fromUtf16(field)); };
+    h.lblKey = text(u"キー");
+    h.lblDspNo = text(u"出力順キー");
+    h.cmbTosou = text(u"塗装指示") == QStringLiteral("1") ? 1 : 0;
+    h.storedTosou = text(u"塗装指示");
+    h.imSEQ = seqDisplay(text(u"ＳＥＱ"));
+    if (!doc.isTakeOff()) {
+        h.imKigou = text(u"登録リスト記号");
+        return;
+    }
+    showCombo(h.cmbBui, text(u"部位"), lists.gBuiCode);
+    showCombo(h.cmbSetsu, text(u"節"), lists.gSetsuList);
+    showCombo(h.cmbKai1, text(u"階（１）"), lists.gKaiList);
+    showCombo(h.cmbKai2, text(u"階（２）"), lists.gKaiList);
+    showCombo(h.cmbKakou, text(u"加工指示"), lists.gKakouCode);
+    h.imKigou = text(u"記号");
+    h.imMei = text(u"部分名称");
+    h.imBaisu = text(u"倍数");
+    const QString nag = text(u"資料長さ");
+    h.imNag = nag.trimmed().isEmpty() ? nag : common::FormatNumDsp(nag, 3, 3);
+    const QString men = text(u"資料面積");
+    h.imMen = men.trimmed().isEmpty() ? men : common::FormatNumDsp(men, 4, 1);
+    // SRC floor: item k + 1 is floor k; a value the floor list lacks goes into the edit text.
+    HeaderCombo &src = h.cmbSrcKai;
+    src.index = -1;
+    src.text.clear();
+    const QString srcKai = text(u"ＳＲＣ階");
+    src.storedCode = srcKai;
+    src.hasStoredCode = true;
+    if (!srcKai.trimmed().isEmpty() && lists.gKaiList.size() > 1) {
+        for (int j = 1; j < lists.gKaiList.size(); ++j) {
+            if (lists.gKaiList[j] == srcKai) {
+                src.index = j + 1;
+                break;
+            }
+        }
+        if (src.index < 0) {
+            src.text = srcKai;
+        }
+    }
+    for (QString &t : h.totals) {
+        t.clear();
+    }
+}
+
+void Hiroi_MeisaiDsp(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int key)
+{
+    const bool takeOff = doc.isTakeOff();
+    QStringList cols;
+    for (const QString &c : detailColumns()) {
+        cols << db::quoteIdentifier(c);
+    }
+    db::Statement st = project.cn.prepare(QStringLiteral("SELECT ") + cols.join(u',') + QStringLiteral(" FROM ") +
+                                          db::quoteIdentifier(tableOf(doc.headerSlot(), true)) +
+                                          QStringLiteral(" WHERE \"リンクキー\" = ?1 ORDER BY \"明細キー\" ASC"));
+    st.bind(1, key);
+    QVector<QStringList> rows;
+    while (st.next()) {
+        QVariantList stored;
+        for (int i = 0; i < cols.size(); ++i) {
+            stored << st.value(i);
+        }
+        rows << decodeDetailRow(stored, takeOff);
+    }
+    doc.clearCells();
+    doc.setRowCount(0);
+    doc.setRowCount(int(rows.size()) + 100);
+    const bool block = doc.blockMode;
+    doc.blockMode = false;
+    for (int r = 0; r < rows.size(); ++r) {
+        doc.setRow(r + 1, rows[r]);
+        SS_ComboSelZaisitu(doc, lists, r + 1);
+        if (takeOff) {
+            SS_ComboSelKakou(doc, lists, r + 1);
+        }
+        SS_ComboSelKougen(doc, lists, r + 1);
+        SS_ComboSelAriNasi(doc, lists, r + 1, 24);
+        SS_ComboSelAriNasi(doc, lists, r + 1, 31);
+        SS_ComboSelTaika(doc, lists, r + 1);
+        SS_ComboSelTosou(doc, lists, r + 1);
+    }
+    doc.blockMode = block;
+}
+
+bool Hiroi_Save(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int key, QString *error)
+{
+    const int slot = doc.headerSlot();
+    const QString headerTable = tableOf(slot, false);
+    const QString detailTable = tableOf(slot, true);
+    auto fail = [&](const QString &why) {
+        if (error) {
+            *error = why;
+        }
+        return false;
+    };
+    if (!project.cn.scalar(QStringLiteral("SELECT 1 FROM ") + db::quoteIdentifier(headerTable) +
+                               QStringLiteral(" WHERE \"キー\" = ?1"),
+                           {key})
+             .isValid()) {
+        return fail(QStringLiteral("no sheet with key %1").arg(key));
+    }
+    const HeaderValues header = encodeHeader(doc, lists);
+    // The header and every detail row are written together or not at all.
+    db::Transaction tx(project.cn);
+    if (!tx.isActive()) {
+        return fail(project.cn.lastError());
+    }
+    QStringList sets;
+    for (const QString &c : header.columns) {
+        sets << db::quoteIdentifier(c) + QStringLiteral(" = ?");
+    }
+    QVariantList params = header.values;
+    params << key;
+    if (!project.cn.exec(QStringLiteral("UPDATE ") + db::quoteIdentifier(headerTable) + QStringLiteral(" SET ") +
+                             sets.join(u',') + QStringLiteral(" WHERE \"キー\" = ?"),
+                         params)) {
+        return fail(project.cn.lastError());
+    }
+    if (!project.cn.exec(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(detailTable) +
+                             QStringLiteral(" WHERE \"リンクキー\" = ?1"),
+                         {key})) {
+        return fail(project.cn.lastError());
+    }
+    QStringList cols{QStringLiteral("\"リンクキー\""), QStringLiteral("\"明細キー\"")};
+    QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
+    for (const QString &c : detailColumns()) {
+        cols << db::quoteIdentifier(c);
+        marks << QStringLiteral("?");
+    }
+    db::Statement insert = project.cn.prepare(QStringLiteral("INSERT INTO ") + db::quoteIdentifier(detailTable) +
+                                              QStringLiteral(" (") + cols.join(u',') + QStringLiteral(") VALUES (") +
+                                              marks.join(u',') + u')');
+    if (!insert.isValid()) {
+        return fail(insert.errorText());
+    }
+    const int last = doc.lastDataRow();
+    for (int r = 1; r <= last; ++r) {
+        if (!SS_RowHasData(doc, r)) {
+            continue;
+        }
+        insert.reset();
+        insert.bind(1, key);
+        insert.bind(2, r);
+        const QVariantList values = encodeDetailRow(doc.row(r), doc.isTakeOff());
+        for (int i = 0; i < values.size(); ++i) {
+            insert.bind(i + 3, values[i]);
+        }
+        if (!insert.exec()) {
+            return fail(insert.errorText());
+        }
+    }
+    if (!tx.commit()) {
+        return fail(project.cn.lastError());
+    }
+    if (doc.isTakeOff()) {
+        for (int i = 0; i < 4; ++i) {
+            doc.header.totals[i].clear();
+        }
+    }
+    // The shared header recordset is left on the saved sheet, as the keyed save leaves it.
+    project.reopenHeader(slot);
+    project.rs(slot).setIndex(QStringLiteral("PrimaryKey"));
+    project.rs(slot).seek({key});
+    return true;
+}
+
+void Hiroi_HeadDel(ProjectDb &project, int headerSlot, int key)
+{
+    project.reopenHeader(headerSlot);
+    db::Recordset &rs = project.rs(headerSlot);
+    rs.setIndex(QStringLiteral("PrimaryKey"));
+    if (rs.seek({key})) {
+        rs.deleteCurrent();
+    }
+}
+
+void Hiroi_MeisaiDel(ProjectDb &project, int headerSlot, int key)
+{
+    project.cn.exec(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(tableOf(headerSlot, true)) +
+                        QStringLiteral(" WHERE \"リンクキー\" = ?1"),
+                    {key});
+}
+
+namespace {
+
+bool headerHasContent(const SheetDocument &doc)
+{
+    const SheetHeader &h = doc.header;
+    if (!doc.isTakeOff()) {
+        return !h.imKigou.trimmed().isEmpty();
+    }
+    for (const HeaderCombo *c : {&h.cmbBui, &h.cmbSetsu, &h.cmbKai1, &h.cmbKai2, &h.cmbKakou, &h.cmbSrcKai}) {
+        if (c->index > 0) {
+            return true;
+        }
+        // A stored code that the lists no longer offer is content the save keeps.
+        if (c->index < 0 && c->hasStoredCode && !c->storedCode.trimmed().isEmpty() && c != &h.cmbSrcKai) {
+            return true;
+        }
+    }
+    for (const QString *t : {&h.imKigou, &h.imMei, &h.imNag, &h.imMen, &h.imBaisu}) {
+        if (!t->trimmed().isEmpty()) {
+            return true;
+        }
+    }
+    return h.cmbTosou == 1;
+}
+
+} // namespace
+
+bool Hiroi_Commit(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int leaveMode)
+{
+    if (leaveMode == 1) {
+        return true;
+    }
+    const int slot = doc.headerSlot();
+    const int key = doc.header.lblKey.toInt();
+    if (headerHasContent(doc)) {
+        project.reopenHeader(slot);
+        db::Recordset &rs = project.rs(slot);
+        rs.setIndex(QStringLiteral("PrimaryKey"));
+        int saveKey = key;
+        if (!rs.seek({key})) {
+            // The sheet vanished while it was shown: it is saved as a new sheet under the key
+            // that the new header row gets, never as a header without key.
+            if (!Hiroi_NewRecord(project, slot, doc.header.lblDspNo.toInt())) {
+                return false;
+            }
+            saveKey = project.rs(slot).value(QStringLiteral("キー")).toInt();
+            doc.header.lblKey = QString::number(saveKey);
+            doc.header.lblDspNo = project.rs(slot).text(QStringLiteral("出力順キー"));
+        }
+        QString error;
+        if (!Hiroi_Save(doc, project, lists, saveKey, &error)) {
+            common::dialogs().error(error);
+            return false;
+        }
+        return true;
+    }
+    if (doc.onEndEdit) {
+        doc.onEndEdit();
+    }
+    if (doc.dataRowCount() > 0) {
+        const QString text = (doc.isTakeOff()
+                                  ? QStringLiteral("拾いデータが未記入のため、このデータの作成、又は更新は行われません。")
+                                  : QStringLiteral("リストデータが未記入のため、このデータの作成、又は更新は行われません。")) +
+                             u'\r' + QStringLiteral("よろしいですか？");
+        if (!common::dialogs().yesNo(text, QStringLiteral("確認"), common::Dialogs::Icon::Question,
+                                     common::Dialogs::Answer::No)) {
+            return false;
+        }
+        if (leaveMode == 0) {
+            doc.clearCells();
+            return false;
+        }
+        Hiroi_HeadDel(project, slot, key);
+        Hiroi_MeisaiDel(project, slot, key);
+        return true;
+    }
+    if (leaveMode == 0) {
+        return false;
+    }
+    Hiroi_HeadDel(project, slot, key);
+    Hiroi_MeisaiDel(project, slot, key);
+    return true;
+}
+
+} // namespace qmz3::sheets
