@@ -72,12 +72,14 @@ public:
     // Decomposition rules by shape index 0..6 (0 is all zero).
     std::array<BunkaiRule, 7> bunkaiRule;
     bool kakouInUse = false;
+    QHash<int, int> buiVhKubun; // 垂直水平区分 of each part of 物件概要２部位 (Null as 0)
     std::array<int, 7> stdZaisituPri{};                  // by shape index
     std::array<QString, 7> stdZaisituCode{};             // by shape index, empty when none
     QVector<SetsuKaiEntry> setsuKaiTbl{SetsuKaiEntry{}}; // entry 0 is empty
 
     // 画面オプション
-    bool ultraTruncate = false; // 超音波小数 not 0
+    bool ultraTruncate = false;         // 超音波小数 not 0 (Null too) for member and part lines
+    bool ultraTruncateAutoWeld = false; // 超音波小数 not 0 (Null not) for automatic weld lines
     // 計算情報
     QString steelStdZaisitu{1, u' '};    // 材質基準値鋼材
     QString boltStdZaisitu{1, u' '};     // 材質基準値ボルト
@@ -111,6 +113,8 @@ public:
     // 0 when nothing matches.
     int SetsuKaiLookup(const QString &kai, int mode) const;
     int SetsuKaiLookup(int code, int mode) const;
+    // GetBuiVHKbn: 1 taken off by section, 2 by floor, 3 neither; 0 for a part not in the table.
+    int GetBuiVHKbn(int buiCode) const { return buiVhKubun.value(buiCode, 0); }
 
 private:
     static QString key(const QString &text) { return text.trimmed().toUpper(); }
