@@ -71,9 +71,8 @@ public:
     // The first row of a one-row table; false when it has none (or cannot be read).
     bool firstRow(const QString &table, db::Statement &st, bool *failed)
     {
-        *failed = !query(QStringLiteral("SELECT * FROM ") + q(table)
-                             + QStringLiteral(" ORDER BY rowid LIMIT 1"),
-                         st);
+        *failed = !query(
+            QStringLiteral("SELECT * FROM ") + q(table) + QStringLiteral(" ORDER BY rowid LIMIT 1"), st);
         return !*failed && st.next();
     }
 
@@ -93,8 +92,8 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
 
     // 節階変換 in primary-key order; entry 0 stays empty.
     cache.setsuKaiTbl = {SetsuKaiEntry{}};
-    if (!r.query(u"SELECT "_s + q(u"階コード"_s) + u", "_s + q(u"階"_s) + u", "_s + q(u"節コード"_s)
-                     + u" FROM "_s + q(u"節階変換"_s) + u" ORDER BY 1"_s,
+    if (!r.query(u"SELECT "_s + q(u"階コード"_s) + u", "_s + q(u"階"_s) + u", "_s + q(u"節コード"_s) +
+                     u" FROM "_s + q(u"節階変換"_s) + u" ORDER BY 1"_s,
                  st)) {
         return false;
     }
@@ -147,8 +146,8 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
     }
 
     // KakouInUse.
-    const QVariant inUse = cn.scalar(u"SELECT COUNT(*) FROM "_s + q(u"物件概要２加工"_s) + u" WHERE "_s
-                                     + q(u"使用区分"_s) + u" = 1"_s);
+    const QVariant inUse = cn.scalar(u"SELECT COUNT(*) FROM "_s + q(u"物件概要２加工"_s) + u" WHERE "_s +
+                                     q(u"使用区分"_s) + u" = 1"_s);
     if (!inUse.isValid()) {
         if (error) {
             *error = cn.lastError();
@@ -158,8 +157,8 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
     cache.kakouInUse = inUse.toLongLong() > 0;
 
     cache.buiVhKubun.clear();
-    if (!r.query(u"SELECT "_s + q(u"部位コード"_s) + u", "_s + q(u"垂直水平区分"_s) + u" FROM "_s
-                     + q(u"物件概要２部位"_s) + u" ORDER BY rowid"_s,
+    if (!r.query(u"SELECT "_s + q(u"部位コード"_s) + u", "_s + q(u"垂直水平区分"_s) + u" FROM "_s +
+                     q(u"物件概要２部位"_s) + u" ORDER BY rowid"_s,
                  st)) {
         return false;
     }
@@ -219,16 +218,14 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
     }
 
     cache.filletTable.clear();
-    if (!r.query(u"SELECT * FROM "_s + q(u"隅肉サイズ"_s) + u" ORDER BY "_s + q(u"板厚"_s)
-                     + u", rowid"_s,
+    if (!r.query(u"SELECT * FROM "_s + q(u"隅肉サイズ"_s) + u" ORDER BY "_s + q(u"板厚"_s) + u", rowid"_s,
                  st)) {
         return false;
     }
     while (st.next()) {
         const Currency t = currencyOf(st.value(u"板厚"_s));
         if (cache.filletTable.find(t) == cache.filletTable.end()) {
-            cache.filletTable[t] = FilletRow{{exactOf(st.value(u"隅肉０"_s)),
-                                              exactOf(st.value(u"隅肉１"_s)),
+            cache.filletTable[t] = FilletRow{{exactOf(st.value(u"隅肉０"_s)), exactOf(st.value(u"隅肉１"_s)),
                                               exactOf(st.value(u"隅肉２"_s))}};
         }
     }
@@ -264,13 +261,11 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
     cache.thYochou = Exact();
     cache.bbPaintFormula = 0;
     if (r.firstRow(u"自動単重設定"_s, st, &failed)) {
-        static const char16_t *const flags[] = {u"ＢＨフラグ", u"ＢＴフラグ", u"ＴＨフラグ",
-                                                u"ＢＢフラグ", u"ＢＸフラグ", u"ＢＹフラグ",
-                                                u"ＰＬフラグ", u"ＡＢフラグ", u"ＡＬフラグ",
-                                                u"ＡＲフラグ"};
-        static const char16_t *const gravities[] = {u"ＢＨ比重", u"ＢＴ比重", u"ＴＨ比重",
-                                                    u"ＢＢ比重", u"ＢＸ比重", u"ＢＹ比重",
-                                                    u"ＰＬ比重"};
+        static const char16_t *const flags[] = {u"ＢＨフラグ", u"ＢＴフラグ", u"ＴＨフラグ", u"ＢＢフラグ",
+                                                u"ＢＸフラグ", u"ＢＹフラグ", u"ＰＬフラグ", u"ＡＢフラグ",
+                                                u"ＡＬフラグ", u"ＡＲフラグ"};
+        static const char16_t *const gravities[] = {u"ＢＨ比重", u"ＢＴ比重", u"ＴＨ比重", u"ＢＢ比重",
+                                                    u"ＢＸ比重", u"ＢＹ比重", u"ＰＬ比重"};
         for (int i = 0; i < CalcCache::AutoKindCount; ++i) {
             cache.autoFlag[i] = intOf(st.value(QString::fromUtf16(flags[i])));
         }
@@ -286,9 +281,9 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
     static const char16_t *const boltTables[] = {u"自動単重ＴＳ", u"自動単重ＨＴ", u"自動単重ＢＮ"};
     for (int b = 0; b < CalcCache::BoltKindCount; ++b) {
         cache.boltTable[b].clear();
-        if (!r.query(u"SELECT "_s + q(u"径"_s) + u", "_s + q(u"首下長さ"_s) + u", "_s
-                         + q(u"単重"_s) + u", "_s + q(u"加える長さ"_s) + u" FROM "_s
-                         + q(QString::fromUtf16(boltTables[b])) + u" ORDER BY 1, 2"_s,
+        if (!r.query(u"SELECT "_s + q(u"径"_s) + u", "_s + q(u"首下長さ"_s) + u", "_s + q(u"単重"_s) +
+                         u", "_s + q(u"加える長さ"_s) + u" FROM "_s + q(QString::fromUtf16(boltTables[b])) +
+                         u" ORDER BY 1, 2"_s,
                      st)) {
             return false;
         }
@@ -303,8 +298,8 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
     static const char16_t *const anchorTables[] = {u"自動単重ＡＢ", u"自動単重ＡＬ", u"自動単重ＡＲ"};
     for (int a = 0; a < 3; ++a) {
         cache.anchorTable[a].clear();
-        if (!r.query(u"SELECT * FROM "_s + q(QString::fromUtf16(anchorTables[a])) + u" ORDER BY "_s
-                         + q(u"径"_s) + u", rowid"_s,
+        if (!r.query(u"SELECT * FROM "_s + q(QString::fromUtf16(anchorTables[a])) + u" ORDER BY "_s +
+                         q(u"径"_s) + u", rowid"_s,
                      st)) {
             return false;
         }

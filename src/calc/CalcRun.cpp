@@ -90,16 +90,15 @@ CalcResult CalcMain(db::Connection &cn)
     KeisanWriter writer(cn, cache);
     RowCalculator rc(cache);
     rc.overflowMessage = [](const QString &text) {
-        common::dialogs().message(text, QString(), common::Dialogs::Icon::None,
-                                  common::Dialogs::Buttons::Ok, common::Dialogs::Answer::Ok);
+        common::dialogs().message(text, QString(), common::Dialogs::Icon::None, common::Dialogs::Buttons::Ok,
+                                  common::Dialogs::Answer::Ok);
     };
     ReferenceLists lists(cn);
-    db::Statement sheets = cn.prepare(u"SELECT "_s + headColumns() + u" FROM "_s + c1
-                                      + u" ORDER BY "_s + q(u"出力順キー"_s) + u", rowid"_s);
-    db::Statement members = cn.prepare(
-        u"SELECT "_s + memberColumns() + u" FROM "_s + q(u"拾い（Ｃ９）"_s) + u" WHERE "_s
-        + q(u"リンクキー"_s) + u" = ? AND "_s + q(u"明細キー"_s) + u" >= 0 ORDER BY "_s
-        + q(u"明細キー"_s) + u", rowid"_s);
+    db::Statement sheets = cn.prepare(u"SELECT "_s + headColumns() + u" FROM "_s + c1 + u" ORDER BY "_s +
+                                      q(u"出力順キー"_s) + u", rowid"_s);
+    db::Statement members = cn.prepare(u"SELECT "_s + memberColumns() + u" FROM "_s + q(u"拾い（Ｃ９）"_s) +
+                                       u" WHERE "_s + q(u"リンクキー"_s) + u" = ? AND "_s + q(u"明細キー"_s) +
+                                       u" >= 0 ORDER BY "_s + q(u"明細キー"_s) + u", rowid"_s);
     if (!writer.isValid() || !sheets.isValid() || !members.isValid()) {
         tx.rollback();
         return stop(writer.isValid() ? cn.lastError() : writer.errorText());
@@ -130,8 +129,8 @@ CalcResult CalcMain(db::Connection &cn)
                 if (!isBlank(*kai) && cache.SetsuKaiLookup(*kai, 1) == 0) {
                     result.keisanRows = writer.keisanCount();
                     tx.commit();
-                    return stop(u"拾い（Ｃ１） SEQNO:"_s + head.seq + u" の階「"_s + kai->trimmed()
-                                + u"」は節・階基準にありません。\n計算を中止します。"_s);
+                    return stop(u"拾い（Ｃ１） SEQNO:"_s + head.seq + u" の階「"_s + kai->trimmed() +
+                                u"」は節・階基準にありません。\n計算を中止します。"_s);
                 }
             }
             passFrom = cache.SetsuKaiLookup(head.kai1, 1);
@@ -155,12 +154,11 @@ CalcResult CalcMain(db::Connection &cn)
                 ++sheetCounter;
             }
             ++result.passes;
-            const QString floorLabel = rc.keisan.vh == 2 && passNo >= 1
-                                               && passNo < cache.setsuKaiTbl.size()
+            const QString floorLabel = rc.keisan.vh == 2 && passNo >= 1 && passNo < cache.setsuKaiTbl.size()
                                            ? cache.setsuKaiTbl[passNo].kai
                                            : QString();
-            pg.M_Dsp(u"部位 "_s + head.bui + u" 節 "_s + head.setsu + u" 階 "_s + floorLabel
-                         + u" 記号 "_s + head.kigou + u" 部分 "_s + head.bubunMeisho,
+            pg.M_Dsp(u"部位 "_s + head.bui + u" 節 "_s + head.setsu + u" 階 "_s + floorLabel + u" 記号 "_s +
+                         head.kigou + u" 部分 "_s + head.bubunMeisho,
                      sheetCounter);
             pg.processEvents();
             rc.setPassCodes(passNo);
@@ -180,9 +178,9 @@ CalcResult CalcMain(db::Connection &cn)
                     if (!list) {
                         result.keisanRows = writer.keisanCount();
                         tx.commit();
-                        return stop(u"拾い（Ｃ９） SEQNO:"_s + row.seq + u" の参照リスト「"_s
-                                    + row.sanshouList.trimmed()
-                                    + u"」は登録リストにありません。\n計算を中止します。"_s);
+                        return stop(u"拾い（Ｃ９） SEQNO:"_s + row.seq + u" の参照リスト「"_s +
+                                    row.sanshouList.trimmed() +
+                                    u"」は登録リストにありません。\n計算を中止します。"_s);
                     }
                     head.listKigou = list->symbol;
                     head.listTosouShiji = list->tosouShiji;

@@ -12,19 +12,16 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const char16_t *const keisanColumnNames[] = {
-    u"キー",           u"部位コード",     u"節コード",       u"階コード",
-    u"垂直水平コード", u"Ｃ１記号",       u"Ｃ１部分名称",   u"Ｃ１倍数",
-    u"Ｃ１ＳＥＱＮＯ", u"Ｃ９ＳＥＱＮＯ", u"大分類コード",   u"加工コード",
-    u"工現指示",       u"ＳＲＣ階コード", u"Ｄ１ＳＥＱＮＯ", u"Ｄ９ＳＥＱＮＯ",
-    u"材種出力順ＮＯ", u"メモ",           u"材質継手コード", u"材種コード",
-    u"サイズＡ",       u"サイズＢ",       u"サイズＣ",       u"サイズＤ",
-    u"符号",           u"寸法Ｗ",         u"寸法Ｌ",         u"個所",
-    u"倍数",           u"個所倍数",       u"数量",           u"単位コード",
-    u"単重換算率",     u"重量溶接長",     u"塗装コード",     u"単位面積",
-    u"塗装面積",       u"耐火コード",     u"耐火厚",         u"耐火糸尺長さ",
-    u"耐火寸法",       u"耐火面積",       u"耐火階コード",   u"超音波数量",
-    u"超音波節階コード", u"参照リスト記号", u"省略記号",     u"分解前材種",
-    u"塗装有重量",
+    u"キー",           u"部位コード",     u"節コード",     u"階コード",       u"垂直水平コード",
+    u"Ｃ１記号",       u"Ｃ１部分名称",   u"Ｃ１倍数",     u"Ｃ１ＳＥＱＮＯ", u"Ｃ９ＳＥＱＮＯ",
+    u"大分類コード",   u"加工コード",     u"工現指示",     u"ＳＲＣ階コード", u"Ｄ１ＳＥＱＮＯ",
+    u"Ｄ９ＳＥＱＮＯ", u"材種出力順ＮＯ", u"メモ",         u"材質継手コード", u"材種コード",
+    u"サイズＡ",       u"サイズＢ",       u"サイズＣ",     u"サイズＤ",       u"符号",
+    u"寸法Ｗ",         u"寸法Ｌ",         u"個所",         u"倍数",           u"個所倍数",
+    u"数量",           u"単位コード",     u"単重換算率",   u"重量溶接長",     u"塗装コード",
+    u"単位面積",       u"塗装面積",       u"耐火コード",   u"耐火厚",         u"耐火糸尺長さ",
+    u"耐火寸法",       u"耐火面積",       u"耐火階コード", u"超音波数量",     u"超音波節階コード",
+    u"参照リスト記号", u"省略記号",       u"分解前材種",   u"塗装有重量",
 };
 
 QString twoOrBlanks(const QString &code)
@@ -54,18 +51,18 @@ QString KeisanWriter::keisanColumns()
 
 KeisanWriter::KeisanWriter(db::Connection &cn, const CalcCache &cache) : m_cache(cache)
 {
-    m_insertKeisan = cn.prepare(u"INSERT INTO "_s + db::quoteIdentifier(u"計算"_s) + u" ("_s
-                                + keisanColumns() + u") VALUES ("_s
-                                + placeholders(int(std::size(keisanColumnNames))) + u")"_s);
+    m_insertKeisan =
+        cn.prepare(u"INSERT INTO "_s + db::quoteIdentifier(u"計算"_s) + u" ("_s + keisanColumns() +
+                   u") VALUES ("_s + placeholders(int(std::size(keisanColumnNames))) + u")"_s);
     QStringList unmatchColumns;
     for (const char16_t *n : {u"識別コード", u"継手コード", u"材種コード", u"サイズＡ", u"サイズＢ",
                               u"サイズＣ", u"サイズＤ", u"材種名称"}) {
         unmatchColumns << db::quoteIdentifier(QString::fromUtf16(n));
     }
     // OR IGNORE: a key already listed (by this run or before it) is never added twice.
-    m_insertUnmatch = cn.prepare(u"INSERT OR IGNORE INTO "_s + db::quoteIdentifier(u"アンマッチ"_s)
-                                 + u" ("_s + unmatchColumns.join(u", "_s) + u") VALUES ("_s
-                                 + placeholders(8) + u")"_s);
+    m_insertUnmatch =
+        cn.prepare(u"INSERT OR IGNORE INTO "_s + db::quoteIdentifier(u"アンマッチ"_s) + u" ("_s +
+                   unmatchColumns.join(u", "_s) + u") VALUES ("_s + placeholders(8) + u")"_s);
     m_valid = m_insertKeisan.isValid() && m_insertUnmatch.isValid();
     if (!m_valid) {
         m_error = cn.lastError();

@@ -34,9 +34,8 @@ bool RebuildSetsuKaiHenkan(db::Connection &cn, QString *error)
     };
     QVector<Floor> floors;
     {
-        db::Statement st = cn.prepare(u"SELECT "_s + q(u"階"_s) + u", "_s + q(u"節"_s) + u" FROM "_s
-                                      + q(u"節階基準"_s) + u" ORDER BY "_s + q(u"キー"_s)
-                                      + u", rowid"_s);
+        db::Statement st = cn.prepare(u"SELECT "_s + q(u"階"_s) + u", "_s + q(u"節"_s) + u" FROM "_s +
+                                      q(u"節階基準"_s) + u" ORDER BY "_s + q(u"キー"_s) + u", rowid"_s);
         if (!st.isValid()) {
             return fail(cn.lastError());
         }
@@ -50,8 +49,8 @@ bool RebuildSetsuKaiHenkan(db::Connection &cn, QString *error)
                 const Exact v = numOrZero(setsu, &numeric);
                 const std::int64_t n = numeric ? wholeTiesEven(v) : -1;
                 if (!numeric || n < 0 || n > 255) {
-                    return fail(u"節・階基準の階「"_s + kai.trimmed() + u"」の節「"_s
-                                + setsu.trimmed() + u"」は節の番号ではありません。"_s);
+                    return fail(u"節・階基準の階「"_s + kai.trimmed() + u"」の節「"_s + setsu.trimmed() +
+                                u"」は節の番号ではありません。"_s);
                 }
                 code = int(n);
                 carried = code;
@@ -63,9 +62,9 @@ bool RebuildSetsuKaiHenkan(db::Connection &cn, QString *error)
     if (!cn.exec(u"DELETE FROM "_s + q(u"節階変換"_s))) {
         return fail(cn.lastError());
     }
-    db::Statement insert = cn.prepare(u"INSERT INTO "_s + q(u"節階変換"_s) + u" ("_s
-                                      + q(u"階コード"_s) + u", "_s + q(u"階"_s) + u", "_s
-                                      + q(u"節コード"_s) + u") VALUES (?, ?, ?)"_s);
+    db::Statement insert =
+        cn.prepare(u"INSERT INTO "_s + q(u"節階変換"_s) + u" ("_s + q(u"階コード"_s) + u", "_s + q(u"階"_s) +
+                   u", "_s + q(u"節コード"_s) + u") VALUES (?, ?, ?)"_s);
     if (!insert.isValid()) {
         return fail(cn.lastError());
     }

@@ -17,20 +17,20 @@ struct Field
 
 // Member fields, each with the byte width that stands for it when Null.
 const Field memberFields[] = {
-    {u"メモ", 16},       {u"材質継手コード", 1}, {u"材種コード", 2},   {u"サイズＡ", 5},
-    {u"サイズＢ", 5},    {u"サイズＣ", 4},       {u"サイズＤ", 4},     {u"符号", 1},
-    {u"寸法Ｗ", 6},      {u"寸法Ｌ", 6},         {u"工現指示", 1},     {u"超音波個所", 3},
-    {u"隅肉指示", 1},    {u"分解溶接有無", 1},   {u"耐火コード", 1},   {u"耐火厚", 3},
-    {u"耐火形状コード", 1}, {u"耐火糸尺長さ", 4}, {u"耐火寸法", 6},     {u"塗装コード", 1},
-    {u"塗装形状コード", 1}, {u"塗装長さ", 6},     {u"省略記号", 5},     {u"ＳＥＱ", 5},
-    {u"個所", 3},        {u"倍数", 3},           {u"参照リスト記号", 16}, {u"加工コード", 2},
-    {u"ＳＲＣ階", 2},    {u"耐火階", 2},         {u"塗装指示", 1},
+    {u"メモ", 16},          {u"材質継手コード", 1}, {u"材種コード", 2},      {u"サイズＡ", 5},
+    {u"サイズＢ", 5},       {u"サイズＣ", 4},       {u"サイズＤ", 4},        {u"符号", 1},
+    {u"寸法Ｗ", 6},         {u"寸法Ｌ", 6},         {u"工現指示", 1},        {u"超音波個所", 3},
+    {u"隅肉指示", 1},       {u"分解溶接有無", 1},   {u"耐火コード", 1},      {u"耐火厚", 3},
+    {u"耐火形状コード", 1}, {u"耐火糸尺長さ", 4},   {u"耐火寸法", 6},        {u"塗装コード", 1},
+    {u"塗装形状コード", 1}, {u"塗装長さ", 6},       {u"省略記号", 5},        {u"ＳＥＱ", 5},
+    {u"個所", 3},           {u"倍数", 3},           {u"参照リスト記号", 16}, {u"加工コード", 2},
+    {u"ＳＲＣ階", 2},       {u"耐火階", 2},         {u"塗装指示", 1},
 };
 
 const Field headFields[] = {
-    {u"部位", 2},   {u"節", 2},       {u"階（１）", 2}, {u"階（２）", 2}, {u"記号", 10},
-    {u"部分名称", 10}, {u"倍数", 3},  {u"塗装指示", 1}, {u"加工指示", 2}, {u"資料長さ", 6},
-    {u"資料面積", 5}, {u"ＳＲＣ階", 2}, {u"ＳＥＱ", 5},  {u"キー", 0},
+    {u"部位", 2},      {u"節", 2},       {u"階（１）", 2}, {u"階（２）", 2}, {u"記号", 10},
+    {u"部分名称", 10}, {u"倍数", 3},     {u"塗装指示", 1}, {u"加工指示", 2}, {u"資料長さ", 6},
+    {u"資料面積", 5},  {u"ＳＲＣ階", 2}, {u"ＳＥＱ", 5},   {u"キー", 0},
 };
 
 QString columnList(const Field *fields, int count)
@@ -67,15 +67,36 @@ QString memberColumns()
 HiroiRow memberRow(const db::Statement &st, bool referenceList)
 {
     HiroiRow r;
-    QString *targets[] = {&r.memo,        &r.zaisituTugite, &r.zaisyu,     &r.sizeA,
-                          &r.sizeB,       &r.sizeC,         &r.sizeD,      &r.fugou,
-                          &r.sunpouW,     &r.sunpouL,       &r.kogenShiji, &r.ultraKasho,
-                          &r.sumiShiji,   &r.bunkaiYousetsu, &r.taikaCode, &r.taikaAtsu,
-                          &r.taikaKeijou, &r.taikaItojaku,  &r.taikaSunpou, &r.tosouCode,
-                          &r.tosouKeijou, &r.tosouNagasa,   &r.shouryaku,  &r.seq,
+    QString *targets[] = {&r.memo,
+                          &r.zaisituTugite,
+                          &r.zaisyu,
+                          &r.sizeA,
+                          &r.sizeB,
+                          &r.sizeC,
+                          &r.sizeD,
+                          &r.fugou,
+                          &r.sunpouW,
+                          &r.sunpouL,
+                          &r.kogenShiji,
+                          &r.ultraKasho,
+                          &r.sumiShiji,
+                          &r.bunkaiYousetsu,
+                          &r.taikaCode,
+                          &r.taikaAtsu,
+                          &r.taikaKeijou,
+                          &r.taikaItojaku,
+                          &r.taikaSunpou,
+                          &r.tosouCode,
+                          &r.tosouKeijou,
+                          &r.tosouNagasa,
+                          &r.shouryaku,
+                          &r.seq,
                           referenceList ? &r.d9Kasho : &r.c9Kasho,
                           referenceList ? &r.d9Baisu : &r.c9Baisu,
-                          &r.sanshouList, &r.kakouCode,     &r.srcKai,     &r.taikaKai,
+                          &r.sanshouList,
+                          &r.kakouCode,
+                          &r.srcKai,
+                          &r.taikaKai,
                           &r.tosouShiji};
     for (int i = 0; i < int(std::size(memberFields)); ++i) {
         *targets[i] = text(st, i, memberFields[i].width);
@@ -106,8 +127,8 @@ QString headColumns()
 
 void readHead(const db::Statement &st, HiroiHead &h)
 {
-    QString *targets[] = {&h.bui,        &h.setsu,      &h.kai1,       &h.kai2,
-                          &h.kigou,      &h.bubunMeisho, &h.baisu,     &h.tosouShiji,
+    QString *targets[] = {&h.bui,        &h.setsu,         &h.kai1,           &h.kai2,
+                          &h.kigou,      &h.bubunMeisho,   &h.baisu,          &h.tosouShiji,
                           &h.kakouShiji, &h.shiryouNagasa, &h.shiryouMenseki, &h.srcKai,
                           &h.seq};
     for (int i = 0; i < int(std::size(targets)); ++i) {
@@ -135,12 +156,11 @@ const ReferenceList *ReferenceLists::find(const QString &symbol, bool *ok)
         return nullptr;
     }
     ReferenceList list = h->list;
-    db::Statement rows = m_cn.prepare(
-        u"SELECT "_s + memberColumns() + u" FROM "_s
-        + db::quoteIdentifier(u"登録リスト（Ｄ９）"_s) + u" WHERE "_s
-        + db::quoteIdentifier(u"リンクキー"_s) + u" = ? AND "_s
-        + db::quoteIdentifier(u"明細キー"_s) + u" >= 0 ORDER BY "_s
-        + db::quoteIdentifier(u"明細キー"_s) + u", rowid"_s);
+    db::Statement rows = m_cn.prepare(u"SELECT "_s + memberColumns() + u" FROM "_s +
+                                      db::quoteIdentifier(u"登録リスト（Ｄ９）"_s) + u" WHERE "_s +
+                                      db::quoteIdentifier(u"リンクキー"_s) + u" = ? AND "_s +
+                                      db::quoteIdentifier(u"明細キー"_s) + u" >= 0 ORDER BY "_s +
+                                      db::quoteIdentifier(u"明細キー"_s) + u", rowid"_s);
     if (!rows.isValid()) {
         if (ok) {
             *ok = false;
@@ -158,11 +178,10 @@ bool ReferenceLists::loadHeads()
 {
     // All headers at once: the first of each symbol in index order stands for it.
     const QString symbol = db::quoteIdentifier(u"登録リスト記号"_s);
-    db::Statement head = m_cn.prepare(u"SELECT "_s + db::quoteIdentifier(u"キー"_s) + u", "_s
-                                      + symbol + u", "_s + db::quoteIdentifier(u"塗装指示"_s)
-                                      + u", "_s + db::quoteIdentifier(u"ＳＥＱ"_s) + u" FROM "_s
-                                      + db::quoteIdentifier(u"登録リスト（Ｄ１）"_s)
-                                      + u" ORDER BY "_s + symbol + u", rowid"_s);
+    db::Statement head = m_cn.prepare(
+        u"SELECT "_s + db::quoteIdentifier(u"キー"_s) + u", "_s + symbol + u", "_s +
+        db::quoteIdentifier(u"塗装指示"_s) + u", "_s + db::quoteIdentifier(u"ＳＥＱ"_s) + u" FROM "_s +
+        db::quoteIdentifier(u"登録リスト（Ｄ１）"_s) + u" ORDER BY "_s + symbol + u", rowid"_s);
     if (!head.isValid()) {
         return false;
     }
