@@ -11,25 +11,25 @@ namespace qmz3::sheets {
 
 // Fixed slots of the shared recordsets; every subsystem addresses project tables by them.
 enum Slot : int {
-    SlotVersion = 0,      // バージョン (one row, no index)
-    SlotC1 = 1,           // 拾い（Ｃ１）
-    SlotC9 = 2,           // 拾い（Ｃ９）
-    SlotSetsuKaiKijun = 3,// 節階基準
-    SlotD1 = 4,           // 登録リスト（Ｄ１）
-    SlotD9 = 5,           // 登録リスト（Ｄ９）
-    SlotGaiyou1 = 6,      // 物件概要１ (one row, no index)
-    SlotKakou = 7,        // 物件概要２加工
-    SlotSuminiku = 8,     // 隅肉サイズ
-    SlotKeisanInfo = 9,   // 計算情報
-    SlotZaisitu = 10,     // 物件概要２材質
-    SlotBui = 11,         // 物件概要２部位
-    SlotZaisyu = 12,      // 物件材種マスター
-    SlotZairyou = 13,     // 物件材料マスター
-    SlotYousetsu = 14,    // 物件溶接マスター
-    SlotTosou = 15,       // 物件概要３塗装
-    SlotTaika = 16,       // 物件概要３耐火
-    SlotMemo = 17,        // 物件メモマスター
-    SlotTsugite = 18,     // 継手コード名称
+    SlotVersion = 0,         // バージョン (one row, no index)
+    SlotC1 = 1,              // 拾い（Ｃ１）
+    SlotC9 = 2,              // 拾い（Ｃ９）
+    SlotSetsuKaiKijun = 3,   // 節階基準
+    SlotD1 = 4,              // 登録リスト（Ｄ１）
+    SlotD9 = 5,              // 登録リスト（Ｄ９）
+    SlotGaiyou1 = 6,         // 物件概要１ (one row, no index)
+    SlotKakou = 7,           // 物件概要２加工
+    SlotSuminiku = 8,        // 隅肉サイズ
+    SlotKeisanInfo = 9,      // 計算情報
+    SlotZaisitu = 10,        // 物件概要２材質
+    SlotBui = 11,            // 物件概要２部位
+    SlotZaisyu = 12,         // 物件材種マスター
+    SlotZairyou = 13,        // 物件材料マスター
+    SlotYousetsu = 14,       // 物件溶接マスター
+    SlotTosou = 15,          // 物件概要３塗装
+    SlotTaika = 16,          // 物件概要３耐火
+    SlotMemo = 17,           // 物件メモマスター
+    SlotTsugite = 18,        // 継手コード名称
     SlotSetsuKaiHenkan = 19, // 節階変換
     SlotCount = 20
 };

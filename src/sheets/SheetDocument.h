@@ -32,7 +32,7 @@ struct SheetHeader
     QString lblDspNo;
     HeaderCombo cmbBui, cmbSetsu, cmbKai1, cmbKai2, cmbKakou, cmbSrcKai;
     QString imKigou, imMei, imNag, imMen, imBaisu;
-    int cmbTosou = 0; // 0 blank, 1 "あり"
+    int cmbTosou = 0;    // 0 blank, 1 "あり"
     QString storedTosou; // the reference list keeps its stored painting flag as it was
     QString imSEQ;
     QString totals[5]; // Label9(0) .. Label9(4)

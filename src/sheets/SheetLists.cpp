@@ -17,8 +17,7 @@ bool used(db::Recordset &rs)
 }
 
 // Walks a shared recordset from its first row in its current order.
-template<typename F>
-void walk(db::Recordset &rs, F &&f)
+template <typename F> void walk(db::Recordset &rs, F &&f)
 {
     for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
         f(rs);
@@ -81,8 +80,8 @@ void Hiroi_ListSet(ProjectDb &project, int kind, SheetLists &l)
     if (takeOff) {
         l.gSetsuList = QStringList{QString(2, u' ')};
         l.cmbSetsu = QStringList{QString()};
-        db::Statement st = project.cn.prepare(QStringLiteral(
-            "SELECT \"節\" FROM \"節階基準\" WHERE trim(\"節\") <> '' ORDER BY \"節\""));
+        db::Statement st = project.cn.prepare(
+            QStringLiteral("SELECT \"節\" FROM \"節階基準\" WHERE trim(\"節\") <> '' ORDER BY \"節\""));
         QString previous;
         bool first = true;
         while (st.next()) {
@@ -112,7 +111,8 @@ void Hiroi_ListSet(ProjectDb &project, int kind, SheetLists &l)
     // 5. Reference-list symbols, as stored.
     if (takeOff) {
         QStringList symbols;
-        walk(project.rs(SlotD1), [&](db::Recordset &r) { symbols << r.text(QStringLiteral("登録リスト記号")); });
+        walk(project.rs(SlotD1),
+             [&](db::Recordset &r) { symbols << r.text(QStringLiteral("登録リスト記号")); });
         items[18] = symbols;
     }
 
@@ -165,7 +165,7 @@ void Hiroi_ListSet(ProjectDb &project, int kind, SheetLists &l)
                 const QString code = r.text(QStringLiteral("材質コード"));
                 l.gZaisituCode << code;
                 l.gZaisituName << (code == QStringLiteral("X") ? QStringLiteral("材質無し")
-                                                                : r.text(QStringLiteral("材質名称")));
+                                                               : r.text(QStringLiteral("材質名称")));
             }
         });
         l.gTsugiteName = LoadJointNames(project);

@@ -127,8 +127,8 @@ bool Hiroi_NewRecord(ProjectDb &project, int headerSlot, int displayNumber)
     bool ok = project.cn.exec(QStringLiteral("INSERT INTO ") + table + u'(' + quoted.join(u',') +
                                   QStringLiteral(") VALUES (") + marks.join(u',') + u')',
                               values);
-    db::Statement renumber =
-        project.cn.prepare(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET \"出力順キー\" = ?1 WHERE \"キー\" = ?2"));
+    db::Statement renumber = project.cn.prepare(
+        QStringLiteral("UPDATE ") + table + QStringLiteral(" SET \"出力順キー\" = ?1 WHERE \"キー\" = ?2"));
     for (const auto &[k, n] : order) {
         if (!ok) {
             break;
@@ -163,7 +163,8 @@ void Hiroi_First(SheetDocument &doc, ProjectDb &project, const SheetLists &lists
     show(doc, project, lists, 0);
 }
 
-void Hiroi_Next(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int displayNumber, int undoKind)
+void Hiroi_Next(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int displayNumber,
+                int undoKind)
 {
     const int slot = doc.headerSlot();
     db::Recordset &rs = project.rs(slot);
@@ -177,7 +178,8 @@ void Hiroi_Next(SheetDocument &doc, ProjectDb &project, const SheetLists &lists,
     show(doc, project, lists, undoKind);
 }
 
-void Hiroi_Prev(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int displayNumber, int undoKind)
+void Hiroi_Prev(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int displayNumber,
+                int undoKind)
 {
     const int slot = doc.headerSlot();
     project.reopenHeader(slot);
@@ -205,7 +207,8 @@ void Hiroi_Select(SheetDocument &doc, ProjectDb &project, const SheetLists &list
     show(doc, project, lists, undoKind);
 }
 
-void Hiroi_Add(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int displayNumber, int undoKind)
+void Hiroi_Add(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int displayNumber,
+               int undoKind)
 {
     if (!Hiroi_NewRecord(project, doc.headerSlot(), displayNumber)) {
         return;
@@ -213,7 +216,8 @@ void Hiroi_Add(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, 
     show(doc, project, lists, undoKind);
 }
 
-void Hiroi_Delete(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int displayNumber, int undoKind)
+void Hiroi_Delete(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int displayNumber,
+                  int undoKind)
 {
     if (!common::dialogs().yesNo(QStringLiteral("この拾いデータを削除してもいいですか"), QString(),
                                  common::Dialogs::Icon::Information, common::Dialogs::Answer::No)) {

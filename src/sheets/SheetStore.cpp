@@ -146,16 +146,16 @@ QString Num_ToText(const QString &text, int maximumLength)
 const QStringList &detailColumns()
 {
     static const QStringList columns{
-        QStringLiteral("メモ"),         QStringLiteral("材質継手コード"), QStringLiteral("材種コード"),
-        QStringLiteral("サイズＡ"),     QStringLiteral("サイズＢ"),       QStringLiteral("サイズＣ"),
-        QStringLiteral("サイズＤ"),     QStringLiteral("符号"),           QStringLiteral("寸法Ｗ"),
-        QStringLiteral("寸法Ｌ"),       QStringLiteral("個所"),           QStringLiteral("参照リスト記号"),
-        QStringLiteral("加工コード"),   QStringLiteral("倍数"),           QStringLiteral("工現指示"),
-        QStringLiteral("ＳＲＣ階"),     QStringLiteral("超音波個所"),     QStringLiteral("隅肉指示"),
-        QStringLiteral("分解溶接有無"), QStringLiteral("耐火コード"),     QStringLiteral("耐火厚"),
-        QStringLiteral("耐火形状コード"), QStringLiteral("耐火糸尺長さ"), QStringLiteral("耐火寸法"),
-        QStringLiteral("耐火階"),       QStringLiteral("塗装指示"),       QStringLiteral("塗装コード"),
-        QStringLiteral("塗装形状コード"), QStringLiteral("塗装長さ"),     QStringLiteral("省略記号"),
+        QStringLiteral("メモ"),           QStringLiteral("材質継手コード"), QStringLiteral("材種コード"),
+        QStringLiteral("サイズＡ"),       QStringLiteral("サイズＢ"),       QStringLiteral("サイズＣ"),
+        QStringLiteral("サイズＤ"),       QStringLiteral("符号"),           QStringLiteral("寸法Ｗ"),
+        QStringLiteral("寸法Ｌ"),         QStringLiteral("個所"),           QStringLiteral("参照リスト記号"),
+        QStringLiteral("加工コード"),     QStringLiteral("倍数"),           QStringLiteral("工現指示"),
+        QStringLiteral("ＳＲＣ階"),       QStringLiteral("超音波個所"),     QStringLiteral("隅肉指示"),
+        QStringLiteral("分解溶接有無"),   QStringLiteral("耐火コード"),     QStringLiteral("耐火厚"),
+        QStringLiteral("耐火形状コード"), QStringLiteral("耐火糸尺長さ"),   QStringLiteral("耐火寸法"),
+        QStringLiteral("耐火階"),         QStringLiteral("塗装指示"),       QStringLiteral("塗装コード"),
+        QStringLiteral("塗装形状コード"), QStringLiteral("塗装長さ"),       QStringLiteral("省略記号"),
         QStringLiteral("ＳＥＱ"),
     };
     return columns;
@@ -270,14 +270,15 @@ HeaderValues encodeHeader(const SheetDocument &doc, const SheetLists &lists)
         add(u"部分名称", common::fitBytesLeft(h.imMei, 10));
         add(u"資料長さ", h.imNag.trimmed().isEmpty() ? blanks(6) : Num_ToText(h.imNag.trimmed(), 7).right(6));
         add(u"資料面積", h.imMen.trimmed().isEmpty() ? blanks(5) : Num_ToText(h.imMen.trimmed(), 6).right(5));
-        add(u"倍数", h.imBaisu.trimmed().isEmpty() ? blanks(3) : common::fitBytesRight(h.imBaisu.trimmed(), 3));
+        add(u"倍数",
+            h.imBaisu.trimmed().isEmpty() ? blanks(3) : common::fitBytesRight(h.imBaisu.trimmed(), 3));
         add(u"塗装指示", h.cmbTosou == 1 ? QStringLiteral("1") : QStringLiteral(" "));
         add(u"加工指示", comboCode(h.cmbKakou, lists.gKakouCode, 2));
         add(u"ＳＥＱ", seqField);
         add(u"ＳＲＣ階", floorField(srcFloorText(h.cmbSrcKai, lists)));
     } else {
-        const QString symbol = h.imKigou.trimmed().isEmpty() ? blanks(16)
-                                                            : common::fitBytesLeft(h.imKigou.toUpper(), 16);
+        const QString symbol =
+            h.imKigou.trimmed().isEmpty() ? blanks(16) : common::fitBytesLeft(h.imKigou.toUpper(), 16);
         add(u"登録リスト記号", symbol);
         add(u"塗装指示", h.cmbTosou == 1 ? QStringLiteral("1") : QStringLiteral(" "));
         add(u"ＳＥＱ", seqField);
@@ -341,9 +342,10 @@ void Hiroi_MeisaiDsp(SheetDocument &doc, ProjectDb &project, const SheetLists &l
     for (const QString &c : detailColumns()) {
         cols << db::quoteIdentifier(c);
     }
-    db::Statement st = project.cn.prepare(QStringLiteral("SELECT ") + cols.join(u',') + QStringLiteral(" FROM ") +
-                                          db::quoteIdentifier(tableOf(doc.headerSlot(), true)) +
-                                          QStringLiteral(" WHERE \"リンクキー\" = ?1 ORDER BY \"明細キー\" ASC"));
+    db::Statement st =
+        project.cn.prepare(QStringLiteral("SELECT ") + cols.join(u',') + QStringLiteral(" FROM ") +
+                           db::quoteIdentifier(tableOf(doc.headerSlot(), true)) +
+                           QStringLiteral(" WHERE \"リンクキー\" = ?1 ORDER BY \"明細キー\" ASC"));
     st.bind(1, key);
     QVector<QStringList> rows;
     while (st.next()) {
@@ -384,9 +386,10 @@ bool Hiroi_Save(SheetDocument &doc, ProjectDb &project, const SheetLists &lists,
         }
         return false;
     };
-    if (!project.cn.scalar(QStringLiteral("SELECT 1 FROM ") + db::quoteIdentifier(headerTable) +
-                               QStringLiteral(" WHERE \"キー\" = ?1"),
-                           {key})
+    if (!project.cn
+             .scalar(QStringLiteral("SELECT 1 FROM ") + db::quoteIdentifier(headerTable) +
+                         QStringLiteral(" WHERE \"キー\" = ?1"),
+                     {key})
              .isValid()) {
         return fail(QStringLiteral("no sheet with key %1").arg(key));
     }
@@ -402,8 +405,9 @@ bool Hiroi_Save(SheetDocument &doc, ProjectDb &project, const SheetLists &lists,
     }
     QVariantList params = header.values;
     params << key;
-    if (!project.cn.exec(QStringLiteral("UPDATE ") + db::quoteIdentifier(headerTable) + QStringLiteral(" SET ") +
-                             sets.join(u',') + QStringLiteral(" WHERE \"キー\" = ?"),
+    if (!project.cn.exec(QStringLiteral("UPDATE ") + db::quoteIdentifier(headerTable) +
+                             QStringLiteral(" SET ") + sets.join(u',') +
+                             QStringLiteral(" WHERE \"キー\" = ?"),
                          params)) {
         return fail(project.cn.lastError());
     }
@@ -418,9 +422,9 @@ bool Hiroi_Save(SheetDocument &doc, ProjectDb &project, const SheetLists &lists,
         cols << db::quoteIdentifier(c);
         marks << QStringLiteral("?");
     }
-    db::Statement insert = project.cn.prepare(QStringLiteral("INSERT INTO ") + db::quoteIdentifier(detailTable) +
-                                              QStringLiteral(" (") + cols.join(u',') + QStringLiteral(") VALUES (") +
-                                              marks.join(u',') + u')');
+    db::Statement insert = project.cn.prepare(
+        QStringLiteral("INSERT INTO ") + db::quoteIdentifier(detailTable) + QStringLiteral(" (") +
+        cols.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + u')');
     if (!insert.isValid()) {
         return fail(insert.errorText());
     }
@@ -532,10 +536,11 @@ bool Hiroi_Commit(SheetDocument &doc, ProjectDb &project, const SheetLists &list
         doc.onEndEdit();
     }
     if (doc.dataRowCount() > 0) {
-        const QString text = (doc.isTakeOff()
-                                  ? QStringLiteral("拾いデータが未記入のため、このデータの作成、又は更新は行われません。")
-                                  : QStringLiteral("リストデータが未記入のため、このデータの作成、又は更新は行われません。")) +
-                             u'\r' + QStringLiteral("よろしいですか？");
+        const QString text =
+            (doc.isTakeOff()
+                 ? QStringLiteral("拾いデータが未記入のため、このデータの作成、又は更新は行われません。")
+                 : QStringLiteral("リストデータが未記入のため、このデータの作成、又は更新は行われません。")) +
+            u'\r' + QStringLiteral("よろしいですか？");
         if (!common::dialogs().yesNo(text, QStringLiteral("確認"), common::Dialogs::Icon::Question,
                                      common::Dialogs::Answer::No)) {
             return false;

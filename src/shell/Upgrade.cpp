@@ -14,8 +14,8 @@ bool addColumn(db::Connection &c, const QString &table, const QString &column, c
     if (!c.hasTable(table) || c.hasColumn(table, column)) {
         return false;
     }
-    return c.exec(QStringLiteral("ALTER TABLE ") + db::quoteIdentifier(table) + QStringLiteral(" ADD COLUMN ") +
-           db::quoteIdentifier(column) + u' ' + definition);
+    return c.exec(QStringLiteral("ALTER TABLE ") + db::quoteIdentifier(table) +
+                  QStringLiteral(" ADD COLUMN ") + db::quoteIdentifier(column) + u' ' + definition);
 }
 
 void fillNulls(db::Connection &c, const QString &table, const QString &column, const QVariant &value)
@@ -29,16 +29,16 @@ void fillNulls(db::Connection &c, const QString &table, const QString &column, c
            {value});
 }
 
-void insertIfMissing(db::Connection &c, const QString &table, const QString &keyColumn, const QStringList &columns,
-                     const QVariantList &values)
+void insertIfMissing(db::Connection &c, const QString &table, const QString &keyColumn,
+                     const QStringList &columns, const QVariantList &values)
 {
     if (!c.hasTable(table)) {
         return;
     }
-    const QVariant found = c.scalar(QStringLiteral("SELECT 1 FROM ") + db::quoteIdentifier(table) +
-                                        QStringLiteral(" WHERE ") + db::quoteIdentifier(keyColumn) +
-                                        QStringLiteral(" = ?1"),
-                                    {values.value(columns.indexOf(keyColumn))});
+    const QVariant found =
+        c.scalar(QStringLiteral("SELECT 1 FROM ") + db::quoteIdentifier(table) + QStringLiteral(" WHERE ") +
+                     db::quoteIdentifier(keyColumn) + QStringLiteral(" = ?1"),
+                 {values.value(columns.indexOf(keyColumn))});
     if (found.isValid()) {
         return;
     }
@@ -93,9 +93,10 @@ void UpgradeBukkenFile(db::Connection &c)
         if (letter == 0) {
             break;
         }
-        insertIfMissing(c, QStringLiteral("物件概要２材質"), QStringLiteral("材質コード"),
-                        {QStringLiteral("材質コード"), QStringLiteral("材質名称"), QStringLiteral("使用区分")},
-                        {QString(QChar(letter)), QString(8, u' '), 0});
+        insertIfMissing(
+            c, QStringLiteral("物件概要２材質"), QStringLiteral("材質コード"),
+            {QStringLiteral("材質コード"), QStringLiteral("材質名称"), QStringLiteral("使用区分")},
+            {QString(QChar(letter)), QString(8, u' '), 0});
     }
     UpgradeNewProjectFile(c);
 }
@@ -119,13 +120,13 @@ void UpgradeMasterFiles(const QString &mstFolder)
         db::Connection c;
         if (c.open(dir.filePath(QStringLiteral("鉄骨エラーファイル.SD3")))) {
             for (const ErrorRow &r : rows) {
-                insertIfMissing(c, QStringLiteral("エラーＦ"), QStringLiteral("エラーNO"),
-                                {QStringLiteral("エラーNO"), QStringLiteral("レベル"), QStringLiteral("カラム"),
-                                 QStringLiteral("メッセージ"), QStringLiteral("対処"), QStringLiteral("項目名")},
-                                {QString::fromUtf16(r.no), QStringLiteral("E"), QVariant(),
-                                 QString::fromUtf16(r.message),
-                                 QStringLiteral("[概要２]-[部位名称設定]でﾁｪｯｸ済みの材質を選択する"),
-                                 QString::fromUtf16(r.item)});
+                insertIfMissing(
+                    c, QStringLiteral("エラーＦ"), QStringLiteral("エラーNO"),
+                    {QStringLiteral("エラーNO"), QStringLiteral("レベル"), QStringLiteral("カラム"),
+                     QStringLiteral("メッセージ"), QStringLiteral("対処"), QStringLiteral("項目名")},
+                    {QString::fromUtf16(r.no), QStringLiteral("E"), QVariant(), QString::fromUtf16(r.message),
+                     QStringLiteral("[概要２]-[部位名称設定]でﾁｪｯｸ済みの材質を選択する"),
+                     QString::fromUtf16(r.item)});
             }
         }
     }

@@ -32,8 +32,8 @@ protected:
     // Runs statements on the project connection; every value bound.
     void exec(const QString &sql, const QVariantList &params = {})
     {
-        ASSERT_TRUE(m_project.cn.exec(sql, params)) << qPrintable(m_project.cn.lastError()) << " in "
-                                                    << qPrintable(sql);
+        ASSERT_TRUE(m_project.cn.exec(sql, params))
+            << qPrintable(m_project.cn.lastError()) << " in " << qPrintable(sql);
     }
     // Reopens the slots, as the program does after it has written tables directly.
     void reopen()

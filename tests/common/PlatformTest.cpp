@@ -1,0 +1,81 @@
+#include "common/Platform.h"
+#include "support/QtPrint.h"
+#include "support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+using namespace qmz3::common;
+using qmz3::test::ScriptedDialogs;
+
+namespace {
+
+QString u8(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+} // namespace
+
+TEST(Platform, StripNullKeepsTextBeforeFirstNul)
+{
+    EXPECT_EQ(StripNull(QString::fromUtf16(u"81\0\0x", 5)), u8("81"));
+    EXPECT_EQ(StripNull(u8("81")), u8("")) << "no NUL: the buffer was not filled";
+    EXPECT_EQ(StripNull(QString(1, QChar(u'\0'))), u8(""));
+}
+
+TEST(Platform, CheckLocaleWarnsOutsideJapan)
+{
+    ScriptedDialogs dialogs;
+    CheckLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    CheckLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].text,
+              u8("地域のプロパティが［日本語］以外の場合、ファイルを開くことはできません。"));
+    EXPECT_EQ(dialogs.messages()[0].icon, Dialogs::Icon::Critical);
+}
+
+TEST(Platform, CheckDiskSpaceArithmeticAndTexts)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<std::int64_t> freeBytes;
+        std::int64_t required;
+        const char *text; // nullptr: no message
+        Dialogs::Icon icon;
+    } cases[] = {
+        {"exactlyEnough", 102'400'000, 100, nullptr, Dialogs::Icon::None},
+        {"oneByteShort", 102'399'999, 100, "/srv/qmz/ﾄﾞﾗｲﾌﾞに100MB以上のﾃﾞｨｽｸ空領域が必要です",
+         Dialogs::Icon::Critical},
+        {"hugeDiskNoOverflow", std::int64_t(1) << 62, 100, nullptr, Dialogs::Icon::None},
+        {"probeFailed", std::nullopt, 100, "ﾃﾞｨｽｸ領域ﾁｪｯｸｴﾗｰ", Dialogs::Icon::None},
+    };
+    for (const Case &c : cases) {
+        ScriptedDialogs dialogs;
+        QString asked;
+        const bool ok = CheckDiskSpace(u8("/srv/qmz"), c.required, [&](const QString &folder) {
+            asked = folder;
+            return c.freeBytes;
+        });
+        EXPECT_EQ(asked, u8("/srv/qmz")) << c.name;
+        if (!c.text) {
+            EXPECT_TRUE(ok) << c.name;
+            EXPECT_TRUE(dialogs.messages().isEmpty()) << c.name;
+            continue;
+        }
+        EXPECT_FALSE(ok) << c.name;
+        ASSERT_EQ(dialogs.messages().size(), 1) << c.name;
+        EXPECT_EQ(dialogs.messages()[0].text, u8(c.text)) << c.name;
+        EXPECT_EQ(dialogs.messages()[0].icon, c.icon) << c.name;
+    }
+    EXPECT_EQ(freeMegabytes(102'399'999).toString(), u8("99.9999"));
+}
+
+TEST(Platform, CheckDiskSpaceOnARealFolder)
+{
+    ScriptedDialogs dialogs;
+    EXPECT_TRUE(CheckDiskSpace(QStringLiteral("/"), 0));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}

@@ -1,0 +1,112 @@
+#include "sheets/SheetStore.h"
+
+#include <gtest/gtest.h>
+
+using namespace qmz3::sheets;
+
+namespace {
+
+QStringList row(std::initializer_list<std::pair<int, QString>> cells)
+{
+    QStringList r;
+    for (int i = 0; i < GridColumns; ++i) {
+        r << QString();
+    }
+    for (const auto &[column, text] : cells) {
+        r[column - 1] = text;
+    }
+    return r;
+}
+
+QString stored(const QVariantList &values, const char16_t *column)
+{
+    return values.value(detailColumns().indexOf(QString::fromUtf16(column))).toString();
+}
+
+TEST(SheetCodec, DetailFieldsAreStoredAtTheirByteWidths)
+{
+    const QStringList cells = row({
+        {2, QStringLiteral("柱脚")},     {3, QStringLiteral("a:SS400")}, {4, QStringLiteral("h ")},
+        {5, QStringLiteral("400")},      {6, QStringLiteral("5")},       {7, QStringLiteral("200")},
+        {9, QStringLiteral("8")},        {11, QStringLiteral("x")},      {12, QStringLiteral("5")},
+        {13, QStringLiteral("a")},       {14, QStringLiteral("1500")},   {15, QStringLiteral("12a")},
+        {16, QStringLiteral("2")},       {17, QStringLiteral("3")},      {18, QStringLiteral("list1")},
+        {19, QStringLiteral(" 1:切断")}, {20, QStringLiteral("2:現場")}, {21, QStringLiteral("5")},
+        {24, QStringLiteral("あり")},    {25, QStringLiteral("耐火")},   {27, QStringLiteral("b")},
+        {30, QStringLiteral("r1")},      {31, QStringLiteral("なし")},   {35, QStringLiteral("abcdefg")},
+        {42, QStringLiteral("12")},
+    });
+    const QVariantList v = encodeDetailRow(cells, true);
+    struct Case
+    {
+        const char16_t *column;
+        QString expected;
+    } cases[] = {
+        {u"メモ", QStringLiteral("柱脚            ")}, // padded to 16 bytes
+        {u"材質継手コード", QStringLiteral("A")},      // code of the list item, upper-cased
+        {u"材種コード", QStringLiteral("H ")},
+        {u"サイズＡ", QStringLiteral(" 4005")}, // integer part in 4, tenth in 1
+        {u"サイズＢ", QStringLiteral(" 200 ")},
+        {u"サイズＣ", QStringLiteral("  8 ")},
+        {u"サイズＤ", QStringLiteral("   5")}, // a non-numeric integer part is blanks
+        {u"符号", QStringLiteral("a")},        // case kept
+        {u"寸法Ｗ", QStringLiteral("  1500")},
+        {u"寸法Ｌ", QStringLiteral("      ")}, // not numeric
+        {u"個所", QStringLiteral("  2")},
+        {u"倍数", QStringLiteral("  3")},
+        {u"参照リスト記号", QStringLiteral("LIST1")}, // upper-cased, not padded
+        {u"加工コード", QStringLiteral(" 1")},
+        {u"工現指示", QStringLiteral("2")},
+        {u"ＳＲＣ階", QStringLiteral(" 5")},
+        {u"分解溶接有無", QStringLiteral("1")},
+        {u"耐火コード", QStringLiteral(" ")}, // a double-byte first character does not fit one byte
+        {u"耐火形状コード", QStringLiteral("B")},
+        {u"耐火階", QStringLiteral("R1")},
+        {u"塗装指示", QStringLiteral("2")},
+        {u"塗装コード", QStringLiteral(" ")},
+        {u"省略記号", QStringLiteral("ABCDE")},
+        {u"ＳＥＱ", QStringLiteral("   12")},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(stored(v, c.column), c.expected) << qPrintable(QString::fromUtf16(c.column));
+    }
+
+    // Reference-list rows have no multiplier, list symbol, process or floors of their own.
+    const QVariantList d = encodeDetailRow(cells, false);
+    EXPECT_EQ(stored(d, u"倍数"), QStringLiteral("   "));
+    EXPECT_EQ(stored(d, u"参照リスト記号"), QStringLiteral("     "));
+    EXPECT_EQ(stored(d, u"加工コード"), QStringLiteral("  "));
+    EXPECT_EQ(stored(d, u"ＳＲＣ階"), QStringLiteral("  "));
+    EXPECT_EQ(stored(d, u"耐火階"), QStringLiteral("  "));
+}
+
+TEST(SheetCodec, DecodeSplitsSizesAndFormatsTheSequence)
+{
+    QStringList cells = row({{5, QStringLiteral(" 400")},
+                             {6, QStringLiteral("5")},
+                             {9, QStringLiteral(" 13")},
+                             {18, QStringLiteral("L1")},
+                             {42, QStringLiteral("7")}});
+    const QVariantList v = encodeDetailRow(cells, true);
+    const QStringList back = decodeDetailRow(v, true);
+    EXPECT_EQ(back[4], QStringLiteral(" 400"));
+    EXPECT_EQ(back[5], QStringLiteral("5"));
+    EXPECT_EQ(back[8], QStringLiteral(" 13"));
+    EXPECT_EQ(back[9], QStringLiteral(" "));
+    EXPECT_EQ(back[17], QStringLiteral("L1"));
+    EXPECT_EQ(back[41], QStringLiteral("7"));
+    EXPECT_TRUE(decodeDetailRow(v, false)[17].isEmpty()) << "reference lists show no list symbol";
+}
+
+TEST(SheetCodec, ByteCutAndNumberTexts)
+{
+    EXPECT_EQ(Str_ByteCut(QStringLiteral("鉄骨AB"), 5), QStringLiteral("鉄骨A"));
+    EXPECT_EQ(Str_ByteCut(QStringLiteral("鉄骨"), 3), QStringLiteral("鉄"));
+    EXPECT_EQ(Str_ByteCut(QStringLiteral("鉄"), 1), QString());
+    EXPECT_EQ(Str_ByteCut(QStringLiteral("ab"), 5), QStringLiteral("ab")) << "never padded";
+    EXPECT_EQ(Num_ToText(QStringLiteral("1.500"), 7), QStringLiteral("  1500"));
+    EXPECT_EQ(Num_ToText(QStringLiteral("0.000"), 7), QStringLiteral("      "));
+    EXPECT_EQ(Num_ToText(QStringLiteral("12.5"), 6), QStringLiteral("  125"));
+}
+
+} // namespace
