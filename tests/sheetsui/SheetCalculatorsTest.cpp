@@ -136,8 +136,8 @@ TEST(SheetCalculators, GussetFindsTheNearestHSectionAbove)
 
 TEST(SheetCalculators, GussetResultsInsertedOrOverwritten)
 {
-    const QVector<ResultRow> results = gussetResultRows(
-        {u"150"_s, u"300"_s, QString(), QString(), u"1200"_s}, {u"90"_s, u"150"_s, QString()});
+    const QVector<ResultRow> results = gussetResultRows({u"150"_s, u"300"_s, QString(), QString(), u"1200"_s},
+                                                        {u"90"_s, u"150"_s, QString()});
     ASSERT_EQ(results.size(), 3);
     EXPECT_EQ(results[1].zaisyu, QStringLiteral("WQ"));
     EXPECT_EQ(results[2].w, QStringLiteral("90"));
