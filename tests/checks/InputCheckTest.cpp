@@ -1,5 +1,6 @@
 #include "QtPrinters.h"
 
+#include "calc/CalcRun.h"
 #include "checks/InputCheck.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
@@ -127,6 +128,11 @@ TEST_F(InputCheckTest, SoundProjectHasNoFindings)
     EXPECT_EQ(result.verdict, CheckVerdict::Clean) << result.error.toStdString();
     EXPECT_EQ(result.legacyValue(), -1);
     EXPECT_EQ(errorList(), QStringList());
+
+    // The calculation then runs on what the check let through.
+    const calc::CalcResult calculated = calc::CalcMain(m_project);
+    EXPECT_TRUE(calculated.ok) << calculated.error.toStdString();
+    EXPECT_GT(calculated.keisanRows, 0);
 }
 
 TEST_F(InputCheckTest, OneFaultPerCategory)
