@@ -226,4 +226,5 @@ TEST_F(InputCheckTest, MissingCatalogueFails)
     const CheckResult result = run();
     EXPECT_EQ(result.verdict, CheckVerdict::Failed);
     EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_EQ(result.legacyValue(), 0);
 }
