@@ -247,6 +247,9 @@ struct SummaryGroups::Impl
 {
     std::vector<KindSpec> specs = makeSpecs();
     std::vector<std::unordered_map<Key, Agg, KeyHash>> groups{specs.size()};
+    // The group each kind's previous row went to: rows of one sheet mostly share it.
+    std::vector<Key> lastKey{specs.size()};
+    std::vector<Agg *> lastAgg = std::vector<Agg *>(specs.size(), nullptr);
     QVector<QVector<SumQueryRow>> results{QueryCount};
 
     QHash<QString, int> textIds;
@@ -254,9 +257,25 @@ struct SummaryGroups::Impl
     std::unordered_map<MatItem, int, MatHash> matIds;
     std::vector<MatItem> mats;
 
-    std::int64_t textId(const QVariant &value)
+    // The last text read of each text column: consecutive rows mostly repeat them.
+    QString lastText[FieldCount];
+    std::int64_t lastTextId[FieldCount] = {};
+    bool hasLastText[FieldCount] = {};
+
+    std::int64_t textId(int field, const QVariant &value)
     {
         const QString text = value.toString();
+        if (hasLastText[field] && text == lastText[field]) {
+            return lastTextId[field];
+        }
+        lastText[field] = text;
+        hasLastText[field] = true;
+        lastTextId[field] = internText(text);
+        return lastTextId[field];
+    }
+
+    std::int64_t internText(const QString &text)
+    {
         const QString folded = foldCase(text);
         const auto it = textIds.constFind(folded);
         if (it != textIds.cend()) {
@@ -293,8 +312,16 @@ struct SummaryGroups::Impl
             for (std::size_t k = 0; k < spec.keys.size(); ++k) {
                 key.v[k] = r.f[spec.keys[k]];
             }
-            auto [it, added] = groups[i].try_emplace(key);
-            Agg &agg = it->second;
+            bool added = false;
+            Agg *found = lastAgg[i];
+            if (!found || !(lastKey[i] == key)) {
+                auto [it, inserted] = groups[i].try_emplace(key);
+                found = &it->second;
+                added = inserted;
+                lastKey[i] = key;
+                lastAgg[i] = found;
+            }
+            Agg &agg = *found;
             for (std::size_t a = 0; a < spec.aggs.size(); ++a) {
                 const AggSpec &as = spec.aggs[a];
                 if (as.first) {
@@ -562,7 +589,7 @@ bool SummaryGroups::load(db::Connection &project, const std::function<bool(std::
             r.f[f] = st.value(c++).toLongLong();
         }
         for (int f = Zaisyu; f <= Fugou; ++f) {
-            r.f[f] = d->textId(st.value(c++));
+            r.f[f] = d->textId(f, st.value(c++));
         }
         for (int f = SizeA; f <= Length; ++f) {
             r.f[f] = Currency::fromDouble(st.value(c++).toDouble()).raw();
