@@ -71,6 +71,7 @@ bool isText(Field f)
 
 struct InRow
 {
+    std::int64_t key = 0; // キー
     std::int64_t f[FieldCount];
     std::int64_t m[MeasureCount];
     bool plate = false; // a part of a decomposed member (分解前材種 set)
@@ -100,6 +101,7 @@ struct KeyHash
 struct Agg
 {
     std::array<std::int64_t, MaxAgg> v{};
+    std::int64_t firstKey = 0; // キー of the row the first-row aggregates come from
 };
 
 struct AggSpec
@@ -322,10 +324,15 @@ struct SummaryGroups::Impl
                 lastAgg[i] = found;
             }
             Agg &agg = *found;
+            // First() is the row with the lowest key, whatever order the rows are read in.
+            const bool first = added || r.key < agg.firstKey;
+            if (first) {
+                agg.firstKey = r.key;
+            }
             for (std::size_t a = 0; a < spec.aggs.size(); ++a) {
                 const AggSpec &as = spec.aggs[a];
                 if (as.first) {
-                    if (added) {
+                    if (first) {
                         agg.v[a] = r.m[as.measure];
                     }
                 } else {
@@ -573,10 +580,10 @@ bool SummaryGroups::load(db::Connection &project, const std::function<bool(std::
         quoted << db::quoteIdentifier(QString::fromUtf16(c));
     }
     const QString plate = db::quoteIdentifier(u"分解前材種"_s);
-    // Rows in key order, so that First() takes the first calculated row of each group.
+    // Rows in storage order (one plain scan); First() compares the keys instead.
     const QString sql = u"SELECT "_s + quoted.join(u", "_s) + u", ("_s + plate + u" <> '' AND "_s + plate +
-                        u" <> '  ') FROM "_s + db::quoteIdentifier(u"計算"_s) + u" ORDER BY "_s +
-                        db::quoteIdentifier(u"キー"_s);
+                        u" <> '  '), "_s + db::quoteIdentifier(u"キー"_s) + u" FROM "_s +
+                        db::quoteIdentifier(u"計算"_s);
     db::Statement st = project.prepare(sql);
     if (!st.isValid()) {
         m_error = project.lastError();
@@ -606,7 +613,8 @@ bool SummaryGroups::load(db::Connection &project, const std::function<bool(std::
         r.m[TaikaSun] = Currency::fromDouble(st.value(c++).toDouble()).raw();
         r.m[TaikaMen] = Currency::fromDouble(st.value(c++).toDouble()).raw();
         r.m[Ultra] = st.value(c++).toLongLong();
-        r.plate = st.value(c).toInt() == 1;
+        r.plate = st.value(c++).toInt() == 1;
+        r.key = st.value(c).toLongLong();
         d->add(r);
         ++m_rowsRead;
         if (onRows && (m_rowsRead & 0x1FFF) == 0 && !onRows(m_rowsRead)) {
