@@ -83,6 +83,7 @@ constexpr int MaxAgg = 4;
 struct Key
 {
     std::array<std::int64_t, MaxKey> v{};
+    int n = MaxKey; // columns in use; the others stay 0
     bool operator==(const Key &o) const { return v == o.v; }
 };
 
@@ -91,10 +92,11 @@ struct KeyHash
     std::size_t operator()(const Key &k) const noexcept
     {
         std::uint64_t h = 0x9E3779B97F4A7C15ull;
-        for (std::int64_t x : k.v) {
-            h ^= std::uint64_t(x) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        for (int i = 0; i < k.n; ++i) {
+            h = (h ^ std::uint64_t(k.v[i])) * 0x100000001B3ull;
+            h ^= h >> 32;
         }
-        return std::size_t(h ^ (h >> 29));
+        return std::size_t(h);
     }
 };
 
@@ -239,6 +241,7 @@ struct MatHash
     {
         Key k;
         k.v = {m.bunrui, m.order, m.zaisyu, m.zaisitu, m.size[0], m.size[1], m.size[2], m.size[3]};
+        k.n = MaxKey;
         return KeyHash()(k);
     }
 };
@@ -264,9 +267,8 @@ struct SummaryGroups::Impl
     std::int64_t lastTextId[FieldCount] = {};
     bool hasLastText[FieldCount] = {};
 
-    std::int64_t textId(int field, const QVariant &value)
+    std::int64_t textId(int field, const QString &text)
     {
-        const QString text = value.toString();
         if (hasLastText[field] && text == lastText[field]) {
             return lastTextId[field];
         }
@@ -311,6 +313,7 @@ struct SummaryGroups::Impl
                 continue;
             }
             Key key;
+            key.n = int(spec.keys.size());
             for (std::size_t k = 0; k < spec.keys.size(); ++k) {
                 key.v[k] = r.f[spec.keys[k]];
             }
@@ -593,28 +596,28 @@ bool SummaryGroups::load(db::Connection &project, const std::function<bool(std::
     while (st.next()) {
         int c = 0;
         for (int f = Bui; f <= C1Seq; ++f) {
-            r.f[f] = st.value(c++).toLongLong();
+            r.f[f] = st.integer(c++);
         }
         for (int f = Zaisyu; f <= Fugou; ++f) {
-            r.f[f] = d->textId(f, st.value(c++));
+            r.f[f] = d->textId(f, st.text(c++));
         }
         for (int f = SizeA; f <= Length; ++f) {
-            r.f[f] = Currency::fromDouble(st.value(c++).toDouble()).raw();
+            r.f[f] = Currency::fromDouble(st.real(c++)).raw();
         }
         r.f[Mat] = d->matId(r);
-        r.m[Tani] = st.value(c++).toLongLong();
-        r.m[Tanjyu] = Currency::fromDouble(st.value(c++).toDouble()).raw();
-        r.m[C1Baisu] = st.value(c++).toLongLong();
-        r.m[Suryo] = Currency::fromDouble(st.value(c++).toDouble()).raw();
-        r.m[Juryo] = Currency::fromDouble(st.value(c++).toDouble()).raw();
-        r.m[TosouJuryo] = Currency::fromDouble(st.value(c++).toDouble()).raw();
-        r.m[Kasho] = st.value(c++).toLongLong();
-        r.m[TosouMen] = Currency::fromDouble(st.value(c++).toDouble()).raw();
-        r.m[TaikaSun] = Currency::fromDouble(st.value(c++).toDouble()).raw();
-        r.m[TaikaMen] = Currency::fromDouble(st.value(c++).toDouble()).raw();
-        r.m[Ultra] = st.value(c++).toLongLong();
-        r.plate = st.value(c++).toInt() == 1;
-        r.key = st.value(c).toLongLong();
+        r.m[Tani] = st.integer(c++);
+        r.m[Tanjyu] = Currency::fromDouble(st.real(c++)).raw();
+        r.m[C1Baisu] = st.integer(c++);
+        r.m[Suryo] = Currency::fromDouble(st.real(c++)).raw();
+        r.m[Juryo] = Currency::fromDouble(st.real(c++)).raw();
+        r.m[TosouJuryo] = Currency::fromDouble(st.real(c++)).raw();
+        r.m[Kasho] = st.integer(c++);
+        r.m[TosouMen] = Currency::fromDouble(st.real(c++)).raw();
+        r.m[TaikaSun] = Currency::fromDouble(st.real(c++)).raw();
+        r.m[TaikaMen] = Currency::fromDouble(st.real(c++)).raw();
+        r.m[Ultra] = st.integer(c++);
+        r.plate = st.integer(c++) == 1;
+        r.key = st.integer(c);
         d->add(r);
         ++m_rowsRead;
         if (onRows && (m_rowsRead & 0x1FFF) == 0 && !onRows(m_rowsRead)) {

@@ -32,7 +32,8 @@ int SummaryTable::position(const QString &column) const
 
 void SummaryTable::set(const QString &column, const QVariant &value)
 {
-    int at = m_next < m_columns.size() && m_columns[m_next] == column ? m_next : m_positions.value(column, -1);
+    int at =
+        m_next < m_columns.size() && m_columns[m_next] == column ? m_next : m_positions.value(column, -1);
     Q_ASSERT_X(at >= 0, "SummaryTable::set", qPrintable(column));
     if (at >= 0) {
         m_values[at] = value;
