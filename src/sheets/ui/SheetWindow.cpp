@@ -1,0 +1,915 @@
+#include "sheets/ui/SheetWindow.h"
+
+#include "common/Dialogs.h"
+#include "sheets/BukkenDB.h"
+#include "sheets/SeqSearch.h"
+#include "sheets/SheetCells.h"
+#include "sheets/SheetClipboard.h"
+#include "sheets/SheetEditState.h"
+#include "sheets/SheetLists.h"
+#include "sheets/SheetNav.h"
+#include "sheets/SheetStore.h"
+#include "sheets/SheetUndo.h"
+#include "sheets/ui/Dlg_SEQSearch.h"
+#include "sheets/ui/SheetGrid.h"
+#include "sheets/ui/SheetGridModel.h"
+#include "sheets/ui/SheetHooks.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qmz3::sheets {
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Hourglass pointer and grid drawing off for the length of a command.
+class BusyGrid
+{
+public:
+    explicit BusyGrid(SheetGrid *grid) : m_grid(grid)
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_grid->setDrawing(false);
+    }
+    ~BusyGrid()
+    {
+        m_grid->setDrawing(true);
+        QApplication::restoreOverrideCursor();
+    }
+
+private:
+    SheetGrid *m_grid;
+};
+
+// The first visible column of each mode in the take-off grid (columns 1..17 always show).
+const int modeFirstColumn[4] = {18, 25, 31, 36};
+
+struct EditItemDef
+{
+    int index;
+    const char16_t *caption;
+    const char *shortcut;
+};
+const EditItemDef editItems[] = {
+    {0, u"元に戻す(&Z)", "Ctrl+Z"},
+    {1, u"やり直し(&Y)", "Ctrl+Y"},
+    {3, u"マスタ参照(&A)", nullptr},
+    {5, u"切り取り(&T)", "Ctrl+X"},
+    {6, u"ｺﾋﾟｰ(&C)", "Ctrl+C"},
+    {7, u"貼り付け(&P)", "Ctrl+V"},
+    {8, u"行挿入（空白）(&H)", "Ctrl+H"},
+    {9, u"行挿入(ｺﾋﾟｰ）(&I)", "Ctrl+I"},
+    {10, u"ｸﾘｱ(&K)", "Ctrl+K"},
+    {11, u"行削除(&D)", "Ctrl+D"},
+    {12, u"行追加", nullptr},
+    {14, u"FB計算", nullptr},
+    {15, u"ｽﾁﾌﾅｰ計算", nullptr},
+    {16, u"ｶﾞｾｯﾄ計算...", nullptr},
+    {17, u"ｽﾀｯﾄﾞ計算", nullptr},
+    {19, u"標準入力", nullptr},
+    {20, u"耐火被覆入力", nullptr},
+    {21, u"塗装入力", nullptr},
+    {22, u"計算結果表示", nullptr},
+    {24, u"マスタ追加(&S)", nullptr},
+};
+
+// The shape pickers by 材種, for the fire-proofing (27) and painting (33) shape columns.
+QString shapePickerName(const QString &zaisyu, int column)
+{
+    struct Row
+    {
+        QStringList kinds;
+        const char16_t *fire;
+        const char16_t *paint;
+    };
+    static const Row rows[] = {
+        {{u"BB"_s, u"CL"_s, u"RP"_s, u"SP"_s}, u"Frm_糸尺形状_02", u"Frm_糸尺形状_09"},
+        {{u"GP"_s, u"P"_s}, u"Frm_糸尺形状_03", u"Frm_糸尺形状_10"},
+        {{u"C"_s, u"LC"_s}, u"Frm_糸尺形状_04", u"Frm_糸尺形状_11"},
+        {{u"BT"_s, u"CT"_s, u"HC"_s}, u"Frm_糸尺形状_05", u"Frm_糸尺形状_12"},
+        {{u"L"_s, u"LL"_s}, u"Frm_糸尺形状_06", u"Frm_糸尺形状_13"},
+        {{u"LM"_s}, u"Frm_糸尺形状_07", u"Frm_糸尺形状_14"},
+    };
+    for (const Row &r : rows) {
+        if (r.kinds.contains(zaisyu)) {
+            return QString::fromUtf16(column == 27 ? r.fire : r.paint);
+        }
+    }
+    return column == 27 ? QStringLiteral("Frm_糸尺形状") : QStringLiteral("Frm_糸尺形状_08");
+}
+
+} // namespace
+
+SheetWindow::SheetWindow(ProjectDb &project, SheetLists &lists, int headerSlot, QWidget *parent)
+    : QWidget(parent), m_doc(headerSlot), m_project(project), m_lists(lists),
+      m_undoKind(headerSlot == SlotC1 ? 1 : 2),
+      m_gridKind(headerSlot == SlotC1 ? GridKind::TakeOff : GridKind::RefList),
+      m_sheetName(headerSlot == SlotC1 ? QStringLiteral("C1") : QStringLiteral("D1"))
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+SheetWindow::~SheetWindow() = default;
+
+void SheetWindow::build(QWidget *header, const QString &caption, const QStringList &buttonCaptions)
+{
+    setWindowTitle(caption);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    m_menuBar = new QMenuBar(this);
+    layout->setMenuBar(m_menuBar);
+
+    auto *buttons = new QHBoxLayout;
+    auto *close = new QPushButton(QStringLiteral("閉じる"), this);
+    close->setObjectName(QStringLiteral("cmdClose"));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    buttons->addWidget(close);
+    auto addEdit = [&](int index) {
+        if (index >= buttonCaptions.size()) {
+            return;
+        }
+        auto *b = new QPushButton(buttonCaptions[index], this);
+        b->setObjectName(QStringLiteral("cmdEdit_%1").arg(index));
+        b->setFocusPolicy(Qt::TabFocus);
+        connect(b, &QPushButton::clicked, this, [this, index] { cmdEdit_Click(index); });
+        buttons->addWidget(b);
+    };
+    for (int i = 0; i <= 4; ++i) {
+        addEdit(i);
+    }
+    m_calcButton = new QPushButton(QStringLiteral("計  算"), this);
+    m_calcButton->setObjectName(QStringLiteral("cmdClc"));
+    m_calcButton->setEnabled(bool(sheetHooks().calcSheet));
+    connect(m_calcButton, &QPushButton::clicked, this, [this] {
+        if (!sheetHooks().calcSheet) {
+            return;
+        }
+        BusyGrid busy(m_grid);
+        SS_InputMode(3);
+        sheetHooks().calcSheet(this, m_doc.detailSlot());
+    });
+    buttons->addWidget(m_calcButton);
+    addEdit(5);
+    addEdit(6);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    layout->addWidget(header);
+
+    auto *pictures = new QHBoxLayout;
+    const char16_t *pictureNames[4] = {u"picTA", u"picTB", u"picTC", u"picTD"};
+    const char16_t *pictureCaptions[4] = {u"標準入力", u"耐火被覆入力", u"塗装入力", u"計算結果表示"};
+    for (int i = 0; i < 4; ++i) {
+        m_pictures[i] = new QLabel(QString::fromUtf16(pictureCaptions[i]), this);
+        m_pictures[i]->setObjectName(QString::fromUtf16(pictureNames[i]));
+        m_pictures[i]->setVisible(i == 0);
+        pictures->addWidget(m_pictures[i]);
+    }
+    pictures->addStretch();
+    layout->addLayout(pictures);
+
+    m_grid = new SheetGrid(&m_doc, this);
+    m_grid->setObjectName(QStringLiteral("SS"));
+    m_grid->setHeaderKind(m_undoKind);
+    m_grid->setLists(&m_lists);
+    m_grid->keyHandler = [this](QKeyEvent *e) { return handleGridKey(e); };
+    layout->addWidget(m_grid, 1);
+
+    connect(m_grid->gridModel(), &SheetGridModel::cellEdited, this, &SheetWindow::onCellEdited);
+    connect(m_grid, &SheetGrid::gridFocused, this, [this] { sheetEditState().gActiveSheet = m_sheetName; });
+    connect(m_grid, &SheetGrid::rightClicked, this, [this](int row, int column, const QPoint &pos) {
+        m_grid->setFocus();
+        if (!m_grid->selectionModel()->isSelected(m_grid->gridModel()->index(row - 1, column - 1))) {
+            m_grid->setActiveCell(row, column);
+        }
+        updateEditMenu(column, row);
+        m_editMenu->popup(pos);
+    });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { updateEditMenu(); });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { updateEditMenu(); });
+    buildMenus();
+    m_doc.onShown = [this](int kind) {
+        UndoClear(0, kind);
+        UndoSave(m_doc, kind, false);
+    };
+    m_doc.onEndEdit = [this] { m_grid->endEdit(); };
+}
+
+void SheetWindow::buildMenus()
+{
+    auto disabled = [&](const QString &title) {
+        QMenu *m = m_menuBar->addMenu(title);
+        m->setEnabled(false);
+        m_menus << m;
+    };
+    disabled(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    m_editMenu = m_menuBar->addMenu(QStringLiteral("編集(&E)"));
+    m_editMenu->setObjectName(QStringLiteral("mnu_Edit"));
+    m_menus << m_editMenu;
+    m_editActions = QList<QAction *>(EditItemCount, nullptr);
+    int next = 0;
+    for (const EditItemDef &d : editItems) {
+        for (; next < d.index; ++next) {
+            m_editMenu->addSeparator();
+        }
+        QAction *a = m_editMenu->addAction(QString::fromUtf16(d.caption));
+        a->setObjectName(QStringLiteral("mnu_Edit_Sub_%1").arg(d.index));
+        if (d.shortcut) {
+            a->setShortcut(QKeySequence(QString::fromLatin1(d.shortcut)));
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(a);
+        }
+        const int index = d.index;
+        connect(a, &QAction::triggered, this, [this, index] { runEditCommand(index); });
+        m_editActions[d.index] = a;
+        next = d.index + 1;
+    }
+    connect(m_editMenu, &QMenu::aboutToShow, this, [this] { updateEditMenu(); });
+    disabled(QStringLiteral("計算(&C)"));
+    disabled(QStringLiteral("印刷(&P)"));
+
+    auto command = [](const QString &name) {
+        return [name] {
+            if (sheetHooks().menuCommand) {
+                sheetHooks().menuCommand(name);
+            }
+        };
+    };
+    QMenu *gaiyo = m_menuBar->addMenu(QStringLiteral("概要(&G)"));
+    for (const QString &n : {QStringLiteral("物件概要１"), QStringLiteral("物件概要２"),
+                             QStringLiteral("物件概要３"), QStringLiteral("節・階基準")}) {
+        connect(gaiyo->addAction(n), &QAction::triggered, this, command(n));
+    }
+    m_menus << gaiyo;
+    QMenu *hiroi = m_menuBar->addMenu(QStringLiteral("拾い(&H)"));
+    for (const QString &n : {QStringLiteral("C9 拾い"), QStringLiteral("D9 参照ﾘｽﾄ")}) {
+        // The window's own kind does nothing: it is already open.
+        const bool own = (m_undoKind == 1) == (n == QStringLiteral("C9 拾い"));
+        QAction *a = hiroi->addAction(n);
+        if (!own) {
+            connect(a, &QAction::triggered, this, command(n));
+        }
+    }
+    m_menus << hiroi;
+    QMenu *master = m_menuBar->addMenu(QStringLiteral("ﾏｽﾀｰ(&M)"));
+    connect(master->addAction(QStringLiteral("部材ﾏｽﾀｰ参照(&S)...")), &QAction::triggered, this,
+            command(QStringLiteral("部材ﾏｽﾀｰ参照")));
+    connect(master->addAction(QStringLiteral("部材ﾏｽﾀｰ編集(&H)...")), &QAction::triggered, this,
+            command(QStringLiteral("部材ﾏｽﾀｰ編集")));
+    m_menus << master;
+    disabled(QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
+    QMenu *window = m_menuBar->addMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));
+    for (const QString &n : {QStringLiteral("上下に並べて表示(&O)"), QStringLiteral("左右に並べて表示(&V)"),
+                             QStringLiteral("重ねて表示(&C)")}) {
+        connect(window->addAction(n), &QAction::triggered, this, command(n));
+    }
+    m_menus << window;
+}
+
+QAction *SheetWindow::editAction(int index) const
+{
+    return m_editActions.value(index);
+}
+
+void SheetWindow::load(int listKind)
+{
+    BusyGrid busy(m_grid);
+    sheetEditState().gInputMode = 0;
+    Hiroi_ListSet(m_project, listKind, m_lists);
+    headerToControls(); // the combos take their lists
+    Hiroi_First(m_doc, m_project, m_lists);
+    sheetShown();
+}
+
+void SheetWindow::Display()
+{
+    show();
+    raise();
+    activateWindow();
+    UndoClear(0, m_undoKind);
+    UndoSave(m_doc, m_undoKind, false);
+    updateEditMenu();
+}
+
+void SheetWindow::sheetShown()
+{
+    headerToControls();
+    m_grid->refreshAll();
+    m_grid->setActiveCell(1, firstColumn(m_gridKind));
+    updateEditMenu();
+}
+
+void SheetWindow::updateEditMenu(int column, int row)
+{
+    if (!m_grid) {
+        return;
+    }
+    if (column == 0) {
+        column = m_grid->activeColumn();
+        row = m_grid->activeRow();
+    }
+    EditMenuInput in;
+    QWidget *focus = QApplication::focusWidget();
+    // Without a focus at all (a window not yet shown) the grid counts as the active control.
+    in.gridHasFocus = !focus || focus == m_grid || m_grid->isAncestorOf(focus) || !isAncestorOf(focus);
+    in.wholeRows = m_grid->selectionBlock().wholeRows;
+    in.column = column;
+    in.row = row;
+    in.zaisyu = m_doc.cell(row, 4);
+    in.canUndo = undoEnabled(m_undoKind);
+    in.canRedo = redoEnabled(m_undoKind);
+    in.mode = m_mode;
+    const EditMenuState s = SS_MenuEnabled(in);
+    for (int i = 0; i < EditItemCount; ++i) {
+        if (QAction *a = m_editActions.value(i)) {
+            a->setEnabled(s.enabled[i]);
+        }
+    }
+}
+
+void SheetWindow::undoStep()
+{
+    UndoSave(m_doc, m_undoKind, true);
+    updateEditMenu();
+}
+
+void SheetWindow::setCellText(int row, int column, const QString &text)
+{
+    m_doc.setCell(row, column, text);
+    SS_CellChange(m_doc, m_lists, column, row);
+    m_grid->refreshCells(row, column, row, column);
+}
+
+void SheetWindow::onCellEdited(int row, int column, const QString &)
+{
+    SS_CellChange(m_doc, m_lists, column, row);
+    m_grid->refreshCells(row, column, row, column);
+    if (!sheetEditState().gSSBusy) {
+        undoStep();
+    }
+}
+
+// Cells written by a block command: formatted as a block (typed-text formatting left out),
+// shown, and recorded as one undo step.
+void SheetWindow::afterChange(int row1, int column1, int row2, int column2, bool formatBlock)
+{
+    if (formatBlock && row1 >= 1) {
+        m_doc.blockMode = true;
+        for (int r = row1; r <= qMin(row2, m_doc.rowCount()); ++r) {
+            for (int c = column1; c <= column2; ++c) {
+                SS_CellChange(m_doc, m_lists, c, r);
+            }
+        }
+        m_doc.blockMode = false;
+    }
+    m_grid->refreshAll();
+    undoStep();
+}
+
+void SheetWindow::runEditCommand(int index)
+{
+    QAction *a = editAction(index);
+    if (a && !a->isEnabled()) {
+        return; // a shortcut of a disabled item
+    }
+    m_grid->endEdit();
+    BusyGrid busy(m_grid);
+    ClipState &clip = clipState();
+    const GridBlock sel = m_grid->selectionBlock();
+    const int row = m_grid->activeRow();
+    const int column = m_grid->activeColumn();
+    SheetEditState &st = sheetEditState();
+    switch (index) {
+    case ItemUndo:
+        undoOrRedo(false);
+        break;
+    case ItemRedo:
+        undoOrRedo(true);
+        break;
+    case ItemMasterRef:
+        SS_KeyDown(Qt::Key_F1, Qt::NoModifier);
+        break;
+    case ItemCut:
+    case ItemCopy: {
+        SheetGrid::setClipboardText(SS_Copy(m_doc, sel, clip));
+        if (index == ItemCut) {
+            if (clip.gClipRows) {
+                SS_DeleteRow(m_doc, sel);
+            } else {
+                SS_Clear(m_doc, sel);
+            }
+            afterChange(0, 0, 0, 0, false);
+        }
+        break;
+    }
+    case ItemPaste: {
+        st.gSSBusy = true;
+        const GridBlock b = SS_Paste(m_doc, sel, row, SheetGrid::clipboardText(), clip);
+        st.gSSBusy = false;
+        if (b.row1 >= 1) {
+            afterChange(b.row1, b.column1, b.row2, b.column2, true);
+            m_grid->selectBlock(b);
+        } else {
+            undoStep(); // the step is taken even when nothing was pasted
+        }
+        break;
+    }
+    case ItemInsertRow:
+        SS_InsertRow(m_doc, sel);
+        afterChange(0, 0, 0, 0, false);
+        break;
+    case ItemInsertCopyRow:
+        st.gSSBusy = true;
+        if (SS_InsertCopyRow(m_doc, row, sel.wholeRows, SheetGrid::clipboardText(), clip)) {
+            st.gSSBusy = false;
+            afterChange(row, 1, row + clip.gClipRowCount - 1, GridColumns, true);
+        }
+        st.gSSBusy = false;
+        break;
+    case ItemClear:
+        SS_Clear(m_doc, sel);
+        afterChange(0, 0, 0, 0, false);
+        break;
+    case ItemDeleteRow:
+        if (common::dialogs().message(QStringLiteral("行削除を行います。よろしいですか？"), QString(),
+                                      common::Dialogs::Icon::Question, common::Dialogs::Buttons::OkCancel,
+                                      common::Dialogs::Answer::Cancel) == common::Dialogs::Answer::Ok &&
+            SS_DeleteRow(m_doc, sel)) {
+            afterChange(0, 0, 0, 0, false);
+        }
+        break;
+    case ItemAddRow:
+        SS_AddRow(m_doc);
+        afterChange(0, 0, 0, 0, false);
+        break;
+    case ItemFB:
+        if (Keisan_FB(m_doc, row, column)) {
+            m_grid->refreshCells(row, column, row, column);
+            undoStep();
+        }
+        break;
+    case ItemStiffener:
+        if (Keisan_Stiffener(m_doc, row, column, gGussetParam().MmUnit)) {
+            m_grid->refreshCells(row, 14, row, 15);
+            undoStep();
+        }
+        break;
+    case ItemGusset: {
+        GussetSource source;
+        if (Keisan_Gusset(m_doc, row, column, &source) && sheetHooks().gussetCalculator) {
+            sheetHooks().gussetCalculator(this, source.zaisyu, source.size);
+        }
+        break;
+    }
+    case ItemStud:
+        if (Keisan_Stud(m_doc, row, column, readStudSettings(m_project))) {
+            m_grid->refreshCells(row, column, row, column);
+            undoStep();
+        }
+        break;
+    case ItemModeStandard:
+    case ItemModeTaika:
+    case ItemModeTosou:
+    case ItemModeResult:
+        SS_InputMode(index - ItemModeStandard);
+        break;
+    case ItemMasterAdd: {
+        const std::function<int()> ask = [] { return sheetHooks().classify ? sheetHooks().classify() : 0; };
+        Mst_BuzaiAdd(m_project, m_doc, row, ask);
+        if (sheetHooks().memberReferenceRefresh) {
+            sheetHooks().memberReferenceRefresh();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    updateEditMenu();
+}
+
+void SheetWindow::undoOrRedo(bool redo)
+{
+    const int row = m_grid->activeRow();
+    const int column = m_grid->activeColumn();
+    const bool loaded = redo ? RedoExec(m_doc, m_undoKind) : UndoExec(m_doc, m_undoKind);
+    if (loaded) {
+        m_grid->gridModel()->reload();
+        if (row >= 1 && row <= m_doc.rowCount()) {
+            m_grid->setActiveCell(row, column);
+        }
+    }
+    SS_InputMode(m_undoKind == 1 ? sheetEditState().gInputModeC1 : sheetEditState().gInputModeD1);
+    updateEditMenu();
+}
+
+void SheetWindow::cmdEdit_Click(int index)
+{
+    m_grid->endEdit();
+    controlsToHeader();
+    if (!Hiroi_Commit(m_doc, m_project, m_lists, index)) {
+        headerToControls();
+        m_grid->refreshAll();
+        return;
+    }
+    BusyGrid busy(m_grid);
+    const int number = m_doc.header.lblDspNo.toInt();
+    switch (index) {
+    case 0:
+        Hiroi_Add(m_doc, m_project, m_lists, number, m_undoKind);
+        break;
+    case 1:
+        Hiroi_Delete(m_doc, m_project, m_lists, number, m_undoKind);
+        break;
+    case 2:
+        Hiroi_Prev(m_doc, m_project, m_lists, number, m_undoKind);
+        break;
+    case 3:
+        Hiroi_Next(m_doc, m_project, m_lists, number, m_undoKind);
+        break;
+    case 4:
+        if (sheetHooks().indexList) {
+            sheetHooks().indexList(this, m_undoKind == 1 ? 1 : 4);
+        }
+        break;
+    case 5:
+        undoOrRedo(false);
+        return;
+    case 6:
+        if (sheetHooks().otherProject) {
+            sheetHooks().otherProject(this);
+        }
+        break;
+    default:
+        break;
+    }
+    sheetShown();
+}
+
+void SheetWindow::SS_InputMode(int mode)
+{
+    if (mode < 0 || mode > 3) {
+        return;
+    }
+    setTotalsVisible(mode == 3);
+    SheetEditState &st = sheetEditState();
+    (m_undoKind == 1 ? st.gInputModeC1 : st.gInputModeD1) = mode;
+    for (int i = 0; i < 4; ++i) {
+        m_pictures[i]->setVisible(i == mode);
+    }
+    const int row = qMax(1, m_grid->activeRow());
+    const int column = m_grid->activeColumn();
+    if (m_gridKind == GridKind::TakeOff) {
+        m_grid->showGroup(mode);
+        if (column > 17) {
+            m_grid->setActiveCell(row, modeFirstColumn[mode]);
+        }
+    } else {
+        if (column >= 18) {
+            m_grid->setActiveCell(row, 2);
+        }
+        m_grid->showGroup(mode, true);
+        static const QList<QPair<int, double>> widths[4] = {
+            {{18, 7.5}, {19, 11.5}, {20, 6.5}, {21, 4.5}, {22, 3.5}, {23, 1.5}, {24, 5.5}},
+            {{25, 18.5}, {26, 3.5}, {27, 1.5}, {28, 4.5}, {29, 6.5}, {41, 6.1}},
+            {{31, 5.5}, {32, 16.9}, {33, 1.5}, {34, 6.5}, {35, 5.5}, {41, 4.7}},
+            {{36, 10.4}, {37, 10.4}, {38, 11.6}, {39, 8.5}, {40, 0}}};
+        for (const auto &w : widths[mode]) {
+            m_grid->setColumnChars(w.first, w.second);
+        }
+        if (mode == 1) {
+            m_grid->setColumnHidden(30 - 1, true); // the list has no fire-proofing floor
+        }
+    }
+    m_mode = mode;
+    st.gInputMode = mode;
+    updateEditMenu();
+}
+
+bool SheetWindow::Buzai_SetRow(QString &code, const QString &zaisyu, const QStringList &integers,
+                               const QStringList &tenths, int tab)
+{
+    const int row = m_grid->activeRow();
+    if (!sheets::Buzai_SetRow(m_doc, m_lists, row, m_grid->activeColumn(), code, zaisyu, integers, tenths,
+                              tab)) {
+        return false;
+    }
+    SS_CellChange(m_doc, m_lists, 4, row);
+    m_grid->refreshCells(row, 3, row, 12);
+    undoStep();
+    return true;
+}
+
+bool SheetWindow::gussetSetRows(const QVector<ResultRow> &rows, bool insertRows)
+{
+    if (!Gusset_SetRows(m_doc, m_grid->activeRow(), rows, insertRows)) {
+        return false;
+    }
+    m_grid->refreshAll();
+    undoStep();
+    return true;
+}
+
+bool SheetWindow::handleGridKey(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Space && mods == Qt::ShiftModifier) {
+        // Whole rows from the keyboard, as a click on the row header selects them.
+        const GridBlock b = m_grid->selectionBlock();
+        m_grid->selectRows(b.row1, b.row2);
+        return true;
+    }
+    if (SS_KeyDown(event->key(), mods, event->text())) {
+        return true;
+    }
+    const QString text = event->text();
+    if (mods & (Qt::ControlModifier | Qt::AltModifier)) {
+        return false;
+    }
+    if (text.isEmpty() || !text.at(0).isPrint()) {
+        return false;
+    }
+    typeIntoCell(m_grid->activeColumn(), text.at(0));
+    return true;
+}
+
+// A character typed on a cell that is not being edited (SS_KeyPress): filtered by the column,
+// picked from the list in the coded columns, or the start of an edit.
+void SheetWindow::typeIntoCell(int column, QChar typed)
+{
+    const int row = m_grid->activeRow();
+    if (row < 1 || isLockedColumn(column)) {
+        return;
+    }
+    const int k = cellKeyFilter(column, typed.unicode());
+    if (k == 0) {
+        return;
+    }
+    const QChar c(k);
+    const QStringList &items = m_lists.columnItems.value(column);
+    const QString old = m_doc.cell(row, column);
+    if (picksFirstLetter(column) || column == 20 || column == 24 || column == 31) {
+        QString text(c);
+        if (picksFirstLetter(column)) {
+            const int i = firstLetterItem(items, c);
+            if (i >= 0) {
+                text = items[i];
+            }
+        }
+        m_doc.setCell(row, column, text);
+        SS_CellChange(m_doc, m_lists, column, row);
+        m_grid->refreshCells(row, column, row, column);
+        if (m_doc.cell(row, column) != old) {
+            undoStep();
+        }
+        return;
+    }
+    const QModelIndex index = m_grid->gridModel()->index(row - 1, column - 1);
+    m_grid->edit(index);
+    QWidget *editor = m_grid->indexWidget(index);
+    QLineEdit *line = qobject_cast<QLineEdit *>(editor);
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        line = combo->lineEdit();
+    }
+    if (line) {
+        line->setText(QString(c));
+        line->setFocus();
+    }
+}
+
+bool SheetWindow::SS_KeyDown(int key, Qt::KeyboardModifiers mods, const QString &text)
+{
+    const int row = m_grid->activeRow();
+    const int column = m_grid->activeColumn();
+    if (row < 1) {
+        return false;
+    }
+    SheetEditState &st = sheetEditState();
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        const CellMove m = mods == Qt::NoModifier ? enterNext(m_gridKind, column, m_mode)
+                                                  : enterPrevious(m_gridKind, column, m_mode);
+        const int newRow = qBound(1, row + m.rowStep, m_doc.rowCount());
+        m_grid->setActiveCell(newRow, m.column);
+        return true;
+    }
+    case Qt::Key_Delete:
+        if (!m_grid->isEditing() && column <= LastStoredColumn) {
+            deleteActiveCell();
+        }
+        return true;
+    case Qt::Key_Period:
+        if (text == QStringLiteral(".") || key == Qt::Key_Period) {
+            if (tenthColumn(column) != 0) {
+                m_grid->setActiveCell(row, tenthColumn(column));
+            }
+            return cellKeyFilter(column, u'.') == 0; // the point is never typed into these columns
+        }
+        return false;
+    case Qt::Key_F1:
+        if (column == 27 || column == 33) {
+            shapePicker();
+        } else if (column >= 4 && column <= 12 && sheetHooks().memberReference) {
+            sheetHooks().memberReference(this);
+        }
+        return true;
+    case Qt::Key_F3:
+        if (row >= 2 && mods != Qt::ShiftModifier) {
+            copyCellAbove();
+        }
+        return true;
+    case Qt::Key_F5:
+        if (row >= 2 && mods != Qt::ShiftModifier) {
+            st.gSSBusy = true;
+            copyRowAbove();
+            st.gSSBusy = false;
+        }
+        return true;
+    case Qt::Key_F7:
+        if (m_gridKind != GridKind::Master) {
+            seqSearch();
+        }
+        return true;
+    case Qt::Key_F10:
+    case Qt::Key_F11:
+    case Qt::Key_F12: {
+        BusyGrid busy(m_grid);
+        SS_InputMode(key == Qt::Key_F10 ? 0 : key == Qt::Key_F11 ? 1 : 2);
+        return true; // F10 never reaches the menu bar
+    }
+    case Qt::Key_Home:
+        if (mods == Qt::NoModifier) {
+            m_grid->setActiveCell(row, 2);
+            return true;
+        }
+        return false;
+    case Qt::Key_End:
+        if (mods == Qt::NoModifier) {
+            m_grid->setActiveCell(row, endColumn(m_gridKind, m_mode));
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void SheetWindow::deleteActiveCell()
+{
+    const int row = m_grid->activeRow();
+    const int column = m_grid->activeColumn();
+    const QString old = m_doc.cell(row, column);
+    m_doc.setCell(row, column, QString());
+    switch (column) {
+    case 19:
+        SS_ComboSelKakou(m_doc, m_lists, row);
+        break;
+    case 20:
+        SS_ComboSelKougen(m_doc, m_lists, row);
+        break;
+    case 24:
+    case 31:
+        SS_ComboSelAriNasi(m_doc, m_lists, row, column);
+        break;
+    case 25:
+        SS_ComboSelTaika(m_doc, m_lists, row);
+        break;
+    case 32:
+        SS_ComboSelTosou(m_doc, m_lists, row);
+        break;
+    default:
+        break;
+    }
+    m_grid->refreshCells(row, column, row, column);
+    if (!old.trimmed().isEmpty()) {
+        undoStep();
+    }
+}
+
+void SheetWindow::copyCellAbove()
+{
+    const int row = m_grid->activeRow();
+    const int column = m_grid->activeColumn();
+    int first = column, last = column;
+    if (column >= 5 && column <= 12) {
+        first = column - (column - 5) % 2;
+        last = first + 1;
+    }
+    for (int c = first; c <= last; ++c) {
+        m_doc.setCell(row, c, m_doc.cell(row - 1, c));
+    }
+    m_grid->refreshCells(row, first, row, last);
+    undoStep();
+}
+
+void SheetWindow::copyRowAbove()
+{
+    const int row = m_grid->activeRow();
+    const int column = m_grid->activeColumn();
+    QVector<QStringList> cells(1);
+    for (int c = 1; c <= LastStoredColumn; ++c) {
+        cells[0] << m_doc.cell(row - 1, c);
+    }
+    // Through the clipboard as the grid's own copy and paste did.
+    const QString clip = joinClipText(cells);
+    SheetGrid::setClipboardText(clip);
+    pasteCells(m_doc, row, 1, parseClipText(clip), 1, LastStoredColumn);
+    afterChange(row, 1, row, LastStoredColumn, true);
+    m_grid->setActiveCell(row, column);
+}
+
+void SheetWindow::seqSearch()
+{
+    const QString s = sheetHooks().seqEntry ? sheetHooks().seqEntry() : Dlg_SEQSearch::Display(this);
+    m_grid->endEdit();
+    controlsToHeader();
+    BusyGrid busy(m_grid);
+    const SeqSearchResult r =
+        SEQ_Search(m_doc, m_project, m_lists, gridKindNumber(m_gridKind), s, m_undoKind);
+    if (!r.committed) {
+        return;
+    }
+    if (r.sheetChanged) {
+        sheetShown();
+    }
+    if (r.row >= 1) {
+        m_grid->setActiveCell(r.row, 2);
+        m_grid->setFocus();
+    }
+    updateEditMenu();
+}
+
+void SheetWindow::shapePicker()
+{
+    const int row = m_grid->activeRow();
+    const int column = m_grid->activeColumn();
+    if (!sheetHooks().shapePicker) {
+        return;
+    }
+    const QString old = m_doc.cell(row, column);
+    const QString letter =
+        sheetHooks().shapePicker(shapePickerName(m_doc.cell(row, 4).trimmed(), column), old);
+    if (!letter.isEmpty()) {
+        m_doc.setCell(row, column, letter);
+        m_grid->refreshCells(row, column, row, column);
+        if (old.trimmed() != letter.trimmed()) {
+            undoStep();
+        }
+    }
+    m_grid->setFocus();
+}
+
+void SheetWindow::closeEvent(QCloseEvent *event)
+{
+    m_grid->endEdit();
+    controlsToHeader();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = Hiroi_Commit(m_doc, m_project, m_lists, 2);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        event->ignore();
+        return;
+    }
+    if (sheetHooks().StatusBarDsp) {
+        sheetHooks().StatusBarDsp(0);
+    }
+    if (sheetHooks().SetMdiMenuState) {
+        sheetHooks().SetMdiMenuState(windowName(), 1);
+    }
+    UndoClear(0, m_undoKind);
+    event->accept();
+}
+
+void SheetWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        if (sheetHooks().SetMdiMenuState) {
+            sheetHooks().SetMdiMenuState(windowName(), 0);
+        }
+        if (sheetHooks().StatusBarDsp) {
+            sheetHooks().StatusBarDsp(statusBarKind());
+        }
+    }
+    QWidget::changeEvent(event);
+}
+
+bool SheetWindow::eventFilter(QObject *object, QEvent *event)
+{
+    return QWidget::eventFilter(object, event);
+}
+
+} // namespace qmz3::sheets
