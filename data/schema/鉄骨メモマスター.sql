@@ -2,7 +2,7 @@
 
 -- Keys run from 1 to the row count without gaps; a blank name is stored as one blank.
 CREATE TABLE "メモ" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "メモ" TEXT COLLATE NOCASE
 );
 CREATE UNIQUE INDEX "メモ.PrimaryKey" ON "メモ" ("キー");

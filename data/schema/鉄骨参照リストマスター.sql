@@ -3,7 +3,7 @@
 
 -- One row per list: 登録リスト記号 upper case, padded to 16.
 CREATE TABLE "鉄骨参照リストマスター（Ｄ１）" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "出力順キー" INTEGER,
     "登録リスト記号" TEXT COLLATE NOCASE
 );
@@ -13,8 +13,8 @@ CREATE INDEX "鉄骨参照リストマスター（Ｄ１）.登録リスト記�
 -- Member rows of the lists (キー = the list's キー), fixed-width texts as in the project's
 -- reference-list rows.
 CREATE TABLE "鉄骨参照リストマスター（Ｄ９）" (
-    "キー" INTEGER,
-    "明細キー" INTEGER,
+    "キー" INTEGER NOT NULL,
+    "明細キー" INTEGER NOT NULL,
     "登録リスト記号" TEXT COLLATE NOCASE,
     "メモ" TEXT COLLATE NOCASE,
     "材質継手コード" TEXT COLLATE NOCASE,

@@ -10,7 +10,7 @@
 -- Version of the program that made and last calculated the project, and the calculation status
 -- (0 not calculated, 1 finished, 2 unit-weight mismatches, 3 input errors, 4 cancelled).
 CREATE TABLE "バージョン" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "作成メジャー" INTEGER DEFAULT 0,
     "作成マイナ" INTEGER DEFAULT 0,
     "作成リビジョン" INTEGER DEFAULT 0,
@@ -33,7 +33,7 @@ CREATE UNIQUE INDEX "バージョン.PrimaryKey" ON "バージョン" ("キー")
 -- 加工指示 2, ＳＲＣ階 2, ＳＥＱ 5). 出力順キー orders the sheets and may briefly repeat while a
 -- copied sheet is inserted, so its index is not unique.
 CREATE TABLE "拾い（Ｃ１）" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "出力順キー" INTEGER,
     "部位" TEXT COLLATE NOCASE,
     "節" TEXT COLLATE NOCASE,
@@ -60,8 +60,8 @@ CREATE INDEX "拾い（Ｃ１）.SEQ" ON "拾い（Ｃ１）" ("ＳＥＱ");
 -- 耐火糸尺長さ 4, 耐火寸法 6, 耐火階 2, 塗装指示 1, 塗装コード 1, 塗装形状コード 1, 塗装長さ 6,
 -- 省略記号 5, ＳＥＱ 5.
 CREATE TABLE "拾い（Ｃ９）" (
-    "リンクキー" INTEGER,
-    "明細キー" INTEGER,
+    "リンクキー" INTEGER NOT NULL,
+    "明細キー" INTEGER NOT NULL,
     "メモ" TEXT COLLATE NOCASE,
     "材質継手コード" TEXT COLLATE NOCASE,
     "材種コード" TEXT COLLATE NOCASE,
@@ -99,7 +99,7 @@ CREATE INDEX "拾い（Ｃ９）.SEQ" ON "拾い（Ｃ９）" ("ＳＥＱ");
 
 -- Reference-list headers: 登録リスト記号 16, 塗装指示 1, ＳＥＱ 5.
 CREATE TABLE "登録リスト（Ｄ１）" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "出力順キー" INTEGER,
     "登録リスト記号" TEXT COLLATE NOCASE,
     "塗装指示" TEXT COLLATE NOCASE,
@@ -113,8 +113,8 @@ CREATE INDEX "登録リスト（Ｄ１）.SEQ" ON "登録リスト（Ｄ１）" 
 -- Reference-list member rows: the columns of 拾い（Ｃ９）; 倍数, 参照リスト記号, 加工コード, ＳＲＣ階
 -- and 耐火階 are stored blank, a list row takes them from the take-off row naming the list.
 CREATE TABLE "登録リスト（Ｄ９）" (
-    "リンクキー" INTEGER,
-    "明細キー" INTEGER,
+    "リンクキー" INTEGER NOT NULL,
+    "明細キー" INTEGER NOT NULL,
     "メモ" TEXT COLLATE NOCASE,
     "材質継手コード" TEXT COLLATE NOCASE,
     "材種コード" TEXT COLLATE NOCASE,
@@ -156,7 +156,7 @@ CREATE INDEX "登録リスト（Ｄ９）.SEQ" ON "登録リスト（Ｄ９）" 
 -- and areas. Creation writes only キー; the rest starts from these defaults (no use or structure
 -- chosen, no floors, areas 0).
 CREATE TABLE "物件概要１" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "工事NO年" TEXT COLLATE NOCASE DEFAULT '',
     "工事NO月" TEXT COLLATE NOCASE DEFAULT '',
     "工事NO日" TEXT COLLATE NOCASE DEFAULT '',
@@ -177,7 +177,7 @@ CREATE UNIQUE INDEX "物件概要１.PrimaryKey" ON "物件概要１" ("キー")
 
 -- Material grades of the project: A..W, and X (no grade), 材質名称 8 bytes.
 CREATE TABLE "物件概要２材質" (
-    "材質コード" TEXT COLLATE NOCASE,
+    "材質コード" TEXT COLLATE NOCASE NOT NULL,
     "材質名称" TEXT COLLATE NOCASE,
     "使用区分" INTEGER DEFAULT 0
 );
@@ -185,7 +185,7 @@ CREATE UNIQUE INDEX "物件概要２材質.PrimaryKey" ON "物件概要２材質
 
 -- Parts 1..16, 部位名称 16 bytes; 垂直水平区分 1 節拾い, 2 階拾い, 3 none.
 CREATE TABLE "物件概要２部位" (
-    "部位コード" INTEGER,
+    "部位コード" INTEGER NOT NULL,
     "部位名称" TEXT COLLATE NOCASE,
     "垂直水平区分" INTEGER DEFAULT 0,
     "使用区分" INTEGER DEFAULT 0
@@ -194,7 +194,7 @@ CREATE UNIQUE INDEX "物件概要２部位.PrimaryKey" ON "物件概要２部位
 
 -- Process classes 1..16, 加工名称 16 bytes.
 CREATE TABLE "物件概要２加工" (
-    "加工コード" INTEGER,
+    "加工コード" INTEGER NOT NULL,
     "加工名称" TEXT COLLATE NOCASE,
     "使用区分" INTEGER DEFAULT 0
 );
@@ -202,7 +202,7 @@ CREATE UNIQUE INDEX "物件概要２加工.PrimaryKey" ON "物件概要２加工
 
 -- Painting kinds 1..9, 塗装名称 16 bytes.
 CREATE TABLE "物件概要３塗装" (
-    "塗装コード" INTEGER,
+    "塗装コード" INTEGER NOT NULL,
     "塗装名称" TEXT COLLATE NOCASE,
     "使用区分" INTEGER DEFAULT 0
 );
@@ -210,7 +210,7 @@ CREATE UNIQUE INDEX "物件概要３塗装.PrimaryKey" ON "物件概要３塗装
 
 -- Fireproofing kinds 1..9, 耐火名称 16 bytes.
 CREATE TABLE "物件概要３耐火" (
-    "耐火コード" INTEGER,
+    "耐火コード" INTEGER NOT NULL,
     "耐火名称" TEXT COLLATE NOCASE,
     "使用区分" INTEGER DEFAULT 0
 );
@@ -219,7 +219,7 @@ CREATE UNIQUE INDEX "物件概要３耐火.PrimaryKey" ON "物件概要３耐火
 -- Node/floor criteria, one row per floor from the lowest up: 階 2, 節 2 (blank = the node of the
 -- floor below), 階高 5, 節高 5, ＳＥＱ 5. The index 階コード walks equal floor codes together.
 CREATE TABLE "節階基準" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "階" TEXT COLLATE NOCASE,
     "節" TEXT COLLATE NOCASE,
     "階高" TEXT COLLATE NOCASE,
@@ -231,7 +231,7 @@ CREATE INDEX "節階基準.階コード" ON "節階基準" ("階");
 
 -- Floors numbered bottom to top with their node, rebuilt from 節階基準 by every calculation.
 CREATE TABLE "節階変換" (
-    "階コード" INTEGER,
+    "階コード" INTEGER NOT NULL,
     "階" TEXT COLLATE NOCASE,
     "節コード" INTEGER
 );
@@ -242,8 +242,8 @@ CREATE UNIQUE INDEX "節階変換.PrimaryKey" ON "節階変換" ("階コード")
 -- Material kinds: class (1 steel, 2 bolt, 3 weld), unit ("0" 個, "1" ｍ, "2" ㎡, kept as text),
 -- loss rate in percent, standard grade letter, print order and ultrasonic settings.
 CREATE TABLE "物件材種マスター" (
-    "分類コード" INTEGER,
-    "材種コード" TEXT COLLATE NOCASE,
+    "分類コード" INTEGER NOT NULL,
+    "材種コード" TEXT COLLATE NOCASE NOT NULL,
     "材種名称" TEXT COLLATE NOCASE,
     "単位コード" TEXT COLLATE NOCASE,
     "ロス率" REAL DEFAULT 0,
@@ -261,11 +261,11 @@ CREATE INDEX "物件材種マスター.材種コード" ON "物件材種マス�
 -- Sizes of the steel and bolt kinds (mm, one decimal), unit weight per unit of the kind
 -- (kg), painting area per unit (㎡) and the abbreviation a sheet may use instead of sizes.
 CREATE TABLE "物件材料マスター" (
-    "材種コード" TEXT COLLATE NOCASE,
-    "サイズＡ" CURRENCY DEFAULT 0,
-    "サイズＢ" CURRENCY DEFAULT 0,
-    "サイズＣ" CURRENCY DEFAULT 0,
-    "サイズＤ" CURRENCY DEFAULT 0,
+    "材種コード" TEXT COLLATE NOCASE NOT NULL,
+    "サイズＡ" CURRENCY NOT NULL DEFAULT 0,
+    "サイズＢ" CURRENCY NOT NULL DEFAULT 0,
+    "サイズＣ" CURRENCY NOT NULL DEFAULT 0,
+    "サイズＤ" CURRENCY NOT NULL DEFAULT 0,
     "単位重量" REAL DEFAULT 0,
     "単位面積" REAL DEFAULT 0,
     "省略記号" TEXT COLLATE NOCASE
@@ -275,23 +275,23 @@ CREATE INDEX "物件材料マスター.省略キー" ON "物件材料マスタ�
 
 -- Weld sizes of the weld kinds and their conversion rate to the 6 mm fillet length.
 CREATE TABLE "物件溶接マスター" (
-    "継手コード" INTEGER,
-    "材種コード" TEXT COLLATE NOCASE,
-    "溶接サイズ" CURRENCY,
+    "継手コード" INTEGER NOT NULL,
+    "材種コード" TEXT COLLATE NOCASE NOT NULL,
+    "溶接サイズ" CURRENCY NOT NULL,
     "換算率" CURRENCY DEFAULT 0
 );
 CREATE UNIQUE INDEX "物件溶接マスター.PrimaryKey" ON "物件溶接マスター" ("継手コード", "材種コード", "溶接サイズ");
 
 -- Joint names 0..3 (0 none, 1 突合せ継手, 2 かど継手, 3 Ｔ継手).
 CREATE TABLE "継手コード名称" (
-    "継手コード" INTEGER,
+    "継手コード" INTEGER NOT NULL,
     "継手名称" TEXT COLLATE NOCASE
 );
 CREATE UNIQUE INDEX "継手コード名称.PrimaryKey" ON "継手コード名称" ("継手コード");
 
 -- Memo lines (16 bytes) copied from the memo master.
 CREATE TABLE "物件メモマスター" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "メモ" TEXT COLLATE NOCASE
 );
 CREATE UNIQUE INDEX "物件メモマスター.PrimaryKey" ON "物件メモマスター" ("キー");
@@ -301,7 +301,7 @@ CREATE UNIQUE INDEX "物件メモマスター.PrimaryKey" ON "物件メモマス
 -- Fillet-weld sizes by plate thickness (mm), one column per take-off 隅肉指示 (blank, 1, 2);
 -- 30 rows, キー 1..30.
 CREATE TABLE "隅肉サイズ" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "板厚" REAL DEFAULT 0,
     "隅肉０" REAL DEFAULT 0,
     "隅肉１" REAL DEFAULT 0,
@@ -312,7 +312,7 @@ CREATE INDEX "隅肉サイズ.板厚" ON "隅肉サイズ" ("板厚");
 
 -- Screen and calculation options; one row, キー 1.
 CREATE TABLE "画面オプション" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "スタッド配置" INTEGER DEFAULT 0,
     "スタッド端数" INTEGER DEFAULT 0,
     "スタッドピッチ" INTEGER DEFAULT 0,
@@ -325,7 +325,7 @@ CREATE UNIQUE INDEX "画面オプション.PrimaryKey" ON "画面オプション
 
 -- Calculation information; one row, キー 1. The reference grades are one-letter codes A..X.
 CREATE TABLE "計算情報" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "隅肉サイズ機能" INTEGER DEFAULT 0,
     "材質基準値鋼材" TEXT COLLATE NOCASE DEFAULT ' ',
     "材質基準値ボルト" TEXT COLLATE NOCASE DEFAULT ' ',
@@ -339,7 +339,7 @@ CREATE UNIQUE INDEX "計算情報.PrimaryKey" ON "計算情報" ("キー");
 -- specific gravities of the weight formulas; one row, キー 1. ＢＢ塗装計算式 defaults to 0 so
 -- that a row written without it reads as formula 0.
 CREATE TABLE "自動単重設定" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "ＢＨフラグ" INTEGER DEFAULT 0,
     "ＢＴフラグ" INTEGER DEFAULT 0,
     "ＴＨフラグ" INTEGER DEFAULT 0,
@@ -364,8 +364,8 @@ CREATE UNIQUE INDEX "自動単重設定.PrimaryKey" ON "自動単重設定" ("�
 
 -- Bolt set weights of ＴＳ: grams per set by diameter and under-head length (mm).
 CREATE TABLE "自動単重ＴＳ" (
-    "径" INTEGER,
-    "首下長さ" INTEGER,
+    "径" INTEGER NOT NULL,
+    "首下長さ" INTEGER NOT NULL,
     "単重" REAL DEFAULT 0,
     "加える長さ" INTEGER DEFAULT 0
 );
@@ -373,8 +373,8 @@ CREATE UNIQUE INDEX "自動単重ＴＳ.PrimaryKey" ON "自動単重ＴＳ" ("�
 
 -- Bolt set weights of ＨＴ: grams per set by diameter and under-head length (mm).
 CREATE TABLE "自動単重ＨＴ" (
-    "径" INTEGER,
-    "首下長さ" INTEGER,
+    "径" INTEGER NOT NULL,
+    "首下長さ" INTEGER NOT NULL,
     "単重" REAL DEFAULT 0,
     "加える長さ" INTEGER DEFAULT 0
 );
@@ -382,8 +382,8 @@ CREATE UNIQUE INDEX "自動単重ＨＴ.PrimaryKey" ON "自動単重ＨＴ" ("�
 
 -- Bolt set weights of ＢＮ: grams per set by diameter and under-head length (mm).
 CREATE TABLE "自動単重ＢＮ" (
-    "径" INTEGER,
-    "首下長さ" INTEGER,
+    "径" INTEGER NOT NULL,
+    "首下長さ" INTEGER NOT NULL,
     "単重" REAL DEFAULT 0,
     "加える長さ" INTEGER DEFAULT 0
 );
@@ -391,7 +391,7 @@ CREATE UNIQUE INDEX "自動単重ＢＮ.PrimaryKey" ON "自動単重ＢＮ" ("�
 
 -- Anchor-bolt set weights of ＡＢ: lengths in mm, weights in kg; 11 rows, キー 1..11.
 CREATE TABLE "自動単重ＡＢ" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "径" INTEGER,
     "余長" REAL DEFAULT 0,
     "ナット" REAL DEFAULT 0,
@@ -409,7 +409,7 @@ CREATE INDEX "自動単重ＡＢ.径" ON "自動単重ＡＢ" ("径");
 
 -- Anchor-bolt set weights of ＡＬ: lengths in mm, weights in kg; 11 rows, キー 1..11.
 CREATE TABLE "自動単重ＡＬ" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "径" INTEGER,
     "余長" REAL DEFAULT 0,
     "ナット" REAL DEFAULT 0,
@@ -427,7 +427,7 @@ CREATE INDEX "自動単重ＡＬ.径" ON "自動単重ＡＬ" ("径");
 
 -- Anchor-bolt set weights of ＡＲ: lengths in mm, weights in kg; 11 rows, キー 1..11.
 CREATE TABLE "自動単重ＡＲ" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "径" INTEGER,
     "余長" REAL DEFAULT 0,
     "ナット" REAL DEFAULT 0,
@@ -445,7 +445,7 @@ CREATE INDEX "自動単重ＡＲ.径" ON "自動単重ＡＲ" ("径");
 -- Decomposition of the built-up kinds into plates and welds; one row each, キー 1.
 -- The 材質名称 columns hold one-letter grade codes of 物件概要２材質 (blank = none).
 CREATE TABLE "分解ＢＨ" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "分解フラグ" INTEGER DEFAULT 1,
     "溶接フラグ" INTEGER DEFAULT 1,
     "溶接材種コード" TEXT COLLATE NOCASE,
@@ -459,7 +459,7 @@ CREATE TABLE "分解ＢＨ" (
 CREATE UNIQUE INDEX "分解ＢＨ.PrimaryKey" ON "分解ＢＨ" ("キー");
 
 CREATE TABLE "分解ＢＴ" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "分解フラグ" INTEGER DEFAULT 1,
     "溶接フラグ" INTEGER DEFAULT 1,
     "溶接材種コード" TEXT COLLATE NOCASE,
@@ -472,7 +472,7 @@ CREATE TABLE "分解ＢＴ" (
 CREATE UNIQUE INDEX "分解ＢＴ.PrimaryKey" ON "分解ＢＴ" ("キー");
 
 CREATE TABLE "分解ＴＨ" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "分解フラグ" INTEGER DEFAULT 1,
     "溶接フラグ" INTEGER DEFAULT 1,
     "溶接材種コード" TEXT COLLATE NOCASE,
@@ -484,7 +484,7 @@ CREATE TABLE "分解ＴＨ" (
 CREATE UNIQUE INDEX "分解ＴＨ.PrimaryKey" ON "分解ＴＨ" ("キー");
 
 CREATE TABLE "分解ＢＢ" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "分解フラグ" INTEGER DEFAULT 1,
     "溶接フラグ" INTEGER DEFAULT 1,
     "溶接材種コード" TEXT COLLATE NOCASE,
@@ -495,7 +495,7 @@ CREATE TABLE "分解ＢＢ" (
 CREATE UNIQUE INDEX "分解ＢＢ.PrimaryKey" ON "分解ＢＢ" ("キー");
 
 CREATE TABLE "分解ＢＸ" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "分解フラグ" INTEGER DEFAULT 1,
     "溶接フラグ" INTEGER DEFAULT 1,
     "溶接材種コード" TEXT COLLATE NOCASE,
@@ -512,7 +512,7 @@ CREATE TABLE "分解ＢＸ" (
 CREATE UNIQUE INDEX "分解ＢＸ.PrimaryKey" ON "分解ＢＸ" ("キー");
 
 CREATE TABLE "分解ＢＹ" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "分解フラグ" INTEGER DEFAULT 1,
     "溶接フラグ" INTEGER DEFAULT 1,
     "溶接材種コード" TEXT COLLATE NOCASE,
@@ -536,7 +536,7 @@ CREATE UNIQUE INDEX "分解ＢＹ.PrimaryKey" ON "分解ＢＹ" ("キー");
 
 -- The calculated rows of the last calculation run, 49 columns in writing order.
 CREATE TABLE "計算" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "部位コード" INTEGER,
     "節コード" INTEGER,
     "階コード" INTEGER,
@@ -591,13 +591,13 @@ CREATE UNIQUE INDEX "計算.PrimaryKey" ON "計算" ("キー");
 -- Unit-weight mismatches: members whose unit weight (0), weld conversion rate (1) or painting
 -- factor (2) was missing, each key once.
 CREATE TABLE "アンマッチ" (
-    "識別コード" INTEGER,
-    "継手コード" INTEGER,
-    "材種コード" TEXT COLLATE NOCASE,
-    "サイズＡ" REAL,
-    "サイズＢ" REAL,
-    "サイズＣ" REAL,
-    "サイズＤ" REAL,
+    "識別コード" INTEGER NOT NULL,
+    "継手コード" INTEGER NOT NULL,
+    "材種コード" TEXT COLLATE NOCASE NOT NULL,
+    "サイズＡ" REAL NOT NULL,
+    "サイズＢ" REAL NOT NULL,
+    "サイズＣ" REAL NOT NULL,
+    "サイズＤ" REAL NOT NULL,
     "材種名称" TEXT COLLATE NOCASE
 );
 CREATE UNIQUE INDEX "アンマッチ.PrimaryKey" ON "アンマッチ" ("識別コード", "継手コード", "材種コード", "サイズＡ", "サイズＢ", "サイズＣ", "サイズＤ");
@@ -606,7 +606,7 @@ CREATE UNIQUE INDEX "アンマッチ.PrimaryKey" ON "アンマッチ" ("識別�
 
 -- Grand summary, one row per material item; weights in t (welds: converted length in m).
 CREATE TABLE "大集計" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "大分類コード" INTEGER,
     "工現指示" INTEGER,
     "材種出力順ＮＯ" INTEGER,
@@ -631,7 +631,7 @@ CREATE INDEX "大集計.大分類コード" ON "大集計" ("大分類コード"
 
 -- The grand summary of the decomposed members only.
 CREATE TABLE "ＰＬ展開集計" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "大分類コード" INTEGER,
     "工現指示" INTEGER,
     "材種出力順ＮＯ" INTEGER,
@@ -655,7 +655,7 @@ CREATE UNIQUE INDEX "ＰＬ展開集計.PrimaryKey" ON "ＰＬ展開集計" ("�
 -- Summary by part: 19 leading columns, then for k = 1..16 the group of column k (the k-th
 -- part in use). Reports read the groups by position, so the column order is binding (131 columns).
 CREATE TABLE "部位別集計" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "大分類コード" INTEGER,
     "工現指示" INTEGER,
     "材種出力順ＮＯ" INTEGER,
@@ -793,7 +793,7 @@ CREATE INDEX "部位別集計.大分類コード" ON "部位別集計" ("大分�
 -- Summary by process: 19 leading columns, then for k = 1..16 the group of column k (the k-th
 -- process in use). Reports read the groups by position, so the column order is binding (131 columns).
 CREATE TABLE "加工別集計" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "大分類コード" INTEGER,
     "工現指示" INTEGER,
     "材種出力順ＮＯ" INTEGER,
@@ -931,7 +931,7 @@ CREATE INDEX "加工別集計.大分類コード" ON "加工別集計" ("大分�
 -- Steel pieces by cut dimension and part: 17 leading columns and 16 groups of five (97
 -- columns, read by position).
 CREATE TABLE "部位別鋼材寸法集計" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "材種出力順ＮＯ" INTEGER,
     "材種コード" TEXT COLLATE NOCASE,
     "材種名称" TEXT COLLATE NOCASE,
@@ -1034,7 +1034,7 @@ CREATE UNIQUE INDEX "部位別鋼材寸法集計.PrimaryKey" ON "部位別鋼材
 -- Steel pieces by cut dimension and process: 17 leading columns and 16 groups of five (97
 -- columns, read by position).
 CREATE TABLE "加工別鋼材寸法集計" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "材種出力順ＮＯ" INTEGER,
     "材種コード" TEXT COLLATE NOCASE,
     "材種名称" TEXT COLLATE NOCASE,
@@ -1136,7 +1136,7 @@ CREATE UNIQUE INDEX "加工別鋼材寸法集計.PrimaryKey" ON "加工別鋼材
 
 -- Painting areas by part: 12 leading columns and 16 pairs (44 columns, read by position).
 CREATE TABLE "部位別塗装集計" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "塗装コード" INTEGER,
     "材種出力順ＮＯ" INTEGER,
     "材種コード" TEXT COLLATE NOCASE,
@@ -1185,7 +1185,7 @@ CREATE UNIQUE INDEX "部位別塗装集計.PrimaryKey" ON "部位別塗装集計
 
 -- Painting areas by process: 12 leading columns and 16 pairs (44 columns, read by position).
 CREATE TABLE "加工別塗装集計" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "塗装コード" INTEGER,
     "材種出力順ＮＯ" INTEGER,
     "材種コード" TEXT COLLATE NOCASE,
@@ -1234,8 +1234,8 @@ CREATE UNIQUE INDEX "加工別塗装集計.PrimaryKey" ON "加工別塗装集計
 
 -- SRC weights per class and floor, one weight column (t) per part in use; read by position.
 CREATE TABLE "ＳＲＣ階集計" (
-    "大分類コード" INTEGER,
-    "ＳＲＣ階コード" INTEGER,
+    "大分類コード" INTEGER NOT NULL,
+    "ＳＲＣ階コード" INTEGER NOT NULL,
     "ＳＲＣ階" TEXT COLLATE NOCASE,
     "設計重量" CURRENCY,
     "部位コード1" INTEGER,
@@ -1276,7 +1276,7 @@ CREATE INDEX "ＳＲＣ階集計.ＳＲＣ階コード" ON "ＳＲＣ階集計" 
 
 -- Steel, bolts and welds per part compared with floor area, volume and the building totals.
 CREATE TABLE "部位別比較" (
-    "部位コード" INTEGER,
+    "部位コード" INTEGER NOT NULL,
     "部位名称" TEXT COLLATE NOCASE,
     "鋼材重量ｔ" CURRENCY DEFAULT 0,
     "ボルト重量ｔ" CURRENCY DEFAULT 0,
@@ -1298,7 +1298,7 @@ CREATE UNIQUE INDEX "部位別比較.PrimaryKey" ON "部位別比較" ("部位�
 -- Per member symbol: weights against the reference length and area of the sheets
 -- (データ区分 0 the symbol total, 1 one partial name).
 CREATE TABLE "記号別比較" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "データ区分" INTEGER,
     "部位コード" INTEGER,
     "部位名称" TEXT COLLATE NOCASE,
@@ -1327,7 +1327,7 @@ CREATE UNIQUE INDEX "記号別比較.PrimaryKey" ON "記号別比較" ("キー")
 
 -- Summary by member symbol; 横軸ＮＯ is the symbol's column in 記号別集計横軸.
 CREATE TABLE "記号別集計" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "部位コード" INTEGER,
     "節階区分" INTEGER,
     "節階コード" INTEGER,
@@ -1366,7 +1366,7 @@ CREATE INDEX "記号別集計横軸.Index1" ON "記号別集計横軸" ("部位�
 
 -- Fireproofing per part, floor, kind and thickness. 階集計 walks one floor's rows together.
 CREATE TABLE "耐火部位階集計" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "部位コード" INTEGER,
     "部位名称" TEXT COLLATE NOCASE,
     "耐火階コード" INTEGER,
@@ -1382,8 +1382,8 @@ CREATE INDEX "耐火部位階集計.階集計" ON "耐火部位階集計" ("耐�
 
 -- Column axis of the fireproofing summary: one column per kind and thickness.
 CREATE TABLE "耐火部位階集計横軸" (
-    "耐火コード" INTEGER,
-    "耐火厚" INTEGER,
+    "耐火コード" INTEGER NOT NULL,
+    "耐火厚" INTEGER NOT NULL,
     "横軸ＮＯ" INTEGER,
     "耐火名称" TEXT COLLATE NOCASE
 );
@@ -1391,7 +1391,7 @@ CREATE UNIQUE INDEX "耐火部位階集計横軸.PrimaryKey" ON "耐火部位階
 
 -- Ultrasonic test counts per shop/site, part, node or floor and weld kind.
 CREATE TABLE "超音波集計" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "部位コード" INTEGER,
     "部位名称" TEXT COLLATE NOCASE,
     "超音波節階コード" INTEGER,
@@ -1406,7 +1406,7 @@ CREATE UNIQUE INDEX "超音波集計.PrimaryKey" ON "超音波集計" ("キー")
 
 -- Column axis of the ultrasonic summary: one column per weld kind.
 CREATE TABLE "超音波集計横軸" (
-    "材種コード" TEXT COLLATE NOCASE,
+    "材種コード" TEXT COLLATE NOCASE NOT NULL,
     "横軸ＮＯ" INTEGER,
     "材種名称" TEXT COLLATE NOCASE
 );
@@ -1414,7 +1414,7 @@ CREATE UNIQUE INDEX "超音波集計横軸.PrimaryKey" ON "超音波集計横軸
 
 -- Summary by node, one row per material item and node.
 CREATE TABLE "節別集計" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "大分類コード" INTEGER,
     "工現指示" INTEGER,
     "節" TEXT COLLATE NOCASE,
@@ -1440,16 +1440,16 @@ CREATE INDEX "節別集計.大分類コード" ON "節別集計" ("大分類コ�
 
 -- Column axis of the node summary: the position of each node among all nodes calculated.
 CREATE TABLE "節別集計横軸" (
-    "大分類コード" INTEGER,
-    "工現指示" INTEGER,
-    "節" TEXT COLLATE NOCASE,
+    "大分類コード" INTEGER NOT NULL,
+    "工現指示" INTEGER NOT NULL,
+    "節" TEXT COLLATE NOCASE NOT NULL,
     "横軸ＮＯ" INTEGER
 );
 CREATE UNIQUE INDEX "節別集計横軸.PrimaryKey" ON "節別集計横軸" ("大分類コード", "工現指示", "節");
 
 -- Material bill: steel, bolts, welding, ultrasonic testing, painting and fireproofing lines.
 CREATE TABLE "部材別集計" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "部材コード" INTEGER,
     "材料名称" TEXT COLLATE NOCASE,
     "規格名称上段" TEXT COLLATE NOCASE,
@@ -1488,7 +1488,7 @@ CREATE INDEX "チェック用参照リスト.登録リスト記号" ON "チェ�
 -- (the node summary and the loss choices: off, first page 1). 日付年/月/日 hold the typed text
 -- or 0.
 CREATE TABLE "印刷情報" (
-    "キー" INTEGER DEFAULT 1,
+    "キー" INTEGER NOT NULL DEFAULT 1,
     "日付有無" INTEGER DEFAULT 0,
     "日付タイプ" INTEGER DEFAULT 1,
     "日付年" TEXT COLLATE NOCASE DEFAULT '0',

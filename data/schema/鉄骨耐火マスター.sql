@@ -3,7 +3,7 @@
 -- Keys run from 1 to the row count without gaps; a blank name is stored as one blank.
 -- The editor writes 区分 as "0"; nothing reads it.
 CREATE TABLE "耐火" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "耐火名称" TEXT COLLATE NOCASE,
     "区分" TEXT COLLATE NOCASE DEFAULT '0'
 );

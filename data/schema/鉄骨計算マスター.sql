@@ -3,7 +3,7 @@
 
 -- Screen and calculation options; one row, キー 1.
 CREATE TABLE "画面オプション" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "スタッド配置" INTEGER DEFAULT 0,
     "スタッド端数" INTEGER DEFAULT 0,
     "スタッドピッチ" INTEGER DEFAULT 0,
@@ -16,7 +16,7 @@ CREATE UNIQUE INDEX "画面オプション.PrimaryKey" ON "画面オプション
 
 -- Calculation information; one row, キー 1. The reference grades are one-letter codes A..X.
 CREATE TABLE "計算情報" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "隅肉サイズ機能" INTEGER DEFAULT 0,
     "材質基準値鋼材" TEXT COLLATE NOCASE DEFAULT ' ',
     "材質基準値ボルト" TEXT COLLATE NOCASE DEFAULT ' ',
@@ -30,7 +30,7 @@ CREATE UNIQUE INDEX "計算情報.PrimaryKey" ON "計算情報" ("キー");
 -- specific gravities of the weight formulas; one row, キー 1. ＢＢ塗装計算式 defaults to 0 so
 -- that a row written without it reads as formula 0.
 CREATE TABLE "自動単重設定" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "ＢＨフラグ" INTEGER DEFAULT 0,
     "ＢＴフラグ" INTEGER DEFAULT 0,
     "ＴＨフラグ" INTEGER DEFAULT 0,
@@ -55,8 +55,8 @@ CREATE UNIQUE INDEX "自動単重設定.PrimaryKey" ON "自動単重設定" ("�
 
 -- Bolt set weights of ＴＳ: grams per set by diameter and under-head length (mm).
 CREATE TABLE "自動単重ＴＳ" (
-    "径" INTEGER,
-    "首下長さ" INTEGER,
+    "径" INTEGER NOT NULL,
+    "首下長さ" INTEGER NOT NULL,
     "単重" REAL DEFAULT 0,
     "加える長さ" INTEGER DEFAULT 0
 );
@@ -64,8 +64,8 @@ CREATE UNIQUE INDEX "自動単重ＴＳ.PrimaryKey" ON "自動単重ＴＳ" ("�
 
 -- Bolt set weights of ＨＴ: grams per set by diameter and under-head length (mm).
 CREATE TABLE "自動単重ＨＴ" (
-    "径" INTEGER,
-    "首下長さ" INTEGER,
+    "径" INTEGER NOT NULL,
+    "首下長さ" INTEGER NOT NULL,
     "単重" REAL DEFAULT 0,
     "加える長さ" INTEGER DEFAULT 0
 );
@@ -73,8 +73,8 @@ CREATE UNIQUE INDEX "自動単重ＨＴ.PrimaryKey" ON "自動単重ＨＴ" ("�
 
 -- Bolt set weights of ＢＮ: grams per set by diameter and under-head length (mm).
 CREATE TABLE "自動単重ＢＮ" (
-    "径" INTEGER,
-    "首下長さ" INTEGER,
+    "径" INTEGER NOT NULL,
+    "首下長さ" INTEGER NOT NULL,
     "単重" REAL DEFAULT 0,
     "加える長さ" INTEGER DEFAULT 0
 );
@@ -82,7 +82,7 @@ CREATE UNIQUE INDEX "自動単重ＢＮ.PrimaryKey" ON "自動単重ＢＮ" ("�
 
 -- Anchor-bolt set weights of ＡＢ: lengths in mm, weights in kg; 11 rows, キー 1..11.
 CREATE TABLE "自動単重ＡＢ" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "径" INTEGER,
     "余長" REAL DEFAULT 0,
     "ナット" REAL DEFAULT 0,
@@ -100,7 +100,7 @@ CREATE INDEX "自動単重ＡＢ.径" ON "自動単重ＡＢ" ("径");
 
 -- Anchor-bolt set weights of ＡＬ: lengths in mm, weights in kg; 11 rows, キー 1..11.
 CREATE TABLE "自動単重ＡＬ" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "径" INTEGER,
     "余長" REAL DEFAULT 0,
     "ナット" REAL DEFAULT 0,
@@ -118,7 +118,7 @@ CREATE INDEX "自動単重ＡＬ.径" ON "自動単重ＡＬ" ("径");
 
 -- Anchor-bolt set weights of ＡＲ: lengths in mm, weights in kg; 11 rows, キー 1..11.
 CREATE TABLE "自動単重ＡＲ" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "径" INTEGER,
     "余長" REAL DEFAULT 0,
     "ナット" REAL DEFAULT 0,
@@ -136,7 +136,7 @@ CREATE INDEX "自動単重ＡＲ.径" ON "自動単重ＡＲ" ("径");
 -- Decomposition of the built-up kinds into plates and welds; one row each, キー 1.
 -- The 材質名称 columns hold one-letter grade codes of 物件概要２材質 (blank = none).
 CREATE TABLE "分解ＢＨ" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "分解フラグ" INTEGER DEFAULT 1,
     "溶接フラグ" INTEGER DEFAULT 1,
     "溶接材種コード" TEXT COLLATE NOCASE,
@@ -150,7 +150,7 @@ CREATE TABLE "分解ＢＨ" (
 CREATE UNIQUE INDEX "分解ＢＨ.PrimaryKey" ON "分解ＢＨ" ("キー");
 
 CREATE TABLE "分解ＢＴ" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "分解フラグ" INTEGER DEFAULT 1,
     "溶接フラグ" INTEGER DEFAULT 1,
     "溶接材種コード" TEXT COLLATE NOCASE,
@@ -163,7 +163,7 @@ CREATE TABLE "分解ＢＴ" (
 CREATE UNIQUE INDEX "分解ＢＴ.PrimaryKey" ON "分解ＢＴ" ("キー");
 
 CREATE TABLE "分解ＴＨ" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "分解フラグ" INTEGER DEFAULT 1,
     "溶接フラグ" INTEGER DEFAULT 1,
     "溶接材種コード" TEXT COLLATE NOCASE,
@@ -175,7 +175,7 @@ CREATE TABLE "分解ＴＨ" (
 CREATE UNIQUE INDEX "分解ＴＨ.PrimaryKey" ON "分解ＴＨ" ("キー");
 
 CREATE TABLE "分解ＢＢ" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "分解フラグ" INTEGER DEFAULT 1,
     "溶接フラグ" INTEGER DEFAULT 1,
     "溶接材種コード" TEXT COLLATE NOCASE,
@@ -186,7 +186,7 @@ CREATE TABLE "分解ＢＢ" (
 CREATE UNIQUE INDEX "分解ＢＢ.PrimaryKey" ON "分解ＢＢ" ("キー");
 
 CREATE TABLE "分解ＢＸ" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "分解フラグ" INTEGER DEFAULT 1,
     "溶接フラグ" INTEGER DEFAULT 1,
     "溶接材種コード" TEXT COLLATE NOCASE,
@@ -203,7 +203,7 @@ CREATE TABLE "分解ＢＸ" (
 CREATE UNIQUE INDEX "分解ＢＸ.PrimaryKey" ON "分解ＢＸ" ("キー");
 
 CREATE TABLE "分解ＢＹ" (
-    "キー" INTEGER,
+    "キー" INTEGER NOT NULL,
     "分解フラグ" INTEGER DEFAULT 1,
     "溶接フラグ" INTEGER DEFAULT 1,
     "溶接材種コード" TEXT COLLATE NOCASE,

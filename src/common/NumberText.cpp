@@ -256,6 +256,48 @@ QString FormatNum(Currency value, const QString &pattern)
     return formatDecimal(decimalOf(value), pattern);
 }
 
+QString FormatNum(const QVariant &value, const QString &pattern)
+{
+    if (!value.isValid() || value.isNull()) {
+        return {};
+    }
+    if (value.metaType() == QMetaType::fromType<Currency>()) {
+        return FormatNum(value.value<Currency>(), pattern);
+    }
+    switch (value.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FormatNum(value.toDouble(), pattern);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::SChar:
+    case QMetaType::Char: {
+        Decimal d;
+        const bool ok = parseDecimal(value.toString(), &d);
+        return ok ? formatDecimal(d, pattern) : value.toString();
+    }
+    default:
+        break;
+    }
+    const QString text = value.toString();
+    if (!isNumericText(text)) {
+        return text;
+    }
+    QString plain = text.trimmed();
+    plain.remove(u',');
+    Decimal d;
+    if (parseDecimal(plain, &d)) {
+        return formatDecimal(d, pattern);
+    }
+    plain.replace(QChar(u'd'), QChar(u'e'), Qt::CaseInsensitive);
+    return FormatNum(plain.toDouble(), pattern);
+}
+
 QString numberText(double value)
 {
     if (!std::isfinite(value)) {

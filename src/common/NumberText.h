@@ -20,6 +20,9 @@ namespace qmz3::common {
 QString FormatNum(double value, const QString &pattern);
 // The same on an exact Currency value (no 15-digit step needed).
 QString FormatNum(Currency value, const QString &pattern);
+// A field value: Null gives "", Currency and whole numbers are formatted exactly, doubles as above,
+// numeric texts as the numbers they hold; any other text comes back unchanged.
+QString FormatNum(const QVariant &value, const QString &pattern);
 
 // The text form of a number as the old runtime wrote it (CStr): up to 15 significant digits,
 // no trailing zeros, "0.5" with its leading zero, scientific form ("1E+15", "1.5E-05") outside

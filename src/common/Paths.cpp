@@ -15,6 +15,12 @@ QString trimSlash(QString path)
     return path;
 }
 
+// A path below root given without leading "/"; a root of "/" does not double the separator.
+QString below(const QString &root, const QString &relative)
+{
+    return root.endsWith(u'/') ? root + relative : root + u'/' + relative;
+}
+
 } // namespace
 
 QString Paths::root() const
@@ -42,28 +48,28 @@ void Paths::reset()
 
 QString Paths::mstDir() const
 {
-    return root() + QStringLiteral("/QMZ3/MST");
+    return below(root(), QStringLiteral("QMZ3/MST"));
 }
 
 QString Paths::dataDir() const
 {
-    return root() + QStringLiteral("/QMZ3/ST/DATA");
+    return below(root(), QStringLiteral("QMZ3/ST/DATA"));
 }
 
 QString Paths::tempDir() const
 {
-    return root() + QStringLiteral("/QMZ3/ST/TEMP");
+    return below(root(), QStringLiteral("QMZ3/ST/TEMP"));
 }
 
 QString Paths::systemDir() const
 {
-    return root() + QStringLiteral("/QMZ3/ST/SYSTEM");
+    return below(root(), QStringLiteral("QMZ3/ST/SYSTEM"));
 }
 
 QString Paths::resolve(const QString &oldStylePath) const
 {
     const QString base = root();
-    if (oldStylePath.startsWith(base + u'/')) {
+    if (base != QStringLiteral("/") && oldStylePath.startsWith(base + u'/')) {
         return oldStylePath;
     }
     QString p = oldStylePath;

@@ -29,6 +29,13 @@ public:
     // Lets the window system process pending events, so that the window repaints and 中止 reacts.
     virtual void processEvents() = 0;
 
+    // Unloads the window after a run: when 中止 is shown at that moment, CancelFlag becomes 1 (a
+    // window closed while it could still be cancelled counts as a cancel). The next show starts
+    // afresh, 中止 enabled.
+    virtual void unload() { hide(); }
+    // The gauge's maximum (the print run reads it).
+    virtual std::int32_t gaugeMaximum() const { return 0; }
+
     std::uint8_t CancelFlag = 0;
 };
 
@@ -75,6 +82,20 @@ public:
     void show() override { visible = true; }
     void hide() override { visible = false; }
     void processEvents() override {}
+    void unload() override
+    {
+        if (cancelVisible) {
+            CancelFlag = 1;
+        }
+        label4.clear();
+        label5.clear();
+        label6.clear();
+        maximum = 1;
+        value = 0;
+        cancelVisible = true;
+        visible = false;
+    }
+    std::int32_t gaugeMaximum() const override { return maximum; }
 
     QString label4, label5, label6;
     std::int32_t maximum = 1;

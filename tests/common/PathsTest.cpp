@@ -28,8 +28,13 @@ TEST_F(PathsTest, FolderTreeBelowTheRoot)
     EXPECT_EQ(systemDir(), u8("/srv/drive/QMZ3/ST/SYSTEM"));
     EXPECT_EQ(Paths::rootOfProgram(u8("/srv/drive/QMZ3/ST")), u8("/srv/drive"));
 
+    // A program installed at /QMZ3/ST has the file system's root as its drive.
+    paths().setRoot(Paths::rootOfProgram(u8("/QMZ3/ST")));
+    EXPECT_EQ(mstDir(), u8("/QMZ3/MST"));
+    EXPECT_EQ(resolvePath(u8("\\QMZ3\\ST\\TEMP\\a.SD3")), u8("/QMZ3/ST/TEMP/a.SD3"));
+
     paths().reset();
-    EXPECT_NE(mstDir(), u8("/srv/drive/QMZ3/MST"));
+    EXPECT_NE(mstDir(), u8("/QMZ3/MST"));
 }
 
 TEST_F(PathsTest, OldStylePathsResolveBelowTheRoot)

@@ -1,0 +1,46 @@
+#include "common/ui/PlatformUi.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+
+namespace qmz3::common {
+
+QPoint pointerTarget(int x, int y, const QRect &screen)
+{
+    if (x != 0 || y != 0) {
+        return {x, y};
+    }
+    return {screen.x() + int(std::lround(screen.width() / 2.0)),
+            screen.y() + int(std::lround(screen.height() / 2.0))};
+}
+
+void SetMousePos(int x, int y)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    QCursor::setPos(pointerTarget(x, y, screen ? screen->geometry() : QRect()));
+}
+
+int SetTopMost(QWidget *window, int left, int top, int flag)
+{
+    if ((flag != 0 && flag != 1) || !window) {
+        return 0;
+    }
+    const bool onTop = flag == 1;
+    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop) {
+        // Changing the flags re-creates the native window; keep it where it was.
+        const QPoint pos = window->pos();
+        const bool placed = window->testAttribute(Qt::WA_Moved);
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+        if (placed) {
+            window->move(pos);
+        }
+    }
+    window->show();
+    return 1;
+}
+
+} // namespace qmz3::common

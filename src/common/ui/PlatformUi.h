@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+
+class QWidget;
+
+namespace qmz3::common {
+
+// Where SetMousePos puts the pointer: (0, 0) stands for the middle of the screen, where message
+// boxes appear; any other pair is taken as it is.
+QPoint pointerTarget(int x, int y, const QRect &screen);
+
+// Moves the mouse pointer; SetMousePos(0, 0) centres it on the primary screen. Called before
+// questions and modal windows.
+void SetMousePos(int x, int y);
+
+// Keeps a window above all normal windows (flag 1) or puts it back among them (flag 0), without
+// moving or resizing it, and shows it. left and top are accepted for the callers' sake and not
+// used. Returns 1, or 0 for any other flag or no window.
+int SetTopMost(QWidget *window, int left, int top, int flag);
+
+} // namespace qmz3::common

@@ -1,0 +1,207 @@
+#include "shell/ProjectCommands.h"
+
+#include "common/AtomicFile.h"
+#include "common/Dialogs.h"
+#include "common/Progress.h"
+#include "db/Connection.h"
+#include "shell/CreateBukkenData.h"
+#include "shell/FileRules.h"
+#include "shell/RecentFiles.h"
+#include "shell/ShellState.h"
+#include "shell/WorkCopies.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace qmz3::shell {
+
+namespace {
+
+using Icon = common::Dialogs::Icon;
+using Buttons = common::Dialogs::Buttons;
+using Answer = common::Dialogs::Answer;
+
+void say(const QString &text, Icon icon = Icon::None, const QString &title = {})
+{
+    common::dialogs().message(text, title, icon, Buttons::Ok, Answer::Ok);
+}
+
+void makeWritable(const QString &file)
+{
+    // A copy of a read-only DATA file would be read-only too; the work copy must take edits.
+    QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner);
+}
+
+enum class WorkCopy { Ready, Cancelled, Failed };
+
+// Makes (or takes back) the work copy of bukkenFile. freshCopy tells whether it was made now from
+// the DATA file, so that a refused file leaves nothing behind in TEMP.
+WorkCopy makeWorkCopy(const QString &bukkenFile, QString &workFile, bool &freshCopy)
+{
+    const WorkCopies copies(shellState().tempDir());
+    const bool dataExists = QFileInfo(bukkenFile).isFile();
+    freshCopy = false;
+    const QString leftover = copies.find(bukkenFile);
+    if (!leftover.isEmpty()) {
+        switch (common::dialogs().yesNoCancel(leftoverQuestion(), {}, Icon::Question)) {
+        case Answer::Yes:
+            if (!dataExists && !common::copyFileAtomic(leftover, bukkenFile)) {
+                return WorkCopy::Failed;
+            }
+            break;
+        case Answer::No:
+            if (!dataExists) {
+                return WorkCopy::Cancelled;
+            }
+            if (!common::copyFileAtomic(bukkenFile, leftover)) {
+                return WorkCopy::Failed;
+            }
+            break;
+        default:
+            return WorkCopy::Cancelled;
+        }
+        workFile = leftover;
+    } else {
+        workFile = copies.pathFor(bukkenFile);
+        if (!common::copyFileAtomic(bukkenFile, workFile)) {
+            return WorkCopy::Failed;
+        }
+        freshCopy = true;
+    }
+    makeWritable(workFile);
+    copies.recordOwner(workFile, bukkenFile);
+    return WorkCopy::Ready;
+}
+
+CommandResult openProject(const QString &bukkenFile, const QString &copyFailure, CommandResult onCopyFailure)
+{
+    QString workFile;
+    bool fresh = false;
+    switch (makeWorkCopy(bukkenFile, workFile, fresh)) {
+    case WorkCopy::Cancelled:
+        return CommandResult::Cancelled;
+    case WorkCopy::Failed:
+        say(copyFailure);
+        return onCopyFailure;
+    case WorkCopy::Ready:
+        break;
+    }
+    if (!hasVersionTable(workFile)) {
+        // A file just copied from the DATA folder is only a copy; a kept leftover stays.
+        if (fresh) {
+            WorkCopies::remove(workFile);
+        }
+        say(QStringLiteral("QMZ/ST Ver2の形式ではありません。"));
+        return CommandResult::Failed;
+    }
+    ShellState &state = shellState();
+    state.BukkenFile = bukkenFile;
+    state.WorkFile = workFile;
+    state.NewFileFlag = 0;
+    return CommandResult::Done;
+}
+
+} // namespace
+
+QString leftoverQuestion()
+{
+    return QStringLiteral("TEMPﾌｫﾙﾀﾞに前回の作業ファイルが存在しています。前回の続きから始めますか");
+}
+
+bool hasVersionTable(const QString &file)
+{
+    db::Connection c;
+    if (!c.open(file, db::Connection::Mode::ReadOnly)) {
+        return false;
+    }
+    return c.listTables().contains(QStringLiteral("バージョン"));
+}
+
+CommandResult OpenProjectFromDialog(const QString &chosen)
+{
+    const QString path = chosen.trimmed();
+    if (!IsInDataFolder(path)) {
+        say(dataFolderMessage());
+        return CommandResult::AskAgain;
+    }
+    recentFiles().AppSaveRecent(path, fileNameOf(path));
+    return openProject(path, QStringLiteral("ﾌｧｲﾙが見つかりませんでした"), CommandResult::AskAgain);
+}
+
+CommandResult OpenProjectFromRecent(const QString &path)
+{
+    // A stored entry is a path from outside like any other: the same folder rule guards it.
+    if (!IsInDataFolder(path)) {
+        say(dataFolderMessage());
+        return CommandResult::Failed;
+    }
+    const WorkCopies copies(shellState().tempDir());
+    if (!QFileInfo(path).isFile() && copies.find(path).isEmpty()) {
+        say(QStringLiteral("ﾌｧｲﾙが見つかりませんでした"));
+        return CommandResult::Failed;
+    }
+    recentFiles().AppSaveRecent(path, fileNameOf(path));
+    return openProject(path, QStringLiteral("ファイルオープンに失敗しました"), CommandResult::Failed);
+}
+
+CommandResult CreateProject(const QString &chosen)
+{
+    QString path = chosen.trimmed();
+    if (!path.endsWith(QStringLiteral(".SD3"), Qt::CaseInsensitive)) {
+        path += QStringLiteral(".SD3");
+    }
+    if (!IsInDataFolder(path)) {
+        say(dataFolderMessage());
+        return CommandResult::AskAgain;
+    }
+    const QString fileName = fileNameOf(path);
+    const WorkCopies copies(shellState().tempDir());
+    const QString leftover = copies.find(path);
+    const bool exists = QFileInfo::exists(path);
+    if (exists && !common::dialogs().yesNo(path + QStringLiteral("は既に存在します。上書きしますか？"),
+                                           QStringLiteral("ファイル名確認"), Icon::Warning)) {
+        return CommandResult::AskAgain;
+    }
+    if (!leftover.isEmpty()) {
+        // Unsaved work of an earlier run is never replaced without asking, whether or not the
+        // DATA file is there.
+        switch (common::dialogs().yesNoCancel(leftoverQuestion(), {}, Icon::Question)) {
+        case Answer::Yes:
+            if (!exists) {
+                if (!common::copyFileAtomic(leftover, path)) {
+                    say(path + QStringLiteral("の複写に失敗しました"), Icon::Critical);
+                    return CommandResult::Failed;
+                }
+                WorkCopies::remove(leftover);
+            }
+            // With the DATA file there, opening it offers the leftover back.
+            say(QStringLiteral("［ファイルを開く］から再度選択してください。"));
+            return CommandResult::Cancelled;
+        case Answer::No:
+            break;
+        default:
+            return CommandResult::Cancelled;
+        }
+    }
+    const QString workFile = leftover.isEmpty() ? copies.pathFor(path) : leftover;
+    const bool created = CreateBukkenData(fileName, workFile);
+    common::progress().hide();
+    if (!created) {
+        return CommandResult::Failed;
+    }
+    copies.recordOwner(workFile, path);
+    recentFiles().AppSaveRecent(path, fileName);
+    ShellState &state = shellState();
+    state.BukkenFile = path;
+    state.NewFileFlag = 1;
+    return CommandResult::Done;
+}
+
+void handOver(int newFileFlag)
+{
+    ShellState &state = shellState();
+    state.NewFileFlag = std::uint8_t(newFileFlag);
+    state.Main_Unload_F = QStringLiteral("0");
+}
+
+} // namespace qmz3::shell

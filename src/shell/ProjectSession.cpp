@@ -1,0 +1,173 @@
+#include "shell/ProjectSession.h"
+
+#include "common/AtomicFile.h"
+#include "common/Dialogs.h"
+#include "sheets/BukkenDB.h"
+#include "shell/FileRules.h"
+#include "shell/ShellState.h"
+#include "shell/WorkCopies.h"
+
+#include <QFileInfo>
+
+namespace qmz3::shell {
+
+namespace {
+
+using Icon = common::Dialogs::Icon;
+using Buttons = common::Dialogs::Buttons;
+using Answer = common::Dialogs::Answer;
+
+void say(const QString &text, Icon icon, const QString &title = {})
+{
+    common::dialogs().message(text, title, icon, Buttons::Ok, Answer::Ok);
+}
+
+QString readOnlyMessage()
+{
+    return QStringLiteral("このファイルは読み取り専用です。「名前を付けて保存」を選択してください。");
+}
+
+void saveFailed(const QString &target)
+{
+    say(target + QStringLiteral("への保存に失敗しました。編集中の物件はそのまま開いています。"),
+        Icon::Critical);
+}
+
+// Closes the project connection for a file operation and opens it again afterwards, when it was
+// open before.
+class ConnectionPause
+{
+public:
+    ConnectionPause() : m_wasOpen(sheets::bukken().isOpen())
+    {
+        if (m_wasOpen) {
+            sheets::BukkenDB_Close();
+        }
+    }
+    ~ConnectionPause() { resume(); }
+    void resume()
+    {
+        if (m_wasOpen && !m_resumed) {
+            sheets::BukkenDB_Open(shellState().WorkFile);
+        }
+        m_resumed = true;
+    }
+    // The project is being closed: do not open it again.
+    void release() { m_resumed = true; }
+
+private:
+    bool m_wasOpen;
+    bool m_resumed = false;
+};
+
+} // namespace
+
+bool SaveProject()
+{
+    const ShellState &state = shellState();
+    if (isReadOnlyFile(state.BukkenFile)) {
+        say(readOnlyMessage(), Icon::Warning, QStringLiteral("上書き保存"));
+        return false;
+    }
+    ConnectionPause pause;
+    if (!common::copyFileAtomic(state.WorkFile, state.BukkenFile)) {
+        pause.resume();
+        saveFailed(state.BukkenFile);
+        return false;
+    }
+    return true;
+}
+
+CommandResult SaveProjectAs(const QString &chosen)
+{
+    ShellState &state = shellState();
+    const QString path = chosen.trimmed();
+    if (!IsInDataFolder(path)) {
+        say(dataFolderMessage(), Icon::None);
+        return CommandResult::AskAgain;
+    }
+    if (path == state.BukkenFile) {
+        say(QStringLiteral("同じ名前は入力できません。"), Icon::Warning, QStringLiteral("名前を付けて保存"));
+        return CommandResult::AskAgain;
+    }
+    if (QFileInfo::exists(path)) {
+        if (!common::dialogs().yesNo(path + QStringLiteral("は既に存在します。上書きしますか？"),
+                                     QStringLiteral("ファイル名確認"), Icon::Warning)) {
+            return CommandResult::AskAgain;
+        }
+        if (isReadOnlyFile(path)) {
+            say(QStringLiteral("このファイルは読み取り専用です。他の名前を入力してください。"), Icon::Warning,
+                QStringLiteral("名前を付けて保存"));
+            return CommandResult::AskAgain;
+        }
+    }
+    ConnectionPause pause;
+    if (!common::copyFileAtomic(state.WorkFile, path)) {
+        pause.resume();
+        saveFailed(path);
+        return CommandResult::Failed;
+    }
+    // The work copy follows the new name. When the new name gives the same work path (the same
+    // file name in another DATA folder) the work copy simply stays; another project's leftover
+    // under the new name is never overwritten.
+    QString newWork = state.tempFile(fileNameOf(path));
+    if (newWork != state.WorkFile) {
+        if (QFileInfo::exists(newWork)) {
+            const QFileInfo info(fileNameOf(path));
+            for (int n = 2; QFileInfo::exists(newWork); ++n) {
+                newWork = state.tempFile(info.completeBaseName() + u'~' + QString::number(n) + u'.' +
+                                         info.suffix());
+            }
+        }
+        if (WorkCopies::rename(state.WorkFile, newWork)) {
+            state.WorkFile = newWork;
+        }
+    }
+    state.BukkenFile = path;
+    WorkCopies(state.tempDir()).recordOwner(state.WorkFile, path);
+    return CommandResult::Done;
+}
+
+bool QueryCloseProject(bool otherWindowsOpen)
+{
+    ShellState &state = shellState();
+    if (otherWindowsOpen) {
+        say(QStringLiteral("修正中の画面をすべて閉じてください。"), Icon::Warning, QStringLiteral("確認"));
+        return false;
+    }
+    for (;;) {
+        const Answer a = common::dialogs().yesNoCancel(QStringLiteral("すべて保存しますか"),
+                                                       QStringLiteral("確認"), Icon::Question);
+        if (a == Answer::Yes) {
+            if (isReadOnlyFile(state.BukkenFile)) {
+                say(readOnlyMessage(), Icon::Warning, QStringLiteral("上書き保存"));
+                return false;
+            }
+            ConnectionPause pause;
+            if (!common::copyFileAtomic(state.WorkFile, state.BukkenFile)) {
+                // The work copy is the only copy of the edits: keep it and the project open.
+                pause.resume();
+                saveFailed(state.BukkenFile);
+                return false;
+            }
+            pause.release();
+            break;
+        }
+        if (a == Answer::No) {
+            if (!common::dialogs().yesNo(QStringLiteral("保存しなくてもよろしいですか"),
+                                         QStringLiteral("再確認"), Icon::Critical)) {
+                continue;
+            }
+            ConnectionPause pause;
+            pause.release();
+            break;
+        }
+        return false;
+    }
+    WorkCopies::remove(state.WorkFile);
+    state.WorkFile.clear();
+    state.BukkenFile.clear();
+    return true;
+}
+
+} // namespace qmz3::shell

@@ -1,0 +1,96 @@
+#include "shell/SeqRenumber.h"
+
+#include "common/Progress.h"
+#include "db/Connection.h"
+#include "sheets/BukkenDB.h"
+
+namespace qmz3::shell {
+
+namespace {
+
+QString seqText(qint64 n)
+{
+    return QString::number(n).rightJustified(5, u' ');
+}
+
+bool renumberSeries(db::Connection &cn, int headerSlot, int mode, qint64 total, qint64 &done)
+{
+    const QString header = db::quoteIdentifier(sheets::slotTable(headerSlot));
+    const QString detail = db::quoteIdentifier(sheets::slotTable(headerSlot + 1));
+    db::Statement headers = cn.prepare(QStringLiteral("SELECT rowid, \"キー\" FROM ") + header +
+                                       QStringLiteral(" ORDER BY \"出力順キー\", rowid"));
+    db::Statement details =
+        cn.prepare(QStringLiteral("SELECT rowid FROM ") + detail +
+                   QStringLiteral(" WHERE \"リンクキー\" = ?1 ORDER BY \"明細キー\", rowid"));
+    db::Statement setHeader = cn.prepare(QStringLiteral("UPDATE ") + header +
+                                         QStringLiteral(" SET \"ＳＥＱ\" = ?1 WHERE rowid = ?2"));
+    db::Statement setDetail = cn.prepare(QStringLiteral("UPDATE ") + detail +
+                                         QStringLiteral(" SET \"ＳＥＱ\" = ?1 WHERE rowid = ?2"));
+    // The sheet order is read first, so the updates never run under an open read of the same table.
+    QList<QPair<qint64, QVariant>> sheets;
+    while (headers.next()) {
+        sheets.append({headers.value(0).toLongLong(), headers.value(1)});
+    }
+    qint64 n = 0;
+    for (const auto &[rowid, key] : sheets) {
+        setHeader.reset();
+        setHeader.bind(1, seqText(++n)).bind(2, rowid);
+        if (!setHeader.exec()) {
+            return false;
+        }
+        ++done;
+        details.reset();
+        details.bind(1, key);
+        QList<qint64> rows;
+        while (details.next()) {
+            rows.append(details.value(0).toLongLong());
+        }
+        for (qint64 r : rows) {
+            setDetail.reset();
+            setDetail.bind(1, seqText(++n)).bind(2, r);
+            if (!setDetail.exec()) {
+                return false;
+            }
+            ++done;
+        }
+        // Once per sheet, counting every row written so far.
+        if (mode == 1 && total > 0) {
+            const qint64 percent = done * 100 / total;
+            if (percent <= 100) {
+                common::progress().setValue(int(percent));
+                common::progress().processEvents();
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool SeqRenumber(sheets::ProjectDb &project, int mode)
+{
+    db::Connection &cn = project.cn;
+    if (mode == 1) {
+        common::Progress &p = common::progress();
+        p.setPercentRun(QStringLiteral("ＳＥＱリナンバー処理中"));
+        p.show();
+        p.processEvents();
+    }
+    qint64 total = 0;
+    if (mode == 1) {
+        for (int slot : {sheets::SlotC1, sheets::SlotC9, sheets::SlotD1, sheets::SlotD9}) {
+            total += cn.scalar(QStringLiteral("SELECT count(*) FROM ") +
+                               db::quoteIdentifier(sheets::slotTable(slot)))
+                         .toLongLong();
+        }
+    }
+    db::Transaction tx(cn);
+    qint64 done = 0;
+    if (!renumberSeries(cn, sheets::SlotC1, mode, total, done) ||
+        !renumberSeries(cn, sheets::SlotD1, mode, total, done)) {
+        return false;
+    }
+    return tx.commit();
+}
+
+} // namespace qmz3::shell

@@ -1,0 +1,112 @@
+#include "shell/WorkCopies.h"
+
+#include "common/AtomicFile.h"
+#include "shell/FileRules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace qmz3::shell {
+
+QString normalisedProjectPath(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path.trimmed()).absoluteFilePath());
+}
+
+QString WorkCopies::recordPath(const QString &workFile)
+{
+    return workFile + QStringLiteral(".owner");
+}
+
+QString WorkCopies::ownerOf(const QString &workFile)
+{
+    QFile f(recordPath(workFile));
+    if (!f.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QString::fromUtf8(f.readAll()).trimmed();
+}
+
+bool WorkCopies::belongsTo(const QString &workFile, const QString &bukkenFile) const
+{
+    const QString owner = ownerOf(workFile);
+    return owner.isEmpty() || owner == normalisedProjectPath(bukkenFile);
+}
+
+QString WorkCopies::find(const QString &bukkenFile) const
+{
+    const QString name = fileNameOf(bukkenFile.trimmed());
+    const QString plain = m_tempDir + u'/' + name;
+    if (QFileInfo(plain).isFile() && belongsTo(plain, bukkenFile)) {
+        return plain;
+    }
+    // A work copy that had to take another name because the plain one was another project's.
+    const QString owner = normalisedProjectPath(bukkenFile);
+    const QFileInfoList records =
+        QDir(m_tempDir).entryInfoList({QStringLiteral("*.owner")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo &r : records) {
+        const QString work = r.absoluteFilePath().chopped(6);
+        if (work != plain && QFileInfo(work).isFile() && ownerOf(work) == owner) {
+            return work;
+        }
+    }
+    return {};
+}
+
+QString WorkCopies::pathFor(const QString &bukkenFile) const
+{
+    const QString name = fileNameOf(bukkenFile.trimmed());
+    const QString plain = m_tempDir + u'/' + name;
+    if (!QFileInfo::exists(plain) || ownerOf(plain) == normalisedProjectPath(bukkenFile)) {
+        return plain;
+    }
+    const QFileInfo info(name);
+    const QString stem = info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    for (int n = 2;; ++n) {
+        const QString candidate = m_tempDir + u'/' + stem + u'~' + QString::number(n) + suffix;
+        if (!QFileInfo::exists(candidate)) {
+            return candidate;
+        }
+    }
+}
+
+bool WorkCopies::recordOwner(const QString &workFile, const QString &bukkenFile) const
+{
+    const QString record = recordPath(workFile);
+    const QString scratch = common::scratchPathFor(record);
+    QFile f(scratch);
+    if (!f.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    f.write(normalisedProjectPath(bukkenFile).toUtf8());
+    f.close();
+    return common::replaceWithScratch(scratch, record);
+}
+
+bool WorkCopies::remove(const QString &workFile)
+{
+    if (QFileInfo::exists(workFile) && !QFile::remove(workFile)) {
+        return false;
+    }
+    QFile::remove(recordPath(workFile));
+    return true;
+}
+
+bool WorkCopies::rename(const QString &from, const QString &to)
+{
+    if (from == to) {
+        return true;
+    }
+    if (QFileInfo::exists(to) || !QFile::rename(from, to)) {
+        return false;
+    }
+    QFile::remove(recordPath(to));
+    if (QFileInfo::exists(recordPath(from))) {
+        QFile::rename(recordPath(from), recordPath(to));
+    }
+    return true;
+}
+
+} // namespace qmz3::shell

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+namespace qmz3::shell {
+
+// Work copies live in TEMP under the project's file name. Two projects of the same name in
+// different DATA folders would meet there, so each work copy carries a record of the DATA file it
+// belongs to (a small text file beside it), and a work copy is offered back only to its own
+// project. A work copy without a record (left by an older release) is taken as belonging to
+// whichever project of that name asks.
+class WorkCopies
+{
+public:
+    explicit WorkCopies(const QString &tempDir) : m_tempDir(tempDir) {}
+
+    // The leftover work copy of this DATA file, or an empty text when there is none.
+    QString find(const QString &bukkenFile) const;
+    // A path for a new work copy of this DATA file: the file name in TEMP when it is free or
+    // already this project's, otherwise the first free "<stem>~<n>.SD3".
+    QString pathFor(const QString &bukkenFile) const;
+
+    // Notes that workFile belongs to bukkenFile.
+    bool recordOwner(const QString &workFile, const QString &bukkenFile) const;
+    // The DATA file recorded for a work copy; empty when there is no record.
+    static QString ownerOf(const QString &workFile);
+    // Deletes a work copy and its record; false when the work copy could not be deleted.
+    static bool remove(const QString &workFile);
+    // Renames a work copy (and its record) within TEMP; false when the rename failed.
+    static bool rename(const QString &from, const QString &to);
+
+    static QString recordPath(const QString &workFile);
+
+private:
+    bool belongsTo(const QString &workFile, const QString &bukkenFile) const;
+    QString m_tempDir;
+};
+
+// The same file as the DATA file's path names it, for comparing owners.
+QString normalisedProjectPath(const QString &path);
+
+} // namespace qmz3::shell

@@ -1,0 +1,624 @@
+#include "shell/ui/MDIFrm_STMENU.h"
+
+#include "common/AtomicFile.h"
+#include "common/Dialogs.h"
+#include "common/ui/FormRegistry.h"
+#include "sheets/BukkenDB.h"
+#include "shell/FileRules.h"
+#include "shell/ProjectSession.h"
+#include "shell/ShellState.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace qmz3::shell {
+
+namespace {
+
+MDIFrm_STMENU *g_instance = nullptr;
+
+using Icon = common::Dialogs::Icon;
+using Buttons = common::Dialogs::Buttons;
+using Answer = common::Dialogs::Answer;
+
+struct Item
+{
+    const char *name;
+    const char16_t *caption;
+    const char *shortcut;
+};
+
+struct TopMenu
+{
+    const char *name;
+    const char16_t *caption;
+    std::initializer_list<Item> items;
+};
+
+const char16_t *const kCaption = u"QMZ/ST for Windows Ver.3.0";
+
+} // namespace
+
+MDIFrm_STMENU::MDIFrm_STMENU(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MDIFrm_STMENU"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    g_instance = this;
+
+    m_area = new QMdiArea(this);
+    m_area->setObjectName(QStringLiteral("mdiArea"));
+    m_area->setBackground(QColor(128, 128, 128));
+    setCentralWidget(m_area);
+    connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+        if (sub && sub->widget() && sub != m_lastActive) {
+            m_lastActive = sub;
+            SetMdiMenuState(sub->widget()->objectName(), 0);
+        }
+    });
+
+    buildMenus();
+    buildToolbar();
+    StatusBarInit();
+}
+
+MDIFrm_STMENU::~MDIFrm_STMENU()
+{
+    if (g_instance == this) {
+        g_instance = nullptr;
+    }
+}
+
+MDIFrm_STMENU *MDIFrm_STMENU::instance()
+{
+    return g_instance;
+}
+
+void MDIFrm_STMENU::buildMenus()
+{
+    static const TopMenu menus[] = {
+        {"mnu_file",
+         u"ﾌｧｲﾙ(&F)",
+         {{"mnu_UPDATE", u"上書き保存(&S)", "Ctrl+S"},
+          {"mnu_SAVE", u"名前を付けて保存(&A)...", nullptr},
+          {"mnu_CLOSE", u"閉じる(&C)", nullptr},
+          {"mnu_END", u"QMZ 鉄骨の終了(&X)", nullptr}}},
+        {"mnu_HENSYUU",
+         u"編集(&E)",
+         {{"mnu_CUT", u"切り取り(&T)", nullptr},
+          {"mnu_COPY", u"ｺﾋﾟｰ(&C)", "Ctrl+C"},
+          {"mnu_PASTE", u"貼り付け(&P)", "Ctrl+V"}}},
+        {"mnu_GAIYOU",
+         u"概要(&G)",
+         {{"mnu_G1", u"物件概要１", nullptr},
+          {"mnu_G2", u"物件概要２", nullptr},
+          {"mnu_G3", u"物件概要３", nullptr},
+          {"mnu_KKIJYUN", u"節・階基準", nullptr}}},
+        {"mnu_HIROI", u"拾い(&H)", {{"mnu_C1", u"C9 拾い", nullptr}, {"mnu_D1", u"D9 参照ﾘｽﾄ", nullptr}}},
+        {"mnu_MASTER",
+         u"ﾏｽﾀｰ(&M)",
+         {{"mnu_MST_SANSYOU", u"部材ﾏｽﾀｰ参照(&S)...", nullptr},
+          {"mnu_MST_HENSYUU", u"部材ﾏｽﾀｰ編集(&H)...", nullptr},
+          {"mnu_MST_SANSYOLIST", u"参照リスト", nullptr}}},
+        {"mnu_KEISAN",
+         u"計算(&C)",
+         {{"mnu_KKEISAN", u"計算(&C)...", nullptr},
+          {"mnu_KEISANJYOUKEN", u"計算条件設定(&E)...", nullptr},
+          {"mnu_SUMINIKU", u"隅肉ｻｲｽﾞ設定(&S)...", nullptr}}},
+        {"mnu_INSATU", u"印刷(&P)", {{"mnu_IINSATU", u"印刷(&P)...", "Ctrl+P"}}},
+        {"mnu_Option",
+         u"ｵﾌﾟｼｮﾝ(&O)",
+         {{"mnu_Dokkingu", u"鉄骨ﾄﾞｯｷﾝｸﾞ(&D)...", nullptr},
+          {"mnu_ErrList", u"ｴﾗｰﾘｽﾄ表示(&E)...", nullptr},
+          {"mnu_ErrTanjyuu", u"単重ｴﾗｰ表示(&T)...", nullptr},
+          {"mnu_filejyouhou", u"ﾌｧｲﾙ情報(&A)...", nullptr}}},
+        {"mnu_WINDOW",
+         u"ｳｨﾝﾄﾞｳ(&W)",
+         {{"mnu_UDTILE", u"上下に並べて表示(&O)", nullptr},
+          {"mnu_LRTILE", u"左右に並べて表示(&V)", nullptr},
+          {"mnu_CASCADE", u"重ねて表示(&C)", nullptr}}},
+    };
+    for (const TopMenu &m : menus) {
+        QMenu *menu = menuBar()->addMenu(QString::fromUtf16(m.caption));
+        menu->setObjectName(QString::fromLatin1(m.name));
+        m_menus.insert(menu->objectName(), menu);
+        for (const Item &i : m.items) {
+            QAction *a = menu->addAction(QString::fromUtf16(i.caption));
+            const QString name = QString::fromLatin1(i.name);
+            a->setObjectName(name);
+            if (i.shortcut) {
+                a->setShortcut(QKeySequence(QString::fromLatin1(i.shortcut)));
+            }
+            m_actions.insert(name, a);
+            connect(a, &QAction::triggered, this, [this, name] { trigger(name); });
+        }
+    }
+    m_actions.value(QStringLiteral("mnu_MST_SANSYOLIST"))->setVisible(false);
+
+    // The window menu lists the open child windows after its three arrangement commands.
+    QMenu *window = m_menus.value(QStringLiteral("mnu_WINDOW"));
+    connect(window, &QMenu::aboutToShow, this, [this, window] {
+        const QList<QAction *> actions = window->actions();
+        for (QAction *a : actions) {
+            if (a->property("childEntry").toBool()) {
+                window->removeAction(a);
+                a->deleteLater();
+            }
+        }
+        const QList<QMdiSubWindow *> subs = m_area->subWindowList();
+        if (!subs.isEmpty()) {
+            window->addSeparator()->setProperty("childEntry", true);
+        }
+        int n = 0;
+        for (QMdiSubWindow *sub : subs) {
+            QAction *a = window->addAction(QStringLiteral("&%1 ").arg(++n) + sub->windowTitle());
+            a->setProperty("childEntry", true);
+            a->setCheckable(true);
+            a->setChecked(sub == m_area->activeSubWindow());
+            connect(a, &QAction::triggered, m_area, [this, sub] { m_area->setActiveSubWindow(sub); });
+        }
+    });
+
+    setCommand(QStringLiteral("mnu_UPDATE"), [this] { mnu_UPDATE_Click(); });
+    setCommand(QStringLiteral("mnu_SAVE"), [this] { mnu_SAVE_Click(); });
+    setCommand(QStringLiteral("mnu_CLOSE"), [this] { mnu_Close_Click(); });
+    setCommand(QStringLiteral("mnu_END"), [this] { mnu_END_Click(); });
+    setCommand(QStringLiteral("mnu_CUT"), [this] { editAction("cut"); });
+    setCommand(QStringLiteral("mnu_COPY"), [this] { editAction("copy"); });
+    setCommand(QStringLiteral("mnu_PASTE"), [this] { editAction("paste"); });
+    setCommand(QStringLiteral("mnu_MST_SANSYOLIST"), [this] { mnu_MST_SANSYOLIST_Click(); });
+    setCommand(QStringLiteral("mnu_Dokkingu"), [this] { mnu_Dokkingu_Click(); });
+    setCommand(QStringLiteral("mnu_KKEISAN"), [this] {
+        if (runCalculation) {
+            runCalculation(0);
+        }
+    });
+    setCommand(QStringLiteral("mnu_UDTILE"), [this] { tileChildren(Qt::Vertical); });
+    setCommand(QStringLiteral("mnu_LRTILE"), [this] { tileChildren(Qt::Horizontal); });
+    setCommand(QStringLiteral("mnu_CASCADE"), [this] { m_area->cascadeSubWindows(); });
+}
+
+void MDIFrm_STMENU::tileChildren(Qt::Orientation orientation)
+{
+    // Vertical: one above the other, full width; horizontal: side by side, full height.
+    const QList<QMdiSubWindow *> subs = m_area->subWindowList();
+    if (subs.isEmpty()) {
+        return;
+    }
+    const QSize area = m_area->viewport()->size();
+    const int n = int(subs.size());
+    for (int i = 0; i < n; ++i) {
+        subs[i]->showNormal();
+        if (orientation == Qt::Vertical) {
+            subs[i]->setGeometry(0, i * area.height() / n, area.width(), area.height() / n);
+        } else {
+            subs[i]->setGeometry(i * area.width() / n, 0, area.width() / n, area.height());
+        }
+    }
+}
+
+void MDIFrm_STMENU::buildToolbar()
+{
+    struct Button
+    {
+        const char *name;
+        const char16_t *caption;
+        const char *item;
+    };
+    // Left to right, as the estimator knows the strip.
+    static const Button buttons[] = {
+        {"Command1", u"概要１", "mnu_G1"},
+        {"Command2", u"概要２", "mnu_G2"},
+        {"Command3", u"概要３", "mnu_G3"},
+        {"Command4", u"節・階基準", "mnu_KKIJYUN"},
+        {"Command5", u"拾い", "mnu_C1"},
+        {"Command6", u"参照ﾘｽﾄ", "mnu_D1"},
+        {"Command7", u"部材参照", "mnu_MST_SANSYOU"},
+        {"Command8", u"部材編集", "mnu_MST_HENSYUU"},
+        {"Command13", u"部材検索置換", "Command13"},
+        {"Command9", u"上書き", "mnu_UPDATE"},
+        {"Command10", u"計算", "mnu_KKEISAN"},
+        {"Command11", u"印刷", "mnu_IINSATU"},
+        {"Command12", u"ｴﾗｰ", "mnu_ErrList"},
+    };
+    m_toolbar = new QWidget(this);
+    m_toolbar->setObjectName(QStringLiteral("Picture1"));
+    m_toolbar->setAutoFillBackground(true);
+    QPalette pal = m_toolbar->palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 255));
+    m_toolbar->setPalette(pal);
+    m_toolbar->setFocusPolicy(Qt::StrongFocus);
+    m_toolbar->installEventFilter(this);
+    auto *layout = new QHBoxLayout(m_toolbar);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(2);
+    for (const Button &b : buttons) {
+        auto *button = new QPushButton(QString::fromUtf16(b.caption), m_toolbar);
+        const QString name = QString::fromLatin1(b.name);
+        button->setObjectName(name);
+        button->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(button);
+        m_buttons.insert(name, button);
+        const QString item = QString::fromLatin1(b.item);
+        connect(button, &QPushButton::clicked, this, [this, item] { trigger(item); });
+    }
+    layout->addStretch();
+    // The strip sits under the menu bar, docked and fixed as the estimator knows it.
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("Picture1Bar"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    bar->addWidget(m_toolbar);
+    addToolBar(Qt::TopToolBarArea, bar);
+    setCommand(QStringLiteral("Command13"), [this] { mnu_MST_BUZAI_CHIKAN_Click(); });
+}
+
+void MDIFrm_STMENU::StatusBarInit()
+{
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    for (int i = 0; i < 15; ++i) {
+        auto *panel = new QLabel(statusBar());
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        panel->setAlignment(Qt::AlignCenter);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        // 1200 twips for the text panels, 500 for the keyboard-state panels (15 twips a pixel).
+        panel->setMinimumWidth(i < 11 ? 80 : 34);
+        statusBar()->addWidget(panel);
+        m_panels << panel;
+    }
+    // Keyboard lock states cannot be read portably; the panels stay, showing the insert mode only.
+    m_panels[13]->setText(QStringLiteral("INS"));
+}
+
+void MDIFrm_STMENU::StatusBarDsp(int flag)
+{
+    static const char16_t *const hints[11] = {u"F1:参照",
+                                              u"",
+                                              u"F3:上ｾﾙ複写",
+                                              u"F5:上行複写",
+                                              u"",
+                                              u"F7:SEQ検索",
+                                              u"",
+                                              u"",
+                                              u"F10:標準入力",
+                                              u"F11:耐火入力",
+                                              u"F12:塗装入力"};
+    for (int i = 0; i < 11; ++i) {
+        m_panels[i]->setText(flag == 4 || flag == 5 ? QString::fromUtf16(hints[i]) : QString());
+        m_panels[i]->setVisible(true);
+    }
+}
+
+QStringList MDIFrm_STMENU::statusTexts() const
+{
+    QStringList texts;
+    for (int i = 0; i < 11; ++i) {
+        texts << m_panels[i]->text();
+    }
+    return texts;
+}
+
+void MDIFrm_STMENU::updateCaption()
+{
+    setWindowTitle(QString::fromUtf16(kCaption) + QString(6, u' ') + shellState().BukkenFile);
+}
+
+bool MDIFrm_STMENU::loadProject()
+{
+    updateCaption();
+    EndOnUnload = 0;
+    SetMdiMenuState(objectName(), 0);
+    if (m_commands.contains(QStringLiteral("Gusset_Init"))) {
+        m_commands.value(QStringLiteral("Gusset_Init"))();
+    }
+    if (!sheets::BukkenDB_Open(shellState().WorkFile)) {
+        common::dialogs().error(shellState().WorkFile + QStringLiteral(" を開けませんでした。") +
+                                sheets::bukken().lastError);
+        return false;
+    }
+    showMaximized();
+    if (shellState().NewFileFlag == 1) {
+        trigger(QStringLiteral("mnu_G1"));
+    }
+    if (m_commands.contains(QStringLiteral("ResetSearch"))) {
+        m_commands.value(QStringLiteral("ResetSearch"))();
+    }
+    return true;
+}
+
+QMdiSubWindow *MDIFrm_STMENU::addChild(QWidget *child)
+{
+    QMdiSubWindow *sub = m_area->addSubWindow(child);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->installEventFilter(this);
+    return sub;
+}
+
+QString MDIFrm_STMENU::activeChildName() const
+{
+    QMdiSubWindow *sub = m_area->activeSubWindow();
+    return sub && sub->widget() ? sub->widget()->objectName() : QString();
+}
+
+void MDIFrm_STMENU::trigger(const QString &itemName)
+{
+    const auto it = m_commands.constFind(itemName);
+    if (it != m_commands.constEnd() && *it) {
+        (*it)();
+    }
+}
+
+void MDIFrm_STMENU::setCommand(const QString &itemName, std::function<void()> handler)
+{
+    m_commands.insert(itemName, std::move(handler));
+}
+
+MdiMenuContext MDIFrm_STMENU::menuContext() const
+{
+    MdiMenuContext c;
+    c.NewFileFlag = shellState().NewFileFlag;
+    for (const QString &name : reportingWindows()) {
+        if (common::Form_IsLoaded(name)) {
+            c.loadedWindows << name;
+        }
+    }
+    c.activeChild = activeChildName();
+    return c;
+}
+
+void MDIFrm_STMENU::SetMdiMenuState(const QString &windowName, int mode)
+{
+    MdiMenuContext context = menuContext();
+    // A closing window is still counted as loaded.
+    if (mode == 1 && reportingWindows().contains(windowName) && !context.loadedWindows.contains(windowName)) {
+        context.loadedWindows << windowName;
+    }
+    const QHash<QString, bool> before = m_menuState.childMenus;
+    shell::SetMdiMenuState(m_menuState, context, windowName, mode);
+    applyMenuState();
+    for (auto it = m_menuState.childMenus.cbegin(); it != m_menuState.childMenus.cend(); ++it) {
+        if (before.value(it.key(), !it.value()) != it.value()) {
+            Q_EMIT childMenusChanged(it.key(), it.value());
+        }
+    }
+}
+
+void MDIFrm_STMENU::SetAllMdiMenus(int flag)
+{
+    shell::SetAllMdiMenus(m_menuState, flag);
+    applyMenuState();
+}
+
+bool MDIFrm_STMENU::isControlEnabled(const QString &name) const
+{
+    if (QMenu *m = m_menus.value(name)) {
+        return m->menuAction()->isEnabled();
+    }
+    if (QAction *a = m_actions.value(name)) {
+        return a->isEnabled();
+    }
+    if (QPushButton *b = m_buttons.value(name)) {
+        return b->isEnabled();
+    }
+    return false;
+}
+
+void MDIFrm_STMENU::applyMenuState()
+{
+    for (auto it = m_menus.cbegin(); it != m_menus.cend(); ++it) {
+        it.value()->menuAction()->setEnabled(m_menuState.isEnabled(it.key()));
+    }
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        if (m_menuState.enabled.contains(it.key())) {
+            it.value()->setEnabled(m_menuState.isEnabled(it.key()));
+        }
+    }
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
+        it.value()->setEnabled(m_menuState.isEnabled(it.key()));
+    }
+}
+
+void MDIFrm_STMENU::editAction(const char *slot)
+{
+    // The focused control of the active child does the clipboard action; a control without one
+    // is passed over without a message.
+    QMdiSubWindow *sub = m_area->activeSubWindow();
+    if (!sub) {
+        return;
+    }
+    QWidget *focus = sub->focusWidget();
+    if (!focus) {
+        return;
+    }
+    for (QWidget *w = focus; w && w != sub; w = w->parentWidget()) {
+        if (QMetaObject::invokeMethod(w, slot)) {
+            return;
+        }
+    }
+}
+
+void MDIFrm_STMENU::mnu_UPDATE_Click()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SaveProject();
+    EndOnUnload = 0;
+    QApplication::restoreOverrideCursor();
+}
+
+void MDIFrm_STMENU::mnu_SAVE_Click()
+{
+    for (;;) {
+        common::Dialogs::FileDialogRequest request;
+        request.title = QStringLiteral("名前を付けて保存");
+        request.startFolder = shellState().BukkenDir;
+        request.filter = QStringLiteral("物件ファイル (*.SD3 *.sd3)");
+        const QString chosen = common::dialogs().saveFile(request);
+        if (chosen.isEmpty()) {
+            return;
+        }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const CommandResult r = SaveProjectAs(chosen);
+        QApplication::restoreOverrideCursor();
+        if (r == CommandResult::AskAgain) {
+            continue;
+        }
+        EndOnUnload = 0;
+        updateCaption();
+        return;
+    }
+}
+
+void MDIFrm_STMENU::mnu_Close_Click()
+{
+    EndOnUnload = 0;
+    close();
+}
+
+void MDIFrm_STMENU::mnu_END_Click()
+{
+    EndOnUnload = 1;
+    close();
+}
+
+bool MDIFrm_STMENU::otherWindowsLoaded() const
+{
+    if (!m_area->subWindowList().isEmpty()) {
+        return true;
+    }
+    // Free-floating tool windows of the project (error lists, member reference, search windows).
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    for (QWidget *w : tops) {
+        if (w != this && w->isVisible() && w->objectName().startsWith(QLatin1String("Frm_")) &&
+            w->objectName() != QLatin1String("Frm_M") && w->objectName() != QLatin1String("Frm_STMAIN")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void MDIFrm_STMENU::closeEvent(QCloseEvent *event)
+{
+    if (!QueryCloseProject(otherWindowsLoaded())) {
+        if (!otherWindowsLoaded()) {
+            EndOnUnload = 0;
+        }
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (EndOnUnload == 1) {
+        QApplication::quit();
+    } else if (onReturnToLauncher) {
+        onReturnToLauncher();
+    }
+}
+
+bool MDIFrm_STMENU::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_toolbar && event->type() == QEvent::KeyPress) {
+        // Ctrl+Alt+K on the toolbar strip: the calculation without the input check, only when no
+        // other window is loaded.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_K &&
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) ==
+                (Qt::ControlModifier | Qt::AltModifier)) {
+            if (!otherWindowsLoaded() && runCalculation) {
+                runCalculation(1);
+            }
+            return true;
+        }
+    }
+    if (event->type() == QEvent::Close) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(watched)) {
+            if (sub->widget() && event->isAccepted()) {
+                // The child reports itself closing; it is still counted as loaded.
+                const QString name = sub->widget()->objectName();
+                QMetaObject::invokeMethod(
+                    this, [this, name] { SetMdiMenuState(name, 1); }, Qt::QueuedConnection);
+                if (sub == m_lastActive) {
+                    m_lastActive = nullptr;
+                }
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MDIFrm_STMENU::mnu_MST_SANSYOLIST_Click()
+{
+    const ShellState &state = shellState();
+    const QString master = state.mstFile(QStringLiteral("鉄骨参照リストマスター.SD3"));
+    if (isReadOnlyFile(master)) {
+        common::dialogs().message(QStringLiteral("このファイルは読み取り専用です。"),
+                                  QStringLiteral("鉄骨参照リストマスター"), Icon::Warning, Buttons::Ok,
+                                  Answer::Ok);
+        return;
+    }
+    const QString copy = state.tempFile(QStringLiteral("鉄骨参照リストマスター.SD3"));
+    QString error;
+    if (!common::copyFileAtomic(master, copy, &error)) {
+        common::dialogs().error(master + QStringLiteral(" をコピーできませんでした。"));
+        return;
+    }
+    trigger(QStringLiteral("Frm_D1B_MST"));
+}
+
+void MDIFrm_STMENU::mnu_MST_SANSYOU_Click()
+{
+    trigger(QStringLiteral("mnu_MST_SANSYOU"));
+}
+
+void MDIFrm_STMENU::mnu_MST_HENSYUU_Click()
+{
+    trigger(QStringLiteral("mnu_MST_HENSYUU"));
+}
+
+void MDIFrm_STMENU::mnu_MST_BUZAI_CHIKAN_Click()
+{
+    trigger(QStringLiteral("Frm_部材検索置換"));
+}
+
+void MDIFrm_STMENU::mnu_Dokkingu_Click()
+{
+    if (common::dialogs().yesNo(QStringLiteral("編集中の物件を上書き保存しますか"),
+                                QStringLiteral("ﾄﾞｯｷﾝｸﾞ処理"))) {
+        mnu_UPDATE_Click();
+    }
+    for (;;) {
+        common::Dialogs::FileDialogRequest request;
+        request.title = QStringLiteral("ﾄﾞｯｷﾝｸﾞﾌｧｲﾙ選択");
+        request.startFolder = shellState().BukkenDir;
+        request.filter = QStringLiteral("物件ファイル (*.SD3 *.sd3)");
+        const QString chosen = common::dialogs().openFile(request);
+        if (chosen.isEmpty()) {
+            return;
+        }
+        if (!IsInDataFolder(chosen)) {
+            common::dialogs().message(dataFolderMessage(), QString(), Icon::None, Buttons::Ok, Answer::Ok);
+            continue;
+        }
+        if (chosen.trimmed().compare(shellState().BukkenFile.trimmed(), Qt::CaseInsensitive) == 0) {
+            common::dialogs().message(chosen + QStringLiteral("以外の物件ファイルを選択してください"),
+                                      QStringLiteral("ファイル名確認"), Icon::Warning, Buttons::Ok,
+                                      Answer::Ok);
+            continue;
+        }
+        setProperty("dockingFile", chosen);
+        trigger(QStringLiteral("Frm_Dokkingu"));
+        return;
+    }
+}
+
+} // namespace qmz3::shell

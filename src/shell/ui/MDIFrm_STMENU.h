@@ -1,0 +1,109 @@
+#pragma once
+
+#include "shell/MenuRules.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QPushButton;
+class QWidget;
+
+namespace qmz3::shell {
+
+// The main window while a project is open: an MDI frame whose menus and toolbar reach every
+// editing function of the project. The windows of the editing subsystems are connected through
+// setCommand(); an item whose window is not connected is present and follows the menu rules.
+class MDIFrm_STMENU : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MDIFrm_STMENU(QWidget *parent = nullptr);
+    ~MDIFrm_STMENU() override;
+
+    // The open MDI window, or nullptr.
+    static MDIFrm_STMENU *instance();
+
+    // Opens the project connection on the work copy and shows the window (the load of the frame).
+    // False when the project could not be opened (then the window is not shown).
+    bool loadProject();
+
+    QMdiArea *mdiArea() const { return m_area; }
+    // Adds an editing window as an MDI child; its object name is the window's name.
+    QMdiSubWindow *addChild(QWidget *child);
+    // The object name of the active child window, empty when there is none.
+    QString activeChildName() const;
+
+    // Runs a menu command by the item's name ("mnu_G1", "mnu_C1", ... or a button "Command13").
+    void trigger(const QString &itemName);
+    // Connects the handler of a menu item or button to the window that later work provides.
+    void setCommand(const QString &itemName, std::function<void()> handler);
+
+    // The menu rules, called by the reporting windows on activation (0) and closing (1).
+    void SetMdiMenuState(const QString &windowName, int mode);
+    void SetAllMdiMenus(int flag);
+    const MdiMenuState &menuState() const { return m_menuState; }
+    bool isControlEnabled(const QString &name) const;
+
+    // Function-key hints of the sheet windows: 4 take-off, 5 reference list, anything else none.
+    void StatusBarDsp(int flag);
+    void StatusBarInit();
+    QStringList statusTexts() const;
+
+    // 1 when the program ends as the window closes, 0 when the launcher comes back.
+    std::uint8_t EndOnUnload = 0;
+    // Called when the window has closed with EndOnUnload 0 (the launcher comes back).
+    std::function<void()> onReturnToLauncher;
+    // Runs the calculation (mode 0 with the input check, 1 without).
+    std::function<void(int mode)> runCalculation;
+
+Q_SIGNALS:
+    // The own menus of a sheet or node/floor window are to be enabled or disabled.
+    void childMenusChanged(const QString &windowName, bool enabled);
+
+public Q_SLOTS:
+    void mnu_UPDATE_Click();
+    void mnu_SAVE_Click();
+    void mnu_Close_Click();
+    void mnu_END_Click();
+    void mnu_MST_SANSYOLIST_Click();
+    void mnu_MST_SANSYOU_Click();
+    void mnu_MST_HENSYUU_Click();
+    void mnu_MST_BUZAI_CHIKAN_Click();
+    void mnu_Dokkingu_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void tileChildren(Qt::Orientation orientation);
+    void applyMenuState();
+    void editAction(const char *slot);
+    void updateCaption();
+    bool otherWindowsLoaded() const;
+    MdiMenuContext menuContext() const;
+
+    QMdiArea *m_area = nullptr;
+    QWidget *m_toolbar = nullptr;
+    QHash<QString, QAction *> m_actions;
+    QHash<QString, QMenu *> m_menus;
+    QHash<QString, QPushButton *> m_buttons;
+    QHash<QString, std::function<void()>> m_commands;
+    QList<QLabel *> m_panels;
+    MdiMenuState m_menuState;
+    QPointer<QMdiSubWindow> m_lastActive;
+};
+
+} // namespace qmz3::shell

@@ -1,0 +1,138 @@
+#include "common/ui/QtDialogs.h"
+#include "common/ui/PlatformUi.h"
+#include "support/QtPrint.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace qmz3::common;
+using Answer = Dialogs::Answer;
+
+namespace {
+
+QString u8(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+// Looks at the box once it is open, then presses the button with the given caption.
+struct BoxSeen
+{
+    QString title;
+    QString text;
+    QStringList buttons;
+    QString defaultButton;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+void pressWhenOpen(const QString &caption, BoxSeen *seen)
+{
+    QTimer::singleShot(0, [caption, seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            return;
+        }
+        seen->title = box->windowTitle();
+        seen->text = box->text();
+        seen->icon = box->icon();
+        seen->defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        QAbstractButton *press = nullptr;
+        const QList<QAbstractButton *> buttons = box->buttons();
+        for (QAbstractButton *b : buttons) {
+            seen->buttons.append(b->text());
+            if (b->text() == caption) {
+                press = b;
+            }
+        }
+        if (press) {
+            press->click();
+        } else {
+            box->done(0);
+        }
+    });
+}
+
+} // namespace
+
+TEST(QtDialogs, JapaneseButtonsDefaultsAndAnswers)
+{
+    struct Case
+    {
+        const char *name;
+        Dialogs::Buttons buttons;
+        Answer defaultAnswer;
+        const char *press;
+        Answer expected;
+        QStringList captions;
+        const char *defaultCaption;
+    } cases[] = {
+        {"yesNoAnswerNo",
+         Dialogs::Buttons::YesNo,
+         Answer::Yes,
+         "いいえ",
+         Answer::No,
+         {u8("はい"), u8("いいえ")},
+         "はい"},
+        {"yesNoCancelDefaultNo",
+         Dialogs::Buttons::YesNoCancel,
+         Answer::No,
+         "キャンセル",
+         Answer::Cancel,
+         {u8("はい"), u8("いいえ"), u8("キャンセル")},
+         "いいえ"},
+        {"okCancel",
+         Dialogs::Buttons::OkCancel,
+         Answer::Ok,
+         "OK",
+         Answer::Ok,
+         {u8("OK"), u8("キャンセル")},
+         "OK"},
+    };
+    QtDialogs dialogs;
+    for (const Case &c : cases) {
+        BoxSeen seen;
+        pressWhenOpen(u8(c.press), &seen);
+        const Answer got = dialogs.message(u8("計算処理を開始しますか"), QString(), Dialogs::Icon::Question,
+                                           c.buttons, c.defaultAnswer);
+        EXPECT_EQ(got, c.expected) << c.name;
+        QStringList sortedSeen = seen.buttons;
+        QStringList sortedWanted = c.captions;
+        sortedSeen.sort();
+        sortedWanted.sort();
+        EXPECT_EQ(sortedSeen, sortedWanted) << c.name;
+        EXPECT_EQ(seen.defaultButton, u8(c.defaultCaption)) << c.name;
+        EXPECT_EQ(seen.title, applicationTitle()) << c.name << ": no title of its own";
+        EXPECT_EQ(seen.icon, QMessageBox::Question) << c.name;
+        EXPECT_EQ(seen.text, u8("計算処理を開始しますか")) << c.name;
+    }
+}
+
+TEST(QtDialogs, PointerCentredAndTopMost)
+{
+    EXPECT_EQ(pointerTarget(0, 0, QRect(0, 0, 1024, 768)), QPoint(512, 384));
+    EXPECT_EQ(pointerTarget(10, 0, QRect(0, 0, 1024, 768)), QPoint(10, 0));
+
+    SetMousePos(0, 0);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(QCursor::pos(), pointerTarget(0, 0, screen));
+
+    QWidget w;
+    w.move(30, 40);
+    w.show();
+    EXPECT_EQ(SetTopMost(&w, 0, 0, 2), 0);
+    EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(SetTopMost(&w, 0, 0, 1), 1);
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.pos(), QPoint(30, 40)) << "not moved";
+    EXPECT_EQ(SetTopMost(&w, 0, 0, 0), 1);
+    EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
