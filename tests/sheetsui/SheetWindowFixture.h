@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <memory>
+#include <QPointer>
 
 namespace qmz3::test {
 
@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        m_window.reset();
+        delete m_window.data();
         sheets::sheetHooks() = sheets::SheetHooks();
         common::paths().reset();
         ProjectFixture::TearDown();
@@ -64,7 +64,7 @@ protected:
     template <typename Window> Window *open()
     {
         auto *w = new Window(m_project, m_lists);
-        m_window.reset(w);
+        m_window = w;
         w->Display();
         QApplication::setActiveWindow(w);
         grid()->setFocus();
@@ -105,7 +105,8 @@ protected:
     QPair<int, int> active() const { return {grid()->activeRow(), grid()->activeColumn()}; }
 
     sheets::SheetLists m_lists;
-    std::unique_ptr<sheets::SheetWindow> m_window;
+    // The window deletes itself when it closes.
+    QPointer<sheets::SheetWindow> m_window;
 };
 
 } // namespace qmz3::test

@@ -79,7 +79,8 @@ TEST_F(TakeOffWindowTest, TypedRowsAreStoredWhenTheSheetIsLeftAndComeBack)
     EXPECT_EQ(doc().header.lblKey, QStringLiteral("1"));
     EXPECT_EQ(child<QLineEdit>(QStringLiteral("imKigou"))->text(), QStringLiteral("C1"));
     EXPECT_EQ(child<QComboBox>(QStringLiteral("cmbBui"))->currentText(), QStringLiteral("梁"));
-    EXPECT_EQ(encodeDetailRow(doc().row(1), true), encodeDetailRow(row1, true)) << "the row comes back intact";
+    EXPECT_EQ(encodeDetailRow(doc().row(1), true), encodeDetailRow(row1, true))
+        << "the row comes back intact";
     EXPECT_EQ(doc().cell(1, 3), QStringLiteral("A:SS400"));
     EXPECT_EQ(doc().cell(2, 15).trimmed(), QStringLiteral("5500"));
 
@@ -156,8 +157,8 @@ TEST_F(TakeOffWindowTest, EnterDeleteHomeEndAndFunctionKeys)
     key(Qt::Key_F12);
     EXPECT_EQ(m_window->inputMode(), 2);
     EXPECT_EQ(active(), qMakePair(2, 31)) << "the painting group's first column";
-    EXPECT_TRUE(child(QStringLiteral("picTC"))->isVisibleTo(m_window.get()));
-    EXPECT_FALSE(child(QStringLiteral("picTA"))->isVisibleTo(m_window.get()));
+    EXPECT_TRUE(child(QStringLiteral("picTC"))->isVisibleTo(m_window.data()));
+    EXPECT_FALSE(child(QStringLiteral("picTA"))->isVisibleTo(m_window.data()));
     key(Qt::Key_F10);
     EXPECT_EQ(m_window->inputMode(), 0);
     EXPECT_EQ(QApplication::focusWidget(), grid()) << "F10 does not open the menu bar";
@@ -204,7 +205,7 @@ TEST_F(TakeOffWindowTest, EnterDeleteHomeEndAndFunctionKeys)
 TEST_F(TakeOffWindowTest, HeaderEnterRingAndNumberBoxes)
 {
     open<Frm_C1B>();
-    auto *w = static_cast<Frm_C1B *>(m_window.get());
+    auto *w = static_cast<Frm_C1B *>(m_window.data());
     struct Case
     {
         const char *from;
@@ -356,6 +357,29 @@ TEST_F(TakeOffWindowTest, ClosingAnEmptyHeaderWithRowsAsksAndNoKeepsTheWindow)
 class RefListWindowTest : public test::SheetWindowFixture
 {
 };
+
+TEST_F(RefListWindowTest, TheMemberReferenceClosesWithTheLastSheetWindow)
+{
+    test::ScriptedDialogs dialogs;
+    QWidget reference;
+    reference.setObjectName(QStringLiteral("Frm_部材参照"));
+    reference.show();
+    QPointer<Frm_C1B> takeOff = new Frm_C1B(m_project, m_lists);
+    takeOff->Display();
+    open<Frm_D1B>();
+    ASSERT_TRUE(QFile::exists(UndoFilePath(2, 1)));
+
+    EXPECT_TRUE(m_window->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(m_window.isNull()) << "a closed window is unloaded";
+    EXPECT_FALSE(QFile::exists(UndoFilePath(2, 1))) << "its history goes with it";
+    EXPECT_TRUE(reference.isVisible()) << "the take-off window still uses it";
+
+    EXPECT_TRUE(takeOff->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(reference.isVisible());
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
 
 TEST_F(RefListWindowTest, ModesShowOnlyTheirGroupAndEnterStaysInIt)
 {

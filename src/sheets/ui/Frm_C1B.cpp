@@ -1,6 +1,7 @@
 #include "sheets/ui/Frm_C1B.h"
 
 #include "common/NumberText.h"
+#include "common/ui/FormRegistry.h"
 #include "sheets/BukkenDB.h"
 #include "sheets/SheetEditState.h"
 #include "sheets/SheetLists.h"
@@ -198,6 +199,19 @@ QWidget *Frm_C1B::buildHeader()
     m_ring = {m_cmbBui,  m_cmbSetsu, m_cmbKai1,  m_cmbKai2,   m_imKigou, m_imMei,
               m_imBaisu, m_cmbKakou, m_cmbTosou, m_cmbSrcKai, m_imNag,   m_imMen};
     return header;
+}
+
+void Frm_C1B::closeCompanions()
+{
+    if (QWidget *viewer = common::loadedForm(QStringLiteral("Frm_C1B_2"))) {
+        viewer->close();
+    }
+    // The member reference serves both sheet windows; it goes with the last of them.
+    if (!common::Form_IsLoaded(QStringLiteral("Frm_D1B"))) {
+        if (QWidget *reference = common::loadedForm(QStringLiteral("Frm_部材参照"))) {
+            reference->close();
+        }
+    }
 }
 
 void Frm_C1B::setTotalsVisible(bool visible)

@@ -32,6 +32,7 @@ public:
 
 protected:
     void setTotalsVisible(bool visible) override;
+    void closeCompanions() override;
     QString windowName() const override { return QStringLiteral("Frm_C1B"); }
     bool eventFilter(QObject *object, QEvent *event) override;
 

@@ -1,5 +1,6 @@
 #include "sheets/ui/Frm_D1B.h"
 
+#include "common/ui/FormRegistry.h"
 #include "sheets/BukkenDB.h"
 #include "sheets/SheetLists.h"
 #include "sheets/ui/SheetCellValidator.h"
@@ -89,6 +90,16 @@ QWidget *Frm_D1B::buildHeader()
     m_lblDspNo->setVisible(false);
     grid->setColumnStretch(3, 1);
     return header;
+}
+
+void Frm_D1B::closeCompanions()
+{
+    // The member reference serves both sheet windows; it goes with the last of them.
+    if (!common::Form_IsLoaded(QStringLiteral("Frm_C1B"))) {
+        if (QWidget *reference = common::loadedForm(QStringLiteral("Frm_部材参照"))) {
+            reference->close();
+        }
+    }
 }
 
 void Frm_D1B::setTotalsVisible(bool visible)

@@ -25,6 +25,7 @@ public:
 
 protected:
     void setTotalsVisible(bool visible) override;
+    void closeCompanions() override;
     QString windowName() const override { return QStringLiteral("Frm_D1B"); }
 
 private:

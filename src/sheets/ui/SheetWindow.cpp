@@ -118,7 +118,8 @@ SheetWindow::SheetWindow(ProjectDb &project, SheetLists &lists, int headerSlot, 
       m_gridKind(headerSlot == SlotC1 ? GridKind::TakeOff : GridKind::RefList),
       m_sheetName(headerSlot == SlotC1 ? QStringLiteral("C1") : QStringLiteral("D1"))
 {
-    setAttribute(Qt::WA_DeleteOnClose, false);
+    // A closed sheet window is unloaded: the others then no longer count it as open.
+    setAttribute(Qt::WA_DeleteOnClose, true);
 }
 
 SheetWindow::~SheetWindow() = default;
@@ -311,6 +312,12 @@ void SheetWindow::sheetShown()
     m_grid->refreshAll();
     m_grid->setActiveCell(1, firstColumn(m_gridKind));
     updateEditMenu();
+}
+
+void SheetWindow::showDocument()
+{
+    headerToControls();
+    m_grid->gridModel()->reload();
 }
 
 void SheetWindow::updateEditMenu(int column, int row)
@@ -887,6 +894,7 @@ void SheetWindow::closeEvent(QCloseEvent *event)
     if (sheetHooks().StatusBarDsp) {
         sheetHooks().StatusBarDsp(0);
     }
+    closeCompanions();
     if (sheetHooks().SetMdiMenuState) {
         sheetHooks().SetMdiMenuState(windowName(), 1);
     }

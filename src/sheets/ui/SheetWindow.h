@@ -71,6 +71,8 @@ public:
     void setCellText(int row, int column, const QString &text);
     // Records an undo step for this grid.
     void undoStep();
+    // Shows the document again after others changed it (the calculation's results and totals).
+    void showDocument();
     // Copies the header controls into the document and back.
     virtual void controlsToHeader() = 0;
     virtual void headerToControls() = 0;
@@ -91,6 +93,8 @@ protected:
 
     // After a sheet was shown by a navigation command.
     void sheetShown();
+    // Tool windows that go with this one when it closes (the viewer, the member reference).
+    virtual void closeCompanions() {}
 
     SheetDocument m_doc;
     QPushButton *m_calcButton = nullptr;
