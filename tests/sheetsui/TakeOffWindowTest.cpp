@@ -354,6 +354,16 @@ TEST_F(TakeOffWindowTest, ClosingAnEmptyHeaderWithRowsAsksAndNoKeepsTheWindow)
     EXPECT_TRUE(m_window->isVisible());
 }
 
+TEST_F(TakeOffWindowTest, AWindowDestroyedDuringAnEditDoesNotWriteIntoFreedRows)
+{
+    open<Frm_C1B>();
+    at(1, 5);
+    type(QStringLiteral("12"));
+    ASSERT_TRUE(grid()->isEditing());
+    delete m_window.data(); // the program ends with the editor open
+    EXPECT_TRUE(m_window.isNull());
+}
+
 class RefListWindowTest : public test::SheetWindowFixture
 {
 };

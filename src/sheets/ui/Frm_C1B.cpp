@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStackedWidget>
 
 namespace qmz3::sheets {
 
@@ -107,6 +108,7 @@ QWidget *Frm_C1B::buildHeader()
         auto *e = new QLineEdit(header);
         e->setObjectName(name);
         e->setMaxLength(maxLength);
+        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(maxLength + 2, u'M')));
         e->installEventFilter(this);
         return e;
     };
@@ -158,7 +160,6 @@ QWidget *Frm_C1B::buildHeader()
     }
     g->addWidget(new QLabel(QStringLiteral("ｍ"), m_inputGroup), 1, 5);
     g->addWidget(new QLabel(QStringLiteral("㎡"), m_inputGroup), 1, 6);
-    grid->addWidget(m_inputGroup, 0, 7, 2, 1);
 
     m_panel = new QWidget(header);
     m_panel->setObjectName(QStringLiteral("SSPanel2"));
@@ -181,8 +182,12 @@ QWidget *Frm_C1B::buildHeader()
         p->addWidget(m_totals[i], 1, i * 2);
         p->addWidget(unit, 1, i * 2 + 1);
     }
-    m_panel->setVisible(false);
-    grid->addWidget(m_panel, 0, 8, 2, 1);
+    // The totals panel lies over the process-to-area group: one place, one of them shown.
+    m_place = new QStackedWidget(header);
+    m_place->addWidget(m_inputGroup);
+    m_place->addWidget(m_panel);
+    m_place->setCurrentWidget(m_inputGroup);
+    grid->addWidget(m_place, 0, 7, 2, 2);
 
     label(QStringLiteral("SEQ"), 0, 9);
     m_imSEQ = new QLabel(header);
@@ -216,13 +221,12 @@ void Frm_C1B::closeCompanions()
 
 void Frm_C1B::setTotalsVisible(bool visible)
 {
-    m_panel->setVisible(visible);
-    m_inputGroup->setVisible(!visible);
+    m_place->setCurrentWidget(visible ? m_panel : m_inputGroup);
 }
 
 QWidget *Frm_C1B::nextHeaderControl(QWidget *from, bool backwards) const
 {
-    const bool panel = m_panel->isVisibleTo(const_cast<Frm_C1B *>(this));
+    const bool panel = m_place->currentWidget() == m_panel;
     if (from == m_imBaisu && !backwards && panel) {
         return m_cmbBui;
     }

@@ -5,6 +5,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QStackedWidget;
 class QWidget;
 
 namespace qmz3::sheets {
@@ -46,6 +47,7 @@ private:
     QLabel *m_imSEQ, *m_lblKey, *m_lblDspNo;
     QWidget *m_inputGroup;
     QWidget *m_panel;
+    QStackedWidget *m_place;
     QLabel *m_totals[5];
     QList<QWidget *> m_ring;
 };

@@ -40,6 +40,8 @@ QWidget *SheetCellDelegate::createEditor(QWidget *parent, const QStyleOptionView
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->addItems(items);
         combo->setMaxVisibleItems(20);
+        // No inline completion: "C" and Enter must store "C", never a longer code that begins so.
+        combo->setCompleter(nullptr);
         editor = combo;
         combo->lineEdit()->installEventFilter(const_cast<SheetCellDelegate *>(this));
         combo->lineEdit()->setProperty(ColumnProperty, column);

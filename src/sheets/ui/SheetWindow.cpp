@@ -122,7 +122,17 @@ SheetWindow::SheetWindow(ProjectDb &project, SheetLists &lists, int headerSlot, 
     setAttribute(Qt::WA_DeleteOnClose, true);
 }
 
-SheetWindow::~SheetWindow() = default;
+SheetWindow::~SheetWindow()
+{
+    // The grid goes before the document it edits: an open editor still commits into it.
+    if (m_grid) {
+        m_grid->gridModel()->disconnect(this);
+        m_grid->selectionModel()->disconnect(this);
+        m_grid->endEdit();
+        delete m_grid;
+        m_grid = nullptr;
+    }
+}
 
 void SheetWindow::build(QWidget *header, const QString &caption, const QStringList &buttonCaptions)
 {
