@@ -1,6 +1,7 @@
 #include "SheetWindowFixture.h"
 
 #include "sheets/SheetStore.h"
+#include "sheets/ui/Dlg_SEQSearch.h"
 #include "sheets/ui/Frm_C1B.h"
 #include "sheets/ui/Frm_D1B.h"
 
@@ -433,6 +434,35 @@ TEST_F(RefListWindowTest, AListKeepsItsPaintingFlagAndNeedsASymbol)
         m_project.cn.scalar(QStringLiteral("SELECT \"塗装指示\" FROM \"登録リスト（Ｄ１）\"")).toString(),
         QStringLiteral("1"));
     EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(TakeOffWindowTest, ActivationShowsTheFunctionKeyHints)
+{
+    QList<int> hints;
+    QStringList states;
+    sheetHooks().StatusBarDsp = [&](int kind) { hints << kind; };
+    sheetHooks().SetMdiMenuState = [&](const QString &name, int state) {
+        states << name + QString::number(state);
+    };
+    test::ScriptedDialogs dialogs;
+    open<Frm_C1B>()->Form_Activate();
+    EXPECT_EQ(hints.last(), 4);
+    EXPECT_EQ(states.last(), QStringLiteral("Frm_C1B0"));
+    m_window->close();
+    EXPECT_EQ(hints.last(), 0);
+    EXPECT_EQ(states.last(), QStringLiteral("Frm_C1B1"));
+}
+
+TEST(SeqDialog, TakesFiveDigitsAndReturnsWhatWasTypedWhenClosed)
+{
+    Dlg_SEQSearch dialog;
+    dialog.show();
+    auto *text = dialog.findChild<QLineEdit *>(QStringLiteral("Text1"));
+    ASSERT_NE(text, nullptr);
+    QTest::keyClicks(text, QStringLiteral("1a2-34567"));
+    EXPECT_EQ(text->text(), QStringLiteral("12345"));
+    dialog.close();
+    EXPECT_EQ(dialog.enteredText(), QStringLiteral("12345"));
 }
 
 } // namespace

@@ -28,7 +28,7 @@ Dlg_SEQSearch::Dlg_SEQSearch(QWidget *parent) : QDialog(parent)
     layout->addWidget(m_text);
 }
 
-QString Dlg_SEQSearch::result() const
+QString Dlg_SEQSearch::enteredText() const
 {
     return m_text->text().trimmed();
 }
@@ -37,7 +37,7 @@ QString Dlg_SEQSearch::Display(QWidget *parent)
 {
     Dlg_SEQSearch dialog(parent);
     dialog.exec();
-    return dialog.result();
+    return dialog.enteredText();
 }
 
 bool Dlg_SEQSearch::eventFilter(QObject *object, QEvent *event)

@@ -16,7 +16,7 @@ public:
 
     // Shows the dialog modally and returns the trimmed text typed (possibly empty).
     static QString Display(QWidget *parent = nullptr);
-    QString result() const;
+    QString enteredText() const;
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;

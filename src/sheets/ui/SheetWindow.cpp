@@ -912,15 +912,20 @@ void SheetWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+void SheetWindow::Form_Activate()
+{
+    if (sheetHooks().SetMdiMenuState) {
+        sheetHooks().SetMdiMenuState(windowName(), 0);
+    }
+    if (sheetHooks().StatusBarDsp) {
+        sheetHooks().StatusBarDsp(statusBarKind());
+    }
+}
+
 void SheetWindow::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        if (sheetHooks().SetMdiMenuState) {
-            sheetHooks().SetMdiMenuState(windowName(), 0);
-        }
-        if (sheetHooks().StatusBarDsp) {
-            sheetHooks().StatusBarDsp(statusBarKind());
-        }
+    if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow()) {
+        Form_Activate();
     }
     QWidget::changeEvent(event);
 }

@@ -51,6 +51,9 @@ public:
     void updateEditMenu(int column = 0, int row = 0);
     // The status-bar captions this window shows when active (4 take-off, 5 reference list).
     virtual int statusBarKind() const = 0;
+    // Activation: the frame's menu state and status-bar captions for this window. A top-level
+    // window calls it itself; the MDI frame calls it when the window's sub-window activates.
+    void Form_Activate();
 
     // The edit commands by their menu index (as the menu runs them).
     void runEditCommand(int index);
