@@ -10,8 +10,7 @@ const QString RowClipKind = QStringLiteral("C9");
 
 ClipState &clipState()
 {
-    static ClipState state;
-    return state;
+    return overview::gridClip();
 }
 
 QString joinClipText(const QVector<QStringList> &cells)
@@ -64,6 +63,7 @@ QString SS_Copy(const SheetDocument &doc, const GridBlock &sel, ClipState &state
         }
         cells.append(row);
     }
+    state.cells = cells;
     return joinClipText(cells);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "overview/GridClip.h"
 #include "sheets/SheetDocument.h"
 
 #include <QString>
@@ -8,14 +9,10 @@
 
 namespace qmz3::sheets {
 
-// What the last copy in a grid left behind (gClipRows, gClipKind, gClipRowCount). Shared with the
-// sheet lists and the node/floor grid, which store their own tags in it.
-struct ClipState
-{
-    bool gClipRows = false;
-    QString gClipKind;
-    int gClipRowCount = 0;
-};
+// What the last copy in a grid left behind (gClipRows, gClipKind, gClipRowCount): one state for
+// every grid, shared with the sheet lists and the node/floor grid, which store their own tags in
+// it, so that rows copied there are never pasted as sheet rows.
+using ClipState = overview::GridClip;
 ClipState &clipState();
 
 // A grid selection: rows and columns inclusive, 1-based. Whole rows were selected on the row

@@ -274,6 +274,14 @@ TEST_F(TakeOffWindowTest, RowCommandsPasteAndMenuState)
     EXPECT_EQ(doc().cell(11, 14), QStringLiteral("200"));
     EXPECT_EQ(doc().cell(11, 42), QString()) << "the SEQ is not copied";
 
+    // Rows copied in the node/floor grid share the state under their own tag: never pasted here.
+    const ClipState sheetRows = clipState();
+    clipState() = {true, QStringLiteral("Setukai"), 1, {}};
+    grid()->selectRows(12, 12);
+    item(ItemPaste)->trigger();
+    EXPECT_EQ(doc().cell(12, 14), QString());
+    clipState() = sheetRows;
+
     grid()->selectRows(3, 3);
     item(ItemInsertCopyRow)->trigger();
     EXPECT_EQ(doc().rowCount(), rows + 2);

@@ -1,6 +1,7 @@
 #include "sheets/ui/SheetWindow.h"
 
 #include "common/Dialogs.h"
+#include "overview/OverviewState.h"
 #include "sheets/BukkenDB.h"
 #include "sheets/SeqSearch.h"
 #include "sheets/SheetCells.h"
@@ -480,7 +481,7 @@ void SheetWindow::runEditCommand(int index)
         }
         break;
     case ItemStiffener:
-        if (Keisan_Stiffener(m_doc, row, column, gGussetParam().MmUnit)) {
+        if (Keisan_Stiffener(m_doc, row, column, overview::overviewState().gGussetParam.MmUnit)) {
             m_grid->refreshCells(row, 14, row, 15);
             undoStep();
         }
