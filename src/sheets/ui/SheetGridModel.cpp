@@ -39,8 +39,34 @@ QVariant SheetGridModel::data(const QModelIndex &index, int role) const
         // Number cells show right-aligned, as they are stored.
         return QVariant::fromValue(Qt::AlignVCenter |
                                    (isNumberColumn(column) ? Qt::AlignRight : Qt::AlignLeft));
+    case Qt::ForegroundRole: {
+        const auto it = m_colors.constFind(quint64(index.row() + 1) << 32 | quint64(column));
+        return it == m_colors.constEnd() ? QVariant() : QVariant(*it);
+    }
     default:
         return {};
+    }
+}
+
+void SheetGridModel::setCellColor(int row, int column, const QColor &color)
+{
+    const quint64 key = quint64(row) << 32 | quint64(column);
+    if (color.isValid()) {
+        m_colors.insert(key, color);
+    } else {
+        m_colors.remove(key);
+    }
+    cellsChanged(row, column, row, column);
+}
+
+void SheetGridModel::clearCellColors()
+{
+    if (m_colors.isEmpty()) {
+        return;
+    }
+    m_colors.clear();
+    if (m_doc->rowCount() > 0) {
+        emit dataChanged(index(0, 0), index(m_doc->rowCount() - 1, GridColumns - 1), {Qt::ForegroundRole});
     }
 }
 

@@ -3,6 +3,8 @@
 #include "sheets/SheetDocument.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
 
 namespace qmz3::sheets {
 
@@ -25,6 +27,10 @@ public:
 
     // After the document's rows were replaced or their count changed: one reset, never per cell.
     void reload();
+    // Text colour of single cells (the calculation shows zero results in red); none by default.
+    void setCellColor(int row, int column, const QColor &color);
+    void clearCellColors();
+
     // After the document's cells in this block (grid rows and columns, 1-based) changed.
     void cellsChanged(int row1, int column1, int row2, int column2);
 
@@ -35,6 +41,7 @@ signals:
 
 private:
     SheetDocument *m_doc;
+    QHash<quint64, QColor> m_colors;
 };
 
 } // namespace qmz3::sheets

@@ -319,6 +319,7 @@ void SheetWindow::Display()
 
 void SheetWindow::sheetShown()
 {
+    m_grid->gridModel()->clearCellColors();
     headerToControls();
     m_grid->refreshAll();
     m_grid->setActiveCell(1, firstColumn(m_gridKind));
