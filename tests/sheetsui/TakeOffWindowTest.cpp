@@ -154,6 +154,12 @@ TEST_F(TakeOffWindowTest, EnterDeleteHomeEndAndFunctionKeys)
     key(Qt::Key_Home);
     EXPECT_EQ(active(), qMakePair(2, 2));
 
+    at(3, 5);
+    type(QStringLiteral("12"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(active(), qMakePair(4, 5)) << "down leaves the edit and moves";
+    EXPECT_EQ(doc().cell(3, 5), QStringLiteral("12"));
+
     at(2, 20);
     key(Qt::Key_F12);
     EXPECT_EQ(m_window->inputMode(), 2);
@@ -230,6 +236,11 @@ TEST_F(TakeOffWindowTest, HeaderEnterRingAndNumberBoxes)
         << "the totals panel covers the process group";
     EXPECT_EQ(w->nextHeaderControl(child(QStringLiteral("cmbBui")), true), child(QStringLiteral("imBaisu")));
     w->SS_InputMode(0);
+
+    auto *mei = child<QLineEdit>(QStringLiteral("imMei"));
+    mei->setFocus();
+    type(QStringLiteral("あいうえおか"));
+    EXPECT_EQ(mei->text(), QStringLiteral("あいうえお")) << "ten bytes";
 
     auto *nag = child<QLineEdit>(QStringLiteral("imNag"));
     nag->setFocus();

@@ -122,6 +122,7 @@ QWidget *Frm_C1B::buildHeader()
     m_imKigou = box(QStringLiteral("imKigou"), 10);
     m_imKigou->setValidator(new SheetCellValidator(4, 10, m_imKigou)); // single-byte, upper case
     m_imMei = box(QStringLiteral("imMei"), 10);
+    m_imMei->setValidator(new SheetCellValidator(0, 10, m_imMei));
     m_imBaisu = box(QStringLiteral("imBaisu"), 3);
     label(QStringLiteral("部位"), 0, 0);
     grid->addWidget(m_cmbBui, 1, 0);

@@ -45,6 +45,9 @@ QWidget *SheetCellDelegate::createEditor(QWidget *parent, const QStyleOptionView
         editor = combo;
         combo->lineEdit()->installEventFilter(const_cast<SheetCellDelegate *>(this));
         combo->lineEdit()->setProperty(ColumnProperty, column);
+        if (column == 2) {
+            combo->lineEdit()->setValidator(new SheetCellValidator(0, cellMaxLength(2), combo));
+        }
     } else {
         auto *line = new QLineEdit(parent);
         line->setValidator(new SheetCellValidator(column, cellMaxLength(column), line));
@@ -90,7 +93,10 @@ bool SheetCellDelegate::eventFilter(QObject *object, QEvent *event)
     }
     const int column = editor ? editor->property(ColumnProperty).toInt() : 0;
 
-    const bool leaves = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+    // Up and down leave a text cell as they do in a spreadsheet; in a drop-down they pick items.
+    const bool vertical = (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) &&
+                          !qobject_cast<QComboBox *>(editor) && key->modifiers() == Qt::NoModifier;
+    const bool leaves = vertical || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
                         key->key() == Qt::Key_F1 || key->key() == Qt::Key_F3 || key->key() == Qt::Key_F5 ||
                         key->key() == Qt::Key_F7 || key->key() == Qt::Key_F10 || key->key() == Qt::Key_F11 ||
                         key->key() == Qt::Key_F12 ||

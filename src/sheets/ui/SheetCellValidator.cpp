@@ -1,5 +1,6 @@
 #include "sheets/ui/SheetCellValidator.h"
 
+#include "common/ByteText.h"
 #include "sheets/SheetKeys.h"
 
 namespace qmz3::sheets {
@@ -20,9 +21,10 @@ QValidator::State SheetCellValidator::validate(QString &input, int &pos) const
         input = filtered;
         return Acceptable;
     }
-    QString filtered = filterCellText(m_column, input);
-    if (m_maxLength > 0 && filtered.size() > m_maxLength) {
-        filtered.truncate(m_maxLength);
+    QString filtered = m_column >= 1 ? filterCellText(m_column, input) : input;
+    if (m_maxLength > 0) {
+        // Widths are bytes of the stored text: a full-width character takes two.
+        filtered = common::CutByteWidth(m_maxLength, filtered);
     }
     pos = qMin(pos, int(filtered.size()));
     input = filtered;

@@ -11,7 +11,8 @@ class SheetCellValidator : public QValidator
 {
     Q_OBJECT
 public:
-    // column 1..42: a grid column's filter; NumberBox: the header's length and area boxes.
+    // column 1..42: a grid column's filter; 0: no character filter, only the width (in CP932
+    // bytes); NumberBox: the header's length and area boxes.
     static constexpr int NumberBox = -1;
     SheetCellValidator(int column, int maxLength, QObject *parent = nullptr);
 

@@ -12,6 +12,8 @@
 #include "sheets/SheetStore.h"
 #include "sheets/SheetUndo.h"
 #include "sheets/ui/Dlg_SEQSearch.h"
+#include "sheets/ui/Frm_C1B.h"
+#include "sheets/ui/Frm_D1B.h"
 #include "sheets/ui/SheetGrid.h"
 #include "sheets/ui/SheetGridModel.h"
 #include "sheets/ui/SheetHooks.h"
@@ -305,6 +307,18 @@ void SheetWindow::load(int listKind)
     headerToControls(); // the combos take their lists
     Hiroi_First(m_doc, m_project, m_lists);
     sheetShown();
+}
+
+SheetWindow *SheetWindow::activeSheetWindow()
+{
+    const QString active = sheetEditState().gActiveSheet;
+    if (active == QStringLiteral("C1")) {
+        return Frm_C1B::ActiveC1B();
+    }
+    if (active == QStringLiteral("D1")) {
+        return Frm_D1B::ActiveD1B();
+    }
+    return nullptr;
 }
 
 void SheetWindow::Display()

@@ -42,6 +42,10 @@ public:
     // Shows the window in front and restarts the undo history with the sheet shown.
     virtual void Display();
 
+    // The sheet window whose grid had the focus last (gActiveSheet "C1" or "D1"), or null: the
+    // window a picker or calculator writes into.
+    static SheetWindow *activeSheetWindow();
+
     // The window's menus for the frame's menu bar, the edit menu and its items (by index).
     QList<QMenu *> menus() const { return m_menus; }
     QMenu *editMenu() const { return m_editMenu; }
