@@ -20,8 +20,9 @@ struct SheetHooks
     // and the menu state of a window that activates (0) or unloads (1).
     std::function<void(int kind)> StatusBarDsp;
     std::function<void(const QString &windowName, int state)> SetMdiMenuState;
-    // Menu commands the frame carries out: "物件概要１", "物件概要２", "物件概要３", "節・階基準",
-    // "部材ﾏｽﾀｰ参照", "部材ﾏｽﾀｰ編集", "C9 拾い", "D9 参照ﾘｽﾄ" and the window arrangements.
+    // Menu commands the frame carries out, by the frame's item names: "mnu_G1", "mnu_G2",
+    // "mnu_G3", "mnu_KKIJYUN", "mnu_MST_SANSYOU", "mnu_MST_HENSYUU", "mnu_C1", "mnu_D1",
+    // "mnu_UDTILE", "mnu_LRTILE", "mnu_CASCADE".
     std::function<void(const QString &command)> menuCommand;
 
     // The calculation of the shown sheet (CalcSheet with the window and the detail slot 2 or 5).

@@ -227,8 +227,9 @@ void SheetWindow::buildMenus()
 {
     auto disabled = [&](const QString &title) {
         QMenu *m = m_menuBar->addMenu(title);
-        m->setEnabled(false);
+        m->menuAction()->setEnabled(false);
         m_menus << m;
+        m_alwaysDisabled << m;
     };
     disabled(QStringLiteral("ﾌｧｲﾙ(&F)"));
     m_editMenu = m_menuBar->addMenu(QStringLiteral("編集(&E)"));
@@ -263,35 +264,43 @@ void SheetWindow::buildMenus()
             }
         };
     };
-    QMenu *gaiyo = m_menuBar->addMenu(QStringLiteral("概要(&G)"));
-    for (const QString &n : {QStringLiteral("物件概要１"), QStringLiteral("物件概要２"),
-                             QStringLiteral("物件概要３"), QStringLiteral("節・階基準")}) {
-        connect(gaiyo->addAction(n), &QAction::triggered, this, command(n));
-    }
-    m_menus << gaiyo;
-    QMenu *hiroi = m_menuBar->addMenu(QStringLiteral("拾い(&H)"));
-    for (const QString &n : {QStringLiteral("C9 拾い"), QStringLiteral("D9 参照ﾘｽﾄ")}) {
-        // The window's own kind does nothing: it is already open.
-        const bool own = (m_undoKind == 1) == (n == QStringLiteral("C9 拾い"));
-        QAction *a = hiroi->addAction(n);
-        if (!own) {
-            connect(a, &QAction::triggered, this, command(n));
+    struct Item
+    {
+        const char16_t *caption;
+        const char *command;
+    };
+    auto addMenu = [&](const QString &title, std::initializer_list<Item> items) {
+        QMenu *menu = m_menuBar->addMenu(title);
+        for (const Item &i : items) {
+            QAction *a = menu->addAction(QString::fromUtf16(i.caption));
+            if (i.command) {
+                connect(a, &QAction::triggered, this, command(QString::fromLatin1(i.command)));
+            }
+        }
+        m_menus << menu;
+    };
+    addMenu(QStringLiteral("概要(&G)"), {{u"物件概要１", "mnu_G1"},
+                                         {u"物件概要２", "mnu_G2"},
+                                         {u"物件概要３", "mnu_G3"},
+                                         {u"節・階基準", "mnu_KKIJYUN"}});
+    // The window's own kind does nothing here: it is already open.
+    addMenu(QStringLiteral("拾い(&H)"), {{u"C9 拾い", m_undoKind == 1 ? nullptr : "mnu_C1"},
+                                         {u"D9 参照ﾘｽﾄ", m_undoKind == 2 ? nullptr : "mnu_D1"}});
+    addMenu(QStringLiteral("ﾏｽﾀｰ(&M)"),
+            {{u"部材ﾏｽﾀｰ参照(&S)...", "mnu_MST_SANSYOU"}, {u"部材ﾏｽﾀｰ編集(&H)...", "mnu_MST_HENSYUU"}});
+    disabled(QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
+    addMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"), {{u"上下に並べて表示(&O)", "mnu_UDTILE"},
+                                           {u"左右に並べて表示(&V)", "mnu_LRTILE"},
+                                           {u"重ねて表示(&C)", "mnu_CASCADE"}});
+}
+
+void SheetWindow::setOwnMenusEnabled(bool enabled)
+{
+    for (QMenu *m : std::as_const(m_menus)) {
+        if (!m_alwaysDisabled.contains(m)) {
+            m->menuAction()->setEnabled(enabled);
         }
     }
-    m_menus << hiroi;
-    QMenu *master = m_menuBar->addMenu(QStringLiteral("ﾏｽﾀｰ(&M)"));
-    connect(master->addAction(QStringLiteral("部材ﾏｽﾀｰ参照(&S)...")), &QAction::triggered, this,
-            command(QStringLiteral("部材ﾏｽﾀｰ参照")));
-    connect(master->addAction(QStringLiteral("部材ﾏｽﾀｰ編集(&H)...")), &QAction::triggered, this,
-            command(QStringLiteral("部材ﾏｽﾀｰ編集")));
-    m_menus << master;
-    disabled(QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
-    QMenu *window = m_menuBar->addMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));
-    for (const QString &n : {QStringLiteral("上下に並べて表示(&O)"), QStringLiteral("左右に並べて表示(&V)"),
-                             QStringLiteral("重ねて表示(&C)")}) {
-        connect(window->addAction(n), &QAction::triggered, this, command(n));
-    }
-    m_menus << window;
 }
 
 QAction *SheetWindow::editAction(int index) const

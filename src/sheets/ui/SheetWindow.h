@@ -49,6 +49,9 @@ public:
     // The window's menus for the frame's menu bar, the edit menu and its items (by index).
     QList<QMenu *> menus() const { return m_menus; }
     QMenu *editMenu() const { return m_editMenu; }
+    // The menu rules enable or disable the window's own menus (ﾌｧｲﾙ, 計算, 印刷 and ｵﾌﾟｼｮﾝ stay
+    // disabled).
+    void setOwnMenusEnabled(bool enabled);
     QAction *editAction(int index) const;
     // Enables the edit items for the cell (SS_MenuEnabled); the frame calls it before it shows
     // the edit menu, the window itself on every change of the active cell.
@@ -128,6 +131,7 @@ private:
     int m_mode = 0;
     QLabel *m_pictures[4] = {};
     QList<QMenu *> m_menus;
+    QList<QMenu *> m_alwaysDisabled;
     QMenu *m_editMenu = nullptr;
     QMenuBar *m_menuBar = nullptr;
     QList<QAction *> m_editActions;
