@@ -332,6 +332,8 @@ SheetWindow *SheetWindow::activeSheetWindow()
 
 void SheetWindow::Display()
 {
+    // The calculation may have been connected after the window was made.
+    m_calcButton->setEnabled(bool(sheetHooks().calcSheet));
     show();
     raise();
     activateWindow();
