@@ -4,6 +4,7 @@
 #include "sheets/ui/Dlg_SEQSearch.h"
 #include "sheets/ui/Frm_C1B.h"
 #include "sheets/ui/Frm_D1B.h"
+#include "sheets/ui/SheetGridModel.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -345,6 +346,42 @@ TEST_F(TakeOffWindowTest, CalculatorsFromTheMenu)
     item(ItemUndo)->trigger();
     EXPECT_EQ(doc().cell(4, 14), QString());
     EXPECT_EQ(doc().cell(2, 15), QStringLiteral("    70"));
+}
+
+TEST_F(TakeOffWindowTest, HooksOfTheCalculationAndThePickers)
+{
+    test::ScriptedDialogs dialogs;
+    int calculatedSlot = 0;
+    sheetHooks().calcSheet = [&](SheetWindow *w, int slot) {
+        calculatedSlot = slot;
+        w->document().setCell(1, 36, QStringLiteral("   1.000"));
+        w->document().header.totals[0] = QStringLiteral("66.00");
+        w->showDocument();
+    };
+    QString gussetKind;
+    sheetHooks().gussetCalculator = [&](SheetWindow *w, const QString &kind, const double *) {
+        gussetKind = kind;
+        w->gussetSetRows({{QStringLiteral("PL"), QString(), QStringLiteral("150"), QStringLiteral("300")},
+                          {QStringLiteral("WQ"), QString(), QString(), QStringLiteral("1200")}},
+                         true);
+    };
+    open<Frm_C1B>();
+    click(QStringLiteral("cmdClc"));
+    EXPECT_EQ(calculatedSlot, 2);
+    EXPECT_EQ(m_window->inputMode(), 3);
+    EXPECT_TRUE(child(QStringLiteral("SSPanel2"))->isVisibleTo(m_window.data()));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("Label9_0"))->text(), QStringLiteral("66.00"));
+    EXPECT_EQ(grid()->gridModel()->index(0, 35).data().toString(), QStringLiteral("   1.000"));
+
+    doc().setCell(1, 4, QStringLiteral("H "));
+    doc().setCell(2, 4, QStringLiteral("PL"));
+    at(3, 14);
+    const int level = undoLevel(1);
+    item(ItemGusset)->trigger();
+    EXPECT_EQ(gussetKind, QStringLiteral("H"));
+    EXPECT_EQ(doc().cell(3, 4), QStringLiteral("PL"));
+    EXPECT_EQ(doc().cell(4, 15), QStringLiteral("1200"));
+    EXPECT_EQ(undoLevel(1), level + 1) << "the hand-over is one undo step";
 }
 
 TEST_F(TakeOffWindowTest, UndoKeepsTheModeAndLeavesTheOtherKindAlone)
