@@ -22,6 +22,7 @@ inline QString r(const QString &s, int width)
 inline void buildGoldenProject(test::TestProject &p)
 {
     using namespace Qt::StringLiterals;
+    db::Transaction tx(p.cn);
     p.insert(u"自動単重設定"_s, {{u"キー", 1}});
     p.insert(u"計算情報"_s, {{u"キー", 1},
                              {u"隅肉サイズ機能", 1},
@@ -259,6 +260,7 @@ inline void buildGoldenProject(test::TestProject &p)
                                        {u"寸法Ｗ", u"   100"_s},
                                        {u"寸法Ｌ", u"   150"_s},
                                        {u"個所", u"  2"_s}});
+    tx.commit();
 }
 
 } // namespace qmz3::test
