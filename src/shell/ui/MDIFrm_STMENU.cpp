@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace qmz3::shell {
@@ -253,14 +254,14 @@ void MDIFrm_STMENU::buildToolbar()
         connect(button, &QPushButton::clicked, this, [this, item] { trigger(item); });
     }
     layout->addStretch();
-    setMenuWidget(nullptr);
-    auto *top = new QWidget(this);
-    auto *v = new QVBoxLayout(top);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    v->addWidget(menuBar());
-    v->addWidget(m_toolbar);
-    setMenuWidget(top);
+    // The strip sits under the menu bar, docked and fixed as the estimator knows it.
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("Picture1Bar"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    bar->addWidget(m_toolbar);
+    addToolBar(Qt::TopToolBarArea, bar);
     setCommand(QStringLiteral("Command13"), [this] { mnu_MST_BUZAI_CHIKAN_Click(); });
 }
 
