@@ -42,7 +42,7 @@ const char16_t *const memberColumnNames[] = {
     u"リンクキー", u"明細キー",       u"メモ",     u"材質継手コード", u"材種コード", u"サイズＡ",
     u"サイズＢ",   u"サイズＣ",       u"サイズＤ", u"符号",           u"寸法Ｗ",     u"寸法Ｌ",
     u"個所",       u"参照リスト記号", u"倍数",     u"超音波個所",     u"耐火厚",     u"耐火形状コード",
-    u"塗装指示",   u"塗装形状コード", u"省略記号", u"ＳＥＱ",
+    u"塗装指示",   u"塗装形状コード", u"省略記号", u"ＳＥＱ",         u"耐火階",
 };
 
 struct Member
@@ -63,7 +63,7 @@ const Member memberPattern[] = {
     {u"", u"", u"PL", 12, 0, 0, 0, u"", 300, 400, 4, false, u"", u"", u"", u"", u"", u""},
     {u"", u"", u"TS", 20, 48, 0, 0, u"", 0, 0, 16, false, u"", u"", u"", u"", u"", u""},
     {u"", u"", u"AB", 24, 600, 0, 0, u"", 0, 0, 4, false, u"", u"", u"", u"", u"", u""},
-    {u"", u"0", u"WB", 12, 0, 0, 0, u"", 0, 2500, 2, false, u"", u"", u"", u"", u"", u""},
+    {u"", u"1", u"WB", 12, 0, 0, 0, u"", 0, 2500, 2, false, u"", u"", u"", u"", u"", u""},
     {u"", u"", u"P", 165.2, 5, 0, 0, u"", 0, 3500, 1, false, u"", u"", u"", u"1", u"A", u""},
     {u"", u"", u"H", 0, 0, 0, 0, u"", 0, 1200, 1, false, u"", u"", u"", u"", u"", u"4020"},
     {u"", u"", u"H", 300, 150, 6.5, 9, u"-", 0, 1000, 1, false, u"", u"", u"", u"", u"", u""},
@@ -71,36 +71,46 @@ const Member memberPattern[] = {
     {u"", u"", u"", 0, 0, 0, 0, u"", 0, 0, 2, true, u"", u"", u"", u"", u"", u""},
     {u"", u"", u"BB", 400, 400, 19, 22, u"", 0, 4000, 1, false, u"", u" 30", u"D", u"1", u"", u""},
     {u"", u"", u"L", 75, 75, 9, 0, u"", 0, 1500, 2, false, u"", u"", u"", u"", u"", u""},
-    {u"", u"1", u"WQ", 9, 0, 0, 0, u"", 0, 3000, 4, false, u"  2", u"", u"", u"", u"", u""},
+    {u"", u"3", u"WQ", 9, 0, 0, 0, u"", 0, 3000, 4, false, u"", u"", u"", u"", u"", u""},
+    {u"", u"1", u"WB", 9, 0, 0, 0, u"", 0, 6000, 1, false, u"  2", u"", u"", u"", u"", u""},
 };
 
+// Blank cells are stored as blanks of the field's width, typed codes as typed (as the sheet
+// editor stores them), numbers right-aligned.
+QString code(const char16_t *text, int width)
+{
+    const QString t = QString::fromUtf16(text);
+    return t.isEmpty() ? QString(width, u' ') : t;
+}
+
 bool insertMember(db::Statement &st, qint64 link, int line, const Member &m, int seq,
-                  const QString &listSymbol)
+                  const QString &listSymbol, bool fireFloor)
 {
     st.reset();
     const QVariantList values = {
         link,
         line,
-        QString::fromUtf16(m.memo).leftJustified(QString::fromUtf16(m.memo).isEmpty() ? 16 : 11),
-        QString::fromUtf16(m.grade).leftJustified(1),
-        QString::fromUtf16(m.kind).leftJustified(2),
+        code(m.memo, 16),
+        code(m.grade, 1),
+        code(m.kind, 2),
         m.a > 0 ? size(m.a, 5) : QString(5, u' '),
         m.b > 0 ? size(m.b, 5) : QString(5, u' '),
         m.c > 0 ? size(m.c, 4) : QString(4, u' '),
         m.d > 0 ? size(m.d, 4) : QString(4, u' '),
-        QString::fromUtf16(m.sign).leftJustified(1),
+        code(m.sign, 1),
         m.width > 0 ? r(m.width, 6) : QString(6, u' '),
         m.length > 0 ? r(m.length, 6) : QString(6, u' '),
         m.places > 0 ? r(m.places, 3) : QString(3, u' '),
-        m.list ? listSymbol.leftJustified(16) : QString(16, u' '),
+        m.list ? listSymbol : QString(16, u' '),
         QString(3, u' '),
-        QString::fromUtf16(m.ultra).leftJustified(3),
-        QString::fromUtf16(m.fireThickness).leftJustified(3),
-        QString::fromUtf16(m.fireShape).leftJustified(1),
-        QString::fromUtf16(m.paint).leftJustified(1),
-        QString::fromUtf16(m.paintShape).leftJustified(1),
-        QString::fromUtf16(m.abbreviation).leftJustified(5),
+        code(m.ultra, 3),
+        code(m.fireThickness, 3),
+        code(m.fireShape, 1),
+        code(m.paint, 1),
+        code(m.paintShape, 1),
+        code(m.abbreviation, 5),
         r(seq, 5),
+        fireFloor && *m.fireThickness ? u" 1"_s : u"  "_s,
     };
     st.bindAll(values);
     return st.exec();
@@ -132,6 +142,11 @@ bool generateProject(const QString &path, const GeneratorOptions &o, QString *er
                     q(u"使用区分"_s) + u" = 1 WHERE "_s + q(u"部位コード"_s) + u" = ?"_s,
                 {vh[part - 1], part});
     }
+    // Painting and fire-proofing kind 1 in use, for rows that leave the kind blank.
+    cn.exec(u"UPDATE "_s + q(u"物件概要３塗装"_s) + u" SET "_s + q(u"使用区分"_s) + u" = 1 WHERE "_s +
+            q(u"塗装コード"_s) + u" = 1"_s);
+    cn.exec(u"UPDATE "_s + q(u"物件概要３耐火"_s) + u" SET "_s + q(u"使用区分"_s) + u" = 1 WHERE "_s +
+            q(u"耐火コード"_s) + u" = 1"_s);
     // Floors B1, 1..12, R with a section every third floor.
     const int floorCount = 14;
     cn.exec(u"DELETE FROM "_s + q(u"節階基準"_s));
@@ -169,13 +184,13 @@ bool generateProject(const QString &path, const GeneratorOptions &o, QString *er
     int listSeq = 0;
     for (int l = 1; l <= o.lists; ++l) {
         d1.reset();
-        d1.bindAll({l, l, (u"L-"_s + QString::number(l)).leftJustified(16), u" "_s, r(++listSeq, 5)});
+        d1.bindAll({l, l, u"L-"_s + QString::number(l), u" "_s, r(++listSeq, 5)});
         if (!d1.exec()) {
             return fail(d1.errorText());
         }
         for (int i = 0; i < o.rowsPerList; ++i) {
             const Member &m = memberPattern[(l + i) % 4]; // H, BH, BT, PL
-            if (!insertMember(d9, l, i + 1, m, ++listSeq, QString())) {
+            if (!insertMember(d9, l, i + 1, m, ++listSeq, QString(), false)) {
                 return fail(d9.errorText());
             }
         }
@@ -198,7 +213,7 @@ bool generateProject(const QString &path, const GeneratorOptions &o, QString *er
         for (int i = 0; i < o.rowsPerSheet; ++i) {
             const Member &m = memberPattern[(s + i) % patternSize];
             const QString list = u"L-"_s + QString::number((s + i) % o.lists + 1);
-            if (!insertMember(c9, s, i + 1, m, ++seq, list)) {
+            if (!insertMember(c9, s, i + 1, m, ++seq, list, part == 3)) {
                 return fail(c9.errorText());
             }
         }

@@ -11,6 +11,7 @@
 
 #include "calc/CalcRun.h"
 #include "calc/KeisanWriter.h"
+#include "checks/InputCheck.h"
 #include "common/Paths.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
@@ -133,7 +134,18 @@ int run(const QString &file, bool check)
     }
     print(u"empty output tables: "_s + seconds(timer.elapsed()));
     if (check) {
-        print(u"check: not part of this build yet"_s);
+        timer.restart();
+        checks::emptyCheckTables(cn);
+        checks::InputCheck inputCheck(cn);
+        const checks::CheckResult checked = inputCheck.ChkMain();
+        print(u"check: "_s + seconds(timer.elapsed()) + u", "_s + QString::number(checked.findings) +
+              u" findings"_s);
+        if (checked.verdict != checks::CheckVerdict::Clean) {
+            print(checked.verdict == checks::CheckVerdict::Errors
+                      ? u"input errors: the calculation does not run"_s
+                      : u"check did not finish: "_s + checked.error);
+            return 3;
+        }
     }
 
     timer.restart();
