@@ -130,3 +130,31 @@ TEST(CalcRun, emptyProjectWritesNothingButRebuildsTheFloors)
                   .toString(),
               u"0,4,4"_s);
 }
+
+TEST(CalcRun, builtUpMemberKeptWholeGetsItsAutomaticWeld)
+{
+    ProjectRun run;
+    ASSERT_TRUE(run.p.ok);
+    test::buildGoldenProject(run.p);
+    run.set(u"分解ＢＨ"_s, u"分解フラグ"_s, 0, u"1"_s);
+    run.go();
+    ASSERT_TRUE(run.result.ok);
+    EXPECT_EQ(run.rows, 24); // the girder's three plate lines become two, on both floors
+
+    // BH 600×200×12×22: (200·22·7.85·2 + 556·12·7.85) / 1000 = 121.4552 kg/m, 5 m; its weld
+    // 4 × 5 m of leg 7 (the fillet size for 12 mm).
+    db::Statement st = run.p.cn.prepare(
+        u"SELECT \"材種コード\", \"大分類コード\", \"材質継手コード\", \"メモ\", \"サイズＡ\", \"個所\", "
+        u"\"数量\", \"単重換算率\", \"重量溶接長\", \"分解前材種\", \"工現指示\" FROM \"計算\" "
+        u"WHERE \"Ｃ９ＳＥＱＮＯ\" = 10 AND \"階コード\" = 3 ORDER BY \"キー\""_s);
+    QStringList lines;
+    while (st.next()) {
+        QStringList cells;
+        for (int c = 0; c < st.columnCount(); ++c) {
+            cells << st.value(c).toString();
+        }
+        lines << cells.join(u'|');
+    }
+    EXPECT_EQ(lines, (QStringList{u"BH|1|C|G1              |600|1|5|121.455|607.28|  |0"_s,
+                                  u"WQ|3|3|                |7|4|20|0.3|6|  |1"_s}));
+}
