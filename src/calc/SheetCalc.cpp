@@ -19,9 +19,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Grid rows hold their cells as the sheet documents do: column c at index c - 1.
 QString cell(const QStringList &cells, int column)
 {
-    return column < cells.size() ? cells[column] : QString();
+    return cells.value(column - 1);
 }
 
 // The "@" pattern: right-aligned in width, a blank text as blanks.

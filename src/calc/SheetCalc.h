@@ -34,8 +34,8 @@ struct SheetHeadControls
 // kigou, tosouIndex and seq are the list's) from the window's controls.
 HiroiHead ReadSheetHead(int kind, const SheetHeadControls &controls);
 
-// ReadSheetRow: a member row (kind 2 take-off, 5 reference list) from the texts of a grid row,
-// indexed by grid column (cells[2] is column 2; missing columns read as empty).
+// ReadSheetRow: a member row (kind 2 take-off, 5 reference list) from the texts of a grid row, as
+// the sheet documents keep them (grid column c at index c - 1; missing columns read as empty).
 HiroiRow ReadSheetRow(int kind, const QStringList &cells);
 
 // The result columns 36 to 39 of one grid row.

@@ -9,15 +9,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A grid row: column number → text.
+// A grid row as the sheet documents keep it: column c at index c - 1.
 QStringList gridRow(std::initializer_list<std::pair<int, const char16_t *>> cells)
 {
     QStringList row;
-    for (int i = 0; i <= 42; ++i) {
+    for (int i = 0; i < 42; ++i) {
         row << QString();
     }
     for (const auto &[column, text] : cells) {
-        row[column] = QString::fromUtf16(text);
+        row[column - 1] = QString::fromUtf16(text);
     }
     return row;
 }
