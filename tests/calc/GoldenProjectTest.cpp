@@ -1,6 +1,8 @@
 #include "GoldenProject.h"
 
 #include "calc/CalcRun.h"
+#include "checks/InputCheck.h"
+#include "common/Paths.h"
 #include "common/Progress.h"
 #include "db/Statement.h"
 
@@ -57,6 +59,20 @@ TEST(GoldenProject, calculatesToTheHandWorkedRows)
     common::setDialogs(&dialogs);
     common::SilentProgress progress;
     common::setProgress(&progress);
+
+    // The project is sound input: the check the run does first finds nothing.
+    common::paths().setRoot(p.root.root());
+    ASSERT_TRUE(checks::emptyCheckTables(p.cn));
+    const checks::CheckResult checked = checks::InputCheck(p.cn).ChkMain();
+    common::paths().reset();
+    EXPECT_EQ(checked.verdict, checks::CheckVerdict::Clean) << checked.error.toStdString();
+    // Only the warning for the angle size the member master lacks.
+    QStringList findings;
+    db::Statement e = p.cn.prepare(u"SELECT \"区分\", \"ＳＥＱ\", \"エラーＮＯ\" FROM \"エラーリスト\""_s);
+    while (e.next()) {
+        findings << e.value(0).toString() + e.value(1).toString() + u' ' + e.value(2).toString();
+    }
+    EXPECT_EQ(findings, QStringList{u"C9   13 C95565"_s});
 
     const calc::CalcResult result = calc::CalcMain(p.cn);
     common::setDialogs(nullptr);
@@ -144,13 +160,13 @@ TEST(GoldenProject, calculatesToTheHandWorkedRows)
             spec(s, u"Ｃ９ＳＥＱＮＯ=10;大分類コード=3;工現指示=1;材種出力順ＮＯ=21;メモ=WEL;"
                     u"材質継手コード=3;材種コード=WQ;サイズＡ=7;寸法Ｌ=5;個所=4;倍数=1;個所倍数=4;"
                     u"数量=20;単位コード=1;単重換算率=0.3;重量溶接長=6;分解前材種=BH"_s),
-            // BT kept whole (44.714 kg/m) with its automatic weld of 2 × 2 m, whose size 8 has
-            // no conversion rate.
+            // BT kept whole (44.714 kg/m) with its automatic weld of 2 × 2 m, leg 6 for 8 mm.
             spec(s, src + u"Ｃ９ＳＥＱＮＯ=11;大分類コード=1;材種出力順ＮＯ=3;材質継手コード=A;"
                           u"材種コード=BT;サイズＡ=400;サイズＢ=200;サイズＣ=8;サイズＤ=13;寸法Ｌ=2;個所=1;"
                           u"倍数=1;個所倍数=1;数量=2;単位コード=1;単重換算率=44.714;重量溶接長=89.43"_s),
             spec(s, u"Ｃ９ＳＥＱＮＯ=11;大分類コード=3;工現指示=1;材種出力順ＮＯ=21;材質継手コード=3;"
-                    u"材種コード=WQ;サイズＡ=8;寸法Ｌ=2;個所=2;倍数=1;個所倍数=2;数量=4;単位コード=1"_s),
+                    u"材種コード=WQ;サイズＡ=6;寸法Ｌ=2;個所=2;倍数=1;個所倍数=2;数量=4;単位コード=1;"
+                    u"単重換算率=0.2;重量溶接長=0.8"_s),
             spec(s, src + u"Ｃ９ＳＥＱＮＯ=12;大分類コード=1;材種出力順ＮＯ=5;材質継手コード=A;"
                           u"材種コード=PL;サイズＡ=9;寸法Ｗ=0.2;寸法Ｌ=0.3;個所=4;倍数=1;個所倍数=4;"
                           u"数量=0.24;単位コード=2;単重換算率=70.65;重量溶接長=16.96"_s),
@@ -166,13 +182,11 @@ TEST(GoldenProject, calculatesToTheHandWorkedRows)
         };
     }
     expected += {
-        // A kind the master does not know: counted in pieces of class 0, weighed 0.
-        spec(sheet3, u"Ｃ９ＳＥＱＮＯ=16;材種コード=ZZ;寸法Ｌ=1;個所=1;倍数=1;個所倍数=1;数量=1"_s),
-        // PL 12 fire-proofed by code D: 2·12 + 4·20 = 104 mm, floor 1 for a part of neither kind.
+        // PL 12 fire-proofed by a typed girth of 104 mm on the floor " 1" typed with it.
         spec(sheet3, u"Ｃ９ＳＥＱＮＯ=17;大分類コード=1;材種出力順ＮＯ=5;材質継手コード=A;材種コード=PL;"
                      u"サイズＡ=12;寸法Ｗ=0.3;寸法Ｌ=2;個所=1;倍数=1;個所倍数=1;数量=0.6;単位コード=2;"
                      u"単重換算率=94.2;重量溶接長=56.52;耐火コード=1;耐火厚=20;耐火糸尺長さ=0.104;"
-                     u"耐火寸法=2;耐火面積=0.21;耐火階コード=1"_s),
+                     u"耐火寸法=2;耐火面積=0.21;耐火階コード=2"_s),
     };
 
     db::Statement st = p.cn.prepare(u"SELECT * FROM \"計算\" ORDER BY \"キー\""_s);
@@ -203,8 +217,7 @@ TEST(GoldenProject, calculatesToTheHandWorkedRows)
         }
         unmatch << cells.join(u'|');
     }
-    EXPECT_EQ(unmatch, (QStringList{u"1|3|WQ|8|0|0|0|隅肉"_s, u"0|0|L|75|75|9|0|山形鋼"_s,
-                                    u"0|0|ZZ|0|0|0|0|                    "_s}));
+    EXPECT_EQ(unmatch, QStringList{u"0|0|L|75|75|9|0|山形鋼"_s});
 
     // The floors, bottom to top, with the section carried up.
     QStringList floors;

@@ -29,8 +29,6 @@ struct SheetFixture
     SheetFixture()
     {
         test::buildGoldenProject(p);
-        p.insert(u"物件概要２材質"_s, {{u"材質コード", u"A"_s}, {u"材質名称", u"SS400"_s}});
-        p.insert(u"物件概要２材質"_s, {{u"材質コード", u"F"_s}, {u"材質名称", u"F10T"_s}});
         common::setDialogs(&dialogs);
     }
     ~SheetFixture() { common::setDialogs(nullptr); }
@@ -64,11 +62,11 @@ TEST(SheetCalc, takeOffGridShowsRowsAndTotals)
         bool quantityRed, weightRed;
     } expected[] = {
         {true, true, u"********", u"********", u"*********", u"********", false, false},
-        {true, false, u"2.000", u"44.714", u"89.43", u"SS400", false, false},
+        {true, false, u"2.000", u"44.714", u"89.43", u"A材", false, false},
         {true, true, u"********", u"********", u"*********", u"********", false, false},
         {false, false, u"", u"", u"", u"", false, false},
-        {true, false, u"0.000", u"66.000", u"0.00", u"SS400", true, true},
-        {true, false, u"4.000", u"0.370", u"1.48", u"F10T", false, false},
+        {true, false, u"0.000", u"66.000", u"0.00", u"A材", true, true},
+        {true, false, u"4.000", u"0.370", u"1.48", u"F材", false, false},
         {false, false, u"", u"", u"", u"", false, false},
     };
     ASSERT_EQ(r.rows.size(), 7);
@@ -84,8 +82,8 @@ TEST(SheetCalc, takeOffGridShowsRowsAndTotals)
         EXPECT_EQ(row.weightRed, expected[i].weightRed) << i;
     }
     // Steel: BH plates 345.40 + 261.88, BT 89.43, list rows 440.40 + 6.36; bolts 1.48; welds:
-    // the BH weld 6.00 (the BT's automatic weld has no rate).
-    EXPECT_EQ(r.totalTexts, (std::array<QString, 3>{u"   1143.47"_s, u"      1.48"_s, u"      6.00"_s}));
+    // the BH weld 6.00 and the BT's automatic weld 0.80.
+    EXPECT_EQ(r.totalTexts, (std::array<QString, 3>{u"   1143.47"_s, u"      1.48"_s, u"      6.80"_s}));
     EXPECT_TRUE(f.dialogs.texts.isEmpty());
 }
 
