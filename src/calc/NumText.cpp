@@ -73,21 +73,6 @@ std::int64_t wholeOrZero(const QString &text)
     return wholeTiesEven(numOrZero(text));
 }
 
-common::Currency CnvSizeVal(const QString &text)
-{
-    if (isBlank(text)) {
-        return {};
-    }
-    QString t = text;
-    t.replace(u' ', u'0');
-    bool numeric = false;
-    const Exact v = numOrZero(t, &numeric);
-    if (!numeric) {
-        return {};
-    }
-    return v.shifted(1).toCurrency();
-}
-
 QString rightAligned(const QString &text, int width)
 {
     return text.size() >= width ? text : QString(width - text.size(), u' ') + text;

@@ -6,6 +6,7 @@
 #include "calc/Painting.h"
 #include "calc/UnitWeights.h"
 #include "calc/WeldCalc.h"
+#include "common/NumberText.h"
 #include "common/Rounding.h"
 
 #include <algorithm>
@@ -149,7 +150,8 @@ void RowCalculator::CalcRow(int kind, int shape, int part, bool silent)
     // Sizes of the member (needed for the part geometry before the kind is known).
     std::array<Currency, 4> member{};
     if (isBlank(row.shouryaku)) {
-        member = {CnvSizeVal(row.sizeA), CnvSizeVal(row.sizeB), CnvSizeVal(row.sizeC), CnvSizeVal(row.sizeD)};
+        member = {common::CnvSizeVal(row.sizeA), common::CnvSizeVal(row.sizeB), common::CnvSizeVal(row.sizeC),
+                  common::CnvSizeVal(row.sizeD)};
     } else if (const MaterialInfo *m = m_cache.materialByAbbreviation(row.zaisyu, row.shouryaku)) {
         member = m->size;
     }
