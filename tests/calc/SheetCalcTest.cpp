@@ -1,6 +1,9 @@
 #include "GoldenProject.h"
 
 #include "calc/SheetCalc.h"
+#include "calc/SheetDocumentCalc.h"
+#include "sheets/SheetDocument.h"
+#include "sheets/SheetLists.h"
 
 #include <gtest/gtest.h>
 
@@ -119,4 +122,28 @@ TEST(SheetCalc, referenceListGridAndSilentCaps)
                                                                    {42, u"3"}})});
     EXPECT_EQ(capped.rows[0].quantity, u"32767.000"_s);
     EXPECT_TRUE(f.dialogs.texts.isEmpty());
+}
+
+TEST(SheetCalc, windowDocumentGetsResultCellsAndTotals)
+{
+    SheetFixture f;
+    ASSERT_TRUE(f.p.ok);
+    sheets::SheetLists lists;
+    lists.gBuiCode = {QString(), u" 1"_s, u" 2"_s};
+    lists.gKaiList = {QString(), u"B1"_s, u" 1"_s, u" 2"_s, u" 3"_s};
+    sheets::SheetDocument doc(1);
+    doc.header.cmbBui.index = 2;
+    doc.header.cmbKai1.index = 3;
+    doc.header.cmbKai2.index = 4;
+    doc.setRowCount(3);
+    doc.setRow(
+        1,
+        gridRow({{4, u"BT"}, {5, u"400"}, {7, u"200"}, {9, u"8"}, {11, u"13"}, {15, u"2000"}, {16, u"1"}}));
+    doc.setRow(2, gridRow({{2, u"メモ"}, {36, u"前の値"}}));
+    const calc::SheetCalcResult r = calc::CalcSheetDocument(f.p.cn, doc, lists);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(doc.row(1).mid(35, 4), (QStringList{u"2.000"_s, u"44.714"_s, u"89.43"_s, u"A材"_s}));
+    EXPECT_EQ(doc.cell(2, 36), u"前の値"_s); // a memo row keeps its cells
+    EXPECT_EQ(doc.header.totals[0], u"     89.43"_s);
+    EXPECT_EQ(doc.header.totals[2], u"      0.80"_s);
 }
