@@ -135,7 +135,7 @@ bool generateProject(const QString &path, const GeneratorOptions &o, QString *er
         return fail(cn.lastError());
     }
     db::Transaction tx(cn);
-    // Parts: columns by section, girders by floor range, the rest neither.
+    // 部位: columns taken off by section, girders by floor range, the third by neither.
     const int vh[] = {1, 2, 3};
     for (int part = 1; part <= 3; ++part) {
         cn.exec(u"UPDATE "_s + q(u"物件概要２部位"_s) + u" SET "_s + q(u"垂直水平区分"_s) + u" = ?, "_s +
