@@ -34,8 +34,9 @@ void Top_Menu::Timer1_Timer()
     }
     m_done = true;
     m_timer1.stop();
-    close();
+    // The launcher comes up before the splash goes, so that the program never has no window.
     Q_EMIT unloaded();
+    close();
 }
 
 void Top_Menu::paintEvent(QPaintEvent *)
