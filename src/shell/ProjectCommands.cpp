@@ -185,7 +185,7 @@ CommandResult CreateProject(const QString &chosen)
     }
     const QString workFile = leftover.isEmpty() ? copies.pathFor(path) : leftover;
     const bool created = CreateBukkenData(fileName, workFile);
-    common::progress().hide();
+    common::progress().unload();
     if (!created) {
         return CommandResult::Failed;
     }

@@ -5,6 +5,7 @@
 #include "common/ui/PlatformUi.h"
 #include "shell/FileRules.h"
 #include "shell/LauncherChecks.h"
+#include "shell/LauncherExchange.h"
 #include "shell/ProjectCommands.h"
 #include "shell/ProjectManage.h"
 #include "shell/RecentFiles.h"
@@ -180,6 +181,11 @@ void Frm_STMAIN::trigger(const QString &entryName)
         {QStringLiteral("mnu_MST_REP"), &Frm_STMAIN::mnu_MST_REP_Click},
         {QStringLiteral("mnu_KIHON"), &Frm_STMAIN::mnu_KIHON_Click},
         {QStringLiteral("mnu_VER"), &Frm_STMAIN::mnu_VER_Click},
+        {QStringLiteral("mnu_ver2BKN_henkanIn"), &Frm_STMAIN::mnu_ver2BKN_henkanIn_Click},
+        {QStringLiteral("mnu_ver2MST_henkanIn"), &Frm_STMAIN::mnu_ver2MST_henkanIn_Click},
+        {QStringLiteral("mnu_COMTXT_out"), &Frm_STMAIN::mnu_COMTXT_out_Click},
+        {QStringLiteral("mnu_CSV"), &Frm_STMAIN::mnu_CSV_Click},
+        {QStringLiteral("mnu_ver2BKN_henkanOut"), &Frm_STMAIN::mnu_ver2BKN_henkanOut_Click},
     };
     struct Master
     {
@@ -444,6 +450,54 @@ void Frm_STMAIN::mnu_VER_Click()
 {
     common::SetMousePos(0, 0);
     Dlg_About(this).exec();
+}
+
+void Frm_STMAIN::exchangeEntry(const std::function<bool()> &ready,
+                               const std::function<ExchangeDialog()> &dialog,
+                               const std::function<CommandResult(const QString &)> &run)
+{
+    for (;;) {
+        if (ready && !ready()) {
+            return;
+        }
+        const ExchangeDialog d = dialog();
+        const QString path = common::dialogs().openFile({d.title, d.startFolder, {}, d.filter}).trimmed();
+        if (path.isEmpty()) {
+            return;
+        }
+        // The launcher stays disabled while a conversion runs.
+        setEnabled(false);
+        const CommandResult r = run(path);
+        setEnabled(true);
+        if (r != CommandResult::AskAgain) {
+            return;
+        }
+    }
+}
+
+void Frm_STMAIN::mnu_ver2BKN_henkanIn_Click()
+{
+    exchangeEntry(&ver3TemplateReady, &ver2ProjectInDialog, &Ver2ProjectIn);
+}
+
+void Frm_STMAIN::mnu_ver2MST_henkanIn_Click()
+{
+    exchangeEntry({}, &ver2MasterInDialog, &Ver2MasterIn);
+}
+
+void Frm_STMAIN::mnu_COMTXT_out_Click()
+{
+    exchangeEntry({}, &zazuzidDialog, &ZazuzidTxtOut);
+}
+
+void Frm_STMAIN::mnu_CSV_Click()
+{
+    exchangeEntry({}, &csvDialog, &CsvOut);
+}
+
+void Frm_STMAIN::mnu_ver2BKN_henkanOut_Click()
+{
+    exchangeEntry(&ver2TemplateReady, &ver2ProjectOutDialog, &Ver2ProjectOut);
 }
 
 void Frm_STMAIN::closeEvent(QCloseEvent *event)

@@ -4,6 +4,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "shell/LauncherExchange.h"
+
 #include <functional>
 
 class QAction;
@@ -53,6 +55,11 @@ public Q_SLOTS:
     void mnu_MST_REP_Click();
     void mnu_KIHON_Click();
     void mnu_VER_Click();
+    void mnu_ver2BKN_henkanIn_Click();
+    void mnu_ver2MST_henkanIn_Click();
+    void mnu_COMTXT_out_Click();
+    void mnu_CSV_Click();
+    void mnu_ver2BKN_henkanOut_Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -67,6 +74,9 @@ private:
     // The launcher's open dialog on the project folder; empty when cancelled.
     QString chooseProject(const QString &title, const QString &filter);
     void handOverToProject(int newFileFlag);
+    // An exchange entry: its dialog until the entry is done with it; ready runs before each dialog.
+    void exchangeEntry(const std::function<bool()> &ready, const std::function<ExchangeDialog()> &dialog,
+                       const std::function<CommandResult(const QString &)> &run);
 
     QHash<QString, QAction *> m_actions;
     QHash<QString, std::function<void()>> m_commands;
