@@ -1,14 +1,13 @@
 #include "common/Dialogs.h"
 #include "common/ui/QtDialogs.h"
 #include "shell/ShellState.h"
+#include "shell/SingleInstance.h"
 #include "shell/ui/Frm_M.h"
 #include "shell/ui/ShellApp.h"
 #include "shell/ui/Top_Menu.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFont>
-#include <QLockFile>
 
 using namespace qmz3;
 
@@ -23,10 +22,8 @@ int main(int argc, char **argv)
     shell::resetShellState(shell::rootFromProgramFolder(QCoreApplication::applicationDirPath()));
 
     // A second instance ends at once, without a word.
-    QDir().mkpath(shell::shellState().tempDir());
-    QLockFile instance(shell::shellState().tempFile(QStringLiteral(".qmz3st.lock")));
-    instance.setStaleLockTime(0);
-    if (!instance.tryLock(0)) {
+    const auto instance = shell::lockSingleInstance(shell::shellState().tempDir());
+    if (!instance) {
         return 0;
     }
 
