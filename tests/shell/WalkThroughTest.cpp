@@ -1,5 +1,6 @@
 #include "common/Paths.h"
 #include "common/Progress.h"
+#include "db/Connection.h"
 #include "sheets/BukkenDB.h"
 #include "shell/RecentFiles.h"
 #include "shell/ShellState.h"
@@ -56,6 +57,12 @@ TEST(WalkThrough, CreateSaveReopenCopyRenameRepairDelete)
     const auto launcher = [] { return Frm_STMAIN::instance(); };
     const auto mdi = [] { return MDIFrm_STMENU::instance(); };
 
+    {
+        // As shipped: no project folder chosen yet.
+        db::Connection basic;
+        ASSERT_TRUE(basic.open(tree.path(QStringLiteral("QMZ3/MST/鉄骨基本情報.SD3"))));
+        ASSERT_TRUE(basic.exec(QStringLiteral("UPDATE \"物件\" SET \"物件場所\" = NULL")));
+    }
     showLauncher();
     ASSERT_NE(launcher(), nullptr);
     EXPECT_EQ(shellState().BukkenDir, dataDir);
