@@ -30,8 +30,12 @@ struct CheckResult
     int findings = 0; // rows written to エラーリスト by this run
     QString error;
 
-    // The old routine's answer: -1 lets the calculation go on, 0 stops it.
-    int legacyValue() const { return verdict == CheckVerdict::Errors ? 0 : -1; }
+    // The old routine's answer: -1 when nothing stops the calculation (a cancel is told by
+    // CancelFlag), 0 when it must not run. A check that could not read its files stops it too.
+    int legacyValue() const
+    {
+        return verdict == CheckVerdict::Clean || verdict == CheckVerdict::Cancelled ? -1 : 0;
+    }
 };
 
 // The input check of the open project (ChkMain): floor criteria, material-kind master, take-off

@@ -23,11 +23,12 @@ db::Statement &ProjectLookup::statement(const QString &sql)
     return s;
 }
 
+// A kind filed under two classes answers with the first in key order.
 std::optional<MasterLookup::Zaisyu> ProjectLookup::zaisyu(const QString &zaisyuCode)
 {
     db::Statement &s =
         statement(u"SELECT \"分類コード\", \"単位コード\", \"超音波算出\" FROM \"物件材種マスター\" "
-                  u"WHERE \"材種コード\" = ? ORDER BY rowid LIMIT 1"_s);
+                  u"WHERE \"材種コード\" = ? ORDER BY \"分類コード\", rowid LIMIT 1"_s);
     s.bind(1, zaisyuCode);
     if (!s.next()) {
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "QtPrinters.h"
 
 #include "checks/ErrorListData.h"
+#include "checks/FindingLocation.h"
 #include "checks/UnmatchList.h"
 #include "db/Connection.h"
 #include "support/TempRoot.h"
@@ -135,4 +136,35 @@ TEST_F(ErrorListDataTest, UnmatchListsHoldAnyCount)
     ASSERT_EQ(list.lists[UnmatchList::PaintingFactor].size(), 300);
     EXPECT_EQ(list.lists[UnmatchList::PaintingFactor][0].joint, QStringLiteral(" "));
     EXPECT_EQ(list.lists[UnmatchList::PaintingFactor][299].sizes[0].toString(), QStringLiteral("300"));
+}
+
+TEST_F(ErrorListDataTest, FindingsLeadToTheirSheetRows)
+{
+    sql(R"SQL(
+INSERT INTO "拾い（Ｃ１）" ("キー", "ＳＥＱ") VALUES (4, '    1'), (7, '    5');
+INSERT INTO "拾い（Ｃ９）" ("リンクキー", "明細キー", "ＳＥＱ") VALUES (7, 1, '    6'), (7, 2, '    7'), (9, 1, '    8');
+INSERT INTO "登録リスト（Ｄ１）" ("キー", "ＳＥＱ") VALUES (2, '    3');
+INSERT INTO "登録リスト（Ｄ９）" ("リンクキー", "明細キー", "ＳＥＱ") VALUES (2, 1, '    4');
+)SQL");
+    using Sheet = FindingLocation::Sheet;
+    struct Case
+    {
+        const char *kbn, *seq;
+        Sheet sheet;
+        qint64 key;
+        const char *row;
+    } cases[] = {
+        {"C1", "    5", Sheet::TakeOff, 7, ""},        {"C9", "    7", Sheet::TakeOff, 7, "7"},
+        {"C9", "    8", Sheet::TakeOff, 0, ""}, // a member row whose sheet is gone
+        {"C9", "   99", Sheet::TakeOff, 0, ""},        {"D1", "3", Sheet::ReferenceList, 2, ""},
+        {"D9", "    4", Sheet::ReferenceList, 2, "4"}, {"A5", "    1", Sheet::None, 0, ""},
+        {"K1", "     ", Sheet::None, 0, ""},
+    };
+    for (const Case &c : cases) {
+        const FindingLocation where =
+            locateFinding(m_project, QString::fromLatin1(c.kbn), QString::fromLatin1(c.seq));
+        EXPECT_EQ(where.sheet, c.sheet) << c.kbn << c.seq;
+        EXPECT_EQ(where.headerKey, c.key) << c.kbn << c.seq;
+        EXPECT_EQ(where.rowSeq, QString::fromLatin1(c.row)) << c.kbn << c.seq;
+    }
 }

@@ -8,7 +8,7 @@ using namespace qmz3::checks;
 
 namespace {
 
-// Parts 1 (by section), 2 (by floor range), 3 (neither), 4 (kubun 0, a bad setting); floors
+// 部位 1 (by section), 2 (by floor range), 3 (neither), 4 (kubun 0, a bad setting); floors
 // B1, 1, 2, 3 with sections 1 and 2; process 1 in use.
 CheckCache projectCache()
 {

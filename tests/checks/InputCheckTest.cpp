@@ -1,5 +1,6 @@
 #include "QtPrinters.h"
 
+#include "calc/CalcRun.h"
 #include "checks/InputCheck.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
@@ -127,6 +128,11 @@ TEST_F(InputCheckTest, SoundProjectHasNoFindings)
     EXPECT_EQ(result.verdict, CheckVerdict::Clean) << result.error.toStdString();
     EXPECT_EQ(result.legacyValue(), -1);
     EXPECT_EQ(errorList(), QStringList());
+
+    // The calculation then runs on what the check let through.
+    const calc::CalcResult calculated = calc::CalcMain(m_project);
+    EXPECT_TRUE(calculated.ok) << calculated.error.toStdString();
+    EXPECT_GT(calculated.keisanRows, 0);
 }
 
 TEST_F(InputCheckTest, OneFaultPerCategory)
@@ -162,6 +168,18 @@ INSERT INTO "分解ＢＨ" ("キー", "分解フラグ", "溶接フラグ", "材
                   QVariant(QStringLiteral("E")))
             << code.toStdString();
     }
+    // After the fixes the same project passes.
+    sql(R"SQL(
+DELETE FROM "節階基準" WHERE "階" = 'X1';
+INSERT INTO "物件材種マスター" ("分類コード", "材種コード", "材種名称", "単位コード") VALUES (2, 'AR', 'ＡＲ', '0');
+UPDATE "拾い（Ｃ１）" SET "記号" = 'G1' WHERE "キー" = 2;
+UPDATE "拾い（Ｃ９）" SET "符号" = ' ' WHERE "ＳＥＱ" = '    2';
+DELETE FROM "登録リスト（Ｄ１）" WHERE "キー" = 2;
+UPDATE "登録リスト（Ｄ９）" SET "個所" = '  7';
+UPDATE "分解ＢＨ" SET "材質名称１" = 'A';
+)SQL");
+    EXPECT_EQ(run().verdict, CheckVerdict::Clean);
+    EXPECT_EQ(errorList(), QStringList());
 }
 
 TEST_F(InputCheckTest, WarningsLetTheCalculationRun)
@@ -220,4 +238,5 @@ TEST_F(InputCheckTest, MissingCatalogueFails)
     const CheckResult result = run();
     EXPECT_EQ(result.verdict, CheckVerdict::Failed);
     EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_EQ(result.legacyValue(), 0);
 }
