@@ -3,10 +3,12 @@
 #include "shell/RecentFiles.h"
 #include "shell/ShellState.h"
 #include "shell/ui/Frm_Copy.h"
+#include "shell/ui/Frm_Kihon.h"
 #include "shell/ui/Frm_STMAIN.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
@@ -181,6 +183,39 @@ TEST_F(LauncherWindowTest, RenameThroughItsDialog)
     EXPECT_FALSE(QFileInfo::exists(a));
     EXPECT_EQ(markerOf(data(QStringLiteral("B.SD3"))), 1);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("新ﾌｧｲﾙ名に使用できない文字が含まれています。")});
+}
+
+TEST_F(LauncherWindowTest, ProjectFolderSetting)
+{
+    const QString other = root() + QStringLiteral("/E/QMZ3/ST/DATA");
+    QDir().mkpath(other);
+    QTimer::singleShot(0, [other] {
+        auto *dlg = qobject_cast<Frm_Kihon *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(other);
+        dlg->findChild<QPushButton *>(QStringLiteral("Close"))->click();
+    });
+    launcher->trigger(QStringLiteral("mnu_KIHON"));
+    EXPECT_EQ(shellState().BukkenDir, other);
+    EXPECT_TRUE(launcher->isEnabled());
+    // The next dialog of a project command starts there.
+    launcher->trigger(QStringLiteral("mnu_OPEN"));
+    ASSERT_EQ(dialogs.fileDialogs().size(), 1);
+    EXPECT_EQ(dialogs.fileDialogs()[0].request.startFolder, other);
+
+    // Cancel keeps everything; a read-only basic-information file is not offered at all.
+    QTimer::singleShot(0, [] {
+        auto *dlg = qobject_cast<Frm_Kihon *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("/"));
+        dlg->findChild<QPushButton *>(QStringLiteral("Insert"))->click();
+    });
+    launcher->trigger(QStringLiteral("mnu_KIHON"));
+    EXPECT_EQ(shellState().BukkenDir, other);
+    QFile::setPermissions(mst(QStringLiteral("鉄骨基本情報.SD3")), QFileDevice::ReadOwner);
+    dialogs.clear();
+    launcher->trigger(QStringLiteral("mnu_KIHON"));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("このファイルは読み取り専用です。")});
 }
 
 } // namespace
