@@ -130,6 +130,11 @@ ExchangeDialog ver2ProjectOutDialog()
             QStringLiteral("Ver.3.0 ﾃﾞｰﾀ形式のﾌｧｲﾙ(*.SD3 *.sd3)")};
 }
 
+ExchangeDialog projectBackupDialog()
+{
+    return {QStringLiteral("圧縮保存"), shellState().BukkenDir, QStringLiteral("ﾃﾞｰﾀﾌｧｲﾙ(*.SD3 *.sd3)")};
+}
+
 bool ver3TemplateReady()
 {
     const QString templ = shellState().mstFile(QStringLiteral("鉄骨空ＤＢ.SD3"));
@@ -305,6 +310,23 @@ CommandResult Ver2ProjectOut(const QString &chosen)
     const int result = convertInto(target, [&](const QString &out) { return x.Ver2Conv(path, out); });
     conversionDone(result);
     return result == 0 ? CommandResult::Done : CommandResult::Failed;
+}
+
+CommandResult ProjectBackup(const QString &chosen)
+{
+    const QString path = chosen.trimmed();
+    if (!QFileInfo(path).isFile()) {
+        say(QStringLiteral("ﾌｧｲﾙが見つかりませんでした"));
+        return CommandResult::AskAgain;
+    }
+    if (!IsInDataFolder(path)) {
+        say(dataFolderMessage());
+        return CommandResult::AskAgain;
+    }
+    if (exchangeServices().FddWrite) {
+        exchangeServices().FddWrite(path, false);
+    }
+    return CommandResult::Done;
 }
 
 } // namespace qmz3::shell

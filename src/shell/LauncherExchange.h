@@ -24,6 +24,11 @@ struct ExchangeServices
     std::function<int(const QString &path, const QString &target)> Ver2Conv;
     std::function<void(const QString &path, const QString &stem)> ZazuzidTxtOut;
     std::function<void(const QString &path)> CsvOut;
+    // The compressed backup window of projects: the chosen project (backup) or the project folder
+    // (restore).
+    std::function<void(const QString &path, bool restore)> FddWrite;
+    // The compressed backup window of the master files.
+    std::function<void(bool restore)> MstWrite;
 };
 ExchangeServices &exchangeServices();
 
@@ -39,6 +44,7 @@ ExchangeDialog ver2MasterInDialog();
 ExchangeDialog zazuzidDialog();
 ExchangeDialog csvDialog();
 ExchangeDialog ver2ProjectOutDialog();
+ExchangeDialog projectBackupDialog();
 
 // Checks made before each dialog of an entry; false (after the message) ends the entry.
 bool ver3TemplateReady();
@@ -50,6 +56,8 @@ CommandResult Ver2MasterIn(const QString &chosen);
 CommandResult ZazuzidTxtOut(const QString &chosen);
 CommandResult CsvOut(const QString &chosen);
 CommandResult Ver2ProjectOut(const QString &chosen);
+// The compressed backup of a project: the file must lie in a DATA folder.
+CommandResult ProjectBackup(const QString &chosen);
 
 // The kind of a Ver.2 master by its file title (upper-cased), 0 when none; target gets the Ver.3
 // master it converts into.

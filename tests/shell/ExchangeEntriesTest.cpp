@@ -145,6 +145,18 @@ TEST_F(ExchangeEntriesTest, ExportsCheckTheirFile)
                            QStringLiteral("拡張子が<.SD3>のファイルを選択してください。")}));
 }
 
+TEST_F(ExchangeEntriesTest, BackupOfAProjectTakesOnlyDataFolders)
+{
+    const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
+    QStringList backedUp;
+    exchangeServices().FddWrite = [&](const QString &p, bool restore) {
+        backedUp << (restore ? QStringLiteral("restore ") : QStringLiteral("backup ")) + p;
+    };
+    EXPECT_EQ(ProjectBackup(mst(QStringLiteral("鉄骨部材マスター.SD3"))), CommandResult::AskAgain);
+    EXPECT_EQ(ProjectBackup(a), CommandResult::Done);
+    EXPECT_EQ(backedUp, QStringList{QStringLiteral("backup ") + a});
+}
+
 TEST_F(ExchangeEntriesTest, Ver2CopyOfAProject)
 {
     const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);

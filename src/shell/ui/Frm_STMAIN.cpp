@@ -186,6 +186,10 @@ void Frm_STMAIN::trigger(const QString &entryName)
         {QStringLiteral("mnu_COMTXT_out"), &Frm_STMAIN::mnu_COMTXT_out_Click},
         {QStringLiteral("mnu_CSV"), &Frm_STMAIN::mnu_CSV_Click},
         {QStringLiteral("mnu_ver2BKN_henkanOut"), &Frm_STMAIN::mnu_ver2BKN_henkanOut_Click},
+        {QStringLiteral("mnu_FDDS"), &Frm_STMAIN::mnu_FDDS_Click},
+        {QStringLiteral("mnu_FDDR"), &Frm_STMAIN::mnu_FDDR_Click},
+        {QStringLiteral("mnu_MST_FDDS"), &Frm_STMAIN::mnu_MST_FDDS_Click},
+        {QStringLiteral("mnu_MST_FDDR"), &Frm_STMAIN::mnu_MST_FDDR_Click},
     };
     struct Master
     {
@@ -498,6 +502,39 @@ void Frm_STMAIN::mnu_CSV_Click()
 void Frm_STMAIN::mnu_ver2BKN_henkanOut_Click()
 {
     exchangeEntry(&ver2TemplateReady, &ver2ProjectOutDialog, &Ver2ProjectOut);
+}
+
+void Frm_STMAIN::mnu_FDDS_Click()
+{
+    exchangeEntry({}, &projectBackupDialog, &ProjectBackup);
+}
+
+void Frm_STMAIN::mnu_FDDR_Click()
+{
+    // The launcher stays disabled while the backup window shows.
+    if (const auto &run = exchangeServices().FddWrite) {
+        setEnabled(false);
+        run(shellState().BukkenDir, true);
+        setEnabled(true);
+    }
+}
+
+void Frm_STMAIN::mnu_MST_FDDS_Click()
+{
+    if (const auto &run = exchangeServices().MstWrite) {
+        setEnabled(false);
+        run(false);
+        setEnabled(true);
+    }
+}
+
+void Frm_STMAIN::mnu_MST_FDDR_Click()
+{
+    if (const auto &run = exchangeServices().MstWrite) {
+        setEnabled(false);
+        run(true);
+        setEnabled(true);
+    }
 }
 
 void Frm_STMAIN::closeEvent(QCloseEvent *event)

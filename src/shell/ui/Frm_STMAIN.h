@@ -60,6 +60,10 @@ public Q_SLOTS:
     void mnu_COMTXT_out_Click();
     void mnu_CSV_Click();
     void mnu_ver2BKN_henkanOut_Click();
+    void mnu_FDDS_Click();
+    void mnu_FDDR_Click();
+    void mnu_MST_FDDS_Click();
+    void mnu_MST_FDDR_Click();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
