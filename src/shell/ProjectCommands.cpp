@@ -10,6 +10,7 @@
 #include "shell/ShellState.h"
 #include "shell/WorkCopies.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -39,6 +40,7 @@ enum class WorkCopy { Ready, Cancelled, Failed };
 WorkCopy makeWorkCopy(const QString &bukkenFile, QString &workFile, bool &freshCopy)
 {
     const WorkCopies copies(shellState().tempDir());
+    QDir().mkpath(shellState().tempDir());
     const bool dataExists = QFileInfo(bukkenFile).isFile();
     freshCopy = false;
     const QString leftover = copies.find(bukkenFile);
