@@ -3,6 +3,7 @@
 #include "shell/ShellState.h"
 #include "shell/SingleInstance.h"
 #include "shell/ui/Frm_M.h"
+#include "shell/ui/ProgramIcon.h"
 #include "shell/ui/ShellApp.h"
 #include "shell/ui/Top_Menu.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("QMZ3"));
     QApplication::setApplicationName(QStringLiteral("ST"));
     QApplication::setFont(QFont(QStringLiteral("Noto Sans Mono CJK JP"), 9));
+    QApplication::setWindowIcon(shell::programIcon());
 
     // The program's folder tree lies around the program: <root>/QMZ3/ST/qmz3st.
     shell::resetShellState(shell::rootFromProgramFolder(QCoreApplication::applicationDirPath()));

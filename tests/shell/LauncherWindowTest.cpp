@@ -185,6 +185,22 @@ TEST_F(LauncherWindowTest, RenameThroughItsDialog)
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("新ﾌｧｲﾙ名に使用できない文字が含まれています。")});
 }
 
+TEST_F(LauncherWindowTest, FloatingWindowsFollowTheLauncherIntoTheTaskBar)
+{
+    launcher->show();
+    QWidget progressLike;
+    progressLike.setObjectName(QStringLiteral("Frm_M"));
+    progressLike.show();
+    QWidget hiddenBefore;
+    launcher->showMinimized();
+    QApplication::processEvents();
+    EXPECT_FALSE(progressLike.isVisible());
+    launcher->showNormal();
+    QApplication::processEvents();
+    EXPECT_TRUE(progressLike.isVisible());
+    EXPECT_FALSE(hiddenBefore.isVisible()) << "only what the minimising hid comes back";
+}
+
 TEST_F(LauncherWindowTest, ProjectFolderSetting)
 {
     const QString other = root() + QStringLiteral("/E/QMZ3/ST/DATA");
