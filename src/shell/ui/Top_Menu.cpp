@@ -6,7 +6,7 @@
 
 namespace qmz3::shell {
 
-Top_Menu::Top_Menu(QWidget *parent) : QWidget(parent)
+Top_Menu::Top_Menu(QWidget *parent, int lifetimeMs) : QWidget(parent), m_lifetime(lifetimeMs)
 {
     setObjectName(QStringLiteral("Top_Menu"));
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
@@ -29,7 +29,7 @@ void Top_Menu::showEvent(QShowEvent *event)
 
 void Top_Menu::Timer1_Timer()
 {
-    if (m_done || m_since.elapsed() <= 2000) {
+    if (m_done || m_since.elapsed() <= m_lifetime) {
         return;
     }
     m_done = true;

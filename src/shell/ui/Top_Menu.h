@@ -12,7 +12,8 @@ class Top_Menu : public QWidget
     Q_OBJECT
 
 public:
-    explicit Top_Menu(QWidget *parent = nullptr);
+    // lifetimeMs: how long it shows (two seconds; tests shorten it).
+    explicit Top_Menu(QWidget *parent = nullptr, int lifetimeMs = 2000);
 
 Q_SIGNALS:
     void unloaded();
@@ -27,6 +28,7 @@ private:
     QTimer m_timer1;
     // A monotonic clock, so that midnight does not matter.
     QElapsedTimer m_since;
+    int m_lifetime;
     bool m_done = false;
 };
 
