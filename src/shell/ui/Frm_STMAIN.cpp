@@ -280,15 +280,13 @@ void Frm_STMAIN::handOverToProject(int newFileFlag)
 {
     handOver(newFileFlag);
     m_unloadFlag->setText(shellState().Main_Unload_F);
-    if (g_projectWindow && !g_projectWindow()) {
-        // The project window could not open the project: the launcher stays.
+    if (!g_projectWindow || !g_projectWindow()) {
+        // No project window took the project: the launcher stays, and closing it ends the program.
         shellState().Main_Unload_F = QStringLiteral("255");
         m_unloadFlag->setText(shellState().Main_Unload_F);
         return;
     }
-    if (g_projectWindow) {
-        close();
-    }
+    close();
 }
 
 void Frm_STMAIN::mnu_OPEN_Click()
