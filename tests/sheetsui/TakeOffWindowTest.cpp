@@ -321,7 +321,6 @@ TEST_F(TakeOffWindowTest, RowCommandsPasteAndMenuState)
     for (int i : {0, 1, 3, 5, 6, 7, 10, 12, 14, 19, 24}) {
         EXPECT_FALSE(item(i)->isEnabled()) << "item " << i << " with the header focused";
     }
-    EXPECT_FALSE(child<QPushButton>(QStringLiteral("cmdClc"))->isEnabled()) << "no calculation yet";
 }
 
 TEST_F(TakeOffWindowTest, CalculatorsFromTheMenu)
@@ -382,6 +381,30 @@ TEST_F(TakeOffWindowTest, HooksOfTheCalculationAndThePickers)
     EXPECT_EQ(doc().cell(3, 4), QStringLiteral("PL"));
     EXPECT_EQ(doc().cell(4, 15), QStringLiteral("1200"));
     EXPECT_EQ(undoLevel(1), level + 1) << "the hand-over is one undo step";
+}
+
+TEST_F(TakeOffWindowTest, TheCalculationButtonShowsTheResultsOfTheSheetOnScreen)
+{
+    test::ScriptedDialogs dialogs;
+    open<Frm_C1B>();
+    child<QLineEdit>(QStringLiteral("imKigou"))->setText(QStringLiteral("G1"));
+    doc().setCell(1, 4, QStringLiteral("PL"));
+    doc().setCell(1, 5, QStringLiteral("  9"));
+    doc().setCell(1, 14, QStringLiteral("   100"));
+    doc().setCell(1, 15, QStringLiteral("  1000"));
+    doc().setCell(1, 16, QStringLiteral("  2"));
+    grid()->refreshAll();
+    click(QStringLiteral("cmdClc"));
+    EXPECT_EQ(m_window->inputMode(), 3);
+    EXPECT_EQ(doc().cell(1, 36).trimmed(), QStringLiteral("2.000"));
+    const QModelIndex weight = grid()->gridModel()->index(0, 37);
+    EXPECT_EQ(weight.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red)) << "a zero weight shows red";
+    EXPECT_FALSE(grid()->gridModel()->index(0, 35).data(Qt::ForegroundRole).isValid());
+    EXPECT_EQ(child<QLabel>(QStringLiteral("Label9_0"))->text(), doc().header.totals[0]);
+    EXPECT_FALSE(doc().header.totals[0].isEmpty());
+    EXPECT_EQ(m_project.cn.scalar(QStringLiteral("SELECT count(*) FROM \"拾い（Ｃ９）\"")).toInt(), 0)
+        << "the calculation stores nothing";
+    EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
 TEST_F(TakeOffWindowTest, UndoKeepsTheModeAndLeavesTheOtherKindAlone)

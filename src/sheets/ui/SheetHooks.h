@@ -12,8 +12,7 @@ namespace qmz3::sheets {
 class SheetWindow;
 
 // What the sheet windows need from windows that other parts of the program provide. Each hook is
-// empty until its provider connects it; the sheet windows then leave the command out (and keep
-// the 計算 button disabled while calcSheet is empty).
+// empty until its provider connects it; the sheet windows then leave the command out.
 struct SheetHooks
 {
     // The MDI frame: the function-key captions of the status bar (0 clear, 4 take-off, 5 list),
@@ -25,7 +24,7 @@ struct SheetHooks
     // "mnu_UDTILE", "mnu_LRTILE", "mnu_CASCADE".
     std::function<void(const QString &command)> menuCommand;
 
-    // The calculation of the shown sheet (CalcSheet with the window and the detail slot 2 or 5).
+    // Replaces the window's own calculation of the shown sheet (detail slot 2 or 5) when set.
     std::function<void(SheetWindow *window, int detailSlot)> calcSheet;
 
     // Pickers. The member reference window (modeless) writes back through Buzai_SetRow.

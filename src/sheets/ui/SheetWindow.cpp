@@ -1,5 +1,6 @@
 #include "sheets/ui/SheetWindow.h"
 
+#include "calc/SheetDocumentCalc.h"
 #include "common/Dialogs.h"
 #include "overview/OverviewState.h"
 #include "sheets/BukkenDB.h"
@@ -166,15 +167,7 @@ void SheetWindow::build(QWidget *header, const QString &caption, const QStringLi
     }
     m_calcButton = new QPushButton(QStringLiteral("計  算"), this);
     m_calcButton->setObjectName(QStringLiteral("cmdClc"));
-    m_calcButton->setEnabled(bool(sheetHooks().calcSheet));
-    connect(m_calcButton, &QPushButton::clicked, this, [this] {
-        if (!sheetHooks().calcSheet) {
-            return;
-        }
-        BusyGrid busy(m_grid);
-        SS_InputMode(3);
-        sheetHooks().calcSheet(this, m_doc.detailSlot());
-    });
+    connect(m_calcButton, &QPushButton::clicked, this, &SheetWindow::cmdClc_Click);
     buttons->addWidget(m_calcButton);
     addEdit(5);
     addEdit(6);
@@ -332,8 +325,6 @@ SheetWindow *SheetWindow::activeSheetWindow()
 
 void SheetWindow::Display()
 {
-    // The calculation may have been connected after the window was made.
-    m_calcButton->setEnabled(bool(sheetHooks().calcSheet));
     show();
     raise();
     activateWindow();
@@ -937,6 +928,38 @@ void SheetWindow::closeEvent(QCloseEvent *event)
     }
     UndoClear(0, m_undoKind);
     event->accept();
+}
+
+void SheetWindow::cmdClc_Click()
+{
+    m_grid->endEdit();
+    controlsToHeader();
+    BusyGrid busy(m_grid);
+    SS_InputMode(3);
+    if (sheetHooks().calcSheet) {
+        sheetHooks().calcSheet(this, m_doc.detailSlot());
+        return;
+    }
+    // The shown sheet as it stands on screen, unsaved edits included; nothing is stored.
+    const calc::SheetCalcResult result = calc::CalcSheetDocument(m_project.cn, m_doc, m_lists);
+    if (!result.ok) {
+        if (!result.error.isEmpty()) {
+            common::dialogs().error(result.error);
+        }
+        return;
+    }
+    SheetGridModel *model = m_grid->gridModel();
+    model->clearCellColors();
+    const QColor red(Qt::red);
+    for (int r = 1; r <= result.rows.size(); ++r) {
+        const calc::SheetRowResult &row = result.rows[r - 1];
+        if (!row.touched) {
+            continue;
+        }
+        model->setCellColor(r, 36, row.quantityRed && !row.stars ? red : QColor());
+        model->setCellColor(r, 38, row.weightRed && !row.stars ? red : QColor());
+    }
+    showDocument();
 }
 
 void SheetWindow::Form_Activate()

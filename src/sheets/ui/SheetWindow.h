@@ -66,6 +66,8 @@ public:
     void runEditCommand(int index);
     // The button row's commands by index (cmdEdit).
     void cmdEdit_Click(int index);
+    // 計  算: the shown sheet calculated on screen, the grid in the calculation-result mode.
+    void cmdClc_Click();
 
     // The grid's key-down handling; true when the key was used.
     bool SS_KeyDown(int key, Qt::KeyboardModifiers modifiers, const QString &text = {});
