@@ -1,18 +1,14 @@
 #include "sheets/ui/SheetWindow.h"
 
-#include "calc/SheetDocumentCalc.h"
 #include "common/Dialogs.h"
-#include "overview/OverviewState.h"
 #include "sheets/BukkenDB.h"
-#include "sheets/SeqSearch.h"
 #include "sheets/SheetCells.h"
-#include "sheets/SheetClipboard.h"
 #include "sheets/SheetEditState.h"
 #include "sheets/SheetLists.h"
 #include "sheets/SheetNav.h"
 #include "sheets/SheetStore.h"
 #include "sheets/SheetUndo.h"
-#include "sheets/ui/Dlg_SEQSearch.h"
+#include "sheets/ui/BusyGrid.h"
 #include "sheets/ui/Frm_C1B.h"
 #include "sheets/ui/Frm_D1B.h"
 #include "sheets/ui/SheetGrid.h"
@@ -22,40 +18,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace qmz3::sheets {
-using namespace Qt::StringLiterals;
 
 namespace {
-
-// Hourglass pointer and grid drawing off for the length of a command.
-class BusyGrid
-{
-public:
-    explicit BusyGrid(SheetGrid *grid) : m_grid(grid)
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_grid->setDrawing(false);
-    }
-    ~BusyGrid()
-    {
-        m_grid->setDrawing(true);
-        QApplication::restoreOverrideCursor();
-    }
-
-private:
-    SheetGrid *m_grid;
-};
 
 // The first visible column of each mode in the take-off grid (columns 1..17 always show).
 const int modeFirstColumn[4] = {18, 25, 31, 36};
@@ -88,31 +61,6 @@ const EditItemDef editItems[] = {
     {22, u"計算結果表示", nullptr},
     {24, u"マスタ追加(&S)", nullptr},
 };
-
-// The shape pickers by 材種, for the fire-proofing (27) and painting (33) shape columns.
-QString shapePickerName(const QString &zaisyu, int column)
-{
-    struct Row
-    {
-        QStringList kinds;
-        const char16_t *fire;
-        const char16_t *paint;
-    };
-    static const Row rows[] = {
-        {{u"BB"_s, u"CL"_s, u"RP"_s, u"SP"_s}, u"Frm_糸尺形状_02", u"Frm_糸尺形状_09"},
-        {{u"GP"_s, u"P"_s}, u"Frm_糸尺形状_03", u"Frm_糸尺形状_10"},
-        {{u"C"_s, u"LC"_s}, u"Frm_糸尺形状_04", u"Frm_糸尺形状_11"},
-        {{u"BT"_s, u"CT"_s, u"HC"_s}, u"Frm_糸尺形状_05", u"Frm_糸尺形状_12"},
-        {{u"L"_s, u"LL"_s}, u"Frm_糸尺形状_06", u"Frm_糸尺形状_13"},
-        {{u"LM"_s}, u"Frm_糸尺形状_07", u"Frm_糸尺形状_14"},
-    };
-    for (const Row &r : rows) {
-        if (r.kinds.contains(zaisyu)) {
-            return QString::fromUtf16(column == 27 ? r.fire : r.paint);
-        }
-    }
-    return column == 27 ? QStringLiteral("Frm_糸尺形状") : QStringLiteral("Frm_糸尺形状_08");
-}
 
 } // namespace
 
@@ -415,142 +363,6 @@ void SheetWindow::afterChange(int row1, int column1, int row2, int column2, bool
     undoStep();
 }
 
-void SheetWindow::runEditCommand(int index)
-{
-    QAction *a = editAction(index);
-    if (a && !a->isEnabled()) {
-        return; // a shortcut of a disabled item
-    }
-    m_grid->endEdit();
-    BusyGrid busy(m_grid);
-    ClipState &clip = clipState();
-    const GridBlock sel = m_grid->selectionBlock();
-    const int row = m_grid->activeRow();
-    const int column = m_grid->activeColumn();
-    SheetEditState &st = sheetEditState();
-    switch (index) {
-    case ItemUndo:
-        undoOrRedo(false);
-        break;
-    case ItemRedo:
-        undoOrRedo(true);
-        break;
-    case ItemMasterRef:
-        SS_KeyDown(Qt::Key_F1, Qt::NoModifier);
-        break;
-    case ItemCut:
-    case ItemCopy: {
-        SheetGrid::setClipboardText(SS_Copy(m_doc, sel, clip));
-        if (index == ItemCut) {
-            if (clip.gClipRows) {
-                SS_DeleteRow(m_doc, sel);
-            } else {
-                SS_Clear(m_doc, sel);
-            }
-            afterChange(0, 0, 0, 0, false);
-        }
-        break;
-    }
-    case ItemPaste: {
-        st.gSSBusy = true;
-        const GridBlock b = SS_Paste(m_doc, sel, row, SheetGrid::clipboardText(), clip);
-        st.gSSBusy = false;
-        if (b.row1 >= 1) {
-            afterChange(b.row1, b.column1, b.row2, b.column2, true);
-            m_grid->selectBlock(b);
-        } else {
-            undoStep(); // the step is taken even when nothing was pasted
-        }
-        break;
-    }
-    case ItemInsertRow:
-        SS_InsertRow(m_doc, sel);
-        afterChange(0, 0, 0, 0, false);
-        break;
-    case ItemInsertCopyRow:
-        st.gSSBusy = true;
-        if (SS_InsertCopyRow(m_doc, row, sel.wholeRows, SheetGrid::clipboardText(), clip)) {
-            st.gSSBusy = false;
-            afterChange(row, 1, row + clip.gClipRowCount - 1, GridColumns, true);
-        }
-        st.gSSBusy = false;
-        break;
-    case ItemClear:
-        SS_Clear(m_doc, sel);
-        afterChange(0, 0, 0, 0, false);
-        break;
-    case ItemDeleteRow:
-        if (common::dialogs().message(QStringLiteral("行削除を行います。よろしいですか？"), QString(),
-                                      common::Dialogs::Icon::Question, common::Dialogs::Buttons::OkCancel,
-                                      common::Dialogs::Answer::Cancel) == common::Dialogs::Answer::Ok &&
-            SS_DeleteRow(m_doc, sel)) {
-            afterChange(0, 0, 0, 0, false);
-        }
-        break;
-    case ItemAddRow:
-        SS_AddRow(m_doc);
-        afterChange(0, 0, 0, 0, false);
-        break;
-    case ItemFB:
-        if (Keisan_FB(m_doc, row, column)) {
-            m_grid->refreshCells(row, column, row, column);
-            undoStep();
-        }
-        break;
-    case ItemStiffener:
-        if (Keisan_Stiffener(m_doc, row, column, overview::overviewState().gGussetParam.MmUnit)) {
-            m_grid->refreshCells(row, 14, row, 15);
-            undoStep();
-        }
-        break;
-    case ItemGusset: {
-        GussetSource source;
-        if (Keisan_Gusset(m_doc, row, column, &source) && sheetHooks().gussetCalculator) {
-            sheetHooks().gussetCalculator(this, source.zaisyu, source.size);
-        }
-        break;
-    }
-    case ItemStud:
-        if (Keisan_Stud(m_doc, row, column, readStudSettings(m_project))) {
-            m_grid->refreshCells(row, column, row, column);
-            undoStep();
-        }
-        break;
-    case ItemModeStandard:
-    case ItemModeTaika:
-    case ItemModeTosou:
-    case ItemModeResult:
-        SS_InputMode(index - ItemModeStandard);
-        break;
-    case ItemMasterAdd: {
-        const std::function<int()> ask = [] { return sheetHooks().classify ? sheetHooks().classify() : 0; };
-        Mst_BuzaiAdd(m_project, m_doc, row, ask);
-        if (sheetHooks().memberReferenceRefresh) {
-            sheetHooks().memberReferenceRefresh();
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    updateEditMenu();
-}
-
-void SheetWindow::undoOrRedo(bool redo)
-{
-    const int row = m_grid->activeRow();
-    const int column = m_grid->activeColumn();
-    const bool loaded = redo ? RedoExec(m_doc, m_undoKind) : UndoExec(m_doc, m_undoKind);
-    if (loaded) {
-        m_grid->gridModel()->reload();
-        if (row >= 1 && row <= m_doc.rowCount()) {
-            m_grid->setActiveCell(row, column);
-        }
-    }
-    SS_InputMode(m_undoKind == 1 ? sheetEditState().gInputModeC1 : sheetEditState().gInputModeD1);
-    updateEditMenu();
-}
-
 void SheetWindow::cmdEdit_Click(int index)
 {
     m_grid->endEdit();
@@ -634,280 +446,6 @@ void SheetWindow::SS_InputMode(int mode)
     updateEditMenu();
 }
 
-bool SheetWindow::Buzai_SetRow(QString &code, const QString &zaisyu, const QStringList &integers,
-                               const QStringList &tenths, int tab)
-{
-    const int row = m_grid->activeRow();
-    if (!sheets::Buzai_SetRow(m_doc, m_lists, row, m_grid->activeColumn(), code, zaisyu, integers, tenths,
-                              tab)) {
-        return false;
-    }
-    SS_CellChange(m_doc, m_lists, 4, row);
-    m_grid->refreshCells(row, 3, row, 12);
-    undoStep();
-    return true;
-}
-
-bool SheetWindow::gussetSetRows(const QVector<ResultRow> &rows, bool insertRows)
-{
-    if (!Gusset_SetRows(m_doc, m_grid->activeRow(), rows, insertRows)) {
-        return false;
-    }
-    m_grid->refreshAll();
-    undoStep();
-    return true;
-}
-
-bool SheetWindow::handleGridKey(QKeyEvent *event)
-{
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (event->key() == Qt::Key_Space && mods == Qt::ShiftModifier) {
-        // Whole rows from the keyboard, as a click on the row header selects them.
-        const GridBlock b = m_grid->selectionBlock();
-        m_grid->selectRows(b.row1, b.row2);
-        return true;
-    }
-    if (SS_KeyDown(event->key(), mods, event->text())) {
-        return true;
-    }
-    const QString text = event->text();
-    if (mods & (Qt::ControlModifier | Qt::AltModifier)) {
-        return false;
-    }
-    if (text.isEmpty() || !text.at(0).isPrint()) {
-        return false;
-    }
-    typeIntoCell(m_grid->activeColumn(), text.at(0));
-    return true;
-}
-
-// A character typed on a cell that is not being edited (SS_KeyPress): filtered by the column,
-// picked from the list in the coded columns, or the start of an edit.
-void SheetWindow::typeIntoCell(int column, QChar typed)
-{
-    const int row = m_grid->activeRow();
-    if (row < 1 || isLockedColumn(column)) {
-        return;
-    }
-    const int k = cellKeyFilter(column, typed.unicode());
-    if (k == 0) {
-        return;
-    }
-    const QChar c(k);
-    const QStringList &items = m_lists.columnItems.value(column);
-    const QString old = m_doc.cell(row, column);
-    if (picksFirstLetter(column) || column == 20 || column == 24 || column == 31) {
-        QString text(c);
-        if (picksFirstLetter(column)) {
-            const int i = firstLetterItem(items, c);
-            if (i >= 0) {
-                text = items[i];
-            }
-        }
-        m_doc.setCell(row, column, text);
-        SS_CellChange(m_doc, m_lists, column, row);
-        m_grid->refreshCells(row, column, row, column);
-        if (m_doc.cell(row, column) != old) {
-            undoStep();
-        }
-        return;
-    }
-    const QModelIndex index = m_grid->gridModel()->index(row - 1, column - 1);
-    m_grid->edit(index);
-    QWidget *editor = m_grid->indexWidget(index);
-    QLineEdit *line = qobject_cast<QLineEdit *>(editor);
-    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-        line = combo->lineEdit();
-    }
-    if (line) {
-        line->setText(QString(c));
-        line->setFocus();
-    }
-}
-
-bool SheetWindow::SS_KeyDown(int key, Qt::KeyboardModifiers mods, const QString &text)
-{
-    const int row = m_grid->activeRow();
-    const int column = m_grid->activeColumn();
-    if (row < 1) {
-        return false;
-    }
-    SheetEditState &st = sheetEditState();
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        const CellMove m = mods == Qt::NoModifier ? enterNext(m_gridKind, column, m_mode)
-                                                  : enterPrevious(m_gridKind, column, m_mode);
-        const int newRow = qBound(1, row + m.rowStep, m_doc.rowCount());
-        m_grid->setActiveCell(newRow, m.column);
-        return true;
-    }
-    case Qt::Key_Delete:
-        if (!m_grid->isEditing() && column <= LastStoredColumn) {
-            deleteActiveCell();
-        }
-        return true;
-    case Qt::Key_Period:
-        if (text == QStringLiteral(".") || key == Qt::Key_Period) {
-            if (tenthColumn(column) != 0) {
-                m_grid->setActiveCell(row, tenthColumn(column));
-            }
-            return cellKeyFilter(column, u'.') == 0; // the point is never typed into these columns
-        }
-        return false;
-    case Qt::Key_F1:
-        if (column == 27 || column == 33) {
-            shapePicker();
-        } else if (column >= 4 && column <= 12 && sheetHooks().memberReference) {
-            sheetHooks().memberReference(this);
-        }
-        return true;
-    case Qt::Key_F3:
-        if (row >= 2 && mods != Qt::ShiftModifier) {
-            copyCellAbove();
-        }
-        return true;
-    case Qt::Key_F5:
-        if (row >= 2 && mods != Qt::ShiftModifier) {
-            st.gSSBusy = true;
-            copyRowAbove();
-            st.gSSBusy = false;
-        }
-        return true;
-    case Qt::Key_F7:
-        if (m_gridKind != GridKind::Master) {
-            seqSearch();
-        }
-        return true;
-    case Qt::Key_F10:
-    case Qt::Key_F11:
-    case Qt::Key_F12: {
-        BusyGrid busy(m_grid);
-        SS_InputMode(key == Qt::Key_F10 ? 0 : key == Qt::Key_F11 ? 1 : 2);
-        return true; // F10 never reaches the menu bar
-    }
-    case Qt::Key_Home:
-        if (mods == Qt::NoModifier) {
-            m_grid->setActiveCell(row, 2);
-            return true;
-        }
-        return false;
-    case Qt::Key_End:
-        if (mods == Qt::NoModifier) {
-            m_grid->setActiveCell(row, endColumn(m_gridKind, m_mode));
-            return true;
-        }
-        return false;
-    default:
-        return false;
-    }
-}
-
-void SheetWindow::deleteActiveCell()
-{
-    const int row = m_grid->activeRow();
-    const int column = m_grid->activeColumn();
-    const QString old = m_doc.cell(row, column);
-    m_doc.setCell(row, column, QString());
-    switch (column) {
-    case 19:
-        SS_ComboSelKakou(m_doc, m_lists, row);
-        break;
-    case 20:
-        SS_ComboSelKougen(m_doc, m_lists, row);
-        break;
-    case 24:
-    case 31:
-        SS_ComboSelAriNasi(m_doc, m_lists, row, column);
-        break;
-    case 25:
-        SS_ComboSelTaika(m_doc, m_lists, row);
-        break;
-    case 32:
-        SS_ComboSelTosou(m_doc, m_lists, row);
-        break;
-    default:
-        break;
-    }
-    m_grid->refreshCells(row, column, row, column);
-    if (!old.trimmed().isEmpty()) {
-        undoStep();
-    }
-}
-
-void SheetWindow::copyCellAbove()
-{
-    const int row = m_grid->activeRow();
-    const int column = m_grid->activeColumn();
-    int first = column, last = column;
-    if (column >= 5 && column <= 12) {
-        first = column - (column - 5) % 2;
-        last = first + 1;
-    }
-    for (int c = first; c <= last; ++c) {
-        m_doc.setCell(row, c, m_doc.cell(row - 1, c));
-    }
-    m_grid->refreshCells(row, first, row, last);
-    undoStep();
-}
-
-void SheetWindow::copyRowAbove()
-{
-    const int row = m_grid->activeRow();
-    const int column = m_grid->activeColumn();
-    QVector<QStringList> cells(1);
-    for (int c = 1; c <= LastStoredColumn; ++c) {
-        cells[0] << m_doc.cell(row - 1, c);
-    }
-    // Through the clipboard as the grid's own copy and paste did.
-    const QString clip = joinClipText(cells);
-    SheetGrid::setClipboardText(clip);
-    pasteCells(m_doc, row, 1, parseClipText(clip), 1, LastStoredColumn);
-    afterChange(row, 1, row, LastStoredColumn, true);
-    m_grid->setActiveCell(row, column);
-}
-
-void SheetWindow::seqSearch()
-{
-    const QString s = sheetHooks().seqEntry ? sheetHooks().seqEntry() : Dlg_SEQSearch::Display(this);
-    m_grid->endEdit();
-    controlsToHeader();
-    BusyGrid busy(m_grid);
-    const SeqSearchResult r =
-        SEQ_Search(m_doc, m_project, m_lists, gridKindNumber(m_gridKind), s, m_undoKind);
-    if (!r.committed) {
-        return;
-    }
-    if (r.sheetChanged) {
-        sheetShown();
-    }
-    if (r.row >= 1) {
-        m_grid->setActiveCell(r.row, 2);
-        m_grid->setFocus();
-    }
-    updateEditMenu();
-}
-
-void SheetWindow::shapePicker()
-{
-    const int row = m_grid->activeRow();
-    const int column = m_grid->activeColumn();
-    if (!sheetHooks().shapePicker) {
-        return;
-    }
-    const QString old = m_doc.cell(row, column);
-    const QString letter =
-        sheetHooks().shapePicker(shapePickerName(m_doc.cell(row, 4).trimmed(), column), old);
-    if (!letter.isEmpty()) {
-        m_doc.setCell(row, column, letter);
-        m_grid->refreshCells(row, column, row, column);
-        if (old.trimmed() != letter.trimmed()) {
-            undoStep();
-        }
-    }
-    m_grid->setFocus();
-}
-
 void SheetWindow::closeEvent(QCloseEvent *event)
 {
     m_grid->endEdit();
@@ -928,38 +466,6 @@ void SheetWindow::closeEvent(QCloseEvent *event)
     }
     UndoClear(0, m_undoKind);
     event->accept();
-}
-
-void SheetWindow::cmdClc_Click()
-{
-    m_grid->endEdit();
-    controlsToHeader();
-    BusyGrid busy(m_grid);
-    SS_InputMode(3);
-    if (sheetHooks().calcSheet) {
-        sheetHooks().calcSheet(this, m_doc.detailSlot());
-        return;
-    }
-    // The shown sheet as it stands on screen, unsaved edits included; nothing is stored.
-    const calc::SheetCalcResult result = calc::CalcSheetDocument(m_project.cn, m_doc, m_lists);
-    if (!result.ok) {
-        if (!result.error.isEmpty()) {
-            common::dialogs().error(result.error);
-        }
-        return;
-    }
-    SheetGridModel *model = m_grid->gridModel();
-    model->clearCellColors();
-    const QColor red(Qt::red);
-    for (int r = 1; r <= result.rows.size(); ++r) {
-        const calc::SheetRowResult &row = result.rows[r - 1];
-        if (!row.touched) {
-            continue;
-        }
-        model->setCellColor(r, 36, row.quantityRed && !row.stars ? red : QColor());
-        model->setCellColor(r, 38, row.weightRed && !row.stars ? red : QColor());
-    }
-    showDocument();
 }
 
 void SheetWindow::Form_Activate()
