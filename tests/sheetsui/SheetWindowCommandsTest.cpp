@@ -5,6 +5,7 @@
 #include "sheets/SheetUndo.h"
 #include "sheets/ui/Frm_C1B.h"
 #include "sheets/ui/Frm_D1B.h"
+#include "sheets/ui/SheetGrid.h"
 #include "sheets/ui/SheetHooks.h"
 #include "shell/ShellState.h"
 #include "shell/ui/MDIFrm_STMENU.h"
@@ -12,8 +13,11 @@
 #include "support/TempRoot.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -49,6 +53,18 @@ TEST(SheetWindowCommands, TheFrameOpensEachSheetWindowOnceAndShowsItsHints)
         EXPECT_TRUE(mdi.statusTexts().contains(QStringLiteral("F7:SEQ検索")));
         mdi.trigger(QStringLiteral("mnu_C1"));
         EXPECT_EQ(mdi.mdiArea()->subWindowList().size(), 1) << "one take-off window";
+
+        // The window's own shortcuts work inside the frame, whose edit menu has the same keys.
+        mdi.show();
+        QApplication::setActiveWindow(&mdi);
+        takeOff->grid()->setFocus();
+        takeOff->document().setCell(1, 14, QStringLiteral("250"));
+        takeOff->grid()->setActiveCell(1, 14);
+        QTest::keyClick(takeOff->grid(), Qt::Key_C, Qt::ControlModifier);
+        takeOff->grid()->setActiveCell(2, 14);
+        QTest::keyClick(takeOff->grid(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(takeOff->document().cell(2, 14), QStringLiteral("250"));
+        takeOff->findChild<QLineEdit *>(QStringLiteral("imKigou"))->setText(QStringLiteral("K1"));
 
         // The take-off window's own menu opens the reference list through the frame.
         QAction *d9 = nullptr;
