@@ -14,13 +14,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTest>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 

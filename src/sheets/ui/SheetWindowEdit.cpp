@@ -63,7 +63,7 @@ void SheetWindow::runEditCommand(int index)
     }
     case ItemPaste: {
         st.gSSBusy = true;
-        const GridBlock b = SS_Paste(m_doc, sel, row, SheetGrid::clipboardText(), clip);
+        const GridBlock b = SS_Paste(m_doc, sel, row, SheetGrid::clipboardText(), clip, &m_lists);
         st.gSSBusy = false;
         if (b.row1 >= 1) {
             afterChange(b.row1, b.column1, b.row2, b.column2, true);
@@ -79,7 +79,7 @@ void SheetWindow::runEditCommand(int index)
         break;
     case ItemInsertCopyRow:
         st.gSSBusy = true;
-        if (SS_InsertCopyRow(m_doc, row, sel.wholeRows, SheetGrid::clipboardText(), clip)) {
+        if (SS_InsertCopyRow(m_doc, row, sel.wholeRows, SheetGrid::clipboardText(), clip, &m_lists)) {
             st.gSSBusy = false;
             afterChange(row, 1, row + clip.gClipRowCount - 1, GridColumns, true);
         }

@@ -260,7 +260,7 @@ void SheetWindow::copyRowAbove()
     // Through the clipboard as the grid's own copy and paste did.
     const QString clip = joinClipText(cells);
     SheetGrid::setClipboardText(clip);
-    pasteCells(m_doc, row, 1, parseClipText(clip), 1, LastStoredColumn);
+    pasteCells(m_doc, row, 1, parseClipText(clip), 1, LastStoredColumn, &m_lists);
     afterChange(row, 1, row, LastStoredColumn, true);
     m_grid->setActiveCell(row, column);
 }
