@@ -51,6 +51,23 @@ const Caption captions[] = {
     {42, u"SEQ", u""},
 };
 
+// A first-row caption shared by a group of columns: drawn once across them.
+struct Span
+{
+    int first, last;
+};
+const Span spans[] = {{5, 12}, {14, 15}, {25, 30}, {31, 34}};
+
+const Span *spanOf(int column)
+{
+    for (const Span &s : spans) {
+        if (column >= s.first && column <= s.last) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 SheetHeaderView::SheetHeaderView(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
@@ -102,9 +119,16 @@ void SheetHeaderView::paintSection(QPainter *painter, const QRect &rect, int log
     painter->fillRect(rect, back);
     painter->setPen(border);
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
-    painter->drawLine(rect.topLeft(), rect.bottomLeft());
+    const Span *span = spanOf(column);
+    if (!span || column == span->first) {
+        painter->drawLine(rect.topLeft(), rect.bottomLeft());
+    } else {
+        // Inside a group the divider starts below the shared caption.
+        painter->drawLine(QPoint(rect.left(), rect.top() + rect.height() * 2 / 3), rect.bottomLeft());
+    }
     if (m_kind == 1) {
-        painter->drawLine(rect.topRight(), rect.bottomRight());
+        const int top = (span && column != span->last) ? rect.top() + rect.height() * 2 / 3 : rect.top();
+        painter->drawLine(QPoint(rect.right(), top), rect.bottomRight());
     }
     QFont f = painter->font();
     f.setPointSizeF(qMax(6.0, f.pointSizeF() * 0.85));
@@ -122,7 +146,18 @@ void SheetHeaderView::paintSection(QPainter *painter, const QRect &rect, int log
         painter->setPen(border);
         painter->drawLine(lower.topLeft(), lower.topRight());
         painter->setPen(ink);
-        painter->drawText(upper.adjusted(1, 1, -1, -1), flags, top);
+        QRect topRect = upper;
+        QString topText = top;
+        if (const Span *span = spanOf(column)) {
+            // The group caption is drawn across the whole group; each section paints its part.
+            topText = caption(span->first, 1);
+            const int left = sectionViewportPosition(span->first - 1);
+            const int right = sectionViewportPosition(span->last - 1) + sectionSize(span->last - 1);
+            topRect = QRect(left, upper.top(), right - left, upper.height());
+            painter->setClipRect(upper);
+        }
+        painter->drawText(topRect.adjusted(1, 1, -1, -1), flags, topText);
+        painter->setClipping(false);
         painter->drawText(lower.adjusted(1, 0, -1, -1), flags, bottom);
     }
     painter->restore();
