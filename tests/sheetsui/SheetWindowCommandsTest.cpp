@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -81,6 +82,9 @@ TEST(SheetWindowCommands, TheFrameOpensEachSheetWindowOnceAndShowsItsHints)
         EXPECT_EQ(mdi.activeChildName(), QStringLiteral("Frm_D1B"));
         EXPECT_EQ(mdi.mdiArea()->subWindowList().size(), 2);
 
+        Frm_D1B::ActiveD1B()->findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(mdi.mdiArea()->subWindowList().size(), 1) << "閉じる closes the sub-window with it";
         mdi.mdiArea()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(common::Form_IsLoaded(QStringLiteral("Frm_C1B")));

@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -98,7 +99,11 @@ void SheetWindow::build(QWidget *header, const QString &caption, const QStringLi
     auto *buttons = new QHBoxLayout;
     auto *close = new QPushButton(QStringLiteral("閉じる"), this);
     close->setObjectName(QStringLiteral("cmdClose"));
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(close, &QPushButton::clicked, this, [this] {
+        // Inside the MDI frame the sub-window closes, and with it this window.
+        auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+        sub ? sub->close() : this->close();
+    });
     buttons->addWidget(close);
     auto addEdit = [&](int index) {
         if (index >= buttonCaptions.size()) {
