@@ -4,9 +4,9 @@
 
 namespace qmz3::overview {
 
-// The values that the overview screens and the pickers keep for the open program: the guided
-// entry of a new project, the last overview screen activated, and where the member reference
-// window and the gusset calculator left off. One instance; tests reset it.
+// The values that the overview screens and the pickers keep for the open program: the last
+// overview screen activated, and where the member reference window and the gusset calculator left
+// off. (NewFileFlag belongs to the shell's state.) One instance; tests reset it.
 struct GussetParam
 {
     int PLCheck[4] = {0, 0, 0, 0};
@@ -18,8 +18,6 @@ struct GussetParam
 
 struct OverviewState
 {
-    // 1 from the creation of a project until 物件概要３ is first activated.
-    int NewFileFlag = 0;
     // "G1", "G2", "G3" or "A5": the error list opens on the matching category.
     QString GamenId;
     int gBuzaiRefTab = 0;
