@@ -1,3 +1,4 @@
+#include "overview/ui/OverviewWindows.h"
 #include "common/ui/FormRegistry.h"
 #include "db/Connection.h"
 #include "overview/OverviewState.h"
@@ -6,7 +7,6 @@
 #include "overview/ui/Frm_G1.h"
 #include "overview/ui/Frm_SetsuKaiKijun.h"
 #include "overview/ui/Frm_ShapePicker.h"
-#include "overview/ui/OverviewWindows.h"
 #include "overview/ui/SetsuKaiModel.h"
 #include "overview/ui/SheetTarget.h"
 #include "sheets/BukkenDB.h"
@@ -75,10 +75,7 @@ protected:
         }
         shell::resetShellState();
     }
-    QVariant scalar(const QString &sql)
-    {
-        return sheets::bukken().cn.scalar(sql);
-    }
+    QVariant scalar(const QString &sql) { return sheets::bukken().cn.scalar(sql); }
 
     test::TempRoot m_root;
     test::ScriptedDialogs m_dialogs;
@@ -119,8 +116,10 @@ TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
     EXPECT_EQ(overview::overviewState().GamenId, u"G2"_s);
     EXPECT_EQ(scalar(u"SELECT \"延容積\" FROM \"物件概要１\""_s).toDouble(), 1.0);
     EXPECT_EQ(scalar(u"SELECT \"用途名称\" FROM \"物件概要１\""_s).toString(), u"事務所"_s);
-    EXPECT_EQ(scalar(u"SELECT group_concat(\"階\", ',') FROM (SELECT \"階\" FROM \"節階基準\" ORDER BY \"キー\")"_s).toString(),
-              u"B1, 1, 2,R "_s);
+    EXPECT_EQ(
+        scalar(u"SELECT group_concat(\"階\", ',') FROM (SELECT \"階\" FROM \"節階基準\" ORDER BY \"キー\")"_s)
+            .toString(),
+        u"B1, 1, 2,R "_s);
 
     field<QCheckBox>(g2, u"chkZai(1)"_s)->setChecked(true);
     field<QComboBox>(g2, u"Combo1"_s)->setCurrentIndex(2);
@@ -159,7 +158,8 @@ TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
 TEST_F(OverviewWindows, FloorGridEditsAreSavedOnCloseAndAFullGridRefusesInsertion)
 {
     ASSERT_TRUE(sheets::BukkenDB_Open(shell::shellState().WorkFile));
-    auto *w = qobject_cast<overview::ui::Frm_SetsuKaiKijun *>(overview::ui::displayScreen(overview::GuidedEntry::Screen::SetsuKai));
+    auto *w = qobject_cast<overview::ui::Frm_SetsuKaiKijun *>(
+        overview::ui::displayScreen(overview::GuidedEntry::Screen::SetsuKai));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(overview::overviewState().GamenId, u"A5"_s);
     overview::ui::SetsuKaiModel *m = w->model();
@@ -189,9 +189,11 @@ TEST_F(OverviewWindows, FloorGridEditsAreSavedOnCloseAndAFullGridRefusesInsertio
 
     w->closeScreen();
     flushDeletes();
-    EXPECT_EQ(scalar(u"SELECT group_concat(\"キー\" || ':' || \"階\" || ':' || \"節\", ',') FROM (SELECT * FROM \"節階基準\" ORDER BY \"キー\")"_s)
-                  .toString(),
-              u"1: 1: 2,98:P1:  ,99:PR:  "_s);
+    EXPECT_EQ(
+        scalar(
+            u"SELECT group_concat(\"キー\" || ':' || \"階\" || ':' || \"節\", ',') FROM (SELECT * FROM \"節階基準\" ORDER BY \"キー\")"_s)
+            .toString(),
+        u"1: 1: 2,98:P1:  ,99:PR:  "_s);
 }
 
 TEST_F(OverviewWindows, AMemberPickedInTheReferenceWindowLandsInTheSheetRow)
@@ -200,9 +202,11 @@ TEST_F(OverviewWindows, AMemberPickedInTheReferenceWindowLandsInTheSheetRow)
     db::Connection &cn = sheets::bukken().cn;
     ASSERT_TRUE(cn.exec(u"DELETE FROM \"物件材種マスター\""_s));
     ASSERT_TRUE(cn.exec(u"DELETE FROM \"物件材料マスター\""_s));
-    ASSERT_TRUE(cn.exec(u"INSERT INTO \"物件材種マスター\" (\"分類コード\", \"材種コード\", \"材種名称\", \"単位コード\") VALUES "
+    ASSERT_TRUE(cn.exec(u"INSERT INTO \"物件材種マスター\" (\"分類コード\", \"材種コード\", \"材種名称\", "
+                        u"\"単位コード\") VALUES "
                         "(1, 'H', 'Ｈ形鋼', '1'), (2, 'HT', '高力ボルト', '0')"_s));
-    ASSERT_TRUE(cn.exec(u"INSERT INTO \"物件材料マスター\" (\"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\") "
+    ASSERT_TRUE(cn.exec(u"INSERT INTO \"物件材料マスター\" (\"材種コード\", \"サイズＡ\", \"サイズＢ\", "
+                        u"\"サイズＣ\", \"サイズＤ\") "
                         "VALUES ('H', 300, 150, 6.5, 9), ('HT', 20, 75, 0, 0)"_s));
 
     sheets::SheetDocument doc;
@@ -214,7 +218,7 @@ TEST_F(OverviewWindows, AMemberPickedInTheReferenceWindowLandsInTheSheetRow)
     });
 
     overview::overviewState().gBuzaiRefTab = 1;
-    overview::overviewState().gBuzaiRefRow = 7; // beyond the kinds: back to row 1
+    overview::overviewState().gBuzaiRefRow = 25; // beyond the list's 20 rows: back to row 1
     auto *w = overview::ui::Frm_BuzaiSansyou::showProjectWindow();
     EXPECT_EQ(w->tabs()->currentIndex(), 1);
     EXPECT_EQ(field<QLabel>(w, u"Label21"_s)->text(), u"高力ボルト"_s);
@@ -250,7 +254,8 @@ TEST_F(OverviewWindows, ModalPickersReturnTheirChoice)
         ASSERT_NE(picker, nullptr);
         EXPECT_EQ(picker->objectName(), u"Frm_糸尺形状"_s);
         EXPECT_EQ(picker->findChildren<QToolButton *>().size(), 8);
-        EXPECT_FALSE(picker->findChild<QToolButton *>(u"SSCommand1(2)"_s)->styleSheet().isEmpty()); // C marked
+        EXPECT_FALSE(
+            picker->findChild<QToolButton *>(u"SSCommand1(2)"_s)->styleSheet().isEmpty()); // C marked
         picker->SSCommand1_Click(3);
     });
     EXPECT_EQ(overview::ui::Frm_ShapePicker::Display(27, u" H"_s, u"C"_s), u"D"_s);

@@ -80,7 +80,8 @@ int tick(QCheckBox *c)
 
 } // namespace
 
-Frm_Gusset::Frm_Gusset(bool master, const QString &kind, double a, double b, double c, double d, QWidget *parent)
+Frm_Gusset::Frm_Gusset(bool master, const QString &kind, double a, double b, double c, double d,
+                       QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(master ? QStringLiteral("Frm_参照ﾘｽﾄﾏｽﾀ_ガセット") : QStringLiteral("Frm_ガセット"));
@@ -97,7 +98,8 @@ Frm_Gusset::Frm_Gusset(bool master, const QString &kind, double a, double b, dou
     auto *frame1 = new QGroupBox(QStringLiteral("寸法計算するＰＬ"), this);
     frame1->setObjectName(QStringLiteral("Frame1"));
     auto *f1 = new QVBoxLayout(frame1);
-    const char16_t *checks[] = {u"ＰＬ①のＷ寸法・Ｌ寸法", u"ＰＬ①の溶接寸法", u"ＰＬ②のＷ寸法・Ｌ寸法", u"ＰＬ②の溶接寸法"};
+    const char16_t *checks[] = {u"ＰＬ①のＷ寸法・Ｌ寸法", u"ＰＬ①の溶接寸法", u"ＰＬ②のＷ寸法・Ｌ寸法",
+                                u"ＰＬ②の溶接寸法"};
     for (int i = 0; i < 4; ++i) {
         Check1[i] = new QCheckBox(QString::fromUtf16(checks[i]), frame1);
         Check1[i]->setObjectName(QStringLiteral("Check1(%1)").arg(i));
@@ -219,7 +221,8 @@ Frm_Gusset::Frm_Gusset(bool master, const QString &kind, double a, double b, dou
     QStringList items;
     if (master) {
         db::Connection cn;
-        if (cn.open(shell::shellState().mstFile(QStringLiteral("鉄骨部材マスター.SD3")), db::Connection::Mode::ReadOnly)) {
+        if (cn.open(shell::shellState().mstFile(QStringLiteral("鉄骨部材マスター.SD3")),
+                    db::Connection::Mode::ReadOnly)) {
             items = Gusset_ListItems(cn, true);
         }
     } else if (sheets::bukken().isOpen()) {
@@ -248,14 +251,15 @@ Frm_Gusset::Frm_Gusset(bool master, const QString &kind, double a, double b, dou
     Option1[0]->setChecked(g.PasteMode[0] != 0);
     Option1[1]->setChecked(g.PasteMode[1] != 0);
 
-    m_ring = {Check1[0], Check1[1], Check1[2], Check1[3], Combo1, ImNumber1[0], ImNumber1[1], SSCheck1, SSCheck2, calc};
+    m_ring = {Check1[0],    Check1[1],    Check1[2], Check1[3], Combo1,
+              ImNumber1[0], ImNumber1[1], SSCheck1,  SSCheck2,  calc};
     for (QWidget *w : m_ring) {
         w->installEventFilter(this);
     }
 }
 
-std::optional<GussetHandOver> Frm_Gusset::Display(bool master, const QString &kind, double a, double b, double c,
-                                                  double d)
+std::optional<GussetHandOver> Frm_Gusset::Display(bool master, const QString &kind, double a, double b,
+                                                  double c, double d)
 {
     Frm_Gusset w(master, kind, a, b, c, d);
     w.exec();

@@ -31,12 +31,13 @@ class Frm_Gusset : public QDialog
     Q_OBJECT
 
 public:
-    Frm_Gusset(bool master, const QString &kind, double a, double b, double c, double d, QWidget *parent = nullptr);
+    Frm_Gusset(bool master, const QString &kind, double a, double b, double c, double d,
+               QWidget *parent = nullptr);
 
     // Display: shows the calculator modally for the member passed; the hand-over when the user
     // set the results, nothing when the window was closed otherwise.
-    static std::optional<GussetHandOver> Display(bool master, const QString &kind, double a, double b, double c,
-                                                 double d);
+    static std::optional<GussetHandOver> Display(bool master, const QString &kind, double a, double b,
+                                                 double c, double d);
 
     // 計算実行
     void Command3_Click();

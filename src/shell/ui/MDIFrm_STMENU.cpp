@@ -259,14 +259,18 @@ void MDIFrm_STMENU::buildToolbar()
         connect(button, &QPushButton::clicked, this, [this, item] { trigger(item); });
     }
     layout->addStretch();
-    setMenuWidget(nullptr);
+    // The menu bar and the button strip share the menu area. Replacing the menu widget makes the
+    // main window hide the old bar and schedule its deletion; the bar lives on inside the strip.
+    QMenuBar *bar = menuBar();
     auto *top = new QWidget(this);
     auto *v = new QVBoxLayout(top);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    v->addWidget(menuBar());
+    v->addWidget(bar);
     v->addWidget(m_toolbar);
     setMenuWidget(top);
+    QCoreApplication::removePostedEvents(bar, QEvent::DeferredDelete);
+    bar->show();
     setCommand(QStringLiteral("Command13"), [this] { mnu_MST_BUZAI_CHIKAN_Click(); });
 }
 
