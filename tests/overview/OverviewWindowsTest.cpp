@@ -11,6 +11,7 @@
 #include "overview/ui/SheetTarget.h"
 #include "sheets/BukkenDB.h"
 #include "sheets/SheetDocument.h"
+#include "sheets/SheetLists.h"
 #include "shell/CreateBukkenData.h"
 #include "shell/ShellState.h"
 #include "shell/ui/MDIFrm_STMENU.h"
@@ -211,10 +212,11 @@ TEST_F(OverviewWindows, AMemberPickedInTheReferenceWindowLandsInTheSheetRow)
 
     sheets::SheetDocument doc;
     doc.setRowCount(3);
+    const sheets::SheetLists lists;
     int writes = 0;
     QString activeSheet = u"C1"_s;
     overview::ui::setSheetTargetResolver([&]() -> std::optional<overview::ui::SheetTarget> {
-        return overview::ui::SheetTarget{activeSheet, &doc, 2, 4, {}, [&] { ++writes; }};
+        return overview::ui::SheetTarget{activeSheet, &doc, 2, 4, &lists, [&] { ++writes; }};
     });
 
     overview::overviewState().gBuzaiRefTab = 1;

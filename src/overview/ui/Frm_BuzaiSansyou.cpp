@@ -269,10 +269,10 @@ bool Frm_BuzaiSansyou::Buzai_Transfer(int listNo)
         return false;
     }
     const auto target = currentSheetTarget();
-    if (!target || !target->doc || !Buzai_TargetAccepts(m_master, target->activeSheet)) {
+    if (!target || !target->doc || !target->lists || !Buzai_TargetAccepts(m_master, target->activeSheet)) {
         return false;
     }
-    if (!Buzai_SetRow(*target->doc, target->row, target->column, *pick, target->jointItems)) {
+    if (!Buzai_WritePick(*target->doc, *target->lists, target->row, target->column, *pick)) {
         return false;
     }
     if (target->written) {

@@ -5,6 +5,7 @@
 #include "overview/ui/OverviewWindows.h"
 #include "overview/ui/SetsuKaiModel.h"
 #include "sheets/BukkenDB.h"
+#include "sheets/SheetClipboard.h"
 #include "shell/ui/MDIFrm_STMENU.h"
 
 #include <QApplication>
@@ -202,23 +203,46 @@ void Frm_SetsuKaiKijun::selectRows(int first, int last)
                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
+namespace {
+
+// The shared clip flags with the texts on the system clipboard, as the grids leave them.
+GridClip currentClip()
+{
+    const sheets::ClipState &state = sheets::clipState();
+    GridClip clip;
+    clip.gClipRows = state.gClipRows;
+    clip.gClipKind = state.gClipKind;
+    clip.gClipRowCount = state.gClipRowCount;
+    clip.cells = sheets::parseClipText(QApplication::clipboard()->text());
+    return clip;
+}
+
+void publish(const GridClip &clip)
+{
+    sheets::clipState() = {clip.gClipRows, clip.gClipKind, clip.gClipRowCount};
+    QApplication::clipboard()->setText(sheets::joinClipText(clip.cells));
+}
+
+} // namespace
+
 void Frm_SetsuKaiKijun::Copy_SS()
 {
-    m_model->grid().copy(selection(), gridClip());
-    QApplication::clipboard()->setText(gridClip().text());
+    GridClip clip;
+    m_model->grid().copy(selection(), clip);
+    publish(clip);
 }
 
 void Frm_SetsuKaiKijun::Cut_SS()
 {
-    const SetsuKaiGrid::Selection s = selection();
-    m_model->grid().cut(s, gridClip());
-    QApplication::clipboard()->setText(gridClip().text());
+    GridClip clip;
+    m_model->grid().cut(selection(), clip);
+    publish(clip);
     m_model->reload();
 }
 
 void Frm_SetsuKaiKijun::Paste_SS()
 {
-    if (m_model->grid().paste(selection(), activeRow(), gridClip())) {
+    if (m_model->grid().paste(selection(), activeRow(), currentClip())) {
         m_model->reload();
     }
 }
@@ -226,7 +250,7 @@ void Frm_SetsuKaiKijun::Paste_SS()
 void Frm_SetsuKaiKijun::InsC_SS()
 {
     const int r = activeRow();
-    const GridClip &clip = gridClip();
+    const GridClip clip = currentClip();
     if (clip.gClipKind != u"Setukai") {
         return;
     }

@@ -8,7 +8,8 @@
 
 namespace qmz3::sheets {
 class SheetDocument;
-}
+struct SheetLists;
+} // namespace qmz3::sheets
 
 namespace qmz3::overview::ui {
 
@@ -21,8 +22,8 @@ struct SheetTarget
     sheets::SheetDocument *doc = nullptr;
     int row = 0; // active cell, 1-based
     int column = 0;
-    QStringList jointItems;        // the items of grid column 3
-    std::function<void()> written; // after a write: redraw, undo snapshot ("C1" and "D1")
+    const sheets::SheetLists *lists = nullptr; // the sheet's lists (items of grid column 3)
+    std::function<void()> written;             // after a write: redraw, undo snapshot ("C1" and "D1")
 };
 
 using SheetTargetResolver = std::function<std::optional<SheetTarget>()>;
