@@ -56,4 +56,15 @@ int shapePickerMarked(const ShapePickerSpec &spec, const QString &current)
     return spec.offers(current) ? current.at(0).unicode() - u'A' : -1;
 }
 
+F1Picker f1PickerFor(int column)
+{
+    if (column >= 4 && column <= 12) {
+        return F1Picker::MemberReference;
+    }
+    if (column == 27) {
+        return F1Picker::GirthShape;
+    }
+    return column == 33 ? F1Picker::PaintingShape : F1Picker::None;
+}
+
 } // namespace qmz3::overview

@@ -25,4 +25,9 @@ ShapePickerSpec shapePickerFor(int column, const QString &kindCode);
 // of the offered letters, else -1.
 int shapePickerMarked(const ShapePickerSpec &spec, const QString &current);
 
+// What F1 opens in a sheet grid column: the member reference window in the member columns 4..12,
+// the girth shape picker in 27, the painting shape picker in 33, nothing elsewhere.
+enum class F1Picker { None, MemberReference, GirthShape, PaintingShape };
+F1Picker f1PickerFor(int column);
+
 } // namespace qmz3::overview

@@ -5,11 +5,14 @@
 #include "overview/ui/Frm_Bunrui.h"
 #include "overview/ui/Frm_BuzaiSansyou.h"
 #include "overview/ui/Frm_G1.h"
+#include "overview/ui/Frm_Gusset.h"
 #include "overview/ui/Frm_SetsuKaiKijun.h"
 #include "overview/ui/Frm_ShapePicker.h"
 #include "overview/ui/SetsuKaiModel.h"
+#include "overview/ui/SheetPickers.h"
 #include "overview/ui/SheetTarget.h"
 #include "sheets/BukkenDB.h"
+#include "sheets/SheetCalculators.h"
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetLists.h"
 #include "shell/CreateBukkenData.h"
@@ -273,6 +276,67 @@ TEST_F(OverviewWindows, ModalPickersReturnTheirChoice)
     });
     overview::ui::Frm_Bunrui::Display(bunrui);
     EXPECT_EQ(bunrui, 2);
+}
+
+TEST_F(OverviewWindows, GussetRowsAndShapeLettersReachTheSheet)
+{
+    ASSERT_TRUE(sheets::BukkenDB_Open(shell::shellState().WorkFile));
+    db::Connection &cn = sheets::bukken().cn;
+    ASSERT_TRUE(cn.exec(u"DELETE FROM \"物件材料マスター\" WHERE \"材種コード\" = 'H'"_s));
+    ASSERT_TRUE(cn.exec(u"UPDATE \"物件材種マスター\" SET \"ガセット\" = 1 WHERE \"材種コード\" = 'H'"_s));
+    ASSERT_TRUE(cn.exec(u"INSERT INTO \"物件材料マスター\" (\"材種コード\", \"サイズＡ\", \"サイズＢ\", "
+                        u"\"サイズＣ\", \"サイズＤ\") "
+                        "VALUES ('H', 300, 150, 6.5, 9), ('H', 200, 100, 5.5, 8)"_s));
+    sheets::Gusset_Init();
+
+    sheets::SheetDocument doc;
+    doc.setRowCount(10);
+    const QStringList member{u"H "_s,  u" 300"_s, u" "_s,   u" 150"_s, u" "_s,
+                             u"  6"_s, u"5"_s,    u"  9"_s, u" "_s};
+    for (int c = 0; c < member.size(); ++c) {
+        doc.setCell(1, 4 + c, member[c]);
+    }
+    QTimer::singleShot(0, [] {
+        auto *w = qobject_cast<overview::ui::Frm_Gusset *>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->findChild<QComboBox *>(u"Combo1"_s)->currentText(), u"H   300.0  150.0   6.5   9.0"_s);
+        for (int i = 0; i < 4; ++i) {
+            // After the reset nothing is ticked: the settings replace the opening's defaults.
+            auto *box = w->findChild<QCheckBox *>(u"Check1(%1)"_s.arg(i));
+            EXPECT_FALSE(box->isChecked());
+            box->setChecked(true);
+        }
+        w->findChild<QLineEdit *>(u"ImNumber1(0)"_s)->setText(u"100"_s);
+        w->findChild<QLineEdit *>(u"ImNumber1(1)"_s)->setText(u"50"_s);
+        w->findChild<QCheckBox *>(u"SSCheck1"_s)->setChecked(false);
+        w->findChild<QRadioButton *>(u"Option1(0)"_s)->setChecked(true);
+        w->Command3_Click();
+        EXPECT_TRUE(w->Command1_Click());
+        w->accept();
+    });
+    ASSERT_TRUE(overview::ui::SheetGusset(doc, 2, 14, false));
+    QStringList rows;
+    for (int r = 2; r <= 6; ++r) {
+        rows << (doc.cell(r, 4) + u'|' + doc.cell(r, 13) + u'|' + doc.cell(r, 14).trimmed() + u'|' +
+                 doc.cell(r, 15).trimmed());
+    }
+    EXPECT_EQ(rows, (QStringList{u"PL||172|282"_s, u"PL|-|100|121"_s, u"WQ|||426"_s, u"PL||72|282"_s,
+                                 u"WQ|||426"_s}));
+    // The settings carry over to the next opening.
+    EXPECT_EQ(sheets::gGussetParam().AlphaBeta[0], u"100"_s);
+    EXPECT_EQ(sheets::gGussetParam().Approx, 0);
+
+    // F1 in the painting shape column of a pipe row offers one outline; closing chooses nothing.
+    doc.setCell(8, 4, u"P "_s);
+    doc.setCell(8, 33, u"A"_s);
+    QTimer::singleShot(0, [] {
+        QWidget *picker = QApplication::activeModalWidget();
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->objectName(), u"Frm_糸尺形状_10"_s);
+        picker->close();
+    });
+    EXPECT_FALSE(overview::ui::SheetF1(doc, 8, 33, false));
+    EXPECT_EQ(doc.cell(8, 33), u"A"_s);
 }
 
 } // namespace
