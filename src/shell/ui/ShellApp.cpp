@@ -6,6 +6,7 @@
 #include "shell/ui/MDIFrm_STMENU.h"
 
 #include "common/ui/PlatformUi.h"
+#include "overview/ui/OverviewWindows.h"
 
 namespace qmz3::shell {
 
@@ -20,6 +21,7 @@ void showLauncher()
 bool openProjectWindow()
 {
     auto *mdi = new MDIFrm_STMENU;
+    overview::ui::connectOverviewCommands(*mdi);
     mdi->setCommand(QStringLiteral("mnu_filejyouhou"), [mdi] {
         common::SetMousePos(0, 0);
         Frm_filejyouhou(mdi).exec();
