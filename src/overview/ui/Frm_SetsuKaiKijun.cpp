@@ -154,6 +154,16 @@ Frm_SetsuKaiKijun::Frm_SetsuKaiKijun(QWidget *parent)
     connect(close, &QPushButton::clicked, this, &Frm_SetsuKaiKijun::closeScreen);
     layout->addWidget(close, 0, Qt::AlignRight);
 
+    // The frame switches this window's own menus with its menu rules (off while a modal run works).
+    if (auto *frame = shell::MDIFrm_STMENU::instance()) {
+        connect(frame, &shell::MDIFrm_STMENU::childMenusChanged, this,
+                [this, bar](const QString &name, bool enabled) {
+                    if (name == objectName()) {
+                        bar->setEnabled(enabled);
+                    }
+                });
+    }
+
     m_model->grid().load(sheets::bukken());
     m_model->reload();
     setActive(1, 1);
