@@ -194,12 +194,12 @@ TEST(ShapePickers, TheRowKindChoosesTheForm)
         {27, u"bb"_s, u"Frm_糸尺形状"_s, 8}, // codes compare exactly
     };
     for (const auto &c : cases) {
-        const overview::ShapePickerSpec s = overview::shapePickerFor(c.column, c.kind);
+        const overview::ShapePickerLayout s = overview::shapePickerFor(c.column, c.kind);
         EXPECT_EQ(s.formName, c.form) << c.column << qPrintable(c.kind);
         EXPECT_EQ(s.letters, c.letters) << c.column << qPrintable(c.kind);
         EXPECT_EQ(s.caption, c.column == 27 ? u"糸尺形状"_s : u"塗装形状"_s);
     }
-    const overview::ShapePickerSpec h = overview::shapePickerFor(27, u"H"_s);
+    const overview::ShapePickerLayout h = overview::shapePickerFor(27, u"H"_s);
     EXPECT_EQ(overview::shapePickerMarked(h, u"C"_s), 2);
     EXPECT_EQ(overview::shapePickerMarked(h, u"A "_s), -1);
     EXPECT_EQ(overview::shapePickerMarked(overview::shapePickerFor(27, u"GP"_s), u"B"_s), -1);

@@ -119,22 +119,22 @@ QIcon outlineIcon(int group, int type)
 
 } // namespace
 
-Frm_ShapePicker::Frm_ShapePicker(const ShapePickerSpec &spec, const QString &current, QWidget *parent)
-    : QDialog(parent), m_spec(spec)
+Frm_ShapePicker::Frm_ShapePicker(const ShapePickerLayout &picker, const QString &current, QWidget *parent)
+    : QDialog(parent), m_picker(picker)
 {
-    setObjectName(spec.formName);
-    setWindowTitle(spec.caption);
+    setObjectName(picker.formName);
+    setWindowTitle(picker.caption);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto *layout = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
     layout->addLayout(grid);
     const char16_t *captions[] = {u"Ａタイプ", u"Ｂタイプ", u"Ｃタイプ", u"Ｄタイプ",
                                   u"Ｅタイプ", u"Ｆタイプ", u"Ｇタイプ", u"Ｈタイプ"};
-    const int marked = shapePickerMarked(spec, current);
-    for (int i = 0; i < spec.letters; ++i) {
+    const int marked = shapePickerMarked(picker, current);
+    for (int i = 0; i < picker.letters; ++i) {
         auto *button = new QToolButton(this);
         button->setObjectName(QStringLiteral("SSCommand1(%1)").arg(i));
-        button->setIcon(outlineIcon(spec.group, i));
+        button->setIcon(outlineIcon(picker.group, i));
         button->setIconSize(QSize(96, 96));
         if (i == marked) {
             button->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 0);"));
@@ -147,7 +147,7 @@ Frm_ShapePicker::Frm_ShapePicker(const ShapePickerSpec &spec, const QString &cur
         grid->addWidget(button, row, i % 4);
         grid->addWidget(label, row + 1, i % 4);
     }
-    auto *note = new QLabel(spec.note, this);
+    auto *note = new QLabel(picker.note, this);
     note->setObjectName(QStringLiteral("Label5"));
     layout->addWidget(note);
 }
@@ -161,7 +161,7 @@ QString Frm_ShapePicker::Display(int column, const QString &kindCode, const QStr
 
 void Frm_ShapePicker::SSCommand1_Click(int index)
 {
-    if (index < 0 || index >= m_spec.letters) {
+    if (index < 0 || index >= m_picker.letters) {
         return;
     }
     m_result = QString(QChar(u'A' + index));

@@ -13,7 +13,7 @@ class Frm_ShapePicker : public QDialog
     Q_OBJECT
 
 public:
-    Frm_ShapePicker(const ShapePickerSpec &spec, const QString &current, QWidget *parent = nullptr);
+    Frm_ShapePicker(const ShapePickerLayout &picker, const QString &current, QWidget *parent = nullptr);
 
     // Display of the picker that fits F1 in grid column 27 or 33 of a row of the given kind: the
     // letter chosen, or an empty text when the window was closed without a choice.
@@ -24,7 +24,7 @@ public:
     void SSCommand1_Click(int index);
 
 private:
-    ShapePickerSpec m_spec;
+    ShapePickerLayout m_picker;
     QString m_result;
 };
 
