@@ -34,6 +34,11 @@ QTableWidget *list(const QString &name, const QStringList &heads, QWidget *paren
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->verticalHeader()->setDefaultSectionSize(16);
     t->verticalHeader()->hide();
+    t->horizontalHeader()->setMinimumSectionSize(24);
+    const int digit = t->fontMetrics().horizontalAdvance(u'0');
+    for (int c = 0; c < t->columnCount(); ++c) {
+        t->setColumnWidth(c, digit * (c == 0 ? 3 : 6) + 8);
+    }
     return t;
 }
 
@@ -68,7 +73,7 @@ Frm_BuzaiSansyou::Frm_BuzaiSansyou(bool master, QWidget *parent) : QDialog(paren
     if (!master) {
         setWindowFlag(Qt::WindowStaysOnTopHint);
     }
-    resize(304, 658);
+    resize(360, 658);
     move(687, 81);
 
     const shell::ShellState &s = shell::shellState();
@@ -101,7 +106,7 @@ Frm_BuzaiSansyou::Frm_BuzaiSansyou(bool master, QWidget *parent) : QDialog(paren
         auto *lists = new QHBoxLayout;
         m_kinds[p] = list(QString::fromLatin1(kindNames[p]), {QStringLiteral("材種"), QString()}, page);
         m_kinds[p]->setColumnHidden(1, true); // the name rides along unseen
-        m_kinds[p]->setFixedWidth(48);
+        m_kinds[p]->setFixedWidth(m_kinds[p]->columnWidth(0) + 4);
         m_sizes[p] =
             list(QString::fromLatin1(sizeNames[p]),
                  p < 2 ? QStringList{QStringLiteral("材種"), QStringLiteral("Ａ"), QStringLiteral("Ｂ"),

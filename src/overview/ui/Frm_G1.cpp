@@ -26,6 +26,7 @@ QLineEdit *Frm_G1::edit(const QString &name, int maxLength, const QString &patte
     e->setObjectName(name);
     if (maxLength > 0) {
         e->setMaxLength(maxLength);
+        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(maxLength + 2, u'0')) + 8);
     }
     if (!pattern.isEmpty()) {
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
@@ -86,7 +87,10 @@ Frm_G1::Frm_G1(QWidget *parent)
     }
     grid->addWidget(exit, row++, 1, Qt::AlignRight);
     grid->setRowStretch(row, 1);
-    KMEI->setMinimumWidth(360);
+    KMEI->setFixedWidth(KMEI->fontMetrics().horizontalAdvance(QString(42, u'0')) + 8);
+    for (QComboBox *combo : {YOUTO, KOZO}) {
+        combo->setMinimumWidth(combo->fontMetrics().horizontalAdvance(QString(26, u'0')) + 24);
+    }
 
     setRing(Gaiyou1_Ring());
 

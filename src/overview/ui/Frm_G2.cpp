@@ -24,6 +24,11 @@ QString fullWidthLetter(int i)
     return QString(QChar(0xFF20 + i)); // Ａ..Ｗ
 }
 
+void widthFor(QWidget *w, int characters)
+{
+    w->setMinimumWidth(w->fontMetrics().horizontalAdvance(QString(characters, u'0')) + 32);
+}
+
 QCheckBox *check(const QString &name, QWidget *parent)
 {
     auto *c = new QCheckBox(parent);
@@ -51,6 +56,7 @@ Frm_G2::Frm_G2(QWidget *parent)
         zaiGrid->addWidget(new QLabel(fullWidthLetter(i), zaiBox), i, 0);
         zaiGrid->addWidget(chkZai[i], i, 1);
         zaiGrid->addWidget(cmbZai[i], i, 2);
+        widthFor(cmbZai[i], 10);
         connect(cmbZai[i], &NameCombo::nameCommitted, this, [this, i] { refreshDefaultItem(i); });
     }
     auto *chkZaiX = check(QStringLiteral("chkZaiX"), zaiBox);
@@ -70,6 +76,8 @@ Frm_G2::Frm_G2(QWidget *parent)
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo2 = new QComboBox(defBox);
     Combo2->setObjectName(QStringLiteral("Combo2"));
+    widthFor(Combo1, 12);
+    widthFor(Combo2, 12);
     defGrid->addWidget(new QLabel(QStringLiteral("鋼材の場合 ・・・"), defBox), 0, 0);
     defGrid->addWidget(Combo1, 0, 1);
     defGrid->addWidget(new QLabel(QStringLiteral("とする。"), defBox), 0, 2);
@@ -91,6 +99,8 @@ Frm_G2::Frm_G2(QWidget *parent)
         buiGrid->addWidget(chkBui[k], k, 1);
         buiGrid->addWidget(cmbBuiM[k], k, 2);
         buiGrid->addWidget(cmbBuiS[k], k, 3);
+        widthFor(cmbBuiM[k], 18);
+        widthFor(cmbBuiS[k], 6);
     }
     buiGrid->addWidget(
         new QLabel(QStringLiteral("・部位別集計で使用する部位を、半角１６(全角８)\n文字以内で入力（必須）\n"

@@ -37,6 +37,7 @@ Frm_G3::Frm_G3(QWidget *parent)
             grid->addWidget(new QLabel(QString::number(i).rightJustified(2, u' '), box), i, 0);
             grid->addWidget(checks[i], i, 1);
             grid->addWidget(boxes[i], i, 2);
+            boxes[i]->setMinimumWidth(boxes[i]->fontMetrics().horizontalAdvance(QString(18, u'0')) + 32);
         }
         grid->addWidget(
             new QLabel(

@@ -33,32 +33,40 @@ public:
     explicit GussetPicture(QWidget *parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("Image1"));
-        setMinimumSize(220, 170);
+        setFixedSize(200, 176);
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        // The H-section seen along its axis: PL② fills the flange panel on one side of the web,
+        // PL① the other side and reaches α beyond the flange tips, less a corner of height β.
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const int x = 70, top = 20, h = 130, flange = 70, web = 8;
-        p.setPen(QPen(Qt::black, 2));
-        p.drawRect(x - flange / 2, top, flange, 8);
-        p.drawRect(x - flange / 2, top + h - 8, flange, 8);
-        p.drawRect(x - web / 2, top + 8, web, h - 16);
-        // PL① beside the web, reaching out by α; PL② the stiffener between the flanges.
-        p.setBrush(QColor(200, 220, 255));
-        p.drawRect(x + web / 2, top + 8, flange / 2 + 60, h - 16);
+        const QFont small(p.font().family(), 8);
+        p.setFont(small);
+        p.setPen(QPen(Qt::black, 1.5));
         p.setBrush(QColor(255, 220, 200));
-        p.drawRect(x - flange / 2, top + 8, flange / 2 - web / 2, h - 16);
-        p.setBrush(Qt::NoBrush);
-        p.drawText(x + 40, top + h / 2, QStringLiteral("PL①"));
-        p.drawText(x - flange / 2 + 2, top + h / 2, QStringLiteral("PL②"));
-        p.setPen(QPen(Qt::red, 1, Qt::DashLine));
-        p.drawLine(x + flange / 2, top + h + 10, x + flange / 2 + 60, top + h + 10);
-        p.drawText(x + flange / 2 + 25, top + h + 24, QStringLiteral("α"));
-        p.drawLine(x + flange / 2 + 70, top + 8, x + flange / 2 + 70, top + 40);
-        p.drawText(x + flange / 2 + 76, top + 30, QStringLiteral("β"));
+        p.drawRect(QRectF(20, 28, 36, 114)); // PL②
+        p.setBrush(QColor(200, 220, 255));
+        p.drawPolygon(QPolygonF({QPointF(64, 28), QPointF(100, 28), QPointF(100, 60), QPointF(160, 60),
+                                 QPointF(160, 142), QPointF(64, 142)})); // PL①
+        p.setBrush(QColor(120, 120, 120));
+        p.drawRect(QRectF(20, 20, 80, 8)); // flanges
+        p.drawRect(QRectF(20, 142, 80, 8));
+        p.drawRect(QRectF(56, 28, 8, 114)); // web
+        p.setPen(Qt::black);
+        p.drawText(QRectF(20, 70, 36, 20), Qt::AlignCenter, QStringLiteral("PL②"));
+        p.drawText(QRectF(90, 95, 60, 20), Qt::AlignCenter, QStringLiteral("PL①"));
+        p.setPen(QPen(Qt::red, 1));
+        p.drawLine(QPointF(100, 158), QPointF(160, 158));
+        p.drawLine(QPointF(100, 153), QPointF(100, 163));
+        p.drawLine(QPointF(160, 153), QPointF(160, 163));
+        p.drawText(QRectF(100, 158, 60, 14), Qt::AlignCenter, QStringLiteral("α"));
+        p.drawLine(QPointF(170, 28), QPointF(170, 60));
+        p.drawLine(QPointF(165, 28), QPointF(175, 28));
+        p.drawLine(QPointF(165, 60), QPointF(175, 60));
+        p.drawText(QRectF(174, 36, 16, 16), Qt::AlignCenter, QStringLiteral("β"));
     }
 };
 

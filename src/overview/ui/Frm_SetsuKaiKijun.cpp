@@ -137,9 +137,15 @@ Frm_SetsuKaiKijun::Frm_SetsuKaiKijun(QWidget *parent)
         mnu_Edit->popup(SS->verticalHeader()->mapToGlobal(pos));
     });
     SS->verticalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    const int digit = SS->fontMetrics().horizontalAdvance(u'0');
+    SS->setColumnWidth(0, digit * 4 + 12);
+    SS->setColumnWidth(1, digit * 4 + 12);
+    SS->setColumnWidth(2, digit * 6 + 12);
+    SS->verticalHeader()->setMinimumWidth(digit * 3 + 8);
+    SS->setFixedWidth(digit * 17 + 80);
 
     auto *row = new QHBoxLayout;
-    row->addWidget(SS, 1);
+    row->addWidget(SS);
     auto *example =
         new QLabel(QStringLiteral("（入力例）地下１階 一般４階\n\n"
                                   "  階  節\n  B1   1\n   1   1\n   2   2\n   3   2\n   4   3\n  R    3\n\n"
@@ -147,7 +153,7 @@ Frm_SetsuKaiKijun::Frm_SetsuKaiKijun(QWidget *parent)
                    panel());
     example->setObjectName(QStringLiteral("vaSpread1"));
     example->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    row->addWidget(example);
+    row->addWidget(example, 1);
     layout->addLayout(row, 1);
     auto *close = new QPushButton(QStringLiteral("閉じる"), panel());
     close->setObjectName(QStringLiteral("cmd_FormClose"));
