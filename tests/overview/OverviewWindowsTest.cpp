@@ -110,6 +110,8 @@ TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
     flushDeletes();
     ASSERT_TRUE(common::Form_IsLoaded(u"Frm_G1"_s));
     EXPECT_FALSE(common::Form_IsLoaded(u"Frm_G2"_s));
+    EXPECT_TRUE(frame.isControlEnabled(u"mnu_G1"_s)); // still the guided menus of the open screen
+    EXPECT_FALSE(frame.isControlEnabled(u"mnu_G2"_s));
 
     m_dialogs.script({Answer::Yes});
     g1->closeScreen();

@@ -104,6 +104,13 @@ void OverviewScreen::closeEvent(QCloseEvent *event)
     QApplication::restoreOverrideCursor();
     if (!ok) {
         event->ignore();
+        // The frame hears of a close before the screen refuses it; tell it again that the screen
+        // is still here, after its own report.
+        if (auto *frame = shell::MDIFrm_STMENU::instance()) {
+            const QString name = objectName();
+            QMetaObject::invokeMethod(
+                frame, [frame, name] { frame->SetMdiMenuState(name, 0); }, Qt::QueuedConnection);
+        }
         return;
     }
     event->accept();
