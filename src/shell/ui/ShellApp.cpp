@@ -6,7 +6,6 @@
 #include "shell/ui/MDIFrm_STMENU.h"
 
 #include "common/ui/PlatformUi.h"
-#include "overview/ui/OverviewWindows.h"
 
 namespace qmz3::shell {
 
@@ -21,7 +20,6 @@ void showLauncher()
 bool openProjectWindow()
 {
     auto *mdi = new MDIFrm_STMENU;
-    overview::ui::connectOverviewCommands(*mdi);
     mdi->setCommand(QStringLiteral("mnu_filejyouhou"), [mdi] {
         common::SetMousePos(0, 0);
         Frm_filejyouhou(mdi).exec();
