@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -175,6 +176,18 @@ TEST_F(OverviewWindows, FloorGridEditsAreSavedOnCloseAndAFullGridRefusesInsertio
     m->setData(m->index(97, 0), u"P1"_s, Qt::EditRole);
     m->setData(m->index(98, 0), u"PR"_s, Qt::EditRole);
     EXPECT_EQ(m->grid().cell(1, 1), u"1"_s);
+
+    // Typing "R" and pressing Enter completes it and walks on to the node.
+    QTableView *grid = w->grid();
+    grid->setCurrentIndex(m->index(1, 0));
+    grid->edit(m->index(1, 0));
+    auto *editor = grid->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, u"R"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(m->grid().cell(2, 1), u"R "_s);
+    EXPECT_EQ(grid->currentIndex(), m->index(1, 1));
+    m->setData(m->index(1, 0), QString(), Qt::EditRole);
 
     w->grid()->setCurrentIndex(m->index(4, 0));
     w->grid()->selectRow(4);

@@ -21,6 +21,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace qmz3::overview::ui {
 
 namespace {
@@ -41,6 +43,27 @@ public:
             e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
         }
         return e;
+    }
+
+    // Enter, Up and Down end the edit and then act as they do on the grid (the F/R completion
+    // and the walk), which would otherwise never see them.
+    std::function<void(int key, bool shift)> onLeaveKey;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && onLeaveKey) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const int k = key->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Up || k == Qt::Key_Down) {
+                auto *editor = qobject_cast<QWidget *>(object);
+                Q_EMIT commitData(editor);
+                Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+                onLeaveKey(k, key->modifiers() & Qt::ShiftModifier);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 };
 
@@ -122,7 +145,9 @@ Frm_SetsuKaiKijun::Frm_SetsuKaiKijun(QWidget *parent)
     SS = new QTableView(panel());
     SS->setObjectName(QStringLiteral("SS"));
     SS->setModel(m_model);
-    SS->setItemDelegate(new SetsuKaiDelegate(SS));
+    auto *delegate = new SetsuKaiDelegate(SS);
+    delegate->onLeaveKey = [this](int key, bool shift) { gridKey(key, shift); };
+    SS->setItemDelegate(delegate);
     SS->verticalHeader()->setDefaultSectionSize(17); // 13.02 points
     SS->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                         QAbstractItemView::EditKeyPressed);
@@ -363,39 +388,46 @@ void Frm_SetsuKaiKijun::completeActive()
     }
 }
 
+bool Frm_SetsuKaiKijun::gridKey(int key, bool shift)
+{
+    const int r = activeRow(), c = activeColumn();
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (c == 1) {
+            completeActive();
+            setActive(shift ? std::max(r - 1, 1) : r, 2);
+        } else {
+            setActive(shift ? r : std::min(r + 1, m_model->rowCount()), 1);
+        }
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        completeActive();
+        setActive(key == Qt::Key_Up ? std::max(r - 1, 1) : std::min(r + 1, m_model->rowCount()), c);
+        return true;
+    case Qt::Key_Delete:
+        if (c != 3) {
+            m_model->setData(m_model->index(r - 1, c - 1), QString(), Qt::EditRole);
+        }
+        return true;
+    case Qt::Key_Home:
+        setActive(r, 1);
+        return true;
+    case Qt::Key_End:
+        setActive(r, 2);
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool Frm_SetsuKaiKijun::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == SS && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const int r = activeRow(), c = activeColumn();
-        const bool shift = key->modifiers() & Qt::ShiftModifier;
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (c == 1) {
-                completeActive();
-                setActive(shift ? std::max(r - 1, 1) : r, 2);
-            } else {
-                setActive(shift ? r : std::min(r + 1, m_model->rowCount()), 1);
-            }
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (gridKey(key->key(), key->modifiers() & Qt::ShiftModifier)) {
             return true;
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            completeActive();
-            break;
-        case Qt::Key_Delete:
-            if (c != 3) {
-                m_model->setData(m_model->index(r - 1, c - 1), QString(), Qt::EditRole);
-            }
-            return true;
-        case Qt::Key_Home:
-            setActive(r, 1);
-            return true;
-        case Qt::Key_End:
-            setActive(r, 2);
-            return true;
-        default:
-            break;
         }
     }
     return OverviewScreen::eventFilter(watched, event);

@@ -34,6 +34,8 @@ public:
     // Enables the row items by the selection (whole rows or not).
     void mnu_Edit_Click();
     bool isEditItemEnabled(int index) const;
+    // The grid's own keys (Enter walk, F/R completion, Delete, Home, End); false for other keys.
+    bool gridKey(int key, bool shift);
 
 protected:
     bool queryUnload() override;
