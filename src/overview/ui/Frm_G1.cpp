@@ -5,6 +5,7 @@
 #include "shell/ShellState.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -52,6 +53,14 @@ Frm_G1::Frm_G1(QWidget *parent)
         Text1[i] = edit(QStringLiteral("Text1(%1)").arg(i), 2, digits);
         m_areas[i] = edit(QString::fromLatin1(areaNames[i]), areaLengths[i], QStringLiteral("[0-9.]*"));
     }
+    // Sets the name from the project's file name, as a new project's load does.
+    auto *setName = new QPushButton(QStringLiteral("ﾌｧｲﾙ名をｾｯﾄ"), panel());
+    setName->setObjectName(QStringLiteral("Command1"));
+    setName->hide();
+    connect(setName, &QPushButton::clicked, this, [this] {
+        const QString name = QFileInfo(shell::shellState().WorkFile).fileName();
+        KMEI->setText(name.left(name.size() - 4));
+    });
     auto *exit = new QPushButton(QStringLiteral("閉じる"), panel());
     exit->setObjectName(QStringLiteral("Com_EXIT"));
     connect(exit, &QPushButton::clicked, this, &Frm_G1::closeScreen);
