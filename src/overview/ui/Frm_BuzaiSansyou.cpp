@@ -1,6 +1,7 @@
 #include "overview/ui/Frm_BuzaiSansyou.h"
 
 #include "common/ui/FormRegistry.h"
+#include "common/ui/PlatformUi.h"
 #include "overview/BuzaiRefData.h"
 #include "overview/BuzaiTransfer.h"
 #include "overview/OverviewState.h"
@@ -70,9 +71,6 @@ Frm_BuzaiSansyou::Frm_BuzaiSansyou(bool master, QWidget *parent) : QDialog(paren
     setObjectName(master ? QStringLiteral("Frm_参照ﾘｽﾄﾏｽﾀ_部材参照") : QStringLiteral("Frm_部材参照"));
     setWindowTitle(QStringLiteral("部材参照"));
     setAttribute(Qt::WA_DeleteOnClose);
-    if (!master) {
-        setWindowFlag(Qt::WindowStaysOnTopHint);
-    }
     resize(360, 658);
     move(687, 81);
 
@@ -188,7 +186,7 @@ Frm_BuzaiSansyou *Frm_BuzaiSansyou::showProjectWindow()
         return loaded;
     }
     auto *w = new Frm_BuzaiSansyou(false);
-    w->show();
+    common::SetTopMost(w, 0, 0, 1);
     return w;
 }
 

@@ -1,5 +1,6 @@
 #include "overview/ui/SheetPickers.h"
 
+#include "common/ui/PlatformUi.h"
 #include "overview/ShapePicker.h"
 #include "overview/ui/Frm_Bunrui.h"
 #include "overview/ui/Frm_BuzaiSansyou.h"
@@ -7,14 +8,32 @@
 #include "overview/ui/Frm_ShapePicker.h"
 #include "sheets/SheetCalculators.h"
 #include "sheets/SheetDocument.h"
+#include "shell/ui/ToolFormTopMost.h"
 
 namespace qmz3::overview::ui {
+
+namespace {
+
+// A modal picker comes to the front over the always-on-top tool windows, which get their state
+// back when it has closed; the pointer waits in the middle of the screen.
+struct ModalGuard
+{
+    ModalGuard()
+    {
+        common::SetMousePos(0, 0);
+        shell::ToolFormTopMost(1);
+    }
+    ~ModalGuard() { shell::ToolFormTopMost(0); }
+};
+
+} // namespace
 
 bool SheetF1(sheets::SheetDocument &doc, int row, int column, bool masterGrid)
 {
     switch (f1PickerFor(column)) {
     case F1Picker::MemberReference:
         if (masterGrid) {
+            ModalGuard guard;
             Frm_BuzaiSansyou::showMasterWindow();
         } else {
             Frm_BuzaiSansyou::showProjectWindow();
@@ -23,6 +42,7 @@ bool SheetF1(sheets::SheetDocument &doc, int row, int column, bool masterGrid)
     case F1Picker::GirthShape:
     case F1Picker::PaintingShape: {
         const QString old = doc.cell(row, column);
+        ModalGuard guard;
         const QString chosen = Frm_ShapePicker::Display(column, doc.cell(row, 4).trimmed(), old);
         if (chosen.isEmpty()) {
             return false;
@@ -42,6 +62,7 @@ bool SheetGusset(sheets::SheetDocument &doc, int row, int column, bool masterGri
     if (!sheets::Keisan_Gusset(doc, row, column, &source)) {
         return false;
     }
+    ModalGuard guard;
     const auto handOver = Frm_Gusset::Display(masterGrid, source.zaisyu, source.size[0], source.size[1],
                                               source.size[2], source.size[3]);
     if (!handOver) {
@@ -55,6 +76,7 @@ bool SheetGusset(sheets::SheetDocument &doc, int row, int column, bool masterGri
 int askKindClass()
 {
     int bunrui = 1;
+    ModalGuard guard;
     Frm_Bunrui::Display(bunrui);
     return bunrui;
 }
