@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -128,6 +129,13 @@ TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
             .toString(),
         u"B1, 1, 2,R "_s);
 
+    // A renamed material shows in both default lists as soon as its box is left.
+    auto *zaiD = field<QComboBox>(g2, u"cmbZai(4)"_s);
+    zaiD->setEditText(u"SN490B"_s);
+    QFocusEvent left(QEvent::FocusOut);
+    QApplication::sendEvent(zaiD, &left);
+    EXPECT_EQ(field<QComboBox>(g2, u"Combo1"_s)->itemText(4), u"D:SN490B"_s);
+    EXPECT_EQ(field<QComboBox>(g2, u"Combo2"_s)->itemText(4), u"D:SN490B"_s);
     field<QCheckBox>(g2, u"chkZai(1)"_s)->setChecked(true);
     field<QComboBox>(g2, u"Combo1"_s)->setCurrentIndex(2);
     field<QComboBox>(g2, u"Combo2"_s)->setCurrentIndex(1);
@@ -149,6 +157,8 @@ TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
     flushDeletes();
     EXPECT_FALSE(common::Form_IsLoaded(u"Frm_G3"_s));
     EXPECT_EQ(scalar(u"SELECT \"使用区分\" FROM \"物件概要２材質\" WHERE \"材質コード\" = 'B'"_s).toInt(), 1);
+    EXPECT_EQ(scalar(u"SELECT \"材質名称\" FROM \"物件概要２材質\" WHERE \"材質コード\" = 'D'"_s).toString(),
+              u"SN490B"_s);
     EXPECT_EQ(scalar(u"SELECT \"使用区分\" FROM \"物件概要３塗装\" WHERE \"塗装コード\" = 1"_s).toInt(), 1);
 
     // Later openings no longer lead on, and the floor list stays the user's.
