@@ -274,6 +274,23 @@ TEST_F(OverviewWindows, AMemberPickedInTheReferenceWindowLandsInTheSheetRow)
     w->sizeList(0)->setCurrentCell(0, 0);
     EXPECT_FALSE(w->Buzai_Transfer(1));
     EXPECT_EQ(writes, 2);
+
+    // The master variant reads the member master file and writes into the master editor's grid.
+    QTimer::singleShot(0, [] {
+        auto *m = qobject_cast<overview::ui::Frm_BuzaiSansyou *>(QApplication::activeModalWidget());
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->objectName(), u"Frm_参照ﾘｽﾄﾏｽﾀ_部材参照"_s);
+        const auto found = m->kindList(0)->findItems(u"H"_s, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty());
+        m->kindClicked(0, 1, found.first()->row() + 1);
+        m->sizeList(0)->setCurrentCell(0, 0);
+        EXPECT_TRUE(m->Buzai_Transfer(1));
+        m->close();
+    });
+    doc.setCell(2, 4, QString());
+    overview::ui::Frm_BuzaiSansyou::showMasterWindow();
+    EXPECT_EQ(doc.cell(2, 4), u"H "_s);
+    EXPECT_EQ(writes, 3);
 }
 
 TEST_F(OverviewWindows, ModalPickersReturnTheirChoice)
