@@ -47,8 +47,9 @@ bool IsInDataFolder(const QString &path)
 
 bool isReadOnlyFile(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.isFile() && !info.isWritable();
+    // By the permission bits, as the read-only attribute was a property of the file, not of
+    // who asks (a superuser may write anything).
+    return QFileInfo(path).isFile() && !(QFile::permissions(path) & QFileDevice::WriteOwner);
 }
 
 bool clearReadOnly(const QString &path)

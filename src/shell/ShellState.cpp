@@ -1,5 +1,7 @@
 #include "shell/ShellState.h"
 
+#include "common/Paths.h"
+
 #include <QDir>
 
 namespace qmz3::shell {
@@ -45,6 +47,10 @@ void resetShellState(const QString &root)
     ShellState &s = shellState();
     s = ShellState();
     s.DriveLetter = root;
+    // The shared folder tree follows the same root.
+    if (!root.isEmpty()) {
+        common::paths().setRoot(root);
+    }
     s.BukkenDir = s.defaultDataDir();
 }
 

@@ -1,8 +1,11 @@
 #include "ShellFixture.h"
 
+#include "common/Paths.h"
 #include "sheets/BukkenDB.h"
 #include "shell/CreateBukkenData.h"
 #include "shell/ShellState.h"
+#include "shell/Upgrade.h"
+#include "support/TempRoot.h"
 
 #include <QDir>
 #include <QFile>
@@ -268,9 +271,9 @@ TEST_F(CreateBukkenDataTest, AFailureLeavesNoHalfProjectAndKeepsTheOldWorkCopy)
     ASSERT_TRUE(QFile::remove(mst(QStringLiteral("鉄骨メモマスター.SD3"))));
     EXPECT_FALSE(create());
     EXPECT_EQ(markerOf(work()), 42);
-    ASSERT_FALSE(dialogs.shown.isEmpty());
-    EXPECT_TRUE(dialogs.shown.last().text.startsWith(QStringLiteral("新築.SD3の作成に失敗しました。")));
-    EXPECT_TRUE(dialogs.shown.last().text.contains(QStringLiteral("鉄骨メモマスター.SD3がありません")));
+    ASSERT_FALSE(dialogs.messages().isEmpty());
+    EXPECT_TRUE(dialogs.messages().last().text.startsWith(QStringLiteral("新築.SD3の作成に失敗しました。")));
+    EXPECT_TRUE(dialogs.messages().last().text.contains(QStringLiteral("鉄骨メモマスター.SD3がありません")));
     EXPECT_EQ(QDir(temp({})).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("新築.SD3")});
 }
 
@@ -280,6 +283,30 @@ TEST_F(CreateBukkenDataTest, ALeftoverWorkCopyIsReplacedWhenTheCreationSucceeds)
     ASSERT_TRUE(create());
     EXPECT_EQ(markerOf(work()), -1);
     EXPECT_EQ(rowCount(work(), QStringLiteral("物件概要２材質")), 24);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CreateFromShippedFiles, TheStagedTemplateAndMastersMakeAProjectThatOpens)
+{
+    TempRoot tree;
+    ASSERT_TRUE(tree.isValid());
+    ScriptedDialogs dialogs;
+    common::SilentProgress progress;
+    common::setProgress(&progress);
+    shell::resetShellState(tree.root());
+    shell::UpgradeMasterFiles(tree.path(QStringLiteral("QMZ3/MST")));
+    const bool created = shell::CreateBukkenData(QStringLiteral("P.SD3"));
+    common::setProgress(nullptr);
+    common::paths().reset();
+    ASSERT_TRUE(created) << dialogs.texts().join(u'\n').toStdString();
+    const QString work = tree.path(QStringLiteral("QMZ3/ST/TEMP/P.SD3"));
+    ASSERT_TRUE(sheets::BukkenDB_Open(work)) << sheets::bukken().lastError.toStdString();
+    EXPECT_EQ(sheets::bukken().rs(sheets::SlotZaisitu).recordCount(), 24);
+    EXPECT_EQ(sheets::bukken().rs(sheets::SlotVersion).recordCount(), 1);
+    sheets::BukkenDB_Close();
 }
 
 } // namespace

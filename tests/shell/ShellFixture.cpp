@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "common/Paths.h"
 #include "db/Connection.h"
 #include "shell/RecentFiles.h"
 #include "shell/ShellState.h"
@@ -341,6 +342,7 @@ void ShellTree::SetUp()
 void ShellTree::TearDown()
 {
     common::setProgress(nullptr);
+    common::paths().reset();
     shell::setRecentFiles(nullptr);
 }
 
@@ -412,6 +414,13 @@ bool ShellTree::exec(const QString &file, const QString &sql, const QVariantList
 {
     db::Connection c;
     return c.open(file) && c.exec(sql, params);
+}
+
+void ShellTree::answer(const QList<common::Dialogs::Answer> &answers)
+{
+    for (const common::Dialogs::Answer a : answers) {
+        dialogs.script({a});
+    }
 }
 
 QStringList ShellTree::printColumns()

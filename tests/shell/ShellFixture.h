@@ -2,6 +2,8 @@
 
 #include "common/Dialogs.h"
 #include "common/Progress.h"
+#include "support/QtPrint.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QList>
 #include <QSettings>
@@ -12,61 +14,7 @@
 
 #include <gtest/gtest.h>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
-
 namespace qmz3::test {
-
-// Records every box and file dialog and answers from a script, in order; when the script runs
-// out a box gets its default answer and a file dialog is cancelled.
-class ScriptDialogs : public common::Dialogs
-{
-public:
-    struct Shown
-    {
-        QString text;
-        QString title;
-        Icon icon;
-        Buttons buttons;
-    };
-    ScriptDialogs() { common::setDialogs(this); }
-    ~ScriptDialogs() override { common::setDialogs(nullptr); }
-
-    Answer message(const QString &text, const QString &title, Icon icon, Buttons buttons,
-                   Answer defaultAnswer) override
-    {
-        shown.append({text, title, icon, buttons});
-        return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
-    }
-    QString openFile(const FileDialogRequest &r) override { return nextFile(r); }
-    QString saveFile(const FileDialogRequest &r) override { return nextFile(r); }
-    QString chooseFolder(const FileDialogRequest &r) override { return nextFile(r); }
-
-    QStringList texts() const
-    {
-        QStringList t;
-        for (const Shown &s : shown) {
-            t << s.text;
-        }
-        return t;
-    }
-
-    QList<Answer> answers;
-    QStringList files;
-    QList<FileDialogRequest> requests;
-    QList<Shown> shown;
-
-private:
-    QString nextFile(const FileDialogRequest &r)
-    {
-        requests << r;
-        return files.isEmpty() ? QString() : files.takeFirst();
-    }
-};
 
 struct ShellTreeColumns
 {
@@ -101,7 +49,10 @@ protected:
     // The print-settings columns a new project writes, in order.
     static QStringList printColumns();
 
-    ScriptDialogs dialogs;
+    // Scripts the answers of the next boxes.
+    void answer(const QList<common::Dialogs::Answer> &answers);
+
+    ScriptedDialogs dialogs;
     common::SilentProgress progress;
 
 private:

@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace qmz3::shell {
@@ -183,34 +184,28 @@ void MDIFrm_STMENU::buildMenus()
             runCalculation(0);
         }
     });
-    setCommand(QStringLiteral("mnu_UDTILE"), [this] {
-        // One above the other: full width, heights shared.
-        const QList<QMdiSubWindow *> subs = m_area->subWindowList();
-        if (subs.isEmpty()) {
-            return;
-        }
-        const int h = m_area->viewport()->height() / int(subs.size());
-        int y = 0;
-        for (QMdiSubWindow *s : subs) {
-            s->showNormal();
-            s->setGeometry(0, y, m_area->viewport()->width(), h);
-            y += h;
-        }
-    });
-    setCommand(QStringLiteral("mnu_LRTILE"), [this] {
-        const QList<QMdiSubWindow *> subs = m_area->subWindowList();
-        if (subs.isEmpty()) {
-            return;
-        }
-        const int w = m_area->viewport()->width() / int(subs.size());
-        int x = 0;
-        for (QMdiSubWindow *s : subs) {
-            s->showNormal();
-            s->setGeometry(x, 0, w, m_area->viewport()->height());
-            x += w;
-        }
-    });
+    setCommand(QStringLiteral("mnu_UDTILE"), [this] { tileChildren(Qt::Vertical); });
+    setCommand(QStringLiteral("mnu_LRTILE"), [this] { tileChildren(Qt::Horizontal); });
     setCommand(QStringLiteral("mnu_CASCADE"), [this] { m_area->cascadeSubWindows(); });
+}
+
+void MDIFrm_STMENU::tileChildren(Qt::Orientation orientation)
+{
+    // Vertical: one above the other, full width; horizontal: side by side, full height.
+    const QList<QMdiSubWindow *> subs = m_area->subWindowList();
+    if (subs.isEmpty()) {
+        return;
+    }
+    const QSize area = m_area->viewport()->size();
+    const int n = int(subs.size());
+    for (int i = 0; i < n; ++i) {
+        subs[i]->showNormal();
+        if (orientation == Qt::Vertical) {
+            subs[i]->setGeometry(0, i * area.height() / n, area.width(), area.height() / n);
+        } else {
+            subs[i]->setGeometry(i * area.width() / n, 0, area.width() / n, area.height());
+        }
+    }
 }
 
 void MDIFrm_STMENU::buildToolbar()
@@ -259,14 +254,14 @@ void MDIFrm_STMENU::buildToolbar()
         connect(button, &QPushButton::clicked, this, [this, item] { trigger(item); });
     }
     layout->addStretch();
-    setMenuWidget(nullptr);
-    auto *top = new QWidget(this);
-    auto *v = new QVBoxLayout(top);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    v->addWidget(menuBar());
-    v->addWidget(m_toolbar);
-    setMenuWidget(top);
+    // The strip sits under the menu bar, docked and fixed as the estimator knows it.
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("Picture1Bar"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    bar->addWidget(m_toolbar);
+    addToolBar(Qt::TopToolBarArea, bar);
     setCommand(QStringLiteral("Command13"), [this] { mnu_MST_BUZAI_CHIKAN_Click(); });
 }
 

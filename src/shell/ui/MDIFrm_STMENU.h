@@ -88,6 +88,7 @@ protected:
 private:
     void buildMenus();
     void buildToolbar();
+    void tileChildren(Qt::Orientation orientation);
     void applyMenuState();
     void editAction(const char *slot);
     void updateCaption();

@@ -1,0 +1,206 @@
+#include "calc/CalcRun.h"
+
+#include "calc/CalcCacheLoader.h"
+#include "calc/Decomposition.h"
+#include "calc/KeisanWriter.h"
+#include "calc/NumText.h"
+#include "calc/RowCalculator.h"
+#include "calc/SetsuKaiHenkan.h"
+#include "calc/SheetRows.h"
+#include "common/Dialogs.h"
+#include "common/Progress.h"
+#include "db/Connection.h"
+#include "db/Statement.h"
+
+namespace qmz3::calc {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString q(const QString &name)
+{
+    return db::quoteIdentifier(name);
+}
+
+// CalcDecompose: the calculated rows of one member row, each handed to the writer.
+bool CalcDecompose(RowCalculator &rc, const CalcCache &cache, KeisanWriter &writer, int kind)
+{
+    rc.keisan.memoRowFlag = false;
+    const int s = shapeIndex(rc.row.zaisyu);
+    auto store = [&]() { return writer.WriteKeisan(rc.keisan) && writer.WriteUnmatch(rc.keisan); };
+    if (cache.bunkaiRule[s].bunkaiFlag != 0) {
+        for (int part : decompositionParts(s, cache.bunkaiRule[s], rc.IsAutoWeld(s))) {
+            rc.ClearKeisanRow();
+            rc.CalcRow(kind, s, part, false);
+            if (!store()) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (!isBlank(rc.row.zaisyu)) {
+        rc.ClearKeisanRow();
+        rc.CalcRow(kind, 0, 0, false);
+        if (!store()) {
+            return false;
+        }
+        if (rc.IsAutoWeld(s)) {
+            rc.CalcAutoWeld(kind, s, false);
+            return store();
+        }
+        return true;
+    }
+    rc.setMemoLine();
+    return writer.WriteKeisan(rc.keisan);
+}
+
+} // namespace
+
+CalcResult CalcMain(db::Connection &cn)
+{
+    common::Progress &pg = common::progress();
+    CalcResult result;
+    pg.CancelFlag = 0;
+
+    const QString c1 = q(u"拾い（Ｃ１）"_s);
+    const qint64 sheetCount = cn.scalar(u"SELECT COUNT(*) FROM "_s + c1).toLongLong();
+    pg.M_Start(u"計算"_s, QString(), std::int32_t(sheetCount), 0);
+
+    auto stop = [&](const QString &text) {
+        result.ok = false;
+        result.error = text;
+        pg.M_End();
+        common::dialogs().message(text, QString(), common::Dialogs::Icon::Critical,
+                                  common::Dialogs::Buttons::Ok, common::Dialogs::Answer::Ok);
+        pg.CancelFlag = 1;
+        return result;
+    };
+
+    QString error;
+    if (!RebuildSetsuKaiHenkan(cn, &error)) {
+        return stop(error + u"\n計算を中止します。"_s);
+    }
+    CalcCache cache;
+    if (!loadCalcCache(cn, cache, &error)) {
+        return stop(error);
+    }
+
+    db::Transaction tx(cn);
+    KeisanWriter writer(cn, cache);
+    RowCalculator rc(cache);
+    rc.overflowMessage = [](const QString &text) {
+        common::dialogs().message(text, QString(), common::Dialogs::Icon::None, common::Dialogs::Buttons::Ok,
+                                  common::Dialogs::Answer::Ok);
+    };
+    ReferenceLists lists(cn);
+    db::Statement sheets = cn.prepare(u"SELECT "_s + headColumns() + u" FROM "_s + c1 + u" ORDER BY "_s +
+                                      q(u"出力順キー"_s) + u", rowid"_s);
+    db::Statement members = cn.prepare(u"SELECT "_s + memberColumns() + u" FROM "_s + q(u"拾い（Ｃ９）"_s) +
+                                       u" WHERE "_s + q(u"リンクキー"_s) + u" = ? AND "_s + q(u"明細キー"_s) +
+                                       u" >= 0 ORDER BY "_s + q(u"明細キー"_s) + u", rowid"_s);
+    if (!writer.isValid() || !sheets.isValid() || !members.isValid()) {
+        tx.rollback();
+        return stop(writer.isValid() ? cn.lastError() : writer.errorText());
+    }
+    auto finish = [&]() {
+        result.keisanRows = writer.keisanCount();
+        result.unmatchRows = writer.unmatchCount();
+        tx.commit();
+        pg.M_End();
+        return result;
+    };
+
+    QVector<HiroiRow> rows;
+    std::int32_t sheetCounter = 0;
+    while (sheets.next()) {
+        HiroiHead &head = rc.head;
+        readHead(sheets, head);
+        const QVariant sheetKey = sheets.value(13);
+        rc.setHeadCodes(cache.GetBuiVHKbn(int(isBlank(head.bui) ? 0 : wholeOrZero(head.bui))));
+
+        // GetPassRange.
+        int passFrom = 0;
+        int passTo = 0;
+        if (rc.keisan.vh == 1) {
+            passFrom = passTo = int(isBlank(head.setsu) ? 0 : wholeOrZero(head.setsu));
+        } else if (rc.keisan.vh == 2) {
+            for (const QString *kai : {&head.kai1, &head.kai2}) {
+                if (!isBlank(*kai) && cache.SetsuKaiLookup(*kai, 1) == 0) {
+                    result.keisanRows = writer.keisanCount();
+                    tx.commit();
+                    return stop(u"拾い（Ｃ１） SEQNO:"_s + head.seq + u" の階「"_s + kai->trimmed() +
+                                u"」は節・階基準にありません。\n計算を中止します。"_s);
+                }
+            }
+            passFrom = cache.SetsuKaiLookup(head.kai1, 1);
+            passTo = isBlank(head.kai2) ? passFrom : cache.SetsuKaiLookup(head.kai2, 1);
+        }
+
+        rows.clear();
+        members.reset();
+        members.bind(1, sheetKey);
+        while (members.next()) {
+            rows.append(memberRow(members, false));
+        }
+        ++result.sheets;
+
+        for (int passNo = passFrom; passNo <= passTo; ++passNo) {
+            if (pg.CancelFlag == 1) {
+                result.cancelled = true;
+                return finish();
+            }
+            if (passNo == passFrom) {
+                ++sheetCounter;
+            }
+            ++result.passes;
+            const QString floorLabel = rc.keisan.vh == 2 && passNo >= 1 && passNo < cache.setsuKaiTbl.size()
+                                           ? cache.setsuKaiTbl[passNo].kai
+                                           : QString();
+            pg.M_Dsp(u"部位 "_s + head.bui + u" 節 "_s + head.setsu + u" 階 "_s + floorLabel + u" 記号 "_s +
+                         head.kigou + u" 部分 "_s + head.bubunMeisho,
+                     sheetCounter);
+            pg.processEvents();
+            rc.setPassCodes(passNo);
+
+            for (const HiroiRow &row : std::as_const(rows)) {
+                bool ok = true;
+                if (isBlank(row.sanshouList)) {
+                    rc.row = row;
+                    ok = CalcDecompose(rc, cache, writer, RowCalculator::TakeOff);
+                } else {
+                    bool readable = true;
+                    const ReferenceList *list = lists.find(row.sanshouList, &readable);
+                    if (!readable) {
+                        tx.rollback();
+                        return stop(cn.lastError());
+                    }
+                    if (!list) {
+                        result.keisanRows = writer.keisanCount();
+                        tx.commit();
+                        return stop(u"拾い（Ｃ９） SEQNO:"_s + row.seq + u" の参照リスト「"_s +
+                                    row.sanshouList.trimmed() +
+                                    u"」は登録リストにありません。\n計算を中止します。"_s);
+                    }
+                    head.listKigou = list->symbol;
+                    head.listTosouShiji = list->tosouShiji;
+                    head.listSeq = list->seq;
+                    for (const HiroiRow &listRow : list->rows) {
+                        rc.row = expandedListRow(listRow, row);
+                        ok = CalcDecompose(rc, cache, writer, RowCalculator::ReferenceList);
+                        if (!ok) {
+                            break;
+                        }
+                    }
+                }
+                if (!ok) {
+                    tx.rollback();
+                    return stop(writer.errorText());
+                }
+            }
+        }
+    }
+    return finish();
+}
+
+} // namespace qmz3::calc

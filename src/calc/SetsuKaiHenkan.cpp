@@ -1,0 +1,84 @@
+#include "calc/SetsuKaiHenkan.h"
+
+#include "calc/NumText.h"
+#include "db/Connection.h"
+#include "db/Statement.h"
+
+#include <QVector>
+
+namespace qmz3::calc {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString q(const QString &name)
+{
+    return db::quoteIdentifier(name);
+}
+
+} // namespace
+
+bool RebuildSetsuKaiHenkan(db::Connection &cn, QString *error)
+{
+    auto fail = [&](const QString &text) {
+        if (error) {
+            *error = text;
+        }
+        return false;
+    };
+    struct Floor
+    {
+        QString kai;
+        int setsu;
+    };
+    QVector<Floor> floors;
+    {
+        db::Statement st = cn.prepare(u"SELECT "_s + q(u"階"_s) + u", "_s + q(u"節"_s) + u" FROM "_s +
+                                      q(u"節階基準"_s) + u" ORDER BY "_s + q(u"キー"_s) + u", rowid"_s);
+        if (!st.isValid()) {
+            return fail(cn.lastError());
+        }
+        int carried = 0;
+        while (st.next()) {
+            const QString kai = st.isNull(0) ? QStringLiteral("  ") : st.value(0).toString();
+            const QString setsu = st.isNull(1) ? QString() : st.value(1).toString();
+            int code = carried;
+            if (!isBlank(setsu)) {
+                bool numeric = false;
+                const Exact v = numOrZero(setsu, &numeric);
+                const std::int64_t n = numeric ? wholeTiesEven(v) : -1;
+                if (!numeric || n < 0 || n > 255) {
+                    return fail(u"節・階基準の階「"_s + kai.trimmed() + u"」の節「"_s + setsu.trimmed() +
+                                u"」は節の番号ではありません。"_s);
+                }
+                code = int(n);
+                carried = code;
+            }
+            floors.append({kai, code});
+        }
+    }
+    db::Transaction tx(cn);
+    if (!cn.exec(u"DELETE FROM "_s + q(u"節階変換"_s))) {
+        return fail(cn.lastError());
+    }
+    db::Statement insert =
+        cn.prepare(u"INSERT INTO "_s + q(u"節階変換"_s) + u" ("_s + q(u"階コード"_s) + u", "_s + q(u"階"_s) +
+                   u", "_s + q(u"節コード"_s) + u") VALUES (?, ?, ?)"_s);
+    if (!insert.isValid()) {
+        return fail(cn.lastError());
+    }
+    for (qsizetype i = 0; i < floors.size(); ++i) {
+        insert.reset();
+        insert.bind(1, qlonglong(i + 1)).bind(2, floors[i].kai).bind(3, floors[i].setsu);
+        if (!insert.exec()) {
+            return fail(insert.errorText());
+        }
+    }
+    if (!tx.commit()) {
+        return fail(cn.lastError());
+    }
+    return true;
+}
+
+} // namespace qmz3::calc

@@ -1,0 +1,52 @@
+#include "checks/FindingLocation.h"
+
+#include "db/Connection.h"
+#include "db/Statement.h"
+
+namespace qmz3::checks {
+
+using namespace Qt::StringLiterals;
+
+FindingLocation locateFinding(db::Connection &project, const QString &kbn, const QString &seq)
+{
+    FindingLocation where;
+    const bool takeOff = kbn.startsWith(u'C');
+    if (!takeOff && !kbn.startsWith(u'D')) {
+        return where;
+    }
+    where.sheet = takeOff ? FindingLocation::Sheet::TakeOff : FindingLocation::Sheet::ReferenceList;
+    const QString header = takeOff ? u"拾い（Ｃ１）"_s : u"登録リスト（Ｄ１）"_s;
+    const QString members = takeOff ? u"拾い（Ｃ９）"_s : u"登録リスト（Ｄ９）"_s;
+    // Reference-list header findings compare their ＳＥＱ trimmed, the others as stored.
+    const bool trimmed = kbn == u"D1";
+    const QString seqMatch = trimmed ? u"trim(\"ＳＥＱ\") = trim(?)"_s : u"\"ＳＥＱ\" = ?"_s;
+    if (kbn.mid(1) == u"1") {
+        db::Statement s = project.prepare(u"SELECT \"キー\" FROM "_s + db::quoteIdentifier(header) +
+                                          u" WHERE "_s + seqMatch + u" ORDER BY \"キー\", rowid LIMIT 1"_s);
+        s.bind(1, seq);
+        if (s.next()) {
+            where.headerKey = s.value(0).toLongLong();
+        }
+        return where;
+    }
+    db::Statement s =
+        project.prepare(u"SELECT \"リンクキー\" FROM "_s + db::quoteIdentifier(members) +
+                        u" WHERE \"ＳＥＱ\" = ? ORDER BY \"リンクキー\", \"明細キー\", rowid LIMIT 1"_s);
+    s.bind(1, seq);
+    if (!s.next()) {
+        return where;
+    }
+    const QVariant key = s.value(0);
+    const bool headerExists =
+        project
+            .scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(header) + u" WHERE \"キー\" = ?"_s,
+                    {key})
+            .toLongLong() > 0;
+    if (headerExists) {
+        where.headerKey = key.toLongLong();
+        where.rowSeq = seq.trimmed();
+    }
+    return where;
+}
+
+} // namespace qmz3::checks

@@ -1,0 +1,131 @@
+#include "checks/ProjectLookup.h"
+
+#include "checks/NumText.h"
+#include "db/Connection.h"
+
+namespace qmz3::checks {
+
+using common::Currency;
+using namespace Qt::StringLiterals;
+
+ProjectLookup::ProjectLookup(db::Connection &project) : m_project(project) {}
+
+ProjectLookup::~ProjectLookup() = default;
+
+db::Statement &ProjectLookup::statement(const QString &sql)
+{
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        it = m_statements.insert(sql, std::make_shared<db::Statement>(m_project.prepare(sql)));
+    }
+    db::Statement &s = **it;
+    s.reset();
+    return s;
+}
+
+// A kind filed under two classes answers with the first in key order.
+std::optional<MasterLookup::Zaisyu> ProjectLookup::zaisyu(const QString &zaisyuCode)
+{
+    db::Statement &s =
+        statement(u"SELECT \"分類コード\", \"単位コード\", \"超音波算出\" FROM \"物件材種マスター\" "
+                  u"WHERE \"材種コード\" = ? ORDER BY \"分類コード\", rowid LIMIT 1"_s);
+    s.bind(1, zaisyuCode);
+    if (!s.next()) {
+        return std::nullopt;
+    }
+    Zaisyu z;
+    z.bunruiCode = s.value(0).toInt();
+    // The unit code is kept as text; a text that is no number counts as 0.
+    const auto unit = numericValue(s.value(1).toString());
+    z.taniCode = unit ? int(toWholeNumber(*unit)) : 0;
+    z.chouonpa = s.value(2).toInt() == 1;
+    return z;
+}
+
+bool ProjectLookup::zairyoExists(const QString &kind, Currency a, Currency b, Currency c, Currency d)
+{
+    db::Statement &s =
+        statement(u"SELECT 1 FROM \"物件材料マスター\" WHERE \"材種コード\" = ? AND \"サイズＡ\" = ? "
+                  u"AND \"サイズＢ\" = ? AND \"サイズＣ\" = ? AND \"サイズＤ\" = ? LIMIT 1"_s);
+    s.bindAll({kind, a.toVariant(), b.toVariant(), c.toVariant(), d.toVariant()});
+    return s.next();
+}
+
+std::optional<std::array<Currency, 4>> ProjectLookup::ryakuSizes(const QString &kind,
+                                                                 const QString &ryakukigou)
+{
+    db::Statement &s =
+        statement(u"SELECT \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\" FROM \"物件材料マスター\" "
+                  u"WHERE \"材種コード\" = ? AND \"省略記号\" = ? ORDER BY rowid LIMIT 1"_s);
+    s.bindAll({kind, ryakukigou});
+    if (!s.next()) {
+        return std::nullopt;
+    }
+    std::array<Currency, 4> sizes;
+    for (int i = 0; i < 4; ++i) {
+        sizes[i] = Currency::fromVariant(s.value(i));
+    }
+    return sizes;
+}
+
+bool ProjectLookup::yosetuExists(int joint, const QString &kind, Currency size)
+{
+    db::Statement &s =
+        statement(u"SELECT 1 FROM \"物件溶接マスター\" WHERE \"継手コード\" = ? AND \"材種コード\" = ? "
+                  u"AND \"溶接サイズ\" = ? LIMIT 1"_s);
+    s.bindAll({joint, kind, size.toVariant()});
+    return s.next();
+}
+
+std::optional<std::array<Currency, 3>> ProjectLookup::sumiSizes(Currency thickness)
+{
+    db::Statement &s =
+        statement(u"SELECT \"隅肉０\", \"隅肉１\", \"隅肉２\" FROM \"隅肉サイズ\" WHERE \"板厚\" = ? "
+                  u"ORDER BY rowid LIMIT 1"_s);
+    s.bind(1, thickness.toVariant());
+    if (!s.next()) {
+        return std::nullopt;
+    }
+    std::array<Currency, 3> sizes;
+    for (int i = 0; i < 3; ++i) {
+        sizes[i] = Currency::fromVariant(s.value(i));
+    }
+    return sizes;
+}
+
+bool ProjectLookup::anchorExists(const QString &shape, Currency diameter)
+{
+    QString table;
+    if (shape == u"AB")
+        table = u"自動単重ＡＢ"_s;
+    else if (shape == u"AL")
+        table = u"自動単重ＡＬ"_s;
+    else if (shape == u"AR")
+        table = u"自動単重ＡＲ"_s;
+    else
+        return false;
+    db::Statement &s =
+        statement(u"SELECT 1 FROM "_s + db::quoteIdentifier(table) + u" WHERE \"径\" = ? LIMIT 1"_s);
+    s.bind(1, diameter.toVariant());
+    return s.next();
+}
+
+qint64 ProjectLookup::d1Key(const QString &symbol)
+{
+    // A symbol typed into a member row is stored unpadded, one picked from the list keeps the
+    // header's padding to 16: both name the same list.
+    db::Statement &s =
+        statement(u"SELECT \"キー\" FROM \"登録リスト（Ｄ１）\" WHERE rtrim(\"登録リスト記号\") = rtrim(?) "
+                  u"ORDER BY \"登録リスト記号\", rowid LIMIT 1"_s);
+    s.bind(1, symbol);
+    return s.next() ? s.value(0).toLongLong() : 0;
+}
+
+QString ProjectLookup::c1Bui(qint64 key)
+{
+    db::Statement &s = statement(u"SELECT \"部位\" FROM \"拾い（Ｃ１）\" WHERE \"キー\" = ? LIMIT 1"_s);
+    s.bind(1, key);
+    return s.next() ? s.value(0).toString() : QString();
+}
+
+} // namespace qmz3::checks

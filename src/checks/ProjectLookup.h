@@ -1,0 +1,42 @@
+#pragma once
+
+#include "checks/MasterLookup.h"
+#include "db/Statement.h"
+
+#include <QHash>
+
+#include <memory>
+
+namespace qmz3::db {
+class Connection;
+}
+
+namespace qmz3::checks {
+
+// The master questions of the row checks answered from the open project file. Every key is a
+// bound parameter; the statements are prepared once per run.
+class ProjectLookup : public MasterLookup
+{
+public:
+    explicit ProjectLookup(db::Connection &project);
+    ~ProjectLookup() override;
+
+    std::optional<Zaisyu> zaisyu(const QString &zaisyuCode) override;
+    bool zairyoExists(const QString &kind, common::Currency a, common::Currency b, common::Currency c,
+                      common::Currency d) override;
+    std::optional<std::array<common::Currency, 4>> ryakuSizes(const QString &kind,
+                                                              const QString &ryakukigou) override;
+    bool yosetuExists(int joint, const QString &kind, common::Currency size) override;
+    std::optional<std::array<common::Currency, 3>> sumiSizes(common::Currency thickness) override;
+    bool anchorExists(const QString &shape, common::Currency diameter) override;
+    qint64 d1Key(const QString &symbol) override;
+    QString c1Bui(qint64 key) override;
+
+private:
+    db::Statement &statement(const QString &sql);
+
+    db::Connection &m_project;
+    QHash<QString, std::shared_ptr<db::Statement>> m_statements;
+};
+
+} // namespace qmz3::checks

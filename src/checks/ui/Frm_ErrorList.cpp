@@ -1,0 +1,272 @@
+#include "checks/ui/Frm_ErrorList.h"
+
+#include "common/Dialogs.h"
+#include "common/Paths.h"
+#include "db/Connection.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace qmz3::checks {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Frm_ErrorList::SheetJump &sheetJump()
+{
+    static Frm_ErrorList::SheetJump jump;
+    return jump;
+}
+
+enum Column {
+    ColTick,
+    ColKbn,
+    ColKbnName,
+    ColSeq,
+    ColLevel,
+    ColColumn,
+    ColItem,
+    ColRemedy,
+    ColCode,
+    ColumnCount
+};
+
+} // namespace
+
+void Frm_ErrorList::setSheetJump(SheetJump jump)
+{
+    sheetJump() = std::move(jump);
+}
+
+Frm_ErrorList *Frm_ErrorList::Display(db::Connection &project, const QString &gamenId,
+                                      const QString &catalogPath, QWidget *parent)
+{
+    if (errorListIsEmpty(project)) {
+        common::dialogs().info(u"ｴﾗｰ･ﾜｰﾆﾝｸﾞはありません。"_s);
+        return nullptr;
+    }
+    auto *form = new Frm_ErrorList(
+        project, catalogPath.isEmpty() ? common::mstDir() + u"/鉄骨エラーファイル.SD3"_s : catalogPath,
+        parent);
+    const ErrorListData::Group first = gamenId == u"C9"   ? ErrorListData::Hiroi
+                                       : gamenId == u"D9" ? ErrorListData::Sanshou
+                                                          : ErrorListData::SetsuKai;
+    form->m_optKbn[first]->setChecked(true);
+    form->selectGroup(first);
+    form->setAttribute(Qt::WA_ShowWithoutActivating);
+    form->show();
+    form->m_grid->setFocus();
+    return form;
+}
+
+Frm_ErrorList::Frm_ErrorList(db::Connection &project, QString catalogPath, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_project(project),
+      m_catalogPath(std::move(catalogPath))
+{
+    setObjectName(u"Frm_ErrorList"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(u"ｴﾗｰﾘｽﾄ"_s);
+
+    auto *top = new QHBoxLayout;
+    auto *levelFrame = new QFrame(this);
+    auto *levelLayout = new QHBoxLayout(levelFrame);
+    auto *levelGroup = new QButtonGroup(this);
+    const QString levelCaptions[2] = {u"ｴﾗｰ全件"_s, u"ｴﾗｰのみ"_s};
+    for (int i = 0; i < 2; ++i) {
+        m_optLebel[i] = new QRadioButton(levelCaptions[i], levelFrame);
+        m_optLebel[i]->setObjectName(u"optLebel(%1)"_s.arg(i));
+        levelGroup->addButton(m_optLebel[i], i);
+        levelLayout->addWidget(m_optLebel[i]);
+    }
+    m_optLebel[0]->setChecked(true);
+    top->addWidget(levelFrame);
+    top->addStretch();
+    m_cmdDspChg = new QPushButton(u"ｴﾗｰ件数表示"_s, this);
+    m_cmdDspChg->setObjectName(u"cmdDspChg"_s);
+    auto *cmdClose = new QPushButton(u"閉じる"_s, this);
+    cmdClose->setObjectName(u"cmdClose"_s);
+    top->addWidget(m_cmdDspChg);
+    top->addWidget(cmdClose);
+
+    // The count panel, left to right: 節階基準, 拾い, 参照リスト, その他.
+    m_picInfo = new QFrame(this);
+    m_picInfo->setObjectName(u"picInfo"_s);
+    auto *info = new QHBoxLayout(m_picInfo);
+    auto *groupButtons = new QButtonGroup(this);
+    const QString groupCaptions[ErrorListData::GroupCount] = {u"その他"_s, u"節階基準"_s, u"拾い"_s,
+                                                              u"参照リスト"_s};
+    for (int g : {1, 2, 3, 0}) {
+        m_optKbn[g] = new QRadioButton(groupCaptions[g], m_picInfo);
+        m_optKbn[g]->setObjectName(u"optKbn(%1)"_s.arg(g));
+        groupButtons->addButton(m_optKbn[g], g);
+        m_lblErrCnt[g] = new QLabel(m_picInfo);
+        m_lblErrCnt[g]->setObjectName(u"lblErrCnt(%1)"_s.arg(g));
+        m_lblErrCnt[g]->setFrameShape(QFrame::Box);
+        m_lblErrCnt[g]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_lblErrCnt[g]->setStyleSheet(u"color: red;"_s);
+        m_lblErrCnt[g]->setMinimumWidth(40);
+        info->addWidget(m_optKbn[g]);
+        info->addWidget(m_lblErrCnt[g]);
+    }
+    m_picInfo->hide();
+
+    m_grid = new QTableWidget(0, ColumnCount, this);
+    m_grid->setObjectName(u"SS"_s);
+    m_grid->setHorizontalHeaderLabels({u"ﾁｪｯｸ"_s, u"区分"_s, u"名称"_s, u"ＳＥＱ"_s, u"ﾚﾍﾞﾙ"_s, u"ｶﾗﾑ"_s,
+                                       u"項目名"_s, u"対処"_s, u"ｴﾗｰNO"_s});
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->setVisible(false);
+    m_grid->horizontalHeader()->setStretchLastSection(false);
+    m_grid->horizontalHeader()->setSectionResizeMode(ColRemedy, QHeaderView::Stretch);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_picInfo);
+    layout->addWidget(m_grid);
+
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_cmdDspChg, &QPushButton::clicked, this, &Frm_ErrorList::toggleCountPanel);
+    connect(levelGroup, &QButtonGroup::idClicked, this, [this](int id) {
+        ErrList_Dsp(id == 1);
+        for (int g = 0; g < ErrorListData::GroupCount; ++g) {
+            if (m_optKbn[g]->isChecked()) {
+                selectGroup(ErrorListData::Group(g));
+            }
+        }
+    });
+    connect(groupButtons, &QButtonGroup::idClicked, this,
+            [this](int id) { selectGroup(ErrorListData::Group(id)); });
+    connect(m_grid, &QTableWidget::cellChanged, this, &Frm_ErrorList::onCellChanged);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { onDoubleClick(row); });
+
+    // A tenth of an inch narrower than the screen's right edge, below the MDI toolbar.
+    resize(720, 330);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().right() - width() - 3, 108);
+    }
+    ErrList_Dsp(false);
+}
+
+void Frm_ErrorList::ErrList_Dsp(bool errorsOnly)
+{
+    m_busy = true;
+    m_grid->setUpdatesEnabled(false);
+    if (!m_data.load(m_project, m_catalogPath, errorsOnly)) {
+        common::dialogs().error(m_data.error());
+    }
+    const auto &entries = m_data.entries();
+    m_grid->clearContents();
+    m_grid->setRowCount(int(entries.size()));
+    for (int r = 0; r < entries.size(); ++r) {
+        const auto &e = entries[r];
+        auto *tick = new QTableWidgetItem;
+        tick->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        tick->setCheckState(e.ticked ? Qt::Checked : Qt::Unchecked);
+        m_grid->setItem(r, ColTick, tick);
+        const QString texts[] = {e.kbn, e.kbnName, e.seq, e.level, e.column, e.itemName, e.remedy, e.code};
+        for (int c = ColKbn; c < ColumnCount; ++c) {
+            auto *item = new QTableWidgetItem(texts[c - ColKbn]);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            if (c == ColRemedy && !e.message.isEmpty()) {
+                item->setToolTip(e.message);
+            }
+            m_grid->setItem(r, c, item);
+        }
+    }
+    showCounts();
+    m_grid->setUpdatesEnabled(true);
+    m_busy = false;
+}
+
+void Frm_ErrorList::showCounts()
+{
+    for (int g = 0; g < ErrorListData::GroupCount; ++g) {
+        m_lblErrCnt[g]->setText(ErrorListData::countText(m_data.untickedCount(ErrorListData::Group(g))));
+    }
+}
+
+void Frm_ErrorList::selectGroup(ErrorListData::Group group)
+{
+    const int row = m_data.firstRow(group);
+    if (row < 0) {
+        return;
+    }
+    m_grid->setCurrentCell(row, ColTick);
+    m_grid->scrollToItem(m_grid->item(row, ColTick), QAbstractItemView::PositionAtTop);
+    m_grid->setFocus();
+}
+
+void Frm_ErrorList::toggleCountPanel()
+{
+    const bool show = m_picInfo->isHidden();
+    m_picInfo->setVisible(show);
+    m_cmdDspChg->setText(show ? u"ｴﾗｰ件数非表示"_s : u"ｴﾗｰ件数表示"_s);
+    m_grid->setFocus();
+}
+
+void Frm_ErrorList::onCellChanged(int row, int column)
+{
+    if (m_busy || column != ColTick) {
+        return;
+    }
+    const bool ticked = m_grid->item(row, ColTick)->checkState() == Qt::Checked;
+    if (!m_data.setTicked(m_project, row, ticked)) {
+        common::dialogs().error(m_project.lastError());
+    }
+    showCounts();
+}
+
+bool Frm_ErrorList::ChkTSS_Data()
+{
+    const int row = m_grid->currentRow();
+    if (row < 0) {
+        return false;
+    }
+    m_kbn = m_grid->item(row, ColKbn)->text();
+    m_seq = m_grid->item(row, ColSeq)->text();
+    return !m_kbn.trimmed().isEmpty();
+}
+
+void Frm_ErrorList::onDoubleClick(int row)
+{
+    m_grid->setCurrentCell(row, ColKbn);
+    if (!ChkTSS_Data()) {
+        return;
+    }
+    if (m_kbn.startsWith(u'C') || m_kbn.startsWith(u'D')) {
+        if (sheetJump()) {
+            sheetJump()(m_kbn, m_seq);
+        }
+        return;
+    }
+    common::dialogs().info(u"直接画面を開いて確認して下さい。"_s);
+}
+
+bool Frm_ErrorList::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        emit menuStateChanged(objectName(), 0);
+    }
+    return QWidget::event(event);
+}
+
+void Frm_ErrorList::closeEvent(QCloseEvent *event)
+{
+    emit menuStateChanged(objectName(), 1);
+    QWidget::closeEvent(event);
+}
+
+} // namespace qmz3::checks

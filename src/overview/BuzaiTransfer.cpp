@@ -1,0 +1,86 @@
+#include "overview/BuzaiTransfer.h"
+
+#include "common/ByteText.h"
+#include "sheets/SheetDocument.h"
+
+#include <cmath>
+
+namespace qmz3::overview {
+
+void Buzai_SplitSize(const QString &cell, int width, QString &integerPart, QString &tenth)
+{
+    const QString t = cell.trimmed();
+    if (t.isEmpty() || !common::isNumericText(t)) {
+        integerPart = QString(width, u' ');
+        tenth = QStringLiteral(" ");
+        return;
+    }
+    QString plain = t;
+    plain.remove(u',');
+    const double value = plain.toDouble();
+    const qint64 whole = qint64(std::floor(value));
+    integerPart = whole == 0 ? QString(width, u' ') : QString::number(whole).rightJustified(width, u' ');
+    const qint64 tenths = std::llround(value * 10);
+    const int digit = int(std::abs(tenths) % 10);
+    tenth = digit == 0 ? QStringLiteral(" ") : QString::number(digit);
+}
+
+std::optional<BuzaiPick> Buzai_Transfer(int listNo, const QStringList &row, int jointOption)
+{
+    bool hasData = false;
+    for (const QString &c : row) {
+        hasData = hasData || !c.trimmed().isEmpty();
+    }
+    if (!hasData || listNo < 1 || listNo > 3) {
+        return std::nullopt;
+    }
+    BuzaiPick pick;
+    pick.page = listNo - 1;
+    if (listNo == 3 && jointOption >= 1 && jointOption <= 3) {
+        pick.joint = QString::number(jointOption);
+    }
+    pick.kind = row.value(0).trimmed().leftJustified(2, u' ');
+    const int widths[4] = {4, 4, 3, 3};
+    for (int i = 0; i < 4; ++i) {
+        const QString cell = listNo == 3 && i > 0 ? QString() : row.value(1 + i);
+        Buzai_SplitSize(cell, widths[i], pick.ints[i], pick.tenths[i]);
+    }
+    return pick;
+}
+
+bool Buzai_TargetAccepts(bool masterVariant, const QString &activeSheet)
+{
+    if (masterVariant) {
+        return activeSheet == u"D1MST";
+    }
+    return activeSheet == u"C1" || activeSheet == u"D1";
+}
+
+bool Buzai_SetRow(sheets::SheetDocument &doc, int activeRow, int activeColumn, const BuzaiPick &pick,
+                  const QStringList &jointItems)
+{
+    if (activeColumn < 3 || activeColumn > 12 || activeRow < 1) {
+        return false;
+    }
+    if (doc.rowCount() < activeRow) {
+        doc.setRowCount(activeRow);
+    }
+    if (pick.page == 2) {
+        QString joint = pick.joint;
+        for (const QString &item : jointItems) {
+            if (!item.isEmpty() && item.at(0) == pick.joint.at(0)) {
+                joint = item;
+                break;
+            }
+        }
+        doc.setCell(activeRow, 3, joint);
+    }
+    doc.setCell(activeRow, 4, pick.kind);
+    for (int i = 0; i < 4; ++i) {
+        doc.setCell(activeRow, 5 + 2 * i, pick.ints[i]);
+        doc.setCell(activeRow, 6 + 2 * i, pick.tenths[i]);
+    }
+    return true;
+}
+
+} // namespace qmz3::overview

@@ -1,0 +1,267 @@
+#include "overview/Gaiyou1.h"
+
+#include "common/ByteText.h"
+#include "common/Currency.h"
+#include "common/Dialogs.h"
+#include "common/NumberText.h"
+#include "db/Connection.h"
+#include "overview/SetsuKaiKijun.h"
+#include "sheets/BukkenDB.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace qmz3::overview {
+
+namespace {
+
+QStringList masterList(const QString &file, const QString &sql)
+{
+    QStringList list{QString(10, u' ')};
+    db::Connection cn;
+    if (!cn.open(file, db::Connection::Mode::ReadOnly)) {
+        return list;
+    }
+    db::Statement st = cn.prepare(sql);
+    while (st.next()) {
+        list << st.value(1).toString();
+    }
+    return list;
+}
+
+const char16_t *const areaFormats[3] = {u"####0.00", u"#####0.00", u"######0.00"};
+const char *const areaNames[3] = {"K_MENSEKI", "Y_MENSEKI", "N_YOUSEKI"};
+
+struct AreaRule
+{
+    common::Currency limit;
+    const char16_t *atLeastOne;
+    const char16_t *notNumber;
+    const char16_t *tooLarge;
+};
+
+const AreaRule areaRules[3] = {
+    {common::Currency::fromRaw(999999900), u"建築面積は１以上を入力してください",
+     u"建築面積を正しく入力してください", u"建築面積は９９９９９．９９以下を入力してください"},
+    {common::Currency::fromRaw(9999999900), u"延床面積は１以上を入力してください",
+     u"延床面積を正しく入力してください", u"延床面積は９９９９９９．９９以下を入力してください"},
+    {common::Currency::fromRaw(99999999900), u"延容積は１以上を入力してください",
+     u"延容積を正しく入力してください", u"延容積は９９９９９９９．９９以下を入力してください"},
+};
+
+struct CountRule
+{
+    int limit;
+    const char16_t *message;
+};
+const CountRule countRules[3] = {
+    {9, u"地下階は９以下を入力してください"},
+    {80, u"一般階は８０以下を入力してください"},
+    {5, u"ＰＨ階は５以下を入力してください"},
+};
+
+double numberOf(const QString &text)
+{
+    QString t = text.trimmed();
+    t.remove(u',');
+    return t.toDouble();
+}
+
+QString showText(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+} // namespace
+
+QStringList Gaiyou1_UseList(const QString &masterFile)
+{
+    return masterList(
+        masterFile,
+        QStringLiteral("SELECT \"用途ｺｰﾄﾞ\", \"用途名称\" FROM \"用途ﾏｽﾀｰ\" ORDER BY \"用途ｺｰﾄﾞ\""));
+}
+
+QStringList Gaiyou1_StructureList(const QString &masterFile)
+{
+    return masterList(
+        masterFile,
+        QStringLiteral("SELECT \"構造ｺｰﾄﾞ\", \"構造名称\" FROM \"構造ﾏｽﾀｰ\" ORDER BY \"構造ｺｰﾄﾞ\""));
+}
+
+QString Gaiyou1_FormatArea(int area, const QString &text)
+{
+    if (!common::isNumericText(text)) {
+        return text;
+    }
+    return common::FormatNum(numberOf(text), QString::fromUtf16(areaFormats[area]));
+}
+
+QString Gaiyou1_FormatCount(const QString &text)
+{
+    if (!common::isNumericText(text)) {
+        return text;
+    }
+    return common::FormatNum(numberOf(text), QStringLiteral("#0"));
+}
+
+int Gaiyou1_Count(const QString &text)
+{
+    if (!common::isNumericText(text)) {
+        return 0;
+    }
+    const double v = numberOf(text);
+    return v < 0 ? 0 : int(std::floor(v));
+}
+
+Gaiyou1Form Gaiyou1_Load(sheets::ProjectDb &project, const QStringList &useList,
+                         const QStringList &structureList, bool newFile, const QString &workFile)
+{
+    Gaiyou1Form f;
+    db::Statement st = project.cn.prepare(QStringLiteral(
+        "SELECT \"工事NO年\", \"工事NO月\", \"工事NO日\", \"工事NO棟\", \"工事名称\", \"用途コード\", "
+        "\"構造コード\", "
+        "\"階構成地下\", \"階構成一般\", \"階構成ペント\", \"建築面積\", \"延床面積\", \"延容積\" "
+        "FROM \"物件概要１\" ORDER BY \"キー\""));
+    if (st.next()) {
+        f.K_NO_Y = showText(st.value(0));
+        f.K_NO_M = showText(st.value(1));
+        f.K_NO_D = showText(st.value(2));
+        f.K_NO_MUNE = showText(st.value(3));
+        f.KMEI = showText(st.value(4));
+        auto position = [](const QVariant &v, const QStringList &list) {
+            if (v.isNull() || v.toString().trimmed().isEmpty() || !common::isNumericText(v.toString())) {
+                return -1;
+            }
+            const int p = int(numberOf(v.toString()));
+            // A stored position beyond the end of the list has no entry to show.
+            return p >= 0 && p <= 99 && p < list.size() ? p : -1;
+        };
+        f.YOUTO = position(st.value(5), useList);
+        f.KOZO = position(st.value(6), structureList);
+        for (int i = 0; i < 3; ++i) {
+            f.Text1[i] = common::NumOrZero(st.value(7 + i));
+            f.loadedCounts[i] = Gaiyou1_Count(f.Text1[i]);
+            const QVariant area = st.value(10 + i);
+            if (!area.isNull()) {
+                f.areas[i] = common::FormatNum(common::Currency::fromVariant(area),
+                                               QString::fromUtf16(areaFormats[i]));
+            }
+        }
+    } else {
+        for (int i = 0; i < 3; ++i) {
+            f.Text1[i] = QStringLiteral("0");
+        }
+    }
+    f.youtoText = f.YOUTO >= 0 ? useList.value(f.YOUTO) : QString();
+    f.kozoText = f.KOZO >= 0 ? structureList.value(f.KOZO) : QString();
+    if (newFile) {
+        const QString name = QFileInfo(workFile).fileName();
+        f.KMEI = name.left(name.size() - 4);
+    }
+    return f;
+}
+
+CloseResult Gaiyou1_Close(Gaiyou1Form &form, sheets::ProjectDb &project, bool newFile,
+                          common::Dialogs &dialogs)
+{
+    const QString title = QStringLiteral("入力エラー");
+    auto refuse = [&](const QString &message, const QString &field) {
+        dialogs.message(message, title, common::Dialogs::Icon::Critical, common::Dialogs::Buttons::Ok,
+                        common::Dialogs::Answer::Ok);
+        return CloseResult{false, field};
+    };
+
+    std::array<int, 3> counts{};
+    for (int i = 0; i < 3; ++i) {
+        const QString t = form.Text1[i].trimmed();
+        if (common::isNumericText(t) && numberOf(t) >= 0) {
+            if (numberOf(t) > countRules[i].limit) {
+                return refuse(QString::fromUtf16(countRules[i].message), QStringLiteral("Text1(%1)").arg(i));
+            }
+            counts[i] = int(std::floor(numberOf(t)));
+        }
+    }
+
+    bool anyBlank = false;
+    for (const QString &a : form.areas) {
+        anyBlank = anyBlank || a.trimmed().isEmpty();
+    }
+    if (anyBlank) {
+        const auto answer =
+            dialogs.message(QStringLiteral("建築面積から延容積に入力されていない項目があります\n入力されてい"
+                                           "ない項目には 1をｾｯﾄしますがよろしいですか？"),
+                            QString(), common::Dialogs::Icon::Question, common::Dialogs::Buttons::YesNo,
+                            common::Dialogs::Answer::Yes);
+        if (answer != common::Dialogs::Answer::Yes) {
+            return {false, {}};
+        }
+        for (QString &a : form.areas) {
+            if (a.trimmed().isEmpty()) {
+                a = QStringLiteral("1.00");
+            }
+        }
+    }
+
+    std::array<common::Currency, 3> areas{};
+    for (int i = 0; i < 3; ++i) {
+        const QString &t = form.areas[i];
+        const QString field = QString::fromLatin1(areaNames[i]);
+        if (!common::isNumericText(t)) {
+            return refuse(
+                QString::fromUtf16(t.trimmed().isEmpty() ? areaRules[i].atLeastOne : areaRules[i].notNumber),
+                field);
+        }
+        const common::Currency v = common::Currency::fromDouble(numberOf(t));
+        if (v < common::Currency::fromInt(1)) {
+            return refuse(QString::fromUtf16(areaRules[i].atLeastOne), field);
+        }
+        if (v > areaRules[i].limit) {
+            return refuse(QString::fromUtf16(areaRules[i].tooLarge), field);
+        }
+        areas[i] = v;
+    }
+
+    auto space = [](const QString &t) { return common::NullToSpace(t); };
+    const bool ok = project.cn.exec(
+        QStringLiteral(
+            "UPDATE \"物件概要１\" SET \"工事NO年\" = ?, \"工事NO月\" = ?, \"工事NO日\" = ?, \"工事NO棟\" = "
+            "?, "
+            "\"工事名称\" = ?, \"用途コード\" = ?, \"用途名称\" = ?, \"構造コード\" = ?, \"構造名称\" = ?, "
+            "\"階構成地下\" = ?, \"階構成一般\" = ?, \"階構成ペント\" = ?, \"建築面積\" = ?, \"延床面積\" = "
+            "?, "
+            "\"延容積\" = ? WHERE \"キー\" = 1"),
+        {space(form.K_NO_Y), space(form.K_NO_M), space(form.K_NO_D), space(form.K_NO_MUNE), space(form.KMEI),
+         form.YOUTO, space(form.youtoText), form.KOZO, space(form.kozoText), counts[0], counts[1], counts[2],
+         areas[0].toVariant(), areas[1].toVariant(), areas[2].toVariant()});
+    if (!ok) {
+        dialogs.runtimeError(QStringLiteral("Frm_G1"), 0, project.cn.lastError());
+        return {false, {}};
+    }
+
+    if (newFile) {
+        bool changed = false;
+        for (int i = 0; i < 3; ++i) {
+            changed = changed || Gaiyou1_Count(form.Text1[i]) != form.loadedCounts[i];
+        }
+        if (changed) {
+            RebuildSetsuKaiKijun(project, Gaiyou1_Count(form.Text1[0]), Gaiyou1_Count(form.Text1[1]),
+                                 Gaiyou1_Count(form.Text1[2]));
+        }
+    }
+    return {true, {}};
+}
+
+const QStringList &Gaiyou1_Ring()
+{
+    static const QStringList ring{
+        QStringLiteral("K_NO_Y"),    QStringLiteral("K_NO_M"),    QStringLiteral("K_NO_D"),
+        QStringLiteral("K_NO_MUNE"), QStringLiteral("KMEI"),      QStringLiteral("YOUTO"),
+        QStringLiteral("KOZO"),      QStringLiteral("Text1(0)"),  QStringLiteral("Text1(1)"),
+        QStringLiteral("Text1(2)"),  QStringLiteral("K_MENSEKI"), QStringLiteral("Y_MENSEKI"),
+        QStringLiteral("N_YOUSEKI"),
+    };
+    return ring;
+}
+
+} // namespace qmz3::overview

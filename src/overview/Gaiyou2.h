@@ -1,0 +1,52 @@
+#pragma once
+
+#include "overview/CloseResult.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace qmz3::common {
+class Dialogs;
+}
+namespace qmz3::sheets {
+class ProjectDb;
+}
+
+namespace qmz3::overview {
+
+// The fields of 物件概要２; arrays are indexed as the screen's controls (1-based, entry 0 unused).
+struct Gaiyou2Form
+{
+    std::array<bool, 24> chkZai{};
+    std::array<QString, 24> cmbZai;
+    int Combo1 = -1; // 0 the empty entry, i = material i (A..W)
+    int Combo2 = -1;
+    std::array<bool, 17> chkBui{};
+    std::array<QString, 17> cmbBuiM;
+    std::array<int, 17> cmbBuiS{}; // -1 none, 0 blank, 1 節拾い, 2 階拾い, 3 な　し
+    std::array<bool, 17> chkKRui{};
+    std::array<QString, 17> imKRui;
+
+    Gaiyou2Form() { cmbBuiS.fill(-1); }
+};
+
+// Items of the default-material lists: the empty text, then "A:" + name .. "W:" + name.
+QStringList Gaiyou2_DefaultList(const Gaiyou2Form &form);
+// The entries of the node/floor class lists.
+QStringList Gaiyou2_ClassList();
+// Suggestions: blanks of the field's width, then every non-blank name of the master in key order.
+QStringList Gaiyou2_MaterialSuggestions(const QString &masterFile);
+QStringList Gaiyou2_PartSuggestions(const QString &masterFile);
+
+Gaiyou2Form Gaiyou2_Load(sheets::ProjectDb &project);
+
+// Checks (the letters of the two defaults are marked used as they are checked), then writes the
+// rows that exist and the two default letters in one transaction.
+CloseResult Gaiyou2_Close(Gaiyou2Form &form, sheets::ProjectDb &project, common::Dialogs &dialogs);
+
+// Enter ring of the screen, by object name.
+const QStringList &Gaiyou2_Ring();
+
+} // namespace qmz3::overview

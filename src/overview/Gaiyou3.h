@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace qmz3::sheets {
+class ProjectDb;
+}
+
+namespace qmz3::overview {
+
+// The fields of 物件概要３ (1-based arrays, entry 0 unused).
+struct Gaiyou3Form
+{
+    std::array<bool, 10> chkTos{};
+    std::array<QString, 10> cmbTos;
+    std::array<bool, 10> chkTai{};
+    std::array<QString, 10> cmbTai;
+};
+
+QStringList Gaiyou3_PaintSuggestions(const QString &masterFile);
+QStringList Gaiyou3_FireSuggestions(const QString &masterFile);
+
+// Loads the rows; a new project starts with painting code 1 and fire-proofing code 1 in use.
+Gaiyou3Form Gaiyou3_Load(sheets::ProjectDb &project, bool newFile);
+// Writes the eighteen rows that exist, in one transaction; nothing is refused.
+bool Gaiyou3_Save(const Gaiyou3Form &form, sheets::ProjectDb &project);
+
+const QStringList &Gaiyou3_Ring();
+
+} // namespace qmz3::overview

@@ -1,0 +1,21 @@
+#include "overview/OverviewState.h"
+
+namespace qmz3::overview {
+
+OverviewState &overviewState()
+{
+    static OverviewState state;
+    return state;
+}
+
+void resetOverviewState()
+{
+    overviewState() = OverviewState{};
+}
+
+void Gusset_Init()
+{
+    overviewState().gGussetParam = GussetParam{};
+}
+
+} // namespace qmz3::overview

@@ -1,0 +1,59 @@
+#include "overview/ShapePicker.h"
+
+#include <QStringList>
+
+namespace qmz3::overview {
+
+namespace {
+
+int kindGroup(const QString &kind)
+{
+    static const QStringList groups[] = {
+        {},
+        {QStringLiteral("BB"), QStringLiteral("CL"), QStringLiteral("RP"), QStringLiteral("SP")},
+        {QStringLiteral("GP"), QStringLiteral("P")},
+        {QStringLiteral("C"), QStringLiteral("LC")},
+        {QStringLiteral("BT"), QStringLiteral("CT"), QStringLiteral("HC")},
+        {QStringLiteral("L"), QStringLiteral("LL")},
+        {QStringLiteral("LM")},
+    };
+    for (int g = 1; g < 7; ++g) {
+        if (groups[g].contains(kind)) {
+            return g;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+bool ShapePickerSpec::offers(const QString &letter) const
+{
+    return letter.size() == 1 && letter.at(0) >= u'A' && letter.at(0).unicode() < u'A' + letters;
+}
+
+ShapePickerSpec shapePickerFor(int column, const QString &kindCode)
+{
+    // Letters per kind group: the fire-proofing girth of the other kinds (H sections) has eight
+    // outlines, their painted length four.
+    static const int girthLetters[7] = {8, 4, 1, 3, 2, 3, 5};
+    static const int paintLetters[7] = {4, 4, 1, 3, 2, 3, 5};
+    ShapePickerSpec s;
+    const bool paint = column == 33;
+    s.group = kindGroup(kindCode);
+    s.form = s.group + 1 + (paint ? 7 : 0);
+    s.formName = s.form == 1 ? QStringLiteral("Frm_糸尺形状")
+                             : QStringLiteral("Frm_糸尺形状_%1").arg(s.form, 2, 10, QLatin1Char('0'));
+    s.caption = paint ? QStringLiteral("塗装形状") : QStringLiteral("糸尺形状");
+    s.note = paint ? QStringLiteral("このタイプ以外は、塗装形状を未入力にして長さを手入力します。")
+                   : QStringLiteral("このタイプ以外は、形状を未入力にして糸尺長さを手入力します。");
+    s.letters = paint ? paintLetters[s.group] : girthLetters[s.group];
+    return s;
+}
+
+int shapePickerMarked(const ShapePickerSpec &spec, const QString &current)
+{
+    return spec.offers(current) ? current.at(0).unicode() - u'A' : -1;
+}
+
+} // namespace qmz3::overview

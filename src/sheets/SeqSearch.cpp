@@ -1,0 +1,79 @@
+#include "sheets/SeqSearch.h"
+
+#include "db/Connection.h"
+#include "db/Statement.h"
+#include "sheets/BukkenDB.h"
+#include "sheets/SheetDocument.h"
+#include "sheets/SheetNav.h"
+#include "sheets/SheetStore.h"
+
+namespace qmz3::sheets {
+
+bool seqEntryAccepts(const QString &current, int k)
+{
+    if (k == 8 || k == 9 || k == 10) {
+        return true;
+    }
+    return k >= u'0' && k <= u'9' && current.size() < 5;
+}
+
+int SEQ_GoToRow(const SheetDocument &doc, const QString &seq)
+{
+    const int last = doc.lastDataRow();
+    for (int r = 1; r <= last; ++r) {
+        if (doc.cell(r, SeqColumn) == seq) {
+            return r;
+        }
+    }
+    return 0;
+}
+
+SeqSearchResult SEQ_Search(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int kindNumber,
+                           const QString &seq, int undoKind)
+{
+    SeqSearchResult result;
+    const int headerSlot = kindNumber == 4 ? SlotD1 : SlotC1;
+    if (!Hiroi_Commit(doc, project, lists, 2)) {
+        return result;
+    }
+    result.committed = true;
+    const QString s = seq.trimmed();
+    if (s.isEmpty()) {
+        return result;
+    }
+    const QString detail = db::quoteIdentifier(slotTable(headerSlot + 1));
+    const QString header = db::quoteIdentifier(slotTable(headerSlot));
+    int linkKey = -1;
+    {
+        db::Statement st = project.cn.prepare(QStringLiteral("SELECT \"リンクキー\" FROM ") + detail +
+                                              QStringLiteral(" WHERE TRIM(\"ＳＥＱ\") = ? ORDER BY rowid"));
+        st.bind(1, s);
+        if (st.next()) {
+            linkKey = st.value(0).toString().trimmed().toInt();
+        }
+    }
+    if (linkKey >= 0) {
+        if (QString::number(linkKey) != doc.header.lblKey.trimmed()) {
+            Hiroi_Select(doc, project, lists, linkKey, undoKind);
+            result.sheetChanged = true;
+        }
+        result.row = SEQ_GoToRow(doc, s);
+        return result;
+    }
+    db::Statement st = project.cn.prepare(QStringLiteral("SELECT \"キー\", \"出力順キー\" FROM ") + header +
+                                          QStringLiteral(" WHERE TRIM(\"ＳＥＱ\") = ? ORDER BY rowid"));
+    st.bind(1, s);
+    if (st.next()) {
+        const int key = st.value(0).toInt();
+        const QString dspNo = st.value(1).toString().trimmed();
+        st = db::Statement();
+        if (dspNo != doc.header.lblDspNo.trimmed()) {
+            Hiroi_Select(doc, project, lists, key, undoKind);
+            result.sheetChanged = true;
+        }
+        result.row = 1;
+    }
+    return result;
+}
+
+} // namespace qmz3::sheets

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace qmz3::sheets {
+
+class ProjectDb;
+class SheetDocument;
+struct SheetLists;
+
+// The SEQ entry box takes digits up to five characters; control keys pass.
+bool seqEntryAccepts(const QString &current, int keyCode);
+
+// The grid row (1-based) whose SEQ column equals the text, up to the last row holding data;
+// 0 when none does.
+int SEQ_GoToRow(const SheetDocument &doc, const QString &seq);
+
+// The F7 search after the entry: commits the shown sheet (leave mode 2), then finds the detail
+// row, or else the sheet header, carrying the SEQ among the sheets of the kind (1 take-off
+// sheets, 4 reference lists) and shows that sheet with the undo kind.
+struct SeqSearchResult
+{
+    bool committed = false; // false: the user kept the sheet, nothing else happened
+    int row = 0;            // the row to make active (column 2); 0 leaves the cell alone
+    bool sheetChanged = false;
+};
+SeqSearchResult SEQ_Search(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int kindNumber,
+                           const QString &seq, int undoKind);
+
+} // namespace qmz3::sheets

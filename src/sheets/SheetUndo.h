@@ -1,0 +1,51 @@
+#pragma once
+
+#include "sheets/SheetDocument.h"
+
+#include <QString>
+
+namespace qmz3::sheets {
+
+// Undo history of the sheet grids: one snapshot file of the grid's cells per step in TEMP, one
+// series per kind (1 take-off grid "C9", 2 reference-list grid "D9"); any other kind does nothing.
+// Level 1 is the state the sheet was shown in; at most 11 levels, so ten steps can be undone.
+constexpr int UndoMaxLevel = 11;
+
+QString UndoKindName(int kind);
+// <TEMP>/C9_01.Tmp and so on.
+QString UndoFilePath(int kind, int level);
+// The level of the snapshot that shows the grid's present state (0: no history).
+int undoLevel(int kind);
+// Forgets the levels of both kinds (tests; a new program run).
+void resetUndoLevels();
+
+// Raises the level by one; at the top, drops the oldest snapshot and shifts the others down.
+void UndoAdvance(int kind);
+// Records the grid's present state as the next step; with truncate, the redo steps above it go.
+// False when the snapshot could not be written.
+bool UndoSave(const SheetDocument &doc, int kind, bool truncate);
+// fromLevel <= 0: deletes every snapshot file of the kind and empties the history. Otherwise
+// deletes the snapshots from that level up. Only files named exactly <kind>_<two digits>.Tmp are
+// touched, never other files in TEMP.
+void UndoClear(int fromLevel, int kind);
+// The common part of undo (direction 0) and redo (1): loads the snapshot of the next level into
+// the document. At the end of the history it shows "元に戻りません。" or "やり直しできません。" and
+// returns false.
+bool UndoLoad(SheetDocument &doc, int kind, int direction);
+inline bool UndoExec(SheetDocument &doc, int kind)
+{
+    return UndoLoad(doc, kind, 0);
+}
+inline bool RedoExec(SheetDocument &doc, int kind)
+{
+    return UndoLoad(doc, kind, 1);
+}
+// The undo and redo items' state (UndoMenuSet).
+bool undoEnabled(int kind);
+bool redoEnabled(int kind);
+
+// The grid's data file: every cell text and the row count, restored exactly by loadGridData.
+bool saveGridData(const SheetDocument &doc, const QString &path);
+bool loadGridData(SheetDocument &doc, const QString &path);
+
+} // namespace qmz3::sheets

@@ -1,0 +1,137 @@
+#include "shell/LauncherChecks.h"
+
+#include "common/Dialogs.h"
+#include "db/Connection.h"
+#include "shell/FileRules.h"
+#include "shell/ShellState.h"
+#include "shell/Upgrade.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace qmz3::shell {
+
+namespace {
+
+using Icon = common::Dialogs::Icon;
+using Buttons = common::Dialogs::Buttons;
+using Answer = common::Dialogs::Answer;
+
+void say(const QString &text, Icon icon = Icon::None, const QString &title = {})
+{
+    common::dialogs().message(text, title, icon, Buttons::Ok, Answer::Ok);
+}
+
+QString basicInfoFile()
+{
+    return shellState().mstFile(QStringLiteral("鉄骨基本情報.SD3"));
+}
+
+} // namespace
+
+QStringList launcherMasters()
+{
+    return {QStringLiteral("鉄骨基本情報.SD3"),     QStringLiteral("鉄骨材質マスター.SD3"),
+            QStringLiteral("鉄骨部位マスター.SD3"), QStringLiteral("鉄骨塗装マスター.SD3"),
+            QStringLiteral("鉄骨耐火マスター.SD3"), QStringLiteral("鉄骨部材マスター.SD3"),
+            QStringLiteral("鉄骨メモマスター.SD3"), QStringLiteral("鉄骨計算マスター.SD3"),
+            QStringLiteral("鉄骨隅肉マスター.SD3"), QStringLiteral("鉄骨エラーファイル.SD3"),
+            QStringLiteral("鉄骨空ＤＢ.SD3"),       QStringLiteral("鉄骨用途ﾏｽﾀｰ.SD3"),
+            QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3")};
+}
+
+QStringList startupMasters()
+{
+    return {QStringLiteral("鉄骨空ＤＢ.SD3"),         QStringLiteral("鉄骨部位マスター.SD3"),
+            QStringLiteral("鉄骨材質マスター.SD3"),   QStringLiteral("鉄骨部材マスター.SD3"),
+            QStringLiteral("鉄骨塗装マスター.SD3"),   QStringLiteral("鉄骨耐火マスター.SD3"),
+            QStringLiteral("鉄骨メモマスター.SD3"),   QStringLiteral("鉄骨基本情報.SD3"),
+            QStringLiteral("鉄骨エラーファイル.SD3"), QStringLiteral("鉄骨用途ﾏｽﾀｰ.SD3"),
+            QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3")};
+}
+
+void LauncherLoad()
+{
+    ShellState &state = shellState();
+    state.NewFileFlag = 0;
+    state.Main_Unload_F = QStringLiteral("255");
+    for (const QString &name : launcherMasters()) {
+        const QString file = state.mstFile(name);
+        if (!QFileInfo(file).isFile()) {
+            say(QStringLiteral("マスターファイルが存在しません。\\QMZ3\\MSTフォルダを確認してください。"),
+                Icon::Critical, name);
+        } else if (isReadOnlyFile(file) && !clearReadOnly(file)) {
+            say(QStringLiteral("読み取り専用を解除できません。"), Icon::Critical, name);
+        }
+    }
+    UpgradeMasterFiles(state.mstDir());
+    state.BukkenDir = ReadBukkenDir();
+}
+
+void AfterSplashChecks(const common::FreeBytesProbe &probe, const QLocale &locale)
+{
+    const ShellState &state = shellState();
+    for (const QString &name : startupMasters()) {
+        if (!QFileInfo(state.mstFile(name)).isFile()) {
+            say(name + QStringLiteral("がありません"));
+        }
+    }
+    common::CheckDiskSpace(state.DriveLetter, 100, probe);
+    common::CheckLocale(locale);
+}
+
+QString ReadBukkenDir()
+{
+    const QString fallback = shellState().defaultDataDir();
+    db::Connection c;
+    if (!c.open(basicInfoFile())) {
+        return fallback;
+    }
+    const QVariant stored =
+        c.scalar(QStringLiteral("SELECT \"物件場所\" FROM \"物件\" ORDER BY rowid LIMIT 1"));
+    const QString folder = stored.toString().trimmed();
+    if (!folder.isEmpty()) {
+        return folder;
+    }
+    if (!c.exec(QStringLiteral(
+                    "UPDATE \"物件\" SET \"物件場所\" = ?1 WHERE rowid = (SELECT min(rowid) FROM \"物件\")"),
+                {fallback}) ||
+        c.changes() == 0) {
+        c.exec(QStringLiteral("INSERT INTO \"物件\"(\"物件場所\") VALUES (?1)"), {fallback});
+    }
+    return fallback;
+}
+
+bool StoreBukkenDir(const QString &typed)
+{
+    const QString folder = typed.trimmed();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        say(QStringLiteral("ﾌｧｲﾙのﾊﾟｽの指定が不正です"));
+        return false;
+    }
+    if (!IsDataFolder(folder)) {
+        say(dataFolderMessage());
+        return false;
+    }
+    // Stored as typed (blank-padded texts stay as they are); read back trimmed.
+    const QString value = typed.isEmpty() ? QStringLiteral(" ") : typed;
+    db::Connection c;
+    bool ok = c.open(basicInfoFile());
+    if (ok) {
+        ok = c.exec(
+            QStringLiteral(
+                "UPDATE \"物件\" SET \"物件場所\" = ?1 WHERE rowid = (SELECT min(rowid) FROM \"物件\")"),
+            {value});
+        if (ok && c.changes() == 0) {
+            ok = c.exec(QStringLiteral("INSERT INTO \"物件\"(\"物件場所\") VALUES (?1)"), {value});
+        }
+    }
+    if (!ok) {
+        say(QStringLiteral("鉄骨基本情報.SD3に書き込めませんでした。"), Icon::Critical);
+        return false;
+    }
+    shellState().BukkenDir = folder;
+    return true;
+}
+
+} // namespace qmz3::shell

@@ -1,0 +1,113 @@
+#include "shell/Lookups.h"
+
+#include "sheets/BukkenDB.h"
+
+namespace qmz3::shell {
+
+namespace {
+
+using sheets::bukken;
+
+// Re-reads the slot, seeks the key on its primary key and gives the field, or a null value.
+QVariant lookUp(int slot, const QVariantList &key, const QString &field)
+{
+    db::Recordset &rs = bukken().rs(slot);
+    if (!rs.isOpen()) {
+        return {};
+    }
+    rs.requery();
+    if (rs.index() != QStringLiteral("PrimaryKey")) {
+        rs.setIndex(QStringLiteral("PrimaryKey"));
+    }
+    if (!rs.seek(key, db::Recordset::SeekMode::FirstEQ) || !rs.hasRow()) {
+        return {};
+    }
+    return rs.value(field);
+}
+
+QString textOr(const QVariant &v, int blanks)
+{
+    return v.isNull() ? QString(blanks, u' ') : v.toString();
+}
+
+} // namespace
+
+QString GetBuiName(std::uint8_t bui)
+{
+    return textOr(lookUp(sheets::SlotBui, {bui}, QStringLiteral("部位名称")), 16);
+}
+
+std::uint8_t GetBuiVHKbn(std::uint8_t bui)
+{
+    const QVariant v = lookUp(sheets::SlotBui, {bui}, QStringLiteral("垂直水平区分"));
+    return v.isNull() ? 0 : std::uint8_t(v.toInt());
+}
+
+QString GetKakouName(std::uint8_t kakou)
+{
+    return textOr(lookUp(sheets::SlotKakou, {kakou}, QStringLiteral("加工名称")), 16);
+}
+
+QString GetTosouName(std::uint8_t tosou)
+{
+    return textOr(lookUp(sheets::SlotTosou, {tosou}, QStringLiteral("塗装名称")), 16);
+}
+
+QString GetTaikaName(std::uint8_t taika)
+{
+    return textOr(lookUp(sheets::SlotTaika, {taika}, QStringLiteral("耐火名称")), 16);
+}
+
+QString GetZaisyuName(std::uint8_t bunrui, const QString &zaisyu)
+{
+    return textOr(lookUp(sheets::SlotZaisyu, {bunrui, zaisyu}, QStringLiteral("材種名称")), 20);
+}
+
+common::Currency GetLossRate(std::uint8_t bunrui, const QString &zaisyu)
+{
+    return common::Currency::fromVariant(
+        lookUp(sheets::SlotZaisyu, {bunrui, zaisyu}, QStringLiteral("ロス率")));
+}
+
+QString GetZaisituName(std::uint8_t kind, const QString &code)
+{
+    if (kind == 1 || kind == 2) {
+        return textOr(lookUp(sheets::SlotZaisitu, {code}, QStringLiteral("材質名称")), 8);
+    }
+    if (kind == 3) {
+        return textOr(lookUp(sheets::SlotTsugite, {code.toInt()}, QStringLiteral("継手名称")), 8);
+    }
+    return {};
+}
+
+QString GetKaiName(std::uint8_t kind, std::uint8_t kai, std::uint8_t bui)
+{
+    const int way = kind == 2 ? GetBuiVHKbn(bui) : 2;
+    if (way == 1) {
+        return kai == 0 ? QStringLiteral("  ") : QStringLiteral("%1").arg(kai, 2);
+    }
+    if (way != 2) {
+        return QStringLiteral("  ");
+    }
+    // On the table's current index, without re-reading it.
+    db::Recordset &rs = bukken().rs(sheets::SlotSetsuKaiHenkan);
+    if (!rs.isOpen() || !rs.seek({kai}, db::Recordset::SeekMode::FirstEQ) || !rs.hasRow()) {
+        return QStringLiteral("  ");
+    }
+    return textOr(rs.value(QStringLiteral("階")), 2);
+}
+
+QString GetTaniName(std::uint8_t tani)
+{
+    switch (tani) {
+    case 0:
+        return QStringLiteral("個");
+    case 1:
+        return QStringLiteral("ｍ");
+    case 2:
+        return QStringLiteral("㎡");
+    }
+    return {};
+}
+
+} // namespace qmz3::shell

@@ -1,0 +1,88 @@
+#include "shell/ProjectManage.h"
+
+#include "common/AtomicFile.h"
+#include "common/Dialogs.h"
+#include "shell/FileRules.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace qmz3::shell {
+
+namespace {
+
+using Icon = common::Dialogs::Icon;
+using Buttons = common::Dialogs::Buttons;
+using Answer = common::Dialogs::Answer;
+
+void say(const QString &text, Icon icon = Icon::None, const QString &title = {})
+{
+    common::dialogs().message(text, title, icon, Buttons::Ok, Answer::Ok);
+}
+
+} // namespace
+
+CommandResult checkChosenProject(const QString &path, ManageCommand command)
+{
+    if (!QFileInfo(path).isFile()) {
+        say(command == ManageCommand::Rename
+                ? QStringLiteral("ﾌｧｲﾙが見つかりません。または隠しファイルです。")
+                : QStringLiteral("ﾌｧｲﾙが見つかりませんでした"));
+        return CommandResult::AskAgain;
+    }
+    if (!IsInDataFolder(path)) {
+        say(dataFolderMessage());
+        return CommandResult::AskAgain;
+    }
+    return CommandResult::Done;
+}
+
+bool CopyOrRenameProject(const QString &sourcePath, const QString &typedName, bool rename)
+{
+    const QString source = sourcePath.trimmed();
+    const QString stem = QFileInfo(fileNameOf(source)).fileName().chopped(4);
+    const NewName name = checkNewName(folderOf(source), stem, typedName);
+    if (name.check != NewNameCheck::Ok) {
+        say(newNameMessage(name.check),
+            name.check == NewNameCheck::BadExtension ? Icon::None : Icon::Critical);
+        return false;
+    }
+    if (QFileInfo::exists(name.path)) {
+        if (rename) {
+            say(QStringLiteral("指定されたﾌｧｲﾙ名はすでに存在します。別の名前を指定してください。"),
+                Icon::Critical);
+            return false;
+        }
+        if (common::dialogs().message(QStringLiteral("このﾌｧｲﾙは存在します。上書きしますか"), {},
+                                      Icon::Question, Buttons::YesNo, Answer::No) != Answer::Yes) {
+            return false;
+        }
+    }
+    if (name.path == source) {
+        return true;
+    }
+    const bool ok = rename ? QFile::rename(source, name.path) : common::copyFileAtomic(source, name.path);
+    if (!ok) {
+        say(rename ? QStringLiteral("名前の変更に失敗しました") : QStringLiteral("複写に失敗しました"));
+        return false;
+    }
+    return true;
+}
+
+bool DeleteProjectFile(const QString &path, bool toTrash)
+{
+    // Stands in for the confirmation the platform's file operation asked.
+    const QString question = toTrash ? fileNameOf(path) + QStringLiteral(" をごみ箱に移動しますか？")
+                                     : fileNameOf(path) + QStringLiteral(" を完全に削除しますか？");
+    if (!common::dialogs().yesNo(question, QStringLiteral("削除"), Icon::Question, Answer::No)) {
+        return false;
+    }
+    const bool ok = toTrash ? QFile::moveToTrash(path) : QFile::remove(path);
+    if (!ok || QFileInfo::exists(path)) {
+        say(QStringLiteral("ﾌｧｲﾙの削除に失敗しました"), Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
+} // namespace qmz3::shell

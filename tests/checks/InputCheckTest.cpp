@@ -1,0 +1,242 @@
+#include "QtPrinters.h"
+
+#include "calc/CalcRun.h"
+#include "checks/InputCheck.h"
+#include "common/Paths.h"
+#include "common/Progress.h"
+#include "db/Connection.h"
+#include "support/TempRoot.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace qmz3;
+using namespace qmz3::checks;
+
+namespace {
+
+// A small sound project: two parts (by floor range, by section), floors 1, 2, R with sections
+// 1 and 2, one take-off sheet per part, one reference list, the shape kinds and a few sizes.
+const char *const SoundProject = R"SQL(
+INSERT INTO "物件概要２部位" VALUES (1, '柱', 2, 1), (2, '大梁', 1, 1), (3, '小梁', 3, 0);
+INSERT INTO "物件概要２加工" VALUES (1, '工場', 1);
+INSERT INTO "物件概要３塗装" VALUES (1, '錆止め', 1);
+INSERT INTO "物件概要３耐火" VALUES (1, '吹付', 1);
+INSERT INTO "物件概要２材質" VALUES ('A', 'SS400', 1), ('B', 'SN490', 0);
+INSERT INTO "節階基準" ("キー", "階", "節", "ＳＥＱ") VALUES
+  (1, ' 1', ' 1', '    1'), (2, ' 2', '  ', '    2'), (3, 'R ', ' 2', '    3');
+INSERT INTO "物件材種マスター" ("分類コード", "材種コード", "材種名称", "単位コード") VALUES
+  (1, 'BH', 'ビルトＨ', '1'), (1, 'BT', 'ビルトＴ', '1'), (1, 'TH', 'ＴＨ', '1'), (1, 'BB', 'ＢＢ', '1'),
+  (1, 'BX', 'ＢＸ', '1'), (1, 'BY', 'ＢＹ', '1'), (1, 'PL', '鋼板', '2'), (2, 'TS', 'ＴＳ', '0'),
+  (2, 'HT', 'ＨＴ', '0'), (2, 'BN', 'ＢＮ', '0'), (2, 'AB', 'ＡＢ', '0'), (2, 'AL', 'ＡＬ', '0'),
+  (2, 'AR', 'ＡＲ', '0'), (1, 'H', 'Ｈ形鋼', '1');
+INSERT INTO "物件材料マスター" ("材種コード", "サイズＡ", "サイズＢ", "サイズＣ", "サイズＤ", "単位重量") VALUES
+  ('H', 200, 100, 5.5, 8, 21.3);
+INSERT INTO "計算情報" ("キー", "隅肉サイズ機能") VALUES (1, 0);
+INSERT INTO "自動単重ＨＴ" VALUES (20, 60, 300, 25), (20, 75, 340, 30);
+INSERT INTO "拾い（Ｃ１）" ("キー", "出力順キー", "部位", "節", "階（１）", "階（２）", "記号", "ＳＥＱ") VALUES
+  (1, 1, ' 1', '  ', ' 1', ' 2', 'C1', '    1'),
+  (2, 2, ' 2', ' 1', '  ', '  ', 'G1', '    5');
+INSERT INTO "拾い（Ｃ９）" ("リンクキー", "明細キー", "材種コード", "サイズＡ", "サイズＢ", "サイズＣ", "サイズＤ",
+  "寸法Ｌ", "個所", "ＳＥＱ") VALUES
+  (1, 1, 'H', ' 2000', ' 1000', '  55', '  80', '  3000', '  2', '    2'),
+  (1, 2, 'HT', '  200', '  500', '    ', '    ', '      ', '  8', '    3'),
+  (1, 3, 'BH', ' 4000', ' 2000', '  90', ' 120', '  5000', '  1', '    4');
+INSERT INTO "拾い（Ｃ９）" ("リンクキー", "明細キー", "参照リスト記号", "個所", "倍数", "ＳＥＱ") VALUES
+  (2, 1, 'LIST1', '  1', '  2', '    6');
+INSERT INTO "登録リスト（Ｄ１）" VALUES (1, 1, 'LIST1           ', ' ', '    1');
+INSERT INTO "登録リスト（Ｄ９）" ("リンクキー", "明細キー", "材種コード", "サイズＡ", "寸法Ｗ", "寸法Ｌ", "個所", "ＳＥＱ")
+  VALUES (1, 1, 'PL', '  120', '   200', '   300', '  1', '    2');
+)SQL";
+
+// Progress that presses 中止 when a phase with the given title shows its first row.
+class CancellingProgress : public common::SilentProgress
+{
+public:
+    explicit CancellingProgress(QString phase) : m_phase(std::move(phase)) {}
+    void M_Dsp(const QString &title2, std::int32_t cnt) override
+    {
+        SilentProgress::M_Dsp(title2, cnt);
+        if (label6 == m_phase) {
+            CancelFlag = 1;
+        }
+    }
+
+private:
+    QString m_phase;
+};
+
+class InputCheckTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        common::paths().setRoot(m_root.root());
+        common::setProgress(&m_progress);
+        const QString file = m_root.path(QStringLiteral("QMZ3/ST/TEMP/試験.SD3"));
+        ASSERT_TRUE(QFile::copy(m_root.path(QStringLiteral("QMZ3/MST/鉄骨空ＤＢ.SD3")), file));
+        ASSERT_TRUE(m_project.open(file));
+        ASSERT_TRUE(m_project.execScript(QString::fromUtf8(SoundProject)))
+            << m_project.lastError().toStdString();
+    }
+    void TearDown() override
+    {
+        common::setProgress(nullptr);
+        common::paths().reset();
+    }
+
+    void sql(const char *statements)
+    {
+        ASSERT_TRUE(m_project.execScript(QString::fromUtf8(statements)))
+            << m_project.lastError().toStdString();
+    }
+
+    CheckResult run()
+    {
+        EXPECT_TRUE(emptyCheckTables(m_project));
+        m_progress.CancelFlag = 0;
+        return InputCheck(m_project).ChkMain();
+    }
+
+    // The error list as "区分/ＳＥＱ/エラーＮＯ" lines in the order written, ＳＥＱ trimmed.
+    QStringList errorList()
+    {
+        QStringList rows;
+        db::Statement s =
+            m_project.prepare(QStringLiteral("SELECT \"区分\", \"ＳＥＱ\", \"エラーＮＯ\", \"チェック\" FROM "
+                                             "\"エラーリスト\" ORDER BY rowid"));
+        while (s.next()) {
+            EXPECT_EQ(s.value(3).toString(), QStringLiteral(" "));
+            rows << s.value(0).toString() + u'/' + s.value(1).toString().trimmed() + u'/' +
+                        s.value(2).toString();
+        }
+        return rows;
+    }
+
+    test::TempRoot m_root;
+    common::SilentProgress m_progress;
+    db::Connection m_project;
+};
+
+} // namespace
+
+TEST_F(InputCheckTest, SoundProjectHasNoFindings)
+{
+    const CheckResult result = run();
+    EXPECT_EQ(result.verdict, CheckVerdict::Clean) << result.error.toStdString();
+    EXPECT_EQ(result.legacyValue(), -1);
+    EXPECT_EQ(errorList(), QStringList());
+
+    // The calculation then runs on what the check let through.
+    const calc::CalcResult calculated = calc::CalcMain(m_project);
+    EXPECT_TRUE(calculated.ok) << calculated.error.toStdString();
+    EXPECT_GT(calculated.keisanRows, 0);
+}
+
+TEST_F(InputCheckTest, OneFaultPerCategory)
+{
+    sql(R"SQL(
+INSERT INTO "節階基準" ("キー", "階", "節", "ＳＥＱ") VALUES (4, 'X1', '  ', '    4');
+DELETE FROM "物件材種マスター" WHERE "材種コード" = 'AR';
+UPDATE "拾い（Ｃ１）" SET "記号" = '    ' WHERE "キー" = 2;
+UPDATE "拾い（Ｃ９）" SET "符号" = '+' WHERE "ＳＥＱ" = '    2';
+INSERT INTO "登録リスト（Ｄ１）" VALUES (2, 2, 'LIST1           ', ' ', '    3');
+UPDATE "登録リスト（Ｄ９）" SET "個所" = '007';
+INSERT INTO "分解ＢＨ" ("キー", "分解フラグ", "溶接フラグ", "材質名称１", "材質名称２") VALUES (1, 0, 0, 'B', 'A');
+)SQL");
+    const CheckResult result = run();
+    EXPECT_EQ(result.verdict, CheckVerdict::Errors);
+    EXPECT_EQ(result.legacyValue(), 0);
+    const QStringList expected = {
+        QStringLiteral("D1/1/D19999"), QStringLiteral("D1/3/D19999"), QStringLiteral("A5/4/A50010"),
+        QStringLiteral("A7//A75130"),  QStringLiteral("C1/5/C10041"), QStringLiteral("C9/2/C90070"),
+        QStringLiteral("D1/3/D15010"), QStringLiteral("D9/2/D90100"), QStringLiteral("K1//K10010"),
+    };
+    EXPECT_EQ(errorList(), expected);
+    EXPECT_EQ(result.findings, expected.size());
+
+    // Every code written has its catalogue row.
+    db::Connection catalog;
+    ASSERT_TRUE(catalog.open(m_root.path(QStringLiteral("QMZ3/MST/鉄骨エラーファイル.SD3")),
+                             db::Connection::Mode::ReadOnly));
+    for (const QString &row : expected) {
+        const QString code = row.section(u'/', 2);
+        EXPECT_EQ(catalog.scalar(QStringLiteral("SELECT \"レベル\" FROM \"エラーＦ\" WHERE \"エラーNO\" = ?"),
+                                 {code}),
+                  QVariant(QStringLiteral("E")))
+            << code.toStdString();
+    }
+    // After the fixes the same project passes.
+    sql(R"SQL(
+DELETE FROM "節階基準" WHERE "階" = 'X1';
+INSERT INTO "物件材種マスター" ("分類コード", "材種コード", "材種名称", "単位コード") VALUES (2, 'AR', 'ＡＲ', '0');
+UPDATE "拾い（Ｃ１）" SET "記号" = 'G1' WHERE "キー" = 2;
+UPDATE "拾い（Ｃ９）" SET "符号" = ' ' WHERE "ＳＥＱ" = '    2';
+DELETE FROM "登録リスト（Ｄ１）" WHERE "キー" = 2;
+UPDATE "登録リスト（Ｄ９）" SET "個所" = '  7';
+UPDATE "分解ＢＨ" SET "材質名称１" = 'A';
+)SQL");
+    EXPECT_EQ(run().verdict, CheckVerdict::Clean);
+    EXPECT_EQ(errorList(), QStringList());
+}
+
+TEST_F(InputCheckTest, WarningsLetTheCalculationRun)
+{
+    sql(R"SQL(UPDATE "拾い（Ｃ９）" SET "サイズＡ" = ' 2500' WHERE "ＳＥＱ" = '    2';)SQL");
+    const CheckResult result = run();
+    EXPECT_EQ(result.verdict, CheckVerdict::Clean);
+    EXPECT_EQ(errorList(), QStringList{QStringLiteral("C9/2/C95565")});
+}
+
+TEST_F(InputCheckTest, CodeMissingFromTheCatalogueDoesNotStop)
+{
+    QFile catalogFile(m_root.path(QStringLiteral("QMZ3/MST/鉄骨エラーファイル.SD3")));
+    {
+        db::Connection catalog;
+        ASSERT_TRUE(catalog.open(catalogFile.fileName()));
+        ASSERT_TRUE(catalog.exec(QStringLiteral("DELETE FROM \"エラーＦ\" WHERE \"エラーNO\" = 'C10041'")));
+    }
+    sql(R"SQL(UPDATE "拾い（Ｃ１）" SET "記号" = NULL WHERE "キー" = 1;)SQL");
+    const CheckResult result = run();
+    EXPECT_EQ(result.verdict, CheckVerdict::Clean);
+    EXPECT_EQ(errorList(), QStringList{QStringLiteral("C1/1/C10041")});
+}
+
+TEST_F(InputCheckTest, EmptyFloorCriteriaSkipTheSheets)
+{
+    sql(R"SQL(
+DELETE FROM "節階基準";
+INSERT INTO "登録リスト（Ｄ１）" VALUES (2, 2, 'LIST1           ', ' ', '    3');
+UPDATE "拾い（Ｃ１）" SET "記号" = NULL;
+)SQL");
+    const CheckResult result = run();
+    EXPECT_EQ(result.verdict, CheckVerdict::Errors);
+    EXPECT_EQ(errorList(), (QStringList{QStringLiteral("D1/1/D19999"), QStringLiteral("D1/3/D19999"),
+                                        QStringLiteral("A5//A55010")}));
+}
+
+TEST_F(InputCheckTest, CancelIsToldApartFromAClean)
+{
+    sql(R"SQL(UPDATE "拾い（Ｃ１）" SET "記号" = NULL WHERE "キー" = 1;
+              UPDATE "登録リスト（Ｄ９）" SET "個所" = '007';)SQL");
+    CancellingProgress cancelling(QStringLiteral("Ｃ９チェック"));
+    common::setProgress(&cancelling);
+    emptyCheckTables(m_project);
+    const CheckResult result = InputCheck(m_project).ChkMain();
+    EXPECT_EQ(result.verdict, CheckVerdict::Cancelled);
+    EXPECT_EQ(result.legacyValue(), -1);
+    EXPECT_EQ(cancelling.CancelFlag, 1);
+    // What was found before the cancel stays listed; the reference lists were never reached.
+    EXPECT_EQ(errorList(), QStringList{QStringLiteral("C1/1/C10041")});
+}
+
+TEST_F(InputCheckTest, MissingCatalogueFails)
+{
+    ASSERT_TRUE(QFile::remove(m_root.path(QStringLiteral("QMZ3/MST/鉄骨エラーファイル.SD3"))));
+    const CheckResult result = run();
+    EXPECT_EQ(result.verdict, CheckVerdict::Failed);
+    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_EQ(result.legacyValue(), 0);
+}

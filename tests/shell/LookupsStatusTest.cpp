@@ -1,0 +1,130 @@
+#include "ShellFixture.h"
+
+#include "sheets/BukkenDB.h"
+#include "shell/CalcStatus.h"
+#include "shell/CreateBukkenData.h"
+#include "shell/Lookups.h"
+#include "shell/ShellState.h"
+
+using namespace qmz3;
+using namespace qmz3::shell;
+using namespace qmz3::test;
+
+namespace {
+
+class LookupsStatusTest : public ShellTree
+{
+protected:
+    void SetUp() override
+    {
+        ShellTree::SetUp();
+        ASSERT_NO_FATAL_FAILURE(fillMasters());
+        ASSERT_TRUE(CreateBukkenData(QStringLiteral("L.SD3")));
+        work = shellState().WorkFile;
+        ASSERT_TRUE(exec(
+            work, QStringLiteral("UPDATE \"物件概要２部位\" SET \"部位名称\"='柱', \"垂直水平区分\"=1 WHERE "
+                                 "\"部位コード\"=1")));
+        ASSERT_TRUE(exec(
+            work, QStringLiteral("UPDATE \"物件概要２部位\" SET \"部位名称\"=NULL, \"垂直水平区分\"=2 WHERE "
+                                 "\"部位コード\"=2")));
+        ASSERT_TRUE(exec(
+            work,
+            QStringLiteral("UPDATE \"物件概要２材質\" SET \"材質名称\"='SN490B' WHERE \"材質コード\"='A'")));
+        ASSERT_TRUE(exec(work, QStringLiteral("INSERT INTO \"節階変換\" VALUES (3,' 2',1),(4,NULL,1)")));
+        ASSERT_TRUE(sheets::BukkenDB_Open(work));
+    }
+    void TearDown() override
+    {
+        sheets::BukkenDB_Close();
+        ShellTree::TearDown();
+    }
+    QString work;
+};
+
+TEST_F(LookupsStatusTest, CodeNames)
+{
+    const QString b16(16, u' ');
+    const struct
+    {
+        const char *what;
+        QString got;
+        QString want;
+    } cases[] = {
+        {"part name", GetBuiName(1), QStringLiteral("柱")},
+        {"part with a Null name", GetBuiName(2), b16},
+        {"unknown part", GetBuiName(99), b16},
+        {"process blank", GetKakouName(3), b16},
+        {"painting unknown", GetTosouName(10), b16},
+        {"fireproofing", GetTaikaName(9), b16},
+        {"kind name (case-blind code)", GetZaisyuName(1, QStringLiteral("h")), QStringLiteral("Ｈ形鋼")},
+        {"unknown kind", GetZaisyuName(3, QStringLiteral("H")), QString(20, u' ')},
+        {"grade A", GetZaisituName(1, QStringLiteral("A")), QStringLiteral("SN490B")},
+        {"joint 1", GetZaisituName(3, QStringLiteral("1")), QStringLiteral("突合せ")},
+        {"unknown joint", GetZaisituName(3, QStringLiteral("7")), QString(8, u' ')},
+        {"kind 4", GetZaisituName(4, QStringLiteral("A")), QString()},
+        {"floor label of a vertical part", GetKaiName(2, 3, 1), QStringLiteral(" 3")},
+        {"floor label from the floor table", GetKaiName(2, 3, 2), QStringLiteral(" 2")},
+        {"kind 1 always takes the table", GetKaiName(1, 3, 1), QStringLiteral(" 2")},
+        {"a part of no way", GetKaiName(2, 3, 5), QStringLiteral("  ")},
+        {"floor 0 of a vertical part", GetKaiName(2, 0, 1), QStringLiteral("  ")},
+        {"a Null label", GetKaiName(1, 4, 0), QStringLiteral("  ")},
+        {"an unknown floor", GetKaiName(1, 9, 0), QStringLiteral("  ")},
+        {"unit 2", GetTaniName(2), QStringLiteral("㎡")},
+        {"unit 3", GetTaniName(3), QString()},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.got, c.want) << c.what;
+    }
+    EXPECT_EQ(GetBuiVHKbn(2), 2);
+    EXPECT_EQ(GetBuiVHKbn(50), 0);
+    EXPECT_EQ(GetLossRate(1, QStringLiteral("H")), common::Currency::fromRaw(500));
+    EXPECT_EQ(GetLossRate(1, QStringLiteral("X")), common::Currency());
+}
+
+TEST_F(LookupsStatusTest, StatusWrittenAndShown)
+{
+    db::Connection &cn = sheets::bukken().cn;
+    FileInfo info = ReadFileInfo(cn);
+    EXPECT_EQ(info.status, QStringLiteral("未計算"));
+    EXPECT_EQ(info.created, QStringLiteral("3.0.0009"));
+    EXPECT_EQ(info.endTime, QStringLiteral("0/0/0  0:0"));
+
+    // A run that went through writes 2 exactly when unit-weight mismatches were listed.
+    EXPECT_EQ(CompletedCalcStatus(cn), CalcFinished);
+    ASSERT_TRUE(cn.exec(QStringLiteral("INSERT INTO \"アンマッチ\" VALUES (1)")));
+    EXPECT_EQ(CompletedCalcStatus(cn), CalcFinishedWithMismatches);
+
+    ASSERT_TRUE(WriteCalcStatus(cn, CompletedCalcStatus(cn), QDateTime(QDate(2009, 3, 5), QTime(9, 7))));
+    info = ReadFileInfo(cn);
+    EXPECT_EQ(info.status, QStringLiteral("単重アンマッチがあります。"));
+    EXPECT_EQ(info.endTime, QStringLiteral("2009/3/5  9:7"));
+    EXPECT_EQ(info.calculated, QStringLiteral("3.0.0009"));
+
+    // An empty table: the window says so; the writer adds the row.
+    ASSERT_TRUE(cn.exec(QStringLiteral("DELETE FROM \"バージョン\"")));
+    EXPECT_EQ(ReadFileInfo(cn).status, QStringLiteral("バージョンテーブル不正"));
+    ASSERT_TRUE(WriteCalcStatus(cn, CalcCancelled, QDateTime(QDate(2010, 12, 31), QTime(23, 59))));
+    EXPECT_EQ(
+        cn.scalar(QStringLiteral(
+                      "SELECT count(*)||':'||\"キー\"||\"作成メジャー\"||\"作成マイナ\"||\"作成リビジョン\"||"
+                      "\"チェック計算フラグ\" FROM \"バージョン\""))
+            .toString(),
+        QStringLiteral("1:13094"));
+
+    const struct
+    {
+        QVariant code;
+        const char *text;
+    } texts[] = {{0, "未計算"},
+                 {1, "計算集計が終了しています。"},
+                 {2, "単重アンマッチがあります。"},
+                 {3, "エラーリストがあります。"},
+                 {4, "計算時キャンセル。"},
+                 {5, ""},
+                 {QVariant(), ""}};
+    for (const auto &t : texts) {
+        EXPECT_EQ(calcStatusText(t.code), QString::fromUtf8(t.text)) << t.code.toString().toStdString();
+    }
+}
+
+} // namespace
