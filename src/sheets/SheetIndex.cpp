@@ -218,13 +218,14 @@ bool ChkTSS_Data(const SheetIndexList &list, int firstRow, int lastRow)
     return true;
 }
 
-void Index_Copy(SheetIndexList &list, ProjectDb &project, int firstRow, int lastRow, SheetClip &clip)
+void Index_Copy(SheetIndexList &list, ProjectDb &project, int firstRow, int lastRow, SheetClip &clip,
+                ClipState &state)
 {
     const int kind = list.kind();
-    clip.gClipRows = true;
-    clip.gClipKind = sheetClipKind(kind);
-    clip.gClipRowCount = qMax(0, lastRow - firstRow + 1);
-    clip.gSheetClip = QVector<SheetClipEntry>(clip.gClipRowCount);
+    state.gClipRows = true;
+    state.gClipKind = sheetClipKind(kind);
+    state.gClipRowCount = qMax(0, lastRow - firstRow + 1);
+    clip.gSheetClip = QVector<SheetClipEntry>(state.gClipRowCount);
 
     const QStringList &headerColumns = sheetClipHeaderColumns(kind);
     const QStringList &rowColumns = sheetClipRowColumns();
@@ -239,7 +240,7 @@ void Index_Copy(SheetIndexList &list, ProjectDb &project, int firstRow, int last
     static const QSet<QString> notInLists{QStringLiteral("参照リスト記号"), QStringLiteral("加工コード"),
                                           QStringLiteral("耐火階"), QStringLiteral("ＳＲＣ階")};
 
-    for (int b = 0; b < clip.gClipRowCount; ++b) {
+    for (int b = 0; b < state.gClipRowCount; ++b) {
         SheetClipEntry &entry = clip.gSheetClip[b];
         bool isNumber = false;
         const int key = list.cell(firstRow + b, IndexKeyColumn).trimmed().toInt(&isNumber);
@@ -269,7 +270,7 @@ void Index_Copy(SheetIndexList &list, ProjectDb &project, int firstRow, int last
 }
 
 bool Index_InsertCopy(SheetIndexList &list, ProjectDb &project, const SheetLists &lists, int beforeRow,
-                      const SheetClip &clip, QString *error)
+                      const SheetClip &clip, const ClipState &state, QString *error)
 {
     const int kind = list.kind();
     auto fail = [&](const QString &why) {
@@ -278,7 +279,7 @@ bool Index_InsertCopy(SheetIndexList &list, ProjectDb &project, const SheetLists
         }
         return false;
     };
-    if (clip.gClipKind != sheetClipKind(kind) || beforeRow < 1) {
+    if (state.gClipKind != sheetClipKind(kind) || beforeRow < 1) {
         return fail(QString());
     }
     SheetIndexList work = list;
@@ -456,9 +457,12 @@ int Index_FreeDspNo(ProjectDb &project, int kind)
     return 0;
 }
 
-void Index_ClipClear(SheetClip &clip)
+void Index_ClipClear(SheetClip &clip, ClipState &state)
 {
     clip = SheetClip();
+    state.gClipRows = false;
+    state.gClipKind.clear();
+    state.gClipRowCount = 0;
 }
 
 int Index_CancelKey(ProjectDb &project, int kind, int shownKey)

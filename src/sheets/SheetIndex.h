@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include "sheets/SheetClipboard.h"
+
 namespace qmz3::sheets {
 
 class ProjectDb;
@@ -59,13 +61,11 @@ struct SheetClipEntry
     QVector<QStringList> rows; // values of sheetClipRowColumns(), in 明細キー order
 };
 
-// The copied-sheet buffer of the index lists and its tags. "H2_SubTC9" / "H2_SubTD9" name the kind
-// of sheets it holds; any other kind means it holds none.
+// The copied-sheet buffer of the index lists. Its tags live in the shared ClipState: gClipKind
+// "H2_SubTC9" / "H2_SubTD9" while it holds sheets of that kind; a copy in a sheet grid retags the
+// state and so ends the buffer's use.
 struct SheetClip
 {
-    bool gClipRows = false;
-    QString gClipKind;
-    int gClipRowCount = 0;
     QVector<SheetClipEntry> gSheetClip;
 };
 SheetClip &sheetClip();
@@ -80,12 +80,13 @@ void Index_Load(SheetIndexList &list, ProjectDb &project, const SheetLists &list
 bool ChkTSS_Data(const SheetIndexList &list, int firstRow, int lastRow);
 
 // Copies the sheets of the block into the buffer; a row without a sheet becomes an invalid entry.
-void Index_Copy(SheetIndexList &list, ProjectDb &project, int firstRow, int lastRow, SheetClip &clip);
-// Inserts the buffered sheets as new sheets before the row (new keys, details numbered 1..n, SEQ
-// blank) and renumbers the list. One transaction: on failure nothing is written, the list is
-// unchanged and *error says why.
+void Index_Copy(SheetIndexList &list, ProjectDb &project, int firstRow, int lastRow, SheetClip &clip,
+                ClipState &state);
+// Inserts the buffered sheets (when the state names the list's kind) as new sheets before the row (new keys,
+// details numbered 1..n, SEQ blank) and renumbers the list. One transaction: on failure nothing is written,
+// the list is unchanged and *error says why.
 bool Index_InsertCopy(SheetIndexList &list, ProjectDb &project, const SheetLists &lists, int beforeRow,
-                      const SheetClip &clip, QString *error = nullptr);
+                      const SheetClip &clip, const ClipState &state, QString *error = nullptr);
 // Deletes the sheets of the block with their rows, removes the block's rows and renumbers. One
 // transaction, as the insert.
 bool Index_Delete(SheetIndexList &list, ProjectDb &project, int firstRow, int lastRow,
@@ -94,7 +95,7 @@ bool Index_Delete(SheetIndexList &list, ProjectDb &project, int firstRow, int la
 bool Index_Renumber(SheetIndexList &list, ProjectDb &project);
 // The lowest display number in 1..9999 that no header uses; 0 when all are used.
 int Index_FreeDspNo(ProjectDb &project, int kind);
-void Index_ClipClear(SheetClip &clip);
+void Index_ClipClear(SheetClip &clip, ClipState &state);
 
 // ｷｬﾝｾﾙ of a list: when the sheet the sheet window shows no longer exists, a blank sheet is added
 // after the highest display number in use before the first free one, and its key is returned for

@@ -153,8 +153,8 @@ TEST_F(MemberSearchTest, FloorsOutsideTheListFollowTheBuildingOrder)
         EXPECT_EQ(empty.matches(QString::fromUtf16(c.floor), QString::fromUtf16(c.first),
                                 QString::fromUtf16(c.last)),
                   c.expected)
-            << qPrintable(QString::fromUtf16(c.floor) + u' ' + QString::fromUtf16(c.first) + QStringLiteral("..") +
-                          QString::fromUtf16(c.last));
+            << qPrintable(QString::fromUtf16(c.floor) + u' ' + QString::fromUtf16(c.first) +
+                          QStringLiteral("..") + QString::fromUtf16(c.last));
     }
 }
 

@@ -84,6 +84,7 @@ protected:
 
     SheetLists m_lists;
     SheetClip m_clip;
+    ClipState m_state;
 };
 
 TEST_F(SheetIndexTest, ListShowsSheetsInDisplayOrderWithSpareRows)
@@ -110,12 +111,12 @@ TEST_F(SheetIndexTest, CopiesInsertWithLowestFreeKeysGaplessRowsAndBlankSeq)
     fiveSheets();
     SheetIndexList list(SlotC1);
     Index_Load(list, m_project, m_lists);
-    Index_Copy(list, m_project, 3, 5, m_clip);
-    EXPECT_EQ(m_clip.gClipKind, QStringLiteral("H2_SubTC9"));
-    EXPECT_EQ(m_clip.gClipRowCount, 3);
+    Index_Copy(list, m_project, 3, 5, m_clip, m_state);
+    EXPECT_EQ(m_state.gClipKind, QStringLiteral("H2_SubTC9"));
+    EXPECT_EQ(m_state.gClipRowCount, 3);
 
     QString error;
-    ASSERT_TRUE(Index_InsertCopy(list, m_project, m_lists, 2, m_clip, &error)) << qPrintable(error);
+    ASSERT_TRUE(Index_InsertCopy(list, m_project, m_lists, 2, m_clip, m_state, &error)) << qPrintable(error);
     // Copies of 4, 5, 7 become 3, 6, 8 at rows 2..4; the former rows 2 onward move down by three.
     EXPECT_EQ(order(), QStringLiteral("1:1 3:2 6:3 8:4 2:5 4:6 5:7 7:8"));
     EXPECT_EQ(listKeys(list), QStringLiteral("1:1 3:2 6:3 8:4 2:5 4:6 5:7 7:8"));
@@ -130,7 +131,7 @@ TEST_F(SheetIndexTest, CopiesInsertWithLowestFreeKeysGaplessRowsAndBlankSeq)
               QStringLiteral("     |C4|  1500"));
 
     // The buffer stays: inserting it again gives independent copies under other keys.
-    ASSERT_TRUE(Index_InsertCopy(list, m_project, m_lists, 1, m_clip));
+    ASSERT_TRUE(Index_InsertCopy(list, m_project, m_lists, 1, m_clip, m_state));
     EXPECT_EQ(order(), QStringLiteral("9:1 10:2 11:3 1:4 3:5 6:6 8:7 2:8 4:9 5:10 7:11"));
     EXPECT_EQ(rowsOf(9), rowsOf(3));
 }
@@ -143,9 +144,9 @@ TEST_F(SheetIndexTest, ReferenceListCopyBlanksTheColumnsListsDoNotHave)
     addRow(SlotD9, 1, 4, QStringLiteral("H"));
     SheetIndexList list(SlotD1);
     Index_Load(list, m_project, m_lists);
-    Index_Copy(list, m_project, 1, 1, m_clip);
-    EXPECT_EQ(m_clip.gClipKind, QStringLiteral("H2_SubTD9"));
-    ASSERT_TRUE(Index_InsertCopy(list, m_project, m_lists, 2, m_clip));
+    Index_Copy(list, m_project, 1, 1, m_clip, m_state);
+    EXPECT_EQ(m_state.gClipKind, QStringLiteral("H2_SubTD9"));
+    ASSERT_TRUE(Index_InsertCopy(list, m_project, m_lists, 2, m_clip, m_state));
     EXPECT_EQ(order(SlotD1), QStringLiteral("1:1 2:2"));
     EXPECT_EQ(list.cell(2, 5), QStringLiteral("L-1"));
     EXPECT_EQ(list.cell(2, 8), QStringLiteral("あり"));
@@ -154,6 +155,15 @@ TEST_F(SheetIndexTest, ReferenceListCopyBlanksTheColumnsListsDoNotHave)
                   "\"加工コード\" || '|' || \"耐火階\" || '|' || \"ＳＲＣ階\" || '|' || \"ＳＥＱ\" "
                   "FROM \"登録リスト（Ｄ９）\" WHERE \"リンクキー\" = 2")),
               QStringLiteral("1|  4|     |  |  |  |     "));
+
+    // Reference lists are not inserted into the take-off list, nor after a copy in a sheet grid.
+    SheetIndexList takeOff(SlotC1);
+    takeOff.setRowCount(IndexSpareRows);
+    EXPECT_FALSE(Index_InsertCopy(takeOff, m_project, m_lists, 1, m_clip, m_state));
+    m_state.gClipKind = QStringLiteral("C9");
+    EXPECT_FALSE(Index_InsertCopy(list, m_project, m_lists, 1, m_clip, m_state));
+    EXPECT_EQ(order(), QString());
+    EXPECT_EQ(order(SlotD1), QStringLiteral("1:1 2:2"));
 }
 
 TEST_F(SheetIndexTest, InsertBelowTheLastSheetKeepsItsRowAsDisplayNumber)
@@ -161,8 +171,8 @@ TEST_F(SheetIndexTest, InsertBelowTheLastSheetKeepsItsRowAsDisplayNumber)
     fiveSheets();
     SheetIndexList list(SlotC1);
     Index_Load(list, m_project, m_lists);
-    Index_Copy(list, m_project, 1, 1, m_clip);
-    ASSERT_TRUE(Index_InsertCopy(list, m_project, m_lists, 8, m_clip));
+    Index_Copy(list, m_project, 1, 1, m_clip, m_state);
+    ASSERT_TRUE(Index_InsertCopy(list, m_project, m_lists, 8, m_clip, m_state));
     EXPECT_EQ(order(), QStringLiteral("1:1 2:2 4:3 5:4 7:5 3:8"));
     EXPECT_EQ(Index_FreeDspNo(m_project, SlotC1), 6);
     // Rows 6 and 7 hold no sheet but are numbered.
@@ -175,7 +185,7 @@ TEST_F(SheetIndexTest, InsertThatRunsOutOfKeysWritesNothing)
     fiveSheets();
     SheetIndexList list(SlotC1);
     Index_Load(list, m_project, m_lists);
-    Index_Copy(list, m_project, 1, 2, m_clip);
+    Index_Copy(list, m_project, 1, 2, m_clip, m_state);
     // Every key but 9999 taken: the first copy would get it, the second finds none.
     exec(QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 9998) "
                         "INSERT INTO \"拾い（Ｃ１）\" (\"キー\", \"出力順キー\") SELECT n, 1000 + n FROM k "
@@ -183,7 +193,7 @@ TEST_F(SheetIndexTest, InsertThatRunsOutOfKeysWritesNothing)
     const QString before = order();
     const SheetIndexList listBefore = list;
     QString error;
-    EXPECT_FALSE(Index_InsertCopy(list, m_project, m_lists, 1, m_clip, &error));
+    EXPECT_FALSE(Index_InsertCopy(list, m_project, m_lists, 1, m_clip, m_state, &error));
     EXPECT_EQ(error, QStringLiteral("拾いデータは9999件を超えて作成できません。"));
     EXPECT_EQ(order(), before);
     EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM \"拾い（Ｃ９）\"")), QStringLiteral("5"));
@@ -261,11 +271,11 @@ TEST_F(SheetIndexTest, SelectionHoldsSheetsOnlyWhenEveryRowHasOne)
     }
 
     // A copy of such a block keeps an invalid entry that inserts as an empty row.
-    Index_Copy(list, m_project, 5, 6, m_clip);
+    Index_Copy(list, m_project, 5, 6, m_clip, m_state);
     ASSERT_EQ(m_clip.gSheetClip.size(), 2);
     EXPECT_TRUE(m_clip.gSheetClip[0].valid);
     EXPECT_FALSE(m_clip.gSheetClip[1].valid);
-    ASSERT_TRUE(Index_InsertCopy(list, m_project, m_lists, 1, m_clip));
+    ASSERT_TRUE(Index_InsertCopy(list, m_project, m_lists, 1, m_clip, m_state));
     EXPECT_EQ(order(), QStringLiteral("3:1 1:3 2:4 4:5 5:6 7:7"));
 }
 
