@@ -6,6 +6,8 @@
 #include "sheets/SheetNav.h"
 #include "sheets/ui/Frm_部材検索一致.h"
 #include "sheets/ui/Frm_部材検索置換.h"
+#include "sheets/ui/SheetListCommands.h"
+#include "shell/ui/MDIFrm_STMENU.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QComboBox>
@@ -155,6 +157,29 @@ TEST_F(SearchWindowTest, ClosingTheHitsShowsTheCriteriaWithTheLastChoice)
     criteria = Frm_部材検索置換::Display(m_project, m_lists);
     EXPECT_EQ(criteria->combo("cmdZaishu")->currentText(), QStringLiteral("H | 300 | 150 | 65 |  9 "));
     EXPECT_EQ(criteria->combo("cmbKakou")->currentIndex(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SearchWindowTest, TheEditingWindowsButtonOpensTheSearchWithNoCriteria)
+{
+    test::ScriptedDialogs dialogs;
+    ASSERT_TRUE(BukkenDB_Open(m_file));
+    searchCriteria().SearchZaisyu = QStringLiteral("H ");
+    {
+        shell::MDIFrm_STMENU mdi;
+        installSheetListWindows(mdi);
+        EXPECT_EQ(searchCriteria().SearchZaisyu, QString());
+        mdi.trigger(QStringLiteral("Command13"));
+        auto *criteria =
+            static_cast<Frm_部材検索置換 *>(common::loadedForm(QStringLiteral("Frm_部材検索置換")));
+        ASSERT_NE(criteria, nullptr);
+        EXPECT_EQ(criteria->combo("cmdZaishu")->count(), 3); // blank, H and L members
+        delete criteria;
+    }
+    BukkenDB_Close();
 }
 
 } // namespace
