@@ -9,6 +9,7 @@
 #include "shell/Upgrade.h"
 #include "shell/WorkCopies.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -671,6 +672,7 @@ bool CreateBukkenData(const QString &fileName, const QString &workFile)
     const QString target = workFile.isEmpty() ? state.tempFile(fileName) : workFile;
     const QString templ = state.mstFile(QStringLiteral("鉄骨空ＤＢ.SD3"));
     QString reason;
+    QDir().mkpath(QFileInfo(target).absolutePath());
     const QString scratch = common::scratchPathFor(target);
     if (!QFileInfo(templ).isFile()) {
         reason = QStringLiteral("鉄骨空ＤＢ.SD3がありません");

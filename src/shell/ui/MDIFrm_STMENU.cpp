@@ -49,6 +49,16 @@ struct TopMenu
 
 const char16_t *const kCaption = u"QMZ/ST for Windows Ver.3.0";
 
+// The project-file dialogs of this window start in the project folder with an empty name.
+common::Dialogs::FileDialogRequest projectFileRequest(const QString &title)
+{
+    common::Dialogs::FileDialogRequest request;
+    request.title = title;
+    request.startFolder = shellState().BukkenDir;
+    request.filter = QStringLiteral("物件ファイル (*.SD3 *.sd3)");
+    return request;
+}
+
 } // namespace
 
 MDIFrm_STMENU::MDIFrm_STMENU(QWidget *parent) : QMainWindow(parent)
@@ -460,11 +470,7 @@ void MDIFrm_STMENU::mnu_UPDATE_Click()
 void MDIFrm_STMENU::mnu_SAVE_Click()
 {
     for (;;) {
-        common::Dialogs::FileDialogRequest request;
-        request.title = QStringLiteral("名前を付けて保存");
-        request.startFolder = shellState().BukkenDir;
-        request.filter = QStringLiteral("物件ファイル (*.SD3 *.sd3)");
-        const QString chosen = common::dialogs().saveFile(request);
+        const QString chosen = common::dialogs().saveFile(projectFileRequest(QStringLiteral("名前を付けて保存")));
         if (chosen.isEmpty()) {
             return;
         }
@@ -597,11 +603,7 @@ void MDIFrm_STMENU::mnu_Dokkingu_Click()
         mnu_UPDATE_Click();
     }
     for (;;) {
-        common::Dialogs::FileDialogRequest request;
-        request.title = QStringLiteral("ﾄﾞｯｷﾝｸﾞﾌｧｲﾙ選択");
-        request.startFolder = shellState().BukkenDir;
-        request.filter = QStringLiteral("物件ファイル (*.SD3 *.sd3)");
-        const QString chosen = common::dialogs().openFile(request);
+        const QString chosen = common::dialogs().openFile(projectFileRequest(QStringLiteral("ﾄﾞｯｷﾝｸﾞﾌｧｲﾙ選択")));
         if (chosen.isEmpty()) {
             return;
         }

@@ -1,0 +1,44 @@
+#include "shell/ui/ShellApp.h"
+
+#include "shell/LauncherChecks.h"
+#include "shell/ui/Frm_STMAIN.h"
+#include "shell/ui/Frm_filejyouhou.h"
+#include "shell/ui/MDIFrm_STMENU.h"
+
+#include "common/ui/PlatformUi.h"
+
+namespace qmz3::shell {
+
+void showLauncher()
+{
+    Frm_STMAIN::setProjectWindowFactory(&openProjectWindow);
+    auto *launcher = new Frm_STMAIN;
+    launcher->Form_Load();
+    launcher->showMaximized();
+}
+
+bool openProjectWindow()
+{
+    auto *mdi = new MDIFrm_STMENU;
+    mdi->setCommand(QStringLiteral("mnu_filejyouhou"), [mdi] {
+        common::SetMousePos(0, 0);
+        Frm_filejyouhou(mdi).exec();
+    });
+    mdi->onReturnToLauncher = [mdi] {
+        mdi->deleteLater();
+        showLauncher();
+    };
+    if (!mdi->loadProject()) {
+        delete mdi;
+        return false;
+    }
+    return true;
+}
+
+void afterSplash()
+{
+    showLauncher();
+    AfterSplashChecks();
+}
+
+} // namespace qmz3::shell
