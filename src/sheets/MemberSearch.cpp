@@ -383,6 +383,31 @@ std::optional<Refusal> Replace_Check(bool jumped, int chosenRows, const ReplaceI
     return std::nullopt;
 }
 
+int Replace_EntryMove(int column, bool back)
+{
+    if (!back) {
+        static const int next[] = {0, 2, 4, 4, 6, 6, 8, 8, 1, 1};
+        return column >= 1 && column <= 9 ? next[column] : column;
+    }
+    if (column == 1) {
+        return 9;
+    }
+    if (column == 4 || column == 6 || column == 8) {
+        return column - 2;
+    }
+    return column >= 2 && column <= 9 ? column - 1 : column;
+}
+
+int Replace_EntryDot(int column)
+{
+    return column == 2 || column == 4 || column == 6 || column == 8 ? column + 1 : 0;
+}
+
+int Replace_EntryKeyMode(int column)
+{
+    return column == 1 ? 6 : 1;
+}
+
 ReplaceResult Search_Replace(ProjectDb &project, const QVector<SearchHit> &chosen, const ReplaceInput &input)
 {
     ReplaceResult result;

@@ -115,6 +115,14 @@ struct Refusal
 };
 std::optional<Refusal> Replace_Check(bool jumped, int chosenRows, const ReplaceInput &input);
 
+// Keys of the replace entry line (columns 1..9: 材種, then integer part and tenth of Ａ..Ｄ): the column
+// Enter (back: Shift+Enter) moves to, and the column "." moves to from an integer part (0: the key
+// is not taken).
+int Replace_EntryMove(int column, bool back);
+int Replace_EntryDot(int column);
+// The key filter mode of an entry column: single-byte upper case for 材種, digits for the sizes.
+int Replace_EntryKeyMode(int column);
+
 struct ReplaceResult
 {
     int changed = 0;

@@ -279,4 +279,21 @@ TEST_F(MemberSearchTest, ReplaceInputIsCheckedBeforeAnythingIsWritten)
                                                  QStringLiteral(" 12 "), QStringLiteral("    ")}));
 }
 
+TEST(ReplaceEntryKeys, EnterAndDotWalkTheMemberParts)
+{
+    struct Case
+    {
+        int column, enter, shiftEnter, dot;
+    };
+    const Case cases[] = {
+        {1, 2, 9, 0}, {2, 4, 1, 3}, {3, 4, 2, 0}, {4, 6, 2, 5}, {5, 6, 4, 0},
+        {6, 8, 4, 7}, {7, 8, 6, 0}, {8, 1, 6, 9}, {9, 1, 8, 0},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(Replace_EntryMove(c.column, false), c.enter) << c.column;
+        EXPECT_EQ(Replace_EntryMove(c.column, true), c.shiftEnter) << c.column;
+        EXPECT_EQ(Replace_EntryDot(c.column), c.dot) << c.column;
+    }
+}
+
 } // namespace

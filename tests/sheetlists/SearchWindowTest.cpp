@@ -12,7 +12,9 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace qmz3;
 using namespace qmz3::sheets;
@@ -140,6 +142,29 @@ TEST_F(SearchWindowTest, AJumpLandsOnTheRowAndRefusesLaterReplaces)
     hits->cmdClose_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(common::Form_IsLoaded(QStringLiteral("Frm_部材検索置換")));
+}
+
+TEST_F(SearchWindowTest, TheEntryLineTakesTheMemberAsTyped)
+{
+    test::ScriptedDialogs dialogs;
+    Frm_検索一致 *hits = searchH();
+    ASSERT_NE(hits, nullptr);
+    hits->show();
+    auto *kinds = qobject_cast<QComboBox *>(hits->entryGrid()->cellWidget(0, 0));
+    QTest::keyClicks(kinds->lineEdit(), QStringLiteral("bh"));
+    EXPECT_EQ(kinds->currentText(), QStringLiteral("BH"));
+    QTest::keyClick(kinds->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(hits->entryGrid()->currentColumn(), 1);
+    QTableWidget *entry = hits->entryGrid();
+    auto editorAt = [entry](int column) { return entry->indexWidget(entry->model()->index(0, column)); };
+    ASSERT_NE(editorAt(1), nullptr);
+    QTest::keyClicks(editorAt(1), QStringLiteral("2x5."));
+    ASSERT_NE(editorAt(2), nullptr);
+    QTest::keyClicks(editorAt(2), QStringLiteral("5"));
+    QTest::keyClick(editorAt(2), Qt::Key_Return);
+    EXPECT_EQ(hits->entryGrid()->item(0, 1)->text(), QStringLiteral("25"));
+    EXPECT_EQ(hits->entryGrid()->item(0, 2)->text(), QStringLiteral("5"));
+    EXPECT_EQ(hits->entryGrid()->currentColumn(), 3);
 }
 
 TEST_F(SearchWindowTest, ClosingTheHitsShowsTheCriteriaWithTheLastChoice)

@@ -1,5 +1,6 @@
 #include "sheets/ui/Frm_部材検索一致.h"
 
+#include "common/ByteText.h"
 #include "common/Dialogs.h"
 #include "common/ui/PlatformUi.h"
 #include "sheets/BukkenDB.h"
@@ -13,8 +14,11 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -28,6 +32,25 @@ constexpr int SpareRows = 100;
 constexpr int EntryColumns = 9;
 // Entry-grid columns whose check box (second line) chooses 材種, Ａ, Ｂ, Ｃ, Ｄ.
 constexpr int ChoiceColumns[5] = {0, 1, 3, 5, 7};
+
+// Hands the entry line's cell editors to the window's key handling.
+class EntryDelegate : public QStyledItemDelegate
+{
+public:
+    EntryDelegate(QObject *keys, QObject *parent) : QStyledItemDelegate(parent), m_keys(keys) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor) {
+            editor->installEventFilter(m_keys);
+        }
+        return editor;
+    }
+
+private:
+    QObject *m_keys;
+};
 
 QTableWidgetItem *checkItem()
 {
@@ -121,6 +144,9 @@ Frm_検索一致::Frm_検索一致(ProjectDb &project, const SheetLists &lists, 
         }
     }
     m_entry->setCellWidget(0, 0, kinds);
+    kinds->lineEdit()->installEventFilter(this);
+    m_entry->setItemDelegate(new EntryDelegate(this, m_entry));
+    m_entry->installEventFilter(this);
     for (int c = 1; c < EntryColumns; ++c) {
         m_entry->setItem(0, c, new QTableWidgetItem);
         m_entry->setColumnWidth(c, c % 2 ? 48 : 24);
@@ -299,6 +325,57 @@ void Frm_検索一致::Run_Click()
     common::dialogs().info(text);
     m_closeCriteria = true;
     close();
+}
+
+void Frm_検索一致::moveEntry(int column)
+{
+    m_entry->setCurrentCell(0, column - 1);
+    if (column == 1) {
+        m_entry->cellWidget(0, 0)->setFocus();
+    } else {
+        m_entry->editItem(m_entry->item(0, column - 1));
+    }
+}
+
+bool Frm_検索一致::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress) {
+        return QWidget::eventFilter(watched, event);
+    }
+    auto *combo = qobject_cast<QComboBox *>(m_entry->cellWidget(0, 0));
+    const bool inCombo = combo && watched == combo->lineEdit();
+    const bool inEntry = watched == m_entry || inCombo ||
+                         (qobject_cast<QWidget *>(watched) &&
+                          static_cast<QWidget *>(watched)->parentWidget() == m_entry->viewport());
+    if (!inEntry) {
+        return QWidget::eventFilter(watched, event);
+    }
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const int column = inCombo ? 1 : m_entry->currentColumn() + 1;
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        moveEntry(Replace_EntryMove(column, key->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+    const QString text = key->text();
+    if (text == u"."_s) {
+        if (const int next = Replace_EntryDot(column)) {
+            moveEntry(next);
+            return true;
+        }
+    }
+    if (text.size() == 1 && text[0].isPrint()) {
+        const int code = common::KeyCheck(Replace_EntryKeyMode(column), text[0].unicode());
+        if (code == 0) {
+            return true;
+        }
+        if (code != text[0].unicode()) {
+            if (auto *edit = qobject_cast<QLineEdit *>(watched)) {
+                edit->insert(QString(QChar(code)));
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Frm_検索一致::cmdClose_Click()

@@ -34,11 +34,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     Frm_検索一致(ProjectDb &project, const SheetLists &lists, QWidget *criteria);
     void load();
     ReplaceInput replaceInput() const;
+    // Makes an entry column (1..9) current and starts typing there.
+    void moveEntry(int column);
 
     ProjectDb &m_project;
     const SheetLists &m_lists;
