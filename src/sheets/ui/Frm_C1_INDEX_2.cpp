@@ -136,8 +136,9 @@ void Frm_C1_INDEX_2::Command1_Click()
         return;
     }
     tahiroi().gTahiroiKey = m_list.cell(row, IndexKeyColumn).trimmed();
-    hide();
+    // A sheet gone from the viewed project is reported with the list still open.
     if (tahiroi().Tahiroi_Select()) {
+        hide();
         Frm_C1B_2::Display(parentWidget());
     }
 }
