@@ -96,7 +96,8 @@ TEST_F(IndexWindowTest, CancelShowsABlankSheetWhenTheShownOneWasDeleted)
     Frm_C1_INDEX form(m_project, m_lists, m_host);
     form.selectBlock(2, 2);
     click(form, "Command4");
-    click(form, "Command5");
+    form.show();
+    form.close(); // the close box checks as ｷｬﾝｾﾙ does
     EXPECT_EQ(m_shown, QStringList{QStringLiteral("2/0")});
     EXPECT_EQ(symbols(), QStringLiteral("C1,C3,"));
 }

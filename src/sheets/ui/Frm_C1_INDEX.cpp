@@ -221,13 +221,19 @@ void Frm_C1_INDEX::Command1_Click()
 
 void Frm_C1_INDEX::Command5_Click()
 {
+    reject();
+}
+
+void Frm_C1_INDEX::reject()
+{
+    // The close box and Esc check too: the sheet window must not stay on a sheet deleted here.
     if (m_host.doc) {
         const int key = Index_CancelKey(m_project, m_list.kind(), m_host.doc->header.lblKey.toInt());
         if (key != 0) {
             showSheet(key, 0);
         }
     }
-    reject();
+    QDialog::reject();
 }
 
 void Frm_C1_INDEX::Command2_Click()

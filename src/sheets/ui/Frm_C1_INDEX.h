@@ -52,6 +52,7 @@ public:
 protected:
     Frm_C1_INDEX(ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent, int kind);
     void done(int result) override;
+    void reject() override;
 
 private:
     void build();
