@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "common/Dialogs.h"
 #include "common/ui/FormRegistry.h"
+#include "common/ui/PlatformUi.h"
 #include "sheets/BukkenDB.h"
 #include "shell/FileRules.h"
 #include "shell/ProjectSession.h"
@@ -338,7 +339,7 @@ bool MDIFrm_STMENU::loadProject()
                                 sheets::bukken().lastError);
         return false;
     }
-    showMaximized();
+    common::showMaximizedOnScreen(this);
     if (shellState().NewFileFlag == 1) {
         trigger(QStringLiteral("mnu_G1"));
     }

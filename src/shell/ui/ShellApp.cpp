@@ -14,7 +14,7 @@ void showLauncher()
     Frm_STMAIN::setProjectWindowFactory(&openProjectWindow);
     auto *launcher = new Frm_STMAIN;
     launcher->Form_Load();
-    launcher->showMaximized();
+    common::showMaximizedOnScreen(launcher);
 }
 
 bool openProjectWindow()
