@@ -13,17 +13,6 @@ namespace qmz3::sheets {
 class ProjectDb;
 struct SheetLists;
 
-// Settings the gusset/stiffener calculator keeps between openings (gGussetParam).
-struct GussetParam
-{
-    int PLCheck[4] = {0, 0, 0, 0};
-    QString AlphaBeta[2];
-    int Approx = 1;
-    int MmUnit = 1;
-    int PasteMode[2] = {0, 1}; // 1 in the second: insert rows
-};
-GussetParam &gGussetParam();
-void Gusset_Init();
 
 // Size A..D (index 0..3) of a grid row: the integer cell plus a numeric tenth cell × 0.1;
 // *numeric tells whether the integer cell held a number (a non-numeric one counts 0).
@@ -32,6 +21,7 @@ double rowSize(const SheetDocument &doc, int row, int size, bool *numeric = null
 // The menu calculators write into the active cell from the member row above. Each returns true
 // when it changed the grid (the caller then records an undo step); false writes nothing.
 bool Keisan_FB(SheetDocument &doc, int row, int column);
+// mmUnit: the gusset calculator's setting; not 0 rounds to millimetres, 0 to tens of them.
 bool Keisan_Stiffener(SheetDocument &doc, int row, int column, int mmUnit);
 
 // The stud settings of the project's 画面オプション row.
