@@ -5,6 +5,7 @@
 #include "sheets/SheetClipboard.h"
 #include "sheets/TahiroiViewer.h"
 #include "sheets/ui/Frm_C1_INDEX_2.h"
+#include "sheets/ui/SheetGrid.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace qmz3::sheets {
@@ -65,12 +65,13 @@ Frm_C1B_2::Frm_C1B_2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowS
     header->addWidget(edit);
     header->addWidget(close);
 
-    m_grid = new QTableWidget(0, 42, this);
+    m_grid = new SheetGrid(&tahiroi().doc, this);
     m_grid->setObjectName(u"SS"_s);
+    m_grid->setHeaderKind(1);
+    m_grid->setLists(&tahiroi().lists);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setStyleSheet(u"QTableWidget { background-color: rgb(192, 192, 192); }"_s);
-    m_grid->setColumnHidden(0, true);
-    m_grid->installEventFilter(this);
+    m_grid->setStyleSheet(u"QTableView { background-color: rgb(192, 192, 192); }"_s);
+    m_grid->keyHandler = [this](QKeyEvent *event) { return keyDown(event); };
 
     m_editMenu = new QMenu(u"編集(&E)"_s, this);
     m_editMenu->setObjectName(u"mnu_Edit"_s);
@@ -78,9 +79,8 @@ Frm_C1B_2::Frm_C1B_2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowS
     copy->setObjectName(u"mnu_Edit_Sub"_s);
     copy->setShortcut(QKeySequence(u"Ctrl+C"_s));
     connect(copy, &QAction::triggered, this, [this] { copySelection(); });
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { m_editMenu->popup(m_grid->viewport()->mapToGlobal(p)); });
+    connect(m_grid, &SheetGrid::rightClicked, this,
+            [this](int, int, const QPoint &globalPos) { m_editMenu->popup(globalPos); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(header);
@@ -100,61 +100,50 @@ void Frm_C1B_2::refresh()
     m_header[5]->setText(h.imMei);
     m_header[6]->setText(h.imBaisu);
     m_header[7]->setText(h.cmbTosou == 1 ? u"あり"_s : QString());
-    m_grid->setUpdatesEnabled(false);
-    m_grid->clearContents();
-    m_grid->setRowCount(doc.rowCount());
-    for (int r = 1; r <= doc.rowCount(); ++r) {
-        for (int c = 1; c <= GridColumns; ++c) {
-            m_grid->setItem(r - 1, c - 1, new QTableWidgetItem(doc.cell(r, c)));
-        }
-    }
-    m_grid->setCurrentCell(0, 1);
-    m_grid->setUpdatesEnabled(true);
+    m_grid->setLists(&v.lists);
+    m_grid->refreshAll();
+    m_grid->setActiveCell(1, 2);
     setWindowTitle(v.viewerCaption());
 }
 
 void Frm_C1B_2::copySelection()
 {
-    const QList<QTableWidgetSelectionRange> ranges = m_grid->selectedRanges();
-    GridBlock block;
-    if (ranges.isEmpty()) {
-        block = {m_grid->currentRow() + 1, m_grid->currentColumn() + 1, m_grid->currentRow() + 1,
-                 m_grid->currentColumn() + 1, false};
-    } else {
-        const QTableWidgetSelectionRange &r = ranges.first();
-        block = {r.topRow() + 1, r.leftColumn() + 1, r.bottomRow() + 1, r.rightColumn() + 1,
-                 r.leftColumn() == 0 && r.rightColumn() == GridColumns - 1};
-    }
-    QGuiApplication::clipboard()->setText(SS_Copy(tahiroi().doc, block, clipState()));
+    SheetGrid::setClipboardText(SS_Copy(tahiroi().doc, m_grid->selectionBlock(), clipState()));
 }
 
-bool Frm_C1B_2::eventFilter(QObject *watched, QEvent *event)
+bool Frm_C1B_2::keyDown(QKeyEvent *key)
 {
-    if (watched != m_grid || event->type() != QEvent::KeyPress) {
-        return QWidget::eventFilter(watched, event);
-    }
-    auto *key = static_cast<QKeyEvent *>(event);
-    const int row = m_grid->currentRow();
-    const int column = m_grid->currentColumn() + 1;
+    const int row = m_grid->activeRow();
+    const int column = m_grid->activeColumn();
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         const bool back = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         const GridMove m = Tahiroi_EnterMove(column, back);
-        m_grid->setCurrentCell(qBound(0, row + m.rowDelta, m_grid->rowCount() - 1), m.column - 1);
+        m_grid->setActiveCell(qBound(1, row + m.rowDelta, tahiroi().doc.rowCount()), m.column);
         return true;
     }
     case Qt::Key_Home:
-        m_grid->setCurrentCell(row, 1);
+        m_grid->setActiveCell(row, 2);
         return true;
     case Qt::Key_End:
-        m_grid->setCurrentCell(row, Tahiroi_EndColumn(0) - 1);
+        m_grid->setActiveCell(row, Tahiroi_EndColumn(0));
         return true;
     case Qt::Key_C:
         copySelection();
         return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return false;
     default:
-        return QWidget::eventFilter(watched, event);
+        // Locked: nothing typed reaches a cell.
+        return true;
     }
 }
 
