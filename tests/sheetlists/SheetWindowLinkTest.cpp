@@ -60,25 +60,31 @@ TEST(SheetWindowLink, ListAndSearchMoveTheTakeOffWindow)
         ASSERT_TRUE(mdi.loadProject());
         installSheetWindows(mdi);
         installSheetListWindows(mdi);
+        // "C9 拾い" shows the take-off window and its list; 移動 on the second sheet.
+        auto moveTo = [](int row) {
+            QTimer::singleShot(0, [row] {
+                auto *list = static_cast<Frm_C1_INDEX *>(common::loadedForm(QStringLiteral("Frm_C1_INDEX")));
+                ASSERT_NE(list, nullptr);
+                list->selectBlock(row, row);
+                list->Command1_Click();
+            });
+        };
+        moveTo(2);
         mdi.trigger(QStringLiteral("mnu_C1"));
         Frm_C1B *takeOff = Frm_C1B::ActiveC1B();
         ASSERT_NE(takeOff, nullptr);
+        EXPECT_EQ(takeOff->document().header.lblKey, QStringLiteral("2"));
+        // The window's own 拾い一覧 button.
+        moveTo(1);
+        takeOff->cmdEdit_Click(4);
         EXPECT_EQ(takeOff->document().header.lblKey, QStringLiteral("1"));
-
-        // 拾い一覧: 移動 on the second sheet.
-        QTimer::singleShot(0, [] {
-            auto *list = static_cast<Frm_C1_INDEX *>(common::loadedForm(QStringLiteral("Frm_C1_INDEX")));
-            ASSERT_NE(list, nullptr);
-            list->selectBlock(2, 2);
-            list->Command1_Click();
-        });
+        moveTo(2);
         takeOff->cmdEdit_Click(4);
         EXPECT_EQ(takeOff->document().header.lblKey, QStringLiteral("2"));
 
         // Back on the first sheet, a search for L jumps to the second sheet's second row.
         takeOff->cmdEdit_Click(2);
         EXPECT_EQ(takeOff->document().header.lblKey, QStringLiteral("1"));
-        searchCriteria().SearchZaisyu = QStringLiteral("L ");
         Frm_部材検索置換 *criteria = Frm_部材検索置換::Display(bukken(), sheetLists(), &mdi);
         criteria->combo("cmdZaishu")->setCurrentIndex(2);
         criteria->Run_Click();

@@ -5,6 +5,7 @@
 #include "sheets/MemberSearch.h"
 #include "sheets/SheetLists.h"
 #include "sheets/SheetNav.h"
+#include "sheets/SheetStore.h"
 #include "sheets/ui/Frm_C1B.h"
 #include "sheets/ui/Frm_C1_INDEX.h"
 #include "sheets/ui/Frm_C1_INDEX_2.h"
@@ -14,9 +15,33 @@
 #include "sheets/ui/SheetHooks.h"
 #include "shell/ui/MDIFrm_STMENU.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 namespace qmz3::sheets {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The take-off window as the frame opens it: once, as an MDI child, in front.
+Frm_C1B *showTakeOffWindow(shell::MDIFrm_STMENU *frame)
+{
+    Frm_C1B *w = Frm_C1B::ActiveC1B();
+    if (!w) {
+        w = new Frm_C1B();
+        frame->addChild(w);
+        w->showMaximized();
+    }
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
+        frame->mdiArea()->setActiveSubWindow(sub);
+    }
+    w->Display();
+    w->Form_Activate();
+    return w;
+}
+
+} // namespace
 
 void installSheetListWindows(shell::MDIFrm_STMENU &mdi)
 {
@@ -38,18 +63,30 @@ void installSheetListWindows(shell::MDIFrm_STMENU &mdi)
         }
     };
     hooks.otherProject = [](SheetWindow *w) { Frm_C1_INDEX_2::Start(w->project(), w->lists(), w); };
-    // The search jumps into the take-off window, opened by the frame's "C9 拾い" when needed.
+    // "C9 拾い" shows the take-off window and then its list. A sheet the window already showed is
+    // committed first, so that 移動 in the list does not drop its edits.
+    mdi.setCommand(u"mnu_C1"_s, [frame] {
+        const bool wasOpen = Frm_C1B::ActiveC1B() != nullptr;
+        Frm_C1B *w = showTakeOffWindow(frame);
+        if (wasOpen) {
+            w->grid()->endEdit();
+            w->controlsToHeader();
+            if (!Hiroi_Commit(w->document(), w->project(), w->lists(), 2)) {
+                w->headerToControls();
+                return;
+            }
+        }
+        if (sheetHooks().indexList) {
+            sheetHooks().indexList(w, SlotC1);
+        }
+        w->showDocument();
+    });
+    // The search jumps into the take-off window, opening it without the list when needed.
     link.loaded = []() -> SheetDocument * {
         Frm_C1B *w = Frm_C1B::ActiveC1B();
         return w ? &w->document() : nullptr;
     };
-    link.open = [frame]() -> SheetDocument * {
-        if (!Frm_C1B::ActiveC1B()) {
-            frame->trigger(u"mnu_C1"_s);
-        }
-        Frm_C1B *w = Frm_C1B::ActiveC1B();
-        return w ? &w->document() : nullptr;
-    };
+    link.open = [frame]() -> SheetDocument * { return &showTakeOffWindow(frame)->document(); };
     link.refresh = [] {
         if (Frm_C1B *w = Frm_C1B::ActiveC1B()) {
             w->showDocument();
