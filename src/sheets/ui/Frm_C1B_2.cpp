@@ -3,6 +3,7 @@
 #include "common/ui/FormRegistry.h"
 #include "common/ui/PlatformUi.h"
 #include "sheets/SheetClipboard.h"
+#include "sheets/SheetEditState.h"
 #include "sheets/TahiroiViewer.h"
 #include "sheets/ui/Frm_C1_INDEX_2.h"
 #include "sheets/ui/SheetGrid.h"
@@ -44,17 +45,18 @@ Frm_C1B_2::Frm_C1B_2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowS
     resize(15270 / 15, 5425 / 15);
 
     // The header, locked.
-    const std::pair<const char16_t *, const char16_t *> fields[8] = {
-        {u"cmbBui", u"部位"},  {u"cmbSetsu", u"節"},    {u"cmbKai(1)", u"階"}, {u"cmbKai(2)", u"～"},
-        {u"imKigou", u"記号"}, {u"imMei", u"部分名称"}, {u"imBaisu", u"倍数"}, {u"cmbTosou", u"塗装"},
+    const std::pair<const char16_t *, const char16_t *> fields[HeaderFields] = {
+        {u"cmbBui", u"部位"},   {u"cmbSetsu", u"節"},     {u"cmbKai(1)", u"階"}, {u"cmbKai(2)", u"～"},
+        {u"imKigou", u"記号"},  {u"imMei", u"部分名称"},  {u"imBaisu", u"倍数"}, {u"cmbTosou", u"塗装"},
+        {u"cmbKakou", u"加工"}, {u"cmbSrcKai", u"SRC階"}, {u"imNag", u"長さ"},   {u"imMen", u"面積"},
     };
-    auto *header = new QHBoxLayout;
-    for (int i = 0; i < 8; ++i) {
-        header->addWidget(new QLabel(QString::fromUtf16(fields[i].second), this));
+    auto *header = new QGridLayout;
+    for (int i = 0; i < HeaderFields; ++i) {
+        header->addWidget(new QLabel(QString::fromUtf16(fields[i].second), this), i / 6, (i % 6) * 2);
         m_header[i] = new QLineEdit(this);
         m_header[i]->setObjectName(QString::fromUtf16(fields[i].first));
         m_header[i]->setReadOnly(true);
-        header->addWidget(m_header[i]);
+        header->addWidget(m_header[i], i / 6, (i % 6) * 2 + 1);
     }
     auto *close = new QPushButton(u"閉じる"_s, this);
     close->setObjectName(u"cmdClose"_s);
@@ -62,8 +64,8 @@ Frm_C1B_2::Frm_C1B_2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowS
     edit->setObjectName(u"cmdEdit"_s);
     connect(close, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(edit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
-    header->addWidget(edit);
-    header->addWidget(close);
+    header->addWidget(edit, 0, HeaderFields);
+    header->addWidget(close, 1, HeaderFields);
 
     m_grid = new SheetGrid(&tahiroi().doc, this);
     m_grid->setObjectName(u"SS"_s);
@@ -72,6 +74,8 @@ Frm_C1B_2::Frm_C1B_2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowS
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setStyleSheet(u"QTableView { background-color: rgb(192, 192, 192); }"_s);
     m_grid->keyHandler = [this](QKeyEvent *event) { return keyDown(event); };
+    // As the take-off grid does: pickers and undo then address the take-off window.
+    connect(m_grid, &SheetGrid::gridFocused, this, [] { sheetEditState().gActiveSheet = u"C1"_s; });
 
     m_editMenu = new QMenu(u"編集(&E)"_s, this);
     m_editMenu->setObjectName(u"mnu_Edit"_s);
@@ -100,6 +104,11 @@ void Frm_C1B_2::refresh()
     m_header[5]->setText(h.imMei);
     m_header[6]->setText(h.imBaisu);
     m_header[7]->setText(h.cmbTosou == 1 ? u"あり"_s : QString());
+    m_header[8]->setText(v.lists.cmbKakou.value(h.cmbKakou.index));
+    m_header[9]->setText(h.cmbSrcKai.index >= 0 ? v.lists.cmbSrcKai.value(h.cmbSrcKai.index)
+                                                : h.cmbSrcKai.text);
+    m_header[10]->setText(h.imNag);
+    m_header[11]->setText(h.imMen);
     m_grid->setLists(&v.lists);
     m_grid->refreshAll();
     m_grid->setActiveCell(1, 2);

@@ -39,7 +39,8 @@ private:
     bool keyDown(QKeyEvent *event);
 
     SheetGrid *m_grid = nullptr;
-    QLineEdit *m_header[8] = {};
+    static constexpr int HeaderFields = 12;
+    QLineEdit *m_header[HeaderFields] = {};
     QMenu *m_editMenu = nullptr;
 };
 
