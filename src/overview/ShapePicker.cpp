@@ -27,18 +27,18 @@ int kindGroup(const QString &kind)
 
 } // namespace
 
-bool ShapePickerSpec::offers(const QString &letter) const
+bool ShapePickerLayout::offers(const QString &letter) const
 {
     return letter.size() == 1 && letter.at(0) >= u'A' && letter.at(0).unicode() < u'A' + letters;
 }
 
-ShapePickerSpec shapePickerFor(int column, const QString &kindCode)
+ShapePickerLayout shapePickerFor(int column, const QString &kindCode)
 {
     // Letters per kind group: the fire-proofing girth of the other kinds (H sections) has eight
     // outlines, their painted length four.
     static const int girthLetters[7] = {8, 4, 1, 3, 2, 3, 5};
     static const int paintLetters[7] = {4, 4, 1, 3, 2, 3, 5};
-    ShapePickerSpec s;
+    ShapePickerLayout s;
     const bool paint = column == 33;
     s.group = kindGroup(kindCode);
     s.form = s.group + 1 + (paint ? 7 : 0);
@@ -51,9 +51,20 @@ ShapePickerSpec shapePickerFor(int column, const QString &kindCode)
     return s;
 }
 
-int shapePickerMarked(const ShapePickerSpec &spec, const QString &current)
+int shapePickerMarked(const ShapePickerLayout &picker, const QString &current)
 {
-    return spec.offers(current) ? current.at(0).unicode() - u'A' : -1;
+    return picker.offers(current) ? current.at(0).unicode() - u'A' : -1;
+}
+
+F1Picker f1PickerFor(int column)
+{
+    if (column >= 4 && column <= 12) {
+        return F1Picker::MemberReference;
+    }
+    if (column == 27) {
+        return F1Picker::GirthShape;
+    }
+    return column == 33 ? F1Picker::PaintingShape : F1Picker::None;
 }
 
 } // namespace qmz3::overview
