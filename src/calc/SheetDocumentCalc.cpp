@@ -2,18 +2,9 @@
 
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetLists.h"
+#include "sheets/SheetStore.h"
 
 namespace qmz3::calc {
-
-namespace {
-
-// The code behind a combo box; list index 0 (the blank item) or -1 count as nothing chosen.
-QString code(const sheets::HeaderCombo &combo, const QStringList &codes)
-{
-    return combo.index > 0 && combo.index < codes.size() ? codes[combo.index] : QString();
-}
-
-} // namespace
 
 SheetCalcResult CalcSheetDocument(db::Connection &project, sheets::SheetDocument &document,
                                   const sheets::SheetLists &lists)
@@ -25,16 +16,23 @@ SheetCalcResult CalcSheetDocument(db::Connection &project, sheets::SheetDocument
     controls.seq = h.imSEQ;
     const bool takeOff = document.isTakeOff();
     if (takeOff) {
-        controls.bui = code(h.cmbBui, lists.gBuiCode);
-        controls.setsu = code(h.cmbSetsu, lists.gSetsuList);
-        controls.kai1 = code(h.cmbKai1, lists.gKaiList);
-        controls.kai2 = code(h.cmbKai2, lists.gKaiList);
-        controls.kakou = code(h.cmbKakou, lists.gKakouCode);
-        controls.srcKai = code(h.cmbSrcKai, lists.gKaiList);
-        controls.bubunMeisho = h.imMei;
-        controls.shiryouNagasa = h.imNag.trimmed().rightJustified(6, u' ');
-        controls.shiryouMenseki = h.imMen.trimmed().rightJustified(5, u' ');
-        controls.baisu = h.imBaisu;
+        // The header as the save would store it, so that the sheet calculates as it will be kept
+        // (codes behind the list positions, a typed SRC floor, the stored digits of the boxes).
+        const sheets::HeaderValues stored = sheets::encodeHeader(document, lists);
+        auto value = [&](const char16_t *column) {
+            return stored.values.value(stored.columns.indexOf(QString::fromUtf16(column))).toString();
+        };
+        controls.bui = value(u"部位");
+        controls.setsu = value(u"節");
+        controls.kai1 = value(u"階（１）");
+        controls.kai2 = value(u"階（２）");
+        controls.kakou = value(u"加工指示");
+        controls.srcKai = value(u"ＳＲＣ階");
+        controls.kigou = value(u"記号");
+        controls.bubunMeisho = value(u"部分名称");
+        controls.shiryouNagasa = value(u"資料長さ");
+        controls.shiryouMenseki = value(u"資料面積");
+        controls.baisu = value(u"倍数");
     }
     QVector<QStringList> grid;
     const int rows = document.lastDataRow();

@@ -46,6 +46,17 @@ QString rightIn(double value, int width)
 
 } // namespace
 
+GussetParam &gGussetParam()
+{
+    static GussetParam param;
+    return param;
+}
+
+void Gusset_Init()
+{
+    gGussetParam() = GussetParam();
+}
+
 double rowSize(const SheetDocument &doc, int row, int size, bool *numeric)
 {
     const int intColumn = 5 + 2 * size;

@@ -14,6 +14,19 @@ class ProjectDb;
 struct SheetLists;
 
 
+// Settings the gusset/stiffener calculator keeps between openings (gGussetParam); the MDI window's
+// load resets them.
+struct GussetParam
+{
+    int PLCheck[4] = {0, 0, 0, 0};
+    QString AlphaBeta[2];
+    int Approx = 1;
+    int MmUnit = 1;
+    int PasteMode[2] = {0, -1}; // the second set: insert rows
+};
+GussetParam &gGussetParam();
+void Gusset_Init();
+
 // Size A..D (index 0..3) of a grid row: the integer cell plus a numeric tenth cell × 0.1;
 // *numeric tells whether the integer cell held a number (a non-numeric one counts 0).
 double rowSize(const SheetDocument &doc, int row, int size, bool *numeric = nullptr);

@@ -11,7 +11,8 @@ const QString RowClipKind = QStringLiteral("C9");
 
 ClipState &clipState()
 {
-    return overview::gridClip();
+    static ClipState state;
+    return state;
 }
 
 QString joinClipText(const QVector<QStringList> &cells)

@@ -108,7 +108,7 @@ void SheetWindow::runEditCommand(int index)
         }
         break;
     case ItemStiffener:
-        if (Keisan_Stiffener(m_doc, row, column, overview::overviewState().gGussetParam.MmUnit)) {
+        if (Keisan_Stiffener(m_doc, row, column, sheets::gGussetParam().MmUnit)) {
             m_grid->refreshCells(row, 14, row, 15);
             undoStep();
         }

@@ -5,7 +5,10 @@
 #include "shell/ui/Frm_filejyouhou.h"
 #include "shell/ui/MDIFrm_STMENU.h"
 
+#include "checks/ui/ErrorWindowCommands.h"
 #include "common/ui/PlatformUi.h"
+#include "overview/OverviewState.h"
+#include "sheets/ui/SheetWindowCommands.h"
 
 namespace qmz3::shell {
 
@@ -24,6 +27,9 @@ bool openProjectWindow()
         common::SetMousePos(0, 0);
         Frm_filejyouhou(mdi).exec();
     });
+    // The editing windows of the project connect themselves to the frame's menus and buttons.
+    sheets::installSheetWindows(*mdi);
+    checks::installErrorWindows(*mdi, [] { return overview::overviewState().GamenId; });
     mdi->onReturnToLauncher = [mdi] {
         mdi->deleteLater();
         showLauncher();

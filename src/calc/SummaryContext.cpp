@@ -1,0 +1,126 @@
+#include "calc/SummaryContext.h"
+
+#include "common/Dialogs.h"
+#include "common/Progress.h"
+#include "common/Rounding.h"
+
+namespace qmz3::calc {
+
+using common::Currency;
+
+SummaryContext::SummaryContext(db::Connection &project_, const SummaryLookups &lookups_,
+                               const SummaryGroups &groups_, common::Progress &progress_,
+                               common::Dialogs &dialogs_)
+    : project(project_), lookups(lookups_), groups(groups_), progress(progress_), dialogs(dialogs_)
+{}
+
+SummaryContext::~SummaryContext() = default;
+
+bool SummaryContext::cancelled() const
+{
+    return progress.CancelFlag == 1 || failed();
+}
+
+bool SummaryContext::nextRow(int &count)
+{
+    if (cancelled()) {
+        return false;
+    }
+    ++count;
+    progress.M_Dsp(QString(), count);
+    progress.processEvents();
+    return true;
+}
+
+SummaryTable &SummaryContext::table(const QString &name, const QStringList &columns)
+{
+    auto &t = m_tables[name];
+    if (!t) {
+        t = std::make_shared<SummaryTable>(project, name, columns);
+        if (!t->isValid()) {
+            fail(t->error());
+        }
+    }
+    return *t;
+}
+
+bool SummaryContext::insert(SummaryTable &t)
+{
+    if (failed()) {
+        return false;
+    }
+    if (!t.insert()) {
+        fail(t.error());
+        return false;
+    }
+    return true;
+}
+
+void SummaryContext::fail(const QString &error)
+{
+    if (m_error.isEmpty()) {
+        m_error = error.isEmpty() ? QStringLiteral("?") : error;
+    }
+}
+
+void SummaryContext::reportAxisMiss(int kind, const QString &text, bool errorIcon)
+{
+    ++m_axisMisses;
+    if (m_missShown.contains(kind)) {
+        return;
+    }
+    m_missShown.insert(kind);
+    if (errorIcon) {
+        dialogs.error(text);
+    } else {
+        dialogs.message(text, QString(), common::Dialogs::Icon::None, common::Dialogs::Buttons::Ok,
+                        common::Dialogs::Answer::Ok);
+    }
+}
+
+QString kigouAxisGroup(int bui, int setsuKai, int bunrui, int kougen)
+{
+    return QStringLiteral("%1|%2|%3|%4").arg(bui).arg(setsuKai).arg(bunrui).arg(kougen);
+}
+
+QString kigouAxisKey(int bui, int setsuKai, int bunrui, int kougen, const QString &kigou)
+{
+    return kigouAxisGroup(bui, setsuKai, bunrui, kougen) + u'|' + SummaryLookups::codeKey(kigou);
+}
+
+QString taikaAxisKey(int code, int atsu)
+{
+    return QStringLiteral("%1|%2").arg(code).arg(atsu);
+}
+
+QString ultraAxisKey(const QString &zaisyu)
+{
+    return SummaryLookups::codeKey(zaisyu);
+}
+
+QString blankText(int width)
+{
+    return QString(width, u' ');
+}
+
+QString at2(int value)
+{
+    return QString::number(value).rightJustified(2, u' ');
+}
+
+Currency R(double value, int digits)
+{
+    return common::RoundByMode(value, digits, 0);
+}
+
+Currency R(Currency value, int digits)
+{
+    return common::RoundByMode(value, digits, 0);
+}
+
+double ratio(double x, double y)
+{
+    return y == 0.0 ? 0.0 : x / y;
+}
+
+} // namespace qmz3::calc

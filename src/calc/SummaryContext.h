@@ -1,0 +1,84 @@
+#pragma once
+
+#include "calc/SummaryGroups.h"
+#include "calc/SummaryLookups.h"
+#include "calc/SummaryTable.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+
+namespace qmz3::common {
+class Dialogs;
+class Progress;
+} // namespace qmz3::common
+
+namespace qmz3::calc {
+
+// What the summary builders share during one summary run: the project connection, the code
+// names, the grouped rows of 計算, the progress window with its cancel flag, the open summary
+// tables and the column numbers of the axes built so far.
+class SummaryContext
+{
+public:
+    SummaryContext(db::Connection &project, const SummaryLookups &lookups, const SummaryGroups &groups,
+                   common::Progress &progress, common::Dialogs &dialogs);
+    ~SummaryContext();
+
+    db::Connection &project;
+    const SummaryLookups &lookups;
+    const SummaryGroups &groups;
+    common::Progress &progress;
+    common::Dialogs &dialogs;
+
+    bool cancelled() const;
+    // The row protocol of every builder: false when the run was cancelled before the row;
+    // otherwise counts the row, shows it and lets events run.
+    bool nextRow(int &count);
+
+    // The table of a kind (opened with its columns on first use).
+    SummaryTable &table(const QString &name, const QStringList &columns);
+    // Writes the row built in the table; a failure stops the run (failed() and error()).
+    bool insert(SummaryTable &table);
+    bool failed() const { return !m_error.isEmpty(); }
+    QString error() const { return m_error; }
+    void fail(const QString &error);
+
+    // Column numbers of the axes by their keys (texts by their case-folded form).
+    QHash<QString, int> kigouAxis;     // 部位|節階コード|大分類|工現|記号 -> 横軸ＮＯ
+    QHash<QString, int> kigouAxisLast; // 部位|節階コード|大分類|工現 -> highest 横軸ＮＯ
+    QHash<QString, int> taikaAxis;     // 耐火コード|耐火厚
+    QHash<QString, int> ultraAxis;     // 材種コード
+    int taikaAxisLast = 0;
+    int ultraAxisLast = 0;
+
+    // An axis miss is shown once per summary kind and run; the count of misses is kept.
+    void reportAxisMiss(int kind, const QString &text, bool errorIcon);
+    int axisMisses() const { return m_axisMisses; }
+
+private:
+    QHash<QString, std::shared_ptr<SummaryTable>> m_tables;
+    QSet<int> m_missShown;
+    int m_axisMisses = 0;
+    QString m_error;
+};
+
+// Keys of the axes' column numbers.
+QString kigouAxisKey(int bui, int setsuKai, int bunrui, int kougen, const QString &kigou);
+QString kigouAxisGroup(int bui, int setsuKai, int bunrui, int kougen);
+QString taikaAxisKey(int code, int atsu);
+QString ultraAxisKey(const QString &zaisyu);
+
+// Helpers shared by the builders.
+QString blankText(int width);
+// "@@": the number right-aligned in two characters.
+QString at2(int value);
+// R(x, d) of the summaries: half-up rounding to d decimals.
+common::Currency R(double value, int digits);
+common::Currency R(common::Currency value, int digits);
+// x / y as the old runtime computed it (in floating point), 0 when y is 0.
+double ratio(double x, double y);
+
+} // namespace qmz3::calc

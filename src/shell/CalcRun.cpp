@@ -1,0 +1,245 @@
+#include "shell/CalcRun.h"
+
+#include "calc/BuzaiSumMain.h"
+#include "calc/CalcRun.h"
+#include "calc/SumMain.h"
+#include "checks/InputCheck.h"
+#include "common/Dialogs.h"
+#include "common/Progress.h"
+#include "sheets/BukkenDB.h"
+#include "shell/CalcStatus.h"
+#include "shell/SeqRenumber.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace qmz3::shell {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+StepOutcome fromCancel(QString &error, bool ok, const QString &failure)
+{
+    if (!ok) {
+        error = failure;
+        return StepOutcome::Failed;
+    }
+    return common::progress().CancelFlag == 1 ? StepOutcome::Cancelled : StepOutcome::Done;
+}
+
+void call(const std::function<void()> &f)
+{
+    if (f) {
+        f();
+    }
+}
+
+} // namespace
+
+const QStringList &calcOutputTables()
+{
+    static const QStringList tables = {u"エラーリスト"_s,
+                                       u"チェック用参照リスト"_s,
+                                       u"計算"_s,
+                                       u"アンマッチ"_s,
+                                       u"大集計"_s,
+                                       u"部位別集計"_s,
+                                       u"加工別集計"_s,
+                                       u"部位別鋼材寸法集計"_s,
+                                       u"加工別鋼材寸法集計"_s,
+                                       u"部位別比較"_s,
+                                       u"記号別集計"_s,
+                                       u"記号別比較"_s,
+                                       u"部位別塗装集計"_s,
+                                       u"加工別塗装集計"_s,
+                                       u"耐火部位階集計"_s,
+                                       u"超音波集計"_s,
+                                       u"ＳＲＣ階集計"_s,
+                                       u"ＰＬ展開集計"_s,
+                                       u"記号別集計横軸"_s,
+                                       u"耐火部位階集計横軸"_s,
+                                       u"超音波集計横軸"_s,
+                                       u"部材別集計"_s,
+                                       u"節別集計"_s,
+                                       u"節別集計横軸"_s};
+    return tables;
+}
+
+CalcRunSteps defaultCalcRunSteps()
+{
+    CalcRunSteps s;
+    s.check = [](db::Connection &cn, QString &error) {
+        const checks::CheckResult r = checks::InputCheck(cn).ChkMain();
+        switch (r.verdict) {
+        case checks::CheckVerdict::Clean:
+            return StepOutcome::Done;
+        case checks::CheckVerdict::Errors:
+            return StepOutcome::Stopped;
+        case checks::CheckVerdict::Cancelled:
+            return StepOutcome::Cancelled;
+        case checks::CheckVerdict::Failed:
+            break;
+        }
+        error = r.error;
+        return StepOutcome::Failed;
+    };
+    s.calculate = [](db::Connection &cn, QString &error) {
+        const calc::CalcResult r = calc::CalcMain(cn);
+        // A stop on input the check would have refused has been shown already and counts as a
+        // cancel; only a database failure is reported here.
+        if (!r.ok && !r.cancelled && common::progress().CancelFlag != 1) {
+            error = r.error;
+            return StepOutcome::Failed;
+        }
+        return r.cancelled || !r.ok || common::progress().CancelFlag == 1 ? StepOutcome::Cancelled
+                                                                          : StepOutcome::Done;
+    };
+    s.summarise = [](db::Connection &cn, QString &error) {
+        const calc::SumResult r = calc::SumMain(cn);
+        return fromCancel(error, r.ok, r.error);
+    };
+    s.materialBill = [](db::Connection &cn, QString &error) {
+        const calc::BuzaiSumResult r = calc::BuzaiSumMain(cn);
+        return fromCancel(error, r.ok, r.error);
+    };
+    return s;
+}
+
+bool DeleteOrphanC9Rows(db::Connection &project, QString &error)
+{
+    const bool ok = project.exec(
+        u"DELETE FROM "_s + db::quoteIdentifier(u"拾い（Ｃ９）"_s) + u" WHERE NOT EXISTS (SELECT * FROM "_s +
+        db::quoteIdentifier(u"拾い（Ｃ１）"_s) + u" C1 WHERE C1."_s + db::quoteIdentifier(u"キー"_s) +
+        u" = "_s + db::quoteIdentifier(u"拾い（Ｃ９）"_s) + u"."_s + db::quoteIdentifier(u"リンクキー"_s) +
+        u")"_s);
+    if (!ok) {
+        error = project.lastError();
+    }
+    return ok;
+}
+
+bool ClearCalcResults(db::Connection &project, int mode, QString &error)
+{
+    const QStringList &tables = calcOutputTables();
+    for (int i = mode == 0 ? 0 : 2; i < tables.size(); ++i) {
+        if (!project.exec(u"DELETE FROM "_s + db::quoteIdentifier(tables[i]))) {
+            error = project.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+CalcRunReport RunCalculation(sheets::ProjectDb &project, int mode, const CalcRunWindow &window,
+                             const CalcRunSteps &steps)
+{
+    CalcRunReport report;
+    common::Dialogs &dialogs = common::dialogs();
+    common::Progress &progress = common::progress();
+    db::Connection &cn = project.cn;
+
+    call(window.centrePointer);
+    if (dialogs.message(u"計算処理を開始しますか"_s, QString(), common::Dialogs::Icon::Question,
+                        common::Dialogs::Buttons::OkCancel,
+                        common::Dialogs::Answer::Ok) != common::Dialogs::Answer::Ok) {
+        return report;
+    }
+    report.started = true;
+    if (window.setAllMenus) {
+        window.setAllMenus(0);
+    }
+
+    QString error;
+    if (!DeleteOrphanC9Rows(cn, error)) {
+        dialogs.message(error, u"ｴﾗｰﾒｯｾｰｼﾞ"_s, common::Dialogs::Icon::Critical, common::Dialogs::Buttons::Ok,
+                        common::Dialogs::Answer::Ok);
+        error.clear();
+    }
+    SeqRenumber(project, 1);
+
+    enum class Outcome { Cancelled, InputErrors, Complete } outcome = Outcome::Cancelled;
+    // Until the run has gone through, the project says it was cut short.
+    bool ok = WriteCalcStatus(cn, CalcCancelled, QDateTime::currentDateTime());
+    if (!ok) {
+        error = cn.lastError();
+    }
+    ok = ok && ClearCalcResults(cn, mode, error);
+
+    if (window.busyPointer) {
+        window.busyPointer(true);
+    }
+    progress.show();
+    progress.CancelFlag = 0;
+    auto run = [&](const std::function<StepOutcome(db::Connection &, QString &)> &step) {
+        if (!ok || progress.CancelFlag != 0 || outcome == Outcome::InputErrors) {
+            return false;
+        }
+        const StepOutcome r = step ? step(cn, error) : StepOutcome::Done;
+        if (r == StepOutcome::Stopped) {
+            outcome = Outcome::InputErrors;
+        } else if (r == StepOutcome::Failed) {
+            ok = false;
+        } else if (r == StepOutcome::Cancelled) {
+            progress.CancelFlag = 1;
+        }
+        return r == StepOutcome::Done;
+    };
+    if (mode == 0) {
+        run(steps.check);
+    }
+    if (run(steps.calculate) && run(steps.summarise) && run(steps.materialBill)) {
+        outcome = Outcome::Complete;
+    }
+
+    const QString workFile = cn.path();
+    project.close();
+    project.open(workFile);
+    if (window.setAllMenus) {
+        window.setAllMenus(1);
+    }
+    if (window.busyPointer) {
+        window.busyPointer(false);
+    }
+    progress.unload();
+
+    if (!ok) {
+        report.error = error;
+        dialogs.message(error, u"エラーメッセージ"_s, common::Dialogs::Icon::Critical,
+                        common::Dialogs::Buttons::Ok, common::Dialogs::Answer::Ok);
+    }
+    switch (outcome) {
+    case Outcome::Complete:
+        report.status = CompletedCalcStatus(project.cn);
+        break;
+    case Outcome::InputErrors:
+        report.status = CalcInputErrors;
+        break;
+    case Outcome::Cancelled:
+        report.status = CalcCancelled;
+        break;
+    }
+    // Written with the moment the run ended; a status that cannot be written leaves the
+    // "cancelled" written at the start.
+    if (!WriteCalcStatus(project.cn, report.status, QDateTime::currentDateTime())) {
+        report.status = CalcCancelled;
+    }
+
+    if (report.status == CalcCancelled || !window.print) {
+        return report;
+    }
+    call(window.centrePointer);
+    const bool inputErrors = report.status == CalcInputErrors;
+    const bool yes =
+        dialogs.message(
+            inputErrors ? u"入力エラーがあるため、計算を中止します。 印刷処理を開始しますか"_s
+                        : u"計算が終了しました。 印刷処理を開始しますか"_s,
+            QString(), inputErrors ? common::Dialogs::Icon::Warning : common::Dialogs::Icon::Question,
+            common::Dialogs::Buttons::YesNo, common::Dialogs::Answer::Yes) == common::Dialogs::Answer::Yes;
+    if (yes) {
+        window.print();
+    }
+    return report;
+}
+
+} // namespace qmz3::shell
