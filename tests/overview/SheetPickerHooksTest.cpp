@@ -1,5 +1,6 @@
 #include "overview/ui/SheetPickerHooks.h"
 #include "common/ui/FormRegistry.h"
+#include "overview/BuzaiTransfer.h"
 #include "overview/OverviewState.h"
 #include "overview/ui/Frm_BuzaiSansyou.h"
 #include "overview/ui/SheetTarget.h"
@@ -67,6 +68,29 @@ TEST_F(SheetPickerHooks, F1PicksMembersAndShapesIntoTheTakeOffRow)
     });
     key(Qt::Key_F1);
     EXPECT_EQ(doc().cell(1, 27), u"B"_s);
+}
+
+TEST_F(SheetPickerHooks, TheMasterGridTakesPicksThroughItsWriter)
+{
+    QString written;
+    overview::ui::setMasterGridWriter([&](const overview::BuzaiPick &pick) {
+        written = pick.kind + pick.ints[0];
+        return true;
+    });
+    sheets::sheetEditState().gActiveSheet = u"D1MST"_s;
+    QTimer::singleShot(0, [] {
+        auto *m = qobject_cast<overview::ui::Frm_BuzaiSansyou *>(QApplication::activeModalWidget());
+        ASSERT_NE(m, nullptr);
+        const auto found = m->kindList(0)->findItems(u"H"_s, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty());
+        m->kindClicked(0, 1, found.first()->row() + 1);
+        m->sizeList(0)->setCurrentCell(0, 0);
+        EXPECT_TRUE(m->Buzai_Transfer(1));
+        m->close();
+    });
+    overview::ui::Frm_BuzaiSansyou::showMasterWindow();
+    overview::ui::setMasterGridWriter({});
+    EXPECT_TRUE(written.startsWith(u"H "_s));
 }
 
 } // namespace

@@ -44,7 +44,9 @@ void connectSheetPickers()
     setSheetTargetResolver([]() -> std::optional<SheetTarget> {
         SheetTarget target;
         target.activeSheet = sheets::sheetEditState().gActiveSheet;
-        if (sheets::SheetWindow *window = sheets::SheetWindow::activeSheetWindow()) {
+        if (target.activeSheet == u"D1MST") {
+            target.write = masterGridWriter();
+        } else if (sheets::SheetWindow *window = sheets::SheetWindow::activeSheetWindow()) {
             target.write = [window](const BuzaiPick &pick) {
                 QString code = pick.joint;
                 return window->Buzai_SetRow(code, pick.kind, {pick.ints.begin(), pick.ints.end()},

@@ -38,4 +38,10 @@ using SheetTargetResolver = std::function<std::optional<SheetTarget>()>;
 void setSheetTargetResolver(SheetTargetResolver resolver);
 std::optional<SheetTarget> currentSheetTarget();
 
+// The reference-list master editor installs the writer of its grid here (its Buzai_SetRow without
+// an undo step); the resolver that connectSheetPickers installs hands it out while that grid is
+// the active sheet ("D1MST").
+void setMasterGridWriter(std::function<bool(const BuzaiPick &pick)> writer);
+const std::function<bool(const BuzaiPick &pick)> &masterGridWriter();
+
 } // namespace qmz3::overview::ui
