@@ -8,10 +8,12 @@
 #include "shell/ShellState.h"
 #include "support/ScriptedDialogs.h"
 
+#include "sheets/ui/SheetGrid.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 using namespace qmz3;
@@ -87,7 +89,17 @@ TEST_F(ViewerWindowTest, AnotherProjectIsViewedAndItsCopyGoesWithTheViewer)
     ASSERT_NE(viewer(), nullptr);
     EXPECT_EQ(viewer()->windowTitle(), QStringLiteral("鉄骨拾い　") + copy);
     EXPECT_EQ(viewer()->findChild<QLineEdit *>(QStringLiteral("imKigou"))->text(), QStringLiteral("他C1"));
-    EXPECT_EQ(viewer()->grid()->item(0, 3)->text(), QStringLiteral("H "));
+    EXPECT_EQ(viewer()->grid()->document()->cell(1, 4), QStringLiteral("H "));
+    EXPECT_EQ(viewer()->grid()->activeColumn(), 2);
+    // Locked: typing changes nothing, Enter walks the stops, C copies.
+    SheetGrid *grid = viewer()->grid();
+    grid->setActiveCell(1, 4);
+    QTest::keyClick(grid, Qt::Key_X);
+    EXPECT_EQ(grid->document()->cell(1, 4), QStringLiteral("H "));
+    QTest::keyClick(grid, Qt::Key_C);
+    EXPECT_EQ(SheetGrid::clipboardText(), QStringLiteral("H \r\n"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->activeColumn(), 5);
     EXPECT_EQ(dialogs.fileDialogs().value(0).request.title, QStringLiteral("ﾌｧｲﾙ名の入力"));
 
     // Closing the viewer unloads the list and deletes the copy.

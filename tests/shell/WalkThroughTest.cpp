@@ -14,6 +14,9 @@
 #include "support/TempRoot.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMdiArea>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -72,6 +75,40 @@ TEST(WalkThrough, CreateSaveReopenCopyRenameRepairDelete)
     launcher()->trigger(QStringLiteral("mnu_NEW"));
     ASSERT_NE(mdi(), nullptr);
     EXPECT_EQ(shellState().NewFileFlag, 1);
+    // The guided entry opens 物件概要１; closing each overview leads on to the next until the
+    // entry is done.
+    const struct
+    {
+        const char *field;
+        const char16_t *text;
+    } overview1[] = {{"KMEI", u"本社ビル"}, {"Text1(1)", u"3"}, {"K_MENSEKI", u"120"}, {"Y_MENSEKI", u"360"},
+                     {"N_YOUSEKI", u"1100"}};
+    for (const auto &f : overview1) {
+        auto *edit = mdi()->findChild<QLineEdit *>(QString::fromLatin1(f.field));
+        ASSERT_NE(edit, nullptr) << f.field;
+        edit->setText(QString::fromUtf16(f.text));
+    }
+    for (int i = 0; i < 6 && !mdi()->mdiArea()->subWindowList().isEmpty(); ++i) {
+        // 物件概要２ wants at least one material grade in use.
+        if (auto *grade = mdi()->findChild<QCheckBox *>(QStringLiteral("chkZai(1)"))) {
+            grade->setChecked(true);
+            if (auto *name = mdi()->findChild<QComboBox *>(QStringLiteral("cmbZai(1)"))) {
+                name->setEditText(QStringLiteral("SN490B"));
+            }
+            // One part (柱, counted by node) and the default grades for steel and bolts.
+            mdi()->findChild<QCheckBox *>(QStringLiteral("chkBui(1)"))->setChecked(true);
+            mdi()->findChild<QComboBox *>(QStringLiteral("cmbBuiM(1)"))->setEditText(QStringLiteral("柱"));
+            mdi()->findChild<QComboBox *>(QStringLiteral("cmbBuiS(1)"))->setCurrentIndex(1);
+            for (const char *combo : {"Combo1", "Combo2"}) {
+                if (auto *c = mdi()->findChild<QComboBox *>(QString::fromLatin1(combo)); c && c->count() > 1) {
+                    c->setCurrentIndex(1);
+                }
+            }
+        }
+        mdi()->mdiArea()->closeAllSubWindows();
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(mdi()->mdiArea()->subWindowList().isEmpty()) << qPrintable(dialogs.texts().join(u'|'));
     mdi()->mnu_UPDATE_Click();
     EXPECT_TRUE(QFileInfo::exists(project));
     dialogs.script({Answer::Yes});

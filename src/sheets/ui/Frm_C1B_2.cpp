@@ -3,8 +3,10 @@
 #include "common/ui/FormRegistry.h"
 #include "common/ui/PlatformUi.h"
 #include "sheets/SheetClipboard.h"
+#include "sheets/SheetEditState.h"
 #include "sheets/TahiroiViewer.h"
 #include "sheets/ui/Frm_C1_INDEX_2.h"
+#include "sheets/ui/SheetGrid.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -17,7 +19,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace qmz3::sheets {
@@ -44,17 +45,18 @@ Frm_C1B_2::Frm_C1B_2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowS
     resize(15270 / 15, 5425 / 15);
 
     // The header, locked.
-    const std::pair<const char16_t *, const char16_t *> fields[8] = {
-        {u"cmbBui", u"部位"},  {u"cmbSetsu", u"節"},    {u"cmbKai(1)", u"階"}, {u"cmbKai(2)", u"～"},
-        {u"imKigou", u"記号"}, {u"imMei", u"部分名称"}, {u"imBaisu", u"倍数"}, {u"cmbTosou", u"塗装"},
+    const std::pair<const char16_t *, const char16_t *> fields[HeaderFields] = {
+        {u"cmbBui", u"部位"},   {u"cmbSetsu", u"節"},     {u"cmbKai(1)", u"階"}, {u"cmbKai(2)", u"～"},
+        {u"imKigou", u"記号"},  {u"imMei", u"部分名称"},  {u"imBaisu", u"倍数"}, {u"cmbTosou", u"塗装"},
+        {u"cmbKakou", u"加工"}, {u"cmbSrcKai", u"SRC階"}, {u"imNag", u"長さ"},   {u"imMen", u"面積"},
     };
-    auto *header = new QHBoxLayout;
-    for (int i = 0; i < 8; ++i) {
-        header->addWidget(new QLabel(QString::fromUtf16(fields[i].second), this));
+    auto *header = new QGridLayout;
+    for (int i = 0; i < HeaderFields; ++i) {
+        header->addWidget(new QLabel(QString::fromUtf16(fields[i].second), this), i / 6, (i % 6) * 2);
         m_header[i] = new QLineEdit(this);
         m_header[i]->setObjectName(QString::fromUtf16(fields[i].first));
         m_header[i]->setReadOnly(true);
-        header->addWidget(m_header[i]);
+        header->addWidget(m_header[i], i / 6, (i % 6) * 2 + 1);
     }
     auto *close = new QPushButton(u"閉じる"_s, this);
     close->setObjectName(u"cmdClose"_s);
@@ -62,15 +64,18 @@ Frm_C1B_2::Frm_C1B_2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowS
     edit->setObjectName(u"cmdEdit"_s);
     connect(close, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(edit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
-    header->addWidget(edit);
-    header->addWidget(close);
+    header->addWidget(edit, 0, HeaderFields);
+    header->addWidget(close, 1, HeaderFields);
 
-    m_grid = new QTableWidget(0, 42, this);
+    m_grid = new SheetGrid(&tahiroi().doc, this);
     m_grid->setObjectName(u"SS"_s);
+    m_grid->setHeaderKind(1);
+    m_grid->setLists(&tahiroi().lists);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setStyleSheet(u"QTableWidget { background-color: rgb(192, 192, 192); }"_s);
-    m_grid->setColumnHidden(0, true);
-    m_grid->installEventFilter(this);
+    m_grid->setStyleSheet(u"QTableView { background-color: rgb(192, 192, 192); }"_s);
+    m_grid->keyHandler = [this](QKeyEvent *event) { return keyDown(event); };
+    // As the take-off grid does: pickers and undo then address the take-off window.
+    connect(m_grid, &SheetGrid::gridFocused, this, [] { sheetEditState().gActiveSheet = u"C1"_s; });
 
     m_editMenu = new QMenu(u"編集(&E)"_s, this);
     m_editMenu->setObjectName(u"mnu_Edit"_s);
@@ -78,9 +83,8 @@ Frm_C1B_2::Frm_C1B_2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowS
     copy->setObjectName(u"mnu_Edit_Sub"_s);
     copy->setShortcut(QKeySequence(u"Ctrl+C"_s));
     connect(copy, &QAction::triggered, this, [this] { copySelection(); });
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { m_editMenu->popup(m_grid->viewport()->mapToGlobal(p)); });
+    connect(m_grid, &SheetGrid::rightClicked, this,
+            [this](int, int, const QPoint &globalPos) { m_editMenu->popup(globalPos); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(header);
@@ -100,61 +104,55 @@ void Frm_C1B_2::refresh()
     m_header[5]->setText(h.imMei);
     m_header[6]->setText(h.imBaisu);
     m_header[7]->setText(h.cmbTosou == 1 ? u"あり"_s : QString());
-    m_grid->setUpdatesEnabled(false);
-    m_grid->clearContents();
-    m_grid->setRowCount(doc.rowCount());
-    for (int r = 1; r <= doc.rowCount(); ++r) {
-        for (int c = 1; c <= GridColumns; ++c) {
-            m_grid->setItem(r - 1, c - 1, new QTableWidgetItem(doc.cell(r, c)));
-        }
-    }
-    m_grid->setCurrentCell(0, 1);
-    m_grid->setUpdatesEnabled(true);
+    m_header[8]->setText(v.lists.cmbKakou.value(h.cmbKakou.index));
+    m_header[9]->setText(h.cmbSrcKai.index >= 0 ? v.lists.cmbSrcKai.value(h.cmbSrcKai.index)
+                                                : h.cmbSrcKai.text);
+    m_header[10]->setText(h.imNag);
+    m_header[11]->setText(h.imMen);
+    m_grid->setLists(&v.lists);
+    m_grid->refreshAll();
+    m_grid->setActiveCell(1, 2);
     setWindowTitle(v.viewerCaption());
 }
 
 void Frm_C1B_2::copySelection()
 {
-    const QList<QTableWidgetSelectionRange> ranges = m_grid->selectedRanges();
-    GridBlock block;
-    if (ranges.isEmpty()) {
-        block = {m_grid->currentRow() + 1, m_grid->currentColumn() + 1, m_grid->currentRow() + 1,
-                 m_grid->currentColumn() + 1, false};
-    } else {
-        const QTableWidgetSelectionRange &r = ranges.first();
-        block = {r.topRow() + 1, r.leftColumn() + 1, r.bottomRow() + 1, r.rightColumn() + 1,
-                 r.leftColumn() == 0 && r.rightColumn() == GridColumns - 1};
-    }
-    QGuiApplication::clipboard()->setText(SS_Copy(tahiroi().doc, block, clipState()));
+    SheetGrid::setClipboardText(SS_Copy(tahiroi().doc, m_grid->selectionBlock(), clipState()));
 }
 
-bool Frm_C1B_2::eventFilter(QObject *watched, QEvent *event)
+bool Frm_C1B_2::keyDown(QKeyEvent *key)
 {
-    if (watched != m_grid || event->type() != QEvent::KeyPress) {
-        return QWidget::eventFilter(watched, event);
-    }
-    auto *key = static_cast<QKeyEvent *>(event);
-    const int row = m_grid->currentRow();
-    const int column = m_grid->currentColumn() + 1;
+    const int row = m_grid->activeRow();
+    const int column = m_grid->activeColumn();
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         const bool back = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         const GridMove m = Tahiroi_EnterMove(column, back);
-        m_grid->setCurrentCell(qBound(0, row + m.rowDelta, m_grid->rowCount() - 1), m.column - 1);
+        m_grid->setActiveCell(qBound(1, row + m.rowDelta, tahiroi().doc.rowCount()), m.column);
         return true;
     }
     case Qt::Key_Home:
-        m_grid->setCurrentCell(row, 1);
+        m_grid->setActiveCell(row, 2);
         return true;
     case Qt::Key_End:
-        m_grid->setCurrentCell(row, Tahiroi_EndColumn(0) - 1);
+        m_grid->setActiveCell(row, Tahiroi_EndColumn(0));
         return true;
     case Qt::Key_C:
         copySelection();
         return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return false;
     default:
-        return QWidget::eventFilter(watched, event);
+        // Locked: nothing typed reaches a cell.
+        return true;
     }
 }
 

@@ -4,10 +4,12 @@
 
 class QLabel;
 class QLineEdit;
+class QKeyEvent;
 class QMenu;
-class QTableWidget;
 
 namespace qmz3::sheets {
+
+class SheetGrid;
 
 // 鉄骨拾い (viewer): one take-off sheet of the viewed project, header and grid locked. Rows are
 // copied from it (ｺﾋﾟｰ, the C key) and pasted into the open project's sheets as usual.
@@ -24,17 +26,21 @@ public:
     void cmdClose_Click();
     void cmdEdit_Click();
 
-    QTableWidget *grid() const { return m_grid; }
+    SheetGrid *grid() const { return m_grid; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     explicit Frm_C1B_2(QWidget *parent);
 
-    QTableWidget *m_grid = nullptr;
-    QLineEdit *m_header[8] = {};
+    // The grid's keys: Enter stops, Home, End and C (copy); every other key that would edit is
+    // swallowed, the arrows keep the grid's own moves.
+    bool keyDown(QKeyEvent *event);
+
+    SheetGrid *m_grid = nullptr;
+    static constexpr int HeaderFields = 12;
+    QLineEdit *m_header[HeaderFields] = {};
     QMenu *m_editMenu = nullptr;
 };
 

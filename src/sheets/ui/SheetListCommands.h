@@ -6,10 +6,10 @@ class MDIFrm_STMENU;
 
 namespace qmz3::sheets {
 
-// Connects the editing window's 部材検索置換 button to the member search on the open project and
-// empties the search criteria, as every load of the editing window does. The take-off window
-// connects its own buttons (拾い一覧: Frm_C1_INDEX::Display, 他拾い参照: Frm_C1_INDEX_2::Start) and
-// fills takeOffWindowLink() so that the search can jump into it.
+// Connects the sheet lists to the editing window and the sheet windows: the 部材検索置換 button
+// (the criteria are emptied, as every load of the editing window does), the sheet windows' list
+// buttons (拾い一覧 / リスト一覧) and 他拾い参照, and the search's way into the take-off window.
+// Called after installSheetWindows, whose "C9 拾い" opens the take-off window for a jump.
 void installSheetListWindows(shell::MDIFrm_STMENU &mdi);
 
 } // namespace qmz3::sheets

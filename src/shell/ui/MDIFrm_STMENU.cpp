@@ -354,6 +354,10 @@ QMdiSubWindow *MDIFrm_STMENU::addChild(QWidget *child)
     QMdiSubWindow *sub = m_area->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->installEventFilter(this);
+    // A child opens at the size its form was given (or asks for), as far as the frame's area allows.
+    const QSize wanted = child->testAttribute(Qt::WA_Resized) ? child->size() : child->sizeHint();
+    const QSize frame = sub->sizeHint() - child->sizeHint();
+    sub->resize((wanted + frame).boundedTo(m_area->viewport()->size()).expandedTo(QSize(200, 120)));
     return sub;
 }
 

@@ -8,6 +8,9 @@
 #include "checks/ui/ErrorWindowCommands.h"
 #include "common/ui/PlatformUi.h"
 #include "overview/OverviewState.h"
+#include "overview/ui/OverviewWindows.h"
+#include "shell/ui/CalcRunCommand.h"
+#include "sheets/ui/SheetListCommands.h"
 #include "sheets/ui/SheetWindowCommands.h"
 
 namespace qmz3::shell {
@@ -28,8 +31,11 @@ bool openProjectWindow()
         Frm_filejyouhou(mdi).exec();
     });
     // The editing windows of the project connect themselves to the frame's menus and buttons.
+    overview::ui::connectOverviewCommands(*mdi);
     sheets::installSheetWindows(*mdi);
+    sheets::installSheetListWindows(*mdi);
     checks::installErrorWindows(*mdi, [] { return overview::overviewState().GamenId; });
+    installCalcRun(*mdi);
     mdi->onReturnToLauncher = [mdi] {
         mdi->deleteLater();
         showLauncher();
