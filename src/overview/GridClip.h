@@ -16,6 +16,11 @@ struct GridClip
     QString gClipKind;
     int gClipRowCount = 0;
     QVector<QStringList> cells;
+    // The copied block as tab-separated lines, for the system clipboard.
+    QString text() const;
 };
+
+// The state all grids share (the sheet engine's clipState() is this one).
+GridClip &gridClip();
 
 } // namespace qmz3::overview

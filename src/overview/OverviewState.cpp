@@ -13,4 +13,9 @@ void resetOverviewState()
     overviewState() = OverviewState{};
 }
 
+void Gusset_Init()
+{
+    overviewState().gGussetParam = GussetParam{};
+}
+
 } // namespace qmz3::overview

@@ -21,6 +21,10 @@ struct ShapePickerLayout
 // kind (the trimmed 材種コード, compared exactly).
 ShapePickerLayout shapePickerFor(int column, const QString &kindCode);
 
+// The picker of a form name ("Frm_糸尺形状", "Frm_糸尺形状_02" .. "_14"); an unknown name gives
+// the first form.
+ShapePickerLayout shapePickerNamed(const QString &formName);
+
 // The button marked when the picker opens: the index of the current letter when it is exactly one
 // of the offered letters, else -1.
 int shapePickerMarked(const ShapePickerLayout &picker, const QString &current);

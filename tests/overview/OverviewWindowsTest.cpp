@@ -27,6 +27,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -71,10 +72,14 @@ protected:
     void TearDown() override
     {
         overview::ui::setSheetTargetResolver({});
+        QList<QPointer<QWidget>> forms;
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w->objectName().startsWith(u"Frm_"_s)) {
-                delete w;
+                forms << w;
             }
+        }
+        for (const QPointer<QWidget> &w : forms) {
+            delete w.data();
         }
         if (sheets::bukken().isOpen()) {
             sheets::BukkenDB_Close();
@@ -170,6 +175,44 @@ TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
     flushDeletes();
     EXPECT_FALSE(common::Form_IsLoaded(u"Frm_G2"_s));
     EXPECT_EQ(scalar(u"SELECT count(*) FROM \"節階基準\""_s).toInt(), 4);
+}
+
+TEST_F(OverviewWindows, EnterWalksTheFieldRingBothWays)
+{
+    ASSERT_TRUE(sheets::BukkenDB_Open(shell::shellState().WorkFile));
+    const struct
+    {
+        overview::GuidedEntry::Screen screen;
+        QString from;
+        bool shift;
+        QString to;
+    } cases[] = {
+        {overview::GuidedEntry::Screen::G1, u"K_NO_Y"_s, false, u"K_NO_M"_s},
+        {overview::GuidedEntry::Screen::G1, u"K_NO_Y"_s, true, u"N_YOUSEKI"_s},
+        {overview::GuidedEntry::Screen::G1, u"N_YOUSEKI"_s, false, u"K_NO_Y"_s},
+        {overview::GuidedEntry::Screen::G2, u"cmbZai(1)"_s, true, u"imKRui(16)"_s},
+        {overview::GuidedEntry::Screen::G2, u"Combo2"_s, false, u"cmbBuiM(1)"_s},
+        {overview::GuidedEntry::Screen::G3, u"cmbTai(1)"_s, true, u"cmbTos(9)"_s},
+        {overview::GuidedEntry::Screen::G3, u"cmbTai(9)"_s, false, u"cmbTos(1)"_s},
+    };
+    for (const auto &c : cases) {
+        QWidget *w = overview::ui::displayScreen(c.screen);
+        ASSERT_NE(w, nullptr);
+        QApplication::setActiveWindow(w);
+        QWidget *from = w->findChild<QWidget *>(c.from);
+        ASSERT_NE(from, nullptr) << qPrintable(c.from);
+        from->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return,
+                        c.shift ? Qt::ShiftModifier : Qt::NoModifier);
+        QWidget *focus = QApplication::focusWidget();
+        while (focus && !focus->objectName().contains(u'_') && !focus->objectName().contains(u'(') &&
+               focus->objectName() != u"Combo2"_s) {
+            focus = focus->parentWidget(); // an editable combo box focuses its line edit
+        }
+        ASSERT_NE(focus, nullptr) << qPrintable(c.from);
+        EXPECT_EQ(focus->objectName(), c.to) << qPrintable(c.from) << (c.shift ? " with Shift" : "");
+    }
 }
 
 TEST_F(OverviewWindows, FloorGridEditsAreSavedOnCloseAndAFullGridRefusesInsertion)
@@ -329,7 +372,7 @@ TEST_F(OverviewWindows, GussetRowsAndShapeLettersReachTheSheet)
     ASSERT_TRUE(cn.exec(u"INSERT INTO \"物件材料マスター\" (\"材種コード\", \"サイズＡ\", \"サイズＢ\", "
                         u"\"サイズＣ\", \"サイズＤ\") "
                         "VALUES ('H', 300, 150, 6.5, 9), ('H', 200, 100, 5.5, 8)"_s));
-    sheets::Gusset_Init();
+    overview::Gusset_Init();
 
     sheets::SheetDocument doc;
     doc.setRowCount(10);
@@ -365,8 +408,8 @@ TEST_F(OverviewWindows, GussetRowsAndShapeLettersReachTheSheet)
     EXPECT_EQ(rows, (QStringList{u"PL||172|282"_s, u"PL|-|100|121"_s, u"WQ|||426"_s, u"PL||72|282"_s,
                                  u"WQ|||426"_s}));
     // The settings carry over to the next opening.
-    EXPECT_EQ(sheets::gGussetParam().AlphaBeta[0], u"100"_s);
-    EXPECT_EQ(sheets::gGussetParam().Approx, 0);
+    EXPECT_EQ(overview::overviewState().gGussetParam.AlphaBeta[0], u"100"_s);
+    EXPECT_EQ(overview::overviewState().gGussetParam.Approx, 0);
 
     // F1 in the painting shape column of a pipe row offers one outline; closing chooses nothing.
     doc.setCell(8, 4, u"P "_s);

@@ -272,7 +272,13 @@ bool Frm_BuzaiSansyou::Buzai_Transfer(int listNo)
         return false;
     }
     const auto target = currentSheetTarget();
-    if (!target || !target->doc || !target->lists || !Buzai_TargetAccepts(m_master, target->activeSheet)) {
+    if (!target || !Buzai_TargetAccepts(m_master, target->activeSheet)) {
+        return false;
+    }
+    if (target->write) {
+        return target->write(*pick);
+    }
+    if (!target->doc || !target->lists) {
         return false;
     }
     if (!Buzai_WritePick(*target->doc, *target->lists, target->row, target->column, *pick)) {

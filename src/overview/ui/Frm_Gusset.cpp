@@ -2,8 +2,8 @@
 
 #include "common/Dialogs.h"
 #include "db/Connection.h"
+#include "overview/OverviewState.h"
 #include "sheets/BukkenDB.h"
-#include "sheets/SheetCalculators.h"
 #include "shell/ShellState.h"
 
 #include <QButtonGroup>
@@ -245,7 +245,7 @@ Frm_Gusset::Frm_Gusset(bool master, const QString &kind, double a, double b, dou
     ImNumber1[0]->setText(QStringLiteral("0"));
     ImNumber1[1]->setText(QStringLiteral("0"));
     Result_Clear();
-    const sheets::GussetParam &g = sheets::gGussetParam();
+    const GussetParam &g = overviewState().gGussetParam;
     for (int i = 0; i < 4; ++i) {
         Check1[i]->setChecked(g.PLCheck[i] != 0);
     }
@@ -342,7 +342,7 @@ bool Frm_Gusset::Command1_Click()
 void Frm_Gusset::done(int r)
 {
     // Kept however the window closes, so that the next opening starts from them.
-    sheets::GussetParam &g = sheets::gGussetParam();
+    GussetParam &g = overviewState().gGussetParam;
     for (int i = 0; i < 4; ++i) {
         g.PLCheck[i] = tick(Check1[i]);
     }
@@ -350,8 +350,8 @@ void Frm_Gusset::done(int r)
     g.AlphaBeta[1] = ImNumber1[1]->text();
     g.Approx = tick(SSCheck1);
     g.MmUnit = tick(SSCheck2);
-    g.PasteMode[0] = Option1[0]->isChecked() ? 1 : 0;
-    g.PasteMode[1] = Option1[1]->isChecked() ? 1 : 0;
+    g.PasteMode[0] = Option1[0]->isChecked() ? -1 : 0;
+    g.PasteMode[1] = Option1[1]->isChecked() ? -1 : 0;
     QDialog::done(r);
 }
 

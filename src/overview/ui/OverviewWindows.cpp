@@ -1,12 +1,13 @@
 #include "overview/ui/OverviewWindows.h"
 
 #include "common/ui/FormRegistry.h"
+#include "overview/OverviewState.h"
 #include "overview/ui/Frm_BuzaiSansyou.h"
 #include "overview/ui/Frm_G1.h"
 #include "overview/ui/Frm_G2.h"
 #include "overview/ui/Frm_G3.h"
 #include "overview/ui/Frm_SetsuKaiKijun.h"
-#include "sheets/SheetCalculators.h"
+#include "overview/ui/SheetPickerHooks.h"
 #include "shell/ui/MDIFrm_STMENU.h"
 
 #include <QMdiArea>
@@ -70,7 +71,8 @@ void connectOverviewCommands(shell::MDIFrm_STMENU &frame)
     frame.setCommand(QStringLiteral("mnu_G3"), [] { displayScreen(GuidedEntry::Screen::G3); });
     frame.setCommand(QStringLiteral("mnu_KKIJYUN"), [] { displayScreen(GuidedEntry::Screen::SetsuKai); });
     frame.setCommand(QStringLiteral("mnu_MST_SANSYOU"), [] { Frm_BuzaiSansyou::showProjectWindow(); });
-    frame.setCommand(QStringLiteral("Gusset_Init"), [] { sheets::Gusset_Init(); });
+    frame.setCommand(QStringLiteral("Gusset_Init"), [] { Gusset_Init(); });
+    connectSheetPickers();
 }
 
 } // namespace qmz3::overview::ui

@@ -16,7 +16,7 @@ namespace qmz3::overview::ui {
 QWidget *displayScreen(GuidedEntry::Screen screen);
 
 // Connects the MDI frame's overview commands (概要 menu and buttons, 部材ﾏｽﾀｰ参照, the reset of
-// the gusset settings) to this subsystem's windows.
+// the gusset settings) to this subsystem's windows, and the sheet windows' picker hooks.
 void connectOverviewCommands(shell::MDIFrm_STMENU &frame);
 
 } // namespace qmz3::overview::ui

@@ -1,0 +1,20 @@
+#include "overview/GridClip.h"
+
+namespace qmz3::overview {
+
+QString GridClip::text() const
+{
+    QStringList lines;
+    for (const QStringList &row : cells) {
+        lines << row.join(u'\t');
+    }
+    return lines.join(u'\n') + (lines.isEmpty() ? QString() : QStringLiteral("\n"));
+}
+
+GridClip &gridClip()
+{
+    static GridClip clip;
+    return clip;
+}
+
+} // namespace qmz3::overview
