@@ -20,7 +20,4 @@ struct GridClip
     QString text() const;
 };
 
-// The state all grids share (the sheet engine's clipState() is this one).
-GridClip &gridClip();
-
 } // namespace qmz3::overview

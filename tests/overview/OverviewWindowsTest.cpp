@@ -372,7 +372,7 @@ TEST_F(OverviewWindows, GussetRowsAndShapeLettersReachTheSheet)
     ASSERT_TRUE(cn.exec(u"INSERT INTO \"物件材料マスター\" (\"材種コード\", \"サイズＡ\", \"サイズＢ\", "
                         u"\"サイズＣ\", \"サイズＤ\") "
                         "VALUES ('H', 300, 150, 6.5, 9), ('H', 200, 100, 5.5, 8)"_s));
-    overview::Gusset_Init();
+    sheets::Gusset_Init();
 
     sheets::SheetDocument doc;
     doc.setRowCount(10);
@@ -408,8 +408,8 @@ TEST_F(OverviewWindows, GussetRowsAndShapeLettersReachTheSheet)
     EXPECT_EQ(rows, (QStringList{u"PL||172|282"_s, u"PL|-|100|121"_s, u"WQ|||426"_s, u"PL||72|282"_s,
                                  u"WQ|||426"_s}));
     // The settings carry over to the next opening.
-    EXPECT_EQ(overview::overviewState().gGussetParam.AlphaBeta[0], u"100"_s);
-    EXPECT_EQ(overview::overviewState().gGussetParam.Approx, 0);
+    EXPECT_EQ(sheets::gGussetParam().AlphaBeta[0], u"100"_s);
+    EXPECT_EQ(sheets::gGussetParam().Approx, 0);
 
     // F1 in the painting shape column of a pipe row offers one outline; closing chooses nothing.
     doc.setCell(8, 4, u"P "_s);

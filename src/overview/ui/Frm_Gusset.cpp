@@ -5,6 +5,7 @@
 #include "overview/OverviewState.h"
 #include "sheets/BukkenDB.h"
 #include "shell/ShellState.h"
+#include "sheets/SheetCalculators.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -245,7 +246,7 @@ Frm_Gusset::Frm_Gusset(bool master, const QString &kind, double a, double b, dou
     ImNumber1[0]->setText(QStringLiteral("0"));
     ImNumber1[1]->setText(QStringLiteral("0"));
     Result_Clear();
-    const GussetParam &g = overviewState().gGussetParam;
+    const sheets::GussetParam &g = sheets::gGussetParam();
     for (int i = 0; i < 4; ++i) {
         Check1[i]->setChecked(g.PLCheck[i] != 0);
     }
@@ -342,7 +343,7 @@ bool Frm_Gusset::Command1_Click()
 void Frm_Gusset::done(int r)
 {
     // Kept however the window closes, so that the next opening starts from them.
-    GussetParam &g = overviewState().gGussetParam;
+    sheets::GussetParam &g = sheets::gGussetParam();
     for (int i = 0; i < 4; ++i) {
         g.PLCheck[i] = tick(Check1[i]);
     }

@@ -9,6 +9,7 @@
 #include "overview/ui/Frm_SetsuKaiKijun.h"
 #include "overview/ui/SheetPickerHooks.h"
 #include "shell/ui/MDIFrm_STMENU.h"
+#include "sheets/SheetCalculators.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -71,7 +72,7 @@ void connectOverviewCommands(shell::MDIFrm_STMENU &frame)
     frame.setCommand(QStringLiteral("mnu_G3"), [] { displayScreen(GuidedEntry::Screen::G3); });
     frame.setCommand(QStringLiteral("mnu_KKIJYUN"), [] { displayScreen(GuidedEntry::Screen::SetsuKai); });
     frame.setCommand(QStringLiteral("mnu_MST_SANSYOU"), [] { Frm_BuzaiSansyou::showProjectWindow(); });
-    frame.setCommand(QStringLiteral("Gusset_Init"), [] { Gusset_Init(); });
+    frame.setCommand(QStringLiteral("Gusset_Init"), [] { sheets::Gusset_Init(); });
     connectSheetPickers();
 }
 
