@@ -1,6 +1,16 @@
+#include "common/Dialogs.h"
+#include "common/ui/QtDialogs.h"
+#include "shell/ShellState.h"
+#include "shell/SingleInstance.h"
+#include "shell/ui/Frm_M.h"
+#include "shell/ui/ProgramIcon.h"
+#include "shell/ui/ShellApp.h"
+#include "shell/ui/Top_Menu.h"
+
 #include <QApplication>
 #include <QFont>
-#include <QMainWindow>
+
+using namespace qmz3;
 
 int main(int argc, char **argv)
 {
@@ -8,10 +18,27 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("QMZ3"));
     QApplication::setApplicationName(QStringLiteral("ST"));
     QApplication::setFont(QFont(QStringLiteral("Noto Sans Mono CJK JP"), 9));
+    QApplication::setWindowIcon(shell::programIcon());
 
-    QMainWindow launcher;
-    launcher.setObjectName(QStringLiteral("Frm_STMAIN"));
-    launcher.setWindowTitle(QStringLiteral("QMZ/ST for Windows Ver.3.0"));
-    launcher.showMaximized();
-    return app.exec();
+    // The program's folder tree lies around the program: <root>/QMZ3/ST/qmz3st.
+    shell::resetShellState(shell::rootFromProgramFolder(QCoreApplication::applicationDirPath()));
+
+    // A second instance ends at once, without a word.
+    const auto instance = shell::lockSingleInstance(shell::shellState().tempDir());
+    if (!instance) {
+        return 0;
+    }
+
+    common::QtDialogs dialogs;
+    common::setDialogs(&dialogs);
+    shell::Frm_M progress;
+    common::setProgress(&progress);
+
+    shell::Top_Menu splash;
+    QObject::connect(&splash, &shell::Top_Menu::unloaded, &app, &shell::afterSplash);
+    splash.show();
+    const int rc = app.exec();
+    common::setProgress(nullptr);
+    common::setDialogs(nullptr);
+    return rc;
 }

@@ -32,7 +32,9 @@ Exact numOrZero(const QString &text, bool *numeric)
         if (c.unicode() < u'0' || c.unicode() > u'9') {
             return {};
         }
-        if (n > (__int128(1) << 100)) {
+        // Beyond fourteen digits a text is no number any field of the sheets can hold; taking it
+        // as 0 keeps every later product within range.
+        if (n >= __int128(100000000000000LL)) {
             return {};
         }
         n = n * 10 + (c.unicode() - u'0');
@@ -69,21 +71,6 @@ std::int64_t wholeTiesEven(const Exact &value)
 std::int64_t wholeOrZero(const QString &text)
 {
     return wholeTiesEven(numOrZero(text));
-}
-
-common::Currency CnvSizeVal(const QString &text)
-{
-    if (isBlank(text)) {
-        return {};
-    }
-    QString t = text;
-    t.replace(u' ', u'0');
-    bool numeric = false;
-    const Exact v = numOrZero(t, &numeric);
-    if (!numeric) {
-        return {};
-    }
-    return v.shifted(1).toCurrency();
 }
 
 QString rightAligned(const QString &text, int width)

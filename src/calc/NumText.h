@@ -21,9 +21,6 @@ Exact numOrZero(const QString &text, bool *numeric = nullptr);
 std::int64_t wholeTiesEven(const Exact &value);
 // The text as a whole number after NumOrZero, ties to even.
 std::int64_t wholeOrZero(const QString &text);
-// A size text with one implied decimal: every blank read as "0", then divided by 10; a blank or
-// non-numeric text gives 0.
-common::Currency CnvSizeVal(const QString &text);
 // Right-aligns text in width characters ("@@@" patterns); longer texts stay whole.
 QString rightAligned(const QString &text, int width);
 

@@ -6,7 +6,10 @@
 #include "calc/Painting.h"
 #include "calc/UnitWeights.h"
 #include "calc/WeldCalc.h"
+#include "common/NumberText.h"
 #include "common/Rounding.h"
+
+#include <algorithm>
 
 namespace qmz3::calc {
 
@@ -52,6 +55,13 @@ std::int64_t numberOr(const QString &text, std::int64_t blankValue)
     return isBlank(text) ? blankValue : wholeOrZero(text);
 }
 
+// A typed count. The fields hold three digits; anything larger can only come from a damaged file
+// and is held within a range whose products cannot overflow before they are capped.
+std::int64_t countOr(const QString &text, std::int64_t blankValue)
+{
+    return std::clamp<std::int64_t>(numberOr(text, blankValue), -99999, 99999);
+}
+
 } // namespace
 
 void RowCalculator::setHeadCodes(int vhKubun)
@@ -60,7 +70,7 @@ void RowCalculator::setHeadCodes(int vhKubun)
     keisan.vh = vhKubun;
     keisan.c1Kigou = head.kigou;
     keisan.c1BubunMeisho = head.bubunMeisho;
-    keisan.c1Baisu = int(numberOr(head.baisu, 1));
+    keisan.c1Baisu = int(countOr(head.baisu, 1));
     keisan.c1Seq = numberOr(head.seq, 0);
     head.kakouShijiCode = int(numberOr(head.kakouShiji, 1));
     head.tosouShijiCode = int(numberOr(head.tosouShiji, 0));
@@ -140,7 +150,8 @@ void RowCalculator::CalcRow(int kind, int shape, int part, bool silent)
     // Sizes of the member (needed for the part geometry before the kind is known).
     std::array<Currency, 4> member{};
     if (isBlank(row.shouryaku)) {
-        member = {CnvSizeVal(row.sizeA), CnvSizeVal(row.sizeB), CnvSizeVal(row.sizeC), CnvSizeVal(row.sizeD)};
+        member = {common::CnvSizeVal(row.sizeA), common::CnvSizeVal(row.sizeB), common::CnvSizeVal(row.sizeC),
+                  common::CnvSizeVal(row.sizeD)};
     } else if (const MaterialInfo *m = m_cache.materialByAbbreviation(row.zaisyu, row.shouryaku)) {
         member = m->size;
     }
@@ -261,24 +272,25 @@ void RowCalculator::CalcRow(int kind, int shape, int part, bool silent)
     // 13-15: counts.
     std::int64_t kasho;
     if (kind == ReferenceList) {
-        kasho = numberOr(row.d9Kasho, 1);
+        kasho = countOr(row.d9Kasho, 1);
         if (!isBlank(row.c9Kasho)) {
-            kasho = capped(kasho * wholeOrZero(row.c9Kasho), kind, silent, msgKashoSu());
+            kasho = kasho * countOr(row.c9Kasho, 1);
         }
     } else {
-        kasho = numberOr(row.c9Kasho, 1);
+        kasho = countOr(row.c9Kasho, 1);
     }
+    kasho = capped(kasho, kind, silent, msgKashoSu());
     const std::int64_t memberKasho = kasho;
     if (isPart) {
         kasho = capped(kasho * spec.factor, kind, silent, msgKashoSu());
     }
     k.kasho = int(kasho);
     if (kind == ReferenceList) {
-        const std::int64_t d9 = numberOr(row.d9Baisu, 1);
-        const std::int64_t c9 = isBlank(row.c9Baisu) ? k.c1Baisu : wholeOrZero(row.c9Baisu);
+        const std::int64_t d9 = countOr(row.d9Baisu, 1);
+        const std::int64_t c9 = isBlank(row.c9Baisu) ? k.c1Baisu : countOr(row.c9Baisu, 1);
         k.baisu = capped(d9 * c9, kind, silent, msgBaisu());
     } else {
-        k.baisu = int(numberOr(row.c9Baisu, k.c1Baisu));
+        k.baisu = capped(countOr(row.c9Baisu, k.c1Baisu), kind, silent, msgBaisu());
     }
     k.kashoBaisu = capped(std::int64_t(k.kasho) * k.baisu, kind, silent, msgKashoBaisu());
     std::int64_t memberCount = k.kashoBaisu;

@@ -3,6 +3,8 @@
 #include "calc/NumText.h"
 #include "common/Rounding.h"
 
+#include <algorithm>
+
 namespace qmz3::calc {
 
 using common::Currency;
@@ -56,7 +58,7 @@ int ultrasonicLocations(const QString &ultraKasho, const Exact &length, const Ex
     if (typed == u"0") {
         return 0;
     }
-    return int(wholeOrZero(typed));
+    return int(std::clamp<std::int64_t>(wholeOrZero(typed), -99999, 99999));
 }
 
 } // namespace qmz3::calc

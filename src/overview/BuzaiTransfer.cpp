@@ -1,7 +1,9 @@
 #include "overview/BuzaiTransfer.h"
 
 #include "common/ByteText.h"
+#include "sheets/SheetCalculators.h"
 #include "sheets/SheetDocument.h"
+#include "sheets/SheetLists.h"
 
 #include <cmath>
 
@@ -56,31 +58,16 @@ bool Buzai_TargetAccepts(bool masterVariant, const QString &activeSheet)
     return activeSheet == u"C1" || activeSheet == u"D1";
 }
 
-bool Buzai_SetRow(sheets::SheetDocument &doc, int activeRow, int activeColumn, const BuzaiPick &pick,
-                  const QStringList &jointItems)
+bool Buzai_WritePick(sheets::SheetDocument &doc, const sheets::SheetLists &lists, int activeRow,
+                     int activeColumn, const BuzaiPick &pick)
 {
-    if (activeColumn < 3 || activeColumn > 12 || activeRow < 1) {
+    if (doc.rowCount() < activeRow) {
         return false;
     }
-    if (doc.rowCount() < activeRow) {
-        doc.setRowCount(activeRow);
-    }
-    if (pick.page == 2) {
-        QString joint = pick.joint;
-        for (const QString &item : jointItems) {
-            if (!item.isEmpty() && item.at(0) == pick.joint.at(0)) {
-                joint = item;
-                break;
-            }
-        }
-        doc.setCell(activeRow, 3, joint);
-    }
-    doc.setCell(activeRow, 4, pick.kind);
-    for (int i = 0; i < 4; ++i) {
-        doc.setCell(activeRow, 5 + 2 * i, pick.ints[i]);
-        doc.setCell(activeRow, 6 + 2 * i, pick.tenths[i]);
-    }
-    return true;
+    QString code = pick.joint;
+    return sheets::Buzai_SetRow(doc, lists, activeRow, activeColumn, code, pick.kind,
+                                {pick.ints.begin(), pick.ints.end()},
+                                {pick.tenths.begin(), pick.tenths.end()}, pick.page);
 }
 
 } // namespace qmz3::overview

@@ -8,7 +8,8 @@
 
 namespace qmz3::sheets {
 class SheetDocument;
-}
+struct SheetLists;
+} // namespace qmz3::sheets
 
 namespace qmz3::overview {
 
@@ -36,11 +37,11 @@ std::optional<BuzaiPick> Buzai_Transfer(int listNo, const QStringList &row, int 
 // master window into "D1MST".
 bool Buzai_TargetAccepts(bool masterVariant, const QString &activeSheet);
 
-// Writes the member into the active row of a sheet: column 3 (weld page only) the first item of
-// the column's list that begins with the joint code, else the bare code; column 4 the kind;
-// columns 5..12 the integer parts and tenths of A..D. Only when the active column is 3..12;
-// false when nothing was written.
-bool Buzai_SetRow(sheets::SheetDocument &doc, int activeRow, int activeColumn, const BuzaiPick &pick,
-                  const QStringList &jointItems);
+// Writes the member into the active row of a sheet through the sheet engine's Buzai_SetRow:
+// column 3 (weld page only) the first item of the column's list that begins with the joint code,
+// else the bare code; column 4 the kind; columns 5..12 the integer parts and tenths of A..D. Only
+// when the active column is 3..12; false when nothing was written.
+bool Buzai_WritePick(sheets::SheetDocument &doc, const sheets::SheetLists &lists, int activeRow,
+                     int activeColumn, const BuzaiPick &pick);
 
 } // namespace qmz3::overview

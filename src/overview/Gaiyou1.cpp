@@ -223,7 +223,9 @@ CloseResult Gaiyou1_Close(Gaiyou1Form &form, sheets::ProjectDb &project, bool ne
     }
 
     auto space = [](const QString &t) { return common::NullToSpace(t); };
-    const bool ok = project.cn.exec(
+    // The row and the floor list regenerated from it are written together or not at all.
+    db::Transaction tx(project.cn);
+    bool ok = project.cn.exec(
         QStringLiteral(
             "UPDATE \"物件概要１\" SET \"工事NO年\" = ?, \"工事NO月\" = ?, \"工事NO日\" = ?, \"工事NO棟\" = "
             "?, "
@@ -234,20 +236,21 @@ CloseResult Gaiyou1_Close(Gaiyou1Form &form, sheets::ProjectDb &project, bool ne
         {space(form.K_NO_Y), space(form.K_NO_M), space(form.K_NO_D), space(form.K_NO_MUNE), space(form.KMEI),
          form.YOUTO, space(form.youtoText), form.KOZO, space(form.kozoText), counts[0], counts[1], counts[2],
          areas[0].toVariant(), areas[1].toVariant(), areas[2].toVariant()});
-    if (!ok) {
-        dialogs.runtimeError(QStringLiteral("Frm_G1"), 0, project.cn.lastError());
-        return {false, {}};
-    }
-
-    if (newFile) {
+    if (ok && newFile) {
         bool changed = false;
         for (int i = 0; i < 3; ++i) {
             changed = changed || Gaiyou1_Count(form.Text1[i]) != form.loadedCounts[i];
         }
         if (changed) {
-            RebuildSetsuKaiKijun(project, Gaiyou1_Count(form.Text1[0]), Gaiyou1_Count(form.Text1[1]),
-                                 Gaiyou1_Count(form.Text1[2]));
+            ok = RebuildSetsuKaiKijun(project, Gaiyou1_Count(form.Text1[0]), Gaiyou1_Count(form.Text1[1]),
+                                      Gaiyou1_Count(form.Text1[2]));
         }
+    }
+    if (!ok || !tx.commit()) {
+        const QString error = project.cn.lastError();
+        tx.rollback();
+        dialogs.runtimeError(QStringLiteral("Frm_G1"), 0, error);
+        return {false, {}};
     }
     return {true, {}};
 }

@@ -11,10 +11,5 @@ QString GridClip::text() const
     return lines.join(u'\n') + (lines.isEmpty() ? QString() : QStringLiteral("\n"));
 }
 
-GridClip &gridClip()
-{
-    static GridClip clip;
-    return clip;
-}
 
 } // namespace qmz3::overview

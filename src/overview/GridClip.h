@@ -6,9 +6,10 @@
 
 namespace qmz3::overview {
 
-// The grid clipboard state shared by the grids (gClipRows, gClipKind, gClipRowCount), with the
-// copied cell texts. Rows copied in the node/floor grid carry the kind "Setukai", so that they are
-// never pasted as rows into a take-off grid or the other way round.
+// A copy of the node/floor grid: the clip flags (gClipRows, gClipKind, gClipRowCount) with the
+// copied cell texts. The window keeps the flags in the grids' shared clip state and the texts on
+// the system clipboard; rows copied here carry the kind "Setukai", so that they are never pasted
+// as rows into a take-off grid or the other way round.
 struct GridClip
 {
     bool gClipRows = false;
@@ -18,7 +19,5 @@ struct GridClip
     // The copied block as tab-separated lines, for the system clipboard.
     QString text() const;
 };
-
-GridClip &gridClip();
 
 } // namespace qmz3::overview

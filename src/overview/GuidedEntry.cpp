@@ -1,33 +1,34 @@
 #include "overview/GuidedEntry.h"
 
 #include "overview/OverviewState.h"
+#include "shell/ShellState.h"
 
-namespace qmz3::overview {
+namespace qmz3::overview::GuidedEntry {
 
-void GuidedEntry::projectOpened(bool isNew)
+bool isNewFile()
 {
-    m_state.NewFileFlag = isNew ? 1 : 0;
+    return shell::shellState().NewFileFlag == 1;
 }
 
-GuidedEntry::Screen GuidedEntry::firstScreen() const
+Screen firstScreen()
 {
-    return m_state.NewFileFlag == 1 ? Screen::G1 : Screen::None;
+    return isNewFile() ? Screen::G1 : Screen::None;
 }
 
-void GuidedEntry::activated(Screen screen)
+void activated(Screen screen)
 {
     const QString id = gamenId(screen);
     if (!id.isEmpty()) {
-        m_state.GamenId = id;
+        overviewState().GamenId = id;
     }
     if (screen == Screen::G3) {
-        m_state.NewFileFlag = 0;
+        shell::shellState().NewFileFlag = 0;
     }
 }
 
-GuidedEntry::Screen GuidedEntry::closed(Screen screen) const
+Screen closed(Screen screen)
 {
-    if (m_state.NewFileFlag != 1) {
+    if (!isNewFile()) {
         return Screen::None;
     }
     switch (screen) {
@@ -40,7 +41,7 @@ GuidedEntry::Screen GuidedEntry::closed(Screen screen) const
     }
 }
 
-QString GuidedEntry::gamenId(Screen screen)
+QString gamenId(Screen screen)
 {
     switch (screen) {
     case Screen::G1:
@@ -56,4 +57,20 @@ QString GuidedEntry::gamenId(Screen screen)
     }
 }
 
-} // namespace qmz3::overview
+QString formName(Screen screen)
+{
+    switch (screen) {
+    case Screen::G1:
+        return QStringLiteral("Frm_G1");
+    case Screen::G2:
+        return QStringLiteral("Frm_G2");
+    case Screen::G3:
+        return QStringLiteral("Frm_G3");
+    case Screen::SetsuKai:
+        return QStringLiteral("Frm_節階基準");
+    default:
+        return {};
+    }
+}
+
+} // namespace qmz3::overview::GuidedEntry

@@ -13,9 +13,4 @@ void resetOverviewState()
     overviewState() = OverviewState{};
 }
 
-void Gusset_Init()
-{
-    overviewState().gGussetParam = GussetParam{};
-}
-
 } // namespace qmz3::overview

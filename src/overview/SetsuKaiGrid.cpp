@@ -245,26 +245,27 @@ bool SetsuKaiGrid::paste(const Selection &s, int activeRow, const GridClip &clip
     if (s.wholeRows != clip.gClipRows || clip.cells.isEmpty()) {
         return false;
     }
+    // Rows beyond the grid's end are not pasted, as the grid has no rows for them.
     if (s.wholeRows) {
         if (clip.gClipKind != u"Setukai") {
             return false;
         }
-        for (int i = 0; i < clip.gClipRowCount && i < clip.cells.size(); ++i) {
+        for (int i = 0; i < clip.gClipRowCount && i < clip.cells.size() && activeRow + i <= rowCount(); ++i) {
             for (int c = 1; c <= Columns; ++c) {
                 setCell(activeRow + i, c, clip.cells[i].value(c - 1));
             }
         }
         return true;
     }
-    // Cells go into the selected columns from the active row down to the last selected row; the
-    // copied block repeats when the target is larger, as a grid paste does.
+    // Cells go into the selected block from the active row down; from a single cell the block is
+    // the clip's own size. SEQ is shown only and keeps its text.
+    const bool single = s.row1 == s.row2 && s.col1 == s.col2;
     const int width = int(clip.cells.first().size());
-    for (int r = activeRow; r <= std::max(s.row2, activeRow); ++r) {
+    const int lastRow = single ? activeRow + int(clip.cells.size()) - 1 : std::max(s.row2, activeRow);
+    const int lastColumn = single ? s.col1 + width - 1 : s.col2;
+    for (int r = activeRow; r <= lastRow && r <= rowCount(); ++r) {
         const QStringList &src = clip.cells[(r - activeRow) % clip.cells.size()];
-        for (int c = s.col1; c <= s.col2 && c <= Columns; ++c) {
-            if (c == 3) {
-                continue; // SEQ is shown only
-            }
+        for (int c = s.col1; c <= lastColumn && c <= 2; ++c) {
             setCell(r, c, src.value((c - s.col1) % std::max(width, 1)));
         }
     }

@@ -27,23 +27,25 @@ int kindGroup(const QString &kind)
 
 } // namespace
 
-bool ShapePickerSpec::offers(const QString &letter) const
+bool ShapePickerLayout::offers(const QString &letter) const
 {
     return letter.size() == 1 && letter.at(0) >= u'A' && letter.at(0).unicode() < u'A' + letters;
 }
 
-ShapePickerSpec shapePickerFor(int column, const QString &kindCode)
+namespace {
+
+ShapePickerLayout shapePickerForm(int form)
 {
     // Letters per kind group: the fire-proofing girth of the other kinds (H sections) has eight
     // outlines, their painted length four.
     static const int girthLetters[7] = {8, 4, 1, 3, 2, 3, 5};
     static const int paintLetters[7] = {4, 4, 1, 3, 2, 3, 5};
-    ShapePickerSpec s;
-    const bool paint = column == 33;
-    s.group = kindGroup(kindCode);
-    s.form = s.group + 1 + (paint ? 7 : 0);
-    s.formName = s.form == 1 ? QStringLiteral("Frm_糸尺形状")
-                             : QStringLiteral("Frm_糸尺形状_%1").arg(s.form, 2, 10, QLatin1Char('0'));
+    ShapePickerLayout s;
+    const bool paint = form > 7;
+    s.form = form;
+    s.group = (form - 1) % 7;
+    s.formName = form == 1 ? QStringLiteral("Frm_糸尺形状")
+                           : QStringLiteral("Frm_糸尺形状_%1").arg(form, 2, 10, QLatin1Char('0'));
     s.caption = paint ? QStringLiteral("塗装形状") : QStringLiteral("糸尺形状");
     s.note = paint ? QStringLiteral("このタイプ以外は、塗装形状を未入力にして長さを手入力します。")
                    : QStringLiteral("このタイプ以外は、形状を未入力にして糸尺長さを手入力します。");
@@ -51,9 +53,40 @@ ShapePickerSpec shapePickerFor(int column, const QString &kindCode)
     return s;
 }
 
-int shapePickerMarked(const ShapePickerSpec &spec, const QString &current)
+} // namespace
+
+ShapePickerLayout shapePickerFor(int column, const QString &kindCode)
 {
-    return spec.offers(current) ? current.at(0).unicode() - u'A' : -1;
+    return shapePickerForm(kindGroup(kindCode) + 1 + (column == 33 ? 7 : 0));
+}
+
+ShapePickerLayout shapePickerNamed(const QString &formName)
+{
+    const QString prefix = QStringLiteral("Frm_糸尺形状_");
+    if (formName.startsWith(prefix)) {
+        bool ok = false;
+        const int form = formName.mid(prefix.size()).toInt(&ok);
+        if (ok && form >= 2 && form <= 14) {
+            return shapePickerForm(form);
+        }
+    }
+    return shapePickerForm(1);
+}
+
+int shapePickerMarked(const ShapePickerLayout &picker, const QString &current)
+{
+    return picker.offers(current) ? current.at(0).unicode() - u'A' : -1;
+}
+
+F1Picker f1PickerFor(int column)
+{
+    if (column >= 4 && column <= 12) {
+        return F1Picker::MemberReference;
+    }
+    if (column == 27) {
+        return F1Picker::GirthShape;
+    }
+    return column == 33 ? F1Picker::PaintingShape : F1Picker::None;
 }
 
 } // namespace qmz3::overview

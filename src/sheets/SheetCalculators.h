@@ -13,14 +13,16 @@ namespace qmz3::sheets {
 class ProjectDb;
 struct SheetLists;
 
-// Settings the gusset/stiffener calculator keeps between openings (gGussetParam).
+
+// Settings the gusset/stiffener calculator keeps between openings (gGussetParam); the MDI window's
+// load resets them.
 struct GussetParam
 {
     int PLCheck[4] = {0, 0, 0, 0};
     QString AlphaBeta[2];
     int Approx = 1;
     int MmUnit = 1;
-    int PasteMode[2] = {0, 1}; // 1 in the second: insert rows
+    int PasteMode[2] = {0, -1}; // the second set: insert rows
 };
 GussetParam &gGussetParam();
 void Gusset_Init();
@@ -32,6 +34,7 @@ double rowSize(const SheetDocument &doc, int row, int size, bool *numeric = null
 // The menu calculators write into the active cell from the member row above. Each returns true
 // when it changed the grid (the caller then records an undo step); false writes nothing.
 bool Keisan_FB(SheetDocument &doc, int row, int column);
+// mmUnit: the gusset calculator's setting; not 0 rounds to millimetres, 0 to tens of them.
 bool Keisan_Stiffener(SheetDocument &doc, int row, int column, int mmUnit);
 
 // The stud settings of the project's 画面オプション row.

@@ -1,6 +1,7 @@
 #include "sheets/SheetClipboard.h"
 
 #include "sheets/SheetKeys.h"
+#include "sheets/SheetLists.h"
 
 namespace qmz3::sheets {
 
@@ -64,11 +65,12 @@ QString SS_Copy(const SheetDocument &doc, const GridBlock &sel, ClipState &state
         }
         cells.append(row);
     }
+    state.cells = cells;
     return joinClipText(cells);
 }
 
 GridBlock pasteCells(SheetDocument &doc, int row, int column, const QVector<QStringList> &cells, int rows,
-                     int columns)
+                     int columns, const SheetLists *lists)
 {
     if (cells.isEmpty() || rows <= 0 || columns <= 0) {
         return {0, 0, 0, 0, false};
@@ -84,14 +86,15 @@ GridBlock pasteCells(SheetDocument &doc, int row, int column, const QVector<QStr
             if (isLockedColumn(c) && c != 1) {
                 continue; // result columns are written by the calculation only
             }
-            doc.setCell(r, c, src[(c - column) % src.size()]);
+            const QString &text = src[(c - column) % src.size()];
+            doc.setCell(r, c, lists ? pastedCellText(c, text, lists->columnItems.value(c)) : text);
         }
     }
     return {row, column, lastRow, lastColumn, false};
 }
 
 GridBlock SS_Paste(SheetDocument &doc, const GridBlock &sel, int activeRow, const QString &clipText,
-                   const ClipState &state)
+                   const ClipState &state, const SheetLists *lists)
 {
     if (sel.wholeRows != state.gClipRows) {
         return {0, 0, 0, 0, false};
@@ -108,7 +111,7 @@ GridBlock SS_Paste(SheetDocument &doc, const GridBlock &sel, int activeRow, cons
         if (state.gClipKind != RowClipKind) {
             return {0, 0, 0, 0, false};
         }
-        GridBlock b = pasteCells(doc, activeRow, 1, cells, state.gClipRowCount, GridColumns);
+        GridBlock b = pasteCells(doc, activeRow, 1, cells, state.gClipRowCount, GridColumns, lists);
         b.wholeRows = true;
         return b;
     }
@@ -117,7 +120,7 @@ GridBlock SS_Paste(SheetDocument &doc, const GridBlock &sel, int activeRow, cons
     const bool single = sel.row1 == sel.row2 && sel.column1 == sel.column2;
     const int rows = single ? int(cells.size()) : sel.row2 - activeRow + 1;
     const int columns = single ? width : sel.column2 - sel.column1 + 1;
-    return pasteCells(doc, activeRow, sel.column1, cells, rows, columns);
+    return pasteCells(doc, activeRow, sel.column1, cells, rows, columns, lists);
 }
 
 void SS_Clear(SheetDocument &doc, const GridBlock &sel)
@@ -178,14 +181,14 @@ void SS_InsertRow(SheetDocument &doc, const GridBlock &sel)
 }
 
 bool SS_InsertCopyRow(SheetDocument &doc, int activeRow, bool wholeRowsSelected, const QString &clipText,
-                      const ClipState &state)
+                      const ClipState &state, const SheetLists *lists)
 {
     if (state.gClipKind != RowClipKind || state.gClipRowCount <= 0) {
         return false;
     }
     insertBlankRows(doc, activeRow, state.gClipRowCount);
     if (wholeRowsSelected && state.gClipRows) {
-        pasteCells(doc, activeRow, 1, parseClipText(clipText), state.gClipRowCount, GridColumns);
+        pasteCells(doc, activeRow, 1, parseClipText(clipText), state.gClipRowCount, GridColumns, lists);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "overview/GridClip.h"
 #include "sheets/SheetDocument.h"
 
 #include <QString>
@@ -8,14 +9,12 @@
 
 namespace qmz3::sheets {
 
-// What the last copy in a grid left behind (gClipRows, gClipKind, gClipRowCount). Shared with the
-// sheet lists and the node/floor grid, which store their own tags in it.
-struct ClipState
-{
-    bool gClipRows = false;
-    QString gClipKind;
-    int gClipRowCount = 0;
-};
+struct SheetLists;
+
+// What the last copy in a grid left behind (gClipRows, gClipKind, gClipRowCount): one state for
+// every grid, shared with the sheet lists and the node/floor grid, which store their own tags in
+// it, so that rows copied there are never pasted as sheet rows.
+using ClipState = overview::GridClip;
 ClipState &clipState();
 
 // A grid selection: rows and columns inclusive, 1-based. Whole rows were selected on the row
@@ -49,12 +48,14 @@ QString SS_Copy(const SheetDocument &doc, const GridBlock &selection, ClipState 
 // copy fills gClipRowCount rows from the active row, a cell copy the selection (or, from a single
 // cell, the clip's own size). Locked columns keep their texts. Returns the pasted block, or an
 // empty block (row1 0) when nothing was pasted.
+// With lists, every pasted text goes through its column's filter as typed text does (items of the
+// column's list pass as they are).
 GridBlock SS_Paste(SheetDocument &doc, const GridBlock &selection, int activeRow, const QString &clipText,
-                   const ClipState &state);
+                   const ClipState &state, const SheetLists *lists = nullptr);
 // Writes the clip cells into a block from (row, column); locked columns and the grid's end are
 // skipped. Returns the block that was written.
 GridBlock pasteCells(SheetDocument &doc, int row, int column, const QVector<QStringList> &cells, int rows,
-                     int columns);
+                     int columns, const SheetLists *lists = nullptr);
 
 // SS_Clear: empties the selection's cells, never the result columns 36..42.
 void SS_Clear(SheetDocument &doc, const GridBlock &selection);
@@ -66,7 +67,7 @@ void SS_InsertRow(SheetDocument &doc, const GridBlock &selection);
 // SS_InsertCopyRow: gClipRowCount blank rows before the active row, filled from the clip text
 // when whole rows were copied. False (nothing done) unless the state holds a sheet-row copy.
 bool SS_InsertCopyRow(SheetDocument &doc, int activeRow, bool wholeRowsSelected, const QString &clipText,
-                      const ClipState &state);
+                      const ClipState &state, const SheetLists *lists = nullptr);
 // SS_AddRow: AddedRows more rows at the end.
 void SS_AddRow(SheetDocument &doc);
 // Inserts n blank rows before a row (1-based; past the end they are appended).

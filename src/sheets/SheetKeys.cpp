@@ -288,6 +288,16 @@ QString filterCellText(int column, const QString &text)
     return out;
 }
 
+QString pastedCellText(int column, const QString &text, const QStringList &items)
+{
+    if (text.isEmpty() || items.contains(text)) {
+        return text;
+    }
+    const QString filtered = filterCellText(column, text);
+    const int width = cellMaxLength(column);
+    return width > 0 ? common::CutByteWidth(width, filtered) : filtered;
+}
+
 bool isLockedColumn(int column)
 {
     return column == 1 || (column >= 36 && column <= 41);

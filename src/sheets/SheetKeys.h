@@ -39,6 +39,10 @@ int firstLetterItem(const QStringList &items, QChar typed);
 // dropped (the first-letter pick is not applied).
 QString filterCellText(int column, const QString &text);
 
+// A text pasted into a cell: an item of the column's list as it stands, anything else through the
+// column's filter (as typed) and cut to the column's width in bytes.
+QString pastedCellText(int column, const QString &text, const QStringList &items);
+
 // Cell columns that take no input in the sheet grids (1 and the results 36..41).
 bool isLockedColumn(int column);
 // Most characters a text cell of the column takes, so that a stored field keeps its width

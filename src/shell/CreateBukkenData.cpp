@@ -9,6 +9,7 @@
 #include "shell/Upgrade.h"
 #include "shell/WorkCopies.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -281,94 +282,10 @@ bool writePrintSettings(Creation &c)
 {
     // Flags 0 unless listed; the start and end values and the first page numbers as the print
     // settings expect them on a new project.
-    static const char16_t *const columns[] = {
-        u"キー",
-        u"日付有無",
-        u"日付タイプ",
-        u"日付年",
-        u"日付月",
-        u"日付日",
-        u"頁印刷場所",
-        u"頁タイプ",
-        u"物件概要",
-        u"プルーフリスト",
-        u"プルーフリスト範囲",
-        u"プルーフリスト区分",
-        u"プルーフリストＳ",
-        u"プルーフリストＥ",
-        u"参照リスト",
-        u"参照リスト範囲",
-        u"参照リストＳ",
-        u"参照リストＥ",
-        u"エラーリスト",
-        u"材種リスト",
-        u"鋼材リスト",
-        u"鋼材リスト範囲",
-        u"鋼材リストＳ",
-        u"鋼材リストＥ",
-        u"鋼材リストＰ初期値",
-        u"ボルトリスト",
-        u"ボルトリスト範囲",
-        u"ボルトリストＳ",
-        u"ボルトリストＥ",
-        u"ボルトリストＰ初期値",
-        u"溶接リスト",
-        u"溶接リスト範囲",
-        u"溶接リストＳ",
-        u"溶接リストＥ",
-        u"溶接リストＰ初期値",
-        u"大集計表",
-        u"大集計表塗装有重量",
-        u"大集計表範囲",
-        u"大集計表分類",
-        u"大集計表Ｐ初期値",
-        u"部位別集計表",
-        u"部位別集計表単位鋼材",
-        u"部位別集計表単位ボルト",
-        u"部位別集計表範囲",
-        u"部位別集計表分類",
-        u"部位別集計表Ｐ初期値",
-        u"加工別集計表",
-        u"加工別集計表単位鋼材",
-        u"加工別集計表単位ボルト",
-        u"加工別集計表範囲",
-        u"加工別集計表分類",
-        u"加工別集計表Ｐ初期値",
-        u"部位別鋼材寸法別集計表",
-        u"加工別鋼材寸法別集計表",
-        u"部位別比較表",
-        u"記号別集計表",
-        u"記号別集計表単位鋼材",
-        u"記号別集計表単位ボルト",
-        u"記号別集計表範囲",
-        u"記号別集計表１部位",
-        u"記号別集計表２部位",
-        u"記号別集計表Ｐ初期値",
-        u"記号別比較表",
-        u"記号別比較表単位",
-        u"計算書",
-        u"計算書範囲",
-        u"計算書１部位",
-        u"計算書１節階区分",
-        u"計算書１節階Ｓ",
-        u"計算書１節階Ｅ",
-        u"計算書２部位",
-        u"計算書２節階区分",
-        u"計算書２節階Ｓ",
-        u"計算書２節階Ｅ",
-        u"計算書Ｐ初期値",
-        u"部位別塗装集計表",
-        u"加工別塗装集計表",
-        u"耐火被覆集計表",
-        u"超音波集計表",
-        u"ＳＲＣ階別集計表",
-        u"ＰＬ展開集計表",
-        u"ＰＬ展開明細書",
-    };
+
     QStringList cols;
     QVariantList values;
-    for (const char16_t *col : columns) {
-        const QString name = s(col);
+    for (const QString &name : printSettingsColumns()) {
         QVariant v = 0;
         if (name == u"キー" || name == u"日付タイプ" || name.endsWith(QStringLiteral("Ｐ初期値")) ||
             name == u"プルーフリストＳ" || name == u"参照リストＳ") {
@@ -671,6 +588,7 @@ bool CreateBukkenData(const QString &fileName, const QString &workFile)
     const QString target = workFile.isEmpty() ? state.tempFile(fileName) : workFile;
     const QString templ = state.mstFile(QStringLiteral("鉄骨空ＤＢ.SD3"));
     QString reason;
+    QDir().mkpath(QFileInfo(target).absolutePath());
     const QString scratch = common::scratchPathFor(target);
     if (!QFileInfo(templ).isFile()) {
         reason = QStringLiteral("鉄骨空ＤＢ.SD3がありません");
@@ -704,6 +622,95 @@ bool CreateBukkenData(const QString &fileName, const QString &workFile)
                               common::Dialogs::Icon::Critical, common::Dialogs::Buttons::Ok,
                               common::Dialogs::Answer::Ok);
     return false;
+}
+
+const QStringList &printSettingsColumns()
+{
+    static const QStringList columns = names({
+        u"キー",
+        u"日付有無",
+        u"日付タイプ",
+        u"日付年",
+        u"日付月",
+        u"日付日",
+        u"頁印刷場所",
+        u"頁タイプ",
+        u"物件概要",
+        u"プルーフリスト",
+        u"プルーフリスト範囲",
+        u"プルーフリスト区分",
+        u"プルーフリストＳ",
+        u"プルーフリストＥ",
+        u"参照リスト",
+        u"参照リスト範囲",
+        u"参照リストＳ",
+        u"参照リストＥ",
+        u"エラーリスト",
+        u"材種リスト",
+        u"鋼材リスト",
+        u"鋼材リスト範囲",
+        u"鋼材リストＳ",
+        u"鋼材リストＥ",
+        u"鋼材リストＰ初期値",
+        u"ボルトリスト",
+        u"ボルトリスト範囲",
+        u"ボルトリストＳ",
+        u"ボルトリストＥ",
+        u"ボルトリストＰ初期値",
+        u"溶接リスト",
+        u"溶接リスト範囲",
+        u"溶接リストＳ",
+        u"溶接リストＥ",
+        u"溶接リストＰ初期値",
+        u"大集計表",
+        u"大集計表塗装有重量",
+        u"大集計表範囲",
+        u"大集計表分類",
+        u"大集計表Ｐ初期値",
+        u"部位別集計表",
+        u"部位別集計表単位鋼材",
+        u"部位別集計表単位ボルト",
+        u"部位別集計表範囲",
+        u"部位別集計表分類",
+        u"部位別集計表Ｐ初期値",
+        u"加工別集計表",
+        u"加工別集計表単位鋼材",
+        u"加工別集計表単位ボルト",
+        u"加工別集計表範囲",
+        u"加工別集計表分類",
+        u"加工別集計表Ｐ初期値",
+        u"部位別鋼材寸法別集計表",
+        u"加工別鋼材寸法別集計表",
+        u"部位別比較表",
+        u"記号別集計表",
+        u"記号別集計表単位鋼材",
+        u"記号別集計表単位ボルト",
+        u"記号別集計表範囲",
+        u"記号別集計表１部位",
+        u"記号別集計表２部位",
+        u"記号別集計表Ｐ初期値",
+        u"記号別比較表",
+        u"記号別比較表単位",
+        u"計算書",
+        u"計算書範囲",
+        u"計算書１部位",
+        u"計算書１節階区分",
+        u"計算書１節階Ｓ",
+        u"計算書１節階Ｅ",
+        u"計算書２部位",
+        u"計算書２節階区分",
+        u"計算書２節階Ｓ",
+        u"計算書２節階Ｅ",
+        u"計算書Ｐ初期値",
+        u"部位別塗装集計表",
+        u"加工別塗装集計表",
+        u"耐火被覆集計表",
+        u"超音波集計表",
+        u"ＳＲＣ階別集計表",
+        u"ＰＬ展開集計表",
+        u"ＰＬ展開明細書",
+    });
+    return columns;
 }
 
 } // namespace qmz3::shell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace qmz3::shell {
 
@@ -18,5 +19,8 @@ namespace qmz3::shell {
 // fileName: the new project's file name (no folder). workFile: where the work copy goes; empty
 // means TEMP + fileName. Sets shellState().WorkFile on success.
 bool CreateBukkenData(const QString &fileName, const QString &workFile = {});
+
+// The columns of the print-settings row that creation writes, in order.
+const QStringList &printSettingsColumns();
 
 } // namespace qmz3::shell

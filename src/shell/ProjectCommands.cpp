@@ -10,6 +10,7 @@
 #include "shell/ShellState.h"
 #include "shell/WorkCopies.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -39,6 +40,7 @@ enum class WorkCopy { Ready, Cancelled, Failed };
 WorkCopy makeWorkCopy(const QString &bukkenFile, QString &workFile, bool &freshCopy)
 {
     const WorkCopies copies(shellState().tempDir());
+    QDir().mkpath(shellState().tempDir());
     const bool dataExists = QFileInfo(bukkenFile).isFile();
     freshCopy = false;
     const QString leftover = copies.find(bukkenFile);
@@ -185,7 +187,7 @@ CommandResult CreateProject(const QString &chosen)
     }
     const QString workFile = leftover.isEmpty() ? copies.pathFor(path) : leftover;
     const bool created = CreateBukkenData(fileName, workFile);
-    common::progress().hide();
+    common::progress().unload();
     if (!created) {
         return CommandResult::Failed;
     }

@@ -40,7 +40,7 @@ CommandResult checkChosenProject(const QString &path, ManageCommand command)
 bool CopyOrRenameProject(const QString &sourcePath, const QString &typedName, bool rename)
 {
     const QString source = sourcePath.trimmed();
-    const QString stem = QFileInfo(fileNameOf(source)).fileName().chopped(4);
+    const QString stem = fileNameOf(source).chopped(4);
     const NewName name = checkNewName(folderOf(source), stem, typedName);
     if (name.check != NewNameCheck::Ok) {
         say(newNameMessage(name.check),

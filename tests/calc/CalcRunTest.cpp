@@ -108,7 +108,7 @@ TEST(CalcRun, countOverflowIsShownAndTheRunGoesOn)
     EXPECT_TRUE(run.result.ok);
     EXPECT_EQ(run.dialogs.texts, QStringList{u"C9 SEQNO:    2 で個所倍数がｵｰﾊﾞｰﾌﾛｰしました。"_s});
     EXPECT_EQ(run.p.cn.scalar(u"SELECT \"個所倍数\" FROM \"計算\" WHERE \"キー\" = 1"_s).toInt(), 32767);
-    EXPECT_EQ(run.rows, 26);
+    EXPECT_EQ(run.rows, 25);
 }
 
 TEST(CalcRun, emptyProjectWritesNothingButRebuildsTheFloors)
@@ -129,4 +129,68 @@ TEST(CalcRun, emptyProjectWritesNothingButRebuildsTheFloors)
                           u"FROM \"節階変換\" ORDER BY \"階コード\")"_s)
                   .toString(),
               u"0,4,4"_s);
+}
+
+TEST(CalcRun, builtUpMemberKeptWholeGetsItsAutomaticWeld)
+{
+    ProjectRun run;
+    ASSERT_TRUE(run.p.ok);
+    test::buildGoldenProject(run.p);
+    run.set(u"分解ＢＨ"_s, u"分解フラグ"_s, 0, u"1"_s);
+    run.go();
+    ASSERT_TRUE(run.result.ok);
+    EXPECT_EQ(run.rows, 23); // the girder's three plate lines become two, on both floors
+
+    // BH 600×200×12×22: (200·22·7.85·2 + 556·12·7.85) / 1000 = 121.4552 kg/m, 5 m; its weld
+    // 4 × 5 m of leg 7 (the fillet size for 12 mm).
+    db::Statement st = run.p.cn.prepare(
+        u"SELECT \"材種コード\", \"大分類コード\", \"材質継手コード\", \"メモ\", \"サイズＡ\", \"個所\", "
+        u"\"数量\", \"単重換算率\", \"重量溶接長\", \"分解前材種\", \"工現指示\" FROM \"計算\" "
+        u"WHERE \"Ｃ９ＳＥＱＮＯ\" = 10 AND \"階コード\" = 3 ORDER BY \"キー\""_s);
+    QStringList lines;
+    while (st.next()) {
+        QStringList cells;
+        for (int c = 0; c < st.columnCount(); ++c) {
+            cells << st.value(c).toString();
+        }
+        lines << cells.join(u'|');
+    }
+    EXPECT_EQ(lines, (QStringList{u"BH|1|C|G1              |600|1|5|121.455|607.28|  |0"_s,
+                                  u"WQ|3|3|                |7|4|20|0.3|6|  |1"_s}));
+}
+
+TEST(CalcRun, withoutTheCheckGapsInTheMastersAreListedOnce)
+{
+    ProjectRun run;
+    ASSERT_TRUE(run.p.ok);
+    test::buildGoldenProject(run.p);
+    // What the check would refuse: a kind unknown to the master, a weld size without its rate;
+    // and a painted size that has neither weight nor area.
+    run.p.insert(u"拾い（Ｃ９）"_s, {{u"リンクキー", 3},
+                                     {u"明細キー", 3},
+                                     {u"ＳＥＱ", u"   18"_s},
+                                     {u"材種コード", u"ZZ"_s},
+                                     {u"寸法Ｌ", u"  1000"_s}});
+    ASSERT_TRUE(run.p.cn.exec(u"DELETE FROM \"物件溶接マスター\" WHERE \"溶接サイズ\" = 6"_s));
+    run.set(u"拾い（Ｃ９）"_s, u"塗装指示"_s, u"1"_s, u"\"ＳＥＱ\" = '   13'"_s);
+    run.go();
+    ASSERT_TRUE(run.result.ok);
+    EXPECT_EQ(run.result.unmatchRows, 4);
+    QStringList unmatch;
+    db::Statement u = run.p.cn.prepare(u"SELECT * FROM \"アンマッチ\" ORDER BY rowid"_s);
+    while (u.next()) {
+        QStringList cells;
+        for (int c = 0; c < u.columnCount(); ++c) {
+            cells << u.value(c).toString();
+        }
+        unmatch << cells.join(u'|');
+    }
+    EXPECT_EQ(unmatch, (QStringList{u"1|3|WQ|6|0|0|0|隅肉"_s, u"0|0|L|75|75|9|0|山形鋼"_s,
+                                    u"2|0|L|75|75|9|0|山形鋼"_s, u"0|0|ZZ|0|0|0|0|                    "_s}));
+    // The unknown kind is still written: one piece of class 0.
+    EXPECT_EQ(run.p.cn
+                  .scalar(u"SELECT \"大分類コード\" || '|' || \"数量\" || '|' || \"単位コード\" "
+                          u"FROM \"計算\" WHERE \"Ｃ９ＳＥＱＮＯ\" = 18"_s)
+                  .toString(),
+              u"0|1.0|0"_s);
 }

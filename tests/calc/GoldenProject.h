@@ -16,12 +16,14 @@ inline QString r(const QString &s, int width)
     return s.rightJustified(width, u' ');
 }
 
-// A small project: three sheets (by section, by floor range, neither), a reference list, a
-// decomposed BH, a BT that is kept whole with its automatic weld, bolts, an anchor, a typed weld,
-// plates, a pipe, a deduction, a memo row, sizes and a kind missing from the masters.
+// A small project that passes the input check (with one warning: a size missing from the member
+// master): three sheets (by section, by floor range, neither), a reference list, a decomposed BH,
+// a BT that is kept whole with its automatic weld, bolts, an anchor, a typed weld, plates, a pipe,
+// a deduction and a memo row.
 inline void buildGoldenProject(test::TestProject &p)
 {
     using namespace Qt::StringLiterals;
+    db::Transaction tx(p.cn);
     p.insert(u"自動単重設定"_s, {{u"キー", 1}});
     p.insert(u"計算情報"_s, {{u"キー", 1},
                              {u"隅肉サイズ機能", 1},
@@ -52,9 +54,19 @@ inline void buildGoldenProject(test::TestProject &p)
     }
     p.insert(u"隅肉サイズ"_s, {{u"キー", 1}, {u"板厚", 12}, {u"隅肉０", 7}, {u"隅肉１", 9}});
     p.insert(u"隅肉サイズ"_s, {{u"キー", 2}, {u"板厚", 9}, {u"隅肉０", 6}, {u"隅肉１", 7}});
-    p.insert(u"物件概要２部位"_s, {{u"部位コード", 1}, {u"部位名称", u"柱"_s}, {u"垂直水平区分", 1}});
-    p.insert(u"物件概要２部位"_s, {{u"部位コード", 2}, {u"部位名称", u"大梁"_s}, {u"垂直水平区分", 2}});
-    p.insert(u"物件概要２部位"_s, {{u"部位コード", 3}, {u"部位名称", u"雑"_s}, {u"垂直水平区分", 3}});
+    p.insert(u"隅肉サイズ"_s, {{u"キー", 3}, {u"板厚", 8}, {u"隅肉０", 6}, {u"隅肉１", 6}});
+    p.insert(u"物件概要２部位"_s,
+             {{u"部位コード", 1}, {u"部位名称", u"柱"_s}, {u"垂直水平区分", 1}, {u"使用区分", 1}});
+    p.insert(u"物件概要２部位"_s,
+             {{u"部位コード", 2}, {u"部位名称", u"大梁"_s}, {u"垂直水平区分", 2}, {u"使用区分", 1}});
+    p.insert(u"物件概要２部位"_s,
+             {{u"部位コード", 3}, {u"部位名称", u"雑"_s}, {u"垂直水平区分", 3}, {u"使用区分", 1}});
+    p.insert(u"物件概要３塗装"_s, {{u"塗装コード", 1}, {u"塗装名称", u"錆止め"_s}, {u"使用区分", 1}});
+    p.insert(u"物件概要３耐火"_s, {{u"耐火コード", 1}, {u"耐火名称", u"吹付け"_s}, {u"使用区分", 1}});
+    for (const QString &grade : {u"A"_s, u"B"_s, u"C"_s, u"F"_s}) {
+        p.insert(u"物件概要２材質"_s,
+                 {{u"材質コード", grade}, {u"材質名称", grade + u"材"_s}, {u"使用区分", 1}});
+    }
     p.insert(u"物件概要２加工"_s, {{u"加工コード", 1}, {u"加工名称", u"工場"_s}, {u"使用区分", 0}});
     const char16_t *floors[][2] = {
         {u"B1", u" 1"}, {u" 1", u"  "}, {u" 2", u"  "}, {u" 3", u" 2"}, {u"R ", u"  "}};
@@ -69,11 +81,25 @@ inline void buildGoldenProject(test::TestProject &p)
         const char16_t *code, *name, *unit, *std;
         int priority, order, ultra, range;
     } kinds[] = {
-        {1, u"H", u"Ｈ形鋼", u"1", u" ", 0, 1, 0, 0},     {1, u"BH", u"ビルトＨ", u"1", u"C", 1, 2, 0, 0},
-        {1, u"BT", u"ビルトＴ", u"1", u" ", 0, 3, 0, 0},  {1, u"PL", u"鋼板", u"2", u" ", 0, 5, 0, 0},
-        {1, u"P", u"鋼管", u"1", u" ", 0, 6, 0, 0},       {1, u"L", u"山形鋼", u"1", u" ", 0, 7, 0, 0},
-        {2, u"TS", u"トルシア", u"0", u" ", 0, 11, 0, 0}, {2, u"AB", u"アンカー", u"0", u" ", 0, 12, 0, 0},
-        {3, u"WQ", u"隅肉", u"1", u" ", 0, 21, 0, 0},     {3, u"WK", u"突合せ", u"1", u" ", 0, 22, 1, 2500},
+        {1, u"H", u"Ｈ形鋼", u"1", u" ", 0, 1, 0, 0},
+        {1, u"BH", u"ビルトＨ", u"1", u"C", 1, 2, 0, 0},
+        {1, u"BT", u"ビルトＴ", u"1", u" ", 0, 3, 0, 0},
+        {1, u"PL", u"鋼板", u"2", u" ", 0, 5, 0, 0},
+        {1, u"P", u"鋼管", u"1", u" ", 0, 6, 0, 0},
+        {1, u"L", u"山形鋼", u"1", u" ", 0, 7, 0, 0},
+        {2, u"TS", u"トルシア", u"0", u" ", 0, 11, 0, 0},
+        {2, u"AB", u"アンカー", u"0", u" ", 0, 12, 0, 0},
+        {3, u"WQ", u"隅肉", u"1", u" ", 0, 21, 0, 0},
+        {3, u"WK", u"突合せ", u"1", u" ", 0, 22, 1, 2500},
+        // Kinds every project has, unused here.
+        {1, u"TH", u"ＴＨ形鋼", u"1", u" ", 0, 31, 0, 0},
+        {1, u"BB", u"ビルトＢＯＸ", u"1", u" ", 0, 32, 0, 0},
+        {1, u"BX", u"ボックスＸ", u"1", u" ", 0, 33, 0, 0},
+        {1, u"BY", u"ボックスＹ", u"1", u" ", 0, 34, 0, 0},
+        {2, u"HT", u"高力六角", u"0", u" ", 0, 35, 0, 0},
+        {2, u"BN", u"普通ボルト", u"0", u" ", 0, 36, 0, 0},
+        {2, u"AL", u"アンカーＬ", u"0", u" ", 0, 37, 0, 0},
+        {2, u"AR", u"アンカーＲ", u"0", u" ", 0, 38, 0, 0},
     };
     for (const Kind &k : kinds) {
         p.insert(u"物件材種マスター"_s, {{u"分類コード", k.bunrui},
@@ -106,6 +132,8 @@ inline void buildGoldenProject(test::TestProject &p)
                                      {u"サイズＢ", 5},
                                      {u"単位重量", 19.8},
                                      {u"単位面積", 0.519}});
+    p.insert(u"物件溶接マスター"_s,
+             {{u"継手コード", 3}, {u"材種コード", u"WQ"_s}, {u"溶接サイズ", 6}, {u"換算率", 0.2}});
     p.insert(u"物件溶接マスター"_s,
              {{u"継手コード", 3}, {u"材種コード", u"WQ"_s}, {u"溶接サイズ", 7}, {u"換算率", 0.3}});
     p.insert(u"物件溶接マスター"_s,
@@ -140,7 +168,7 @@ inline void buildGoldenProject(test::TestProject &p)
         }
     };
     c9(1, 1, 2,
-       {{u"材種コード", u"H "_s},
+       {{u"材種コード", u"H"_s},
         {u"サイズＡ", u" 4000"_s},
         {u"サイズＢ", u" 2000"_s},
         {u"サイズＣ", u"  80"_s},
@@ -150,7 +178,7 @@ inline void buildGoldenProject(test::TestProject &p)
         {u"耐火厚", u" 25"_s},
         {u"耐火形状コード", u"A"_s}});
     c9(1, 2, 3,
-       {{u"材種コード", u"H "_s},
+       {{u"材種コード", u"H"_s},
         {u"省略記号", u"H400 "_s},
         {u"寸法Ｌ", u"  1000"_s},
         {u"個所", u"  1"_s},
@@ -203,14 +231,14 @@ inline void buildGoldenProject(test::TestProject &p)
         {u"寸法Ｌ", u"   300"_s},
         {u"個所", u"  4"_s}});
     c9(2, 4, 13,
-       {{u"材種コード", u"L "_s},
+       {{u"材種コード", u"L"_s},
         {u"サイズＡ", u"  750"_s},
         {u"サイズＢ", u"  750"_s},
         {u"サイズＣ", u"  90"_s},
         {u"寸法Ｌ", u"  1500"_s},
         {u"個所", u"  2"_s}});
     c9(2, 5, 14,
-       {{u"材種コード", u"P "_s},
+       {{u"材種コード", u"P"_s},
         {u"サイズＡ", u" 1652"_s},
         {u"サイズＢ", u"   50"_s},
         {u"寸法Ｌ", u"  2000"_s},
@@ -224,7 +252,6 @@ inline void buildGoldenProject(test::TestProject &p)
                                  {u"部位", u" 3"_s},
                                  {u"記号", pad(u"M1"_s, 10)},
                                  {u"ＳＥＱ", u"   15"_s}});
-    c9(3, 1, 16, {{u"材種コード", u"ZZ"_s}, {u"寸法Ｌ", u"  1000"_s}, {u"個所", u"  1"_s}});
     c9(3, 2, 17,
        {{u"材種コード", u"PL"_s},
         {u"サイズＡ", u"  120"_s},
@@ -232,7 +259,8 @@ inline void buildGoldenProject(test::TestProject &p)
         {u"寸法Ｌ", u"  2000"_s},
         {u"個所", u"  1"_s},
         {u"耐火厚", u" 20"_s},
-        {u"耐火形状コード", u"D"_s}});
+        {u"耐火糸尺長さ", u" 104"_s},
+        {u"耐火階", u" 1"_s}});
 
     p.insert(u"登録リスト（Ｄ１）"_s, {{u"キー", 1},
                                        {u"出力順キー", 1},
@@ -243,7 +271,7 @@ inline void buildGoldenProject(test::TestProject &p)
              {{u"リンクキー", 1},
               {u"明細キー", 1},
               {u"ＳＥＱ", u"    2"_s},
-              {u"材種コード", u"H "_s},
+              {u"材種コード", u"H"_s},
               {u"サイズＡ", u" 3000"_s},
               {u"サイズＢ", u" 1500"_s},
               {u"サイズＣ", u"  65"_s},
@@ -259,6 +287,7 @@ inline void buildGoldenProject(test::TestProject &p)
                                        {u"寸法Ｗ", u"   100"_s},
                                        {u"寸法Ｌ", u"   150"_s},
                                        {u"個所", u"  2"_s}});
+    tx.commit();
 }
 
 } // namespace qmz3::test

@@ -1,6 +1,8 @@
 #include "GoldenProject.h"
 
 #include "calc/CalcRun.h"
+#include "checks/InputCheck.h"
+#include "common/Paths.h"
 #include "common/Progress.h"
 #include "db/Statement.h"
 
@@ -32,7 +34,7 @@ QString cell(const QVariant &v)
 }
 
 // "column=value;column=value" over a base of the same form.
-QMap<QString, QString> spec(const QString &base, const QString &overrides)
+QMap<QString, QString> expectedRow(const QString &base, const QString &overrides)
 {
     QMap<QString, QString> m;
     for (const QString &s : {base, overrides}) {
@@ -57,6 +59,20 @@ TEST(GoldenProject, calculatesToTheHandWorkedRows)
     common::setDialogs(&dialogs);
     common::SilentProgress progress;
     common::setProgress(&progress);
+
+    // The project is sound input: the check the run does first finds nothing.
+    common::paths().setRoot(p.root.root());
+    ASSERT_TRUE(checks::emptyCheckTables(p.cn));
+    const checks::CheckResult checked = checks::InputCheck(p.cn).ChkMain();
+    common::paths().reset();
+    EXPECT_EQ(checked.verdict, checks::CheckVerdict::Clean) << checked.error.toStdString();
+    // Only the warning for the angle size the member master lacks.
+    QStringList findings;
+    db::Statement e = p.cn.prepare(u"SELECT \"区分\", \"ＳＥＱ\", \"エラーＮＯ\" FROM \"エラーリスト\""_s);
+    while (e.next()) {
+        findings << e.value(0).toString() + e.value(1).toString() + u' ' + e.value(2).toString();
+    }
+    EXPECT_EQ(findings, QStringList{u"C9   13 C95565"_s});
 
     const calc::CalcResult result = calc::CalcMain(p.cn);
     common::setDialogs(nullptr);
@@ -92,42 +108,49 @@ TEST(GoldenProject, calculatesToTheHandWorkedRows)
     QList<QMap<QString, QString>> expected = {
         // H 400×200×8×13, 3.5 m, 2 places × sheet 2: painted by the sheet from the master's
         // area, fire-proofed by code A (2·400 + 3·200 − 2·8 + 2·25 = 1434 mm).
-        spec(sheet1, u"Ｃ９ＳＥＱＮＯ=2;大分類コード=1;ＳＲＣ階コード=1;材種出力順ＮＯ=1;材質継手コード=A;"
-                     u"材種コード=H;サイズＡ=400;サイズＢ=200;サイズＣ=8;サイズＤ=13;寸法Ｌ=3.5;個所=2;"
-                     u"倍数=2;個所倍数=4;数量=14;単位コード=1;単重換算率=66;重量溶接長=924;塗装コード=1;"
-                     u"単位面積=1.57;塗装面積=21.98;耐火コード=1;耐火厚=25;耐火糸尺長さ=1.434;"
-                     u"耐火寸法=3.5;耐火面積=20.08;耐火階コード=1;塗装有重量=924"_s),
+        expectedRow(sheet1,
+                    u"Ｃ９ＳＥＱＮＯ=2;大分類コード=1;ＳＲＣ階コード=1;材種出力順ＮＯ=1;材質継手コード=A;"
+                    u"材種コード=H;サイズＡ=400;サイズＢ=200;サイズＣ=8;サイズＤ=13;寸法Ｌ=3.5;個所=2;"
+                    u"倍数=2;個所倍数=4;数量=14;単位コード=1;単重換算率=66;重量溶接長=924;塗装コード=1;"
+                    u"単位面積=1.57;塗装面積=21.98;耐火コード=1;耐火厚=25;耐火糸尺長さ=1.434;"
+                    u"耐火寸法=3.5;耐火面積=20.08;耐火階コード=1;塗装有重量=924"_s),
         // The same size by its abbreviation, as a deduction.
-        spec(sheet1, u"Ｃ９ＳＥＱＮＯ=3;大分類コード=1;ＳＲＣ階コード=1;材種出力順ＮＯ=1;材質継手コード=A;"
-                     u"材種コード=H;サイズＡ=400;サイズＢ=200;サイズＣ=8;サイズＤ=13;符号=-;寸法Ｌ=1;"
-                     u"個所=1;倍数=2;個所倍数=2;数量=-2;単位コード=1;単重換算率=66;重量溶接長=-132;"
-                     u"塗装コード=1;単位面積=1.57;塗装面積=-3.14;省略記号=H400 ;塗装有重量=-132"_s),
+        expectedRow(sheet1,
+                    u"Ｃ９ＳＥＱＮＯ=3;大分類コード=1;ＳＲＣ階コード=1;材種出力順ＮＯ=1;材質継手コード=A;"
+                    u"材種コード=H;サイズＡ=400;サイズＢ=200;サイズＣ=8;サイズＤ=13;符号=-;寸法Ｌ=1;"
+                    u"個所=1;倍数=2;個所倍数=2;数量=-2;単位コード=1;単重換算率=66;重量溶接長=-132;"
+                    u"塗装コード=1;単位面積=1.57;塗装面積=-3.14;省略記号=H400 ;塗装有重量=-132"_s),
         // The memo row.
-        spec(sheet1, u"Ｃ９ＳＥＱＮＯ=4;メモ=柱脚            "_s),
+        expectedRow(sheet1, u"Ｃ９ＳＥＱＮＯ=4;メモ=柱脚            "_s),
         // TS M20 under the head 48: 48 + 28 = 76, up to 80 mm, 370 g a set; 16 × 2 sets.
-        spec(sheet1, u"Ｃ９ＳＥＱＮＯ=5;大分類コード=2;工現指示=2;ＳＲＣ階コード=1;材種出力順ＮＯ=11;"
-                     u"材質継手コード=F;材種コード=TS;サイズＡ=20;サイズＢ=80;個所=16;倍数=2;個所倍数=32;"
-                     u"数量=32;単重換算率=0.37;重量溶接長=11.84"_s),
+        expectedRow(sheet1,
+                    u"Ｃ９ＳＥＱＮＯ=5;大分類コード=2;工現指示=2;ＳＲＣ階コード=1;材種出力順ＮＯ=11;"
+                    u"材質継手コード=F;材種コード=TS;サイズＡ=20;サイズＢ=80;個所=16;倍数=2;個所倍数=32;"
+                    u"数量=32;単重換算率=0.37;重量溶接長=11.84"_s),
         // Anchor M24 × 600: (600 + 250) × 3.56 / 1000 + 0.11 + 0.05 = 3.186 kg a set.
-        spec(sheet1, u"Ｃ９ＳＥＱＮＯ=6;大分類コード=2;工現指示=2;ＳＲＣ階コード=1;材種出力順ＮＯ=12;"
-                     u"材質継手コード=F;材種コード=AB;サイズＡ=24;サイズＢ=600;個所=4;倍数=2;個所倍数=8;"
-                     u"数量=8;単重換算率=3.186;重量溶接長=25.49"_s),
+        expectedRow(sheet1,
+                    u"Ｃ９ＳＥＱＮＯ=6;大分類コード=2;工現指示=2;ＳＲＣ階コード=1;材種出力順ＮＯ=12;"
+                    u"材質継手コード=F;材種コード=AB;サイズＡ=24;サイズＢ=600;個所=4;倍数=2;個所倍数=8;"
+                    u"数量=8;単重換算率=3.186;重量溶接長=25.49"_s),
         // A typed butt weld, joint 1, 0.4 m × 8: one test per 2.5 m, at least one a line.
-        spec(sheet1, u"Ｃ９ＳＥＱＮＯ=7;大分類コード=3;工現指示=1;材種出力順ＮＯ=22;材質継手コード=1;"
-                     u"材種コード=WK;サイズＡ=12;寸法Ｌ=0.4;個所=4;倍数=2;個所倍数=8;数量=3.2;単位コード=1;"
-                     u"単重換算率=1.25;重量溶接長=4;超音波数量=8;超音波節階コード=1"_s),
+        expectedRow(sheet1,
+                    u"Ｃ９ＳＥＱＮＯ=7;大分類コード=3;工現指示=1;材種出力順ＮＯ=22;材質継手コード=1;"
+                    u"材種コード=WK;サイズＡ=12;寸法Ｌ=0.4;個所=4;倍数=2;個所倍数=8;数量=3.2;単位コード=1;"
+                    u"単重換算率=1.25;重量溶接長=4;超音波数量=8;超音波節階コード=1"_s),
         // The list: its rows with the places of the naming row (2 × 3) and the sheet's multiplier.
-        spec(sheet1, u"Ｃ９ＳＥＱＮＯ=2;Ｄ１ＳＥＱＮＯ=1;Ｄ９ＳＥＱＮＯ=2;大分類コード=1;ＳＲＣ階コード=1;"
-                     u"材種出力順ＮＯ=1;材質継手コード=A;材種コード=H;サイズＡ=300;サイズＢ=150;サイズＣ=6.5;"
-                     u"サイズＤ=9;寸法Ｌ=2;個所=6;倍数=2;個所倍数=12;数量=24;単位コード=1;単重換算率=36.7;"
-                     u"重量溶接長=880.8;塗装コード=1;単位面積=1.17;塗装面積=28.08;"
-                     u"参照リスト記号=LIST-A          ;塗装有重量=880.8"_s),
+        expectedRow(sheet1,
+                    u"Ｃ９ＳＥＱＮＯ=2;Ｄ１ＳＥＱＮＯ=1;Ｄ９ＳＥＱＮＯ=2;大分類コード=1;ＳＲＣ階コード=1;"
+                    u"材種出力順ＮＯ=1;材質継手コード=A;材種コード=H;サイズＡ=300;サイズＢ=150;サイズＣ=6.5;"
+                    u"サイズＤ=9;寸法Ｌ=2;個所=6;倍数=2;個所倍数=12;数量=24;単位コード=1;単重換算率=36.7;"
+                    u"重量溶接長=880.8;塗装コード=1;単位面積=1.17;塗装面積=28.08;"
+                    u"参照リスト記号=LIST-A          ;塗装有重量=880.8"_s),
         // PL 9: 0.1 × 0.15 × 12 = 0.18 ㎡ at 9 × 7.85 = 70.65 kg/㎡, painted both faces.
-        spec(sheet1, u"Ｃ９ＳＥＱＮＯ=3;Ｄ１ＳＥＱＮＯ=1;Ｄ９ＳＥＱＮＯ=3;大分類コード=1;ＳＲＣ階コード=1;"
-                     u"材種出力順ＮＯ=5;材質継手コード=A;材種コード=PL;サイズＡ=9;寸法Ｗ=0.1;寸法Ｌ=0.15;"
-                     u"個所=6;倍数=2;個所倍数=12;数量=0.18;単位コード=2;単重換算率=70.65;"
-                     u"重量溶接長=12.72;塗装コード=1;単位面積=2;塗装面積=0.36;"
-                     u"参照リスト記号=LIST-A          ;塗装有重量=12.72"_s),
+        expectedRow(sheet1,
+                    u"Ｃ９ＳＥＱＮＯ=3;Ｄ１ＳＥＱＮＯ=1;Ｄ９ＳＥＱＮＯ=3;大分類コード=1;ＳＲＣ階コード=1;"
+                    u"材種出力順ＮＯ=5;材質継手コード=A;材種コード=PL;サイズＡ=9;寸法Ｗ=0.1;寸法Ｌ=0.15;"
+                    u"個所=6;倍数=2;個所倍数=12;数量=0.18;単位コード=2;単重換算率=70.65;"
+                    u"重量溶接長=12.72;塗装コード=1;単位面積=2;塗装面積=0.36;"
+                    u"参照リスト記号=LIST-A          ;塗装有重量=12.72"_s),
     };
     for (int pass = 0; pass < 2; ++pass) {
         const QString s = sheet2(3 + pass, 1 + pass);
@@ -135,44 +158,46 @@ TEST(GoldenProject, calculatesToTheHandWorkedRows)
         expected += {
             // BH 600×200×12×22 in plates: flanges 2 × 0.2 m wide (grade of 材質名称１), web
             // (600 − 44) mm wide (the BH standard grade wins), and the weld 4 × 5 m of leg 7.
-            spec(s, src + u"Ｃ９ＳＥＱＮＯ=10;大分類コード=1;材種出力順ＮＯ=5;メモ=FLG;材質継手コード=B;"
-                          u"材種コード=PL;サイズＡ=22;寸法Ｗ=0.2;寸法Ｌ=5;個所=2;倍数=1;個所倍数=2;数量=2;"
-                          u"単位コード=2;単重換算率=172.7;重量溶接長=345.4;分解前材種=BH"_s),
-            spec(s, src + u"Ｃ９ＳＥＱＮＯ=10;大分類コード=1;材種出力順ＮＯ=5;メモ=WEB;材質継手コード=C;"
-                          u"材種コード=PL;サイズＡ=12;寸法Ｗ=0.556;寸法Ｌ=5;個所=1;倍数=1;個所倍数=1;"
-                          u"数量=2.78;単位コード=2;単重換算率=94.2;重量溶接長=261.88;分解前材種=BH"_s),
-            spec(s, u"Ｃ９ＳＥＱＮＯ=10;大分類コード=3;工現指示=1;材種出力順ＮＯ=21;メモ=WEL;"
-                    u"材質継手コード=3;材種コード=WQ;サイズＡ=7;寸法Ｌ=5;個所=4;倍数=1;個所倍数=4;"
-                    u"数量=20;単位コード=1;単重換算率=0.3;重量溶接長=6;分解前材種=BH"_s),
-            // BT kept whole (44.714 kg/m) with its automatic weld of 2 × 2 m, whose size 8 has
-            // no conversion rate.
-            spec(s, src + u"Ｃ９ＳＥＱＮＯ=11;大分類コード=1;材種出力順ＮＯ=3;材質継手コード=A;"
-                          u"材種コード=BT;サイズＡ=400;サイズＢ=200;サイズＣ=8;サイズＤ=13;寸法Ｌ=2;個所=1;"
-                          u"倍数=1;個所倍数=1;数量=2;単位コード=1;単重換算率=44.714;重量溶接長=89.43"_s),
-            spec(s, u"Ｃ９ＳＥＱＮＯ=11;大分類コード=3;工現指示=1;材種出力順ＮＯ=21;材質継手コード=3;"
-                    u"材種コード=WQ;サイズＡ=8;寸法Ｌ=2;個所=2;倍数=1;個所倍数=2;数量=4;単位コード=1"_s),
-            spec(s, src + u"Ｃ９ＳＥＱＮＯ=12;大分類コード=1;材種出力順ＮＯ=5;材質継手コード=A;"
-                          u"材種コード=PL;サイズＡ=9;寸法Ｗ=0.2;寸法Ｌ=0.3;個所=4;倍数=1;個所倍数=4;"
-                          u"数量=0.24;単位コード=2;単重換算率=70.65;重量溶接長=16.96"_s),
+            expectedRow(
+                s, src + u"Ｃ９ＳＥＱＮＯ=10;大分類コード=1;材種出力順ＮＯ=5;メモ=FLG;材質継手コード=B;"
+                         u"材種コード=PL;サイズＡ=22;寸法Ｗ=0.2;寸法Ｌ=5;個所=2;倍数=1;個所倍数=2;数量=2;"
+                         u"単位コード=2;単重換算率=172.7;重量溶接長=345.4;分解前材種=BH"_s),
+            expectedRow(s, src +
+                               u"Ｃ９ＳＥＱＮＯ=10;大分類コード=1;材種出力順ＮＯ=5;メモ=WEB;材質継手コード=C;"
+                               u"材種コード=PL;サイズＡ=12;寸法Ｗ=0.556;寸法Ｌ=5;個所=1;倍数=1;個所倍数=1;"
+                               u"数量=2.78;単位コード=2;単重換算率=94.2;重量溶接長=261.88;分解前材種=BH"_s),
+            expectedRow(s, u"Ｃ９ＳＥＱＮＯ=10;大分類コード=3;工現指示=1;材種出力順ＮＯ=21;メモ=WEL;"
+                           u"材質継手コード=3;材種コード=WQ;サイズＡ=7;寸法Ｌ=5;個所=4;倍数=1;個所倍数=4;"
+                           u"数量=20;単位コード=1;単重換算率=0.3;重量溶接長=6;分解前材種=BH"_s),
+            // BT kept whole (44.714 kg/m) with its automatic weld of 2 × 2 m, leg 6 for 8 mm.
+            expectedRow(
+                s, src + u"Ｃ９ＳＥＱＮＯ=11;大分類コード=1;材種出力順ＮＯ=3;材質継手コード=A;"
+                         u"材種コード=BT;サイズＡ=400;サイズＢ=200;サイズＣ=8;サイズＤ=13;寸法Ｌ=2;個所=1;"
+                         u"倍数=1;個所倍数=1;数量=2;単位コード=1;単重換算率=44.714;重量溶接長=89.43"_s),
+            expectedRow(s, u"Ｃ９ＳＥＱＮＯ=11;大分類コード=3;工現指示=1;材種出力順ＮＯ=21;材質継手コード=3;"
+                           u"材種コード=WQ;サイズＡ=6;寸法Ｌ=2;個所=2;倍数=1;個所倍数=2;数量=4;単位コード=1;"
+                           u"単重換算率=0.2;重量溶接長=0.8"_s),
+            expectedRow(s, src + u"Ｃ９ＳＥＱＮＯ=12;大分類コード=1;材種出力順ＮＯ=5;材質継手コード=A;"
+                                 u"材種コード=PL;サイズＡ=9;寸法Ｗ=0.2;寸法Ｌ=0.3;個所=4;倍数=1;個所倍数=4;"
+                                 u"数量=0.24;単位コード=2;単重換算率=70.65;重量溶接長=16.96"_s),
             // An angle size missing from the master: weighed 0.
-            spec(s, src + u"Ｃ９ＳＥＱＮＯ=13;大分類コード=1;材種出力順ＮＯ=7;材質継手コード=A;"
-                          u"材種コード=L;サイズＡ=75;サイズＢ=75;サイズＣ=9;寸法Ｌ=1.5;個所=2;倍数=1;"
-                          u"個所倍数=2;数量=3;単位コード=1"_s),
+            expectedRow(s, src + u"Ｃ９ＳＥＱＮＯ=13;大分類コード=1;材種出力順ＮＯ=7;材質継手コード=A;"
+                                 u"材種コード=L;サイズＡ=75;サイズＢ=75;サイズＣ=9;寸法Ｌ=1.5;個所=2;倍数=1;"
+                                 u"個所倍数=2;数量=3;単位コード=1"_s),
             // A pipe painted by the row on its outer surface: 165.2 × 3.14 / 1000 ㎡/m.
-            spec(s, src + u"Ｃ９ＳＥＱＮＯ=14;大分類コード=1;材種出力順ＮＯ=6;材質継手コード=A;"
-                          u"材種コード=P;サイズＡ=165.2;サイズＢ=5;寸法Ｌ=2;個所=1;倍数=1;個所倍数=1;"
-                          u"数量=2;単位コード=1;単重換算率=19.8;重量溶接長=39.6;塗装コード=1;"
-                          u"単位面積=0.518728;塗装面積=1.04;塗装有重量=39.6"_s),
+            expectedRow(s, src + u"Ｃ９ＳＥＱＮＯ=14;大分類コード=1;材種出力順ＮＯ=6;材質継手コード=A;"
+                                 u"材種コード=P;サイズＡ=165.2;サイズＢ=5;寸法Ｌ=2;個所=1;倍数=1;個所倍数=1;"
+                                 u"数量=2;単位コード=1;単重換算率=19.8;重量溶接長=39.6;塗装コード=1;"
+                                 u"単位面積=0.518728;塗装面積=1.04;塗装有重量=39.6"_s),
         };
     }
     expected += {
-        // A kind the master does not know: counted in pieces of class 0, weighed 0.
-        spec(sheet3, u"Ｃ９ＳＥＱＮＯ=16;材種コード=ZZ;寸法Ｌ=1;個所=1;倍数=1;個所倍数=1;数量=1"_s),
-        // PL 12 fire-proofed by code D: 2·12 + 4·20 = 104 mm, floor 1 for a part of neither kind.
-        spec(sheet3, u"Ｃ９ＳＥＱＮＯ=17;大分類コード=1;材種出力順ＮＯ=5;材質継手コード=A;材種コード=PL;"
-                     u"サイズＡ=12;寸法Ｗ=0.3;寸法Ｌ=2;個所=1;倍数=1;個所倍数=1;数量=0.6;単位コード=2;"
-                     u"単重換算率=94.2;重量溶接長=56.52;耐火コード=1;耐火厚=20;耐火糸尺長さ=0.104;"
-                     u"耐火寸法=2;耐火面積=0.21;耐火階コード=1"_s),
+        // PL 12 fire-proofed by a typed girth of 104 mm on the floor " 1" typed with it.
+        expectedRow(sheet3,
+                    u"Ｃ９ＳＥＱＮＯ=17;大分類コード=1;材種出力順ＮＯ=5;材質継手コード=A;材種コード=PL;"
+                    u"サイズＡ=12;寸法Ｗ=0.3;寸法Ｌ=2;個所=1;倍数=1;個所倍数=1;数量=0.6;単位コード=2;"
+                    u"単重換算率=94.2;重量溶接長=56.52;耐火コード=1;耐火厚=20;耐火糸尺長さ=0.104;"
+                    u"耐火寸法=2;耐火面積=0.21;耐火階コード=2"_s),
     };
 
     db::Statement st = p.cn.prepare(u"SELECT * FROM \"計算\" ORDER BY \"キー\""_s);
@@ -203,8 +228,7 @@ TEST(GoldenProject, calculatesToTheHandWorkedRows)
         }
         unmatch << cells.join(u'|');
     }
-    EXPECT_EQ(unmatch, (QStringList{u"1|3|WQ|8|0|0|0|隅肉"_s, u"0|0|L|75|75|9|0|山形鋼"_s,
-                                    u"0|0|ZZ|0|0|0|0|                    "_s}));
+    EXPECT_EQ(unmatch, QStringList{u"0|0|L|75|75|9|0|山形鋼"_s});
 
     // The floors, bottom to top, with the section carried up.
     QStringList floors;

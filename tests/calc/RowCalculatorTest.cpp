@@ -96,6 +96,17 @@ TEST(CalcRow, countCapsReportOnceEachUnlessSilent)
     k = t.run(RowCalculator::TakeOff);
     EXPECT_EQ(k.kashoBaisu, 32767);
     EXPECT_EQ(t.messages, QStringList{QStringLiteral("C9 SEQNO:   12 で個所倍数がｵｰﾊﾞｰﾌﾛｰしました。")});
+
+    // A count no sheet field can hold (a damaged file) is capped like a product.
+    t.messages.clear();
+    t.rc.row.c9Kasho = QStringLiteral("123456789012345678901234567890");
+    t.rc.row.c9Baisu = QStringLiteral("  1");
+    k = t.run(RowCalculator::TakeOff);
+    EXPECT_EQ(k.kasho, 0); // no number at all: 0
+    t.rc.row.c9Kasho = QStringLiteral("123456");
+    k = t.run(RowCalculator::TakeOff);
+    EXPECT_EQ(k.kasho, 32767);
+    EXPECT_EQ(t.messages, QStringList{QStringLiteral("C9 SEQNO:   12 で個所数がｵｰﾊﾞｰﾌﾛｰしました。")});
 }
 
 TEST(CalcRow, quantityWeightAndSign)

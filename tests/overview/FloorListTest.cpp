@@ -139,6 +139,12 @@ TEST(FloorGrid, RowsCopiedElsewhereAreNotPastedAsRows)
     // A cell block is not pasted into whole rows.
     grid.copy({1, 1, 1, 1, false}, clip);
     EXPECT_FALSE(grid.paste(rows, 2, clip));
+
+    // Rows pasted at the grid's end stop there; the table never gets a row 100.
+    grid.copy({1, 1, 3, 2, true}, clip);
+    ASSERT_TRUE(grid.paste({1, 99, 3, 99, true}, 99, clip));
+    EXPECT_EQ(grid.rowCount(), SetsuKaiGrid::MaxRows);
+    EXPECT_EQ(grid.cell(99, 1), u" 1"_s);
 }
 
 TEST(FloorGrid, ClearNeverTouchesTheSeqColumn)

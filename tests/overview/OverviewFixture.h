@@ -40,7 +40,7 @@ protected:
     {
         QStringList rows;
         db::Statement st = m_project.cn.prepare(QStringLiteral(
-            "SELECT \"キー\", \"階\", \"節\", \"ＳＥＱ\", \"階高\" FROM \"節階基準\" ORDER BY \"キー\""));
+            "SELECT \"キー\", \"階\", \"節\", \"ＳＥＱ\" FROM \"節階基準\" ORDER BY \"キー\""));
         while (st.next()) {
             rows << QStringLiteral("%1|%2|%3|%4")
                         .arg(st.value(0).toString(), st.value(1).toString(), st.value(2).toString(),

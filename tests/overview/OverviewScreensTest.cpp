@@ -180,6 +180,20 @@ TEST_F(Overview, G1RebuildsTheFloorListOnlyForANewProjectWhoseCountsChanged)
               (QStringList{u"1| 1| 1|    1"_s, u"2| 2| 1|    2"_s, u"3|P1| 1|    3"_s, u"4|PR| 1|    4"_s}));
 }
 
+TEST_F(Overview, G1WritesTheRowAndTheFloorListTogetherOrNotAtAll)
+{
+    exec(u"CREATE TRIGGER refuse BEFORE INSERT ON \"節階基準\" WHEN NEW.\"階\" = 'PR' "
+         "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
+    overview::Gaiyou1Form f = overview::Gaiyou1_Load(m_project, {}, {}, true, u"X.SD3"_s);
+    f.Text1 = {u"0"_s, u"2"_s, u"1"_s};
+    f.areas = {u"5"_s, u"5"_s, u"5"_s};
+    test::ScriptedDialogs dialogs;
+    EXPECT_FALSE(overview::Gaiyou1_Close(f, m_project, true, dialogs).closed);
+    EXPECT_EQ(dialogs.messages().size(), 1); // the error box, the screen stays open
+    EXPECT_EQ(scalar(u"SELECT \"階構成一般\" FROM \"物件概要１\""_s).toInt(), 0);
+    EXPECT_TRUE(floorRows().isEmpty());
+}
+
 TEST_F(Overview, G2Checks)
 {
     const struct

@@ -6,6 +6,7 @@
 #include "overview/GussetCalc.h"
 #include "overview/ShapePicker.h"
 #include "sheets/SheetDocument.h"
+#include "sheets/SheetLists.h"
 
 using namespace qmz3;
 using namespace Qt::StringLiterals;
@@ -100,10 +101,14 @@ TEST(BuzaiTransfer, PickedRowsLandInTheActiveSheetRow)
 
     sheets::SheetDocument doc;
     doc.setRowCount(5);
+    sheets::SheetLists lists;
+    lists.columnItems[3] = {u" "_s, u"1:突合せ"_s, u"2:かど"_s};
+    sheets::SheetLists noJoints;
+    noJoints.columnItems[3] = {u"1:突合せ"_s};
     const auto steel = overview::Buzai_Transfer(1, {u"H"_s, u"300.0"_s, u"150.0"_s, u"6.5"_s, u"9.0"_s}, 2);
     ASSERT_TRUE(steel.has_value());
     EXPECT_EQ(steel->joint, u" "_s); // joints belong to welds only
-    ASSERT_TRUE(overview::Buzai_SetRow(doc, 3, 7, *steel, {}));
+    ASSERT_TRUE(overview::Buzai_WritePick(doc, lists, 3, 7, *steel));
     QStringList cells;
     for (int c = 3; c <= 12; ++c) {
         cells << doc.cell(3, c);
@@ -114,14 +119,14 @@ TEST(BuzaiTransfer, PickedRowsLandInTheActiveSheetRow)
     const auto weld = overview::Buzai_Transfer(3, {u"WQ"_s, u"12.0"_s}, 2);
     ASSERT_TRUE(weld.has_value());
     EXPECT_EQ(weld->joint, u"2"_s);
-    ASSERT_TRUE(overview::Buzai_SetRow(doc, 4, 3, *weld, {u" "_s, u"1:突合せ"_s, u"2:かど"_s}));
+    ASSERT_TRUE(overview::Buzai_WritePick(doc, lists, 4, 3, *weld));
     EXPECT_EQ(doc.cell(4, 3), u"2:かど"_s);
     EXPECT_EQ(doc.cell(4, 5), u"  12"_s);
     EXPECT_EQ(doc.cell(4, 7), u"    "_s); // B of a weld is blank
-    ASSERT_TRUE(overview::Buzai_SetRow(doc, 4, 3, *weld, {u"1:突合せ"_s}));
+    ASSERT_TRUE(overview::Buzai_WritePick(doc, noJoints, 4, 3, *weld));
     EXPECT_EQ(doc.cell(4, 3), u"2"_s); // no item for the code: the bare code
 
-    EXPECT_FALSE(overview::Buzai_SetRow(doc, 2, 13, *steel, {})); // outside the member columns
+    EXPECT_FALSE(overview::Buzai_WritePick(doc, lists, 2, 13, *steel)); // outside the member columns
     EXPECT_EQ(doc.cell(2, 4), QString());
 }
 
@@ -189,12 +194,12 @@ TEST(ShapePickers, TheRowKindChoosesTheForm)
         {27, u"bb"_s, u"Frm_糸尺形状"_s, 8}, // codes compare exactly
     };
     for (const auto &c : cases) {
-        const overview::ShapePickerSpec s = overview::shapePickerFor(c.column, c.kind);
+        const overview::ShapePickerLayout s = overview::shapePickerFor(c.column, c.kind);
         EXPECT_EQ(s.formName, c.form) << c.column << qPrintable(c.kind);
         EXPECT_EQ(s.letters, c.letters) << c.column << qPrintable(c.kind);
         EXPECT_EQ(s.caption, c.column == 27 ? u"糸尺形状"_s : u"塗装形状"_s);
     }
-    const overview::ShapePickerSpec h = overview::shapePickerFor(27, u"H"_s);
+    const overview::ShapePickerLayout h = overview::shapePickerFor(27, u"H"_s);
     EXPECT_EQ(overview::shapePickerMarked(h, u"C"_s), 2);
     EXPECT_EQ(overview::shapePickerMarked(h, u"A "_s), -1);
     EXPECT_EQ(overview::shapePickerMarked(overview::shapePickerFor(27, u"GP"_s), u"B"_s), -1);

@@ -1,3 +1,4 @@
+#include "sheets/SheetLists.h"
 #include "sheets/SheetStore.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,32 @@ TEST(SheetCodec, ByteCutAndNumberTexts)
     EXPECT_EQ(Num_ToText(QStringLiteral("1.500"), 7), QStringLiteral("  1500"));
     EXPECT_EQ(Num_ToText(QStringLiteral("0.000"), 7), QStringLiteral("      "));
     EXPECT_EQ(Num_ToText(QStringLiteral("12.5"), 6), QStringLiteral("  125"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SheetCodec, HeaderCodesComeFromTheListPositions)
+{
+    SheetLists lists;
+    lists.gBuiCode = {QString(), QStringLiteral(" 1"), QStringLiteral(" 3")};
+    lists.gKaiList = {QStringLiteral("  "), QStringLiteral("B1"), QStringLiteral(" 1")};
+    lists.cmbSrcKai = {QString(), QStringLiteral(" 0"), QStringLiteral("B1"), QStringLiteral(" 1")};
+    SheetDocument doc(1);
+    doc.header.cmbBui.index = 2;
+    doc.header.cmbKai1.index = 1;
+    doc.header.cmbSrcKai.index = 3; // list item k + 1 is floor k
+    doc.header.imNag = QStringLiteral("12.500");
+    const HeaderValues v = encodeHeader(doc, lists);
+    auto value = [&](const char16_t *c) { return v.values.value(v.columns.indexOf(QString::fromUtf16(c))).toString(); };
+    EXPECT_EQ(value(u"部位"), QStringLiteral(" 3"));
+    EXPECT_EQ(value(u"階（１）"), QStringLiteral("B1"));
+    EXPECT_EQ(value(u"階（２）"), QStringLiteral("  "));
+    EXPECT_EQ(value(u"ＳＲＣ階"), QStringLiteral(" 1"));
+    EXPECT_EQ(value(u"資料長さ"), QStringLiteral(" 12500"));
+    doc.header.cmbSrcKai.index = 1;
+    EXPECT_EQ(encodeHeader(doc, lists).values.last().toString(), QStringLiteral(" 0"));
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "sheets/SheetClipboard.h"
+#include "sheets/SheetKeys.h"
+#include "sheets/SheetLists.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,37 @@ TEST(SheetClipboard, CellPasteFillsTheSelectionOrTheClipSize)
     EXPECT_EQ(doc.cell(23, 15), QStringLiteral("2"));
     SS_Paste(doc, cells(5, 36, 5, 36), 5, QStringLiteral("9\r\n"), state);
     EXPECT_EQ(doc.cell(5, 36), QString()) << "result columns take no paste";
+}
+
+TEST(SheetClipboard, PastedTextPassesTheColumnFiltersLikeTypedText)
+{
+    SheetLists lists;
+    lists.columnItems[20] = {QString(4, u' '), QStringLiteral("1:工場"), QStringLiteral("2:現場")};
+    lists.columnItems[24] = {QString(4, u' '), QStringLiteral("あり"), QStringLiteral("なし")};
+    struct Case
+    {
+        const char *what;
+        int column;
+        const char16_t *pasted;
+        const char16_t *cell;
+    } cases[] = {
+        {"a double-byte 材種 is dropped", 4, u"あ", u""},
+        {"a lower-case 材種 made upper case", 4, u"bh", u"BH"},
+        {"letters of a size are dropped", 5, u"12a", u"12"},
+        {"a size is cut to its width", 5, u"123456", u"1234"},
+        {"an item of the list passes", 24, u"あり", u"あり"},
+        {"an item with its name passes", 20, u"1:工場", u"1:工場"},
+        {"a code outside the filter is dropped", 20, u"3", u""},
+        {"a memo is cut to 16 bytes", 2, u"柱脚ベースプレート補強", u"柱脚ベースプレー"},
+    };
+    for (const Case &c : cases) {
+        SheetDocument doc;
+        doc.setRowCount(25);
+        ClipState cellCopy;
+        SS_Paste(doc, {1, c.column, 1, c.column, false}, 1,
+                 QString::fromUtf16(c.pasted) + QStringLiteral("\r\n"), cellCopy, &lists);
+        EXPECT_EQ(doc.cell(1, c.column), QString::fromUtf16(c.cell)) << c.what;
+    }
 }
 
 TEST(SheetClipboard, ClearLeavesTheResultColumns)

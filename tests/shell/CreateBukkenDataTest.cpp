@@ -302,6 +302,8 @@ TEST(CreateFromShippedFiles, TheStagedTemplateAndMastersMakeAProjectThatOpens)
     common::setProgress(nullptr);
     common::paths().reset();
     ASSERT_TRUE(created) << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(dialogs.texts().isEmpty())
+        << "the shipped masters hold rows: " << dialogs.texts().join(u'\n').toStdString();
     const QString work = tree.path(QStringLiteral("QMZ3/ST/TEMP/P.SD3"));
     ASSERT_TRUE(sheets::BukkenDB_Open(work)) << sheets::bukken().lastError.toStdString();
     EXPECT_EQ(sheets::bukken().rs(sheets::SlotZaisitu).recordCount(), 24);

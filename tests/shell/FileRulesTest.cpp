@@ -2,6 +2,7 @@
 
 #include "shell/FileRules.h"
 #include "shell/RecentFiles.h"
+#include "shell/SingleInstance.h"
 
 #include <QTemporaryDir>
 
@@ -121,6 +122,21 @@ TEST_F(RecentFilesTest, StoredUnderTheRecentFilesSection)
     QSettings s(dir.filePath(QStringLiteral("r.ini")), QSettings::IniFormat);
     EXPECT_EQ(s.value(QStringLiteral("Recent Files/RecentFullPath1")).toString(), QStringLiteral("/D/A.SD3"));
     EXPECT_EQ(s.value(QStringLiteral("Recent Files/RecentFileName1")).toString(), QStringLiteral("A.SD3"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SingleInstance, ASecondProgramFindsTheLockTaken)
+{
+    QTemporaryDir dir;
+    const QString temp = dir.filePath(QStringLiteral("QMZ3/ST/TEMP"));
+    auto first = lockSingleInstance(temp);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(lockSingleInstance(temp), nullptr);
+    first.reset();
+    EXPECT_NE(lockSingleInstance(temp), nullptr) << "free again once the first program has ended";
 }
 
 } // namespace

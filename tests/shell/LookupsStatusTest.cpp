@@ -5,6 +5,9 @@
 #include "shell/CreateBukkenData.h"
 #include "shell/Lookups.h"
 #include "shell/ShellState.h"
+#include "shell/ui/Frm_filejyouhou.h"
+
+#include <QLabel>
 
 using namespace qmz3;
 using namespace qmz3::shell;
@@ -110,6 +113,18 @@ TEST_F(LookupsStatusTest, StatusWrittenAndShown)
                       "\"チェック計算フラグ\" FROM \"バージョン\""))
             .toString(),
         QStringLiteral("1:13094"));
+
+    // The window shows what the table says.
+    ASSERT_TRUE(WriteCalcStatus(cn, CalcFinished, QDateTime(QDate(2011, 1, 2), QTime(3, 4))));
+    Frm_filejyouhou window;
+    const auto label = [&window](const char *name) {
+        return window.findChild<QLabel *>(QLatin1String(name))->text();
+    };
+    EXPECT_EQ(label("Label1"), QStringLiteral("計算処理の状態"));
+    EXPECT_EQ(label("Label5"), QStringLiteral("計算集計が終了しています。"));
+    EXPECT_EQ(label("Label6"), QStringLiteral("2011/1/2  3:4"));
+    EXPECT_EQ(label("Label7"), QStringLiteral("3.0.0009"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("ファイル情報"));
 
     const struct
     {

@@ -1,5 +1,7 @@
 #include "support/TempRoot.h"
 
+#include "db/Connection.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -32,6 +34,15 @@ TempRoot::TempRoot()
         return;
     }
     m_valid = copyTree(QStringLiteral(QMZ3_STAGED_ROOT), m_dir.path());
+    // Running the program from the staged tree records its project folder in the basic-information
+    // master; a test starts from the shipped state, as on a fresh machine.
+    const QString basic = path(QStringLiteral("QMZ3/MST/鉄骨基本情報.SD3"));
+    if (m_valid && QFileInfo::exists(basic)) {
+        db::Connection c;
+        if (c.open(basic)) {
+            c.exec(QStringLiteral("UPDATE \"物件\" SET \"物件場所\" = ''"));
+        }
+    }
 }
 
 QString TempRoot::path(const QString &relative) const

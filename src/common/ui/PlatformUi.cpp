@@ -43,4 +43,12 @@ int SetTopMost(QWidget *window, int left, int top, int flag)
     return 1;
 }
 
+void showMaximizedOnScreen(QWidget *window)
+{
+    if (QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
+        window->setGeometry(screen->availableGeometry());
+    }
+    window->showMaximized();
+}
+
 } // namespace qmz3::common

@@ -20,4 +20,8 @@ void SetMousePos(int x, int y);
 // used. Returns 1, or 0 for any other flag or no window.
 int SetTopMost(QWidget *window, int left, int top, int flag);
 
+// Shows a main window maximised; without a window manager to honour the request it still fills
+// the screen's available area.
+void showMaximizedOnScreen(QWidget *window);
+
 } // namespace qmz3::common

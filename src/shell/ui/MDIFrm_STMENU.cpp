@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "common/Dialogs.h"
 #include "common/ui/FormRegistry.h"
+#include "common/ui/PlatformUi.h"
 #include "sheets/BukkenDB.h"
 #include "shell/FileRules.h"
 #include "shell/ProjectSession.h"
@@ -48,6 +49,16 @@ struct TopMenu
 };
 
 const char16_t *const kCaption = u"QMZ/ST for Windows Ver.3.0";
+
+// The project-file dialogs of this window start in the project folder with an empty name.
+common::Dialogs::FileDialogRequest projectFileRequest(const QString &title)
+{
+    common::Dialogs::FileDialogRequest request;
+    request.title = title;
+    request.startFolder = shellState().BukkenDir;
+    request.filter = QStringLiteral("物件ファイル (*.SD3 *.sd3)");
+    return request;
+}
 
 } // namespace
 
@@ -328,7 +339,7 @@ bool MDIFrm_STMENU::loadProject()
                                 sheets::bukken().lastError);
         return false;
     }
-    showMaximized();
+    common::showMaximizedOnScreen(this);
     if (shellState().NewFileFlag == 1) {
         trigger(QStringLiteral("mnu_G1"));
     }
@@ -343,6 +354,10 @@ QMdiSubWindow *MDIFrm_STMENU::addChild(QWidget *child)
     QMdiSubWindow *sub = m_area->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->installEventFilter(this);
+    // A child opens at the size its form was given (or asks for), as far as the frame's area allows.
+    const QSize wanted = child->testAttribute(Qt::WA_Resized) ? child->size() : child->sizeHint();
+    const QSize frame = sub->sizeHint() - child->sizeHint();
+    sub->resize((wanted + frame).boundedTo(m_area->viewport()->size()).expandedTo(QSize(200, 120)));
     return sub;
 }
 
@@ -460,11 +475,7 @@ void MDIFrm_STMENU::mnu_UPDATE_Click()
 void MDIFrm_STMENU::mnu_SAVE_Click()
 {
     for (;;) {
-        common::Dialogs::FileDialogRequest request;
-        request.title = QStringLiteral("名前を付けて保存");
-        request.startFolder = shellState().BukkenDir;
-        request.filter = QStringLiteral("物件ファイル (*.SD3 *.sd3)");
-        const QString chosen = common::dialogs().saveFile(request);
+        const QString chosen = common::dialogs().saveFile(projectFileRequest(QStringLiteral("名前を付けて保存")));
         if (chosen.isEmpty()) {
             return;
         }
@@ -597,11 +608,7 @@ void MDIFrm_STMENU::mnu_Dokkingu_Click()
         mnu_UPDATE_Click();
     }
     for (;;) {
-        common::Dialogs::FileDialogRequest request;
-        request.title = QStringLiteral("ﾄﾞｯｷﾝｸﾞﾌｧｲﾙ選択");
-        request.startFolder = shellState().BukkenDir;
-        request.filter = QStringLiteral("物件ファイル (*.SD3 *.sd3)");
-        const QString chosen = common::dialogs().openFile(request);
+        const QString chosen = common::dialogs().openFile(projectFileRequest(QStringLiteral("ﾄﾞｯｷﾝｸﾞﾌｧｲﾙ選択")));
         if (chosen.isEmpty()) {
             return;
         }

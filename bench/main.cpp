@@ -1,0 +1,205 @@
+// qmz3-bench: generates large synthetic projects and times the calculation on them.
+//
+//   qmz3-bench generate FILE [--sheets N] [--rows N] [--span N] [--lists N] [--root DIR]
+//   qmz3-bench run FILE [--no-check] [--root DIR]
+//
+// run calculates the project headless as the menu command does (the output tables emptied first)
+// and leaves the results in the file; then it times a bare bulk insert of the same calculated
+// rows into the same file, the floor no calculation can beat, and prints the ratio.
+
+#include "ProjectGenerator.h"
+
+#include "calc/CalcRun.h"
+#include "calc/KeisanWriter.h"
+#include "checks/InputCheck.h"
+#include "common/Paths.h"
+#include "db/Connection.h"
+#include "db/Statement.h"
+#include "shell/ShellState.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+using namespace qmz3;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void print(const QString &text)
+{
+    std::printf("%s\n", text.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+QString seconds(qint64 ms)
+{
+    return QString::number(double(ms) / 1000.0, 'f', 3) + u" s"_s;
+}
+
+long maxRssMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+QString option(const QStringList &args, const QString &name, const QString &fallback)
+{
+    const qsizetype i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
+}
+
+// The output tables the calculation run empties before a run.
+const char16_t *const outputTables[] = {
+    u"大集計",
+    u"部位別集計",
+    u"加工別集計",
+    u"部位別鋼材寸法集計",
+    u"加工別鋼材寸法集計",
+    u"部位別比較",
+    u"記号別集計",
+    u"記号別比較",
+    u"部位別塗装集計",
+    u"加工別塗装集計",
+    u"耐火部位階集計",
+    u"超音波集計",
+    u"ＳＲＣ階集計",
+    u"ＰＬ展開集計",
+    u"記号別集計横軸",
+    u"耐火部位階集計横軸",
+    u"超音波集計横軸",
+    u"節別集計",
+    u"節別集計横軸",
+    u"計算",
+    u"アンマッチ",
+    u"部材別集計",
+};
+
+// Inserts the rows of 計算 once more into an empty twin table, each bound value by value in one
+// transaction: what writing the calculated rows costs at the least.
+qint64 insertFloor(db::Connection &cn, qint64 *rows)
+{
+    const QString twin = db::quoteIdentifier(u"計算_下限"_s);
+    cn.exec(u"DROP TABLE IF EXISTS "_s + twin);
+    cn.exec(u"CREATE TABLE "_s + twin + u" AS SELECT * FROM \"計算\" WHERE 0"_s);
+    cn.exec(u"CREATE UNIQUE INDEX \"計算_下限.PrimaryKey\" ON "_s + twin + u" (\"キー\")"_s);
+    QElapsedTimer timer;
+    timer.start();
+    {
+        db::Transaction tx(cn);
+        db::Statement read = cn.prepare(u"SELECT * FROM \"計算\" ORDER BY \"キー\""_s);
+        const int n = read.columnCount();
+        db::Statement insert =
+            cn.prepare(u"INSERT INTO "_s + twin + u" ("_s + calc::KeisanWriter::keisanColumns() +
+                       u") VALUES ("_s + QStringList(n, u"?"_s).join(u", "_s) + u")"_s);
+        *rows = 0;
+        while (read.next()) {
+            insert.reset();
+            for (int c = 0; c < n; ++c) {
+                insert.bind(c + 1, read.value(c));
+            }
+            insert.exec();
+            ++*rows;
+        }
+        tx.commit();
+    }
+    const qint64 ms = timer.elapsed();
+    cn.exec(u"DROP TABLE "_s + twin);
+    return ms;
+}
+
+int run(const QString &file, bool check)
+{
+    db::Connection cn;
+    if (!cn.open(file)) {
+        print(u"cannot open "_s + file + u": "_s + cn.lastError());
+        return 1;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    {
+        db::Transaction tx(cn);
+        for (const char16_t *t : outputTables) {
+            const QString table = QString::fromUtf16(t);
+            if (cn.hasTable(table)) {
+                cn.exec(u"DELETE FROM "_s + db::quoteIdentifier(table));
+            }
+        }
+        tx.commit();
+    }
+    print(u"empty output tables: "_s + seconds(timer.elapsed()));
+    if (check) {
+        timer.restart();
+        checks::emptyCheckTables(cn);
+        checks::InputCheck inputCheck(cn);
+        const checks::CheckResult checked = inputCheck.ChkMain();
+        print(u"check: "_s + seconds(timer.elapsed()) + u", "_s + QString::number(checked.findings) +
+              u" findings"_s);
+        if (checked.verdict != checks::CheckVerdict::Clean) {
+            print(checked.verdict == checks::CheckVerdict::Errors
+                      ? u"input errors: the calculation does not run"_s
+                      : u"check did not finish: "_s + checked.error);
+            return 3;
+        }
+    }
+
+    timer.restart();
+    const calc::CalcResult result = calc::CalcMain(cn);
+    const qint64 calcMs = timer.elapsed();
+    if (!result.ok) {
+        print(u"calculation stopped: "_s + result.error);
+        return 2;
+    }
+    print(u"calculation: "_s + seconds(calcMs) + u", "_s + QString::number(result.sheets) + u" sheets, "_s +
+          QString::number(result.passes) + u" passes, "_s + QString::number(result.keisanRows) +
+          u" calculated rows, "_s + QString::number(result.unmatchRows) + u" mismatches"_s);
+
+    qint64 floorRows = 0;
+    const qint64 floorMs = insertFloor(cn, &floorRows);
+    print(u"bulk insert floor: "_s + seconds(floorMs) + u", "_s + QString::number(floorRows) + u" rows"_s);
+    if (floorMs > 0) {
+        print(u"ratio calculation / floor: "_s + QString::number(double(calcMs) / double(floorMs), 'f', 2));
+    }
+    print(u"peak memory: "_s + QString::number(maxRssMb()) + u" MB"_s);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3 || (args[1] != u"generate" && args[1] != u"run")) {
+        print(u"usage: qmz3-bench generate FILE [--sheets N] [--rows N] [--span N] [--lists N] "
+              u"[--root DIR]\n       qmz3-bench run FILE [--no-check] [--root DIR]"_s);
+        return 64;
+    }
+    const QString root = option(args, u"--root"_s, QStringLiteral(QMZ3_STAGED_ROOT));
+    common::paths().setRoot(root);
+    shell::resetShellState(root);
+    const QString file = args[2];
+    if (args[1] == u"generate") {
+        bench::GeneratorOptions o;
+        o.sheets = option(args, u"--sheets"_s, QString::number(o.sheets)).toInt();
+        o.rowsPerSheet = option(args, u"--rows"_s, QString::number(o.rowsPerSheet)).toInt();
+        o.floorSpan = option(args, u"--span"_s, QString::number(o.floorSpan)).toInt();
+        o.lists = qMax(1, option(args, u"--lists"_s, QString::number(o.lists)).toInt());
+        QElapsedTimer timer;
+        timer.start();
+        QString error;
+        if (!bench::generateProject(file, o, &error)) {
+            print(u"generate failed: "_s + error);
+            return 1;
+        }
+        print(u"generated "_s + file + u": "_s + QString::number(o.sheets) + u" sheets × "_s +
+              QString::number(o.rowsPerSheet) + u" rows in "_s + seconds(timer.elapsed()));
+        return 0;
+    }
+    return run(file, !args.contains(u"--no-check"_s));
+}

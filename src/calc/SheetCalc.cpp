@@ -1,0 +1,302 @@
+#include "calc/SheetCalc.h"
+
+#include "calc/CalcCacheLoader.h"
+#include "calc/Decomposition.h"
+#include "calc/NumText.h"
+#include "calc/RowCalculator.h"
+#include "calc/SetsuKaiHenkan.h"
+#include "calc/SheetRows.h"
+#include "common/ByteText.h"
+#include "common/NumberText.h"
+#include "db/Connection.h"
+#include "db/Statement.h"
+
+#include <QHash>
+
+namespace qmz3::calc {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Grid rows hold their cells as the sheet documents do: column c at index c - 1.
+QString cell(const QStringList &cells, int column)
+{
+    return cells.value(column - 1);
+}
+
+// The "@" pattern: right-aligned in width, a blank text as blanks.
+QString at(const QString &text, int width)
+{
+    return rightAligned(text, width);
+}
+
+// A cell read by the rule of its column; blank cells give blanks of the field width.
+QString firstBytes(const QString &text, int width)
+{
+    return isBlank(text) ? QString(width, u' ') : common::MidByte(text, 1, width);
+}
+
+QString floorText(const QString &text)
+{
+    if (isBlank(text)) {
+        return QStringLiteral("  ");
+    }
+    bool numeric = false;
+    numOrZero(text, &numeric);
+    return numeric ? at(text, 2) : text.leftJustified(2, u' ');
+}
+
+QString yesNo(const QString &text)
+{
+    if (text == u"あり") {
+        return QStringLiteral("1");
+    }
+    if (text == u"なし") {
+        return QStringLiteral("2");
+    }
+    return QStringLiteral(" ");
+}
+
+QString orBlanks(const QString &code, int width)
+{
+    return code.isEmpty() ? QString(width, u' ') : code;
+}
+
+class SheetCalculator
+{
+public:
+    SheetCalculator(const CalcCache &cache, const QHash<QString, QString> &grades,
+                    const QHash<int, QString> &joints)
+        : m_cache(cache), m_grades(grades), m_joints(joints), rc(cache)
+    {}
+
+    // CalcSheetRow: the lines of the row in rc.row into the totals, its cells into result.
+    void calcRow(int kind, bool listRow, SheetRowResult &result)
+    {
+        const int s = shapeIndex(rc.row.zaisyu);
+        const BunkaiRule &rule = m_cache.bunkaiRule[s];
+        if (rule.bunkaiFlag == 0) {
+            if (!isBlank(rc.row.zaisyu)) {
+                rc.ClearKeisanRow();
+                rc.CalcRow(kind, 0, 0, true);
+                addTotal();
+                show(result, listRow);
+            }
+            if (rc.IsAutoWeld(s)) {
+                rc.CalcAutoWeld(kind, s, true);
+                addTotal();
+            }
+            return;
+        }
+        for (int part : decompositionParts(s, rule, rc.IsAutoWeld(s))) {
+            rc.ClearKeisanRow();
+            rc.CalcRow(kind, s, part, true);
+            addTotal();
+        }
+        show(result, true);
+    }
+
+    std::array<common::Currency, 3> totals{};
+    RowCalculator rc;
+
+private:
+    void addTotal()
+    {
+        const KeisanRow &k = rc.keisan;
+        if (!k.quantity.isZero() && k.daiBunrui >= 1 && k.daiBunrui <= 3) {
+            totals[k.daiBunrui - 1] += k.weight.toCurrency();
+        }
+    }
+
+    // GetZaisituName: the grade name for steel and bolts, the joint name for welds.
+    QString zaisituName(int mode, const QString &code) const
+    {
+        if (mode == 1 || mode == 2) {
+            return m_grades.value(code.trimmed().toUpper(), QString(8, u' '));
+        }
+        if (mode == 3) {
+            return m_joints.value(int(wholeOrZero(code)), QString(8, u' '));
+        }
+        return QString();
+    }
+
+    void show(SheetRowResult &r, bool stars)
+    {
+        r.touched = true;
+        r.stars = stars;
+        if (stars) {
+            r.quantity = r.unitWeight = r.name = QStringLiteral("********");
+            r.weight = QStringLiteral("*********");
+            r.quantityRed = r.weightRed = false;
+            return;
+        }
+        const KeisanRow &k = rc.keisan;
+        r.quantity = common::FormatNum(k.quantity.toCurrency(), u"###0.000"_s);
+        r.quantityRed = k.quantity.isZero();
+        r.unitWeight = common::FormatNum(k.unitWeight.toCurrency(), u"###0.000"_s);
+        r.weight = common::FormatNum(k.weight.toCurrency(), u"#####0.00"_s);
+        r.weightRed = k.weight.isZero();
+        r.name = zaisituName(k.daiBunrui, k.zaisituTugite);
+    }
+
+    const CalcCache &m_cache;
+    const QHash<QString, QString> &m_grades;
+    const QHash<int, QString> &m_joints;
+};
+
+} // namespace
+
+HiroiHead ReadSheetHead(int kind, const SheetHeadControls &c)
+{
+    HiroiHead h;
+    if (kind == 1) {
+        h.bui = orBlanks(c.bui, 2);
+        h.setsu = orBlanks(c.setsu, 2);
+        h.kai1 = orBlanks(c.kai1, 2);
+        h.kai2 = orBlanks(c.kai2, 2);
+        h.kigou = orBlanks(c.kigou, 10);
+        h.bubunMeisho = orBlanks(c.bubunMeisho, 10);
+        h.shiryouNagasa = orBlanks(c.shiryouNagasa, 6);
+        h.shiryouMenseki = orBlanks(c.shiryouMenseki, 5);
+        h.baisu = isBlank(c.baisu) ? QString(3, u' ') : at(c.baisu, 3);
+        h.tosouShiji = c.tosouIndex == 1 ? QStringLiteral("1") : QStringLiteral(" ");
+        h.kakouShiji = orBlanks(c.kakou, 2);
+        h.seq = isBlank(c.seq) ? QString(5, u' ') : at(c.seq, 5);
+        h.srcKai = orBlanks(c.srcKai, 2);
+    } else {
+        h.tosouShiji = QStringLiteral(" ");
+        h.listKigou = isBlank(c.kigou) ? QString(16, u' ') : c.kigou.leftJustified(16, u' ');
+        h.listTosouShiji = c.tosouIndex == 1 ? QStringLiteral("1") : QStringLiteral(" ");
+        h.listSeq = isBlank(c.seq) ? QString(5, u' ') : at(c.seq, 5);
+    }
+    return h;
+}
+
+HiroiRow ReadSheetRow(int kind, const QStringList &cells)
+{
+    auto col = [&](int c) { return cell(cells, c); };
+    auto pattern = [&](int c, int width) {
+        return isBlank(col(c)) ? QString(width, u' ') : at(col(c).trimmed(), width);
+    };
+    HiroiRow r;
+    r.memo = firstBytes(col(2), 16);
+    r.zaisituTugite = firstBytes(col(3), 1);
+    r.zaisyu = firstBytes(col(4), 2);
+    r.sizeA = pattern(5, 4) + pattern(6, 1);
+    r.sizeB = pattern(7, 4) + pattern(8, 1);
+    r.sizeC = pattern(9, 3) + pattern(10, 1);
+    r.sizeD = pattern(11, 3) + pattern(12, 1);
+    r.fugou = isBlank(col(13)) ? QStringLiteral(" ") : col(13).left(1);
+    r.sunpouW = pattern(14, 6);
+    r.sunpouL = pattern(15, 6);
+    const bool takeOff = kind == 2;
+    if (takeOff) {
+        r.c9Kasho = pattern(16, 3);
+        r.c9Baisu = pattern(17, 3);
+        r.sanshouList = firstBytes(col(18), 16);
+        r.kakouCode = firstBytes(col(19), 2);
+        r.srcKai = floorText(col(21));
+        r.taikaKai = floorText(col(30));
+        r.tosouShiji = yesNo(col(31));
+    } else {
+        r.d9Kasho = pattern(16, 3);
+        r.c9Kasho = QStringLiteral("  1");
+        r.c9Baisu = QStringLiteral("  1");
+        r.d9Baisu = QStringLiteral("  1");
+        r.tosouShiji = QStringLiteral("1");
+    }
+    r.kogenShiji = firstBytes(col(20), 1);
+    r.ultraKasho = pattern(22, 3);
+    r.sumiShiji = isBlank(col(23)) ? QStringLiteral(" ") : col(23).left(1);
+    r.bunkaiYousetsu = yesNo(col(24));
+    r.taikaCode = firstBytes(col(25), 1);
+    r.taikaAtsu = pattern(26, 3);
+    r.taikaKeijou = pattern(27, 1);
+    r.taikaItojaku = pattern(28, 4);
+    r.taikaSunpou = pattern(29, 6);
+    r.tosouCode = firstBytes(col(32), 1);
+    r.tosouKeijou = pattern(33, 1);
+    r.tosouNagasa = pattern(34, 6);
+    r.shouryaku = isBlank(col(35)) ? QString(5, u' ') : col(35);
+    r.seq = pattern(42, 5);
+    return r;
+}
+
+SheetCalcResult CalcSheet(db::Connection &cn, int kind, const HiroiHead &head,
+                          const QVector<QStringList> &grid)
+{
+    SheetCalcResult result;
+    result.rows.resize(grid.size());
+    CalcCache cache;
+    if (!RebuildSetsuKaiHenkan(cn, &result.error) || !loadCalcCache(cn, cache, &result.error)) {
+        result.ok = false;
+        return result;
+    }
+    QHash<QString, QString> grades;
+    QHash<int, QString> joints;
+    {
+        db::Statement st = cn.prepare(u"SELECT \"材質コード\", \"材質名称\" FROM \"物件概要２材質\""_s);
+        while (st.next()) {
+            const QString code = st.value(0).toString().trimmed().toUpper();
+            if (!grades.contains(code)) {
+                grades.insert(code, st.isNull(1) ? QString(8, u' ') : st.value(1).toString());
+            }
+        }
+        db::Statement j = cn.prepare(u"SELECT \"継手コード\", \"継手名称\" FROM \"継手コード名称\""_s);
+        while (j.next()) {
+            const int code = int(j.value(0).toLongLong());
+            if (!joints.contains(code)) {
+                joints.insert(code, j.isNull(1) ? QString(8, u' ') : j.value(1).toString());
+            }
+        }
+    }
+
+    SheetCalculator calc(cache, grades, joints);
+    RowCalculator &rc = calc.rc;
+    rc.head = head;
+    if (kind == 2) {
+        rc.setHeadCodes(cache.GetBuiVHKbn(int(isBlank(head.bui) ? 0 : wholeOrZero(head.bui))));
+        int passFrom = 0;
+        if (rc.keisan.vh == 1) {
+            passFrom = int(isBlank(head.setsu) ? 0 : wholeOrZero(head.setsu));
+        } else if (rc.keisan.vh == 2) {
+            passFrom = cache.SetsuKaiLookup(head.kai1, 1);
+        }
+        rc.setPassCodes(passFrom);
+        ReferenceLists lists(cn);
+        for (qsizetype i = 0; i < grid.size(); ++i) {
+            const HiroiRow row = ReadSheetRow(2, grid[i]);
+            if (isBlank(cell(grid[i], 18))) {
+                rc.row = row;
+                calc.calcRow(2, false, result.rows[i]);
+                continue;
+            }
+            const ReferenceList *list = lists.find(cell(grid[i], 18));
+            if (!list || list->rows.isEmpty()) {
+                continue;
+            }
+            rc.head.listKigou = list->symbol;
+            rc.head.listTosouShiji = list->tosouShiji;
+            rc.head.listSeq = list->seq;
+            for (const HiroiRow &listRow : list->rows) {
+                rc.row = expandedListRow(listRow, row);
+                calc.calcRow(5, true, result.rows[i]);
+            }
+        }
+    } else {
+        rc.setHeadCodes(0);
+        rc.setPassCodes(0);
+        for (qsizetype i = 0; i < grid.size(); ++i) {
+            rc.row = ReadSheetRow(5, grid[i]);
+            calc.calcRow(5, false, result.rows[i]);
+        }
+    }
+    result.totals = calc.totals;
+    for (int t = 0; t < 3; ++t) {
+        result.totalTexts[t] = rightAligned(common::FormatNum(calc.totals[t], u"######0.00"_s), 10);
+    }
+    return result;
+}
+
+} // namespace qmz3::calc

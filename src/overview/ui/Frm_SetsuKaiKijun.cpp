@@ -1,0 +1,445 @@
+#include "overview/ui/Frm_SetsuKaiKijun.h"
+
+#include "common/Dialogs.h"
+#include "overview/GridClip.h"
+#include "overview/ui/OverviewWindows.h"
+#include "overview/ui/SetsuKaiModel.h"
+#include "sheets/BukkenDB.h"
+#include "sheets/SheetClipboard.h"
+#include "shell/ui/MDIFrm_STMENU.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace qmz3::overview::ui {
+
+namespace {
+
+// Cell editor: at most two characters of the keys the column accepts.
+class SetsuKaiDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        auto *e = qobject_cast<QLineEdit *>(QStyledItemDelegate::createEditor(parent, option, index));
+        if (e) {
+            e->setMaxLength(2);
+            const QString pattern =
+                index.column() == 0 ? QStringLiteral("[0-9BFMPR ]*") : QStringLiteral("[0-9 ]*");
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), e));
+        }
+        return e;
+    }
+
+    // Enter, Up and Down end the edit and then act as they do on the grid (the F/R completion
+    // and the walk), which would otherwise never see them.
+    std::function<void(int key, bool shift)> onLeaveKey;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && onLeaveKey) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const int k = key->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Up || k == Qt::Key_Down) {
+                auto *editor = qobject_cast<QWidget *>(object);
+                Q_EMIT commitData(editor);
+                Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+                onLeaveKey(k, key->modifiers() & Qt::ShiftModifier);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+};
+
+} // namespace
+
+Frm_SetsuKaiKijun::Frm_SetsuKaiKijun(QWidget *parent)
+    : OverviewScreen(GuidedEntry::Screen::SetsuKai, QStringLiteral("節・階基準"), parent)
+{
+    auto *layout = new QVBoxLayout(panel());
+    auto *bar = new QMenuBar(panel());
+    bar->setNativeMenuBar(false);
+    layout->setMenuBar(bar);
+    bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"))->setEnabled(false);
+    mnu_Edit = bar->addMenu(QStringLiteral("編集(&E)"));
+    mnu_Edit->setObjectName(QStringLiteral("mnu_Edit"));
+    const char16_t *editItems[] = {u"切り取り(&T)",      u"ｺﾋﾟｰ(&C)", u"貼り付け(&P)", u"行挿入（空白）(&H)",
+                                   u"行挿入(ｺﾋﾟｰ）(&I)", u"ｸﾘｱ(&K)",  u"行削除(&D)"};
+    for (int i = 0; i < 7; ++i) {
+        QAction *a = mnu_Edit->addAction(QString::fromUtf16(editItems[i]));
+        a->setObjectName(QStringLiteral("mnu_Edit_Sub(%1)").arg(i));
+        connect(a, &QAction::triggered, this, [this, i] { mnu_Edit_Sub_Click(i); });
+        mnu_Edit_Sub << a;
+    }
+    connect(mnu_Edit, &QMenu::aboutToShow, this, &Frm_SetsuKaiKijun::mnu_Edit_Click);
+
+    QMenu *gaiyo = bar->addMenu(QStringLiteral("概要(&G)"));
+    const struct
+    {
+        const char *name;
+        const char16_t *caption;
+        GuidedEntry::Screen screen;
+    } screens[] = {{"mnu_Gaiyo_1", u"物件概要１", GuidedEntry::Screen::G1},
+                   {"mnu_Gaiyo_2", u"物件概要２", GuidedEntry::Screen::G2},
+                   {"mnu_Gaiyo_3", u"物件概要３", GuidedEntry::Screen::G3},
+                   {"mnu_Gaiyo_4", u"節・階基準", GuidedEntry::Screen::None}};
+    for (const auto &s : screens) {
+        QAction *a = gaiyo->addAction(QString::fromUtf16(s.caption));
+        a->setObjectName(QString::fromLatin1(s.name));
+        const GuidedEntry::Screen target = s.screen;
+        if (target != GuidedEntry::Screen::None) {
+            connect(a, &QAction::triggered, this, [target] { displayScreen(target); });
+        }
+    }
+    QMenu *hiroi = bar->addMenu(QStringLiteral("拾い(&H)"));
+    const struct
+    {
+        const char *name;
+        const char16_t *caption;
+        const char *command;
+    } sheets[] = {{"mnu_Hiroi_C1", u"C9 拾い", "mnu_C1"}, {"mnu_Hiroi_D1", u"D9 参照ﾘｽﾄ", "mnu_D1"}};
+    for (const auto &s : sheets) {
+        QAction *a = hiroi->addAction(QString::fromUtf16(s.caption));
+        a->setObjectName(QString::fromLatin1(s.name));
+        const QString command = QString::fromLatin1(s.command);
+        connect(a, &QAction::triggered, this, [command] {
+            if (auto *frame = shell::MDIFrm_STMENU::instance()) {
+                frame->trigger(command);
+            }
+        });
+    }
+    for (const char16_t *name : {u"ﾏｽﾀｰ(&M)", u"計算(&C)", u"印刷(&P)", u"ｵﾌﾟｼｮﾝ(&O)"}) {
+        bar->addMenu(QString::fromUtf16(name))->setEnabled(false);
+    }
+    QMenu *window = bar->addMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));
+    const char *arrange[] = {"mnu_UDTILE", "mnu_LRTILE", "mnu_CASCADE"};
+    const char16_t *arrangeCaptions[] = {u"上下に並べて表示(&O)", u"左右に並べて表示(&V)", u"重ねて表示(&C)"};
+    for (int i = 0; i < 3; ++i) {
+        QAction *a = window->addAction(QString::fromUtf16(arrangeCaptions[i]));
+        a->setObjectName(QStringLiteral("mnu_Window_Sub(%1)").arg(i));
+        const QString command = QString::fromLatin1(arrange[i]);
+        connect(a, &QAction::triggered, this, [command] {
+            if (auto *frame = shell::MDIFrm_STMENU::instance()) {
+                frame->trigger(command);
+            }
+        });
+    }
+
+    m_model = new SetsuKaiModel(this);
+    SS = new QTableView(panel());
+    SS->setObjectName(QStringLiteral("SS"));
+    SS->setModel(m_model);
+    auto *delegate = new SetsuKaiDelegate(SS);
+    delegate->onLeaveKey = [this](int key, bool shift) { gridKey(key, shift); };
+    SS->setItemDelegate(delegate);
+    SS->verticalHeader()->setDefaultSectionSize(17); // 13.02 points
+    SS->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                        QAbstractItemView::EditKeyPressed);
+    SS->setContextMenuPolicy(Qt::CustomContextMenu);
+    SS->installEventFilter(this);
+    connect(SS, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        mnu_Edit_Click();
+        mnu_Edit->popup(SS->viewport()->mapToGlobal(pos));
+    });
+    connect(SS->verticalHeader(), &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        mnu_Edit_Click();
+        mnu_Edit->popup(SS->verticalHeader()->mapToGlobal(pos));
+    });
+    SS->verticalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    const int digit = SS->fontMetrics().horizontalAdvance(u'0');
+    SS->setColumnWidth(0, digit * 4 + 12);
+    SS->setColumnWidth(1, digit * 4 + 12);
+    SS->setColumnWidth(2, digit * 6 + 12);
+    SS->verticalHeader()->setMinimumWidth(digit * 3 + 8);
+    SS->setFixedWidth(digit * 17 + 80);
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(SS);
+    auto *example =
+        new QLabel(QStringLiteral("（入力例）地下１階 一般４階\n\n"
+                                  "  階  節\n  B1   1\n   1   1\n   2   2\n   3   2\n   4   3\n  R    3\n\n"
+                                  "階に対する節を１から連番で入力"),
+                   panel());
+    example->setObjectName(QStringLiteral("vaSpread1"));
+    example->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    row->addWidget(example, 1);
+    layout->addLayout(row, 1);
+    auto *close = new QPushButton(QStringLiteral("閉じる"), panel());
+    close->setObjectName(QStringLiteral("cmd_FormClose"));
+    connect(close, &QPushButton::clicked, this, &Frm_SetsuKaiKijun::closeScreen);
+    layout->addWidget(close, 0, Qt::AlignRight);
+
+    // The frame switches this window's own menus with its menu rules (off while a modal run works).
+    if (auto *frame = shell::MDIFrm_STMENU::instance()) {
+        connect(frame, &shell::MDIFrm_STMENU::childMenusChanged, this,
+                [this, bar](const QString &name, bool enabled) {
+                    if (name == objectName()) {
+                        bar->setEnabled(enabled);
+                    }
+                });
+    }
+
+    m_model->grid().load(sheets::bukken());
+    m_model->reload();
+    setActive(1, 1);
+}
+
+int Frm_SetsuKaiKijun::activeRow() const
+{
+    return SS->currentIndex().isValid() ? SS->currentIndex().row() + 1 : 1;
+}
+
+int Frm_SetsuKaiKijun::activeColumn() const
+{
+    return SS->currentIndex().isValid() ? SS->currentIndex().column() + 1 : 1;
+}
+
+void Frm_SetsuKaiKijun::setActive(int row, int column)
+{
+    SS->setCurrentIndex(m_model->index(row - 1, column - 1));
+}
+
+SetsuKaiGrid::Selection Frm_SetsuKaiKijun::selection() const
+{
+    SetsuKaiGrid::Selection s;
+    const QModelIndexList cells = SS->selectionModel()->selectedIndexes();
+    const int r = activeRow();
+    s.wholeRows = SS->selectionModel()->isRowSelected(r - 1, {});
+    if (cells.isEmpty()) {
+        s.row1 = s.row2 = r;
+        s.col1 = s.col2 = activeColumn();
+        return s;
+    }
+    s.row1 = s.col1 = 1 << 20;
+    s.row2 = s.col2 = 0;
+    for (const QModelIndex &i : cells) {
+        s.row1 = std::min(s.row1, i.row() + 1);
+        s.row2 = std::max(s.row2, i.row() + 1);
+        s.col1 = std::min(s.col1, i.column() + 1);
+        s.col2 = std::max(s.col2, i.column() + 1);
+    }
+    return s;
+}
+
+void Frm_SetsuKaiKijun::selectRows(int first, int last)
+{
+    SS->clearSelection();
+    SS->selectionModel()->select(QItemSelection(m_model->index(first - 1, 0), m_model->index(last - 1, 2)),
+                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+namespace {
+
+// The shared clip flags with the texts on the system clipboard, as the grids leave them.
+GridClip currentClip()
+{
+    const sheets::ClipState &state = sheets::clipState();
+    GridClip clip;
+    clip.gClipRows = state.gClipRows;
+    clip.gClipKind = state.gClipKind;
+    clip.gClipRowCount = state.gClipRowCount;
+    clip.cells = sheets::parseClipText(QApplication::clipboard()->text());
+    return clip;
+}
+
+void publish(const GridClip &clip)
+{
+    sheets::clipState() = {clip.gClipRows, clip.gClipKind, clip.gClipRowCount};
+    QApplication::clipboard()->setText(sheets::joinClipText(clip.cells));
+}
+
+} // namespace
+
+void Frm_SetsuKaiKijun::Copy_SS()
+{
+    GridClip clip;
+    m_model->grid().copy(selection(), clip);
+    publish(clip);
+}
+
+void Frm_SetsuKaiKijun::Cut_SS()
+{
+    GridClip clip;
+    m_model->grid().cut(selection(), clip);
+    publish(clip);
+    m_model->reload();
+}
+
+void Frm_SetsuKaiKijun::Paste_SS()
+{
+    if (m_model->grid().paste(selection(), activeRow(), currentClip())) {
+        m_model->reload();
+    }
+}
+
+void Frm_SetsuKaiKijun::InsC_SS()
+{
+    const int r = activeRow();
+    const GridClip clip = currentClip();
+    if (clip.gClipKind != u"Setukai") {
+        return;
+    }
+    if (m_model->grid().insertWouldLoseRows(r, clip.gClipRowCount)) {
+        common::dialogs().warning(QStringLiteral("行数が９９行を超えるため、行挿入できません。"));
+        return;
+    }
+    m_model->grid().insertCopied(r, clip);
+    m_model->reload();
+    selectRows(r, r + clip.gClipRowCount - 1);
+}
+
+void Frm_SetsuKaiKijun::Clear_SS()
+{
+    m_model->grid().clear(selection());
+    m_model->reload();
+}
+
+void Frm_SetsuKaiKijun::mnu_Edit_Click()
+{
+    const bool rows = selection().wholeRows;
+    for (int i = 3; i <= 6; ++i) {
+        mnu_Edit_Sub[i]->setEnabled(true);
+    }
+    for (int i : {3, 4, 6}) {
+        mnu_Edit_Sub[i]->setEnabled(rows);
+    }
+}
+
+bool Frm_SetsuKaiKijun::isEditItemEnabled(int index) const
+{
+    return mnu_Edit_Sub.value(index) && mnu_Edit_Sub[index]->isEnabled();
+}
+
+void Frm_SetsuKaiKijun::mnu_Edit_Sub_Click(int index)
+{
+    if (index == 6) {
+        const auto answer = common::dialogs().message(
+            QStringLiteral("行削除を行います。よろしいですか？"), QString(), common::Dialogs::Icon::Question,
+            common::Dialogs::Buttons::OkCancel, common::Dialogs::Answer::Cancel);
+        if (answer != common::Dialogs::Answer::Ok) {
+            return;
+        }
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SS->setUpdatesEnabled(false);
+    const SetsuKaiGrid::Selection s = selection();
+    switch (index) {
+    case 0:
+        Cut_SS();
+        break;
+    case 1:
+        Copy_SS();
+        break;
+    case 2:
+        Paste_SS();
+        break;
+    case 3:
+        if (m_model->grid().insertWouldLoseRows(s.row1, s.row2 - s.row1 + 1)) {
+            QApplication::restoreOverrideCursor();
+            common::dialogs().warning(QStringLiteral("行数が９９行を超えるため、行挿入できません。"));
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        } else {
+            m_model->grid().insertBlankRows(s.row1, s.row2 - s.row1 + 1);
+            m_model->reload();
+        }
+        break;
+    case 4:
+        InsC_SS();
+        break;
+    case 5:
+        Clear_SS();
+        break;
+    case 6:
+        m_model->grid().deleteRows(s.row1, s.row2);
+        m_model->reload();
+        break;
+    default:
+        break;
+    }
+    SS->setUpdatesEnabled(true);
+    QApplication::restoreOverrideCursor();
+}
+
+void Frm_SetsuKaiKijun::completeActive()
+{
+    const int r = activeRow(), c = activeColumn();
+    SetsuKaiGrid &g = m_model->grid();
+    const QString done = SetsuKaiGrid::completeFR(g.cell(r, c));
+    if (done != g.cell(r, c)) {
+        g.setCell(r, c, done);
+        const QModelIndex i = m_model->index(r - 1, c - 1);
+        Q_EMIT m_model->dataChanged(i, i);
+    }
+}
+
+bool Frm_SetsuKaiKijun::gridKey(int key, bool shift)
+{
+    const int r = activeRow(), c = activeColumn();
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (c == 1) {
+            completeActive();
+            setActive(shift ? std::max(r - 1, 1) : r, 2);
+        } else {
+            setActive(shift ? r : std::min(r + 1, m_model->rowCount()), 1);
+        }
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        completeActive();
+        setActive(key == Qt::Key_Up ? std::max(r - 1, 1) : std::min(r + 1, m_model->rowCount()), c);
+        return true;
+    case Qt::Key_Delete:
+        if (c != 3) {
+            m_model->setData(m_model->index(r - 1, c - 1), QString(), Qt::EditRole);
+        }
+        return true;
+    case Qt::Key_Home:
+        setActive(r, 1);
+        return true;
+    case Qt::Key_End:
+        setActive(r, 2);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Frm_SetsuKaiKijun::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == SS && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (gridKey(key->key(), key->modifiers() & Qt::ShiftModifier)) {
+            return true;
+        }
+    }
+    return OverviewScreen::eventFilter(watched, event);
+}
+
+bool Frm_SetsuKaiKijun::queryUnload()
+{
+    if (!m_model->grid().save(sheets::bukken())) {
+        common::dialogs().runtimeError(QStringLiteral("Frm_節階基準"), 0, sheets::bukken().cn.lastError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace qmz3::overview::ui

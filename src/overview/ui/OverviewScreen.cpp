@@ -1,0 +1,146 @@
+#include "overview/ui/OverviewScreen.h"
+
+#include "overview/ui/OverviewWindows.h"
+#include "shell/ui/MDIFrm_STMENU.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace qmz3::overview::ui {
+
+OverviewScreen::OverviewScreen(GuidedEntry::Screen screen, const QString &caption, QWidget *parent)
+    : QWidget(parent), m_screen(screen)
+{
+    setObjectName(GuidedEntry::formName(screen));
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_panel = new QWidget;
+    m_scroll->setWidget(m_panel);
+    layout->addWidget(m_scroll);
+    resize(1018, 627); // 15270 x 9400 twips
+}
+
+void OverviewScreen::activated()
+{
+    GuidedEntry::activated(m_screen);
+    if (auto *frame = shell::MDIFrm_STMENU::instance()) {
+        frame->SetMdiMenuState(objectName(), 0);
+        frame->StatusBarDsp(0);
+    }
+}
+
+void OverviewScreen::closeScreen()
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        sub->close();
+    } else {
+        close();
+    }
+}
+
+void OverviewScreen::setRing(const QStringList &objectNames)
+{
+    m_ring = objectNames;
+    for (const QString &name : objectNames) {
+        if (QWidget *w = findChild<QWidget *>(name)) {
+            w->installEventFilter(this);
+            // An editable combo box types into its own line edit.
+            if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit()) {
+                combo->lineEdit()->installEventFilter(this);
+            }
+        }
+    }
+}
+
+void OverviewScreen::focusField(const QString &objectName)
+{
+    if (QWidget *w = findChild<QWidget *>(objectName)) {
+        w->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void OverviewScreen::FocusMove(const QString &from, bool backwards)
+{
+    const int i = int(m_ring.indexOf(from));
+    if (i < 0 || m_ring.isEmpty()) {
+        return;
+    }
+    const int n = int(m_ring.size());
+    focusField(m_ring[(i + (backwards ? n - 1 : 1)) % n]);
+}
+
+bool OverviewScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            QString name = watched->objectName();
+            if (!m_ring.contains(name) && watched->parent()) {
+                name = watched->parent()->objectName();
+            }
+            if (m_ring.contains(name)) {
+                FocusMove(name, key->modifiers() & Qt::ShiftModifier);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void OverviewScreen::closeEvent(QCloseEvent *event)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = queryUnload();
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        event->ignore();
+        // The frame hears of a close before the screen refuses it; tell it again that the screen
+        // is still here, after its own report.
+        if (auto *frame = shell::MDIFrm_STMENU::instance()) {
+            const QString name = objectName();
+            QMetaObject::invokeMethod(
+                frame, [frame, name] { frame->SetMdiMenuState(name, 0); }, Qt::QueuedConnection);
+        }
+        return;
+    }
+    event->accept();
+    if (auto *frame = shell::MDIFrm_STMENU::instance()) {
+        frame->StatusBarDsp(0);
+        frame->SetMdiMenuState(objectName(), 1);
+    }
+    const GuidedEntry::Screen next = GuidedEntry::closed(m_screen);
+    if (next != GuidedEntry::Screen::None) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        displayScreen(next);
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void OverviewScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        activated();
+    }
+}
+
+void OverviewScreen::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
+        !qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        activated();
+    }
+}
+
+} // namespace qmz3::overview::ui

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "overview/GuidedEntry.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class QScrollArea;
+
+namespace qmz3::overview::ui {
+
+// What the overview and node/floor screens share: an MDI child (or a plain window until the MDI
+// frame shows it) that validates and writes on close, tells the frame and the guided entry about
+// its activation and close, and moves the focus along a ring of fields with Enter.
+class OverviewScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    OverviewScreen(GuidedEntry::Screen screen, const QString &caption, QWidget *parent = nullptr);
+
+    GuidedEntry::Screen screen() const { return m_screen; }
+    // Called when the screen becomes the active window.
+    void activated();
+    // Closes the MDI sub-window around the screen, or the screen itself.
+    void closeScreen();
+    // Moves the focus from the named field to the next (or previous) one of the ring.
+    void FocusMove(const QString &from, bool backwards);
+
+protected:
+    // Validates and writes; false keeps the screen open (the field to focus is set by the screen).
+    virtual bool queryUnload() = 0;
+    void setRing(const QStringList &objectNames);
+    // The inner panel, inside a scroll area that shows bars when the window is smaller.
+    QWidget *panel() const { return m_panel; }
+    void focusField(const QString &objectName);
+
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    GuidedEntry::Screen m_screen;
+    QStringList m_ring;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_panel = nullptr;
+};
+
+} // namespace qmz3::overview::ui

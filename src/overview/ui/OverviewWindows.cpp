@@ -1,0 +1,79 @@
+#include "overview/ui/OverviewWindows.h"
+
+#include "common/ui/FormRegistry.h"
+#include "overview/OverviewState.h"
+#include "overview/ui/Frm_BuzaiSansyou.h"
+#include "overview/ui/Frm_G1.h"
+#include "overview/ui/Frm_G2.h"
+#include "overview/ui/Frm_G3.h"
+#include "overview/ui/Frm_SetsuKaiKijun.h"
+#include "overview/ui/SheetPickerHooks.h"
+#include "shell/ui/MDIFrm_STMENU.h"
+#include "sheets/SheetCalculators.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace qmz3::overview::ui {
+
+QWidget *displayScreen(GuidedEntry::Screen screen)
+{
+    const QString name = GuidedEntry::formName(screen);
+    if (QWidget *loaded = common::loadedForm(name)) {
+        QWidget *window =
+            qobject_cast<QMdiSubWindow *>(loaded->parentWidget()) ? loaded->parentWidget() : loaded;
+        window->show();
+        window->raise();
+        window->activateWindow();
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(window)) {
+            sub->mdiArea()->setActiveSubWindow(sub);
+        }
+        return loaded;
+    }
+    OverviewScreen *w = nullptr;
+    switch (screen) {
+    case GuidedEntry::Screen::G1:
+        w = new Frm_G1;
+        break;
+    case GuidedEntry::Screen::G2:
+        w = new Frm_G2;
+        break;
+    case GuidedEntry::Screen::G3:
+        w = new Frm_G3;
+        break;
+    case GuidedEntry::Screen::SetsuKai:
+        w = new Frm_SetsuKaiKijun;
+        break;
+    default:
+        return nullptr;
+    }
+    if (auto *frame = shell::MDIFrm_STMENU::instance()) {
+        QMdiSubWindow *sub = frame->addChild(w);
+        QObject::connect(frame->mdiArea(), &QMdiArea::subWindowActivated, w, [w, sub](QMdiSubWindow *active) {
+            if (active == sub) {
+                w->activated();
+            }
+        });
+        sub->move(1, 1);
+        sub->show();
+        frame->mdiArea()->setActiveSubWindow(sub);
+        w->activated();
+    } else {
+        w->show();
+        w->raise();
+    }
+    return w;
+}
+
+void connectOverviewCommands(shell::MDIFrm_STMENU &frame)
+{
+    frame.setCommand(QStringLiteral("mnu_G1"), [] { displayScreen(GuidedEntry::Screen::G1); });
+    frame.setCommand(QStringLiteral("mnu_G2"), [] { displayScreen(GuidedEntry::Screen::G2); });
+    frame.setCommand(QStringLiteral("mnu_G3"), [] { displayScreen(GuidedEntry::Screen::G3); });
+    frame.setCommand(QStringLiteral("mnu_KKIJYUN"), [] { displayScreen(GuidedEntry::Screen::SetsuKai); });
+    frame.setCommand(QStringLiteral("mnu_MST_SANSYOU"), [] { Frm_BuzaiSansyou::showProjectWindow(); });
+    frame.setCommand(QStringLiteral("Gusset_Init"), [] { sheets::Gusset_Init(); });
+    connectSheetPickers();
+}
+
+} // namespace qmz3::overview::ui

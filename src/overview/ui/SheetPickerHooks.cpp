@@ -1,0 +1,60 @@
+#include "overview/ui/SheetPickerHooks.h"
+
+#include "common/ui/FormRegistry.h"
+#include "overview/BuzaiTransfer.h"
+#include "overview/ShapePicker.h"
+#include "overview/ui/Frm_BuzaiSansyou.h"
+#include "overview/ui/Frm_Gusset.h"
+#include "overview/ui/Frm_ShapePicker.h"
+#include "overview/ui/SheetPickers.h"
+#include "overview/ui/SheetTarget.h"
+#include "sheets/SheetEditState.h"
+#include "sheets/ui/SheetHooks.h"
+#include "sheets/ui/SheetWindow.h"
+
+#include <QTabWidget>
+#include <QTableWidget>
+
+namespace qmz3::overview::ui {
+
+void connectSheetPickers()
+{
+    sheets::SheetHooks &hooks = sheets::sheetHooks();
+    hooks.memberReference = [](sheets::SheetWindow *) { Frm_BuzaiSansyou::showProjectWindow(); };
+    hooks.shapePicker = [](const QString &formName, const QString &current) {
+        Frm_ShapePicker picker(shapePickerNamed(formName), current);
+        picker.exec();
+        return picker.result();
+    };
+    hooks.gussetCalculator = [](sheets::SheetWindow *window, const QString &zaisyu, const double sizes[4]) {
+        const auto handOver = Frm_Gusset::Display(false, zaisyu, sizes[0], sizes[1], sizes[2], sizes[3]);
+        if (handOver) {
+            const QStringList lb1(handOver->result.LB1.begin(), handOver->result.LB1.end());
+            const QStringList lb2(handOver->result.LB2.begin(), handOver->result.LB2.end());
+            window->gussetSetRows(sheets::gussetResultRows(lb1, lb2), handOver->insertRows);
+        }
+    };
+    hooks.classify = [] { return askKindClass(); };
+    hooks.memberReferenceRefresh = [] {
+        if (auto *w = qobject_cast<Frm_BuzaiSansyou *>(common::loadedForm(QStringLiteral("Frm_部材参照")))) {
+            const int page = w->tabs()->currentIndex();
+            w->kindClicked(page, 1, std::max(w->kindList(page)->currentRow(), 0) + 1);
+        }
+    };
+    setSheetTargetResolver([]() -> std::optional<SheetTarget> {
+        SheetTarget target;
+        target.activeSheet = sheets::sheetEditState().gActiveSheet;
+        if (target.activeSheet == u"D1MST") {
+            target.write = masterGridWriter();
+        } else if (sheets::SheetWindow *window = sheets::SheetWindow::activeSheetWindow()) {
+            target.write = [window](const BuzaiPick &pick) {
+                QString code = pick.joint;
+                return window->Buzai_SetRow(code, pick.kind, {pick.ints.begin(), pick.ints.end()},
+                                            {pick.tenths.begin(), pick.tenths.end()}, pick.page);
+            };
+        }
+        return target;
+    });
+}
+
+} // namespace qmz3::overview::ui

@@ -1,0 +1,84 @@
+#include "overview/ui/SheetPickers.h"
+
+#include "common/ui/PlatformUi.h"
+#include "overview/ShapePicker.h"
+#include "overview/ui/Frm_Bunrui.h"
+#include "overview/ui/Frm_BuzaiSansyou.h"
+#include "overview/ui/Frm_Gusset.h"
+#include "overview/ui/Frm_ShapePicker.h"
+#include "sheets/SheetCalculators.h"
+#include "sheets/SheetDocument.h"
+#include "shell/ui/ToolFormTopMost.h"
+
+namespace qmz3::overview::ui {
+
+namespace {
+
+// A modal picker comes to the front over the always-on-top tool windows, which get their state
+// back when it has closed; the pointer waits in the middle of the screen.
+struct ModalGuard
+{
+    ModalGuard()
+    {
+        common::SetMousePos(0, 0);
+        shell::ToolFormTopMost(1);
+    }
+    ~ModalGuard() { shell::ToolFormTopMost(0); }
+};
+
+} // namespace
+
+bool SheetF1(sheets::SheetDocument &doc, int row, int column, bool masterGrid)
+{
+    switch (f1PickerFor(column)) {
+    case F1Picker::MemberReference:
+        if (masterGrid) {
+            ModalGuard guard;
+            Frm_BuzaiSansyou::showMasterWindow();
+        } else {
+            Frm_BuzaiSansyou::showProjectWindow();
+        }
+        return false; // the window writes through the sheet target itself
+    case F1Picker::GirthShape:
+    case F1Picker::PaintingShape: {
+        const QString old = doc.cell(row, column);
+        ModalGuard guard;
+        const QString chosen = Frm_ShapePicker::Display(column, doc.cell(row, 4).trimmed(), old);
+        if (chosen.isEmpty()) {
+            return false;
+        }
+        doc.setCell(row, column, chosen);
+        return chosen.trimmed() != old.trimmed();
+    }
+    case F1Picker::None:
+        break;
+    }
+    return false;
+}
+
+bool SheetGusset(sheets::SheetDocument &doc, int row, int column, bool masterGrid)
+{
+    sheets::GussetSource source;
+    if (!sheets::Keisan_Gusset(doc, row, column, &source)) {
+        return false;
+    }
+    ModalGuard guard;
+    const auto handOver = Frm_Gusset::Display(masterGrid, source.zaisyu, source.size[0], source.size[1],
+                                              source.size[2], source.size[3]);
+    if (!handOver) {
+        return false;
+    }
+    const QStringList lb1(handOver->result.LB1.begin(), handOver->result.LB1.end());
+    const QStringList lb2(handOver->result.LB2.begin(), handOver->result.LB2.end());
+    return sheets::Gusset_SetRows(doc, row, sheets::gussetResultRows(lb1, lb2), handOver->insertRows);
+}
+
+int askKindClass()
+{
+    int bunrui = 1;
+    ModalGuard guard;
+    Frm_Bunrui::Display(bunrui);
+    return bunrui;
+}
+
+} // namespace qmz3::overview::ui

@@ -1,0 +1,482 @@
+#include "sheets/MemberSearch.h"
+
+#include "db/Connection.h"
+#include "sheets/BukkenDB.h"
+
+namespace qmz3::sheets {
+
+namespace {
+
+QString rightAligned(const QString &text, int width)
+{
+    return text.rightJustified(width, u' ');
+}
+
+QString tableName(int slot)
+{
+    return db::quoteIdentifier(slotTable(slot));
+}
+
+// Rows of a code table whose 使用区分 is 1, in key order.
+QVector<CodeName> usedCodes(ProjectDb &project, int slot, const QString &codeColumn,
+                            const QString &nameColumn, int codeWidth)
+{
+    QVector<CodeName> out;
+    db::Statement st = project.cn.prepare(
+        QStringLiteral("SELECT ") + db::quoteIdentifier(codeColumn) + u',' + db::quoteIdentifier(nameColumn) +
+        QStringLiteral(" FROM ") + tableName(slot) + QStringLiteral(" WHERE \"使用区分\" = 1 ORDER BY ") +
+        db::quoteIdentifier(codeColumn));
+    while (st.next()) {
+        const QString code = st.value(0).toString();
+        out.append({codeWidth > 0 ? rightAligned(code, codeWidth) : code, st.value(1).toString()});
+    }
+    return out;
+}
+
+const CodeName *findCode(const QVector<CodeName> &list, const QString &code)
+{
+    for (const CodeName &c : list) {
+        if (c.code == code) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+QString seqNumber(const QString &stored)
+{
+    bool ok = false;
+    const int n = stored.trimmed().toInt(&ok);
+    return ok ? QString::number(n) : stored.trimmed();
+}
+
+QString ariNasi(const QString &text)
+{
+    if (text.startsWith(u'1')) {
+        return QStringLiteral("あり");
+    }
+    if (text.startsWith(u'2')) {
+        return QStringLiteral("なし");
+    }
+    return text;
+}
+
+QString firstCharCode(const QVector<CodeName> &list, const QString &text)
+{
+    if (text.isEmpty()) {
+        return text;
+    }
+    const CodeName *c = findCode(list, text.left(1));
+    return c ? c->code + u':' + c->name : text;
+}
+
+} // namespace
+
+SearchCriteria &searchCriteria()
+{
+    static SearchCriteria criteria;
+    return criteria;
+}
+
+QString MemberLine::text() const
+{
+    return QStringList{zaisyu, sizeA, sizeB, sizeC, sizeD}.join(u'|');
+}
+
+SearchCodeLists &searchCodeLists()
+{
+    static SearchCodeLists lists;
+    return lists;
+}
+
+void SearchCodeLists_Load(ProjectDb &project, SearchCodeLists &lists)
+{
+    lists = SearchCodeLists();
+    const CodeName blank;
+    lists.bui = QVector<CodeName>{blank} +
+                usedCodes(project, SlotBui, QStringLiteral("部位コード"), QStringLiteral("部位名称"), 2);
+    lists.kakou = QVector<CodeName>{blank} +
+                  usedCodes(project, SlotKakou, QStringLiteral("加工コード"), QStringLiteral("加工名称"), 2);
+    lists.taika = QVector<CodeName>{blank} +
+                  usedCodes(project, SlotTaika, QStringLiteral("耐火コード"), QStringLiteral("耐火名称"), 0);
+    lists.tosou = QVector<CodeName>{blank} +
+                  usedCodes(project, SlotTosou, QStringLiteral("塗装コード"), QStringLiteral("塗装名称"), 0);
+
+    lists.zaisitu = {blank};
+    for (CodeName c :
+         usedCodes(project, SlotZaisitu, QStringLiteral("材質コード"), QStringLiteral("材質名称"), 0)) {
+        if (c.code == u"X") {
+            c.name = QStringLiteral("材質無し");
+        }
+        lists.zaisitu << c;
+    }
+    for (int j = 1; j <= 3; ++j) {
+        QVariant name =
+            project.cn.scalar(QStringLiteral("SELECT \"継手名称\" FROM ") + tableName(SlotTsugite) +
+                                  QStringLiteral(" WHERE \"継手コード\" = ?1"),
+                              {j});
+        lists.zaisitu.append({QString::number(j), name.isNull() ? QString(8, u' ') : name.toString()});
+    }
+
+    lists.setsu = QStringList{QString()};
+    lists.kai = QStringList{QString()};
+    db::Statement floors =
+        project.cn.prepare(QStringLiteral("SELECT \"節\", \"階\" FROM ") + tableName(SlotSetsuKaiKijun) +
+                           QStringLiteral(" ORDER BY \"キー\""));
+    QString previous;
+    bool first = true;
+    while (floors.next()) {
+        const QString setsu = floors.value(0).toString();
+        if (first || setsu != previous) {
+            lists.setsu << setsu;
+        }
+        previous = setsu;
+        first = false;
+        lists.kai << floors.value(1).toString();
+    }
+
+    lists.members = {MemberLine()};
+    db::Statement members = project.cn.prepare(
+        QStringLiteral(
+            "SELECT \"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\" FROM ") +
+        tableName(SlotC9) +
+        QStringLiteral(" WHERE trim(\"材種コード\") <> '' "
+                       "GROUP BY \"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\" "
+                       "ORDER BY \"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\""));
+    while (members.next()) {
+        lists.members.append({members.value(0).toString(), members.value(1).toString(),
+                              members.value(2).toString(), members.value(3).toString(),
+                              members.value(4).toString()});
+    }
+
+    db::Statement names =
+        project.cn.prepare(QStringLiteral("SELECT \"部位コード\", \"部位名称\" FROM ") + tableName(SlotBui));
+    while (names.next()) {
+        lists.buiNames.insert(names.value(0).toInt(), names.value(1).toString());
+    }
+}
+
+FloorOrder::FloorOrder(const QStringList &floorsLowestFirst)
+{
+    for (int i = 0; i < floorsLowestFirst.size(); ++i) {
+        const QString f = floorsLowestFirst[i].trimmed().toUpper();
+        if (!f.isEmpty() && !m_position.contains(f)) {
+            m_position.insert(f, i);
+        }
+    }
+}
+
+std::optional<int> FloorOrder::fixedRank(const QString &floor)
+{
+    const QString f = floor.trimmed().toUpper();
+    bool ok = false;
+    const int n = f.toInt(&ok);
+    if (ok && n >= 1 && n <= 99) {
+        return n;
+    }
+    if (f == u"PR") {
+        return 200;
+    }
+    if (f == u"R") {
+        return 300;
+    }
+    if (f.size() == 2 && f[1].isDigit() && f[1] != u'0') {
+        const int d = f[1].digitValue();
+        if (f[0] == u'B') {
+            return -d;
+        }
+        if (f[0] == u'P') {
+            return 100 + d;
+        }
+    }
+    return std::nullopt;
+}
+
+bool FloorOrder::matches(const QString &floor, const QString &first, const QString &last) const
+{
+    const QString v = floor.trimmed().toUpper();
+    const QString a = first.trimmed().toUpper();
+    const QString b = last.trimmed().toUpper();
+    if (v.isEmpty()) {
+        return true;
+    }
+    if (v == a) {
+        return true;
+    }
+    if (a.isEmpty() || b.isEmpty()) {
+        return false;
+    }
+    if (m_position.contains(v) && m_position.contains(a) && m_position.contains(b)) {
+        const int p = m_position.value(v);
+        return m_position.value(a) <= p && p <= m_position.value(b);
+    }
+    const auto rv = fixedRank(v), ra = fixedRank(a), rb = fixedRank(b);
+    return rv && ra && rb && *ra <= *rv && *rv <= *rb;
+}
+
+QVector<SearchHit> Search_Run(ProjectDb &project, const SearchCriteria &criteria,
+                              const SearchCodeLists &lists)
+{
+    static const char16_t *const detailFields[] = {
+        u"メモ",           u"材質継手コード", u"材種コード", u"サイズＡ",       u"サイズＢ",     u"サイズＣ",
+        u"サイズＤ",       u"符号",           u"寸法Ｗ",     u"寸法Ｌ",         u"個所",         u"倍数",
+        u"参照リスト記号", u"加工コード",     u"工現指示",   u"ＳＲＣ階",       u"超音波個所",   u"隅肉指示",
+        u"分解溶接有無",   u"耐火コード",     u"耐火厚",     u"耐火形状コード", u"耐火糸尺長さ", u"耐火寸法",
+        u"耐火階",         u"塗装指示",       u"塗装コード", u"塗装形状コード", u"塗装長さ",     u"省略記号",
+        u"ＳＥＱ",         u"リンクキー",     u"明細キー",
+    };
+    QStringList select{QStringLiteral("A.\"部位\""),     QStringLiteral("A.\"節\""),
+                       QStringLiteral("A.\"階（１）\""), QStringLiteral("A.\"階（２）\""),
+                       QStringLiteral("A.\"記号\""),     QStringLiteral("A.\"部分名称\"")};
+    for (const char16_t *f : detailFields) {
+        select << QStringLiteral("B.") + db::quoteIdentifier(QString::fromUtf16(f));
+    }
+    QString sql = QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM ") +
+                  tableName(SlotC1) + QStringLiteral(" A JOIN ") + tableName(SlotC9) +
+                  QStringLiteral(" B ON A.\"キー\" = B.\"リンクキー\" WHERE 1 = 1");
+    QVariantList params;
+    auto criterion = [&](const QString &column, const QString &value) {
+        if (value.trimmed().isEmpty()) {
+            return;
+        }
+        params << value;
+        sql += QStringLiteral(" AND ") + column + QStringLiteral(" = ?") + QString::number(params.size());
+    };
+    criterion(QStringLiteral("A.\"部位\""), criteria.SearchBui);
+    criterion(QStringLiteral("A.\"節\""), criteria.SearchSetsu);
+    criterion(QStringLiteral("B.\"加工コード\""), criteria.SearchKakou);
+    criterion(QStringLiteral("B.\"材質継手コード\""), criteria.SearchZaisitu);
+    criterion(QStringLiteral("B.\"材種コード\""), criteria.SearchZaisyu);
+    criterion(QStringLiteral("B.\"サイズＡ\""), criteria.SearchSizeA);
+    criterion(QStringLiteral("B.\"サイズＢ\""), criteria.SearchSizeB);
+    criterion(QStringLiteral("B.\"サイズＣ\""), criteria.SearchSizeC);
+    criterion(QStringLiteral("B.\"サイズＤ\""), criteria.SearchSizeD);
+    sql += QStringLiteral(" ORDER BY A.\"出力順キー\", A.\"キー\", B.\"明細キー\"");
+
+    const FloorOrder floors(lists.kai);
+    QVector<SearchHit> hits;
+    db::Statement st = project.cn.prepare(sql);
+    st.bindAll(params);
+    while (st.next()) {
+        auto v = [&](int i) { return st.value(i).toString(); };
+        if (!floors.matches(criteria.SearchKai, v(2), v(3))) {
+            continue;
+        }
+        SearchHit hit;
+        QStringList &c = hit.cells;
+        c = QStringList(HitColumns);
+        c[1] = lists.buiNames.value(v(0).trimmed().toInt(), QString(16, u' '));
+        c[2] = v(1);
+        c[3] = v(2);
+        c[4] = v(4);
+        c[5] = v(5);
+        // Detail values start at select position 6, in the order of detailFields.
+        auto d = [&](int i) { return v(6 + i); };
+        c[6] = d(0);
+        const QString zaisitu = d(1);
+        if (zaisitu.trimmed().isEmpty()) {
+            c[7] = zaisitu;
+        } else if (const CodeName *z = findCode(lists.zaisitu, zaisitu)) {
+            c[7] = z->code == u"X" ? z->name : z->code + u':' + z->name;
+        } else {
+            c[7] = zaisitu.left(1);
+        }
+        c[8] = d(2);
+        c[9] = d(3).left(4);
+        c[10] = d(3).mid(4, 1);
+        c[11] = d(4).left(4);
+        c[12] = d(4).mid(4, 1);
+        c[13] = d(5).left(3);
+        c[14] = d(5).mid(3, 1);
+        c[15] = d(6).left(3);
+        c[16] = d(6).mid(3, 1);
+        for (int i = 7; i <= 12; ++i) {
+            c[10 + i] = d(i); // 符号 .. 参照リスト記号 into columns 18..23
+        }
+        const QString kakou = rightAligned(d(13), 2);
+        if (kakou.trimmed().isEmpty()) {
+            c[23] = QStringLiteral("  :");
+        } else {
+            const CodeName *k = findCode(lists.kakou, kakou);
+            c[23] = k ? k->code + u':' + k->name : d(13);
+        }
+        const QString kougen = d(14);
+        c[24] = kougen.startsWith(u'1')   ? QStringLiteral("1:工場")
+                : kougen.startsWith(u'2') ? QStringLiteral("2:現場")
+                                          : kougen;
+        c[25] = d(15);
+        c[26] = d(16);
+        c[27] = d(17);
+        c[28] = ariNasi(d(18));
+        c[29] = firstCharCode(lists.taika, d(19));
+        for (int i = 20; i <= 24; ++i) {
+            c[10 + i] = d(i); // 耐火厚 .. 耐火階 into columns 31..35
+        }
+        c[35] = ariNasi(d(25));
+        c[36] = firstCharCode(lists.tosou, d(26));
+        c[37] = d(27);
+        c[38] = d(28);
+        c[39] = d(29);
+        c[46] = seqNumber(d(30));
+        c[47] = QString::number(st.value(6 + 31).toInt());
+        c[48] = QString::number(st.value(6 + 32).toInt());
+        hit.linkKey = st.value(6 + 31).toInt();
+        hit.detailKey = st.value(6 + 32).toInt();
+        hit.seqBlank = d(30).trimmed().isEmpty();
+        hit.member = {d(2), d(3), d(4), d(5), d(6)};
+        hits << hit;
+    }
+    return hits;
+}
+
+std::optional<JumpTarget> Search_JumpTarget(ProjectDb &project, const SearchHit &hit)
+{
+    const QString detail = tableName(SlotC9);
+    const QVariant exists =
+        project.cn.scalar(QStringLiteral("SELECT count(*) FROM ") + detail +
+                              QStringLiteral(" WHERE \"リンクキー\" = ?1 AND \"明細キー\" = ?2"),
+                          {hit.linkKey, hit.detailKey});
+    const QVariant header = project.cn.scalar(QStringLiteral("SELECT count(*) FROM ") + tableName(SlotC1) +
+                                                  QStringLiteral(" WHERE \"キー\" = ?1"),
+                                              {hit.linkKey});
+    if (exists.toInt() == 0 || header.toInt() == 0) {
+        return std::nullopt;
+    }
+    // The sheet's rows are shown in 明細キー order without gaps.
+    const int row = project.cn
+                        .scalar(QStringLiteral("SELECT count(*) FROM ") + detail +
+                                    QStringLiteral(" WHERE \"リンクキー\" = ?1 AND \"明細キー\" <= ?2"),
+                                {hit.linkKey, hit.detailKey})
+                        .toInt();
+    return JumpTarget{hit.linkKey, row};
+}
+
+QStringList Replace_Sizes(const ReplaceInput &input)
+{
+    QStringList sizes;
+    for (int i = 0; i < 4; ++i) {
+        const int width = i < 2 ? 4 : 3;
+        const QString integer = input.sizeInt[i].trimmed();
+        const QString tenth = input.sizeTenth[i].trimmed().left(1);
+        sizes << (integer.isEmpty() ? QString(width, u' ') : rightAligned(integer, width)) +
+                     (tenth.isEmpty() ? QStringLiteral(" ") : tenth);
+    }
+    return sizes;
+}
+
+std::optional<Refusal> Replace_Check(bool jumped, int chosenRows, const ReplaceInput &input)
+{
+    if (jumped) {
+        return Refusal{{QStringLiteral("拾い画面を開いた後は置換画面を開けません."),
+                        QStringLiteral("検索一致画面を閉じた後再度実行してください.")},
+                       false};
+    }
+    if (chosenRows == 0) {
+        return Refusal{{QStringLiteral("置換対象のデータを１件以上選択してください.")}, false};
+    }
+    if (input.zaisyu.trimmed().isEmpty()) {
+        return Refusal{{QStringLiteral("材種を入力してください.")}, true};
+    }
+    if (Replace_Sizes(input).join(QString()).trimmed().isEmpty()) {
+        return Refusal{{QStringLiteral("サイズABCDのうち１個は入力してください。")}, false};
+    }
+    return std::nullopt;
+}
+
+int Replace_EntryMove(int column, bool back)
+{
+    if (!back) {
+        static const int next[] = {0, 2, 4, 4, 6, 6, 8, 8, 1, 1};
+        return column >= 1 && column <= 9 ? next[column] : column;
+    }
+    if (column == 1) {
+        return 9;
+    }
+    if (column == 4 || column == 6 || column == 8) {
+        return column - 2;
+    }
+    return column >= 2 && column <= 9 ? column - 1 : column;
+}
+
+int Replace_EntryDot(int column)
+{
+    return column == 2 || column == 4 || column == 6 || column == 8 ? column + 1 : 0;
+}
+
+int Replace_EntryKeyMode(int column)
+{
+    return column == 1 ? 6 : 1;
+}
+
+ReplaceResult Search_Replace(ProjectDb &project, const QVector<SearchHit> &chosen, const ReplaceInput &input)
+{
+    ReplaceResult result;
+    static const QStringList memberColumns{QStringLiteral("材種コード"), QStringLiteral("サイズＡ"),
+                                           QStringLiteral("サイズＢ"), QStringLiteral("サイズＣ"),
+                                           QStringLiteral("サイズＤ")};
+    const QStringList sizes = Replace_Sizes(input);
+    QStringList sets;
+    QVariantList newValues;
+    if (input.useZaisyu) {
+        sets << memberColumns[0];
+        newValues << input.zaisyu;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (input.useSize[i]) {
+            sets << memberColumns[i + 1];
+            newValues << sizes[i];
+        }
+    }
+    if (sets.isEmpty()) {
+        result.skipped = int(chosen.size());
+        return result;
+    }
+    QString sql = QStringLiteral("UPDATE ") + tableName(SlotC9) + QStringLiteral(" SET ");
+    int n = 0;
+    QStringList assignments;
+    for (const QString &column : sets) {
+        assignments << db::quoteIdentifier(column) + QStringLiteral(" = ?") + QString::number(++n);
+    }
+    const int linkParam = ++n;
+    const int detailParam = ++n;
+    sql += assignments.join(u',') + QStringLiteral(" WHERE \"リンクキー\" = ?") + QString::number(linkParam) +
+           QStringLiteral(" AND \"明細キー\" = ?") + QString::number(detailParam);
+    // Only while the row still holds the member that was found: a row saved since the search may now
+    // be another row under the same keys.
+    for (const QString &column : memberColumns) {
+        sql += QStringLiteral(" AND ") + db::quoteIdentifier(column) + QStringLiteral(" IS ?") +
+               QString::number(++n);
+    }
+
+    db::Transaction tx(project.cn);
+    db::Statement st = project.cn.prepare(sql);
+    for (const SearchHit &hit : chosen) {
+        QVariantList values = newValues;
+        values << hit.linkKey << hit.detailKey;
+        for (const QString &v :
+             {hit.member.zaisyu, hit.member.sizeA, hit.member.sizeB, hit.member.sizeC, hit.member.sizeD}) {
+            values << (v.isNull() ? QVariant() : QVariant(v));
+        }
+        st.reset();
+        if (!st.bindAll(values).exec()) {
+            result.ok = false;
+            result.error = st.errorText();
+            result.changed = 0;
+            result.skipped = 0;
+            return result;
+        }
+        if (project.cn.changes() > 0) {
+            ++result.changed;
+        } else {
+            ++result.skipped;
+        }
+    }
+    if (!tx.commit()) {
+        result = ReplaceResult{0, 0, false, project.cn.lastError()};
+        return result;
+    }
+    project.rs(SlotC9).requery();
+    return result;
+}
+
+} // namespace qmz3::sheets

@@ -1,0 +1,487 @@
+#include "sheets/SheetIndex.h"
+
+#include "db/Connection.h"
+#include "sheets/BukkenDB.h"
+#include "sheets/SheetLists.h"
+#include "sheets/SheetNav.h"
+#include "sheets/SheetStore.h"
+
+#include <QSet>
+
+#include <functional>
+
+namespace qmz3::sheets {
+
+namespace {
+
+constexpr int MaxNumber = 9999;
+
+QString detailTable(int kind)
+{
+    return slotTable(kind + 1);
+}
+
+QString joinedColumns(const QStringList &columns)
+{
+    QStringList quoted;
+    for (const QString &c : columns) {
+        quoted << db::quoteIdentifier(c);
+    }
+    return quoted.join(u',');
+}
+
+QString placeholders(int n)
+{
+    QStringList marks;
+    for (int i = 1; i <= n; ++i) {
+        marks << u'?' + QString::number(i);
+    }
+    return marks.join(u',');
+}
+
+QVariant nullIfEmpty(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+QString buiName(const SheetLists &lists, const QString &code)
+{
+    const qsizetype i = lists.gBuiCode.indexOf(code);
+    return i < 0 ? QString() : lists.gBuiName.value(i);
+}
+
+// A list row as the list shows a sheet, from the header fields by name.
+QStringList indexRow(int kind, const SheetLists &lists, const std::function<QString(const char16_t *)> &field,
+                     const QString &key, const QString &dspNo)
+{
+    QStringList row(IndexColumns);
+    if (kind == SlotC1) {
+        row[0] = buiName(lists, field(u"部位"));
+        row[1] = field(u"節");
+        row[2] = field(u"階（１）");
+        row[3] = field(u"階（２）");
+        row[4] = field(u"記号");
+        row[5] = field(u"部分名称");
+        row[6] = field(u"倍数");
+    } else {
+        row[4] = field(u"登録リスト記号");
+    }
+    row[7] = field(u"塗装指示") == u"1" ? QStringLiteral("あり") : QString();
+    row[8] = field(u"ＳＥＱ");
+    row[9] = key;
+    row[10] = dspNo;
+    return row;
+}
+
+} // namespace
+
+QString SheetIndexList::cell(int row, int column) const
+{
+    if (row < 1 || row > rowCount() || column < 1 || column > IndexColumns) {
+        return {};
+    }
+    return m_rows[row - 1][column - 1];
+}
+
+void SheetIndexList::setCell(int row, int column, const QString &text)
+{
+    if (row < 1 || column < 1 || column > IndexColumns) {
+        return;
+    }
+    if (row > rowCount()) {
+        setRowCount(row);
+    }
+    m_rows[row - 1][column - 1] = text;
+}
+
+void SheetIndexList::setRow(int r, const QStringList &cells)
+{
+    for (int c = 1; c <= IndexColumns; ++c) {
+        setCell(r, c, cells.value(c - 1));
+    }
+}
+
+void SheetIndexList::setRowCount(int rows)
+{
+    m_rows.resize(qMax(0, rows), QStringList(IndexColumns));
+}
+
+void SheetIndexList::insertRows(int before, int count)
+{
+    before = qBound(1, before, rowCount() + 1);
+    m_rows.insert(before - 1, qMax(0, count), QStringList(IndexColumns));
+}
+
+void SheetIndexList::removeRows(int first, int count)
+{
+    if (first < 1 || first > rowCount()) {
+        return;
+    }
+    m_rows.remove(first - 1, qMin(count, rowCount() - first + 1));
+}
+
+int SheetIndexList::lastDataRow() const
+{
+    for (int r = rowCount(); r >= 1; --r) {
+        for (const QString &text : m_rows[r - 1]) {
+            if (!text.isEmpty()) {
+                return r;
+            }
+        }
+    }
+    return 0;
+}
+
+bool SheetIndexList::rowHoldsSheet(int row) const
+{
+    const int lastVisible = m_kind == SlotC1 ? 9 : 8;
+    for (int c = 1; c <= lastVisible; ++c) {
+        if (!cell(row, c).trimmed().isEmpty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int SheetIndexList::rowOfDspNo(const QString &dspNo) const
+{
+    for (int r = 1; r <= rowCount(); ++r) {
+        if (cell(r, IndexDspNoColumn) == dspNo) {
+            return r;
+        }
+    }
+    return 0;
+}
+
+SheetClip &sheetClip()
+{
+    static SheetClip clip;
+    return clip;
+}
+
+QString sheetClipKind(int kind)
+{
+    return kind == SlotC1 ? QStringLiteral("H2_SubTC9") : QStringLiteral("H2_SubTD9");
+}
+
+const QStringList &sheetClipHeaderColumns(int kind)
+{
+    static const QStringList takeOff{
+        QStringLiteral("部位"),     QStringLiteral("節"),       QStringLiteral("階（１）"),
+        QStringLiteral("階（２）"), QStringLiteral("記号"),     QStringLiteral("部分名称"),
+        QStringLiteral("資料長さ"), QStringLiteral("資料面積"), QStringLiteral("倍数"),
+        QStringLiteral("塗装指示"), QStringLiteral("ＳＲＣ階"), QStringLiteral("加工指示"),
+    };
+    static const QStringList list{QStringLiteral("登録リスト記号"), QStringLiteral("塗装指示")};
+    return kind == SlotC1 ? takeOff : list;
+}
+
+const QStringList &sheetClipRowColumns()
+{
+    static const QStringList columns = [] {
+        QStringList c = detailColumns();
+        c.removeAll(QStringLiteral("ＳＥＱ"));
+        return c;
+    }();
+    return columns;
+}
+
+void Index_Load(SheetIndexList &list, ProjectDb &project, const SheetLists &lists)
+{
+    const int kind = list.kind();
+    db::Recordset &rs = project.rs(kind);
+    rs.requery();
+    rs.setIndex(QStringLiteral("出力順キー"));
+    QVector<QStringList> rows;
+    for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
+        rows << indexRow(
+            kind, lists, [&](const char16_t *f) { return rs.text(QString::fromUtf16(f)); },
+            rs.text(QStringLiteral("キー")), rs.text(QStringLiteral("出力順キー")));
+    }
+    list.clear();
+    list.setRowCount(int(rows.size()) + IndexSpareRows);
+    for (int r = 0; r < rows.size(); ++r) {
+        list.setRow(r + 1, rows[r]);
+    }
+}
+
+bool ChkTSS_Data(const SheetIndexList &list, int firstRow, int lastRow)
+{
+    if (firstRow < 1 || lastRow < firstRow) {
+        return false;
+    }
+    for (int r = firstRow; r <= lastRow; ++r) {
+        if (!list.rowHoldsSheet(r)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Index_Copy(SheetIndexList &list, ProjectDb &project, int firstRow, int lastRow, SheetClip &clip,
+                ClipState &state)
+{
+    const int kind = list.kind();
+    state.gClipRows = true;
+    state.gClipKind = sheetClipKind(kind);
+    state.gClipRowCount = qMax(0, lastRow - firstRow + 1);
+    clip.gSheetClip = QVector<SheetClipEntry>(state.gClipRowCount);
+
+    const QStringList &headerColumns = sheetClipHeaderColumns(kind);
+    const QStringList &rowColumns = sheetClipRowColumns();
+    db::Statement head = project.cn.prepare(QStringLiteral("SELECT ") + joinedColumns(headerColumns) +
+                                            QStringLiteral(" FROM ") + db::quoteIdentifier(slotTable(kind)) +
+                                            QStringLiteral(" WHERE \"キー\" = ?1"));
+    db::Statement detail =
+        project.cn.prepare(QStringLiteral("SELECT ") + joinedColumns(rowColumns) + QStringLiteral(" FROM ") +
+                           db::quoteIdentifier(detailTable(kind)) +
+                           QStringLiteral(" WHERE \"リンクキー\" = ?1 ORDER BY \"明細キー\""));
+    // Columns a reference list does not have are carried empty.
+    static const QSet<QString> notInLists{QStringLiteral("参照リスト記号"), QStringLiteral("加工コード"),
+                                          QStringLiteral("耐火階"), QStringLiteral("ＳＲＣ階")};
+
+    for (int b = 0; b < state.gClipRowCount; ++b) {
+        SheetClipEntry &entry = clip.gSheetClip[b];
+        bool isNumber = false;
+        const int key = list.cell(firstRow + b, IndexKeyColumn).trimmed().toInt(&isNumber);
+        if (!isNumber) {
+            continue;
+        }
+        head.reset();
+        head.bind(1, key);
+        if (!head.next()) {
+            continue;
+        }
+        entry.valid = true;
+        for (int i = 0; i < headerColumns.size(); ++i) {
+            entry.header << head.value(i).toString();
+        }
+        detail.reset();
+        detail.bind(1, key);
+        while (detail.next()) {
+            QStringList row;
+            for (int i = 0; i < rowColumns.size(); ++i) {
+                row << (kind == SlotD1 && notInLists.contains(rowColumns[i]) ? QString()
+                                                                             : detail.value(i).toString());
+            }
+            entry.rows << row;
+        }
+    }
+}
+
+bool Index_InsertCopy(SheetIndexList &list, ProjectDb &project, const SheetLists &lists, int beforeRow,
+                      const SheetClip &clip, const ClipState &state, QString *error)
+{
+    const int kind = list.kind();
+    auto fail = [&](const QString &why) {
+        if (error) {
+            *error = why;
+        }
+        return false;
+    };
+    if (state.gClipKind != sheetClipKind(kind) || beforeRow < 1) {
+        return fail(QString());
+    }
+    SheetIndexList work = list;
+    const int count = int(clip.gSheetClip.size());
+    work.insertRows(beforeRow, count);
+
+    const QStringList &headerColumns = sheetClipHeaderColumns(kind);
+    const QStringList &rowColumns = sheetClipRowColumns();
+    const QStringList headInsertColumns = QStringList{QStringLiteral("キー"), QStringLiteral("出力順キー")} +
+                                          headerColumns + QStringList{QStringLiteral("ＳＥＱ")};
+    const QStringList rowInsertColumns =
+        QStringList{QStringLiteral("リンクキー"), QStringLiteral("明細キー")} + rowColumns +
+        QStringList{QStringLiteral("ＳＥＱ")};
+    static const QHash<QString, QString> listBlanks{
+        {QStringLiteral("参照リスト記号"), QStringLiteral("     ")},
+        {QStringLiteral("加工コード"), QStringLiteral("  ")},
+        {QStringLiteral("耐火階"), QStringLiteral("  ")},
+        {QStringLiteral("ＳＲＣ階"), QStringLiteral("  ")},
+    };
+
+    db::Transaction tx(project.cn);
+    db::Statement head =
+        project.cn.prepare(QStringLiteral("INSERT INTO ") + db::quoteIdentifier(slotTable(kind)) + u'(' +
+                           joinedColumns(headInsertColumns) + QStringLiteral(") VALUES (") +
+                           placeholders(int(headInsertColumns.size())) + u')');
+    db::Statement detail =
+        project.cn.prepare(QStringLiteral("INSERT INTO ") + db::quoteIdentifier(detailTable(kind)) + u'(' +
+                           joinedColumns(rowInsertColumns) + QStringLiteral(") VALUES (") +
+                           placeholders(int(rowInsertColumns.size())) + u')');
+    if (!head.isValid() || !detail.isValid()) {
+        return fail(project.cn.lastError());
+    }
+    for (int b = 0; b < count; ++b) {
+        const SheetClipEntry &entry = clip.gSheetClip[b];
+        if (!entry.valid) {
+            continue;
+        }
+        const int key = Hiroi_NewKey(project, kind);
+        if (key == 0) {
+            return fail(kind == SlotC1 ? QStringLiteral("拾いデータは9999件を超えて作成できません。")
+                                       : QStringLiteral("リストデータは9999件を超えて作成できません。"));
+        }
+        const int r = beforeRow + b;
+        QVariantList values{key, r};
+        for (const QString &v : entry.header) {
+            values << nullIfEmpty(v);
+        }
+        values << QStringLiteral("     ");
+        head.reset();
+        if (!head.bindAll(values).exec()) {
+            return fail(head.errorText());
+        }
+        for (int j = 0; j < entry.rows.size(); ++j) {
+            QVariantList rowValues{key, j + 1};
+            for (int i = 0; i < rowColumns.size(); ++i) {
+                if (kind == SlotD1 && listBlanks.contains(rowColumns[i])) {
+                    rowValues << listBlanks.value(rowColumns[i]);
+                } else {
+                    rowValues << nullIfEmpty(entry.rows[j].value(i));
+                }
+            }
+            rowValues << QStringLiteral("     ");
+            detail.reset();
+            if (!detail.bindAll(rowValues).exec()) {
+                return fail(detail.errorText());
+            }
+        }
+        const QStringList &h = entry.header;
+        work.setRow(r, indexRow(
+                           kind, lists,
+                           [&](const char16_t *f) {
+                               if (QStringView(f) == u"ＳＥＱ") {
+                                   return QStringLiteral("     ");
+                               }
+                               return h.value(headerColumns.indexOf(QString::fromUtf16(f)));
+                           },
+                           QString::number(key), QString::number(r)));
+    }
+    if (!Index_Renumber(work, project)) {
+        return fail(project.cn.lastError());
+    }
+    if (!tx.commit()) {
+        return fail(project.cn.lastError());
+    }
+    list = work;
+    project.reopenHeader(kind);
+    project.rs(kind).setIndex(QStringLiteral("PrimaryKey"));
+    return true;
+}
+
+bool Index_Delete(SheetIndexList &list, ProjectDb &project, int firstRow, int lastRow, QString *error)
+{
+    const int kind = list.kind();
+    if (firstRow < 1 || lastRow < firstRow) {
+        return false;
+    }
+    SheetIndexList work = list;
+    db::Transaction tx(project.cn);
+    db::Statement head =
+        project.cn.prepare(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(slotTable(kind)) +
+                           QStringLiteral(" WHERE \"キー\" = ?1"));
+    db::Statement detail =
+        project.cn.prepare(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(detailTable(kind)) +
+                           QStringLiteral(" WHERE \"リンクキー\" = ?1"));
+    for (int r = firstRow; r <= lastRow; ++r) {
+        bool isNumber = false;
+        const int key = work.cell(r, IndexKeyColumn).trimmed().toInt(&isNumber);
+        if (!isNumber) {
+            continue;
+        }
+        head.reset();
+        detail.reset();
+        if (!head.bind(1, key).exec() || !detail.bind(1, key).exec()) {
+            if (error) {
+                *error = project.cn.lastError();
+            }
+            return false;
+        }
+    }
+    work.removeRows(firstRow, lastRow - firstRow + 1);
+    if (work.rowCount() <= IndexMinimumRows) {
+        work.setRowCount(IndexMinimumRows);
+    }
+    if (!Index_Renumber(work, project) || !tx.commit()) {
+        if (error) {
+            *error = project.cn.lastError();
+        }
+        return false;
+    }
+    list = work;
+    project.reopenHeader(kind);
+    project.rs(kind).setIndex(QStringLiteral("PrimaryKey"));
+    return true;
+}
+
+bool Index_Renumber(SheetIndexList &list, ProjectDb &project)
+{
+    db::Transaction tx(project.cn);
+    db::Statement update =
+        project.cn.prepare(QStringLiteral("UPDATE ") + db::quoteIdentifier(slotTable(list.kind())) +
+                           QStringLiteral(" SET \"出力順キー\" = ?1 WHERE \"キー\" = ?2"));
+    const int last = list.lastDataRow();
+    for (int i = 1; i <= last; ++i) {
+        bool isNumber = false;
+        const int key = list.cell(i, IndexKeyColumn).trimmed().toInt(&isNumber);
+        if (isNumber) {
+            update.reset();
+            if (!update.bind(1, i).bind(2, key).exec()) {
+                return false;
+            }
+        }
+        list.setCell(i, IndexDspNoColumn, QString::number(i));
+    }
+    if (!tx.commit()) {
+        return false;
+    }
+    project.reopenHeader(list.kind());
+    project.rs(list.kind()).setIndex(QStringLiteral("PrimaryKey"));
+    return true;
+}
+
+int Index_FreeDspNo(ProjectDb &project, int kind)
+{
+    QSet<int> used;
+    db::Statement st = project.cn.prepare(QStringLiteral("SELECT DISTINCT \"出力順キー\" FROM ") +
+                                          db::quoteIdentifier(slotTable(kind)));
+    while (st.next()) {
+        used.insert(st.value(0).toInt());
+    }
+    for (int n = 1; n <= MaxNumber; ++n) {
+        if (!used.contains(n)) {
+            return n;
+        }
+    }
+    return 0;
+}
+
+void Index_ClipClear(SheetClip &clip, ClipState &state)
+{
+    clip = SheetClip();
+    state.gClipRows = false;
+    state.gClipKind.clear();
+    state.gClipRowCount = 0;
+}
+
+int Index_CancelKey(ProjectDb &project, int kind, int shownKey)
+{
+    db::Recordset &rs = project.rs(kind);
+    rs.requery();
+    rs.setIndex(QStringLiteral("PrimaryKey"));
+    if (rs.seek({shownKey})) {
+        return 0;
+    }
+    int n = Index_FreeDspNo(project, kind);
+    if (n == 0) {
+        n = 1;
+    }
+    if (!Hiroi_NewRecord(project, kind, n - 1)) {
+        return 0;
+    }
+    // Hiroi_NewRecord leaves the header recordset on the new sheet.
+    return project.rs(kind).value(QStringLiteral("キー")).toInt();
+}
+
+} // namespace qmz3::sheets

@@ -1,0 +1,196 @@
+#include "sheets/TahiroiViewer.h"
+
+#include "common/Dialogs.h"
+#include "sheets/SheetIndex.h"
+#include "sheets/SheetStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace qmz3::sheets {
+
+namespace {
+
+void warn(const QString &text)
+{
+    common::dialogs().message(text, QString(), common::Dialogs::Icon::Warning, common::Dialogs::Buttons::Ok,
+                              common::Dialogs::Answer::Ok);
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty()) {
+        return false;
+    }
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists()) {
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    }
+    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
+
+// A name in TEMP that no file has: the chosen file's name when free, else "<stem>~ref<n>.<ext>".
+QString freeCopyName(const QString &tempDir, const QString &chosenPath)
+{
+    const QFileInfo info(chosenPath);
+    QString candidate = tempDir + u'/' + info.fileName();
+    for (int n = 1; QFileInfo::exists(candidate); ++n) {
+        candidate = tempDir + u'/' + info.completeBaseName() + QStringLiteral("~ref") + QString::number(n) +
+                    u'.' + info.suffix();
+    }
+    return candidate;
+}
+
+} // namespace
+
+TahiroiViewer::~TahiroiViewer()
+{
+    dropOther();
+}
+
+TahiroiViewer &tahiroi()
+{
+    static TahiroiViewer viewer;
+    return viewer;
+}
+
+void TahiroiViewer::dropOther()
+{
+    if (m_other.isOpen()) {
+        m_other.close();
+    }
+    if (gTahiroiMode && !RefBukkenFile.isEmpty()) {
+        QFile::remove(RefBukkenFile);
+    }
+    gTahiroiMode = false;
+    RefBukkenFile.clear();
+}
+
+void TahiroiViewer::Tahiroi_Init(ProjectDb &openProject)
+{
+    dropOther();
+    m_own = &openProject;
+    m_viewed = &openProject;
+}
+
+void TahiroiViewer::close()
+{
+    dropOther();
+    m_viewed = nullptr;
+}
+
+bool TahiroiViewer::chooseFile(const QString &chosenPath, const QString &bukkenFile, const QString &workFile,
+                               const QString &tempDir)
+{
+    if (chosenPath.isEmpty()) {
+        return false;
+    }
+    // The open project's own file (or its work copy) is viewed as the open project.
+    if (sameFile(chosenPath, bukkenFile) || sameFile(chosenPath, workFile)) {
+        dropOther();
+        m_viewed = m_own ? m_own : &bukken();
+        return true;
+    }
+    if (!QFileInfo(chosenPath).isFile()) {
+        warn(QStringLiteral("ファイルが見つかりません。"));
+        return false;
+    }
+    // Every choice copies afresh, so a file chosen again shows what it holds now.
+    const QString copy = freeCopyName(tempDir, chosenPath);
+    QFile source(chosenPath);
+    if (!source.copy(copy)) {
+        warn(source.errorString());
+        return false;
+    }
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+
+    ProjectDb candidate;
+    const bool valid = candidate.open(copy, true) && candidate.cn.hasTable(QStringLiteral("バージョン"));
+    candidate.close();
+    if (!valid) {
+        QFile::remove(copy);
+        common::dialogs().message(QStringLiteral("QMZ/ST Ver2の形式ではありません。"), QString(),
+                                  common::Dialogs::Icon::None, common::Dialogs::Buttons::Ok,
+                                  common::Dialogs::Answer::Ok);
+        return false;
+    }
+    dropOther();
+    if (!m_other.open(copy, true)) {
+        QFile::remove(copy);
+        warn(m_other.lastError);
+        return false;
+    }
+    gTahiroiMode = true;
+    RefBukkenFile = copy;
+    m_viewed = &m_other;
+    return true;
+}
+
+void TahiroiViewer::fillList(SheetIndexList &list, const SheetLists &openProjectLists)
+{
+    list.clear();
+    if (!m_viewed) {
+        list.setRowCount(IndexSpareRows);
+        return;
+    }
+    Index_Load(list, *m_viewed, openProjectLists);
+}
+
+bool TahiroiViewer::Tahiroi_Select()
+{
+    if (!m_viewed) {
+        return false;
+    }
+    ProjectDb &p = *m_viewed;
+    db::Recordset &rs = p.rs(SlotC1);
+    rs.requery();
+    rs.setIndex(QStringLiteral("PrimaryKey"));
+    bool isNumber = false;
+    const int key = gTahiroiKey.trimmed().toInt(&isNumber);
+    if (!isNumber || !rs.seek({key})) {
+        warn(QStringLiteral("選択した参照拾いﾃﾞｰﾀがありません。"));
+        return false;
+    }
+    Hiroi_ListSet(p, 1, lists);
+    Hiroi_HeadDsp(doc, p, lists);
+    Hiroi_MeisaiDsp(doc, p, lists, key);
+    return true;
+}
+
+QString TahiroiViewer::viewerCaption() const
+{
+    return gTahiroiMode ? QStringLiteral("鉄骨拾い　") + RefBukkenFile : QStringLiteral("鉄骨拾い");
+}
+
+QString TahiroiViewer::listCaption() const
+{
+    return gTahiroiMode ? QStringLiteral("他拾い参照　") + RefBukkenFile : QStringLiteral("他拾い参照");
+}
+
+GridMove Tahiroi_EnterMove(int column, bool back)
+{
+    if (column < 2 || column > 39) {
+        return {0, column};
+    }
+    if (!back) {
+        static const int next[] = {0, 0, 3, 4, 5, 7, 7, 9, 9, 11, 11, 13, 13}; // by column 0..12
+        if (column == 39) {
+            return {1, 2};
+        }
+        return {0, column <= 12 ? next[column] : column + 1};
+    }
+    static const int previous[] = {0, 0, 0, 2, 3, 4, 5, 5, 7, 7, 9, 9, 11, 11, 13}; // by column 0..14
+    if (column == 2) {
+        return {-1, 39};
+    }
+    return {0, column <= 14 ? previous[column] : column - 1};
+}
+
+int Tahiroi_EndColumn(int inputMode)
+{
+    static const int last[] = {24, 30, 35, 17};
+    return inputMode >= 0 && inputMode <= 3 ? last[inputMode] : last[0];
+}
+
+} // namespace qmz3::sheets

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "sheets/BukkenDB.h"
+#include "sheets/SheetDocument.h"
+#include "sheets/SheetLists.h"
+
+#include <QString>
+
+namespace qmz3::sheets {
+
+class SheetIndexList;
+
+// The other-project viewer: take-off sheets shown read-only, either of the open project (on its own
+// connection) or of another project file, which is read from a copy in TEMP on a connection and
+// slots of the viewer's own. Nothing is ever written to the viewed file or to the open project.
+class TahiroiViewer
+{
+public:
+    TahiroiViewer() = default;
+    ~TahiroiViewer();
+    TahiroiViewer(const TahiroiViewer &) = delete;
+    TahiroiViewer &operator=(const TahiroiViewer &) = delete;
+
+    // Views the open project (Tahiroi_Init), dropping any other project viewed before.
+    void Tahiroi_Init(ProjectDb &openProject);
+
+    // Views another project file. The open project's own file is viewed as the open project; any
+    // other file is copied afresh into TEMP (under a name no other file there has, so neither the
+    // work copy nor a leftover is ever taken for it) and opened read-only. On a refusal the message
+    // has been shown, the copy is gone and the viewer keeps what it showed. workFile and bukkenFile
+    // name the open project's work copy and its DATA file.
+    bool chooseFile(const QString &chosenPath, const QString &bukkenFile, const QString &workFile,
+                    const QString &tempDir);
+
+    // Fills a list window's grid with the viewed project's sheets; the part names come from the open
+    // project's lists, as the sheet window's own list shows them.
+    void fillList(SheetIndexList &list, const SheetLists &openProjectLists);
+
+    // Shows the sheet gTahiroiKey in the viewer's document with the viewed project's own code lists.
+    // False, with the message shown, when the sheet no longer exists.
+    bool Tahiroi_Select();
+
+    // Closes the viewed project and deletes its TEMP copy (never the work copy).
+    void close();
+
+    // The project being read, or nullptr when the viewer is closed.
+    ProjectDb *viewed() const { return m_viewed; }
+    bool isOpen() const { return m_viewed != nullptr; }
+    // "鉄骨拾い" for the open project, "鉄骨拾い　" + the copy's path for another one.
+    QString viewerCaption() const;
+    QString listCaption() const;
+
+    bool gTahiroiMode = false;
+    QString RefBukkenFile;
+    QString gTahiroiKey;
+    SheetLists lists; // the viewed project's code lists
+    SheetDocument doc{SlotC1};
+
+private:
+    void dropOther();
+
+    ProjectDb *m_viewed = nullptr;
+    ProjectDb *m_own = nullptr;
+    ProjectDb m_other;
+};
+
+// The viewer of the running program.
+TahiroiViewer &tahiroi();
+
+// Enter in the viewer's grid: the next (or, with back, the previous) stop of a row; a move past the
+// row's end or start changes the row. Columns outside the stops keep the cursor in place.
+struct GridMove
+{
+    int rowDelta = 0;
+    int column = 0;
+};
+GridMove Tahiroi_EnterMove(int column, bool back);
+// The last column of an input mode, where End moves.
+int Tahiroi_EndColumn(int inputMode);
+
+} // namespace qmz3::sheets

@@ -1,0 +1,60 @@
+#include "sheets/ui/Dlg_SEQSearch.h"
+
+#include "sheets/SeqSearch.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace qmz3::sheets {
+
+Dlg_SEQSearch::Dlg_SEQSearch(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Dlg_SEQSearch"));
+    setWindowTitle(QStringLiteral("SEQ検索"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("SEQﾅﾝﾊﾞｰ"), this));
+    m_text = new QLineEdit(this);
+    m_text->setObjectName(QStringLiteral("Text1"));
+    m_text->setMaxLength(6);
+    m_text->setAlignment(Qt::AlignRight);
+    QFont f = m_text->font();
+    f.setPointSize(12);
+    m_text->setFont(f);
+    m_text->installEventFilter(this);
+    layout->addWidget(m_text);
+}
+
+QString Dlg_SEQSearch::enteredText() const
+{
+    return m_text->text().trimmed();
+}
+
+QString Dlg_SEQSearch::Display(QWidget *parent)
+{
+    Dlg_SEQSearch dialog(parent);
+    dialog.exec();
+    return dialog.enteredText();
+}
+
+bool Dlg_SEQSearch::eventFilter(QObject *object, QEvent *event)
+{
+    if (object == m_text && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
+        const QString t = key->text();
+        if (t.isEmpty() || !t.at(0).isPrint()) {
+            return false; // editing and moving keys
+        }
+        return !seqEntryAccepts(m_text->text(), t.at(0).unicode());
+    }
+    return QDialog::eventFilter(object, event);
+}
+
+} // namespace qmz3::sheets

@@ -1,0 +1,208 @@
+#include "sheets/ui/Frm_C1_INDEX_2.h"
+
+#include "common/Dialogs.h"
+#include "common/ui/FormRegistry.h"
+#include "common/ui/PlatformUi.h"
+#include "sheets/TahiroiViewer.h"
+#include "sheets/ui/Frm_C1B_2.h"
+#include "shell/ShellState.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace qmz3::sheets {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QPointer<Frm_C1_INDEX_2> g_list;
+
+Frm_C1B_2 *loadedViewer()
+{
+    return static_cast<Frm_C1B_2 *>(common::loadedForm(u"Frm_C1B_2"_s));
+}
+
+} // namespace
+
+void Frm_C1_INDEX_2::Start(ProjectDb &openProject, const SheetLists &openLists, QWidget *parent)
+{
+    if (g_list) {
+        g_list->unloadAll();
+    }
+    tahiroi().Tahiroi_Init(openProject);
+    g_list = new Frm_C1_INDEX_2(openLists, parent);
+    g_list->Display();
+}
+
+Frm_C1_INDEX_2 *Frm_C1_INDEX_2::loaded()
+{
+    return g_list.data();
+}
+
+Frm_C1_INDEX_2::Frm_C1_INDEX_2(const SheetLists &openLists, QWidget *parent)
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_openLists(openLists)
+{
+    setObjectName(u"Frm_C1_INDEX_2"_s);
+    setStyleSheet(u"QDialog { background-color: rgb(255, 192, 192); }"_s);
+    resize(8595 / 15, 7155 / 15);
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->availableGeometry();
+        move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2 - 20);
+    }
+    auto *buttons = new QHBoxLayout;
+    const std::pair<const char16_t *, const char16_t *> names[] = {
+        {u"Command1", u"移動"}, {u"Command5", u"ｷｬﾝｾﾙ"}, {u"Command3", u"他物件参照"}};
+    for (const auto &[name, caption] : names) {
+        auto *b = new QPushButton(QString::fromUtf16(caption), this);
+        b->setObjectName(QString::fromUtf16(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    connect(findChild<QPushButton *>(u"Command1"_s), &QPushButton::clicked, this,
+            [this] { Command1_Click(); });
+    connect(findChild<QPushButton *>(u"Command5"_s), &QPushButton::clicked, this,
+            [this] { Command5_Click(); });
+    connect(findChild<QPushButton *>(u"Command3"_s), &QPushButton::clicked, this,
+            [this] { Command3_Click(); });
+
+    m_grid = new QTableWidget(0, IndexColumns, this);
+    m_grid->setObjectName(u"TSS"_s);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setHorizontalHeaderLabels({u"部　位"_s, u"節"_s, u"階\n１"_s, u"階\n２"_s, u"記号"_s,
+                                       u"部分名称"_s, u"倍数"_s, u"塗装"_s, u"SEQ"_s, QString(), QString()});
+    m_grid->setColumnHidden(9, true);
+    m_grid->setColumnHidden(10, true);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { Command1_Click(); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(m_grid);
+    fill();
+}
+
+void Frm_C1_INDEX_2::fill()
+{
+    tahiroi().fillList(m_list, m_openLists);
+    m_grid->clearContents();
+    m_grid->setRowCount(m_list.rowCount());
+    for (int r = 1; r <= m_list.rowCount(); ++r) {
+        for (int c = 1; c <= IndexColumns; ++c) {
+            m_grid->setItem(r - 1, c - 1, new QTableWidgetItem(m_list.cell(r, c)));
+        }
+    }
+    setWindowTitle(tahiroi().listCaption());
+    selectRow(1);
+}
+
+void Frm_C1_INDEX_2::selectRow(int row)
+{
+    m_grid->setCurrentCell(row - 1, 0);
+    m_grid->selectRow(row - 1);
+}
+
+void Frm_C1_INDEX_2::Display()
+{
+    common::SetMousePos(0, 0);
+    exec();
+}
+
+bool Frm_C1_INDEX_2::ChkTSS_Data() const
+{
+    const int row = m_grid->currentRow() + 1;
+    return row >= 1 && sheets::ChkTSS_Data(m_list, row, row);
+}
+
+void Frm_C1_INDEX_2::Command1_Click()
+{
+    if (!ChkTSS_Data()) {
+        return;
+    }
+    const int row = m_grid->currentRow() + 1;
+    if (row > m_list.lastDataRow()) {
+        m_grid->setFocus();
+        return;
+    }
+    tahiroi().gTahiroiKey = m_list.cell(row, IndexKeyColumn).trimmed();
+    // A sheet gone from the viewed project is reported with the list still open.
+    if (tahiroi().Tahiroi_Select()) {
+        hide();
+        Frm_C1B_2::Display(parentWidget());
+    }
+}
+
+void Frm_C1_INDEX_2::Command3_Click()
+{
+    common::Dialogs::FileDialogRequest request;
+    request.title = u"ﾌｧｲﾙ名の入力"_s;
+    request.startFolder = shell::shellState().BukkenDir;
+    request.filter = u"ﾃﾞｰﾀﾌｧｲﾙ (*.SD3)"_s;
+    common::SetMousePos(0, 0);
+    const QString chosen = common::dialogs().openFile(request);
+    if (chosen.isEmpty()) {
+        return;
+    }
+    const shell::ShellState &s = shell::shellState();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = tahiroi().chooseFile(chosen, s.BukkenFile, s.WorkFile, s.tempDir());
+    QApplication::restoreOverrideCursor();
+    if (ok) {
+        fill();
+    }
+}
+
+void Frm_C1_INDEX_2::Command5_Click()
+{
+    reject();
+}
+
+void Frm_C1_INDEX_2::reject()
+{
+    // While the viewer is open the list is only put away.
+    if (loadedViewer() && isVisible()) {
+        hide();
+        return;
+    }
+    unloadAll();
+}
+
+void Frm_C1_INDEX_2::closeEvent(QCloseEvent *event)
+{
+    if (!m_unloading && loadedViewer() && isVisible()) {
+        event->ignore();
+        hide();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void Frm_C1_INDEX_2::unloadAll()
+{
+    if (m_unloading) {
+        return;
+    }
+    m_unloading = true;
+    tahiroi().close();
+    if (Frm_C1B_2 *viewer = loadedViewer()) {
+        viewer->close();
+    }
+    hide();
+    if (g_list == this) {
+        g_list = nullptr;
+    }
+    deleteLater();
+}
+
+} // namespace qmz3::sheets

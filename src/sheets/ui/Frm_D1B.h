@@ -1,0 +1,40 @@
+#pragma once
+
+#include "sheets/ui/SheetWindow.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace qmz3::sheets {
+
+// "参照リスト": the reference-list window. Its header is the list symbol; the painting flag is
+// kept as stored, no control edits it.
+class Frm_D1B : public SheetWindow
+{
+    Q_OBJECT
+public:
+    explicit Frm_D1B(ProjectDb &project, SheetLists &lists, QWidget *parent = nullptr);
+    Frm_D1B();
+    ~Frm_D1B() override;
+
+    static Frm_D1B *ActiveD1B();
+
+    int statusBarKind() const override { return 5; }
+    void controlsToHeader() override;
+    void headerToControls() override;
+
+protected:
+    void setTotalsVisible(bool visible) override;
+    void closeCompanions() override;
+    QString windowName() const override { return QStringLiteral("Frm_D1B"); }
+
+private:
+    QWidget *buildHeader();
+
+    QLineEdit *m_imKigou;
+    QLabel *m_imSEQ, *m_lblKey, *m_lblDspNo;
+    QWidget *m_panel;
+    QLabel *m_totals[4];
+};
+
+} // namespace qmz3::sheets

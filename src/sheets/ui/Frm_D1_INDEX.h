@@ -1,0 +1,18 @@
+#pragma once
+
+#include "sheets/ui/Frm_C1_INDEX.h"
+
+namespace qmz3::sheets {
+
+// 参照リスト一覧: the reference lists' twin of the take-off list, over the reference-list window.
+class Frm_D1_INDEX : public Frm_C1_INDEX
+{
+    Q_OBJECT
+public:
+    Frm_D1_INDEX(ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent = nullptr);
+
+    static void Display(ProjectDb &project, const SheetLists &lists, IndexHost host,
+                        QWidget *parent = nullptr);
+};
+
+} // namespace qmz3::sheets

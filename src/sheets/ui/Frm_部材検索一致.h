@@ -1,0 +1,55 @@
+#pragma once
+
+#include "sheets/MemberSearch.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QTableWidget;
+
+namespace qmz3::sheets {
+
+class ProjectDb;
+struct SheetLists;
+
+// 検索一致: the take-off rows that match the search criteria. A double-click jumps to a hit in the
+// take-off window; 材種サイズ置換 replaces the member kind and sizes of the checked hits.
+class Frm_検索一致 : public QWidget
+{
+public:
+    // Runs the search and shows the hits; criteria is the window to show again on close.
+    static Frm_検索一致 *Display(ProjectDb &project, const SheetLists &lists, QWidget *criteria);
+
+    void cmdAllCheck_Click();
+    void cmdAllClear_Click();
+    void Run_Click();
+    void cmdClose_Click();
+    // The double-click on a hit row (1-based).
+    void jump(int row);
+
+    QTableWidget *hitGrid() const { return m_grid; }
+    QTableWidget *entryGrid() const { return m_entry; }
+    const QVector<SearchHit> &hits() const { return m_hits; }
+    bool JumpedFlag = false;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Frm_検索一致(ProjectDb &project, const SheetLists &lists, QWidget *criteria);
+    void load();
+    ReplaceInput replaceInput() const;
+    // Makes an entry column (1..9) current and starts typing there.
+    void moveEntry(int column);
+
+    ProjectDb &m_project;
+    const SheetLists &m_lists;
+    QPointer<QWidget> m_criteria;
+    QVector<SearchHit> m_hits;
+    QTableWidget *m_grid = nullptr;
+    QTableWidget *m_entry = nullptr;
+    bool m_closeCriteria = false;
+};
+
+} // namespace qmz3::sheets

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "sheets/SheetClipboard.h"
+#include "sheets/SheetDocument.h"
+
+#include <QTableView>
+
+#include <functional>
+
+namespace qmz3::sheets {
+
+class SheetGridModel;
+class SheetHeaderView;
+class SheetCellDelegate;
+struct SheetLists;
+
+// The sheet grid: a table view over a SheetDocument with the operations the sheet windows use:
+// active cell and block selection (1-based grid rows and columns), the two drawn header rows,
+// coded drop-down cells, locked cells, column groups shown per input mode, clip text through
+// the system clipboard, drawing switch, and saving the grid's data to a file and loading it back.
+class SheetGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit SheetGrid(SheetDocument *doc, QWidget *parent = nullptr);
+
+    SheetDocument *document() const { return m_doc; }
+    SheetGridModel *gridModel() const { return m_model; }
+    SheetHeaderView *headerView() const { return m_header; }
+
+    // 1 take-off kind, 2 reference-list kind: header colours and captions.
+    void setHeaderKind(int kind);
+    void setLists(const SheetLists *lists);
+
+    int activeRow() const;
+    int activeColumn() const;
+    void setActiveCell(int row, int column);
+    // The selection as a block; whole rows when the active row's header is selected.
+    GridBlock selectionBlock() const;
+    void selectBlock(const GridBlock &block);
+    void selectRows(int first, int last);
+
+    // Columns 18..41 shown: only those of the given group (0 standard, 1 fire-proofing,
+    // 2 painting, 3 results), the others hidden. withFiller shows column 41 in groups 1 and 2.
+    void showGroup(int group, bool withFiller = false);
+    int shownGroup() const { return m_group; }
+    static int groupOfColumn(int column);
+    // Width of a column in the grid's character units.
+    void setColumnChars(int column, double chars);
+
+    // Drawing switch: off while a command changes many cells.
+    void setDrawing(bool on);
+
+    // After the document changed outside the model: cells of a block, or the whole grid.
+    void refreshCells(int row1, int column1, int row2, int column2);
+    void refreshAll();
+
+    // The clipboard as the grid exchanges it.
+    static QString clipboardText();
+    static void setClipboardText(const QString &text);
+
+    bool saveData(const QString &path) const;
+    bool loadData(const QString &path);
+
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+    // Ends an edit in progress, keeping what was typed.
+    void endEdit();
+
+    // Keys before the grid's own handling; true when handled.
+    std::function<bool(QKeyEvent *)> keyHandler;
+
+signals:
+    void gridFocused();
+    void rightClicked(int row, int column, const QPoint &globalPos);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    SheetDocument *m_doc;
+    SheetGridModel *m_model;
+    SheetHeaderView *m_header;
+    SheetCellDelegate *m_delegate;
+    int m_group = 0;
+};
+
+} // namespace qmz3::sheets

@@ -1,0 +1,105 @@
+#include "sheets/ui/SheetListCommands.h"
+
+#include "common/ui/FormRegistry.h"
+#include "sheets/BukkenDB.h"
+#include "sheets/MemberSearch.h"
+#include "sheets/SheetLists.h"
+#include "sheets/SheetNav.h"
+#include "sheets/SheetStore.h"
+#include "sheets/ui/Frm_C1B.h"
+#include "sheets/ui/Frm_C1_INDEX.h"
+#include "sheets/ui/Frm_C1_INDEX_2.h"
+#include "sheets/ui/Frm_D1_INDEX.h"
+#include "sheets/ui/Frm_部材検索置換.h"
+#include "sheets/ui/SheetGrid.h"
+#include "sheets/ui/SheetHooks.h"
+#include "shell/ui/MDIFrm_STMENU.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace qmz3::sheets {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The take-off window as the frame opens it: once, as an MDI child, in front.
+Frm_C1B *showTakeOffWindow(shell::MDIFrm_STMENU *frame)
+{
+    Frm_C1B *w = Frm_C1B::ActiveC1B();
+    if (!w) {
+        w = new Frm_C1B();
+        frame->addChild(w);
+        w->showMaximized();
+    }
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
+        frame->mdiArea()->setActiveSubWindow(sub);
+    }
+    w->Display();
+    w->Form_Activate();
+    return w;
+}
+
+} // namespace
+
+void installSheetListWindows(shell::MDIFrm_STMENU &mdi)
+{
+    searchCriteria() = SearchCriteria();
+    TakeOffWindowLink &link = takeOffWindowLink();
+    if (!link.referenceWindowLoaded) {
+        link.referenceWindowLoaded = [] { return common::Form_IsLoaded(u"Frm_部材参照"_s); };
+    }
+    shell::MDIFrm_STMENU *frame = &mdi;
+    // The sheet windows' 拾い一覧 / リスト一覧 and 他拾い参照 buttons; the window has committed its
+    // sheet before and shows whatever the list left in its document after.
+    SheetHooks &hooks = sheetHooks();
+    hooks.indexList = [](SheetWindow *w, int kind) {
+        const IndexHost host{&w->document(), {}};
+        if (kind == SlotC1) {
+            Frm_C1_INDEX::Display(w->project(), w->lists(), host, w);
+        } else {
+            Frm_D1_INDEX::Display(w->project(), w->lists(), host, w);
+        }
+    };
+    hooks.otherProject = [](SheetWindow *w) { Frm_C1_INDEX_2::Start(w->project(), w->lists(), w); };
+    // "C9 拾い" shows the take-off window and then its list. A sheet the window already showed is
+    // committed first, so that 移動 in the list does not drop its edits.
+    mdi.setCommand(u"mnu_C1"_s, [frame] {
+        const bool wasOpen = Frm_C1B::ActiveC1B() != nullptr;
+        Frm_C1B *w = showTakeOffWindow(frame);
+        if (wasOpen) {
+            w->grid()->endEdit();
+            w->controlsToHeader();
+            if (!Hiroi_Commit(w->document(), w->project(), w->lists(), 2)) {
+                w->headerToControls();
+                return;
+            }
+        }
+        if (sheetHooks().indexList) {
+            sheetHooks().indexList(w, SlotC1);
+        }
+        w->showDocument();
+    });
+    // The search jumps into the take-off window, opening it without the list when needed.
+    link.loaded = []() -> SheetDocument * {
+        Frm_C1B *w = Frm_C1B::ActiveC1B();
+        return w ? &w->document() : nullptr;
+    };
+    link.open = [frame]() -> SheetDocument * { return &showTakeOffWindow(frame)->document(); };
+    link.refresh = [] {
+        if (Frm_C1B *w = Frm_C1B::ActiveC1B()) {
+            w->showDocument();
+        }
+    };
+    link.selectRow = [](int row) {
+        if (Frm_C1B *w = Frm_C1B::ActiveC1B()) {
+            w->grid()->setActiveCell(row, 2);
+            w->activateWindow();
+        }
+    };
+    mdi.setCommand(u"Frm_部材検索置換"_s,
+                   [frame] { Frm_部材検索置換::Display(bukken(), sheetLists(), frame); });
+}
+
+} // namespace qmz3::sheets

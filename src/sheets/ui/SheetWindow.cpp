@@ -1,0 +1,499 @@
+#include "sheets/ui/SheetWindow.h"
+
+#include "common/Dialogs.h"
+#include "sheets/BukkenDB.h"
+#include "sheets/SheetCells.h"
+#include "sheets/SheetEditState.h"
+#include "sheets/SheetLists.h"
+#include "sheets/SheetNav.h"
+#include "sheets/SheetStore.h"
+#include "sheets/SheetUndo.h"
+#include "sheets/ui/BusyGrid.h"
+#include "sheets/ui/Frm_C1B.h"
+#include "sheets/ui/Frm_D1B.h"
+#include "sheets/ui/SheetGrid.h"
+#include "sheets/ui/SheetGridModel.h"
+#include "sheets/ui/SheetHooks.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qmz3::sheets {
+
+namespace {
+
+// The first visible column of each mode in the take-off grid (columns 1..17 always show).
+const int modeFirstColumn[4] = {18, 25, 31, 36};
+
+struct EditItemDef
+{
+    int index;
+    const char16_t *caption;
+    const char *shortcut;
+};
+const EditItemDef editItems[] = {
+    {0, u"元に戻す(&Z)", "Ctrl+Z"},
+    {1, u"やり直し(&Y)", "Ctrl+Y"},
+    {3, u"マスタ参照(&A)", nullptr},
+    {5, u"切り取り(&T)", "Ctrl+X"},
+    {6, u"ｺﾋﾟｰ(&C)", "Ctrl+C"},
+    {7, u"貼り付け(&P)", "Ctrl+V"},
+    {8, u"行挿入（空白）(&H)", "Ctrl+H"},
+    {9, u"行挿入(ｺﾋﾟｰ）(&I)", "Ctrl+I"},
+    {10, u"ｸﾘｱ(&K)", "Ctrl+K"},
+    {11, u"行削除(&D)", "Ctrl+D"},
+    {12, u"行追加", nullptr},
+    {14, u"FB計算", nullptr},
+    {15, u"ｽﾁﾌﾅｰ計算", nullptr},
+    {16, u"ｶﾞｾｯﾄ計算...", nullptr},
+    {17, u"ｽﾀｯﾄﾞ計算", nullptr},
+    {19, u"標準入力", nullptr},
+    {20, u"耐火被覆入力", nullptr},
+    {21, u"塗装入力", nullptr},
+    {22, u"計算結果表示", nullptr},
+    {24, u"マスタ追加(&S)", nullptr},
+};
+
+} // namespace
+
+SheetWindow::SheetWindow(ProjectDb &project, SheetLists &lists, int headerSlot, QWidget *parent)
+    : QWidget(parent), m_doc(headerSlot), m_project(project), m_lists(lists),
+      m_undoKind(headerSlot == SlotC1 ? 1 : 2),
+      m_gridKind(headerSlot == SlotC1 ? GridKind::TakeOff : GridKind::RefList),
+      m_sheetName(headerSlot == SlotC1 ? QStringLiteral("C1") : QStringLiteral("D1"))
+{
+    // A closed sheet window is unloaded: the others then no longer count it as open.
+    setAttribute(Qt::WA_DeleteOnClose, true);
+}
+
+SheetWindow::~SheetWindow()
+{
+    // The grid goes before the document it edits: an open editor still commits into it.
+    if (m_grid) {
+        m_grid->gridModel()->disconnect(this);
+        m_grid->selectionModel()->disconnect(this);
+        m_grid->endEdit();
+        delete m_grid;
+        m_grid = nullptr;
+    }
+}
+
+void SheetWindow::build(QWidget *header, const QString &caption, const QStringList &buttonCaptions)
+{
+    setWindowTitle(caption);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    m_menuBar = new QMenuBar(this);
+    layout->setMenuBar(m_menuBar);
+
+    auto *buttons = new QHBoxLayout;
+    auto *close = new QPushButton(QStringLiteral("閉じる"), this);
+    close->setObjectName(QStringLiteral("cmdClose"));
+    connect(close, &QPushButton::clicked, this, [this] {
+        // Inside the MDI frame the sub-window closes, and with it this window.
+        auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+        sub ? sub->close() : this->close();
+    });
+    buttons->addWidget(close);
+    auto addEdit = [&](int index) {
+        if (index >= buttonCaptions.size()) {
+            return;
+        }
+        auto *b = new QPushButton(buttonCaptions[index], this);
+        b->setObjectName(QStringLiteral("cmdEdit_%1").arg(index));
+        b->setFocusPolicy(Qt::TabFocus);
+        connect(b, &QPushButton::clicked, this, [this, index] { cmdEdit_Click(index); });
+        buttons->addWidget(b);
+    };
+    for (int i = 0; i <= 4; ++i) {
+        addEdit(i);
+    }
+    m_calcButton = new QPushButton(QStringLiteral("計  算"), this);
+    m_calcButton->setObjectName(QStringLiteral("cmdClc"));
+    connect(m_calcButton, &QPushButton::clicked, this, &SheetWindow::cmdClc_Click);
+    buttons->addWidget(m_calcButton);
+    addEdit(5);
+    addEdit(6);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    layout->addWidget(header);
+
+    auto *pictures = new QHBoxLayout;
+    const char16_t *pictureNames[4] = {u"picTA", u"picTB", u"picTC", u"picTD"};
+    const char16_t *pictureCaptions[4] = {u"標準入力", u"耐火被覆入力", u"塗装入力", u"計算結果表示"};
+    for (int i = 0; i < 4; ++i) {
+        m_pictures[i] = new QLabel(QString::fromUtf16(pictureCaptions[i]), this);
+        m_pictures[i]->setObjectName(QString::fromUtf16(pictureNames[i]));
+        m_pictures[i]->setVisible(i == 0);
+        pictures->addWidget(m_pictures[i]);
+    }
+    pictures->addStretch();
+    layout->addLayout(pictures);
+
+    m_grid = new SheetGrid(&m_doc, this);
+    m_grid->setObjectName(QStringLiteral("SS"));
+    m_grid->setHeaderKind(m_undoKind);
+    m_grid->setLists(&m_lists);
+    m_grid->keyHandler = [this](QKeyEvent *e) { return handleGridKey(e); };
+    layout->addWidget(m_grid, 1);
+
+    connect(m_grid->gridModel(), &SheetGridModel::cellEdited, this, &SheetWindow::onCellEdited);
+    connect(m_grid, &SheetGrid::gridFocused, this, [this] { sheetEditState().gActiveSheet = m_sheetName; });
+    connect(m_grid, &SheetGrid::rightClicked, this, [this](int row, int column, const QPoint &pos) {
+        m_grid->setFocus();
+        if (!m_grid->selectionModel()->isSelected(m_grid->gridModel()->index(row - 1, column - 1))) {
+            m_grid->setActiveCell(row, column);
+        }
+        updateEditMenu(column, row);
+        m_editMenu->popup(pos);
+    });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { updateEditMenu(); });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { updateEditMenu(); });
+    buildMenus();
+    m_doc.onShown = [this](int kind) {
+        UndoClear(0, kind);
+        UndoSave(m_doc, kind, false);
+    };
+    m_doc.onEndEdit = [this] { m_grid->endEdit(); };
+}
+
+void SheetWindow::buildMenus()
+{
+    auto disabled = [&](const QString &title) {
+        QMenu *m = m_menuBar->addMenu(title);
+        m->menuAction()->setEnabled(false);
+        m_menus << m;
+        m_alwaysDisabled << m;
+    };
+    disabled(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    m_editMenu = m_menuBar->addMenu(QStringLiteral("編集(&E)"));
+    m_editMenu->setObjectName(QStringLiteral("mnu_Edit"));
+    m_menus << m_editMenu;
+    m_editActions = QList<QAction *>(EditItemCount, nullptr);
+    int next = 0;
+    for (const EditItemDef &d : editItems) {
+        for (; next < d.index; ++next) {
+            m_editMenu->addSeparator();
+        }
+        QAction *a = m_editMenu->addAction(QString::fromUtf16(d.caption));
+        a->setObjectName(QStringLiteral("mnu_Edit_Sub_%1").arg(d.index));
+        if (d.shortcut) {
+            a->setShortcut(QKeySequence(QString::fromLatin1(d.shortcut)));
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(a);
+        }
+        const int index = d.index;
+        connect(a, &QAction::triggered, this, [this, index] { runEditCommand(index); });
+        m_editActions[d.index] = a;
+        next = d.index + 1;
+    }
+    connect(m_editMenu, &QMenu::aboutToShow, this, [this] { updateEditMenu(); });
+    disabled(QStringLiteral("計算(&C)"));
+    disabled(QStringLiteral("印刷(&P)"));
+
+    auto command = [](const QString &name) {
+        return [name] {
+            if (sheetHooks().menuCommand) {
+                sheetHooks().menuCommand(name);
+            }
+        };
+    };
+    struct Item
+    {
+        const char16_t *caption;
+        const char *command;
+    };
+    auto addMenu = [&](const QString &title, std::initializer_list<Item> items) {
+        QMenu *menu = m_menuBar->addMenu(title);
+        for (const Item &i : items) {
+            QAction *a = menu->addAction(QString::fromUtf16(i.caption));
+            if (i.command) {
+                connect(a, &QAction::triggered, this, command(QString::fromLatin1(i.command)));
+            }
+        }
+        m_menus << menu;
+    };
+    addMenu(QStringLiteral("概要(&G)"), {{u"物件概要１", "mnu_G1"},
+                                         {u"物件概要２", "mnu_G2"},
+                                         {u"物件概要３", "mnu_G3"},
+                                         {u"節・階基準", "mnu_KKIJYUN"}});
+    // The window's own kind does nothing here: it is already open.
+    addMenu(QStringLiteral("拾い(&H)"), {{u"C9 拾い", m_undoKind == 1 ? nullptr : "mnu_C1"},
+                                         {u"D9 参照ﾘｽﾄ", m_undoKind == 2 ? nullptr : "mnu_D1"}});
+    addMenu(QStringLiteral("ﾏｽﾀｰ(&M)"),
+            {{u"部材ﾏｽﾀｰ参照(&S)...", "mnu_MST_SANSYOU"}, {u"部材ﾏｽﾀｰ編集(&H)...", "mnu_MST_HENSYUU"}});
+    disabled(QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
+    addMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"), {{u"上下に並べて表示(&O)", "mnu_UDTILE"},
+                                           {u"左右に並べて表示(&V)", "mnu_LRTILE"},
+                                           {u"重ねて表示(&C)", "mnu_CASCADE"}});
+}
+
+void SheetWindow::setOwnMenusEnabled(bool enabled)
+{
+    for (QMenu *m : std::as_const(m_menus)) {
+        if (!m_alwaysDisabled.contains(m)) {
+            m->menuAction()->setEnabled(enabled);
+        }
+    }
+}
+
+QAction *SheetWindow::editAction(int index) const
+{
+    return m_editActions.value(index);
+}
+
+void SheetWindow::load(int listKind)
+{
+    BusyGrid busy(m_grid);
+    sheetEditState().gInputMode = 0;
+    Hiroi_ListSet(m_project, listKind, m_lists);
+    headerToControls(); // the combos take their lists
+    Hiroi_First(m_doc, m_project, m_lists);
+    sheetShown();
+}
+
+SheetWindow *SheetWindow::activeSheetWindow()
+{
+    const QString active = sheetEditState().gActiveSheet;
+    if (active == QStringLiteral("C1")) {
+        return Frm_C1B::ActiveC1B();
+    }
+    if (active == QStringLiteral("D1")) {
+        return Frm_D1B::ActiveD1B();
+    }
+    return nullptr;
+}
+
+void SheetWindow::Display()
+{
+    show();
+    raise();
+    activateWindow();
+    UndoClear(0, m_undoKind);
+    UndoSave(m_doc, m_undoKind, false);
+    updateEditMenu();
+}
+
+void SheetWindow::sheetShown()
+{
+    m_grid->gridModel()->clearCellColors();
+    headerToControls();
+    m_grid->refreshAll();
+    m_grid->setActiveCell(1, firstColumn(m_gridKind));
+    updateEditMenu();
+}
+
+void SheetWindow::showDocument()
+{
+    headerToControls();
+    m_grid->gridModel()->reload();
+}
+
+void SheetWindow::updateEditMenu(int column, int row)
+{
+    if (!m_grid) {
+        return;
+    }
+    if (column == 0) {
+        column = m_grid->activeColumn();
+        row = m_grid->activeRow();
+    }
+    EditMenuInput in;
+    QWidget *focus = QApplication::focusWidget();
+    // Without a focus at all (a window not yet shown) the grid counts as the active control.
+    in.gridHasFocus = !focus || focus == m_grid || m_grid->isAncestorOf(focus) || !isAncestorOf(focus);
+    in.wholeRows = m_grid->selectionBlock().wholeRows;
+    in.column = column;
+    in.row = row;
+    in.zaisyu = m_doc.cell(row, 4);
+    in.canUndo = undoEnabled(m_undoKind);
+    in.canRedo = redoEnabled(m_undoKind);
+    in.mode = m_mode;
+    const EditMenuState s = SS_MenuEnabled(in);
+    for (int i = 0; i < EditItemCount; ++i) {
+        if (QAction *a = m_editActions.value(i)) {
+            a->setEnabled(s.enabled[i]);
+        }
+    }
+}
+
+void SheetWindow::undoStep()
+{
+    UndoSave(m_doc, m_undoKind, true);
+    updateEditMenu();
+}
+
+void SheetWindow::setCellText(int row, int column, const QString &text)
+{
+    m_doc.setCell(row, column, text);
+    SS_CellChange(m_doc, m_lists, column, row);
+    m_grid->refreshCells(row, column, row, column);
+}
+
+void SheetWindow::onCellEdited(int row, int column, const QString &)
+{
+    SS_CellChange(m_doc, m_lists, column, row);
+    m_grid->refreshCells(row, column, row, column);
+    if (!sheetEditState().gSSBusy) {
+        undoStep();
+    }
+}
+
+// Cells written by a block command: formatted as a block (typed-text formatting left out),
+// shown, and recorded as one undo step.
+void SheetWindow::afterChange(int row1, int column1, int row2, int column2, bool formatBlock)
+{
+    if (formatBlock && row1 >= 1) {
+        m_doc.blockMode = true;
+        for (int r = row1; r <= qMin(row2, m_doc.rowCount()); ++r) {
+            for (int c = column1; c <= column2; ++c) {
+                SS_CellChange(m_doc, m_lists, c, r);
+            }
+        }
+        m_doc.blockMode = false;
+    }
+    m_grid->refreshAll();
+    undoStep();
+}
+
+void SheetWindow::cmdEdit_Click(int index)
+{
+    m_grid->endEdit();
+    controlsToHeader();
+    if (!Hiroi_Commit(m_doc, m_project, m_lists, index)) {
+        headerToControls();
+        m_grid->refreshAll();
+        return;
+    }
+    BusyGrid busy(m_grid);
+    const int number = m_doc.header.lblDspNo.toInt();
+    switch (index) {
+    case 0:
+        Hiroi_Add(m_doc, m_project, m_lists, number, m_undoKind);
+        break;
+    case 1:
+        Hiroi_Delete(m_doc, m_project, m_lists, number, m_undoKind);
+        break;
+    case 2:
+        Hiroi_Prev(m_doc, m_project, m_lists, number, m_undoKind);
+        break;
+    case 3:
+        Hiroi_Next(m_doc, m_project, m_lists, number, m_undoKind);
+        break;
+    case 4:
+        if (sheetHooks().indexList) {
+            sheetHooks().indexList(this, m_undoKind == 1 ? 1 : 4);
+        }
+        break;
+    case 5:
+        undoOrRedo(false);
+        return;
+    case 6:
+        if (sheetHooks().otherProject) {
+            sheetHooks().otherProject(this);
+        }
+        break;
+    default:
+        break;
+    }
+    sheetShown();
+}
+
+void SheetWindow::SS_InputMode(int mode)
+{
+    if (mode < 0 || mode > 3) {
+        return;
+    }
+    setTotalsVisible(mode == 3);
+    SheetEditState &st = sheetEditState();
+    (m_undoKind == 1 ? st.gInputModeC1 : st.gInputModeD1) = mode;
+    for (int i = 0; i < 4; ++i) {
+        m_pictures[i]->setVisible(i == mode);
+    }
+    const int row = qMax(1, m_grid->activeRow());
+    const int column = m_grid->activeColumn();
+    if (m_gridKind == GridKind::TakeOff) {
+        m_grid->showGroup(mode);
+        if (column > 17) {
+            m_grid->setActiveCell(row, modeFirstColumn[mode]);
+        }
+    } else {
+        if (column >= 18) {
+            m_grid->setActiveCell(row, 2);
+        }
+        m_grid->showGroup(mode, true);
+        static const QList<QPair<int, double>> widths[4] = {
+            {{18, 7.5}, {19, 11.5}, {20, 6.5}, {21, 4.5}, {22, 3.5}, {23, 1.5}, {24, 5.5}},
+            {{25, 18.5}, {26, 3.5}, {27, 1.5}, {28, 4.5}, {29, 6.5}, {41, 6.1}},
+            {{31, 5.5}, {32, 16.9}, {33, 1.5}, {34, 6.5}, {35, 5.5}, {41, 4.7}},
+            {{36, 10.4}, {37, 10.4}, {38, 11.6}, {39, 8.5}, {40, 0}}};
+        for (const auto &w : widths[mode]) {
+            m_grid->setColumnChars(w.first, w.second);
+        }
+        if (mode == 1) {
+            m_grid->setColumnHidden(30 - 1, true); // the list has no fire-proofing floor
+        }
+    }
+    m_mode = mode;
+    st.gInputMode = mode;
+    updateEditMenu();
+}
+
+void SheetWindow::closeEvent(QCloseEvent *event)
+{
+    m_grid->endEdit();
+    controlsToHeader();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = Hiroi_Commit(m_doc, m_project, m_lists, 2);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        event->ignore();
+        return;
+    }
+    if (sheetHooks().StatusBarDsp) {
+        sheetHooks().StatusBarDsp(0);
+    }
+    closeCompanions();
+    if (sheetHooks().SetMdiMenuState) {
+        sheetHooks().SetMdiMenuState(windowName(), 1);
+    }
+    UndoClear(0, m_undoKind);
+    event->accept();
+}
+
+void SheetWindow::Form_Activate()
+{
+    if (sheetHooks().SetMdiMenuState) {
+        sheetHooks().SetMdiMenuState(windowName(), 0);
+    }
+    if (sheetHooks().StatusBarDsp) {
+        sheetHooks().StatusBarDsp(statusBarKind());
+    }
+}
+
+void SheetWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isWindow() && isActiveWindow()) {
+        Form_Activate();
+    }
+    QWidget::changeEvent(event);
+}
+
+bool SheetWindow::eventFilter(QObject *object, QEvent *event)
+{
+    return QWidget::eventFilter(object, event);
+}
+
+} // namespace qmz3::sheets

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "sheets/SheetCalculators.h"
+#include "sheets/SheetDocument.h"
+#include "sheets/SheetKeys.h"
+
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QVBoxLayout;
+
+namespace qmz3::sheets {
+
+class ProjectDb;
+class SheetGrid;
+struct SheetLists;
+
+// What the take-off window and the reference-list window share: the button row, the grid with
+// its keys, clipboard and row commands, calculators and undo, the input modes and the menus.
+// The two windows add their header controls. The MDI frame wraps the window in a sub-window and
+// shows menus() in its menu bar while the window is active.
+class SheetWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    ~SheetWindow() override;
+
+    SheetDocument &document() { return m_doc; }
+    SheetGrid *grid() const { return m_grid; }
+    ProjectDb &project() const { return m_project; }
+    const SheetLists &lists() const { return m_lists; }
+    int undoKind() const { return m_undoKind; }
+    GridKind gridKind() const { return m_gridKind; }
+    int headerSlot() const { return m_doc.headerSlot(); }
+    // "C1" or "D1": the value of gActiveSheet while this grid has the focus.
+    QString sheetName() const { return m_sheetName; }
+
+    // Shows the window in front and restarts the undo history with the sheet shown.
+    virtual void Display();
+
+    // The sheet window whose grid had the focus last (gActiveSheet "C1" or "D1"), or null: the
+    // window a picker or calculator writes into.
+    static SheetWindow *activeSheetWindow();
+
+    // The window's menus for the frame's menu bar, the edit menu and its items (by index).
+    QList<QMenu *> menus() const { return m_menus; }
+    QMenu *editMenu() const { return m_editMenu; }
+    // The menu rules enable or disable the window's own menus (ﾌｧｲﾙ, 計算, 印刷 and ｵﾌﾟｼｮﾝ stay
+    // disabled).
+    void setOwnMenusEnabled(bool enabled);
+    QAction *editAction(int index) const;
+    // Enables the edit items for the cell (SS_MenuEnabled); the frame calls it before it shows
+    // the edit menu, the window itself on every change of the active cell.
+    void updateEditMenu(int column = 0, int row = 0);
+    // The status-bar captions this window shows when active (4 take-off, 5 reference list).
+    virtual int statusBarKind() const = 0;
+    // Activation: the frame's menu state and status-bar captions for this window. A top-level
+    // window calls it itself; the MDI frame calls it when the window's sub-window activates.
+    void Form_Activate();
+
+    // The edit commands by their menu index (as the menu runs them).
+    void runEditCommand(int index);
+    // The button row's commands by index (cmdEdit).
+    void cmdEdit_Click(int index);
+    // 計  算: the shown sheet calculated on screen, the grid in the calculation-result mode.
+    void cmdClc_Click();
+
+    // The grid's key-down handling; true when the key was used.
+    bool SS_KeyDown(int key, Qt::KeyboardModifiers modifiers, const QString &text = {});
+    void SS_InputMode(int mode);
+    int inputMode() const { return m_mode; }
+
+    // Pickers write into the grid through these.
+    bool Buzai_SetRow(QString &code, const QString &zaisyu, const QStringList &integers,
+                      const QStringList &tenths, int tab);
+    bool gussetSetRows(const QVector<ResultRow> &rows, bool insertRows);
+
+    // Writes a cell as the program does (formatted like a typed one); no undo step.
+    void setCellText(int row, int column, const QString &text);
+    // Records an undo step for this grid.
+    void undoStep();
+    // Shows the document again after others changed it (the calculation's results and totals).
+    void showDocument();
+    // Copies the header controls into the document and back.
+    virtual void controlsToHeader() = 0;
+    virtual void headerToControls() = 0;
+
+protected:
+    SheetWindow(ProjectDb &project, SheetLists &lists, int headerSlot, QWidget *parent);
+
+    // Builds the window: the subclass's header goes between the buttons and the grid.
+    void build(QWidget *header, const QString &caption, const QStringList &buttonCaptions);
+    // Loading: header rows, lists, the first sheet.
+    void load(int listKind);
+    virtual void setTotalsVisible(bool visible) = 0;
+    virtual QString windowName() const = 0;
+
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *object, QEvent *event) override;
+
+    // After a sheet was shown by a navigation command.
+    void sheetShown();
+    // Tool windows that go with this one when it closes (the viewer, the member reference).
+    virtual void closeCompanions() {}
+
+    SheetDocument m_doc;
+    QPushButton *m_calcButton = nullptr;
+
+private:
+    void buildMenus();
+    void onCellEdited(int row, int column, const QString &oldText);
+    bool handleGridKey(QKeyEvent *event);
+    void typeIntoCell(int column, QChar typed);
+    void copyCellAbove();
+    void copyRowAbove();
+    void seqSearch();
+    void shapePicker();
+    void deleteActiveCell();
+    void afterChange(int row1, int column1, int row2, int column2, bool formatBlock);
+    void undoOrRedo(bool redo);
+
+    ProjectDb &m_project;
+    SheetLists &m_lists;
+    SheetGrid *m_grid = nullptr;
+    int m_undoKind;
+    GridKind m_gridKind;
+    QString m_sheetName;
+    int m_mode = 0;
+    QLabel *m_pictures[4] = {};
+    QList<QMenu *> m_menus;
+    QList<QMenu *> m_alwaysDisabled;
+    QMenu *m_editMenu = nullptr;
+    QMenuBar *m_menuBar = nullptr;
+    QList<QAction *> m_editActions;
+};
+
+} // namespace qmz3::sheets

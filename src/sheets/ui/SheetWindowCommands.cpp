@@ -1,0 +1,64 @@
+#include "sheets/ui/SheetWindowCommands.h"
+
+#include "sheets/ui/Frm_C1B.h"
+#include "sheets/ui/Frm_D1B.h"
+#include "sheets/ui/SheetHooks.h"
+#include "shell/ui/MDIFrm_STMENU.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace qmz3::sheets {
+
+namespace {
+
+// The window exists at most once: a second command brings it forward and restarts its history.
+template <typename Window> void openSheetWindow(shell::MDIFrm_STMENU *mdi, Window *existing)
+{
+    Window *w = existing;
+    if (!w) {
+        w = new Window();
+        mdi->addChild(w);
+        w->showMaximized();
+    }
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
+        mdi->mdiArea()->setActiveSubWindow(sub);
+    }
+    w->Display();
+    w->Form_Activate();
+}
+
+} // namespace
+
+void installSheetWindows(shell::MDIFrm_STMENU &mdi)
+{
+    shell::MDIFrm_STMENU *frame = &mdi;
+    mdi.setCommand(QStringLiteral("mnu_C1"), [frame] { openSheetWindow(frame, Frm_C1B::ActiveC1B()); });
+    mdi.setCommand(QStringLiteral("mnu_D1"), [frame] { openSheetWindow(frame, Frm_D1B::ActiveD1B()); });
+
+    SheetHooks &hooks = sheetHooks();
+    hooks.StatusBarDsp = [frame](int kind) { frame->StatusBarDsp(kind); };
+    // The frame runs the menu rules itself when a child activates or closes.
+    hooks.SetMdiMenuState = nullptr;
+    hooks.menuCommand = [frame](const QString &item) { frame->trigger(item); };
+
+    QObject::connect(mdi.mdiArea(), &QMdiArea::subWindowActivated, frame, [](QMdiSubWindow *sub) {
+        if (auto *w = sub ? qobject_cast<SheetWindow *>(sub->widget()) : nullptr) {
+            sheetHooks().StatusBarDsp(w->statusBarKind());
+        }
+    });
+    QObject::connect(frame, &shell::MDIFrm_STMENU::childMenusChanged, frame,
+                     [](const QString &name, bool enabled) {
+                         SheetWindow *w = nullptr;
+                         if (name == QStringLiteral("Frm_C1B")) {
+                             w = Frm_C1B::ActiveC1B();
+                         } else if (name == QStringLiteral("Frm_D1B")) {
+                             w = Frm_D1B::ActiveD1B();
+                         }
+                         if (w) {
+                             w->setOwnMenusEnabled(enabled);
+                         }
+                     });
+}
+
+} // namespace qmz3::sheets

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace qmz3::shell {
+class MDIFrm_STMENU;
+}
+
+namespace qmz3::sheets {
+
+// Connects the MDI menu items "C9 拾い" and "D9 参照ﾘｽﾄ" (and their buttons) to the take-off and
+// reference-list windows on the open project as MDI children, the windows' status-bar hints and
+// own menus to the frame, and the windows' menu commands to the frame's items.
+void installSheetWindows(shell::MDIFrm_STMENU &mdi);
+
+} // namespace qmz3::sheets

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDialog>
+
+namespace qmz3::shell {
+
+// The state of the open project's last calculation and the program versions that made and last
+// calculated it.
+class Frm_filejyouhou : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Frm_filejyouhou(QWidget *parent = nullptr);
+};
+
+} // namespace qmz3::shell
