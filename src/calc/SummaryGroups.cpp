@@ -251,11 +251,12 @@ struct MatHash
 struct SummaryGroups::Impl
 {
     std::vector<KindSpec> specs = makeSpecs();
-    std::vector<std::unordered_map<Key, Agg, KeyHash>> groups{specs.size()};
+    std::vector<std::unordered_map<Key, Agg, KeyHash>> groups =
+        std::vector<std::unordered_map<Key, Agg, KeyHash>>(specs.size());
     // The group each kind's previous row went to: rows of one sheet mostly share it.
-    std::vector<Key> lastKey{specs.size()};
+    std::vector<Key> lastKey = std::vector<Key>(specs.size());
     std::vector<Agg *> lastAgg = std::vector<Agg *>(specs.size(), nullptr);
-    QVector<QVector<SumQueryRow>> results{QueryCount};
+    QVector<QVector<SumQueryRow>> results = QVector<QVector<SumQueryRow>>(QueryCount);
 
     QHash<QString, int> textIds;
     QVector<QString> texts; // as first read
