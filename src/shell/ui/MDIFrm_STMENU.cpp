@@ -86,6 +86,9 @@ MDIFrm_STMENU::MDIFrm_STMENU(QWidget *parent) : QMainWindow(parent)
 
 MDIFrm_STMENU::~MDIFrm_STMENU()
 {
+    // The children go first, while this window's members still exist for their closing reports.
+    delete m_area;
+    m_area = nullptr;
     if (g_instance == this) {
         g_instance = nullptr;
     }
@@ -353,7 +356,15 @@ QMdiSubWindow *MDIFrm_STMENU::addChild(QWidget *child)
 {
     QMdiSubWindow *sub = m_area->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->installEventFilter(this);
+    // The child reports its closing once it has really gone (a close it refused changes nothing);
+    // the rules still count it as loaded for this report.
+    const QString name = child->objectName();
+    connect(child, &QObject::destroyed, this, [this, name] { SetMdiMenuState(name, 1); }, Qt::QueuedConnection);
+    connect(sub, &QObject::destroyed, this, [this, sub] {
+        if (m_lastActive == sub) {
+            m_lastActive = nullptr;
+        }
+    });
     // A child opens at the size its form was given (or asks for), as far as the frame's area allows.
     const QSize wanted = child->testAttribute(Qt::WA_Resized) ? child->size() : child->sizeHint();
     const QSize frame = sub->sizeHint() - child->sizeHint();
@@ -549,19 +560,6 @@ bool MDIFrm_STMENU::eventFilter(QObject *watched, QEvent *event)
                 runCalculation(1);
             }
             return true;
-        }
-    }
-    if (event->type() == QEvent::Close) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(watched)) {
-            if (sub->widget() && event->isAccepted()) {
-                // The child reports itself closing; it is still counted as loaded.
-                const QString name = sub->widget()->objectName();
-                QMetaObject::invokeMethod(
-                    this, [this, name] { SetMdiMenuState(name, 1); }, Qt::QueuedConnection);
-                if (sub == m_lastActive) {
-                    m_lastActive = nullptr;
-                }
-            }
         }
     }
     return QMainWindow::eventFilter(watched, event);
