@@ -2,6 +2,7 @@
 #include "common/Progress.h"
 #include "db/Connection.h"
 #include "sheets/BukkenDB.h"
+#include "shell/CalcStatus.h"
 #include "shell/ShellState.h"
 #include "shell/ui/CalcRunCommand.h"
 #include "shell/ui/MDIFrm_STMENU.h"
@@ -11,6 +12,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,7 @@ TEST_F(RunFromMenuTest, AHandEnteredProjectIsCalculatedToTheFiguresWorkedOutByHa
     m_window.trigger(QStringLiteral("mnu_KKEISAN"));
     ASSERT_EQ(dialogs.texts(), QStringList{QStringLiteral("計算処理を開始しますか")});
     EXPECT_EQ(status(), 1) << "finished";
+    EXPECT_EQ(shell::ReadFileInfo(sheets::bukken().cn).status, QStringLiteral("計算集計が終了しています。"));
     EXPECT_TRUE(m_window.isControlEnabled(QStringLiteral("mnu_HENSYUU")));
 
     // Two floor passes of 3 m x 2 of H at 21.3 kg/m, one section of 1.5 m x 4 of L at 4.43 kg/m.
@@ -178,6 +181,25 @@ TEST_F(RunFromMenuTest, CancellingInTheSummariesLeavesTheStatusCancelledAndAsksN
         << "the kinds built before the cancel stay";
     EXPECT_TRUE(table("部材別集計", cols("キー"), "\"キー\"").isEmpty());
     EXPECT_TRUE(m_window.isControlEnabled(QStringLiteral("mnu_KEISAN")));
+}
+
+TEST_F(RunFromMenuTest, TheHiddenKeyRunsWithoutTheCheckAndKeepsTheErrorList)
+{
+    // A row the check would refuse (an unknown kind) and a finding of an earlier check.
+    db::Connection &cn = sheets::bukken().cn;
+    ASSERT_TRUE(cn.exec(
+        QStringLiteral("UPDATE \"拾い（Ｃ９）\" SET \"材種コード\" = 'ZZ' WHERE \"リンクキー\" = 2")));
+    ASSERT_TRUE(cn.exec(QStringLiteral("INSERT INTO \"エラーリスト\" (\"区分\", \"ＳＥＱ\", \"エラーＮＯ\") "
+                                       "VALUES ('C9', '    4', 'C90020')")));
+    test::ScriptedDialogs dialogs({Answer::Ok});
+    auto *strip = m_window.findChild<QWidget *>(QStringLiteral("Picture1"));
+    ASSERT_NE(strip, nullptr);
+    QTest::keyClick(strip, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("計算処理を開始しますか")});
+    EXPECT_EQ(status(), 2) << "finished, with the unknown kind listed as a unit-weight mismatch";
+    EXPECT_EQ(table("エラーリスト", cols("エラーＮＯ"), "rowid"), QStringList{QStringLiteral("C90020")});
+    EXPECT_EQ(table("大集計", cols("材種コード"), "\"キー\""), QStringList{QStringLiteral("H")})
+        << "a kind the master lacks has no class and stays out of the grand summary";
 }
 
 } // namespace
