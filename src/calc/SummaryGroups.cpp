@@ -106,17 +106,17 @@ struct Agg
     std::int64_t firstKey = 0; // キー of the row the first-row aggregates come from
 };
 
-struct AggSpec
+struct AggColumn
 {
     Measure measure;
     bool first; // First(...) of the group, else Sum(...)
 };
 
-struct KindSpec
+struct KindQuery
 {
     int kind = -1;
     std::vector<Field> keys;
-    std::vector<AggSpec> aggs;
+    std::vector<AggColumn> aggs;
     bool (*where)(const InRow &) = nullptr;
     // HAVING on the aggregates (by measure); null when the query has none.
     bool (*having)(const std::int64_t *byMeasure) = nullptr;
@@ -171,12 +171,12 @@ bool ultraNotZero(const std::int64_t *m)
     return m[Ultra] != 0;
 }
 
-std::vector<KindSpec> makeSpecs()
+std::vector<KindQuery> makeQueries()
 {
-    std::vector<KindSpec> s;
-    const std::vector<AggSpec> flat = {{Tani, true}, {Suryo, false}, {TosouJuryo, false}, {Tanjyu, true}};
-    const std::vector<AggSpec> qtyWeight = {{Suryo, false}, {Juryo, false}};
-    const std::vector<AggSpec> dims = {{Kasho, false}, {Suryo, false}, {Juryo, false}};
+    std::vector<KindQuery> s;
+    const std::vector<AggColumn> flat = {{Tani, true}, {Suryo, false}, {TosouJuryo, false}, {Tanjyu, true}};
+    const std::vector<AggColumn> qtyWeight = {{Suryo, false}, {Juryo, false}};
+    const std::vector<AggColumn> dims = {{Kasho, false}, {Suryo, false}, {Juryo, false}};
     // 大分類コード leads the keys where the query orders by it before 工現指示; Mat starts with it too.
     s.push_back({0, {Bunrui, Kougen, Mat}, flat, classNotZero, nullptr});
     s.push_back({1, {Bunrui, Kougen, Mat, Bui}, qtyWeight, classNotZero, nullptr});
@@ -250,12 +250,12 @@ struct MatHash
 
 struct SummaryGroups::Impl
 {
-    std::vector<KindSpec> specs = makeSpecs();
+    std::vector<KindQuery> queries = makeQueries();
     std::vector<std::unordered_map<Key, Agg, KeyHash>> groups =
-        std::vector<std::unordered_map<Key, Agg, KeyHash>>(specs.size());
+        std::vector<std::unordered_map<Key, Agg, KeyHash>>(queries.size());
     // The group each kind's previous row went to: rows of one sheet mostly share it.
-    std::vector<Key> lastKey = std::vector<Key>(specs.size());
-    std::vector<Agg *> lastAgg = std::vector<Agg *>(specs.size(), nullptr);
+    std::vector<Key> lastKey = std::vector<Key>(queries.size());
+    std::vector<Agg *> lastAgg = std::vector<Agg *>(queries.size(), nullptr);
     QVector<QVector<SumQueryRow>> results = QVector<QVector<SumQueryRow>>(QueryCount);
 
     QHash<QString, int> textIds;
@@ -308,15 +308,15 @@ struct SummaryGroups::Impl
 
     void add(const InRow &r)
     {
-        for (std::size_t i = 0; i < specs.size(); ++i) {
-            const KindSpec &spec = specs[i];
-            if (spec.where && !spec.where(r)) {
+        for (std::size_t i = 0; i < queries.size(); ++i) {
+            const KindQuery &query = queries[i];
+            if (query.where && !query.where(r)) {
                 continue;
             }
             Key key;
-            key.n = int(spec.keys.size());
-            for (std::size_t k = 0; k < spec.keys.size(); ++k) {
-                key.v[k] = r.f[spec.keys[k]];
+            key.n = int(query.keys.size());
+            for (std::size_t k = 0; k < query.keys.size(); ++k) {
+                key.v[k] = r.f[query.keys[k]];
             }
             bool added = false;
             Agg *found = lastAgg[i];
@@ -333,8 +333,8 @@ struct SummaryGroups::Impl
             if (first) {
                 agg.firstKey = r.key;
             }
-            for (std::size_t a = 0; a < spec.aggs.size(); ++a) {
-                const AggSpec &as = spec.aggs[a];
+            for (std::size_t a = 0; a < query.aggs.size(); ++a) {
+                const AggColumn &as = query.aggs[a];
                 if (as.first) {
                     if (first) {
                         agg.v[a] = r.m[as.measure];
@@ -380,8 +380,8 @@ void SummaryGroups::Impl::finish()
         matRank[byMat[i]] = i;
     }
 
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        const KindSpec &spec = specs[i];
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+        const KindQuery &query = queries[i];
         struct Entry
         {
             Key sortKey;
@@ -392,17 +392,17 @@ void SummaryGroups::Impl::finish()
         entries.reserve(groups[i].size());
         for (const auto &[key, agg] : groups[i]) {
             std::int64_t byMeasure[MeasureCount] = {};
-            for (std::size_t a = 0; a < spec.aggs.size(); ++a) {
-                byMeasure[spec.aggs[a].measure] = agg.v[a];
+            for (std::size_t a = 0; a < query.aggs.size(); ++a) {
+                byMeasure[query.aggs[a].measure] = agg.v[a];
             }
-            if (spec.having && !spec.having(byMeasure)) {
+            if (query.having && !query.having(byMeasure)) {
                 continue;
             }
             Entry e{key, &key, &agg};
-            for (std::size_t k = 0; k < spec.keys.size(); ++k) {
-                if (isText(spec.keys[k])) {
+            for (std::size_t k = 0; k < query.keys.size(); ++k) {
+                if (isText(query.keys[k])) {
                     e.sortKey.v[k] = textRank[key.v[k]];
-                } else if (spec.keys[k] == Mat) {
+                } else if (query.keys[k] == Mat) {
                     e.sortKey.v[k] = matRank[key.v[k]];
                 }
             }
@@ -411,13 +411,13 @@ void SummaryGroups::Impl::finish()
         std::sort(entries.begin(), entries.end(),
                   [](const Entry &a, const Entry &b) { return a.sortKey.v < b.sortKey.v; });
 
-        QVector<SumQueryRow> &out = results[spec.kind];
+        QVector<SumQueryRow> &out = results[query.kind];
         out.reserve(qsizetype(entries.size()));
         for (const Entry &e : entries) {
             SumQueryRow q;
-            for (std::size_t k = 0; k < spec.keys.size(); ++k) {
+            for (std::size_t k = 0; k < query.keys.size(); ++k) {
                 const std::int64_t v = e.key->v[k];
-                switch (spec.keys[k]) {
+                switch (query.keys[k]) {
                 case Bui:
                     q.bui = int(v);
                     break;
@@ -479,7 +479,7 @@ void SummaryGroups::Impl::finish()
                 case SizeB:
                 case SizeC:
                 case SizeD:
-                    q.size[spec.keys[k] - SizeA] = Currency::fromRaw(v);
+                    q.size[query.keys[k] - SizeA] = Currency::fromRaw(v);
                     break;
                 case Width:
                     q.width = Currency::fromRaw(v);
@@ -502,9 +502,9 @@ void SummaryGroups::Impl::finish()
                     break;
                 }
             }
-            for (std::size_t a = 0; a < spec.aggs.size(); ++a) {
+            for (std::size_t a = 0; a < query.aggs.size(); ++a) {
                 const std::int64_t v = e.agg->v[a];
-                switch (spec.aggs[a].measure) {
+                switch (query.aggs[a].measure) {
                 case Tani:
                     q.taniFirst = int(v);
                     break;
