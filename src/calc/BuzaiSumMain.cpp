@@ -149,7 +149,7 @@ void BuzaiSumKouzai(Bill &bill)
                    }
                    const Currency loss = Currency::fromVariant(st.value(12));
                    bill.begin(bunrui, st.value(2).toString(), st.value(3).toString(),
-                              buzaiSpecLine(st.value(1).toString(), size), unitText(st.value(8)));
+                              buzaiStandardLine(st.value(1).toString(), size), unitText(st.value(8)));
                    SummaryTable &t = bill.table();
                    t.set(u"設計数量"_s, st.value(9).toDouble());
                    t.set(u"単重換算率"_s, st.value(10).toDouble());
@@ -230,7 +230,7 @@ void BuzaiSumTaika(Bill &bill)
 
 } // namespace
 
-QString buzaiSpecLine(const QString &zaisyu, const Currency size[4])
+QString buzaiStandardLine(const QString &zaisyu, const Currency size[4])
 {
     static const QStringList bolts = {u"TS"_s, u"HT"_s, u"BN"_s, u"AB"_s, u"AL"_s, u"AR"_s};
     if (bolts.contains(zaisyu.trimmed(), Qt::CaseInsensitive)) {

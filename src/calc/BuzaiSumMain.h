@@ -23,9 +23,9 @@ struct BuzaiSumResult
 // after the five steps. The table is expected empty.
 BuzaiSumResult BuzaiSumMain(db::Connection &project);
 
-// The lower specification line of a steel or bolt line: "M20 L=75" for bolts and anchors,
+// 規格名称下段 of a steel or bolt line: "M20 L=75" for bolts and anchors,
 // otherwise the kind followed by its non-zero sizes ("H-300X150X6.5X9", "PL-9").
-QString buzaiSpecLine(const QString &zaisyu, const common::Currency size[4]);
+QString buzaiStandardLine(const QString &zaisyu, const common::Currency size[4]);
 // 所要数量 of a steel or bolt line: the quantity with its loss, rounded up to 2 and then 1 decimal,
 // and finally to units, up when boltRoundUp, else half up.
 common::Currency buzaiRequiredQuantity(double quantity, common::Currency lossRate, bool boltRoundUp);

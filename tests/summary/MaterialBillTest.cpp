@@ -31,7 +31,7 @@ TEST(MaterialBillRounding, RequiredQuantityRoundsUpTwiceThenBySetting)
     }
 }
 
-TEST(MaterialBillSpecLine, BoltsByDiameterAndLengthOtherKindsByTheirSizes)
+TEST(MaterialBillStandardLine, BoltsByDiameterAndLengthOtherKindsByTheirSizes)
 {
     struct Case
     {
@@ -49,7 +49,7 @@ TEST(MaterialBillSpecLine, BoltsByDiameterAndLengthOtherKindsByTheirSizes)
         const common::Currency size[4] = {
             common::Currency::fromDouble(c.a), common::Currency::fromDouble(c.b),
             common::Currency::fromDouble(c.c), common::Currency::fromDouble(c.d)};
-        EXPECT_EQ(calc::buzaiSpecLine(QString::fromUtf16(c.zaisyu), size), QString::fromUtf16(c.line));
+        EXPECT_EQ(calc::buzaiStandardLine(QString::fromUtf16(c.zaisyu), size), QString::fromUtf16(c.line));
     }
 }
 
