@@ -216,6 +216,13 @@ TEST_F(FindingJumpTest, EditedSheetIsSavedBeforeTheJump)
     EXPECT_EQ(Frm_C1B::ActiveC1B(), w);
     EXPECT_EQ(w->document().header.lblKey, QStringLiteral("2"));
     EXPECT_EQ(w->grid()->activeRow(), 2);
+
+    // Back to the finding on the sheet already shown: the grid moves, the edits stay.
+    w->setCellText(1, 4, QStringLiteral("PL"));
+    w->grid()->setActiveCell(1, 4);
+    doubleClick(QStringLiteral("C9"));
+    EXPECT_EQ(w->document().cell(1, 4), QStringLiteral("PL"));
+    EXPECT_EQ(w->grid()->activeRow(), 2);
     EXPECT_EQ(m_dialogs.texts(), QStringList());
 }
 

@@ -32,7 +32,9 @@ SheetWindow *bringForward(shell::MDIFrm_STMENU &mdi, Window *existing, bool &ope
         w->showMaximized();
     }
     if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
-        sub->show();
+        if (sub->isMinimized()) {
+            sub->showNormal();
+        }
         mdi.mdiArea()->setActiveSubWindow(sub);
     } else {
         w->show();
@@ -96,6 +98,7 @@ SheetWindow *showFinding(shell::MDIFrm_STMENU &mdi, const checks::FindingLocatio
     if (const int row = rowWithSeq(doc, where.rowSeq)) {
         grid->setActiveCell(row, 2);
         grid->scrollTo(grid->gridModel()->index(row - 1, 1), QAbstractItemView::PositionAtTop);
+        w->activateWindow();
         grid->setFocus();
     }
     return w;
