@@ -146,6 +146,16 @@ SumResult SumMain(db::Connection &project)
         return result;
     }
 
+    // The run writes many rows in one transaction: a larger page cache keeps them from spilling
+    // to the file before the commit. The connection's own size comes back afterwards.
+    const QVariant cacheSize = project.scalar(u"PRAGMA cache_size"_s);
+    project.exec(u"PRAGMA cache_size = -65536"_s);
+    struct RestoreCache
+    {
+        db::Connection &cn;
+        QVariant size;
+        ~RestoreCache() { cn.exec(u"PRAGMA cache_size = "_s + QString::number(size.toLongLong())); }
+    } restoreCache{project, cacheSize};
     db::Transaction transaction(project);
     SummaryContext ctx(project, lookups, groups, progress, common::dialogs());
     for (int kind : RunOrder) {

@@ -4,6 +4,8 @@
 #include "common/Progress.h"
 #include "common/Rounding.h"
 
+#include <cstdint>
+
 namespace qmz3::calc {
 
 using common::Currency;
@@ -80,7 +82,14 @@ void SummaryContext::reportAxisMiss(int kind, const QString &text, bool errorIco
 
 QString kigouAxisGroup(int bui, int setsuKai, int bunrui, int kougen)
 {
-    return QStringLiteral("%1|%2|%3|%4").arg(bui).arg(setsuKai).arg(bunrui).arg(kougen);
+    // Each code as two 16-bit units: a short key, built without formatting.
+    QString key(8, Qt::Uninitialized);
+    int i = 0;
+    for (int v : {bui, setsuKai, bunrui, kougen}) {
+        key[i++] = QChar(char16_t(std::uint32_t(v) >> 16));
+        key[i++] = QChar(char16_t(std::uint32_t(v) & 0xFFFF));
+    }
+    return key;
 }
 
 QString kigouAxisKey(int bui, int setsuKai, int bunrui, int kougen, const QString &kigou)
@@ -90,7 +99,7 @@ QString kigouAxisKey(int bui, int setsuKai, int bunrui, int kougen, const QStrin
 
 QString taikaAxisKey(int code, int atsu)
 {
-    return QStringLiteral("%1|%2").arg(code).arg(atsu);
+    return kigouAxisGroup(code, atsu, 0, 0);
 }
 
 QString ultraAxisKey(const QString &zaisyu)

@@ -46,6 +46,9 @@ void writeGrand(SummaryContext &ctx, SummaryTable &t, const SumQueryRow &q, bool
     t.set(u"単位コード"_s, q.taniFirst);
     t.set(u"数量"_s, q.suryo.toDouble());
     Currency loss;
+    for (const QString &c : {u"単重換算率"_s, u"重量溶接長"_s, u"ロス率"_s, u"所要重量"_s}) {
+        t.set(c, QVariant()); // left empty for another class
+    }
     if (q.bunrui >= 1 && q.bunrui <= 3) {
         t.set(u"単重換算率"_s, q.tanjyuFirst.toDouble());
         const double product = q.suryo.toDouble() * q.tanjyuFirst.toDouble();
@@ -92,6 +95,8 @@ void writeKigou(SummaryContext &ctx, SummaryTable &t, const SumQueryRow &q)
         t.set(u"節階"_s, blankText(2));
         break;
     default: // left empty; the axis files such parts under 0
+        t.set(u"節階コード"_s, QVariant());
+        t.set(u"節階"_s, QVariant());
         break;
     }
     setItem(t, lk, q);

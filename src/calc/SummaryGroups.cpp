@@ -71,6 +71,7 @@ bool isText(Field f)
 
 struct InRow
 {
+    std::int64_t key = 0; // キー
     std::int64_t f[FieldCount];
     std::int64_t m[MeasureCount];
     bool plate = false; // a part of a decomposed member (分解前材種 set)
@@ -82,6 +83,7 @@ constexpr int MaxAgg = 4;
 struct Key
 {
     std::array<std::int64_t, MaxKey> v{};
+    int n = MaxKey; // columns in use; the others stay 0
     bool operator==(const Key &o) const { return v == o.v; }
 };
 
@@ -90,16 +92,18 @@ struct KeyHash
     std::size_t operator()(const Key &k) const noexcept
     {
         std::uint64_t h = 0x9E3779B97F4A7C15ull;
-        for (std::int64_t x : k.v) {
-            h ^= std::uint64_t(x) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        for (int i = 0; i < k.n; ++i) {
+            h = (h ^ std::uint64_t(k.v[i])) * 0x100000001B3ull;
+            h ^= h >> 32;
         }
-        return std::size_t(h ^ (h >> 29));
+        return std::size_t(h);
     }
 };
 
 struct Agg
 {
     std::array<std::int64_t, MaxAgg> v{};
+    std::int64_t firstKey = 0; // キー of the row the first-row aggregates come from
 };
 
 struct AggSpec
@@ -237,6 +241,7 @@ struct MatHash
     {
         Key k;
         k.v = {m.bunrui, m.order, m.zaisyu, m.zaisitu, m.size[0], m.size[1], m.size[2], m.size[3]};
+        k.n = MaxKey;
         return KeyHash()(k);
     }
 };
@@ -246,17 +251,36 @@ struct MatHash
 struct SummaryGroups::Impl
 {
     std::vector<KindSpec> specs = makeSpecs();
-    std::vector<std::unordered_map<Key, Agg, KeyHash>> groups{specs.size()};
-    QVector<QVector<SumQueryRow>> results{QueryCount};
+    std::vector<std::unordered_map<Key, Agg, KeyHash>> groups =
+        std::vector<std::unordered_map<Key, Agg, KeyHash>>(specs.size());
+    // The group each kind's previous row went to: rows of one sheet mostly share it.
+    std::vector<Key> lastKey = std::vector<Key>(specs.size());
+    std::vector<Agg *> lastAgg = std::vector<Agg *>(specs.size(), nullptr);
+    QVector<QVector<SumQueryRow>> results = QVector<QVector<SumQueryRow>>(QueryCount);
 
     QHash<QString, int> textIds;
     QVector<QString> texts; // as first read
     std::unordered_map<MatItem, int, MatHash> matIds;
     std::vector<MatItem> mats;
 
-    std::int64_t textId(const QVariant &value)
+    // The last text read of each text column: consecutive rows mostly repeat them.
+    QString lastText[FieldCount];
+    std::int64_t lastTextId[FieldCount] = {};
+    bool hasLastText[FieldCount] = {};
+
+    std::int64_t textId(int field, const QString &text)
     {
-        const QString text = value.toString();
+        if (hasLastText[field] && text == lastText[field]) {
+            return lastTextId[field];
+        }
+        lastText[field] = text;
+        hasLastText[field] = true;
+        lastTextId[field] = internText(text);
+        return lastTextId[field];
+    }
+
+    std::int64_t internText(const QString &text)
+    {
         const QString folded = foldCase(text);
         const auto it = textIds.constFind(folded);
         if (it != textIds.cend()) {
@@ -290,15 +314,29 @@ struct SummaryGroups::Impl
                 continue;
             }
             Key key;
+            key.n = int(spec.keys.size());
             for (std::size_t k = 0; k < spec.keys.size(); ++k) {
                 key.v[k] = r.f[spec.keys[k]];
             }
-            auto [it, added] = groups[i].try_emplace(key);
-            Agg &agg = it->second;
+            bool added = false;
+            Agg *found = lastAgg[i];
+            if (!found || !(lastKey[i] == key)) {
+                auto [it, inserted] = groups[i].try_emplace(key);
+                found = &it->second;
+                added = inserted;
+                lastKey[i] = key;
+                lastAgg[i] = found;
+            }
+            Agg &agg = *found;
+            // First() is the row with the lowest key, whatever order the rows are read in.
+            const bool first = added || r.key < agg.firstKey;
+            if (first) {
+                agg.firstKey = r.key;
+            }
             for (std::size_t a = 0; a < spec.aggs.size(); ++a) {
                 const AggSpec &as = spec.aggs[a];
                 if (as.first) {
-                    if (added) {
+                    if (first) {
                         agg.v[a] = r.m[as.measure];
                     }
                 } else {
@@ -546,10 +584,10 @@ bool SummaryGroups::load(db::Connection &project, const std::function<bool(std::
         quoted << db::quoteIdentifier(QString::fromUtf16(c));
     }
     const QString plate = db::quoteIdentifier(u"分解前材種"_s);
-    // Rows in key order, so that First() takes the first calculated row of each group.
+    // Rows in storage order (one plain scan); First() compares the keys instead.
     const QString sql = u"SELECT "_s + quoted.join(u", "_s) + u", ("_s + plate + u" <> '' AND "_s + plate +
-                        u" <> '  ') FROM "_s + db::quoteIdentifier(u"計算"_s) + u" ORDER BY "_s +
-                        db::quoteIdentifier(u"キー"_s);
+                        u" <> '  '), "_s + db::quoteIdentifier(u"キー"_s) + u" FROM "_s +
+                        db::quoteIdentifier(u"計算"_s);
     db::Statement st = project.prepare(sql);
     if (!st.isValid()) {
         m_error = project.lastError();
@@ -559,27 +597,28 @@ bool SummaryGroups::load(db::Connection &project, const std::function<bool(std::
     while (st.next()) {
         int c = 0;
         for (int f = Bui; f <= C1Seq; ++f) {
-            r.f[f] = st.value(c++).toLongLong();
+            r.f[f] = st.integer(c++);
         }
         for (int f = Zaisyu; f <= Fugou; ++f) {
-            r.f[f] = d->textId(st.value(c++));
+            r.f[f] = d->textId(f, st.text(c++));
         }
         for (int f = SizeA; f <= Length; ++f) {
-            r.f[f] = Currency::fromDouble(st.value(c++).toDouble()).raw();
+            r.f[f] = Currency::fromDouble(st.real(c++)).raw();
         }
         r.f[Mat] = d->matId(r);
-        r.m[Tani] = st.value(c++).toLongLong();
-        r.m[Tanjyu] = Currency::fromDouble(st.value(c++).toDouble()).raw();
-        r.m[C1Baisu] = st.value(c++).toLongLong();
-        r.m[Suryo] = Currency::fromDouble(st.value(c++).toDouble()).raw();
-        r.m[Juryo] = Currency::fromDouble(st.value(c++).toDouble()).raw();
-        r.m[TosouJuryo] = Currency::fromDouble(st.value(c++).toDouble()).raw();
-        r.m[Kasho] = st.value(c++).toLongLong();
-        r.m[TosouMen] = Currency::fromDouble(st.value(c++).toDouble()).raw();
-        r.m[TaikaSun] = Currency::fromDouble(st.value(c++).toDouble()).raw();
-        r.m[TaikaMen] = Currency::fromDouble(st.value(c++).toDouble()).raw();
-        r.m[Ultra] = st.value(c++).toLongLong();
-        r.plate = st.value(c).toInt() == 1;
+        r.m[Tani] = st.integer(c++);
+        r.m[Tanjyu] = Currency::fromDouble(st.real(c++)).raw();
+        r.m[C1Baisu] = st.integer(c++);
+        r.m[Suryo] = Currency::fromDouble(st.real(c++)).raw();
+        r.m[Juryo] = Currency::fromDouble(st.real(c++)).raw();
+        r.m[TosouJuryo] = Currency::fromDouble(st.real(c++)).raw();
+        r.m[Kasho] = st.integer(c++);
+        r.m[TosouMen] = Currency::fromDouble(st.real(c++)).raw();
+        r.m[TaikaSun] = Currency::fromDouble(st.real(c++)).raw();
+        r.m[TaikaMen] = Currency::fromDouble(st.real(c++)).raw();
+        r.m[Ultra] = st.integer(c++);
+        r.plate = st.integer(c++) == 1;
+        r.key = st.integer(c);
         d->add(r);
         ++m_rowsRead;
         if (onRows && (m_rowsRead & 0x1FFF) == 0 && !onRows(m_rowsRead)) {

@@ -159,27 +159,44 @@ QString SummaryLookups::taikaName(int taika, const QString &fallback) const
     return m_taikaNames.value(taika, fallback);
 }
 
+const SummaryLookups::Kind *SummaryLookups::kind(int bunrui, const QString &zaisyu) const
+{
+    if (bunrui != m_lastBunrui || zaisyu != m_lastZaisyu) {
+        const auto it = m_kinds.constFind(kindKey(bunrui, zaisyu));
+        m_lastBunrui = bunrui;
+        m_lastZaisyu = zaisyu;
+        m_lastKind = it == m_kinds.cend() ? nullptr : &*it;
+    }
+    return m_lastKind;
+}
+
 QString SummaryLookups::GetZaisyuName(int bunrui, const QString &zaisyu) const
 {
-    const auto it = m_kinds.constFind(kindKey(bunrui, zaisyu));
-    return it == m_kinds.cend() || it->nameNull ? blanks(20) : it->name;
+    const Kind *k = kind(bunrui, zaisyu);
+    return !k || k->nameNull ? blanks(20) : k->name;
 }
 
 Currency SummaryLookups::GetLossRate(int bunrui, const QString &zaisyu) const
 {
-    const auto it = m_kinds.constFind(kindKey(bunrui, zaisyu));
-    return it == m_kinds.cend() ? Currency() : it->lossRate;
+    const Kind *k = kind(bunrui, zaisyu);
+    return k ? k->lossRate : Currency();
 }
 
 QString SummaryLookups::GetZaisituName(int kind, const QString &code) const
 {
+    if (kind == m_lastZaisituKind && code == m_lastZaisitu) {
+        return m_lastZaisituName;
+    }
+    QString name;
     if (kind == 1 || kind == 2) {
-        return m_zaisitu.value(codeKey(code), blanks(8));
+        name = m_zaisitu.value(codeKey(code), blanks(8));
+    } else if (kind == 3) {
+        name = m_tsugite.value(codeKey(code), blanks(8));
     }
-    if (kind == 3) {
-        return m_tsugite.value(codeKey(code), blanks(8));
-    }
-    return {};
+    m_lastZaisituKind = kind;
+    m_lastZaisitu = code;
+    m_lastZaisituName = name;
+    return name;
 }
 
 QString SummaryLookups::GetKaiName(int kind, int code, int bui) const

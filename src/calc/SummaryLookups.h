@@ -80,7 +80,16 @@ private:
     QHash<int, int> m_buiVH;
     QHash<int, QString> m_tosouNames;
     QHash<int, QString> m_taikaNames;
+    const Kind *kind(int bunrui, const QString &zaisyu) const;
+
     QHash<QString, Kind> m_kinds; // "<分類>|<材種>"
+    // The kind asked for last: the builders ask for the same one row after row.
+    mutable int m_lastBunrui = -1;
+    mutable QString m_lastZaisyu;
+    mutable const Kind *m_lastKind = nullptr;
+    mutable int m_lastZaisituKind = -1;
+    mutable QString m_lastZaisitu;
+    mutable QString m_lastZaisituName;
     QHash<QString, QString> m_zaisitu;
     QHash<QString, QString> m_tsugite;
     QHash<int, QString> m_floorNames;

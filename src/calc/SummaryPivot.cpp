@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <array>
+#include <utility>
 
 namespace qmz3::calc {
 
@@ -153,15 +154,51 @@ Currency total(const Sums &s)
     return sum;
 }
 
-void SumPivotWrite(SummaryContext &ctx, SummaryTable &t, Pivot &p)
+// Positions of the per-column families in the table's row, looked up once per pivot.
+struct GroupColumns
 {
+    GroupColumns(const SummaryTable &t, int kind)
+    {
+        const char16_t *names[] = {u"部位加工コード", u"数量",       u"重量ｔ",       u"重量㎏",
+                                   u"所要数量",       u"所要重量ｔ", u"所要重量ｋｇ", u"個所",
+                                   u"塗装面積",       u"部位コード", u"重量"};
+        for (int f = 0; f < FamilyCount; ++f) {
+            for (int k = 1; k <= Columns; ++k) {
+                pos[f][k] = t.position(n(names[f], k));
+            }
+        }
+        if (kind == 13) {
+            std::swap(pos[Code], pos[SrcCode]);
+            std::swap(pos[JuryoKg], pos[SrcWeight]);
+        }
+    }
+    enum Family {
+        Code,
+        Suryo,
+        JuryoT,
+        JuryoKg,
+        ReqSuryo,
+        ReqT,
+        ReqKg,
+        Kasho,
+        Menseki,
+        SrcCode,
+        SrcWeight,
+        FamilyCount
+    };
+    std::array<std::array<int, Columns + 1>, FamilyCount> pos{};
+};
+
+void SumPivotWrite(SummaryContext &ctx, SummaryTable &t, const GroupColumns &g, Pivot &p)
+{
+    using G = GroupColumns;
     const SumQueryRow &q = p.prev;
     const SummaryLookups &lk = ctx.lookups;
     if (p.kind != 13) {
         t.set(u"キー"_s, ++p.keyNo);
     }
     for (int k = 1; k <= Columns; ++k) {
-        t.set(p.kind == 13 ? n(u"部位コード", k) : n(u"部位加工コード", k), p.code[k]);
+        t.set(g.pos[G::Code][k], p.code[k]);
     }
     switch (p.kind) {
     case 1:
@@ -180,12 +217,12 @@ void SumPivotWrite(SummaryContext &ctx, SummaryTable &t, Pivot &p)
         t.set(u"所要重量ｔ"_s, R(tons.toDouble() * l, 3));
         t.set(u"所要重量ｋｇ"_s, R(kg.toDouble() * l, 3));
         for (int k = 1; k <= Columns; ++k) {
-            t.set(n(u"数量", k), p.suryo[k]);
-            t.set(n(u"重量ｔ", k), p.juryoT[k]);
-            t.set(n(u"重量㎏", k), p.juryoKg[k]);
-            t.set(n(u"所要数量", k), R(p.suryo[k].toDouble() * l, 3));
-            t.set(n(u"所要重量ｔ", k), R(p.juryoT[k].toDouble() * l, 3));
-            t.set(n(u"所要重量ｋｇ", k), R(p.juryoKg[k].toDouble() * l, 3));
+            t.set(g.pos[G::Suryo][k], p.suryo[k]);
+            t.set(g.pos[G::JuryoT][k], p.juryoT[k]);
+            t.set(g.pos[G::JuryoKg][k], p.juryoKg[k]);
+            t.set(g.pos[G::ReqSuryo][k], R(p.suryo[k].toDouble() * l, 3));
+            t.set(g.pos[G::ReqT][k], R(p.juryoT[k].toDouble() * l, 3));
+            t.set(g.pos[G::ReqKg][k], R(p.juryoKg[k].toDouble() * l, 3));
         }
         break;
     }
@@ -200,10 +237,10 @@ void SumPivotWrite(SummaryContext &ctx, SummaryTable &t, Pivot &p)
         t.set(u"設計重量ｔ"_s, total(p.juryoT));
         t.set(u"個所計"_s, total(p.kasho));
         for (int k = 1; k <= Columns; ++k) {
-            t.set(n(u"個所", k), p.kasho[k]);
-            t.set(n(u"数量", k), p.suryo[k]);
-            t.set(n(u"重量㎏", k), p.juryoKg[k]);
-            t.set(n(u"重量ｔ", k), p.juryoT[k]);
+            t.set(g.pos[G::Kasho][k], p.kasho[k]);
+            t.set(g.pos[G::Suryo][k], p.suryo[k]);
+            t.set(g.pos[G::JuryoKg][k], p.juryoKg[k]);
+            t.set(g.pos[G::JuryoT][k], p.juryoT[k]);
         }
         break;
     case 9:
@@ -212,7 +249,7 @@ void SumPivotWrite(SummaryContext &ctx, SummaryTable &t, Pivot &p)
         setMaterial(t, lk, q, 1);
         t.set(u"面積"_s, total(p.menseki));
         for (int k = 1; k <= Columns; ++k) {
-            t.set(n(u"塗装面積", k), p.menseki[k]);
+            t.set(g.pos[G::Menseki][k], p.menseki[k]);
         }
         break;
     case 13:
@@ -221,7 +258,7 @@ void SumPivotWrite(SummaryContext &ctx, SummaryTable &t, Pivot &p)
         t.set(u"ＳＲＣ階"_s, lk.GetKaiName(1, q.srcKai, 0));
         t.set(u"設計重量"_s, total(p.src));
         for (int k = 1; k <= Columns; ++k) {
-            t.set(n(u"重量", k), p.src[k]);
+            t.set(g.pos[G::JuryoKg][k], p.src[k]);
         }
         break;
     default:
@@ -232,7 +269,7 @@ void SumPivotWrite(SummaryContext &ctx, SummaryTable &t, Pivot &p)
 
 // Every floor of the project gets a row for each class that has SRC weights, so that the report
 // lists all floors.
-void fillSrcFloors(SummaryContext &ctx, SummaryTable &t, const Pivot &p)
+void fillSrcFloors(SummaryContext &ctx, SummaryTable &t, const GroupColumns &g, const Pivot &p)
 {
     QList<int> classes;
     if (p.steelSeen) {
@@ -259,8 +296,8 @@ void fillSrcFloors(SummaryContext &ctx, SummaryTable &t, const Pivot &p)
             t.set(u"ＳＲＣ階"_s, label.isNull() ? blankText(2) : label);
             t.set(u"設計重量"_s, Currency());
             for (int k = 1; k <= Columns; ++k) {
-                t.set(n(u"部位コード", k), p.code[k]);
-                t.set(n(u"重量", k), Currency());
+                t.set(g.pos[GroupColumns::Code][k], p.code[k]);
+                t.set(g.pos[GroupColumns::JuryoKg][k], Currency());
             }
             if (!ctx.insert(t)) {
                 return;
@@ -290,6 +327,7 @@ void SumPivot(SummaryContext &ctx, int kind)
         }
     }
     SummaryTable &t = ctx.table(tableOf(kind), columnsOf(kind));
+    const GroupColumns g(t, kind);
     const QVector<SumQueryRow> &rows = ctx.groups.rows(kind);
     int count = 0;
     for (const SumQueryRow &q : rows) {
@@ -297,7 +335,7 @@ void SumPivot(SummaryContext &ctx, int kind)
             return; // the pending item is not written, nor are the SRC floors filled in
         }
         if (count > 1 && !sameItem(kind, q, p.prev)) {
-            SumPivotWrite(ctx, t, p);
+            SumPivotWrite(ctx, t, g, p);
             p.clearSums();
         }
         p.prev = q;
@@ -342,9 +380,9 @@ void SumPivot(SummaryContext &ctx, int kind)
     if (rows.isEmpty() || ctx.failed()) {
         return;
     }
-    SumPivotWrite(ctx, t, p);
+    SumPivotWrite(ctx, t, g, p);
     if (kind == 13 && !ctx.cancelled()) {
-        fillSrcFloors(ctx, t, p);
+        fillSrcFloors(ctx, t, g, p);
     }
 }
 

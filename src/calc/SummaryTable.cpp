@@ -22,14 +22,22 @@ SummaryTable::SummaryTable(db::Connection &project, const QString &table, const 
         m_error = project.lastError();
     }
     m_values = QVariantList(columns.size());
+    m_columns = columns;
+}
+
+int SummaryTable::position(const QString &column) const
+{
+    return m_positions.value(column, -1);
 }
 
 void SummaryTable::set(const QString &column, const QVariant &value)
 {
-    const auto it = m_positions.constFind(column);
-    Q_ASSERT_X(it != m_positions.cend(), "SummaryTable::set", qPrintable(column));
-    if (it != m_positions.cend()) {
-        m_values[*it] = value;
+    int at =
+        m_next < m_columns.size() && m_columns[m_next] == column ? m_next : m_positions.value(column, -1);
+    Q_ASSERT_X(at >= 0, "SummaryTable::set", qPrintable(column));
+    if (at >= 0) {
+        m_values[at] = value;
+        m_next = at + 1;
     }
 }
 
@@ -41,7 +49,7 @@ bool SummaryTable::insert()
     if (!ok) {
         m_error = m_table + u": "_s + m_insert.errorText();
     }
-    m_values = QVariantList(m_values.size());
+    m_next = 0;
     return ok;
 }
 

@@ -182,6 +182,25 @@ QVariant Statement::value(int column) const
     }
 }
 
+qint64 Statement::integer(int column) const
+{
+    return m_stmt ? qint64(sqlite3_column_int64(m_stmt, column)) : 0;
+}
+
+double Statement::real(int column) const
+{
+    return m_stmt ? sqlite3_column_double(m_stmt, column) : 0.0;
+}
+
+QString Statement::text(int column) const
+{
+    if (!m_stmt) {
+        return {};
+    }
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return data ? QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column)) : QString();
+}
+
 QVariant Statement::value(const QString &name) const
 {
     const int n = columnCount();

@@ -43,6 +43,10 @@ public:
     QString columnName(int column) const;
     QVariant value(int column) const;
     QVariant value(const QString &columnName) const;
+    // Typed reads without a QVariant, for loops over many rows: Null reads as 0 or the empty text.
+    qint64 integer(int column) const;
+    double real(int column) const;
+    QString text(int column) const;
     bool isNull(int column) const;
 
 private:

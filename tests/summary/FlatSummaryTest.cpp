@@ -12,16 +12,10 @@ TEST_F(FlatSummaryTest, GrandSummaryRecomputesWeightsFromSummedQuantityAndFirstU
     kind(1, QStringLiteral("H"), QStringLiteral("Ｈ形鋼"), 5);
     kind(3, QStringLiteral("WQ"), QStringLiteral("隅肉"), 10);
     insert(u"物件概要２材質", {{u"材質コード", QStringLiteral("A")}, {u"材質名称", QStringLiteral("SS400")}});
-    // Two rows of one group: 12.5 m in all; the first row by key holds the unit weight 37.7.
-    keisan({{u"大分類コード", 1},
-            {u"材種コード", QStringLiteral("H")},
-            {u"材質継手コード", QStringLiteral("A")},
-            {u"サイズＡ", 300},
-            {u"数量", 5.0},
-            {u"単位コード", 1},
-            {u"単重換算率", 37.7},
-            {u"重量溶接長", 188.5}});
-    keisan({{u"大分類コード", 1},
+    // Two rows of one group: 12.5 m in all. The row with the lower key holds the unit weight 37.7,
+    // though it is stored second.
+    keisan({{u"キー", 11},
+            {u"大分類コード", 1},
             {u"材種コード", QStringLiteral("h")},
             {u"材質継手コード", QStringLiteral("A")},
             {u"サイズＡ", 300},
@@ -29,6 +23,15 @@ TEST_F(FlatSummaryTest, GrandSummaryRecomputesWeightsFromSummedQuantityAndFirstU
             {u"単位コード", 1},
             {u"単重換算率", 99.0},
             {u"重量溶接長", 282.75}});
+    keisan({{u"キー", 10},
+            {u"大分類コード", 1},
+            {u"材種コード", QStringLiteral("H")},
+            {u"材質継手コード", QStringLiteral("A")},
+            {u"サイズＡ", 300},
+            {u"数量", 5.0},
+            {u"単位コード", 1},
+            {u"単重換算率", 37.7},
+            {u"重量溶接長", 188.5}});
     // A weld: 10 m at 1.4 gives 14.00 m, never a loss rate.
     keisan({{u"大分類コード", 3},
             {u"材種コード", QStringLiteral("WQ")},
