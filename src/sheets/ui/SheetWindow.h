@@ -85,6 +85,8 @@ public:
     void undoStep();
     // Shows the document again after others changed it (the calculation's results and totals).
     void showDocument();
+    // After a sheet was shown by a navigation command: header, grid, active cell on row 1.
+    void sheetShown();
     // Copies the header controls into the document and back.
     virtual void controlsToHeader() = 0;
     virtual void headerToControls() = 0;
@@ -103,8 +105,6 @@ protected:
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *object, QEvent *event) override;
 
-    // After a sheet was shown by a navigation command.
-    void sheetShown();
     // Tool windows that go with this one when it closes (the viewer, the member reference).
     virtual void closeCompanions() {}
 

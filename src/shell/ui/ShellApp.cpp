@@ -10,6 +10,7 @@
 #include "overview/OverviewState.h"
 #include "overview/ui/OverviewWindows.h"
 #include "shell/ui/CalcRunCommand.h"
+#include "sheets/ui/FindingJump.h"
 #include "sheets/ui/SheetListCommands.h"
 #include "sheets/ui/SheetWindowCommands.h"
 
@@ -35,6 +36,7 @@ bool openProjectWindow()
     sheets::installSheetWindows(*mdi);
     sheets::installSheetListWindows(*mdi);
     checks::installErrorWindows(*mdi, [] { return overview::overviewState().GamenId; });
+    sheets::installFindingJump(*mdi);
     installCalcRun(*mdi);
     mdi->onReturnToLauncher = [mdi] {
         mdi->deleteLater();

@@ -1,0 +1,118 @@
+#include "sheets/ui/FindingJump.h"
+
+#include "checks/FindingLocation.h"
+#include "checks/ui/Frm_ErrorList.h"
+#include "sheets/BukkenDB.h"
+#include "sheets/SheetNav.h"
+#include "sheets/SheetStore.h"
+#include "sheets/ui/BusyGrid.h"
+#include "sheets/ui/Frm_C1B.h"
+#include "sheets/ui/Frm_D1B.h"
+#include "sheets/ui/SheetGrid.h"
+#include "sheets/ui/SheetGridModel.h"
+#include "shell/ui/MDIFrm_STMENU.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace qmz3::sheets {
+
+namespace {
+
+// The window of the kind, opened when it is not loaded; opened tells which happened.
+template <typename Window>
+SheetWindow *bringForward(shell::MDIFrm_STMENU &mdi, Window *existing, bool &opened)
+{
+    Window *w = existing;
+    opened = !w;
+    if (opened) {
+        w = new Window();
+        mdi.addChild(w);
+        w->showMaximized();
+    }
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
+        if (sub->isMinimized()) {
+            sub->showNormal();
+        }
+        mdi.mdiArea()->setActiveSubWindow(sub);
+    } else {
+        w->show();
+        w->raise();
+    }
+    // Only a window opened now starts its undo history here: an open one keeps its sheet's
+    // history unless the jump shows another sheet.
+    if (opened) {
+        w->Display();
+    }
+    w->Form_Activate();
+    return w;
+}
+
+// The grid row whose ＳＥＱ (column 42) is seq, or 0.
+int rowWithSeq(const SheetDocument &doc, const QString &seq)
+{
+    for (int r = 1; r <= doc.rowCount(); ++r) {
+        if (doc.cell(r, SeqColumn).trimmed() == seq) {
+            return r;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+SheetWindow *showFinding(shell::MDIFrm_STMENU &mdi, const checks::FindingLocation &where)
+{
+    using Sheet = checks::FindingLocation::Sheet;
+    if (where.sheet == Sheet::None) {
+        return nullptr;
+    }
+    bool opened = false;
+    SheetWindow *w = where.sheet == Sheet::TakeOff ? bringForward(mdi, Frm_C1B::ActiveC1B(), opened)
+                                                   : bringForward(mdi, Frm_D1B::ActiveD1B(), opened);
+    if (where.headerKey == 0) {
+        return w;
+    }
+    SheetDocument &doc = w->document();
+    SheetGrid *grid = w->grid();
+    if (doc.header.lblKey.trimmed() != QString::number(where.headerKey)) {
+        if (!opened) {
+            grid->endEdit();
+            w->controlsToHeader();
+            if (!Hiroi_Commit(doc, w->project(), w->lists(), 2)) {
+                w->headerToControls();
+                grid->refreshAll();
+                return w;
+            }
+        }
+        {
+            BusyGrid busy(grid);
+            Hiroi_Select(doc, w->project(), w->lists(), int(where.headerKey), w->undoKind());
+        }
+        w->sheetShown();
+    }
+    if (where.rowSeq.isEmpty()) {
+        return w;
+    }
+    if (const int row = rowWithSeq(doc, where.rowSeq)) {
+        grid->setActiveCell(row, 2);
+        grid->scrollTo(grid->gridModel()->index(row - 1, 1), QAbstractItemView::PositionAtTop);
+        w->activateWindow();
+        grid->setFocus();
+    }
+    return w;
+}
+
+void installFindingJump(shell::MDIFrm_STMENU &mdi)
+{
+    // The error list outlives no frame, but the hook is global: a closed frame leaves it inert.
+    QPointer<shell::MDIFrm_STMENU> frame(&mdi);
+    checks::Frm_ErrorList::setSheetJump([frame](const QString &kbn, const QString &seq) {
+        if (frame) {
+            showFinding(*frame, checks::locateFinding(bukken().cn, kbn, seq));
+        }
+    });
+}
+
+} // namespace qmz3::sheets

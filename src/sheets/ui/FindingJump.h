@@ -1,0 +1,27 @@
+#pragma once
+
+namespace qmz3::shell {
+class MDIFrm_STMENU;
+}
+
+namespace qmz3::checks {
+struct FindingLocation;
+}
+
+namespace qmz3::sheets {
+
+class SheetWindow;
+
+// Shows a finding of the error list in its sheet window: opens the window as an MDI child or
+// brings the open one forward; when it shows another sheet, commits that one first (leave mode 2)
+// and stays there when the commit refuses; then shows the finding's sheet, restarting its undo
+// history, and for a member row makes that row (column 2) the active cell at the top of the grid.
+// A finding no sheet holds leaves the window on what it shows. Returns the window, or null when
+// the location names no sheet.
+SheetWindow *showFinding(shell::MDIFrm_STMENU &mdi, const checks::FindingLocation &where);
+
+// Connects the error list's double click on a take-off or reference-list finding to showFinding
+// in this frame.
+void installFindingJump(shell::MDIFrm_STMENU &mdi);
+
+} // namespace qmz3::sheets
