@@ -268,11 +268,10 @@ void SumKigouHikaku(SummaryContext &ctx)
     };
 
     auto sameSymbol = [](const SumQueryRow &a, const SumQueryRow &b) {
-        return a.bui == b.bui && a.setsu == b.setsu && a.kai == b.kai &&
-               SummaryLookups::codeKey(a.kigou) == SummaryLookups::codeKey(b.kigou);
+        return a.bui == b.bui && a.setsu == b.setsu && a.kai == b.kai && a.kigou == b.kigou;
     };
     auto samePart = [&](const SumQueryRow &a, const SumQueryRow &b) {
-        return sameSymbol(a, b) && SummaryLookups::codeKey(a.bubun) == SummaryLookups::codeKey(b.bubun);
+        return sameSymbol(a, b) && a.bubun == b.bubun;
     };
     int count = 0;
     for (const SumQueryRow &q : rows) {

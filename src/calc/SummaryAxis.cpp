@@ -61,12 +61,12 @@ void buildKigou(SummaryContext &ctx)
         t.set(u"Ｃ１倍数"_s, members);
         t.set(u"横軸ＮＯ"_s, symbolNo);
         if (ctx.insert(t)) {
-            const QString key = kigouAxisKey(prev->bui, setsuKai, prev->bunrui, prev->kougen, prev->kigou);
+            const KigouAxisKey key{prev->bui, setsuKai, prev->bunrui, prev->kougen, prev->kigou};
             // The index is not unique: a seek finds the first row of a key.
             if (!ctx.kigouAxis.contains(key)) {
                 ctx.kigouAxis.insert(key, symbolNo);
             }
-            int &last = ctx.kigouAxisLast[kigouAxisGroup(prev->bui, setsuKai, prev->bunrui, prev->kougen)];
+            int &last = ctx.kigouAxisLast[KigouAxisKey{prev->bui, setsuKai, prev->bunrui, prev->kougen, {}}];
             last = std::max(last, symbolNo);
         }
         members = 0;

@@ -80,26 +80,25 @@ void SummaryContext::reportAxisMiss(int kind, const QString &text, bool errorIco
     }
 }
 
-QString kigouAxisGroup(int bui, int setsuKai, int bunrui, int kougen)
+namespace {
+
+// Two codes as a short key, built without formatting.
+QString codePair(int a, int b)
 {
-    // Each code as two 16-bit units: a short key, built without formatting.
-    QString key(8, Qt::Uninitialized);
+    QString key(4, Qt::Uninitialized);
     int i = 0;
-    for (int v : {bui, setsuKai, bunrui, kougen}) {
+    for (int v : {a, b}) {
         key[i++] = QChar(char16_t(std::uint32_t(v) >> 16));
         key[i++] = QChar(char16_t(std::uint32_t(v) & 0xFFFF));
     }
     return key;
 }
 
-QString kigouAxisKey(int bui, int setsuKai, int bunrui, int kougen, const QString &kigou)
-{
-    return kigouAxisGroup(bui, setsuKai, bunrui, kougen) + u'|' + SummaryLookups::codeKey(kigou);
-}
+} // namespace
 
 QString taikaAxisKey(int code, int atsu)
 {
-    return kigouAxisGroup(code, atsu, 0, 0);
+    return codePair(code, atsu);
 }
 
 QString ultraAxisKey(const QString &zaisyu)
@@ -114,7 +113,15 @@ QString blankText(int width)
 
 QString at2(int value)
 {
-    return QString::number(value).rightJustified(2, u' ');
+    // Section and floor numbers are small: their texts are made once.
+    static const QVector<QString> small = [] {
+        QVector<QString> texts;
+        for (int i = 0; i < 256; ++i) {
+            texts << QString::number(i).rightJustified(2, u' ');
+        }
+        return texts;
+    }();
+    return value >= 0 && value < small.size() ? small[value] : QString::number(value).rightJustified(2, u' ');
 }
 
 Currency R(double value, int digits)

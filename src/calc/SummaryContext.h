@@ -5,6 +5,7 @@
 #include "calc/SummaryTable.h"
 
 #include <QHash>
+#include <QHashFunctions>
 #include <QSet>
 #include <QString>
 
@@ -16,6 +17,26 @@ class Progress;
 } // namespace qmz3::common
 
 namespace qmz3::calc {
+
+// A symbol of the symbol axis within its part, node or floor, class and shop or site. Symbols are
+// compared as the grouping gave them: one text per symbol in a run.
+struct KigouAxisKey
+{
+    int bui = 0;
+    int setsuKai = 0;
+    int bunrui = 0;
+    int kougen = 0;
+    QString kigou;
+    bool operator==(const KigouAxisKey &o) const
+    {
+        return bui == o.bui && setsuKai == o.setsuKai && bunrui == o.bunrui && kougen == o.kougen &&
+               kigou == o.kigou;
+    }
+};
+inline size_t qHash(const KigouAxisKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.bui, k.setsuKai, k.bunrui, k.kougen, k.kigou);
+}
 
 // What the summary builders share during one summary run: the project connection, the code
 // names, the grouped rows of 計算, the progress window with its cancel flag, the open summary
@@ -47,10 +68,10 @@ public:
     void fail(const QString &error);
 
     // Column numbers of the axes by their keys (texts by their case-folded form).
-    QHash<QString, int> kigouAxis;     // 部位|節階コード|大分類|工現|記号 -> 横軸ＮＯ
-    QHash<QString, int> kigouAxisLast; // 部位|節階コード|大分類|工現 -> highest 横軸ＮＯ
-    QHash<QString, int> taikaAxis;     // 耐火コード|耐火厚
-    QHash<QString, int> ultraAxis;     // 材種コード
+    QHash<KigouAxisKey, int> kigouAxis;     // -> 横軸ＮＯ
+    QHash<KigouAxisKey, int> kigouAxisLast; // the group (symbol empty) -> highest 横軸ＮＯ
+    QHash<QString, int> taikaAxis;          // 耐火コード|耐火厚
+    QHash<QString, int> ultraAxis;          // 材種コード
     int taikaAxisLast = 0;
     int ultraAxisLast = 0;
 
@@ -66,8 +87,6 @@ private:
 };
 
 // Keys of the axes' column numbers.
-QString kigouAxisKey(int bui, int setsuKai, int bunrui, int kougen, const QString &kigou);
-QString kigouAxisGroup(int bui, int setsuKai, int bunrui, int kougen);
 QString taikaAxisKey(int code, int atsu);
 QString ultraAxisKey(const QString &zaisyu);
 

@@ -105,7 +105,7 @@ void writeKigou(SummaryContext &ctx, SummaryTable &t, const SumQueryRow &q)
     t.set(u"重量ｔ"_s, q.bunrui == 1 || q.bunrui == 2 ? R(q.juryo.toDouble() / 1000.0, 3) : q.juryo);
     t.set(u"重量㎏"_s, q.juryo.toDouble());
 
-    const QString key = kigouAxisKey(q.bui, setsuKai, q.bunrui, q.kougen, q.kigou);
+    const KigouAxisKey key{q.bui, setsuKai, q.bunrui, q.kougen, q.kigou};
     auto it = ctx.kigouAxis.constFind(key);
     if (it == ctx.kigouAxis.cend()) {
         ctx.reportAxisMiss(6,
@@ -116,8 +116,7 @@ void writeKigou(SummaryContext &ctx, SummaryTable &t, const SumQueryRow &q)
                            true);
         // The symbol gets a column of its own after the last one of its group, so that its
         // values still reach the report.
-        const QString group = kigouAxisGroup(q.bui, setsuKai, q.bunrui, q.kougen);
-        const int no = ++ctx.kigouAxisLast[group];
+        const int no = ++ctx.kigouAxisLast[KigouAxisKey{q.bui, setsuKai, q.bunrui, q.kougen, {}}];
         SummaryTable &axis =
             ctx.table(u"記号別集計横軸"_s, {u"部位コード"_s, u"節階コード"_s, u"大分類コード"_s,
                                             u"工現指示"_s, u"Ｃ１記号"_s, u"Ｃ１倍数"_s, u"横軸ＮＯ"_s});
