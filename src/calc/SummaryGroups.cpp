@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace qmz3::calc {
@@ -542,7 +543,7 @@ void SummaryGroups::Impl::finish()
                     break;
                 }
             }
-            out.append(q);
+            out.append(std::move(q));
         }
         groups[i].clear();
     }
