@@ -11,6 +11,7 @@
 
 #include "calc/CalcRun.h"
 #include "calc/KeisanWriter.h"
+#include "calc/SumBench.h"
 #include "checks/InputCheck.h"
 #include "common/Paths.h"
 #include "db/Connection.h"
@@ -158,6 +159,20 @@ int run(const QString &file, bool check)
     print(u"calculation: "_s + seconds(calcMs) + u", "_s + QString::number(result.sheets) + u" sheets, "_s +
           QString::number(result.passes) + u" passes, "_s + QString::number(result.keisanRows) +
           u" calculated rows, "_s + QString::number(result.unmatchRows) + u" mismatches"_s);
+
+    // The summaries and the material bill on the rows just calculated, against one GROUP BY pass.
+    const calc::SumBenchTimes sums = calc::runSumBench(cn);
+    if (!sums.ok) {
+        print(u"summaries stopped: "_s + sums.error);
+        return 2;
+    }
+    print(u"group-by floor: "_s + seconds(qint64(sums.groupByFloor)) + u", "_s + QString::number(sums.keisanRows) +
+          u" calculated rows"_s);
+    print(u"summaries: "_s + seconds(qint64(sums.summaries)));
+    print(u"material bill: "_s + seconds(qint64(sums.materialBill)));
+    if (sums.groupByFloor > 0) {
+        print(u"ratio summaries / group-by floor: "_s + QString::number(sums.summaries / sums.groupByFloor, 'f', 2));
+    }
 
     qint64 floorRows = 0;
     const qint64 floorMs = insertFloor(cn, &floorRows);
