@@ -31,7 +31,8 @@ bool Connection::open(const QString &path, Mode mode)
         m_lastError = QStringLiteral("file not found: ") + path;
         return false;
     }
-    int flags = SQLITE_OPEN_FULLMUTEX;
+    // Each connection is used by one thread only (the UI thread), so SQLite need not lock.
+    int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
     case Mode::ReadOnly:
         flags |= SQLITE_OPEN_READONLY;
