@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QWidget>
 
@@ -77,6 +78,22 @@ TEST_F(MdiWindowTest, OpensTheProjectWithTheIdleMenus)
     QApplication::processEvents();
     EXPECT_TRUE(w.isControlEnabled(QStringLiteral("Command7")));
     EXPECT_FALSE(w.isControlEnabled(QStringLiteral("Command9")));
+    EXPECT_TRUE(w.menuBar()->isVisibleTo(&w)) << "a child without menus of its own keeps the frame's";
+
+    // A child with a menu bar of its own replaces the frame's menus while it is active.
+    auto *withMenus = new QWidget;
+    withMenus->setObjectName(QStringLiteral("Frm_D1B"));
+    new QMenuBar(withMenus);
+    QMdiSubWindow *menuSub = w.addChild(withMenus);
+    menuSub->show();
+    w.mdiArea()->setActiveSubWindow(menuSub);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.menuBar()->isVisibleTo(&w));
+    w.mdiArea()->setActiveSubWindow(sub);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.menuBar()->isVisibleTo(&w));
+    menuSub->close();
+    QApplication::processEvents();
 
     w.StatusBarDsp(4);
     EXPECT_EQ(w.statusTexts().value(0), QStringLiteral("F1:参照"));

@@ -73,6 +73,8 @@ MDIFrm_STMENU::MDIFrm_STMENU(QWidget *parent) : QMainWindow(parent)
     m_area->setBackground(QColor(128, 128, 128));
     setCentralWidget(m_area);
     connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+        // A child with a menu bar of its own replaces the frame's menus while it is active.
+        menuBar()->setVisible(!(sub && sub->widget() && sub->widget()->findChild<QMenuBar *>()));
         if (sub && sub->widget() && sub != m_lastActive) {
             m_lastActive = sub;
             SetMdiMenuState(sub->widget()->objectName(), 0);
