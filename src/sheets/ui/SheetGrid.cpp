@@ -38,6 +38,8 @@ SheetGrid::SheetGrid(SheetDocument *doc, QWidget *parent) : QTableView(parent), 
     setModel(m_model);
     m_delegate = new SheetCellDelegate(this);
     setItemDelegate(m_delegate);
+    // Fixed-width texts carry padding blanks; a cut cell shows its start, never an ellipsis.
+    setTextElideMode(Qt::ElideNone);
 
     // Fixed sizes: a 500-row sheet never measures its cells.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -137,7 +137,7 @@ void SheetHeaderView::paintSection(QPainter *painter, const QRect &rect, int log
     const QString top = caption(column, 1);
     const QString bottom = caption(column, 2);
     const int flags = Qt::AlignCenter | Qt::TextWordWrap;
-    if (bottom.isEmpty()) {
+    if (bottom.isEmpty() && !spanOf(column)) {
         painter->drawText(rect.adjusted(1, 1, -1, -1), flags, top);
     } else {
         const int half = rect.height() * 2 / 3;
