@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -202,7 +203,7 @@ void MDIFrm_STMENU::buildMenus()
     });
     setCommand(QStringLiteral("mnu_UDTILE"), [this] { tileChildren(Qt::Vertical); });
     setCommand(QStringLiteral("mnu_LRTILE"), [this] { tileChildren(Qt::Horizontal); });
-    setCommand(QStringLiteral("mnu_CASCADE"), [this] { m_area->cascadeSubWindows(); });
+    setCommand(QStringLiteral("mnu_CASCADE"), [this] { cascadeChildren(); });
 }
 
 void MDIFrm_STMENU::tileChildren(Qt::Orientation orientation)
@@ -220,6 +221,26 @@ void MDIFrm_STMENU::tileChildren(Qt::Orientation orientation)
             subs[i]->setGeometry(0, i * area.height() / n, area.width(), area.height() / n);
         } else {
             subs[i]->setGeometry(i * area.width() / n, 0, area.width() / n, area.height());
+        }
+    }
+}
+
+void MDIFrm_STMENU::cascadeChildren()
+{
+    // Each child keeps its own size (forms are laid out for it) and steps down by a title bar.
+    const QList<QMdiSubWindow *> subs = m_area->subWindowList();
+    const QSize area = m_area->viewport()->size();
+    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4;
+    int offset = 0;
+    for (QMdiSubWindow *sub : subs) {
+        sub->showNormal();
+        QSize size = sub->size().expandedTo(sub->minimumSizeHint());
+        size = size.boundedTo(area - QSize(offset, offset));
+        sub->setGeometry(offset, offset, size.width(), size.height());
+        sub->raise();
+        offset += step;
+        if (offset > area.height() / 2) {
+            offset = 0;
         }
     }
 }

@@ -89,6 +89,7 @@ private:
     void buildMenus();
     void buildToolbar();
     void tileChildren(Qt::Orientation orientation);
+    void cascadeChildren();
     void applyMenuState();
     void editAction(const char *slot);
     void updateCaption();
