@@ -16,6 +16,7 @@
 #include "common/Paths.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
+#include "shell/CalcRun.h"
 #include "shell/ShellState.h"
 
 #include <QCoreApplication>
@@ -54,32 +55,6 @@ QString option(const QStringList &args, const QString &name, const QString &fall
     const qsizetype i = args.indexOf(name);
     return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
 }
-
-// The output tables the calculation run empties before a run.
-const char16_t *const outputTables[] = {
-    u"大集計",
-    u"部位別集計",
-    u"加工別集計",
-    u"部位別鋼材寸法集計",
-    u"加工別鋼材寸法集計",
-    u"部位別比較",
-    u"記号別集計",
-    u"記号別比較",
-    u"部位別塗装集計",
-    u"加工別塗装集計",
-    u"耐火部位階集計",
-    u"超音波集計",
-    u"ＳＲＣ階集計",
-    u"ＰＬ展開集計",
-    u"記号別集計横軸",
-    u"耐火部位階集計横軸",
-    u"超音波集計横軸",
-    u"節別集計",
-    u"節別集計横軸",
-    u"計算",
-    u"アンマッチ",
-    u"部材別集計",
-};
 
 // Inserts the rows of 計算 once more into an empty twin table, each bound value by value in one
 // transaction: what writing the calculated rows costs at the least.
@@ -125,8 +100,7 @@ int run(const QString &file, bool check)
     timer.start();
     {
         db::Transaction tx(cn);
-        for (const char16_t *t : outputTables) {
-            const QString table = QString::fromUtf16(t);
+        for (const QString &table : shell::calcOutputTables()) {
             if (cn.hasTable(table)) {
                 cn.exec(u"DELETE FROM "_s + db::quoteIdentifier(table));
             }
@@ -166,12 +140,13 @@ int run(const QString &file, bool check)
         print(u"summaries stopped: "_s + sums.error);
         return 2;
     }
-    print(u"group-by floor: "_s + seconds(qint64(sums.groupByFloor)) + u", "_s + QString::number(sums.keisanRows) +
-          u" calculated rows"_s);
+    print(u"group-by floor: "_s + seconds(qint64(sums.groupByFloor)) + u", "_s +
+          QString::number(sums.keisanRows) + u" calculated rows"_s);
     print(u"summaries: "_s + seconds(qint64(sums.summaries)));
     print(u"material bill: "_s + seconds(qint64(sums.materialBill)));
     if (sums.groupByFloor > 0) {
-        print(u"ratio summaries / group-by floor: "_s + QString::number(sums.summaries / sums.groupByFloor, 'f', 2));
+        print(u"ratio summaries / group-by floor: "_s +
+              QString::number(sums.summaries / sums.groupByFloor, 'f', 2));
     }
 
     qint64 floorRows = 0;

@@ -11,30 +11,7 @@ namespace qmz3::calc {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-const char16_t *const summaryTables[] = {u"大集計",
-                                         u"部位別集計",
-                                         u"加工別集計",
-                                         u"部位別鋼材寸法集計",
-                                         u"加工別鋼材寸法集計",
-                                         u"部位別比較",
-                                         u"記号別集計",
-                                         u"記号別比較",
-                                         u"部位別塗装集計",
-                                         u"加工別塗装集計",
-                                         u"耐火部位階集計",
-                                         u"超音波集計",
-                                         u"ＳＲＣ階集計",
-                                         u"ＰＬ展開集計",
-                                         u"記号別集計横軸",
-                                         u"耐火部位階集計横軸",
-                                         u"超音波集計横軸",
-                                         u"節別集計",
-                                         u"節別集計横軸",
-                                         u"部材別集計"};
-
-} // namespace
+namespace {} // namespace
 
 bool fillSyntheticKeisan(db::Connection &project, std::int64_t rows, QString *error)
 {
@@ -155,8 +132,10 @@ bool fillSyntheticKeisan(db::Connection &project, std::int64_t rows, QString *er
 SumBenchTimes runSumBench(db::Connection &project)
 {
     SumBenchTimes t;
-    for (const char16_t *table : summaryTables) {
-        project.exec(u"DELETE FROM "_s + db::quoteIdentifier(QString::fromUtf16(table)));
+    QStringList tables = summaryOutputTables();
+    tables << u"部材別集計"_s;
+    for (const QString &table : std::as_const(tables)) {
+        project.exec(u"DELETE FROM "_s + db::quoteIdentifier(table));
     }
     t.keisanRows = project.scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(u"計算"_s)).toLongLong();
 

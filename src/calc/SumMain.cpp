@@ -177,4 +177,30 @@ SumResult SumMain(db::Connection &project)
     return result;
 }
 
+const QStringList &summaryOutputTables()
+{
+    static const QStringList tables{
+        QStringLiteral("大集計"),
+        QStringLiteral("部位別集計"),
+        QStringLiteral("加工別集計"),
+        QStringLiteral("部位別鋼材寸法集計"),
+        QStringLiteral("加工別鋼材寸法集計"),
+        QStringLiteral("部位別比較"),
+        QStringLiteral("記号別集計"),
+        QStringLiteral("記号別比較"),
+        QStringLiteral("部位別塗装集計"),
+        QStringLiteral("加工別塗装集計"),
+        QStringLiteral("耐火部位階集計"),
+        QStringLiteral("超音波集計"),
+        QStringLiteral("ＳＲＣ階集計"),
+        QStringLiteral("ＰＬ展開集計"),
+        QStringLiteral("記号別集計横軸"),
+        QStringLiteral("耐火部位階集計横軸"),
+        QStringLiteral("超音波集計横軸"),
+        QStringLiteral("節別集計"),
+        QStringLiteral("節別集計横軸"),
+    };
+    return tables;
+}
+
 } // namespace qmz3::calc

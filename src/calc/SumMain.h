@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -29,5 +30,8 @@ SumResult SumMain(db::Connection &project);
 
 // The titles the progress window shows for a summary kind and its axis ("" for other kinds).
 QString sumKindTitle(int kind);
+
+// The summary and axis tables that the summary run fills (the material bill not included).
+const QStringList &summaryOutputTables();
 
 } // namespace qmz3::calc

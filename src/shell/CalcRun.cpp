@@ -39,30 +39,12 @@ void call(const std::function<void()> &f)
 
 const QStringList &calcOutputTables()
 {
-    static const QStringList tables = {u"エラーリスト"_s,
-                                       u"チェック用参照リスト"_s,
-                                       u"計算"_s,
-                                       u"アンマッチ"_s,
-                                       u"大集計"_s,
-                                       u"部位別集計"_s,
-                                       u"加工別集計"_s,
-                                       u"部位別鋼材寸法集計"_s,
-                                       u"加工別鋼材寸法集計"_s,
-                                       u"部位別比較"_s,
-                                       u"記号別集計"_s,
-                                       u"記号別比較"_s,
-                                       u"部位別塗装集計"_s,
-                                       u"加工別塗装集計"_s,
-                                       u"耐火部位階集計"_s,
-                                       u"超音波集計"_s,
-                                       u"ＳＲＣ階集計"_s,
-                                       u"ＰＬ展開集計"_s,
-                                       u"記号別集計横軸"_s,
-                                       u"耐火部位階集計横軸"_s,
-                                       u"超音波集計横軸"_s,
-                                       u"部材別集計"_s,
-                                       u"節別集計"_s,
-                                       u"節別集計横軸"_s};
+    static const QStringList tables = [] {
+        QStringList t{u"エラーリスト"_s, u"チェック用参照リスト"_s, u"計算"_s, u"アンマッチ"_s};
+        t += calc::summaryOutputTables();
+        t << u"部材別集計"_s;
+        return t;
+    }();
     return tables;
 }
 

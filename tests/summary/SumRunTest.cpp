@@ -38,26 +38,6 @@ protected:
     RecordingProgress recording;
 };
 
-const char16_t *const summaryTables[] = {u"大集計",
-                                         u"部位別集計",
-                                         u"加工別集計",
-                                         u"部位別鋼材寸法集計",
-                                         u"加工別鋼材寸法集計",
-                                         u"部位別比較",
-                                         u"記号別集計",
-                                         u"記号別比較",
-                                         u"部位別塗装集計",
-                                         u"加工別塗装集計",
-                                         u"耐火部位階集計",
-                                         u"超音波集計",
-                                         u"ＳＲＣ階集計",
-                                         u"ＰＬ展開集計",
-                                         u"記号別集計横軸",
-                                         u"耐火部位階集計横軸",
-                                         u"超音波集計横軸",
-                                         u"節別集計",
-                                         u"節別集計横軸"};
-
 TEST_F(SumRunTest, AnEmptyProjectRunsEveryKindInOrderAndWritesNothing)
 {
     recording.CancelFlag = 1; // left over from an earlier run: the summaries start afresh
@@ -69,8 +49,8 @@ TEST_F(SumRunTest, AnEmptyProjectRunsEveryKindInOrderAndWritesNothing)
                   "大集計,大集計,部位別集計,加工別集計,部位別鋼材寸法集計,加工別鋼材寸法集計,部位別比較,"
                   "記号別集計横軸,記号別集計,記号別比較,部位別塗装集計,加工別塗装集計,耐火被覆集計横軸,"
                   "耐火被覆集計,超音波集計横軸,超音波集計,ＳＲＣ階集計,ＰＬ展開集計,節別集計横軸,節別集計"));
-    for (const char16_t *t : summaryTables) {
-        EXPECT_EQ(count(t), 0) << QString::fromUtf16(t).toStdString();
+    for (const QString &t : calc::summaryOutputTables()) {
+        EXPECT_EQ(count(t), 0) << t.toStdString();
     }
 }
 

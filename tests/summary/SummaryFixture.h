@@ -140,12 +140,12 @@ protected:
         }
         return out;
     }
-    qint64 count(const char16_t *table)
+    qint64 count(const QString &table)
     {
-        return m_project.cn
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + db::quoteIdentifier(QString::fromUtf16(table)))
+        return m_project.cn.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + db::quoteIdentifier(table))
             .toLongLong();
     }
+    qint64 count(const char16_t *table) { return count(QString::fromUtf16(table)); }
 
     common::SilentProgress progress;
     ScriptedDialogs dialogs;

@@ -382,7 +382,8 @@ QMdiSubWindow *MDIFrm_STMENU::addChild(QWidget *child)
     // The child reports its closing once it has really gone (a close it refused changes nothing);
     // the rules still count it as loaded for this report.
     const QString name = child->objectName();
-    connect(child, &QObject::destroyed, this, [this, name] { SetMdiMenuState(name, 1); }, Qt::QueuedConnection);
+    connect(
+        child, &QObject::destroyed, this, [this, name] { SetMdiMenuState(name, 1); }, Qt::QueuedConnection);
     connect(sub, &QObject::destroyed, this, [this, sub] {
         if (m_lastActive == sub) {
             m_lastActive = nullptr;
@@ -509,7 +510,8 @@ void MDIFrm_STMENU::mnu_UPDATE_Click()
 void MDIFrm_STMENU::mnu_SAVE_Click()
 {
     for (;;) {
-        const QString chosen = common::dialogs().saveFile(projectFileRequest(QStringLiteral("名前を付けて保存")));
+        const QString chosen =
+            common::dialogs().saveFile(projectFileRequest(QStringLiteral("名前を付けて保存")));
         if (chosen.isEmpty()) {
             return;
         }
@@ -629,7 +631,8 @@ void MDIFrm_STMENU::mnu_Dokkingu_Click()
         mnu_UPDATE_Click();
     }
     for (;;) {
-        const QString chosen = common::dialogs().openFile(projectFileRequest(QStringLiteral("ﾄﾞｯｷﾝｸﾞﾌｧｲﾙ選択")));
+        const QString chosen =
+            common::dialogs().openFile(projectFileRequest(QStringLiteral("ﾄﾞｯｷﾝｸﾞﾌｧｲﾙ選択")));
         if (chosen.isEmpty()) {
             return;
         }
