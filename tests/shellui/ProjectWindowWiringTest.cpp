@@ -176,10 +176,9 @@ TEST_F(ProjectWindowWiringTest, CommandsWithoutTheirWindowSaySo)
         const char *what;
         const char *control; // a menu item or a button
     } cases[] = {
-        {"印刷(P)... and Ctrl+P", "mnu_IINSATU"},
-        {"the 印刷 button", "Command11"},
-        {"部材ﾏｽﾀｰ編集", "mnu_MST_HENSYUU"},
-        {"the 部材編集 button", "Command8"},
+        {"印刷(P)... and Ctrl+P", "mnu_IINSATU"}, {"the 印刷 button", "Command11"},
+        {"部材ﾏｽﾀｰ編集", "mnu_MST_HENSYUU"},      {"the 部材編集 button", "Command8"},
+        {"計算条件設定", "mnu_KEISANJYOUKEN"},    {"隅肉ｻｲｽﾞ設定", "mnu_SUMINIKU"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

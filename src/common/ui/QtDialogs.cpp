@@ -166,6 +166,8 @@ std::unique_ptr<QFileDialog> QtDialogs::fileDialog(FileDialogKind kind, const Fi
     // The detail view (Qt's own dialog only) gives the name the room that is left and the size,
     // type and date the room they need, so none is cut off.
     if (auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        // Wide enough for a project name beside the other columns.
+        dialog->resize(dialog->size().expandedTo(QSize(800, 480)));
         QHeaderView *header = view->header();
         header->setStretchLastSection(false);
         header->setSectionResizeMode(0, QHeaderView::Stretch);

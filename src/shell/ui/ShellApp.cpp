@@ -23,8 +23,12 @@ namespace {
 
 const QStringList &notYetBuiltFrameCommands()
 {
-    // 印刷 (menu, Ctrl+P and the 印刷 button) and 部材マスター編集 (menu and the 部材編集 button).
-    static const QStringList items = {QStringLiteral("mnu_IINSATU"), QStringLiteral("mnu_MST_HENSYUU")};
+    // 印刷 (menu, Ctrl+P and the 印刷 button), 部材マスター編集 (menu and the 部材編集 button), the
+    // calculation and fillet settings, and the windows that ドッキング and 参照リスト open after
+    // their own steps.
+    static const QStringList items = {QStringLiteral("mnu_IINSATU"),       QStringLiteral("mnu_MST_HENSYUU"),
+                                      QStringLiteral("mnu_KEISANJYOUKEN"), QStringLiteral("mnu_SUMINIKU"),
+                                      QStringLiteral("Frm_Dokkingu"),      QStringLiteral("Frm_D1B_MST")};
     return items;
 }
 
