@@ -19,6 +19,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("ST"));
     QApplication::setFont(QFont(QStringLiteral("Noto Sans Mono CJK JP"), 9));
     QApplication::setWindowIcon(shell::programIcon());
+    // Qt's own windows (the file dialogs) speak Japanese like the rest of the program.
+    common::installQtJapanese(app);
 
     // The program's folder tree lies around the program: <root>/QMZ3/ST/qmz3st.
     shell::resetShellState(shell::rootFromProgramFolder(QCoreApplication::applicationDirPath()));

@@ -152,6 +152,8 @@ CalcRunReport RunCalculation(sheets::ProjectDb &project, int mode, const CalcRun
         window.busyPointer(true);
     }
     progress.show();
+    // Painted at once: a run whose steps are short would otherwise end before it appeared.
+    progress.processEvents();
     progress.CancelFlag = 0;
     auto run = [&](const std::function<StepOutcome(db::Connection &, QString &)> &step) {
         if (!ok || progress.CancelFlag != 0 || outcome == Outcome::InputErrors) {
@@ -207,11 +209,23 @@ CalcRunReport RunCalculation(sheets::ProjectDb &project, int mode, const CalcRun
         report.status = CalcCancelled;
     }
 
-    if (report.status == CalcCancelled || !window.print) {
+    if (report.status == CalcCancelled || (!window.print && !window.tellEnd)) {
         return report;
     }
     call(window.centrePointer);
     const bool inputErrors = report.status == CalcInputErrors;
+    if (!window.print) {
+        // No print settings to offer: the end is told alone, and input errors are shown so the
+        // estimator sees why the calculation stopped.
+        dialogs.message(inputErrors ? u"入力エラーがあるため、計算を中止します。"_s
+                                    : u"計算が終了しました。"_s,
+                        QString(), common::Dialogs::Icon::Information, common::Dialogs::Buttons::Ok,
+                        common::Dialogs::Answer::Ok);
+        if (inputErrors) {
+            call(window.showErrors);
+        }
+        return report;
+    }
     const bool yes =
         dialogs.message(
             inputErrors ? u"入力エラーがあるため、計算を中止します。 印刷処理を開始しますか"_s

@@ -140,6 +140,8 @@ CommandResult OpenProjectFromRecent(const QString &path)
     const WorkCopies copies(shellState().tempDir());
     if (!QFileInfo(path).isFile() && copies.find(path).isEmpty()) {
         say(QStringLiteral("ﾌｧｲﾙが見つかりませんでした"));
+        // An entry that leads nowhere would fail the same way every time.
+        recentFiles().remove(path);
         return CommandResult::Failed;
     }
     recentFiles().AppSaveRecent(path, fileNameOf(path));
@@ -192,7 +194,11 @@ CommandResult CreateProject(const QString &chosen)
         return CommandResult::Failed;
     }
     copies.recordOwner(workFile, path);
-    recentFiles().AppSaveRecent(path, fileName);
+    // A new project is listed from its first save on: discarded unsaved, it would leave an entry
+    // that leads nowhere. A project created over an existing file is listed at once.
+    if (QFileInfo(path).isFile()) {
+        recentFiles().AppSaveRecent(path, fileName);
+    }
     ShellState &state = shellState();
     state.BukkenFile = path;
     state.NewFileFlag = 1;

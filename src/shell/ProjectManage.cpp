@@ -4,8 +4,10 @@
 #include "common/Dialogs.h"
 #include "shell/FileRules.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace qmz3::shell {
 
@@ -18,6 +20,19 @@ using Answer = common::Dialogs::Answer;
 void say(const QString &text, Icon icon = Icon::None, const QString &title = {})
 {
     common::dialogs().message(text, title, icon, Buttons::Ok, Answer::Ok);
+}
+
+// The user's trash ($XDG_DATA_HOME/Trash). Qt makes the Trash folder itself but not the data
+// folder above it; without that folder it puts its files/ and info/ into the current folder, which
+// is the program's own tree. So the data folder is made first, and where it cannot be the move is
+// not tried.
+bool moveToUserTrash(const QString &path)
+{
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (dataHome.isEmpty() || !QDir().mkpath(dataHome)) {
+        return false;
+    }
+    return QFile::moveToTrash(path);
 }
 
 } // namespace
@@ -77,8 +92,14 @@ bool DeleteProjectFile(const QString &path, bool toTrash)
     if (!common::dialogs().yesNo(question, QStringLiteral("削除"), Icon::Question, Answer::No)) {
         return false;
     }
-    const bool ok = toTrash ? QFile::moveToTrash(path) : QFile::remove(path);
-    if (!ok || QFileInfo::exists(path)) {
+    if (toTrash) {
+        if (!moveToUserTrash(path) || QFileInfo::exists(path)) {
+            say(QStringLiteral("ごみ箱へ移動できませんでした。ﾌｧｲﾙは削除していません。"), Icon::Critical);
+            return false;
+        }
+        return true;
+    }
+    if (!QFile::remove(path) || QFileInfo::exists(path)) {
         say(QStringLiteral("ﾌｧｲﾙの削除に失敗しました"), Icon::Critical);
         return false;
     }

@@ -4,6 +4,7 @@
 #include "common/Dialogs.h"
 #include "sheets/BukkenDB.h"
 #include "shell/FileRules.h"
+#include "shell/RecentFiles.h"
 #include "shell/ShellState.h"
 #include "shell/WorkCopies.h"
 
@@ -75,13 +76,20 @@ bool SaveProject()
         saveFailed(state.BukkenFile);
         return false;
     }
+    // A new project enters the recent list with its first save.
+    recentFiles().AppSaveRecent(state.BukkenFile, fileNameOf(state.BukkenFile));
     return true;
 }
 
 CommandResult SaveProjectAs(const QString &chosen)
 {
     ShellState &state = shellState();
-    const QString path = chosen.trimmed();
+    QString path = chosen.trimmed();
+    // A name typed without the extension gets it, as a new project does; otherwise the copy would
+    // be a file that no project dialog lists.
+    if (!path.endsWith(QStringLiteral(".SD3"), Qt::CaseInsensitive)) {
+        path += QStringLiteral(".SD3");
+    }
     if (!IsInDataFolder(path)) {
         say(dataFolderMessage(), Icon::None);
         return CommandResult::AskAgain;
@@ -125,6 +133,7 @@ CommandResult SaveProjectAs(const QString &chosen)
     }
     state.BukkenFile = path;
     WorkCopies(state.tempDir()).recordOwner(state.WorkFile, path);
+    recentFiles().AppSaveRecent(path, fileNameOf(path));
     return CommandResult::Done;
 }
 

@@ -62,6 +62,26 @@ void RecentFiles::AppSaveRecent(const QString &FullPath, const QString &FN)
     m_settings->sync();
 }
 
+void RecentFiles::remove(const QString &FullPath)
+{
+    int to = 1;
+    for (int n = 1; n <= Slots; ++n) {
+        const Entry e = entry(n);
+        if (e.fullPath == FullPath) {
+            continue;
+        }
+        if (to != n) {
+            write(to, e);
+        }
+        ++to;
+    }
+    for (; to <= Slots; ++to) {
+        m_settings->remove(pathKey(to));
+        m_settings->remove(nameKey(to));
+    }
+    m_settings->sync();
+}
+
 RecentFiles &recentFiles()
 {
     if (!instance()) {

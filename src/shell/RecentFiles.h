@@ -31,6 +31,8 @@ public:
     // Enters a project: nothing when its path is listed already (exact text), otherwise it goes
     // into slot 1 and the older entries move down, the fourth dropping out.
     void AppSaveRecent(const QString &FullPath, const QString &FN);
+    // Drops the entry of that path (exact text); the entries below move up.
+    void remove(const QString &FullPath);
 
 private:
     void write(int n, const Entry &e);

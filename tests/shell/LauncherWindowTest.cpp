@@ -1,5 +1,8 @@
 #include "ShellFixture.h"
 
+#include "shell/LauncherExchange.h"
+#include "shell/NotYetAvailable.h"
+#include "shell/ProjectSession.h"
 #include "shell/RecentFiles.h"
 #include "shell/ShellState.h"
 #include "shell/ui/Frm_Copy.h"
@@ -103,6 +106,17 @@ TEST_F(LauncherWindowTest, MenusAndTheRecentList)
     launcher->AppSetRecent();
     EXPECT_EQ(visibleFileEntries(),
               QStringList({data(QStringLiteral("B.SD3")), data(QStringLiteral("A.SD3")), QString()}));
+
+    // An entry whose file is gone is said so and dropped, from the menu and the store.
+    dialogs.clear();
+    launcher->trigger(QStringLiteral("mnu_FileRecent1"));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("ﾌｧｲﾙが見つかりませんでした")});
+    EXPECT_EQ(visibleFileEntries(), QStringList({data(QStringLiteral("A.SD3")), QString()}));
+    EXPECT_EQ(recentFiles().entry(1).fullPath, data(QStringLiteral("A.SD3")));
+    EXPECT_EQ(recentFiles().entry(2).fullPath, QString());
+    launcher->trigger(QStringLiteral("mnu_FileRecent1"));
+    EXPECT_EQ(visibleFileEntries(), QStringList{QStringLiteral("最近使ったファイル１")});
+    EXPECT_EQ(projectWindows, 0);
 }
 
 TEST_F(LauncherWindowTest, NewProjectThenReopenFromTheRecentList)
@@ -119,7 +133,7 @@ TEST_F(LauncherWindowTest, NewProjectThenReopenFromTheRecentList)
     EXPECT_TRUE(QFileInfo::exists(temp(QStringLiteral("新築.SD3"))));
 
     // The project window saved it; a fresh launcher lists it and reopens it.
-    ASSERT_TRUE(QFile::copy(temp(QStringLiteral("新築.SD3")), path));
+    ASSERT_TRUE(SaveProject());
     ASSERT_TRUE(QFile::remove(temp(QStringLiteral("新築.SD3"))));
     delete launcher.data();
     launcher = new Frm_STMAIN;
@@ -142,6 +156,36 @@ TEST_F(LauncherWindowTest, AProjectWindowThatCannotOpenKeepsTheLauncher)
     EXPECT_EQ(projectWindows, 1);
     EXPECT_EQ(shellState().Main_Unload_F, QStringLiteral("255"));
     EXPECT_FALSE(launcher.isNull());
+}
+
+// Entries whose window or routine is not connected say so instead of ending without a word; none
+// of them asks for a file first or copies a master.
+TEST_F(LauncherWindowTest, EntriesWithoutTheirWindowSaySo)
+{
+    const ExchangeServices saved = exchangeServices();
+    exchangeServices() = {};
+    for (const char *entry :
+         {"mnu_MST_BUZAI", "mnu_MST_ZAISITU", "mnu_MST_BUI", "mnu_MST_TOSOU", "mnu_MST_TAIKA",
+          "mnu_MST_KEISAN", "mnu_MST_SUMI", "mnu_MST_MEMO", "mnu_MST_YOTO", "mnu_MST_KOZO",
+          "mnu_ver2BKN_henkanIn", "mnu_ver2MST_henkanIn", "mnu_COMTXT_out", "mnu_CSV",
+          "mnu_ver2BKN_henkanOut", "mnu_FDDS", "mnu_FDDR", "mnu_MST_FDDS", "mnu_MST_FDDR"}) {
+        SCOPED_TRACE(entry);
+        dialogs.clear();
+        launcher->trigger(QString::fromLatin1(entry));
+        ASSERT_EQ(dialogs.texts(), QStringList{notYetAvailableText()});
+        EXPECT_EQ(dialogs.messages()[0].icon, common::Dialogs::Icon::Information);
+        EXPECT_TRUE(dialogs.messages()[0].title.isEmpty()) << "the application's title";
+        EXPECT_TRUE(dialogs.fileDialogs().isEmpty());
+    }
+    EXPECT_TRUE(QDir(temp({})).entryList(QDir::Files).isEmpty());
+
+    // A connected routine runs its entry as before: the dialog first.
+    exchangeServices().CsvOut = [](const QString &) {};
+    dialogs.clear();
+    launcher->trigger(QStringLiteral("mnu_CSV"));
+    EXPECT_EQ(dialogs.fileDialogs().size(), 1);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    exchangeServices() = saved;
 }
 
 TEST_F(LauncherWindowTest, MasterEditorEntries)

@@ -136,6 +136,44 @@ TEST_F(ManageRepairTest, ChoosingAndDeleting)
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("ﾌｧｲﾙの削除に失敗しました"));
 }
 
+// The program runs in its own folder; the trash must never be made there.
+TEST_F(ManageRepairTest, TrashIsTheUsersOrNone)
+{
+    const QString programDir = root() + QStringLiteral("/QMZ3/ST");
+    const QString before = QDir::currentPath();
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    ASSERT_TRUE(QDir::setCurrent(programDir));
+    const struct
+    {
+        const char *what;
+        QString dataHome;
+        bool moved;
+    } cases[] = {
+        {"a data folder not made yet", root() + QStringLiteral("/home/.local/share"), true},
+        {"a data folder that cannot be made",
+         mst(QStringLiteral("鉄骨部材マスター.SD3")) + QStringLiteral("/share"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        qputenv("XDG_DATA_HOME", c.dataHome.toUtf8());
+        const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
+        dialogs.clear();
+        answer({Answer::Yes});
+        EXPECT_EQ(DeleteProjectFile(a, true), c.moved);
+        EXPECT_NE(QFileInfo::exists(a), c.moved);
+        EXPECT_EQ(QFileInfo::exists(c.dataHome + QStringLiteral("/Trash/files/A.SD3")), c.moved);
+        EXPECT_EQ(dialogs.texts().size(), c.moved ? 1 : 2) << "a failure is said";
+        EXPECT_FALSE(QFileInfo::exists(programDir + QStringLiteral("/files")));
+        EXPECT_FALSE(QFileInfo::exists(programDir + QStringLiteral("/info")));
+    }
+    QDir::setCurrent(before);
+    if (dataHome.isNull()) {
+        qunsetenv("XDG_DATA_HOME");
+    } else {
+        qputenv("XDG_DATA_HOME", dataHome);
+    }
+}
+
 TEST_F(ManageRepairTest, RepairCompactsInPlaceAndSparesALeftoverWorkCopy)
 {
     const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);

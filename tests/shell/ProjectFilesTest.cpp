@@ -172,10 +172,11 @@ TEST_F(ProjectFilesTest, RefusedFilesChangeNothing)
         }
         EXPECT_TRUE(state().BukkenFile.isEmpty());
     }
-    // Listed before they were checked, as the recent list always is.
+    // Listed before they were checked, as the recent list always is; a recent entry whose file is
+    // gone is dropped once it has been chosen.
     EXPECT_EQ(recentFiles().entry(1).fullPath, data(QStringLiteral("OTHER.SD3")));
     EXPECT_EQ(recentFiles().entry(2).fullPath, data(QStringLiteral("TEXT.SD3")));
-    EXPECT_EQ(recentFiles().entry(3).fullPath, data(QStringLiteral("GONE.SD3")));
+    EXPECT_EQ(recentFiles().entry(3).fullPath, QString());
 }
 
 TEST_F(ProjectFilesTest, CreatingAProject)
@@ -187,12 +188,12 @@ TEST_F(ProjectFilesTest, CreatingAProject)
     EXPECT_EQ(state().NewFileFlag, 1);
     EXPECT_FALSE(QFileInfo::exists(path)) << "written by the first save";
     EXPECT_EQ(rowCount(state().WorkFile, QStringLiteral("物件概要２材質")), 24);
-    EXPECT_EQ(recentFiles().entry(1).fullPath, path);
     EXPECT_FALSE(progress.visible);
-    // The recent entry of a project never saved still opens, from its work copy.
-    answer({Answer::Yes});
-    EXPECT_EQ(OpenProjectFromRecent(path), CommandResult::Done);
-    EXPECT_TRUE(QFileInfo::exists(path));
+    // Listed from the first save on: discarded unsaved, it would leave an entry leading nowhere.
+    EXPECT_EQ(recentFiles().entry(1).fullPath, QString());
+    ASSERT_TRUE(SaveProject());
+    EXPECT_EQ(recentFiles().entry(1).fullPath, path);
+    EXPECT_EQ(recentFiles().entry(1).fileName, QStringLiteral("新築.SD3"));
 }
 
 TEST_F(ProjectFilesTest, CreatingOverAnExistingProjectOrALeftover)
@@ -361,11 +362,19 @@ TEST_F(ProjectFilesTest, SaveAsMovesTheWorkCopyWithoutLosingIt)
         QString message;
     } refusals[] = {
         {"the same name", c, {}, QStringLiteral("同じ名前は入力できません。")},
+        {"the same name typed without the extension",
+         c.chopped(4),
+         {},
+         QStringLiteral("同じ名前は入力できません。")},
         {"outside DATA",
          root() + QStringLiteral("/X/C.SD3"),
          {},
          QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･\\QMZ3\\ST\\DATA' にしてください")},
         {"an existing file kept", a, {Answer::No}, a + QStringLiteral("は既に存在します。上書きしますか？")},
+        {"an existing file typed without the extension",
+         a.chopped(4),
+         {Answer::No},
+         a + QStringLiteral("は既に存在します。上書きしますか？")},
     };
     for (const auto &r : refusals) {
         SCOPED_TRACE(r.what);
@@ -375,6 +384,13 @@ TEST_F(ProjectFilesTest, SaveAsMovesTheWorkCopyWithoutLosingIt)
         EXPECT_EQ(dialogs.texts().value(0), r.message);
         EXPECT_EQ(state().BukkenFile, c);
     }
+
+    // A name typed without the extension saves a project file the dialogs list.
+    dialogs.clear();
+    EXPECT_EQ(SaveProjectAs(data(QStringLiteral("D"))), CommandResult::Done);
+    EXPECT_EQ(state().BukkenFile, data(QStringLiteral("D.SD3")));
+    EXPECT_EQ(markerOf(data(QStringLiteral("D.SD3"))), 1);
+    EXPECT_FALSE(QFileInfo::exists(data(QStringLiteral("D"))));
 }
 
 } // namespace

@@ -5,8 +5,12 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QHash>
+#include <QHeaderView>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
+#include <QTreeView>
 
 namespace qmz3::common {
 
@@ -138,25 +142,80 @@ Dialogs::Answer QtDialogs::message(const QString &text, const QString &title, Ic
     return answers.first();
 }
 
-QString QtDialogs::openFile(const FileDialogRequest &request)
+std::unique_ptr<QFileDialog> QtDialogs::fileDialog(FileDialogKind kind, const FileDialogRequest &request,
+                                                   QWidget *parent)
+{
+    auto dialog = std::make_unique<QFileDialog>(
+        parent, request.title, kind == FileDialogKind::Folder ? request.startFolder : startPath(request),
+        kind == FileDialogKind::Folder ? QString() : request.filter);
+    switch (kind) {
+    case FileDialogKind::Open:
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        break;
+    case FileDialogKind::Save:
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        // The program asks its own question about an existing file, in its own words.
+        dialog->setOption(QFileDialog::DontConfirmOverwrite);
+        break;
+    case FileDialogKind::Folder:
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+        break;
+    }
+    // The detail view (Qt's own dialog only) gives the name the room that is left and the size,
+    // type and date the room they need, so none is cut off.
+    if (auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        // Wide enough for a project name beside the other columns.
+        dialog->resize(dialog->size().expandedTo(QSize(800, 480)));
+        QHeaderView *header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column) {
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        }
+    }
+    return dialog;
+}
+
+namespace {
+
+QString runFileDialog(QtDialogs::FileDialogKind kind, const Dialogs::FileDialogRequest &request)
 {
     SetMousePos(0, 0);
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, startPath(request),
-                                        request.filter);
+    const std::unique_ptr<QFileDialog> dialog =
+        QtDialogs::fileDialog(kind, request, QApplication::activeWindow());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog->selectedFiles().constFirst();
+}
+
+} // namespace
+
+QString QtDialogs::openFile(const FileDialogRequest &request)
+{
+    return runFileDialog(FileDialogKind::Open, request);
 }
 
 QString QtDialogs::saveFile(const FileDialogRequest &request)
 {
-    SetMousePos(0, 0);
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, startPath(request),
-                                        request.filter);
+    return runFileDialog(FileDialogKind::Save, request);
 }
 
 QString QtDialogs::chooseFolder(const FileDialogRequest &request)
 {
-    SetMousePos(0, 0);
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), request.title,
-                                             request.startFolder);
+    return runFileDialog(FileDialogKind::Folder, request);
+}
+
+bool installQtJapanese(QCoreApplication &app)
+{
+    auto *translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }
 
 } // namespace qmz3::common

@@ -2,6 +2,10 @@
 
 #include "common/Dialogs.h"
 
+#include <memory>
+
+class QCoreApplication;
+class QFileDialog;
 class QWidget;
 
 namespace qmz3::common {
@@ -21,6 +25,16 @@ public:
 
     // The caption of a button as the boxes show it.
     static QString buttonText(Answer answer);
+
+    // The file dialog the three calls show. A save dialog leaves the overwrite question to the
+    // program, which asks its own; the columns of the detail view fit their contents.
+    enum class FileDialogKind { Open, Save, Folder };
+    static std::unique_ptr<QFileDialog> fileDialog(FileDialogKind kind, const FileDialogRequest &request,
+                                                   QWidget *parent = nullptr);
 };
+
+// Loads Qt's own Japanese texts (the file dialogs' 場所, ファイル名, 開く, ...) into the application.
+// False when they are not installed; Qt's English texts stay then.
+bool installQtJapanese(QCoreApplication &app);
 
 } // namespace qmz3::common

@@ -10,10 +10,10 @@
 
 namespace qmz3::shell {
 
-void installCalcRun(MDIFrm_STMENU &mdi, std::function<void()> print)
+void installCalcRun(MDIFrm_STMENU &mdi, std::function<void()> print, bool tellEnd)
 {
     QPointer<MDIFrm_STMENU> frame(&mdi);
-    mdi.runCalculation = [frame, print](int mode) {
+    mdi.runCalculation = [frame, print, tellEnd](int mode) {
         if (!frame) {
             return;
         }
@@ -32,6 +32,12 @@ void installCalcRun(MDIFrm_STMENU &mdi, std::function<void()> print)
         };
         window.centrePointer = [] { common::SetMousePos(0, 0); };
         window.print = print;
+        window.tellEnd = tellEnd;
+        window.showErrors = [frame] {
+            if (frame) {
+                frame->trigger(QStringLiteral("mnu_ErrList"));
+            }
+        };
         RunCalculation(sheets::bukken(), mode, window);
     };
 }

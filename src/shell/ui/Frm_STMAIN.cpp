@@ -6,6 +6,7 @@
 #include "shell/FileRules.h"
 #include "shell/LauncherChecks.h"
 #include "shell/LauncherExchange.h"
+#include "shell/NotYetAvailable.h"
 #include "shell/ProjectCommands.h"
 #include "shell/ProjectManage.h"
 #include "shell/RecentFiles.h"
@@ -209,7 +210,25 @@ void Frm_STMAIN::trigger(const QString &entryName)
         {QStringLiteral("mnu_MST_YOTO"), {u"鉄骨用途ﾏｽﾀｰ.SD3", u"用途ﾏｽﾀｰ", false}},
         {QStringLiteral("mnu_MST_KOZO"), {u"鉄骨構造ﾏｽﾀｰ.SD3", u"構造ﾏｽﾀｰ", false}},
     };
-    if (const auto it = own.find(entryName); it != own.end()) {
+    // The conversions, exports and backups run through the data exchange's routines; an entry
+    // whose routine is not connected says so instead of ending without a word.
+    static const QHash<QString, bool (*)(const ExchangeServices &)> exchangeReady = {
+        {QStringLiteral("mnu_ver2BKN_henkanIn"), [](const ExchangeServices &x) { return bool(x.Ver3Conv); }},
+        {QStringLiteral("mnu_ver2MST_henkanIn"),
+         [](const ExchangeServices &x) { return bool(x.Ver3MstConv); }},
+        {QStringLiteral("mnu_COMTXT_out"), [](const ExchangeServices &x) { return bool(x.ZazuzidTxtOut); }},
+        {QStringLiteral("mnu_CSV"), [](const ExchangeServices &x) { return bool(x.CsvOut); }},
+        {QStringLiteral("mnu_ver2BKN_henkanOut"),
+         [](const ExchangeServices &x) { return x.Ver2ConvChk && x.BKCNV_DlgMain && x.Ver2Conv; }},
+        {QStringLiteral("mnu_FDDS"), [](const ExchangeServices &x) { return bool(x.FddWrite); }},
+        {QStringLiteral("mnu_FDDR"), [](const ExchangeServices &x) { return bool(x.FddWrite); }},
+        {QStringLiteral("mnu_MST_FDDS"), [](const ExchangeServices &x) { return bool(x.MstWrite); }},
+        {QStringLiteral("mnu_MST_FDDR"), [](const ExchangeServices &x) { return bool(x.MstWrite); }},
+    };
+    if (const auto ready = exchangeReady.find(entryName);
+        ready != exchangeReady.end() && !ready.value()(exchangeServices())) {
+        notYetAvailable();
+    } else if (const auto it = own.find(entryName); it != own.end()) {
         (this->*it.value())();
     } else if (const auto m = masterEntries.find(entryName); m != masterEntries.end()) {
         masterEditor(entryName, QString::fromUtf16(m->file), QString::fromUtf16(m->title), m->tempCopy);
@@ -225,12 +244,18 @@ void Frm_STMAIN::runCommand(const QString &entryName)
     const auto it = m_commands.find(entryName);
     if (it != m_commands.end() && it.value()) {
         it.value()();
+    } else {
+        notYetAvailable();
     }
 }
 
 void Frm_STMAIN::masterEditor(const QString &entryName, const QString &file, const QString &title,
                               bool tempCopy)
 {
+    if (!m_commands.value(entryName)) {
+        notYetAvailable();
+        return;
+    }
     const ShellState &state = shellState();
     const QString path = state.mstFile(file);
     if (isReadOnlyFile(path)) {
@@ -255,6 +280,13 @@ void Frm_STMAIN::Form_Load()
 
 void Frm_STMAIN::AppSetRecent()
 {
+    // From the empty list's look (the placeholder alone), so an entry dropped since disappears.
+    m_actions.value(QStringLiteral("mnu_Sprit2"))->setVisible(false);
+    for (int n = 1; n <= RecentFiles::Slots; ++n) {
+        QAction *a = m_actions.value(QStringLiteral("mnu_FileRecent") + QString::number(n));
+        a->setText(captionOf(n));
+        a->setVisible(n == 1);
+    }
     for (int n = 1; n <= RecentFiles::Slots; ++n) {
         const QString path = recentFiles().entry(n).fullPath;
         if (path.isEmpty()) {
@@ -322,6 +354,8 @@ void Frm_STMAIN::mnu_FileRecent_Click(int index)
     QApplication::restoreOverrideCursor();
     if (r == CommandResult::Done) {
         handOverToProject(0);
+    } else {
+        AppSetRecent();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "shell/ui/ShellApp.h"
 
 #include "shell/LauncherChecks.h"
+#include "shell/NotYetAvailable.h"
 #include "shell/ui/Frm_STMAIN.h"
 #include "shell/ui/Frm_filejyouhou.h"
 #include "shell/ui/MDIFrm_STMENU.h"
@@ -9,12 +10,29 @@
 #include "common/ui/PlatformUi.h"
 #include "overview/OverviewState.h"
 #include "overview/ui/OverviewWindows.h"
-#include "shell/ui/CalcRunCommand.h"
 #include "sheets/ui/FindingJump.h"
 #include "sheets/ui/SheetListCommands.h"
 #include "sheets/ui/SheetWindowCommands.h"
+#include "shell/ui/CalcRunCommand.h"
+
+#include <QStringList>
 
 namespace qmz3::shell {
+
+namespace {
+
+const QStringList &notYetBuiltFrameCommands()
+{
+    // 印刷 (menu, Ctrl+P and the 印刷 button), 部材マスター編集 (menu and the 部材編集 button), the
+    // calculation and fillet settings, and the windows that ドッキング and 参照リスト open after
+    // their own steps.
+    static const QStringList items = {QStringLiteral("mnu_IINSATU"),       QStringLiteral("mnu_MST_HENSYUU"),
+                                      QStringLiteral("mnu_KEISANJYOUKEN"), QStringLiteral("mnu_SUMINIKU"),
+                                      QStringLiteral("Frm_Dokkingu"),      QStringLiteral("Frm_D1B_MST")};
+    return items;
+}
+
+} // namespace
 
 void showLauncher()
 {
@@ -27,6 +45,11 @@ void showLauncher()
 bool openProjectWindow()
 {
     auto *mdi = new MDIFrm_STMENU;
+    // Commands whose windows do not exist yet say so; an installer below that provides one
+    // replaces its entry.
+    for (const QString &item : notYetBuiltFrameCommands()) {
+        mdi->setCommand(item, &notYetAvailable);
+    }
     mdi->setCommand(QStringLiteral("mnu_filejyouhou"), [mdi] {
         common::SetMousePos(0, 0);
         Frm_filejyouhou(mdi).exec();
@@ -37,7 +60,8 @@ bool openProjectWindow()
     sheets::installSheetListWindows(*mdi);
     checks::installErrorWindows(*mdi, [] { return overview::overviewState().GamenId; });
     sheets::installFindingJump(*mdi);
-    installCalcRun(*mdi);
+    // Until a print command exists, the run tells its end without the print question.
+    installCalcRun(*mdi, {}, true);
     mdi->onReturnToLauncher = [mdi] {
         mdi->deleteLater();
         showLauncher();
