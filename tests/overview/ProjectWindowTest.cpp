@@ -10,7 +10,6 @@
 #include "overview/ui/SetsuKaiModel.h"
 #include "overview/ui/SheetTarget.h"
 #include "sheets/BukkenDB.h"
-#include "sheets/SheetEditState.h"
 #include "sheets/SheetKeys.h"
 #include "sheets/ui/Frm_C1B.h"
 #include "sheets/ui/SheetGrid.h"
@@ -35,6 +34,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -193,7 +193,8 @@ TEST_F(ProjectWindow, MemberAndShapePickersWriteIntoTheClickedTakeOffRow)
     masterRef->trigger();
     EXPECT_TRUE(common::Form_IsLoaded(u"Frm_部材参照"_s));
 
-    // F1 on the painting shape column (shown in the painting mode, F12) shows its picker.
+    // F1 on the painting shape column (shown in the painting mode, F12) shows the picker of the
+    // row's kind; the clicked outline lands in the cell.
     common::loadedForm(u"Frm_部材参照"_s)->close();
     flushDeletes();
     frame->activateWindow();
@@ -207,11 +208,16 @@ TEST_F(ProjectWindow, MemberAndShapePickersWriteIntoTheClickedTakeOffRow)
     QTimer::singleShot(0, [&picker] {
         if (QWidget *modal = QApplication::activeModalWidget()) {
             picker = modal->objectName();
-            modal->close();
+            if (auto *outline = modal->findChild<QToolButton *>(u"SSCommand1(1)"_s)) {
+                outline->click();
+            } else {
+                modal->close();
+            }
         }
     });
     press(Qt::Key_F1);
-    EXPECT_FALSE(picker.isEmpty());
+    EXPECT_EQ(picker, u"Frm_糸尺形状_08"_s);
+    EXPECT_FALSE(takeOff->document().cell(1, 33).trimmed().isEmpty());
 }
 
 TEST_F(ProjectWindow, NamesTypedIntoTheOverviewBoxesAreStoredAsTyped)
