@@ -13,9 +13,18 @@ QString cutName(const QString &text, int width)
     return common::MidByte(text, 1, width);
 }
 
-QStringList nameSuggestions(const QString &masterFile, const QString &table, const QString &column, int width)
+QString shownName(const QString &stored)
 {
-    QStringList list{QString(width, u' ')};
+    qsizetype end = stored.size();
+    while (end > 0 && stored.at(end - 1) == u' ') {
+        --end;
+    }
+    return stored.left(end);
+}
+
+QStringList nameSuggestions(const QString &masterFile, const QString &table, const QString &column)
+{
+    QStringList list{QString()};
     db::Connection cn;
     if (!cn.open(masterFile, db::Connection::Mode::ReadOnly)) {
         return list;
@@ -25,7 +34,7 @@ QStringList nameSuggestions(const QString &masterFile, const QString &table, con
     while (st.next()) {
         const QString name = st.value(0).toString();
         if (!name.trimmed().isEmpty()) {
-            list << name;
+            list << shownName(name);
         }
     }
     return list;

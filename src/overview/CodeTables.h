@@ -12,9 +12,12 @@ namespace qmz3::overview {
 // A name cut to its byte width (never padded), or blanks of the full width when it is blank.
 QString cutName(const QString &text, int width);
 
-// Suggestions of an editable name box: blanks of the field's width, then every name of the
-// master table that is not blank, in key order.
-QStringList nameSuggestions(const QString &masterFile, const QString &table, const QString &column,
-                            int width);
+// A stored name as its box shows it: without the blanks that pad it to its width, so that a click
+// into the box does not leave the cursor behind them and typed text does not land beyond the width.
+QString shownName(const QString &stored);
+
+// Suggestions of an editable name box: an empty entry (stored as blanks of the field's width),
+// then every name of the master table that is not blank, in key order, as shownName shows it.
+QStringList nameSuggestions(const QString &masterFile, const QString &table, const QString &column);
 
 } // namespace qmz3::overview

@@ -142,8 +142,11 @@ Gaiyou1Form Gaiyou1_Load(sheets::ProjectDb &project, const QStringList &useList,
         for (int i = 0; i < 3; ++i) {
             f.Text1[i] = common::NumOrZero(st.value(7 + i));
             f.loadedCounts[i] = Gaiyou1_Count(f.Text1[i]);
+            // A zero area is the blank template value of a project whose overview was never
+            // closed (every stored area is at least 1): shown blank, so that the close offers to
+            // set it to 1.
             const QVariant area = st.value(10 + i);
-            if (!area.isNull()) {
+            if (!area.isNull() && !common::Currency::fromVariant(area).isZero()) {
                 f.areas[i] = common::FormatNum(common::Currency::fromVariant(area),
                                                QString::fromUtf16(areaFormats[i]));
             }

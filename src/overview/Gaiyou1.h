@@ -33,8 +33,8 @@ struct Gaiyou1Form
 QStringList Gaiyou1_UseList(const QString &masterFile);
 QStringList Gaiyou1_StructureList(const QString &masterFile);
 
-// Loads the row (Form_Load steps 3 to 9). A new project's name is preset to the work copy's file
-// name without its extension.
+// Loads the row. A new project's name is preset to the work copy's file name without its
+// extension; a zero area (never a stored value) is shown blank.
 Gaiyou1Form Gaiyou1_Load(sheets::ProjectDb &project, const QStringList &useList,
                          const QStringList &structureList, bool newFile, const QString &workFile);
 

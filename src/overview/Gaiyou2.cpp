@@ -43,12 +43,12 @@ QStringList Gaiyou2_ClassList()
 
 QStringList Gaiyou2_MaterialSuggestions(const QString &masterFile)
 {
-    return nameSuggestions(masterFile, QStringLiteral("材質"), QStringLiteral("材質名称"), 8);
+    return nameSuggestions(masterFile, QStringLiteral("材質"), QStringLiteral("材質名称"));
 }
 
 QStringList Gaiyou2_PartSuggestions(const QString &masterFile)
 {
-    return nameSuggestions(masterFile, QStringLiteral("部位"), QStringLiteral("部位名称"), 16);
+    return nameSuggestions(masterFile, QStringLiteral("部位"), QStringLiteral("部位名称"));
 }
 
 Gaiyou2Form Gaiyou2_Load(sheets::ProjectDb &project)
@@ -62,7 +62,7 @@ Gaiyou2Form Gaiyou2_Load(sheets::ProjectDb &project)
             const int i = letterPosition(st.value(0).toString());
             if (i > 0 && st.value(0).toString().size() == 1) {
                 f.chkZai[i] = st.value(2).toInt() != 0;
-                f.cmbZai[i] = st.value(1).toString();
+                f.cmbZai[i] = shownName(st.value(1).toString());
             }
         }
     }
@@ -81,7 +81,7 @@ Gaiyou2Form Gaiyou2_Load(sheets::ProjectDb &project)
             const int i = st.value(0).toInt();
             if (i >= 1 && i <= 16) {
                 f.chkBui[i] = st.value(3).toInt() != 0;
-                f.cmbBuiM[i] = st.value(1).toString();
+                f.cmbBuiM[i] = shownName(st.value(1).toString());
                 const int c = st.value(2).toInt();
                 f.cmbBuiS[i] = c >= 1 && c <= 3 ? c : -1;
             }
@@ -94,7 +94,7 @@ Gaiyou2Form Gaiyou2_Load(sheets::ProjectDb &project)
             const int i = st.value(0).toInt();
             if (i >= 1 && i <= 16) {
                 f.chkKRui[i] = st.value(2).toInt() != 0;
-                f.imKRui[i] = st.value(1).toString();
+                f.imKRui[i] = shownName(st.value(1).toString());
             }
         }
     }

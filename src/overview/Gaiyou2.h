@@ -36,10 +36,11 @@ struct Gaiyou2Form
 QStringList Gaiyou2_DefaultList(const Gaiyou2Form &form);
 // The entries of the node/floor class lists.
 QStringList Gaiyou2_ClassList();
-// Suggestions: blanks of the field's width, then every non-blank name of the master in key order.
+// Suggestions: an empty entry, then every non-blank name of the master in key order.
 QStringList Gaiyou2_MaterialSuggestions(const QString &masterFile);
 QStringList Gaiyou2_PartSuggestions(const QString &masterFile);
 
+// The names come without their padding blanks (shownName).
 Gaiyou2Form Gaiyou2_Load(sheets::ProjectDb &project);
 
 // Checks (the letters of the two defaults are marked used as they are checked), then writes the

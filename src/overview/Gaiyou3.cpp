@@ -25,7 +25,7 @@ void loadTable(db::Connection &cn, const Table &t, std::array<bool, 10> &used, s
         const int i = st.value(0).toInt();
         if (i >= 1 && i <= 9) {
             used[i] = st.value(2).toInt() != 0;
-            names[i] = st.value(1).toString();
+            names[i] = shownName(st.value(1).toString());
         }
     }
 }
@@ -49,12 +49,12 @@ bool saveTable(db::Connection &cn, const Table &t, const std::array<bool, 10> &u
 
 QStringList Gaiyou3_PaintSuggestions(const QString &masterFile)
 {
-    return nameSuggestions(masterFile, QStringLiteral("塗装"), QStringLiteral("塗装名称"), 16);
+    return nameSuggestions(masterFile, QStringLiteral("塗装"), QStringLiteral("塗装名称"));
 }
 
 QStringList Gaiyou3_FireSuggestions(const QString &masterFile)
 {
-    return nameSuggestions(masterFile, QStringLiteral("耐火"), QStringLiteral("耐火名称"), 16);
+    return nameSuggestions(masterFile, QStringLiteral("耐火"), QStringLiteral("耐火名称"));
 }
 
 Gaiyou3Form Gaiyou3_Load(sheets::ProjectDb &project, bool newFile)

@@ -23,7 +23,8 @@ struct Gaiyou3Form
 QStringList Gaiyou3_PaintSuggestions(const QString &masterFile);
 QStringList Gaiyou3_FireSuggestions(const QString &masterFile);
 
-// Loads the rows; a new project starts with painting code 1 and fire-proofing code 1 in use.
+// Loads the rows, names without their padding blanks (shownName); a new project starts with
+// painting code 1 and fire-proofing code 1 in use.
 Gaiyou3Form Gaiyou3_Load(sheets::ProjectDb &project, bool newFile);
 // Writes the eighteen rows that exist, in one transaction; nothing is refused.
 bool Gaiyou3_Save(const Gaiyou3Form &form, sheets::ProjectDb &project);

@@ -45,6 +45,25 @@ public:
         return e;
     }
 
+    // The editor starts on the code without its alignment blanks (" 1", "R "), so that the
+    // cursor is not left behind them; an edit that leaves the code as it was keeps it as stored.
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *e = qobject_cast<QLineEdit *>(editor)) {
+            e->setText(index.data(Qt::EditRole).toString().trimmed());
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        auto *e = qobject_cast<QLineEdit *>(editor);
+        if (e && e->text().trimmed() == index.data(Qt::EditRole).toString().trimmed()) {
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
     // Enter, Up and Down end the edit and then act as they do on the grid (the F/R completion
     // and the walk), which would otherwise never see them.
     std::function<void(int key, bool shift)> onLeaveKey;

@@ -11,6 +11,8 @@ NameCombo::NameCombo(const QString &objectName, const QStringList &suggestions, 
     setObjectName(objectName);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    // No inline completion: a name typed short of a suggestion is stored as typed.
+    setCompleter(nullptr);
     addItems(suggestions);
     setCurrentIndex(-1);
     connect(this, &QComboBox::activated, this, [this] {
