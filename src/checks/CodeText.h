@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace qmz3::checks {
+
+// Codes compare as the calculation reads them: a sheet stores a code padded to its field's width
+// ("H "), a master as it was typed ("H"), and the tables compare letters in either case.
+inline QString codeKey(const QString &code)
+{
+    return code.trimmed().toUpper();
+}
+
+inline bool sameCode(const QString &a, const QString &b)
+{
+    return codeKey(a) == codeKey(b);
+}
+
+} // namespace qmz3::checks
