@@ -56,6 +56,8 @@ protected:
 private:
     Frm_ErrorList(db::Connection &project, QString catalogPath, QWidget *parent);
     void ErrList_Dsp(bool errorsOnly);
+    // The size and place it opens at.
+    void placeOnScreen();
     void selectGroup(ErrorListData::Group group);
     void toggleCountPanel();
     void onCellChanged(int row, int column);
