@@ -104,6 +104,10 @@ TEST_F(ErrorWindowsTest, ErrorListWalkTickAndJump)
 
     emit grid->cellDoubleClicked(3, 3);
     EXPECT_EQ(jumps, QStringList{QStringLiteral("C9/   12")});
+    // Enter on a row jumps as its double click does.
+    grid->setCurrentCell(4, 1);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(jumps, (QStringList{QStringLiteral("C9/   12"), QStringLiteral("C9/   14")}));
 
     // Errors only: the warning goes, the tick stays stored.
     child<QRadioButton>(form, "optLebel(1)")->click();

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -153,6 +154,7 @@ Frm_ErrorList::Frm_ErrorList(db::Connection &project, QString catalogPath, QWidg
             [this](int id) { selectGroup(ErrorListData::Group(id)); });
     connect(m_grid, &QTableWidget::cellChanged, this, &Frm_ErrorList::onCellChanged);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { onDoubleClick(row); });
+    m_grid->installEventFilter(this);
 
     ErrList_Dsp(false);
     placeOnScreen();
@@ -277,6 +279,18 @@ void Frm_ErrorList::onDoubleClick(int row)
         return;
     }
     common::dialogs().info(u"直接画面を開いて確認して下さい。"_s);
+}
+
+bool Frm_ErrorList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_grid->currentRow() >= 0) {
+            onDoubleClick(m_grid->currentRow());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool Frm_ErrorList::event(QEvent *event)

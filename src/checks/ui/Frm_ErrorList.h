@@ -51,6 +51,8 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    // Enter on a row of the grid acts as its double click.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
