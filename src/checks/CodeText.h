@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace qmz3::checks {
 
@@ -11,9 +12,9 @@ inline QString codeKey(const QString &code)
     return code.trimmed().toUpper();
 }
 
-inline bool sameCode(const QString &a, const QString &b)
+inline bool sameCode(QStringView a, QStringView b)
 {
-    return codeKey(a) == codeKey(b);
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace qmz3::checks
