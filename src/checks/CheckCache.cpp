@@ -1,5 +1,6 @@
 #include "checks/CheckCache.h"
 
+#include "checks/CodeText.h"
 #include "checks/NumText.h"
 
 namespace qmz3::checks {
@@ -28,7 +29,7 @@ int findCode(const QList<int> &list, const QString &text)
 void CheckCache::addFloorRow(const QString &kaiText, const QString &setsuText, const QString &seq)
 {
     kai.append({kaiText, seq});
-    if (setsu.isEmpty() || (!isBlank(setsuText) && setsuText != setsu.last().code)) {
+    if (setsu.isEmpty() || (!isBlank(setsuText) && !sameCode(setsuText, setsu.last().code))) {
         setsu.append({setsuText, seq});
     }
 }
@@ -36,7 +37,7 @@ void CheckCache::addFloorRow(const QString &kaiText, const QString &setsuText, c
 int CheckCache::FindKai(const QString &text) const
 {
     for (int i = 0; i < kai.size(); ++i) {
-        if (kai[i].code == text) {
+        if (sameCode(kai[i].code, text)) {
             return i + 1;
         }
     }
@@ -45,7 +46,12 @@ int CheckCache::FindKai(const QString &text) const
 
 int CheckCache::FindZaisitu(const QString &text) const
 {
-    return int(zaisitu.indexOf(text)) + 1;
+    for (int i = 0; i < zaisitu.size(); ++i) {
+        if (sameCode(zaisitu[i], text)) {
+            return i + 1;
+        }
+    }
+    return 0;
 }
 
 int CheckCache::FindKakou(const QString &text) const
@@ -87,7 +93,7 @@ int CheckCache::GetBuiKubun(const QString &text) const
 int CheckCache::FindSetsu(const QString &text) const
 {
     for (int i = 0; i < setsu.size(); ++i) {
-        if (setsu[i].code == text) {
+        if (sameCode(setsu[i].code, text)) {
             return i + 1;
         }
     }
@@ -97,8 +103,9 @@ int CheckCache::FindSetsu(const QString &text) const
 int CheckCache::shapeIndex(const QString &zaisyuCode)
 {
     static const QString shapes[ShapeCount] = {u"BH"_s, u"BT"_s, u"TH"_s, u"BB"_s, u"BX"_s, u"BY"_s};
+    const QString key = codeKey(zaisyuCode);
     for (int i = 0; i < ShapeCount; ++i) {
-        if (zaisyuCode == shapes[i]) {
+        if (key == shapes[i]) {
             return i;
         }
     }
@@ -126,7 +133,7 @@ std::uint8_t CheckCache::GetYosetuTugite(const QString &shape) const
 QString CheckCache::GetYosetuZaisyu(const QString &shape) const
 {
     const int i = shapeIndex(shape);
-    return i < 0 ? QString() : bunkai[i].yosetuZaisyu;
+    return i < 0 ? QString() : codeKey(bunkai[i].yosetuZaisyu);
 }
 
 std::uint8_t CheckCache::GetBunkaiPattern(const QString &shape) const
@@ -139,8 +146,9 @@ std::uint8_t CheckCache::GetAutoFlag(const QString &shape) const
 {
     static const QString shapes[AutoCount] = {u"BH"_s, u"BT"_s, u"TH"_s, u"BB"_s, u"BX"_s,
                                               u"BY"_s, u"PL"_s, u"AB"_s, u"AL"_s, u"AR"_s};
+    const QString key = codeKey(shape);
     for (int i = 0; i < AutoCount; ++i) {
-        if (shape == shapes[i]) {
+        if (key == shapes[i]) {
             return tanjyuFlags[i];
         }
     }

@@ -87,7 +87,8 @@ struct CheckCache
     int GetBuiKubun(const QString &text) const;
     int FindSetsu(const QString &text) const;
 
-    // Shape index of a 材種コード as stored, -1 for any other kind.
+    // Lookups by code match whatever padding the sheet and the table store (see codeKey).
+    // Shape index of a 材種コード, -1 for any other kind.
     static int shapeIndex(const QString &zaisyuCode);
     std::uint8_t GetBunkaiFlag(const QString &shape) const;
     std::uint8_t GetYosetuFlag(const QString &shape) const;

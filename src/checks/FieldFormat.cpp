@@ -1,3 +1,4 @@
+#include "checks/CodeText.h"
 #include "checks/MemberRowChecks.h"
 #include "checks/MemberRowLookups.h"
 #include "checks/NumText.h"
@@ -89,7 +90,7 @@ QStringList ChkFieldFormat(const QString &kbn, const MemberRow &row, const Check
         fail("0220");
     if (flags[F::KougenShiji] && !is12(row[F::KougenShiji]))
         fail("0230");
-    if (flags[F::SrcKai] && row[F::SrcKai] != u" 0" && cache.FindKai(row[F::SrcKai]) == 0)
+    if (flags[F::SrcKai] && codeKey(row[F::SrcKai]) != u"0" && cache.FindKai(row[F::SrcKai]) == 0)
         fail("0240");
     if (flags[F::Chouonpa] && !number(row[F::Chouonpa], 3, 0))
         fail("0250");

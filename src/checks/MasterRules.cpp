@@ -1,3 +1,4 @@
+#include "checks/CodeText.h"
 #include "checks/MemberRowChecks.h"
 #include "checks/MemberRowLookups.h"
 #include "checks/NumText.h"
@@ -28,7 +29,7 @@ public:
     MasterRuleRun(const QString &kbn, const MemberRow &row, const RowFlags &flags, const SizeTexts &ryakuSize,
                   const CheckCache &cache, MasterLookup &lookup)
         : m_kbn(kbn), m_row(row), m_flags(flags), m_ryakuSize(ryakuSize), m_cache(cache), m_lookup(lookup),
-          m_kind(row[F::ZaisyuCode]), m_takeOff(isTakeOffKbn(kbn))
+          m_kind(codeKey(row[F::ZaisyuCode])), m_takeOff(isTakeOffKbn(kbn))
     {
         if (flags[F::Ryakukigou]) {
             m_sizes = ryakuSize;
@@ -491,7 +492,7 @@ private:
 
     void closingRules()
     {
-        const QString kind = m_kind.trimmed();
+        const QString &kind = m_kind;
         if (m_takeOff && filled(F::TaikaAtsu) && !filled(F::TaikaKai)) {
             const int kubun = m_cache.GetBuiKubun(m_lookup.c1Bui(m_row.linkKey));
             if (kubun != 1 && kubun != 2)
@@ -562,13 +563,14 @@ bool ChkBoltLength(const CheckCache &cache, const QString &shape, const QString 
     const Currency g = *gv / Ten;
     const QList<BoltLength> *table = nullptr;
     std::uint8_t roundSwitch = 0;
-    if (shape == u"TS") {
+    const QString kind = codeKey(shape);
+    if (kind == u"TS") {
         table = &cache.boltTS;
         roundSwitch = cache.kubiRoundTS;
-    } else if (shape == u"HT") {
+    } else if (kind == u"HT") {
         table = &cache.boltHT;
         roundSwitch = cache.kubiRoundHT;
-    } else if (shape == u"BN") {
+    } else if (kind == u"BN") {
         table = &cache.boltBN;
         roundSwitch = cache.kubiRoundBN;
     } else {

@@ -1,5 +1,6 @@
 #include "checks/MemberRowLookups.h"
 
+#include "checks/CodeText.h"
 #include "checks/NumText.h"
 
 namespace qmz3::checks {
@@ -17,8 +18,9 @@ int GetZaisyuBunrui(MasterLookup &lookup, const QString &zaisyuCode)
 {
     static const QString shapes[] = {u"BH"_s, u"BT"_s, u"TH"_s, u"BB"_s, u"BX"_s, u"BY"_s, u"PL"_s,
                                      u"TS"_s, u"HT"_s, u"BN"_s, u"AB"_s, u"AL"_s, u"AR"_s};
+    const QString key = codeKey(zaisyuCode);
     for (const QString &shape : shapes) {
-        if (zaisyuCode == shape) {
+        if (key == shape) {
             return 1;
         }
     }
@@ -102,10 +104,11 @@ Currency GetSumiSize(MasterLookup &lookup, const QString &thickness, const QStri
 bool ExistsAnchor(MasterLookup &lookup, const QString &shape, const QString &diameter)
 {
     const auto value = numericValue(diameter);
-    if (!value || (shape != u"AB" && shape != u"AL" && shape != u"AR")) {
+    const QString key = codeKey(shape);
+    if (!value || (key != u"AB" && key != u"AL" && key != u"AR")) {
         return false;
     }
-    return lookup.anchorExists(shape, *value / Ten);
+    return lookup.anchorExists(key, *value / Ten);
 }
 
 } // namespace qmz3::checks

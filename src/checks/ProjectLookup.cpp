@@ -1,5 +1,6 @@
 #include "checks/ProjectLookup.h"
 
+#include "checks/CodeText.h"
 #include "checks/NumText.h"
 #include "db/Connection.h"
 
@@ -7,6 +8,18 @@ namespace qmz3::checks {
 
 using common::Currency;
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The two ways a kind code can be stored: as typed ("H") and padded to the field's two characters
+// ("H "). Matching both keeps the tables' indexes on 材種コード usable.
+QVariantList kindForms(const QString &kind)
+{
+    const QString key = kind.trimmed();
+    return {key, key.leftJustified(2, u' ')};
+}
+
+} // namespace
 
 ProjectLookup::ProjectLookup(db::Connection &project) : m_project(project) {}
 
@@ -28,8 +41,8 @@ std::optional<MasterLookup::Zaisyu> ProjectLookup::zaisyu(const QString &zaisyuC
 {
     db::Statement &s =
         statement(u"SELECT \"分類コード\", \"単位コード\", \"超音波算出\" FROM \"物件材種マスター\" "
-                  u"WHERE \"材種コード\" = ? ORDER BY \"分類コード\", rowid LIMIT 1"_s);
-    s.bind(1, zaisyuCode);
+                  u"WHERE \"材種コード\" IN (?, ?) ORDER BY \"分類コード\", rowid LIMIT 1"_s);
+    s.bindAll(kindForms(zaisyuCode));
     if (!s.next()) {
         return std::nullopt;
     }
@@ -45,19 +58,19 @@ std::optional<MasterLookup::Zaisyu> ProjectLookup::zaisyu(const QString &zaisyuC
 bool ProjectLookup::zairyoExists(const QString &kind, Currency a, Currency b, Currency c, Currency d)
 {
     db::Statement &s =
-        statement(u"SELECT 1 FROM \"物件材料マスター\" WHERE \"材種コード\" = ? AND \"サイズＡ\" = ? "
+        statement(u"SELECT 1 FROM \"物件材料マスター\" WHERE \"材種コード\" IN (?, ?) AND \"サイズＡ\" = ? "
                   u"AND \"サイズＢ\" = ? AND \"サイズＣ\" = ? AND \"サイズＤ\" = ? LIMIT 1"_s);
-    s.bindAll({kind, a.toVariant(), b.toVariant(), c.toVariant(), d.toVariant()});
+    s.bindAll(kindForms(kind) + QVariantList{a.toVariant(), b.toVariant(), c.toVariant(), d.toVariant()});
     return s.next();
 }
 
 std::optional<std::array<Currency, 4>> ProjectLookup::ryakuSizes(const QString &kind,
                                                                  const QString &ryakukigou)
 {
-    db::Statement &s =
-        statement(u"SELECT \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\" FROM \"物件材料マスター\" "
-                  u"WHERE \"材種コード\" = ? AND \"省略記号\" = ? ORDER BY rowid LIMIT 1"_s);
-    s.bindAll({kind, ryakukigou});
+    db::Statement &s = statement(
+        u"SELECT \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\" FROM \"物件材料マスター\" "
+        u"WHERE \"材種コード\" IN (?, ?) AND trim(\"省略記号\") = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"_s);
+    s.bindAll(kindForms(kind) + QVariantList{codeKey(ryakukigou)});
     if (!s.next()) {
         return std::nullopt;
     }
@@ -71,9 +84,9 @@ std::optional<std::array<Currency, 4>> ProjectLookup::ryakuSizes(const QString &
 bool ProjectLookup::yosetuExists(int joint, const QString &kind, Currency size)
 {
     db::Statement &s =
-        statement(u"SELECT 1 FROM \"物件溶接マスター\" WHERE \"継手コード\" = ? AND \"材種コード\" = ? "
+        statement(u"SELECT 1 FROM \"物件溶接マスター\" WHERE \"継手コード\" = ? AND \"材種コード\" IN (?, ?) "
                   u"AND \"溶接サイズ\" = ? LIMIT 1"_s);
-    s.bindAll({joint, kind, size.toVariant()});
+    s.bindAll(QVariantList{joint} + kindForms(kind) + QVariantList{size.toVariant()});
     return s.next();
 }
 
@@ -96,11 +109,12 @@ std::optional<std::array<Currency, 3>> ProjectLookup::sumiSizes(Currency thickne
 bool ProjectLookup::anchorExists(const QString &shape, Currency diameter)
 {
     QString table;
-    if (shape == u"AB")
+    const QString kind = codeKey(shape);
+    if (kind == u"AB")
         table = u"自動単重ＡＢ"_s;
-    else if (shape == u"AL")
+    else if (kind == u"AL")
         table = u"自動単重ＡＬ"_s;
-    else if (shape == u"AR")
+    else if (kind == u"AR")
         table = u"自動単重ＡＲ"_s;
     else
         return false;
@@ -114,9 +128,9 @@ qint64 ProjectLookup::d1Key(const QString &symbol)
 {
     // A symbol typed into a member row is stored unpadded, one picked from the list keeps the
     // header's padding to 16: both name the same list.
-    db::Statement &s =
-        statement(u"SELECT \"キー\" FROM \"登録リスト（Ｄ１）\" WHERE rtrim(\"登録リスト記号\") = rtrim(?) "
-                  u"ORDER BY \"登録リスト記号\", rowid LIMIT 1"_s);
+    db::Statement &s = statement(u"SELECT \"キー\" FROM \"登録リスト（Ｄ１）\" WHERE "
+                                 u"rtrim(\"登録リスト記号\") = rtrim(?) COLLATE NOCASE "
+                                 u"ORDER BY \"登録リスト記号\", rowid LIMIT 1"_s);
     s.bind(1, symbol);
     return s.next() ? s.value(0).toLongLong() : 0;
 }

@@ -10,7 +10,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -101,11 +104,39 @@ TEST_F(ErrorWindowsTest, ErrorListWalkTickAndJump)
 
     emit grid->cellDoubleClicked(3, 3);
     EXPECT_EQ(jumps, QStringList{QStringLiteral("C9/   12")});
+    // Enter on a row jumps as its double click does.
+    grid->setCurrentCell(4, 1);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(jumps, (QStringList{QStringLiteral("C9/   12"), QStringLiteral("C9/   14")}));
 
     // Errors only: the warning goes, the tick stays stored.
     child<QRadioButton>(form, "optLebel(1)")->click();
     EXPECT_EQ(grid->rowCount(), 4);
     EXPECT_EQ(count->text(), QStringLiteral("   1"));
+}
+
+TEST_F(ErrorWindowsTest, ErrorListOpensWideAndTall)
+{
+    for (int seq = 1; seq <= 30; ++seq) {
+        ASSERT_TRUE(
+            m_project.exec(QStringLiteral("INSERT INTO \"エラーリスト\" VALUES ('C9', ?, 'C90070', ' ')"),
+                           {QString::number(seq).rightJustified(5, u' ')}));
+    }
+    Frm_ErrorList *form = open(QStringLiteral("C9"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    auto *grid = child<QTableWidget>(form, "SS");
+    const QRect area = form->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(form->frameGeometry()))
+        << QTest::toString(form->frameGeometry()) << QTest::toString(area);
+    EXPECT_GE(form->width(), area.width() * 3 / 4);
+    // Every column in view, 対処 with a good share of the width.
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GE(grid->columnWidth(7), grid->viewport()->width() / 4);
+    // About twenty findings, or as many as the screen's height leaves room for.
+    const int rowsShown = grid->viewport()->height() / grid->rowHeight(0);
+    EXPECT_TRUE(rowsShown >= 20 || form->frameGeometry().bottom() >= area.bottom() - grid->rowHeight(0))
+        << rowsShown;
 }
 
 TEST_F(ErrorWindowsTest, UnitWeightWindowSwitchesLists)

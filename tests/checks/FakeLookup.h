@@ -2,6 +2,7 @@
 
 #include "QtPrinters.h"
 #include "checks/CheckTypes.h"
+#include "checks/CodeText.h"
 #include "checks/MasterLookup.h"
 
 #include <QHash>
@@ -13,8 +14,9 @@
 
 namespace qmz3::checks::test {
 
-// Master tables in memory. Member keys are written "kind a b c d" with the sizes in millimetres
-// as Currency texts ("PL 12 0 0 0"); every member question is recorded.
+// Master tables in memory, matched on codes as the project tables are (any padding, either case).
+// Member keys are written "kind a b c d" with the sizes in millimetres as Currency texts
+// ("PL 12 0 0 0"); every member question is recorded.
 class FakeLookup : public MasterLookup
 {
 public:
@@ -30,26 +32,34 @@ public:
 
     std::optional<Zaisyu> zaisyu(const QString &code) override
     {
-        const auto it = kinds.constFind(code);
-        return it == kinds.cend() ? std::nullopt : std::optional<Zaisyu>(*it);
+        for (auto it = kinds.cbegin(); it != kinds.cend(); ++it) {
+            if (sameCode(it.key(), code)) {
+                return *it;
+            }
+        }
+        return std::nullopt;
     }
     bool zairyoExists(const QString &kind, common::Currency a, common::Currency b, common::Currency c,
                       common::Currency d) override
     {
         const QString key =
-            QStringList{kind, a.toString(), b.toString(), c.toString(), d.toString()}.join(u' ');
+            QStringList{codeKey(kind), a.toString(), b.toString(), c.toString(), d.toString()}.join(u' ');
         memberQuestions << key;
         return members.contains(key);
     }
     std::optional<std::array<common::Currency, 4>> ryakuSizes(const QString &kind,
                                                               const QString &symbol) override
     {
-        const auto it = ryaku.constFind(kind + u'|' + symbol);
-        return it == ryaku.cend() ? std::nullopt : std::optional(*it);
+        for (auto it = ryaku.cbegin(); it != ryaku.cend(); ++it) {
+            if (sameCode(it.key().section(u'|', 0, 0), kind) && sameCode(it.key().section(u'|', 1), symbol)) {
+                return *it;
+            }
+        }
+        return std::nullopt;
     }
     bool yosetuExists(int joint, const QString &kind, common::Currency size) override
     {
-        return welds.contains(QString::number(joint) + u' ' + kind + u' ' + size.toString());
+        return welds.contains(QString::number(joint) + u' ' + codeKey(kind) + u' ' + size.toString());
     }
     std::optional<std::array<common::Currency, 3>> sumiSizes(common::Currency thickness) override
     {

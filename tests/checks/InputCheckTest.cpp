@@ -5,6 +5,10 @@
 #include "common/Paths.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
+#include "db/Statement.h"
+#include "sheets/SheetCells.h"
+#include "sheets/SheetLists.h"
+#include "sheets/SheetStore.h"
 #include "support/TempRoot.h"
 
 #include <QFile>
@@ -133,6 +137,71 @@ TEST_F(InputCheckTest, SoundProjectHasNoFindings)
     const calc::CalcResult calculated = calc::CalcMain(m_project);
     EXPECT_TRUE(calculated.ok) << calculated.error.toStdString();
     EXPECT_GT(calculated.keisanRows, 0);
+}
+
+// Rows typed into the take-off sheet reach the table as the sheet stores them (the kind padded,
+// "H "; a floor that is no number as typed, "R"), while the masters hold the codes as entered.
+TEST_F(InputCheckTest, CodesTypedIntoTheSheetMatchTheMasters)
+{
+    // Grid cells by column: 3 grade, 4 kind, 5..12 sizes (whole part, tenth), 15 L, 16 count,
+    // 21 SRC floor, 35 abbreviation, 42 ＳＥＱ.
+    sheets::SheetDocument doc;
+    doc.setRowCount(3);
+    const sheets::SheetLists lists;
+    const auto typed = [&](int row, std::initializer_list<std::pair<int, const char *>> cells) {
+        for (const auto &[column, text] : cells) {
+            doc.setCell(row, column, QString::fromUtf8(text));
+            sheets::SS_CellChange(doc, lists, column, row);
+        }
+        return sheets::encodeDetailRow(doc.row(row), true);
+    };
+    const QList<QVariantList> rows = {
+        typed(1, {{4, "H"},
+                  {5, "200"},
+                  {7, "100"},
+                  {9, "5"},
+                  {10, "5"},
+                  {11, "8"},
+                  {15, "3000"},
+                  {16, "2"},
+                  {42, "2"}}),
+        typed(2, {{3, "a"}, {4, "h"}, {15, "3000"}, {16, "1"}, {21, "R"}, {35, "h1"}, {42, "3"}}),
+        typed(3, {{4, "HT"}, {5, "20"}, {7, "50"}, {16, "8"}, {42, "4"}}),
+    };
+    ASSERT_EQ(rows[0][2], QVariant(QStringLiteral("H ")));
+    sql(R"SQL(DELETE FROM "拾い（Ｃ９）" WHERE "リンクキー" = 1;
+              UPDATE "物件材料マスター" SET "省略記号" = 'H1' WHERE "材種コード" = 'H';)SQL");
+    QString insert = QStringLiteral("INSERT INTO \"拾い（Ｃ９）\" (\"リンクキー\", \"明細キー\"");
+    for (const QString &column : sheets::detailColumns()) {
+        insert += QStringLiteral(", ") + db::quoteIdentifier(column);
+    }
+    insert += QStringLiteral(") VALUES (1, ?") +
+              QStringLiteral(", ?").repeated(sheets::detailColumns().size()) + u')';
+    for (int i = 0; i < rows.size(); ++i) {
+        ASSERT_TRUE(m_project.exec(insert, QVariantList{i + 1} + rows[i]))
+            << m_project.lastError().toStdString();
+    }
+
+    const struct
+    {
+        const char *name;
+        const char *kind;
+    } masters[] = {{"as typed", "H"}, {"padded", "H "}, {"lower case", "h"}};
+    for (const auto &master : masters) {
+        SCOPED_TRACE(master.name);
+        ASSERT_TRUE(m_project.exec(QStringLiteral("UPDATE \"物件材種マスター\" SET \"材種コード\" = ? WHERE "
+                                                  "trim(\"材種コード\") = 'H' COLLATE NOCASE"),
+                                   {QString::fromUtf8(master.kind)}));
+        ASSERT_TRUE(m_project.exec(QStringLiteral("UPDATE \"物件材料マスター\" SET \"材種コード\" = ? WHERE "
+                                                  "trim(\"材種コード\") = 'H' COLLATE NOCASE"),
+                                   {QString::fromUtf8(master.kind)}));
+        const CheckResult result = run();
+        EXPECT_EQ(result.verdict, CheckVerdict::Clean) << result.error.toStdString();
+        EXPECT_EQ(errorList(), QStringList());
+    }
+    // The calculation reads the same rows.
+    const calc::CalcResult calculated = calc::CalcMain(m_project);
+    EXPECT_TRUE(calculated.ok) << calculated.error.toStdString();
 }
 
 TEST_F(InputCheckTest, OneFaultPerCategory)

@@ -97,7 +97,7 @@ TEST(MemberRowChecks, FieldFormats)
                   {F::KakouCode, " 1"},
                   {F::TosouShiji, "1"},
                   {F::TaikaKai, " 2"},
-                  {F::SrcKai, " 0"}}),
+                  {F::SrcKai, "0"}}),
          ""},
         {"kind missing from the master", "C9", makeRow({{F::ZaisyuCode, "ZZ"}}), "C90020"},
         {"shape kinds need no master row", "C9", makeRow({{F::ZaisyuCode, "AR"}}), ""},

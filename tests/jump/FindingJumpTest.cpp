@@ -16,6 +16,7 @@
 #include "sheets/ui/SheetWindowCommands.h"
 #include "shell/ShellState.h"
 #include "shell/ui/MDIFrm_STMENU.h"
+#include "shell/ui/ShellApp.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
@@ -38,9 +39,9 @@ using Answer = common::Dialogs::Answer;
 
 namespace {
 
-// Two take-off sheets and two reference lists, sound but for the second member row of take-off
-// sheet 2 (a sign the row may not carry) and the second member row of LIST1 (a count with a
-// leading zero). LIST2 comes first in display order, so the list window opens on it.
+// Two take-off sheets and two reference lists, sound but for the header of take-off sheet 2 (a
+// multiple of 0), its second member row (a sign the row may not carry) and the second member row of LIST1 (a
+// count with a leading zero). LIST2 comes first in display order, so the list window opens on it.
 const char *const Project = R"SQL(
 INSERT INTO "物件概要２部位" VALUES (1, '柱', 2, 1), (2, '大梁', 1, 1);
 INSERT INTO "物件概要２加工" VALUES (1, '工場', 1);
@@ -57,9 +58,9 @@ INSERT INTO "物件材種マスター" ("分類コード", "材種コード", "�
 INSERT INTO "物件材料マスター" ("材種コード", "サイズＡ", "サイズＢ", "サイズＣ", "サイズＤ", "単位重量") VALUES
   ('H', 200, 100, 5.5, 8, 21.3);
 INSERT INTO "計算情報" ("キー", "隅肉サイズ機能") VALUES (1, 0);
-INSERT INTO "拾い（Ｃ１）" ("キー", "出力順キー", "部位", "節", "階（１）", "階（２）", "記号", "ＳＥＱ") VALUES
-  (1, 1, ' 1', '  ', ' 1', ' 2', 'C1', '    1'),
-  (2, 2, ' 2', ' 1', '  ', '  ', 'G1', '    5');
+INSERT INTO "拾い（Ｃ１）" ("キー", "出力順キー", "部位", "節", "階（１）", "階（２）", "記号", "倍数", "ＳＥＱ") VALUES
+  (1, 1, ' 1', '  ', ' 1', ' 2', 'C1', '   ', '    1'),
+  (2, 2, ' 2', ' 1', '  ', '  ', 'G1', '  0', '    5');
 INSERT INTO "拾い（Ｃ９）" ("リンクキー", "明細キー", "材種コード", "サイズＡ", "サイズＢ", "サイズＣ", "サイズＤ",
   "寸法Ｌ", "個所", "符号", "ＳＥＱ") VALUES
   (1, 1, 'H', ' 2000', ' 1000', '  55', '  80', '  3000', '  2', ' ', '    2'),
@@ -99,11 +100,12 @@ protected:
             ASSERT_TRUE(cn.open(s.WorkFile));
             ASSERT_TRUE(cn.execScript(QString::fromUtf8(Project))) << cn.lastError().toStdString();
         }
-        m_mdi = std::make_unique<shell::MDIFrm_STMENU>();
-        ASSERT_TRUE(m_mdi->loadProject());
-        installSheetWindows(*m_mdi);
-        checks::installErrorWindows(*m_mdi);
-        installFindingJump(*m_mdi);
+        // The frame as the program opens it, with every window wired the way the launcher wires it.
+        ASSERT_TRUE(shell::openProjectWindow());
+        m_mdi.reset(shell::MDIFrm_STMENU::instance());
+        ASSERT_NE(m_mdi, nullptr);
+        // "C9 拾い" would follow the window with its modal sheet list; here it opens on the first sheet.
+        sheetHooks().indexList = nullptr;
 
         db::Connection &cn = bukken().cn;
         ASSERT_TRUE(checks::emptyCheckTables(cn));
@@ -114,7 +116,7 @@ protected:
         while (st.next()) {
             findings << st.value(0).toString() + u'/' + st.value(1).toString().trimmed();
         }
-        ASSERT_EQ(findings.join(u' ').toStdString(), "C9/7 D9/3");
+        ASSERT_EQ(findings.join(u' ').toStdString(), "C1/5 C9/7 D9/3");
 
         m_mdi->trigger(QStringLiteral("mnu_ErrList"));
         QWidget *list = common::loadedForm(QStringLiteral("Frm_ErrorList"));
@@ -199,6 +201,29 @@ TEST_F(FindingJumpTest, DoubleClickOpensTheSheetAtTheFindingsRow)
         EXPECT_EQ(w->document().row(c.row), loaded);
         EXPECT_EQ(w->document().header.lblKey, QString::fromUtf16(c.key));
     }
+    EXPECT_EQ(m_dialogs.texts(), QStringList());
+}
+
+TEST_F(FindingJumpTest, HeaderFindingShowsItsSheet)
+{
+    // Closed: the window opens on the finding's sheet.
+    doubleClick(QStringLiteral("C1"));
+    Frm_C1B *w = Frm_C1B::ActiveC1B();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(activeChild(), w);
+    EXPECT_EQ(w->document().header.lblKey, QStringLiteral("2"));
+
+    // Open on another sheet: it moves to the finding's sheet.
+    m_mdi->mdiArea()->closeAllSubWindows();
+    QApplication::processEvents();
+    m_mdi->trigger(QStringLiteral("mnu_C1"));
+    w = Frm_C1B::ActiveC1B();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->document().header.lblKey, QStringLiteral("1"));
+    doubleClick(QStringLiteral("C1"));
+    EXPECT_EQ(Frm_C1B::ActiveC1B(), w);
+    EXPECT_EQ(activeChild(), w);
+    EXPECT_EQ(w->document().header.lblKey, QStringLiteral("2"));
     EXPECT_EQ(m_dialogs.texts(), QStringList());
 }
 

@@ -10,12 +10,15 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qmz3::checks {
 
@@ -151,13 +154,36 @@ Frm_ErrorList::Frm_ErrorList(db::Connection &project, QString catalogPath, QWidg
             [this](int id) { selectGroup(ErrorListData::Group(id)); });
     connect(m_grid, &QTableWidget::cellChanged, this, &Frm_ErrorList::onCellChanged);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { onDoubleClick(row); });
+    m_grid->installEventFilter(this);
 
-    // A tenth of an inch narrower than the screen's right edge, below the MDI toolbar.
-    resize(720, 330);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().right() - width() - 3, 108);
-    }
     ErrList_Dsp(false);
+    placeOnScreen();
+}
+
+void Frm_ErrorList::placeOnScreen()
+{
+    // Every column but 対処 as wide as its texts (judged on the first rows, so that a long list
+    // opens at once); 対処 takes the rest.
+    m_grid->horizontalHeader()->setResizeContentsPrecision(200);
+    m_grid->resizeColumnsToContents();
+
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    // Most of the screen's width and about twenty findings, at the screen's right edge below the
+    // frame's toolbar, never reaching past the screen.
+    constexpr int ShownRows = 20;
+    const int top = area.top() + std::min(108, area.height() / 4);
+    const int gridHeight = m_grid->horizontalHeader()->sizeHint().height() +
+                           ShownRows * m_grid->verticalHeader()->defaultSectionSize() +
+                           2 * m_grid->frameWidth();
+    const int chrome = layout()->sizeHint().height() - m_grid->sizeHint().height();
+    // Before the window is first shown its frame is not known: allow for a title bar.
+    const int frameHeight =
+        std::max(frameGeometry().height() - geometry().height(), 2 * fontMetrics().height());
+    const int w = area.width() * 9 / 10;
+    const int h = std::min(chrome + gridHeight, area.bottom() - top - frameHeight);
+    resize(w, h);
+    move(area.right() - w - 3, top);
 }
 
 void Frm_ErrorList::ErrList_Dsp(bool errorsOnly)
@@ -253,6 +279,18 @@ void Frm_ErrorList::onDoubleClick(int row)
         return;
     }
     common::dialogs().info(u"直接画面を開いて確認して下さい。"_s);
+}
+
+bool Frm_ErrorList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_grid->currentRow() >= 0) {
+            onDoubleClick(m_grid->currentRow());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool Frm_ErrorList::event(QEvent *event)

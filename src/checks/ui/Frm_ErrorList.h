@@ -51,11 +51,15 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    // Enter on a row of the grid acts as its double click.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     Frm_ErrorList(db::Connection &project, QString catalogPath, QWidget *parent);
     void ErrList_Dsp(bool errorsOnly);
+    // The size and place it opens at.
+    void placeOnScreen();
     void selectGroup(ErrorListData::Group group);
     void toggleCountPanel();
     void onCellChanged(int row, int column);
