@@ -1,5 +1,6 @@
 #include "common/Dialogs.h"
 #include "common/ui/QtDialogs.h"
+#include "common/ui/WheelGuard.h"
 #include "shell/ShellState.h"
 #include "shell/SingleInstance.h"
 #include "shell/ui/Frm_M.h"
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(shell::programIcon());
     // Qt's own windows (the file dialogs) speak Japanese like the rest of the program.
     common::installQtJapanese(app);
+    common::installWheelGuard(app);
 
     // The program's folder tree lies around the program: <root>/QMZ3/ST/qmz3st.
     shell::resetShellState(shell::rootFromProgramFolder(QCoreApplication::applicationDirPath()));
