@@ -169,10 +169,9 @@ void Frm_ErrorList::placeOnScreen()
 
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    // Most of the screen's width and about twenty findings, at the screen's right edge below the
-    // frame's toolbar, never reaching past the screen.
-    constexpr int ShownRows = 20;
-    const int top = area.top() + std::min(108, area.height() / 4);
+    // Most of the screen's width and about a dozen findings, along the bottom of the screen: a jump
+    // brings the offending row to the top of the sheet window, which the list must not cover.
+    constexpr int ShownRows = 12;
     const int gridHeight = m_grid->horizontalHeader()->sizeHint().height() +
                            ShownRows * m_grid->verticalHeader()->defaultSectionSize() +
                            2 * m_grid->frameWidth();
@@ -181,9 +180,9 @@ void Frm_ErrorList::placeOnScreen()
     const int frameHeight =
         std::max(frameGeometry().height() - geometry().height(), 2 * fontMetrics().height());
     const int w = area.width() * 9 / 10;
-    const int h = std::min(chrome + gridHeight, area.bottom() - top - frameHeight);
+    const int h = std::min(chrome + gridHeight, area.height() / 2);
     resize(w, h);
-    move(area.right() - w - 3, top);
+    move(area.right() - w - 3, area.bottom() - h - frameHeight);
 }
 
 void Frm_ErrorList::ErrList_Dsp(bool errorsOnly)
