@@ -68,7 +68,7 @@ class SheetCalculator
 public:
     SheetCalculator(const CalcCache &cache, const QHash<QString, QString> &grades,
                     const QHash<int, QString> &joints)
-        : m_cache(cache), m_grades(grades), m_joints(joints), rc(cache)
+        : rc(cache), m_cache(cache), m_grades(grades), m_joints(joints)
     {}
 
     // CalcSheetRow: the lines of the row in rc.row into the totals, its cells into result.

@@ -287,7 +287,7 @@ TEST_F(OverviewWindows, AMemberPickedInTheReferenceWindowLandsInTheSheetRow)
     int writes = 0;
     QString activeSheet = u"C1"_s;
     overview::ui::setSheetTargetResolver([&]() -> std::optional<overview::ui::SheetTarget> {
-        return overview::ui::SheetTarget{activeSheet, &doc, 2, 4, &lists, [&] { ++writes; }};
+        return overview::ui::SheetTarget{activeSheet, &doc, 2, 4, &lists, [&] { ++writes; }, {}};
     });
 
     overview::overviewState().gBuzaiRefTab = 1;

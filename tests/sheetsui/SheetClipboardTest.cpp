@@ -82,7 +82,7 @@ TEST(SheetClipboard, RowCopyPastesOnlyAsRowsAndNeverCopiesTheSeq)
     }
     EXPECT_EQ(doc.cell(23, 2), QStringLiteral("23"));
 
-    ClipState foreign{true, QStringLiteral("H2_SubTC9"), 3};
+    ClipState foreign{true, QStringLiteral("H2_SubTC9"), 3, {}};
     EXPECT_EQ(SS_Paste(doc, rows(25, 25), 25, clip, foreign).row1, 0) << "sheets copied in a list";
     SS_Copy(doc, cells(1, 2, 1, 2), foreign);
     EXPECT_EQ(foreign.gClipKind, QString()) << "a cell copy replaces the tag";

@@ -279,7 +279,7 @@ GridClip currentClip()
 
 void publish(const GridClip &clip)
 {
-    sheets::clipState() = {clip.gClipRows, clip.gClipKind, clip.gClipRowCount};
+    sheets::clipState() = {clip.gClipRows, clip.gClipKind, clip.gClipRowCount, {}};
     QApplication::clipboard()->setText(sheets::joinClipText(clip.cells));
 }
 

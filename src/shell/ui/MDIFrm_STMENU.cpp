@@ -384,11 +384,6 @@ QMdiSubWindow *MDIFrm_STMENU::addChild(QWidget *child)
     const QString name = child->objectName();
     connect(
         child, &QObject::destroyed, this, [this, name] { SetMdiMenuState(name, 1); }, Qt::QueuedConnection);
-    connect(sub, &QObject::destroyed, this, [this, sub] {
-        if (m_lastActive == sub) {
-            m_lastActive = nullptr;
-        }
-    });
     // A child opens at the size its form was given (or asks for), as far as the frame's area allows.
     const QSize wanted = child->testAttribute(Qt::WA_Resized) ? child->size() : child->sizeHint();
     const QSize frame = sub->sizeHint() - child->sizeHint();

@@ -104,7 +104,9 @@ private:
     QHash<QString, std::function<void()>> m_commands;
     QList<QLabel *> m_panels;
     MdiMenuState m_menuState;
-    QPointer<QMdiSubWindow> m_lastActive;
+    // Held as a QObject: the pointer is read while a closing sub-window is half destroyed, when it
+    // is no longer a QMdiSubWindow; it clears itself once the window has gone.
+    QPointer<QObject> m_lastActive;
 };
 
 } // namespace qmz3::shell
