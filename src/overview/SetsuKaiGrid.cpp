@@ -250,23 +250,35 @@ bool SetsuKaiGrid::paste(const Selection &s, int activeRow, const GridClip &clip
         if (clip.gClipKind != u"Setukai") {
             return false;
         }
+        // A clip row shorter than the grid leaves the cells beyond its end as they were.
         for (int i = 0; i < clip.gClipRowCount && i < clip.cells.size() && activeRow + i <= rowCount(); ++i) {
-            for (int c = 1; c <= Columns; ++c) {
-                setCell(activeRow + i, c, clip.cells[i].value(c - 1));
+            const QStringList &src = clip.cells[i];
+            for (int c = 1; c <= Columns && c <= src.size(); ++c) {
+                setCell(activeRow + i, c, src[c - 1]);
             }
         }
         return true;
     }
     // Cells go into the selected block from the active row down; from a single cell the block is
-    // the clip's own size. SEQ is shown only and keeps its text.
+    // the clip's own size. The clip repeats as a block of its widest row, and a shorter row leaves
+    // the cells beyond its end as they were. SEQ is shown only and keeps its text.
     const bool single = s.row1 == s.row2 && s.col1 == s.col2;
-    const int width = int(clip.cells.first().size());
+    qsizetype width = 0;
+    for (const QStringList &row : clip.cells) {
+        width = std::max(width, row.size());
+    }
+    if (width == 0) {
+        return false;
+    }
     const int lastRow = single ? activeRow + int(clip.cells.size()) - 1 : std::max(s.row2, activeRow);
-    const int lastColumn = single ? s.col1 + width - 1 : s.col2;
+    const int lastColumn = single ? s.col1 + int(width) - 1 : s.col2;
     for (int r = activeRow; r <= lastRow && r <= rowCount(); ++r) {
         const QStringList &src = clip.cells[(r - activeRow) % clip.cells.size()];
         for (int c = s.col1; c <= lastColumn && c <= 2; ++c) {
-            setCell(r, c, src.value((c - s.col1) % std::max(width, 1)));
+            const qsizetype k = (c - s.col1) % width;
+            if (k < src.size()) {
+                setCell(r, c, src[k]);
+            }
         }
     }
     return true;

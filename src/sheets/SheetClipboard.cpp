@@ -40,7 +40,13 @@ QVector<QStringList> parseClipText(const QString &text)
     const QStringList lines = t.split(u'\n');
     rows.reserve(lines.size());
     for (const QString &line : lines) {
-        rows.append(line.split(u'\t'));
+        QStringList row = line.split(u'\t');
+        // Other programs put form feeds, escapes and the like into their cells; no cell can show
+        // or store them.
+        for (QString &cell : row) {
+            cell.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+        }
+        rows.append(row);
     }
     return rows;
 }
@@ -75,18 +81,28 @@ GridBlock pasteCells(SheetDocument &doc, int row, int column, const QVector<QStr
     if (cells.isEmpty() || rows <= 0 || columns <= 0) {
         return {0, 0, 0, 0, false};
     }
+    // The clip repeats as a block of its widest row: a shorter row has nothing for the columns
+    // beyond its end, and those cells keep their texts.
+    qsizetype width = 0;
+    for (const QStringList &r : cells) {
+        width = qMax(width, r.size());
+    }
+    if (width == 0) {
+        return {0, 0, 0, 0, false};
+    }
     const int lastRow = qMin(row + rows - 1, doc.rowCount());
     const int lastColumn = qMin(column + columns - 1, GridColumns);
     for (int r = row; r <= lastRow; ++r) {
         const QStringList &src = cells[(r - row) % cells.size()];
-        if (src.isEmpty()) {
-            continue;
-        }
         for (int c = column; c <= lastColumn; ++c) {
             if (isLockedColumn(c) && c != 1) {
                 continue; // result columns are written by the calculation only
             }
-            const QString &text = src[(c - column) % src.size()];
+            const qsizetype k = (c - column) % width;
+            if (k >= src.size()) {
+                continue;
+            }
+            const QString &text = src[k];
             doc.setCell(r, c, lists ? pastedCellText(c, text, lists->columnItems.value(c)) : text);
         }
     }

@@ -147,6 +147,38 @@ TEST(FloorGrid, RowsCopiedElsewhereAreNotPastedAsRows)
     EXPECT_EQ(grid.cell(99, 1), u" 1"_s);
 }
 
+TEST(FloorGrid, ShortClipRowsLeaveTheCellsBeyondTheirEnd)
+{
+    // Rows 1..3 hold "x" in both input columns before the paste.
+    struct Case
+    {
+        const char *what;
+        SetsuKaiGrid::Selection target;
+        bool rowClip;
+        QStringList expected; // rows 1..3, both columns
+    } cases[] = {
+        {"cells from a single cell", {1, 1, 1, 1, false}, false, {u"R x"_s, u"M 5"_s, u"x x"_s}},
+        {"cells repeated over a larger block", {1, 1, 2, 3, false}, false, {u"R x"_s, u"M 5"_s, u"R x"_s}},
+        {"whole rows", {1, 1, 3, 2, true}, true, {u"R x"_s, u"M 5"_s, u"x x"_s}},
+    };
+    for (const Case &c : cases) {
+        SetsuKaiGrid grid;
+        for (int r = 1; r <= 3; ++r) {
+            grid.setCell(r, 1, u"x"_s);
+            grid.setCell(r, 2, u"x"_s);
+        }
+        overview::GridClip clip;
+        clip.gClipRows = c.rowClip;
+        clip.gClipKind = c.rowClip ? u"Setukai"_s : QString();
+        clip.gClipRowCount = c.rowClip ? 2 : 0;
+        clip.cells = {{u"R"_s}, {u"M"_s, u"5"_s}};
+        ASSERT_TRUE(grid.paste(c.target, c.target.row1, clip)) << c.what;
+        for (int r = 1; r <= 3; ++r) {
+            EXPECT_EQ(grid.cell(r, 1) + u' ' + grid.cell(r, 2), c.expected[r - 1]) << c.what << ", row " << r;
+        }
+    }
+}
+
 TEST(FloorGrid, ClearNeverTouchesTheSeqColumn)
 {
     SetsuKaiGrid grid;

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 using namespace qmz3::sheets;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -102,6 +106,78 @@ TEST(SheetClipboard, CellPasteFillsTheSelectionOrTheClipSize)
     EXPECT_EQ(doc.cell(23, 15), QStringLiteral("2"));
     SS_Paste(doc, cells(5, 36, 5, 36), 5, QStringLiteral("9\r\n"), state);
     EXPECT_EQ(doc.cell(5, 36), QString()) << "result columns take no paste";
+}
+
+TEST(SheetClipboard, ShortClipRowsLeaveTheCellsBeyondTheirEnd)
+{
+    // Rows 1..4, columns 14..19 hold "x" before the paste; each expected row lists those six cells.
+    struct Case
+    {
+        const char *what;
+        GridBlock target;
+        const char16_t *clip;
+        std::vector<const char16_t *> expected;
+    } cases[] = {
+        {"from a single cell, the clip's own block",
+         cells(1, 14, 1, 14),
+         u"1\t2\t3\r\n4\r\n",
+         {u"1 2 3 x x x", u"4 x x x x x", u"x x x x x x", u"x x x x x x"}},
+        {"a larger selection repeats the block of the widest row",
+         cells(1, 14, 4, 19),
+         u"1\t2\t3\r\n4\r\n",
+         {u"1 2 3 1 2 3", u"4 x x 4 x x", u"1 2 3 1 2 3", u"4 x x 4 x x"}},
+        {"an empty cell in the clip is pasted as empty",
+         cells(1, 14, 1, 14),
+         u"1\t\t3\r\n",
+         {u"1 _ 3 x x x", u"x x x x x x", u"x x x x x x", u"x x x x x x"}},
+        {"a short first row",
+         cells(1, 14, 2, 17),
+         u"1\r\n4\t5\r\n",
+         {u"1 x 1 x x x", u"4 5 4 5 x x", u"x x x x x x", u"x x x x x x"}},
+    };
+    for (const Case &c : cases) {
+        SheetDocument doc;
+        doc.setRowCount(25);
+        for (int r = 1; r <= 4; ++r) {
+            for (int col = 14; col <= 19; ++col) {
+                doc.setCell(r, col, QStringLiteral("x"));
+            }
+        }
+        ClipState cellCopy;
+        SS_Paste(doc, c.target, c.target.row1, QString::fromUtf16(c.clip), cellCopy);
+        for (int r = 1; r <= 4; ++r) {
+            QStringList row;
+            for (int col = 14; col <= 19; ++col) {
+                row << (doc.cell(r, col).isEmpty() ? QStringLiteral("_") : doc.cell(r, col));
+            }
+            EXPECT_EQ(row.join(u' '), QString::fromUtf16(c.expected[r - 1])) << c.what << ", row " << r;
+        }
+    }
+}
+
+TEST(SheetClipboard, ControlCharactersOfAPastedTextAreDropped)
+{
+    SheetLists lists;
+    struct Case
+    {
+        const char *what;
+        const SheetLists *lists;
+        std::u16string_view pasted;
+        const char16_t *cell;
+    } cases[] = {
+        {"through the column filter", &lists, u"柱\x01脚\x0bA\x1b\x7f\u0085"sv, u"柱脚A"},
+        {"without a column filter", nullptr, u"\x0cB\x00C\x1f"sv, u"BC"},
+        {"blanks stay", nullptr, u" a b "sv, u" a b "},
+    };
+    for (const Case &c : cases) {
+        SheetDocument doc;
+        doc.setRowCount(25);
+        ClipState cellCopy;
+        const QString clip = QString::fromUtf16(c.pasted.data(), qsizetype(c.pasted.size()));
+        SS_Paste(doc, cells(1, 2, 1, 2), 1, clip + QStringLiteral("\tz\r\n"), cellCopy, c.lists);
+        EXPECT_EQ(doc.cell(1, 2), QString::fromUtf16(c.cell)) << c.what;
+        EXPECT_EQ(doc.cell(1, 3), QStringLiteral("z")) << c.what << ": the tab still separates the cells";
+    }
 }
 
 TEST(SheetClipboard, PastedTextPassesTheColumnFiltersLikeTypedText)
