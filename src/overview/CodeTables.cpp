@@ -10,7 +10,7 @@ QString cutName(const QString &text, int width)
     if (text.trimmed().isEmpty()) {
         return QString(width, u' ');
     }
-    return common::MidByte(text, 1, width);
+    return common::CutByteWidth(width, text);
 }
 
 QString shownName(const QString &stored)

@@ -9,7 +9,12 @@ class Connection;
 
 namespace qmz3::overview {
 
-// A name cut to its byte width (never padded), or blanks of the full width when it is blank.
+// Byte widths of the stored names of the overview code tables.
+constexpr int MaterialNameBytes = 8; // 材質名称
+constexpr int CodeNameBytes = 16;    // 部位名称, 加工名称, 塗装名称, 耐火名称
+
+// A name cut to its byte width at a whole character (never padded), or blanks of the full width
+// when it is blank.
 QString cutName(const QString &text, int width);
 
 // A stored name as its box shows it: without the blanks that pad it to its width, so that a click

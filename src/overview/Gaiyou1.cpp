@@ -160,7 +160,7 @@ Gaiyou1Form Gaiyou1_Load(sheets::ProjectDb &project, const QStringList &useList,
     f.kozoText = f.KOZO >= 0 ? structureList.value(f.KOZO) : QString();
     if (newFile) {
         const QString name = QFileInfo(workFile).fileName();
-        f.KMEI = name.left(name.size() - 4);
+        f.KMEI = common::CutByteWidth(KoujiNameBytes, name.left(name.size() - 4));
     }
     return f;
 }
@@ -236,9 +236,10 @@ CloseResult Gaiyou1_Close(Gaiyou1Form &form, sheets::ProjectDb &project, bool ne
             "\"階構成地下\" = ?, \"階構成一般\" = ?, \"階構成ペント\" = ?, \"建築面積\" = ?, \"延床面積\" = "
             "?, "
             "\"延容積\" = ? WHERE \"キー\" = 1"),
-        {space(form.K_NO_Y), space(form.K_NO_M), space(form.K_NO_D), space(form.K_NO_MUNE), space(form.KMEI),
-         form.YOUTO, space(form.youtoText), form.KOZO, space(form.kozoText), counts[0], counts[1], counts[2],
-         areas[0].toVariant(), areas[1].toVariant(), areas[2].toVariant()});
+        {space(form.K_NO_Y), space(form.K_NO_M), space(form.K_NO_D), space(form.K_NO_MUNE),
+         space(common::CutByteWidth(KoujiNameBytes, form.KMEI)), form.YOUTO, space(form.youtoText), form.KOZO,
+         space(form.kozoText), counts[0], counts[1], counts[2], areas[0].toVariant(), areas[1].toVariant(),
+         areas[2].toVariant()});
     if (ok && newFile) {
         bool changed = false;
         for (int i = 0; i < 3; ++i) {

@@ -16,6 +16,9 @@ class ProjectDb;
 
 namespace qmz3::overview {
 
+// Byte width of the stored 工事名称.
+constexpr int KoujiNameBytes = 40;
+
 // The fields of 物件概要１ as the screen shows them (texts as typed, list positions).
 struct Gaiyou1Form
 {
@@ -34,7 +37,7 @@ QStringList Gaiyou1_UseList(const QString &masterFile);
 QStringList Gaiyou1_StructureList(const QString &masterFile);
 
 // Loads the row. A new project's name is preset to the work copy's file name without its
-// extension; a zero area (never a stored value) is shown blank.
+// extension (cut to KoujiNameBytes); a zero area (never a stored value) is shown blank.
 Gaiyou1Form Gaiyou1_Load(sheets::ProjectDb &project, const QStringList &useList,
                          const QStringList &structureList, bool newFile, const QString &workFile);
 
@@ -46,8 +49,8 @@ QString Gaiyou1_FormatCount(const QString &text);
 int Gaiyou1_Count(const QString &text);
 
 // The close: checks the counts and the areas (asking about blank areas through the dialogs),
-// writes the row with bound values, and during the guided entry regenerates the floor list when
-// the counts changed. Refused closes write nothing.
+// writes the row with bound values (工事名称 cut to its width at a whole character), and during the guided
+// entry regenerates the floor list when the counts changed. Refused closes write nothing.
 CloseResult Gaiyou1_Close(Gaiyou1Form &form, sheets::ProjectDb &project, bool newFile,
                           common::Dialogs &dialogs);
 

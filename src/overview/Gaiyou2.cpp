@@ -144,7 +144,7 @@ CloseResult Gaiyou2_Close(Gaiyou2Form &form, sheets::ProjectDb &project, common:
         ok = cn.exec(
             QStringLiteral(
                 "UPDATE \"物件概要２材質\" SET \"使用区分\" = ?, \"材質名称\" = ? WHERE \"材質コード\" = ?"),
-            {form.chkZai[i] ? 1 : 0, cutName(form.cmbZai[i], 8), letter(i)});
+            {form.chkZai[i] ? 1 : 0, cutName(form.cmbZai[i], MaterialNameBytes), letter(i)});
     }
     if (ok) {
         ok = cn.exec(
@@ -158,14 +158,14 @@ CloseResult Gaiyou2_Close(Gaiyou2Form &form, sheets::ProjectDb &project, common:
             QStringLiteral(
                 "UPDATE \"物件概要２部位\" SET \"使用区分\" = ?, \"部位名称\" = ?, \"垂直水平区分\" = ? "
                 "WHERE \"部位コード\" = ?"),
-            {form.chkBui[i] ? 1 : 0, cutName(form.cmbBuiM[i], 16),
+            {form.chkBui[i] ? 1 : 0, cutName(form.cmbBuiM[i], CodeNameBytes),
              form.cmbBuiS[i] >= 1 && form.cmbBuiS[i] <= 3 ? form.cmbBuiS[i] : 0, i});
     }
     for (int i = 1; i <= 16 && ok; ++i) {
         ok = cn.exec(
             QStringLiteral(
                 "UPDATE \"物件概要２加工\" SET \"使用区分\" = ?, \"加工名称\" = ? WHERE \"加工コード\" = ?"),
-            {form.chkKRui[i] ? 1 : 0, cutName(form.imKRui[i], 16), i});
+            {form.chkKRui[i] ? 1 : 0, cutName(form.imKRui[i], CodeNameBytes), i});
     }
     if (!ok || !tx.commit()) {
         dialogs.runtimeError(QStringLiteral("Frm_G2"), 0, cn.lastError());

@@ -38,7 +38,7 @@ bool saveTable(db::Connection &cn, const Table &t, const std::array<bool, 10> &u
                                  db::quoteIdentifier(QString::fromUtf16(t.name)),
                                  db::quoteIdentifier(QString::fromUtf16(t.key)));
     for (int i = 1; i <= 9; ++i) {
-        if (!cn.exec(sql, {used[i] ? 1 : 0, cutName(names[i], 16), i})) {
+        if (!cn.exec(sql, {used[i] ? 1 : 0, cutName(names[i], CodeNameBytes), i})) {
             return false;
         }
     }

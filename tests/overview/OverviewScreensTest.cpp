@@ -268,6 +268,73 @@ TEST_F(Overview, G2WritesNamesCutToWidthAndMarksTheDefaultsUsed)
     EXPECT_EQ(overview::Gaiyou2_DefaultList(back).value(4), u"D:ＳＳ４０"_s);
 }
 
+TEST_F(Overview, NamesAreCutToTheirByteWidthAtWholeCharacters)
+{
+    const QString ascii39 = QString(39, u'A');
+    struct Case
+    {
+        const char *what;
+        QString typed;
+        QString stored;
+    };
+    const Case material[] = {
+        {"a double-byte character across the edge is left out", u"SS400構造"_s, u"SS400構"_s},
+        {"a name of exactly the width is kept", u"SS400構A"_s, u"SS400構A"_s},
+    };
+    const Case code[] = {
+        {"a double-byte character across the edge is left out", u"ABCDEFGHIJKLMNO柱"_s, u"ABCDEFGHIJKLMNO"_s},
+        {"double-byte characters that fit are kept", u"錆止め塗装（工場）"_s, u"錆止め塗装（工場"_s},
+    };
+    const Case koujiName[] = {
+        {"a double-byte character across the edge is left out", ascii39 + u"棟"_s, ascii39},
+        {"a longer name is cut at 40 bytes", ascii39 + u"AB"_s, ascii39 + u"A"_s},
+        {"a shorter name is kept", u"新築工事"_s, u"新築工事"_s},
+    };
+    for (const Case &c : material) {
+        overview::Gaiyou2Form f = validG2();
+        f.cmbZai[2] = c.typed;
+        test::ScriptedDialogs dialogs;
+        ASSERT_TRUE(overview::Gaiyou2_Close(f, m_project, dialogs).closed);
+        EXPECT_EQ(
+            scalar(u"SELECT \"材質名称\" FROM \"物件概要２材質\" WHERE \"材質コード\" = 'B'"_s).toString(),
+            c.stored)
+            << "material: " << c.what;
+    }
+    for (const Case &c : code) {
+        overview::Gaiyou2Form f = validG2();
+        f.cmbBuiM[2] = c.typed;
+        f.imKRui[3] = c.typed;
+        test::ScriptedDialogs dialogs;
+        ASSERT_TRUE(overview::Gaiyou2_Close(f, m_project, dialogs).closed);
+        EXPECT_EQ(
+            scalar(u"SELECT \"部位名称\" FROM \"物件概要２部位\" WHERE \"部位コード\" = 2"_s).toString(),
+            c.stored)
+            << "part: " << c.what;
+        EXPECT_EQ(
+            scalar(u"SELECT \"加工名称\" FROM \"物件概要２加工\" WHERE \"加工コード\" = 3"_s).toString(),
+            c.stored)
+            << "process: " << c.what;
+        overview::Gaiyou3Form g = overview::Gaiyou3_Load(m_project, false);
+        g.cmbTai[4] = c.typed;
+        ASSERT_TRUE(overview::Gaiyou3_Save(g, m_project));
+        EXPECT_EQ(
+            scalar(u"SELECT \"耐火名称\" FROM \"物件概要３耐火\" WHERE \"耐火コード\" = 4"_s).toString(),
+            c.stored)
+            << "fire-proofing: " << c.what;
+    }
+    for (const Case &c : koujiName) {
+        overview::Gaiyou1Form f = validG1();
+        f.KMEI = c.typed;
+        test::ScriptedDialogs dialogs;
+        ASSERT_TRUE(overview::Gaiyou1_Close(f, m_project, false, dialogs).closed);
+        EXPECT_EQ(scalar(u"SELECT \"工事名称\" FROM \"物件概要１\""_s).toString(), c.stored) << c.what;
+    }
+    // A new project named after a long file name starts with the name cut alike.
+    const overview::Gaiyou1Form named =
+        overview::Gaiyou1_Load(m_project, {}, {}, true, u"/x/TEMP/"_s + ascii39 + u"棟.SD3"_s);
+    EXPECT_EQ(named.KMEI, ascii39);
+}
+
 TEST_F(Overview, G3PresetsCodeOneForANewProjectOnly)
 {
     EXPECT_TRUE(overview::Gaiyou3_Load(m_project, true).chkTos[1]);

@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -212,6 +213,44 @@ TEST_F(OverviewWindows, EnterWalksTheFieldRingBothWays)
         }
         ASSERT_NE(focus, nullptr) << qPrintable(c.from);
         EXPECT_EQ(focus->objectName(), c.to) << qPrintable(c.from) << (c.shift ? " with Shift" : "");
+    }
+}
+
+TEST_F(OverviewWindows, NameBoxesTakeTypedTextUpToTheStoredWidthAtWholeCharacters)
+{
+    ASSERT_TRUE(sheets::BukkenDB_Open(shell::shellState().WorkFile));
+    const QString ascii39 = QString(39, u'A');
+    const struct
+    {
+        overview::GuidedEntry::Screen screen;
+        QString box;
+        QString typed;
+        QString shown;
+    } cases[] = {
+        {overview::GuidedEntry::Screen::G1, u"KMEI"_s, ascii39 + u"棟A"_s, ascii39 + u"A"_s},
+        {overview::GuidedEntry::Screen::G2, u"cmbZai(1)"_s, u"SS400構造"_s, u"SS400構"_s},
+        {overview::GuidedEntry::Screen::G2, u"cmbBuiM(3)"_s, u"ABCDEFGHIJKLMNO柱"_s, u"ABCDEFGHIJKLMNO"_s},
+        {overview::GuidedEntry::Screen::G2, u"imKRui(2)"_s, u"錆止め塗装（工場）"_s, u"錆止め塗装（工場"_s},
+        {overview::GuidedEntry::Screen::G3, u"cmbTos(5)"_s, u"ABCDEFGHIJKLMNO柱"_s, u"ABCDEFGHIJKLMNO"_s},
+    };
+    for (const auto &c : cases) {
+        QWidget *w = overview::ui::displayScreen(c.screen);
+        ASSERT_NE(w, nullptr);
+        QWidget *box = w->findChild<QWidget *>(c.box);
+        ASSERT_NE(box, nullptr) << qPrintable(c.box);
+        auto *edit = qobject_cast<QLineEdit *>(box);
+        if (auto *combo = qobject_cast<QComboBox *>(box)) {
+            edit = combo->lineEdit();
+        }
+        ASSERT_NE(edit, nullptr) << qPrintable(c.box);
+        edit->clear();
+        // One key press per character, with its text, as an input method hands typed kana over
+        // (QTest's key clicks know only ASCII).
+        for (const QChar ch : c.typed) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(edit, &press);
+        }
+        EXPECT_EQ(edit->text(), c.shown) << qPrintable(c.box);
     }
 }
 

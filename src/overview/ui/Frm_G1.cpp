@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "sheets/BukkenDB.h"
+#include "sheets/ui/SheetCellValidator.h"
 #include "shell/ShellState.h"
 
 #include <QComboBox>
@@ -45,6 +46,7 @@ Frm_G1::Frm_G1(QWidget *parent)
     K_NO_D = edit(QStringLiteral("K_NO_D"), 2, digits);
     K_NO_MUNE = edit(QStringLiteral("K_NO_MUNE"), 1, {});
     KMEI = edit(QStringLiteral("KMEI"), 0, {});
+    KMEI->setValidator(new sheets::SheetCellValidator(0, KoujiNameBytes, KMEI));
     YOUTO = new QComboBox(panel());
     YOUTO->setObjectName(QStringLiteral("YOUTO"));
     KOZO = new QComboBox(panel());

@@ -1,8 +1,10 @@
 #include "overview/ui/Frm_G2.h"
 
 #include "common/Dialogs.h"
+#include "overview/CodeTables.h"
 #include "overview/ui/NameCombo.h"
 #include "sheets/BukkenDB.h"
+#include "sheets/ui/SheetCellValidator.h"
 #include "shell/ShellState.h"
 
 #include <QCheckBox>
@@ -52,7 +54,7 @@ Frm_G2::Frm_G2(QWidget *parent)
     auto *zaiGrid = new QGridLayout(zaiBox);
     for (int i = 1; i <= 23; ++i) {
         chkZai[i] = check(QStringLiteral("chkZai(%1)").arg(i), zaiBox);
-        cmbZai[i] = new NameCombo(QStringLiteral("cmbZai(%1)").arg(i), materials, zaiBox);
+        cmbZai[i] = new NameCombo(QStringLiteral("cmbZai(%1)").arg(i), materials, MaterialNameBytes, zaiBox);
         zaiGrid->addWidget(new QLabel(fullWidthLetter(i), zaiBox), i, 0);
         zaiGrid->addWidget(chkZai[i], i, 1);
         zaiGrid->addWidget(cmbZai[i], i, 2);
@@ -91,7 +93,7 @@ Frm_G2::Frm_G2(QWidget *parent)
     buiGrid->addWidget(new QLabel(QStringLiteral("節階区分"), buiBox), 0, 3);
     for (int k = 1; k <= 16; ++k) {
         chkBui[k] = check(QStringLiteral("chkBui(%1)").arg(k), buiBox);
-        cmbBuiM[k] = new NameCombo(QStringLiteral("cmbBuiM(%1)").arg(k), parts, buiBox);
+        cmbBuiM[k] = new NameCombo(QStringLiteral("cmbBuiM(%1)").arg(k), parts, CodeNameBytes, buiBox);
         cmbBuiS[k] = new QComboBox(buiBox);
         cmbBuiS[k]->setObjectName(QStringLiteral("cmbBuiS(%1)").arg(k));
         cmbBuiS[k]->addItems(Gaiyou2_ClassList());
@@ -115,6 +117,7 @@ Frm_G2::Frm_G2(QWidget *parent)
         chkKRui[k] = check(QStringLiteral("chkKRui(%1)").arg(k), kruiBox);
         imKRui[k] = new QLineEdit(kruiBox);
         imKRui[k]->setObjectName(QStringLiteral("imKRui(%1)").arg(k));
+        imKRui[k]->setValidator(new sheets::SheetCellValidator(0, CodeNameBytes, imKRui[k]));
         kruiGrid->addWidget(new QLabel(QString::number(k).rightJustified(2, u' '), kruiBox), k, 0);
         kruiGrid->addWidget(chkKRui[k], k, 1);
         kruiGrid->addWidget(imKRui[k], k, 2);

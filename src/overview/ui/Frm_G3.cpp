@@ -1,6 +1,7 @@
 #include "overview/ui/Frm_G3.h"
 
 #include "common/Dialogs.h"
+#include "overview/CodeTables.h"
 #include "overview/ui/NameCombo.h"
 #include "sheets/BukkenDB.h"
 #include "shell/ShellState.h"
@@ -33,7 +34,8 @@ Frm_G3::Frm_G3(QWidget *parent)
         for (int i = 1; i <= 9; ++i) {
             checks[i] = new QCheckBox(box);
             checks[i]->setObjectName(QStringLiteral("chk%1(%2)").arg(prefix).arg(i));
-            boxes[i] = new NameCombo(QStringLiteral("cmb%1(%2)").arg(prefix).arg(i), items, box);
+            boxes[i] =
+                new NameCombo(QStringLiteral("cmb%1(%2)").arg(prefix).arg(i), items, CodeNameBytes, box);
             grid->addWidget(new QLabel(QString::number(i).rightJustified(2, u' '), box), i, 0);
             grid->addWidget(checks[i], i, 1);
             grid->addWidget(boxes[i], i, 2);

@@ -1,15 +1,19 @@
 #include "overview/ui/NameCombo.h"
 
+#include "sheets/ui/SheetCellValidator.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
 namespace qmz3::overview::ui {
 
-NameCombo::NameCombo(const QString &objectName, const QStringList &suggestions, QWidget *parent)
+NameCombo::NameCombo(const QString &objectName, const QStringList &suggestions, int byteWidth,
+                     QWidget *parent)
     : QComboBox(parent)
 {
     setObjectName(objectName);
     setEditable(true);
+    setValidator(new sheets::SheetCellValidator(0, byteWidth, this));
     setInsertPolicy(QComboBox::NoInsert);
     // No inline completion: a name typed short of a suggestion is stored as typed.
     setCompleter(nullptr);

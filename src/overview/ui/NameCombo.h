@@ -12,7 +12,9 @@ class NameCombo : public QComboBox
     Q_OBJECT
 
 public:
-    NameCombo(const QString &objectName, const QStringList &suggestions, QWidget *parent = nullptr);
+    // byteWidth: the stored name's width; typed or pasted text is cut there at a whole character.
+    NameCombo(const QString &objectName, const QStringList &suggestions, int byteWidth,
+              QWidget *parent = nullptr);
 
     bool typing() const { return m_typing; }
 
