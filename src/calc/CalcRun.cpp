@@ -55,6 +55,53 @@ bool CalcDecompose(RowCalculator &rc, const CalcCache &cache, KeisanWriter &writ
     return writer.WriteKeisan(rc.keisan);
 }
 
+// The count-overflow messages of a run. A large project can overflow on tens of thousands of rows,
+// so each box offers "以降を表示しない"; the messages not shown are gathered and listed in one box
+// when the run ends.
+class OverflowNotices
+{
+public:
+    void report(const QString &text)
+    {
+        if (!m_stopped) {
+            m_stopped = common::dialogs().message(text, QString(), common::Dialogs::Icon::None,
+                                                  common::Dialogs::Buttons::OkStopShowing,
+                                                  common::Dialogs::Answer::Ok) ==
+                        common::Dialogs::Answer::StopShowing;
+            return;
+        }
+        if (m_held.size() < ListedHeld) {
+            m_held << text;
+        }
+        ++m_heldCount;
+    }
+
+    // The box of the messages not shown, when there were any; shown once.
+    void finish()
+    {
+        if (m_heldCount == 0) {
+            return;
+        }
+        QString text = u"表示しなかったｵｰﾊﾞｰﾌﾛｰ: %1 件"_s.arg(m_heldCount);
+        for (const QString &line : std::as_const(m_held)) {
+            text += u'\n' + line;
+        }
+        if (m_heldCount > m_held.size()) {
+            text += u"\nほか %1 件"_s.arg(m_heldCount - m_held.size());
+        }
+        m_held.clear();
+        m_heldCount = 0;
+        common::dialogs().message(text, QString(), common::Dialogs::Icon::Information,
+                                  common::Dialogs::Buttons::Ok, common::Dialogs::Answer::Ok);
+    }
+
+private:
+    static constexpr qsizetype ListedHeld = 20;
+    bool m_stopped = false;
+    QStringList m_held;
+    qint64 m_heldCount = 0;
+};
+
 } // namespace
 
 CalcResult CalcMain(db::Connection &cn)
@@ -66,11 +113,13 @@ CalcResult CalcMain(db::Connection &cn)
     const QString c1 = q(u"拾い（Ｃ１）"_s);
     const qint64 sheetCount = cn.scalar(u"SELECT COUNT(*) FROM "_s + c1).toLongLong();
     pg.M_Start(u"計算"_s, QString(), std::int32_t(sheetCount), 0);
+    OverflowNotices overflows;
 
     auto stop = [&](const QString &text) {
         result.ok = false;
         result.error = text;
         pg.M_End();
+        overflows.finish();
         common::dialogs().message(text, QString(), common::Dialogs::Icon::Critical,
                                   common::Dialogs::Buttons::Ok, common::Dialogs::Answer::Ok);
         pg.CancelFlag = 1;
@@ -89,10 +138,7 @@ CalcResult CalcMain(db::Connection &cn)
     db::Transaction tx(cn);
     KeisanWriter writer(cn, cache);
     RowCalculator rc(cache);
-    rc.overflowMessage = [](const QString &text) {
-        common::dialogs().message(text, QString(), common::Dialogs::Icon::None, common::Dialogs::Buttons::Ok,
-                                  common::Dialogs::Answer::Ok);
-    };
+    rc.overflowMessage = [&overflows](const QString &text) { overflows.report(text); };
     ReferenceLists lists(cn);
     db::Statement sheets = cn.prepare(u"SELECT "_s + headColumns() + u" FROM "_s + c1 + u" ORDER BY "_s +
                                       q(u"出力順キー"_s) + u", rowid"_s);
@@ -108,6 +154,7 @@ CalcResult CalcMain(db::Connection &cn)
         result.unmatchRows = writer.unmatchCount();
         tx.commit();
         pg.M_End();
+        overflows.finish();
         return result;
     };
 

@@ -24,7 +24,8 @@ struct CalcResult
 // CalcMain: calculates every take-off sheet of the open project into 計算 and lists missing unit
 // weights in アンマッチ, after rebuilding 節階変換. Both tables are expected empty (the run command
 // empties them). Progress and 中止 go through common::progress(); count overflows are shown
-// through common::dialogs() and the run goes on.
+// through common::dialogs() and the run goes on. Each overflow box offers "以降を表示しない"; once
+// chosen, the later overflows of the run are listed in one box when the run ends.
 //
 // Input that the check would have refused never crashes the run nor vanishes silently: a 節 that
 // is not a section number, a floor a sheet names that is not in 節・階基準, and a reference list

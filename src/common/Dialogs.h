@@ -11,8 +11,10 @@ class Dialogs
 {
 public:
     enum class Icon { None, Information, Warning, Critical, Question };
-    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
-    enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+    // OkStopShowing: a notice that may come many times in a row; its second button
+    // ("以降を表示しない") answers StopShowing, after which the caller shows no more of its kind.
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, OkStopShowing };
+    enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore, StopShowing };
 
     struct FileDialogRequest
     {

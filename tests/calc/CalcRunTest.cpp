@@ -3,6 +3,7 @@
 #include "calc/CalcRun.h"
 #include "calc/SetsuKaiHenkan.h"
 #include "common/Progress.h"
+#include "support/ScriptedDialogs.h"
 
 #include <functional>
 
@@ -109,6 +110,74 @@ TEST(CalcRun, countOverflowIsShownAndTheRunGoesOn)
     EXPECT_EQ(run.dialogs.texts, QStringList{u"C9 SEQNO:    2 で個所倍数がｵｰﾊﾞｰﾌﾛｰしました。"_s});
     EXPECT_EQ(run.p.cn.scalar(u"SELECT \"個所倍数\" FROM \"計算\" WHERE \"キー\" = 1"_s).toInt(), 32767);
     EXPECT_EQ(run.rows, 25);
+}
+
+TEST(CalcRun, overflowBoxesCanBeStoppedAndTheRestAreListedAtTheEnd)
+{
+    using Answer = common::Dialogs::Answer;
+    struct Outcome
+    {
+        QList<test::ScriptedDialogs::Message> boxes;
+        QString rows;
+    };
+    // Every member row with 個所 and 倍数 999: one overflow per calculated row.
+    auto runWith = [](const QList<Answer> &answers) {
+        ProjectRun run;
+        EXPECT_TRUE(run.p.ok);
+        test::buildGoldenProject(run.p);
+        run.set(u"拾い（Ｃ９）"_s, u"個所"_s, u"999"_s, u"1"_s);
+        run.set(u"拾い（Ｃ９）"_s, u"倍数"_s, u"999"_s, u"1"_s);
+        test::ScriptedDialogs dialogs;
+        for (Answer a : answers) {
+            dialogs.script({a});
+        }
+        common::setProgress(&run.progress);
+        EXPECT_TRUE(calc::CalcMain(run.p.cn).ok);
+        common::setProgress(nullptr);
+        return Outcome{
+            dialogs.messages(),
+            run.p.cn
+                .scalar(u"SELECT group_concat(\"個所\" || '/' || \"倍数\" || '/' || \"個所倍数\", ',') "
+                        u"FROM (SELECT * FROM \"計算\" ORDER BY \"キー\")"_s)
+                .toString()};
+    };
+
+    const Outcome all = runWith({});
+    const int n = int(all.boxes.size());
+    ASSERT_GT(n, 25) << "enough overflows for a list longer than it shows";
+    QStringList texts;
+    for (const auto &box : all.boxes) {
+        EXPECT_EQ(box.buttons, common::Dialogs::Buttons::OkStopShowing);
+        texts << box.text;
+    }
+    EXPECT_TRUE(texts.first().startsWith(u"C9 SEQNO:"_s)) << texts.first().toStdString();
+
+    const struct
+    {
+        const char *what;
+        int shown; // boxes answered, the last of them with 以降を表示しない
+        QString listed;
+    } cases[] = {
+        {"stopped at the first box", 1,
+         u"表示しなかったｵｰﾊﾞｰﾌﾛｰ: %1 件\n"_s.arg(n - 1) + texts.mid(1, 20).join(u'\n') +
+             u"\nほか %1 件"_s.arg(n - 21)},
+        {"stopped at the third box", 3,
+         u"表示しなかったｵｰﾊﾞｰﾌﾛｰ: %1 件\n"_s.arg(n - 3) + texts.mid(3, 20).join(u'\n') +
+             u"\nほか %1 件"_s.arg(n - 23)},
+        {"stopped with one left", n - 1, u"表示しなかったｵｰﾊﾞｰﾌﾛｰ: 1 件\n"_s + texts.last()},
+        {"stopped at the last box", n, QString()},
+    };
+    for (const auto &c : cases) {
+        const Outcome o = runWith(QList<Answer>(c.shown - 1, Answer::Ok) << Answer::StopShowing);
+        QStringList shown;
+        for (const auto &box : o.boxes) {
+            shown << box.text;
+        }
+        EXPECT_EQ(shown.mid(0, c.shown), texts.mid(0, c.shown)) << c.what;
+        EXPECT_EQ(shown.mid(c.shown), c.listed.isEmpty() ? QStringList{} : QStringList{c.listed}) << c.what;
+        EXPECT_EQ(o.rows, all.rows) << c.what << ": every row calculated alike";
+    }
+    EXPECT_TRUE(all.rows.startsWith(u"32767/"_s)) << all.rows.toStdString();
 }
 
 TEST(CalcRun, emptyProjectWritesNothingButRebuildsTheFloors)

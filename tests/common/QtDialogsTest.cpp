@@ -95,6 +95,13 @@ TEST(QtDialogs, JapaneseButtonsDefaultsAndAnswers)
          Answer::Ok,
          {u8("OK"), u8("キャンセル")},
          "OK"},
+        {"okStopShowing",
+         Dialogs::Buttons::OkStopShowing,
+         Answer::Ok,
+         "以降を表示しない",
+         Answer::StopShowing,
+         {u8("OK"), u8("以降を表示しない")},
+         "OK"},
     };
     QtDialogs dialogs;
     for (const Case &c : cases) {

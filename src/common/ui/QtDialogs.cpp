@@ -32,6 +32,8 @@ QList<Dialogs::Answer> answersOf(Dialogs::Buttons buttons)
         return {A::Retry, A::Cancel};
     case Dialogs::Buttons::AbortRetryIgnore:
         return {A::Abort, A::Retry, A::Ignore};
+    case Dialogs::Buttons::OkStopShowing:
+        return {A::Ok, A::StopShowing};
     }
     return {A::Ok};
 }
@@ -54,6 +56,8 @@ QMessageBox::ButtonRole roleOf(Dialogs::Answer answer)
         return QMessageBox::RejectRole;
     case A::Ignore:
         return QMessageBox::AcceptRole;
+    case A::StopShowing:
+        return QMessageBox::ActionRole;
     }
     return QMessageBox::AcceptRole;
 }
@@ -105,6 +109,8 @@ QString QtDialogs::buttonText(Answer answer)
         return QStringLiteral("中止");
     case Answer::Ignore:
         return QStringLiteral("無視");
+    case Answer::StopShowing:
+        return QStringLiteral("以降を表示しない");
     }
     return {};
 }
@@ -127,7 +133,11 @@ Dialogs::Answer QtDialogs::message(const QString &text, const QString &title, Ic
             box.setDefaultButton(b);
         }
     }
-    // Escape: QMessageBox picks Cancel, a lone OK, or No, as users expect.
+    // Escape: QMessageBox picks Cancel, a lone OK, or No, as users expect; beside "以降を表示しない"
+    // it only dismisses this one box.
+    if (buttons == Buttons::OkStopShowing) {
+        box.setEscapeButton(answerOf.key(Answer::Ok));
+    }
     box.exec();
     // Closed by the window manager without a button: the most cautious answer.
     const auto found = answerOf.constFind(box.clickedButton());
