@@ -1,14 +1,16 @@
 #include "print/PrintMain.h"
 
-#include "common/AtomicFile.h"
 #include "common/Dialogs.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
 #include "print/PageEstimate.h"
 #include "print/PrintMainState.h"
+#include "print/ReportDriver.h"
+#include "print/ReportEngine.h"
+#include "print/ReportState.h"
+#include "print/XlsxWorkbook.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <vector>
@@ -155,9 +157,9 @@ using common::Dialogs;
 class PrintRun
 {
 public:
-    PrintRun(db::Connection &project, PrintDevice &device, const ReportRegistry &registry)
-        : m_project(project), m_device(device), m_registry(registry), m_state(printRun()),
-          m_progress(common::progress()), m_context{project, m_state, m_progress}
+    PrintRun(db::Connection &project, const ReportRegistry &registry)
+        : m_project(project), m_registry(registry), m_state(printState()), m_main(printMainState()),
+          m_progress(common::progress()), m_context{project}
     {}
 
     bool individual(bool printer);
@@ -168,17 +170,23 @@ private:
     // The gate with its messages; the kind to run when it passes.
     ReportKind *passGate(ReportCode code, bool combined);
     bool withinPageLimit(ReportCode code);
-    std::unique_ptr<PrintDocument> runReport(ReportCode code, ReportKind &kind);
+    std::unique_ptr<PageDocument> runReport(ReportCode code, ReportKind &kind);
+    bool printAll(const PageDocument &pages);
     void critical(const QString &text, const QString &title)
     {
         common::dialogs().message(text, title, Dialogs::Icon::Critical, Dialogs::Buttons::Ok,
                                   Dialogs::Answer::Ok);
     }
+    void notAvailable(ReportCode code)
+    {
+        common::dialogs().message(notAvailableMessage(code), reportInfo(code).caption.toString(),
+                                  Dialogs::Icon::Information, Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
+    }
 
     db::Connection &m_project;
-    PrintDevice &m_device;
     const ReportRegistry &m_registry;
-    PrintRunState &m_state;
+    PrintState &m_state;
+    PrintMainState &m_main;
     common::Progress &m_progress;
     ReportContext m_context;
     bool m_failed = false;
@@ -186,17 +194,17 @@ private:
 
 ReportKind *PrintRun::passGate(ReportCode code, bool combined)
 {
-    if (!m_state.settings.isSelected(code) || m_state.PrtCancelFlg != 0) {
+    if (!m_main.settings.isSelected(code) || m_state.PrtCancelFlg != 0) {
         return nullptr;
     }
-    switch (reportGate(code, m_state.flags, combined)) {
+    switch (reportGate(code, m_main.flags, combined)) {
     case Gate::Run:
         break;
     case Gate::Mismatch:
         critical(mismatchMessage(mismatchKind(code)), mismatchTitle(code));
         return nullptr;
     case Gate::CheckFailed:
-        critical(checkFailedMessage(code, m_state.flags), checkFailedTitle(code));
+        critical(checkFailedMessage(code, m_main.flags), checkFailedTitle(code));
         return nullptr;
     case Gate::NoData:
     case Gate::NotInUse:
@@ -204,8 +212,7 @@ ReportKind *PrintRun::passGate(ReportCode code, bool combined)
     }
     ReportKind *kind = m_registry.find(code);
     if (!kind) {
-        common::dialogs().message(notAvailableMessage(code), reportInfo(code).caption.toString(),
-                                  Dialogs::Icon::Information, Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
+        notAvailable(code);
     }
     return kind;
 }
@@ -215,9 +222,9 @@ bool PrintRun::withinPageLimit(ReportCode code)
     QString error;
     std::optional<std::int64_t> pages;
     if (code == ReportCode::Calc) {
-        pages = GetKeisanPageCnt(m_project, m_state.settings, error);
+        pages = GetKeisanPageCnt(m_project, m_main.settings, error);
     } else if (code == ReportCode::ProofList || code == ReportCode::SanshouList) {
-        pages = GetProofPageCnt(m_project, m_state.settings, code == ReportCode::ProofList ? 0 : 1, error);
+        pages = GetProofPageCnt(m_project, m_main.settings, code == ReportCode::ProofList ? 0 : 1, error);
     } else {
         return true;
     }
@@ -235,15 +242,30 @@ bool PrintRun::withinPageLimit(ReportCode code)
     return true;
 }
 
-std::unique_ptr<PrintDocument> PrintRun::runReport(ReportCode code, ReportKind &kind)
+std::unique_ptr<PageDocument> PrintRun::runReport(ReportCode code, ReportKind &kind)
 {
     if (code == ReportCode::ProofList || code == ReportCode::SanshouList) {
-        m_state.ProofKbn = code == ReportCode::ProofList ? 1 : 2;
+        m_main.ProofKbn = code == ReportCode::ProofList ? 1 : 2;
     } else if (code == ReportCode::KozaiList || code == ReportCode::BoltList) {
-        m_state.ZairyoKbn = code == ReportCode::KozaiList ? 1 : 2;
+        m_main.ZairyoKbn = code == ReportCode::KozaiList ? 1 : 2;
     }
-    m_device.processEvents();
-    return kind.run(m_context);
+    // Clicks on 中止 and on the preview's tools are heard between reports.
+    m_progress.processEvents();
+    std::unique_ptr<PageDocument> pages = kind.run(m_context);
+    if (pages && pages->title().isEmpty()) {
+        pages->setTitle(reportInfo(code).caption.toString());
+    }
+    return pages;
+}
+
+bool PrintRun::printAll(const PageDocument &pages)
+{
+    // A job aborted by 中止 is a cancel (PrtCancelFlg is set), not a failure.
+    const bool printed = reportPresenter().print(pages, 0, pages.pageCount() - 1);
+    if (!printed && m_state.PrtCancelFlg != -1) {
+        m_failed = true;
+    }
+    return printed;
 }
 
 bool PrintRun::individual(bool printer)
@@ -253,17 +275,13 @@ bool PrintRun::individual(bool printer)
         if (!kind || (printer && !withinPageLimit(code))) {
             continue;
         }
-        std::unique_ptr<PrintDocument> pages = runReport(code, *kind);
-        if (!pages) {
+        std::unique_ptr<PageDocument> pages = runReport(code, *kind);
+        if (!pages || pages->pageCount() == 0) {
             continue;
         }
         if (printer) {
-            QString error;
-            if (!m_device.print(*pages, error)) {
-                critical(error, reportInfo(code).caption.toString());
-                m_failed = true;
-            }
-        } else if (m_device.preview(std::move(pages)) == PrintDevice::PreviewEnd::Cancel) {
+            printAll(*pages);
+        } else if (reportPresenter().showModal(*pages) == PreviewResult::Cancel) {
             m_state.PrtCancelFlg = -1;
         }
     }
@@ -275,13 +293,17 @@ bool PrintRun::combined(bool printer)
     if (!printer) {
         m_progress.show();
     }
-    std::unique_ptr<PrintDocument> document = m_device.newDocument();
-    for (ReportCode code : m_state.PrintOrder) {
+    auto document = std::make_unique<PageDocument>();
+    for (std::uint8_t order : m_state.PrintOrder) {
+        if (order >= ReportCount) {
+            continue;
+        }
+        const ReportCode code = ReportCode(order);
         ReportKind *kind = passGate(code, true);
         if (!kind) {
             continue;
         }
-        std::unique_ptr<PrintDocument> pages = runReport(code, *kind);
+        std::unique_ptr<PageDocument> pages = runReport(code, *kind);
         if (!pages) {
             continue;
         }
@@ -293,13 +315,9 @@ bool PrintRun::combined(bool printer)
     // Pages appended before a cancel are still output.
     if (m_state.IsshikiPageCnt > 0) {
         if (printer) {
-            QString error;
-            if (!m_device.print(*document, error)) {
-                critical(error, u"一式印刷"_s);
-                m_failed = true;
-            }
+            printAll(*document);
         } else {
-            m_device.showCombined(std::move(document));
+            reportPresenter().showModeless(std::move(document));
         }
     }
     if (!printer) {
@@ -312,7 +330,7 @@ bool PrintRun::workbook()
 {
     bool any = false;
     for (ReportCode code : excelOrder()) {
-        any = any || m_state.settings.isSelected(code);
+        any = any || m_main.settings.isSelected(code);
     }
     if (!any) {
         return true;
@@ -321,15 +339,15 @@ bool PrintRun::workbook()
     // workbook before a file is asked for: the workbook would otherwise come out incomplete.
     bool refused = false;
     for (ReportCode code : excelOrder()) {
-        if (!m_state.settings.isSelected(code) || m_state.PrtCancelFlg != 0) {
+        if (!m_main.settings.isSelected(code) || m_state.PrtCancelFlg != 0) {
             continue;
         }
-        const Gate gate = reportGate(code, m_state.flags, false);
+        const Gate gate = reportGate(code, m_main.flags, false);
         if (gate == Gate::Mismatch) {
             critical(mismatchMessage(mismatchKind(code)), mismatchTitle(code));
             refused = true;
         } else if (gate == Gate::CheckFailed) {
-            critical(checkFailedMessage(code, m_state.flags), checkFailedTitle(code));
+            critical(checkFailedMessage(code, m_main.flags), checkFailedTitle(code));
             refused = true;
         }
     }
@@ -337,8 +355,10 @@ bool PrintRun::workbook()
         return true;
     }
 
-    QString name =
-        m_project.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" LIMIT 1"_s).toString().trimmed();
+    const QString name =
+        m_project.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s)
+            .toString()
+            .trimmed();
     QString path;
     for (;;) {
         path = common::dialogs().saveFile(
@@ -355,69 +375,62 @@ bool PrintRun::workbook()
             break;
         }
     }
-    const QString fileName = QFileInfo(path).fileName();
     const auto cannotWrite = [&](const QString &error) {
         critical(error + u"\r\n（ファイル名に記号等が入っているなどで保存できない可能性があります）"_s, path);
     };
 
     // The workbook is written beside the chosen file and renamed over it only when complete, so a
     // cancel, a run without data or a failure leaves an existing file as it was.
-    const QString scratch = common::scratchPathFor(path);
-    m_progress.show();
+    XlsxWorkbook book(path);
     QString error;
-    std::unique_ptr<PrintWorkbook> book = m_device.openWorkbook(scratch, error);
-    if (!book) {
-        QFile::remove(scratch);
+    m_progress.show();
+    if (!book.open(&error)) {
         m_progress.unload();
         cannotWrite(error);
         return false;
     }
+    m_state.XlBook = &book;
+    m_state.XlSheet = nullptr;
     m_state.XlDataFlg = 0;
-    m_context.workbook = book.get();
     for (ReportCode code : excelOrder()) {
-        if (!m_state.settings.isSelected(code) || m_state.PrtCancelFlg != 0 ||
-            reportGate(code, m_state.flags, false) != Gate::Run) {
+        if (!m_main.settings.isSelected(code) || m_state.PrtCancelFlg != 0 ||
+            reportGate(code, m_main.flags, false) != Gate::Run) {
             continue;
         }
-        ReportKind *kind = m_registry.find(code);
-        if (!kind) {
-            common::dialogs().message(notAvailableMessage(code), reportInfo(code).caption.toString(),
-                                      Dialogs::Icon::Information, Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
-            continue;
+        if (ReportKind *kind = m_registry.find(code)) {
+            runReport(code, *kind);
+        } else {
+            notAvailable(code);
         }
-        m_device.processEvents();
-        kind->writeWorkbook(m_context);
     }
-    m_context.workbook = nullptr;
+    m_state.XlBook = nullptr;
+    m_state.XlSheet = nullptr;
 
     if (m_state.PrtCancelFlg == -1 || m_state.XlDataFlg == 0) {
-        book.reset();
-        QFile::remove(scratch);
+        book.discard();
         m_progress.unload();
         if (m_state.PrtCancelFlg != -1) {
             critical(u"出力ﾃﾞｰﾀがありません。"_s, QString());
         }
         return true;
     }
-    const bool saved = book->save(error);
-    book.reset();
-    if (!saved || !common::replaceWithScratch(scratch, path, &error)) {
-        QFile::remove(scratch);
+    if (!book.commit(&error)) {
         m_progress.unload();
         cannotWrite(error);
         return false;
     }
     m_progress.unload();
-    common::dialogs().message(fileName + u"の出力が終了しました．"_s, QString(), Dialogs::Icon::Information,
-                              Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
+    common::dialogs().message(QFileInfo(path).fileName() + u"の出力が終了しました．"_s, QString(),
+                              Dialogs::Icon::Information, Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
     return true;
 }
 
 } // namespace
 
-int PrintMain(int outDev, db::Connection &project, PrintDevice &device, const ReportRegistry &registry)
+int PrintMain(int outDev, db::Connection &project, const ReportRegistry &registry)
 {
-    PrintRunState &state = printRun();
+    PrintState &state = printState();
+    PrintMainState &main = printMainState();
     state.PrtCancelFlg = 0;
     state.OutputKbn = std::uint8_t(outDev == 0 || outDev == 1 ? outDev : 2);
 
@@ -432,13 +445,13 @@ int PrintMain(int outDev, db::Connection &project, PrintDevice &device, const Re
                                   Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
         return 0;
     }
-    state.settings = settings;
-    state.settingsOpen = true;
-    state.flags = CheckPrintData(project, state.settings);
+    main.settings = settings;
+    main.settingsOpen = true;
+    main.flags = CheckPrintData(project, main.settings);
     common::Progress &progress = common::progress();
     progress.CancelFlag = 0;
 
-    PrintRun run(project, device, registry);
+    PrintRun run(project, registry);
     bool done;
     if (outDev == 1) {
         progress.show();
@@ -449,8 +462,23 @@ int PrintMain(int outDev, db::Connection &project, PrintDevice &device, const Re
     } else {
         done = run.workbook();
     }
-    state.settingsOpen = false;
+    main.settingsOpen = false;
     return done ? -1 : 0;
+}
+
+std::unique_ptr<PageDocument> DriverReport::run(ReportContext &context)
+{
+    ReportLayout layout;
+    m_build(layout);
+    std::unique_ptr<ReportDriver> driver = m_make(context);
+    ReportEngine engine(layout, *driver);
+    if (!engine.run() && printState().PrtCancelFlg == -1) {
+        return nullptr;
+    }
+    if (engine.pages().pageCount() == 0) {
+        return nullptr;
+    }
+    return std::make_unique<PageDocument>(std::move(engine.pages()));
 }
 
 void ReportRegistry::add(ReportCode code, std::shared_ptr<ReportKind> kind)

@@ -37,7 +37,7 @@ QString notAvailableMessage(ReportCode code);
 // gate, one by one in the fixed order or (IsshikiFlg) into one document in the order of
 // PrintOrder. -1 when the run went through; 0 when the settings could not be read (the user is
 // told) or a step failed.
-int PrintMain(int outDev, db::Connection &project, PrintDevice &device,
-              const ReportRegistry &registry = reportRegistry());
+// Pages go to the installed report presenter, workbooks are written where the user chooses.
+int PrintMain(int outDev, db::Connection &project, const ReportRegistry &registry = reportRegistry());
 
 } // namespace qmz3::print

@@ -1,16 +1,18 @@
 #include "print/PrintMainState.h"
 
+#include "print/ReportState.h"
+
 namespace qmz3::print {
 
-PrintRunState &printRun()
+PrintMainState &printMainState()
 {
-    static PrintRunState state;
+    static PrintMainState state;
     return state;
 }
 
-void resetPrintRun()
+void resetPrintMainState()
 {
-    printRun() = PrintRunState();
+    printMainState() = PrintMainState();
 }
 
 QString GetPrintDate(const PrintSettings &settings)
@@ -21,11 +23,11 @@ QString GetPrintDate(const PrintSettings &settings)
 
 QString GetPrintDate()
 {
-    const PrintRunState &state = printRun();
-    if (state.MstPrintFlg == -1 || state.SanshouPrintFlg == -1) {
-        return formatPrintDate(state.masterDate);
+    const PrintState &shared = printState();
+    if (shared.MstPrintFlg == -1 || shared.SanshouPrintFlg == -1) {
+        return formatPrintDate(printMainState().masterDate);
     }
-    return GetPrintDate(state.settings);
+    return GetPrintDate(printMainState().settings);
 }
 
 } // namespace qmz3::print

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "print/PrintSettings.h"
+#include "print/ReportState.h"
 
 #include <QDate>
 #include <QList>
@@ -42,8 +43,6 @@ struct PrintPickLists
 };
 
 [[nodiscard]] bool loadPickLists(db::Connection &project, PrintPickLists &lists, QString &error);
-
-enum class OutputDevice { Screen = 0, Printer = 1, Excel = 2 };
 
 // The state of the print settings dialog's controls, named as the controls are; arrays are
 // indexed by report code. A combo holds its list index: -1 no selection, 0 the blank entry.

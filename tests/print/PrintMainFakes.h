@@ -1,10 +1,10 @@
 #pragma once
 
-#include "common/Progress.h"
+#include "print/PageDocument.h"
 #include "print/PrintMainOutput.h"
-#include "print/PrintMainState.h"
+#include "print/ReportState.h"
+#include "print/XlsxWorkbook.h"
 
-#include <QFile>
 #include <QStringList>
 
 #include <functional>
@@ -12,95 +12,44 @@
 
 namespace qmz3::test {
 
-// Pages as texts ("<code>:<printed page number>"), so that a test reads what a document holds.
-class FakeDocument : public print::PrintDocument
+// "<report code>:<printed page number>" for every page, the code being the page's first text.
+inline QString describePages(const print::PageDocument &pages)
 {
-public:
-    int pageCount() const override { return int(pages.size()); }
-    void appendPages(const print::PrintDocument &other) override
-    {
-        pages += static_cast<const FakeDocument &>(other).pages;
+    QStringList list;
+    for (int i = 0; i < pages.pageCount(); ++i) {
+        const auto items = pages.items(i);
+        list << (items.empty() ? QString() : items.front().text) + u':' +
+                    QString::number(pages.printedNumber(i));
     }
-    void setTitle(const QString &t) override { title = t; }
-
-    QStringList pages;
-    QString title;
-};
-
-class FakeWorkbook : public print::PrintWorkbook
-{
-public:
-    explicit FakeWorkbook(QString path) : m_path(std::move(path)) {}
-    bool save(QString &error) override
-    {
-        if (failSave) {
-            error = QStringLiteral("disk full");
-            return false;
-        }
-        QFile f(m_path);
-        if (!f.open(QIODevice::WriteOnly)) {
-            error = f.errorString();
-            return false;
-        }
-        f.write(sheets.join(u',').toUtf8());
-        return true;
-    }
-    QStringList sheets;
-    bool failSave = false;
-
-private:
-    QString m_path;
-};
+    return list.join(u' ');
+}
 
 // Records where the pages went.
-class FakeDevice : public print::PrintDevice
+class FakePresenter : public print::ReportPresenter
 {
 public:
-    std::unique_ptr<print::PrintDocument> newDocument() override { return std::make_unique<FakeDocument>(); }
-    PreviewEnd preview(std::unique_ptr<print::PrintDocument> document) override
+    print::PreviewResult showModal(print::PageDocument &pages) override
     {
-        const auto &doc = static_cast<const FakeDocument &>(*document);
-        log << QStringLiteral("preview ") + doc.pages.join(u' ');
-        return cancelAtPreview == int(log.size()) ? PreviewEnd::Cancel : PreviewEnd::Next;
+        log << QStringLiteral("preview ") + describePages(pages);
+        return cancelAtPreview == int(log.size()) ? print::PreviewResult::Cancel : print::PreviewResult::Next;
     }
-    bool print(print::PrintDocument &document, QString &) override
+    void showModeless(std::unique_ptr<print::PageDocument> pages) override
     {
-        const auto &doc = static_cast<const FakeDocument &>(document);
-        log << QStringLiteral("print ") + doc.pages.join(u' ');
+        log << QStringLiteral("show ") + pages->title() + u' ' + describePages(*pages);
+    }
+    bool print(const print::PageDocument &pages, int first, int last) override
+    {
+        log << QStringLiteral("print ") + describePages(pages) +
+                   (first == 0 && last == pages.pageCount() - 1 ? QString() : QStringLiteral(" (part)"));
         return true;
-    }
-    void showCombined(std::unique_ptr<print::PrintDocument> document) override
-    {
-        const auto &doc = static_cast<const FakeDocument &>(*document);
-        log << QStringLiteral("show ") + doc.title + u' ' + doc.pages.join(u' ');
-    }
-    std::unique_ptr<print::PrintWorkbook> openWorkbook(const QString &path, QString &error) override
-    {
-        if (failOpen) {
-            error = QStringLiteral("cannot open");
-            return nullptr;
-        }
-        workbookPath = path;
-        auto book = std::make_unique<FakeWorkbook>(path);
-        book->failSave = failSave;
-        workbook = book.get();
-        // A workbook is written at its path from the start, as a real writer does.
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.write("partial");
-        }
-        return book;
     }
 
     QStringList log;
     int cancelAtPreview = 0; // the n-th logged output answers ｷｬﾝｾﾙ
-    bool failOpen = false;
-    bool failSave = false;
-    QString workbookPath;
-    FakeWorkbook *workbook = nullptr;
 };
 
-// A report of a given number of pages, numbered from its first page number.
+// A report of a given number of pages, numbered from its first page number; in a workbook run it
+// writes a sheet named after the report instead.
 class FakeReport : public print::ReportKind
 {
 public:
@@ -108,34 +57,33 @@ public:
         : m_code(code), m_pages(pages), m_runs(runs)
     {}
 
-    std::unique_ptr<print::PrintDocument> run(print::ReportContext &context) override
+    std::unique_ptr<print::PageDocument> run(print::ReportContext &context) override
     {
+        print::PrintState &state = print::printState();
         const int code = print::codeIndex(m_code);
-        *m_runs << QString::number(code);
+        *m_runs << (state.output() == print::OutputDevice::Excel ? QStringLiteral("xl") : QString()) +
+                       QString::number(code);
         if (onRun) {
             onRun(context);
         }
-        if (m_pages == 0 || context.state.PrtCancelFlg == -1) {
+        if (m_pages == 0 || state.PrtCancelFlg == -1) {
             return nullptr;
         }
-        auto doc = std::make_unique<FakeDocument>();
-        const int first = context.state.IsshikiFlg ? context.state.PageNo : 1;
+        if (state.output() == print::OutputDevice::Excel) {
+            print::XlsxSheet &sheet =
+                state.XlBook->takeReportSheet(print::reportInfo(m_code).flagField.toString());
+            sheet.writeNumber(0, 0, code);
+            state.XlDataFlg = -1;
+            return nullptr;
+        }
+        auto doc = std::make_unique<print::PageDocument>();
+        const int first = state.combined() ? state.PageNo : 1;
         for (int i = 0; i < m_pages; ++i) {
-            doc->pages << QStringLiteral("%1:%2").arg(code).arg(first + i);
+            print::PageBuilder page;
+            page.text(0, 0, 1000, 200, 0, print::TextAlign::Left, QString::number(code));
+            doc->addPage(page.take(), first + i);
         }
         return doc;
-    }
-    void writeWorkbook(print::ReportContext &context) override
-    {
-        *m_runs << QStringLiteral("xl%1").arg(print::codeIndex(m_code));
-        if (onRun) {
-            onRun(context);
-        }
-        if (m_pages > 0 && context.state.PrtCancelFlg != -1) {
-            static_cast<FakeWorkbook *>(context.workbook)->sheets
-                << print::reportInfo(m_code).flagField.toString();
-            context.state.XlDataFlg = -1;
-        }
     }
 
     std::function<void(print::ReportContext &)> onRun;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <functional>
 
@@ -144,6 +145,7 @@ protected:
     void SetUp() override
     {
         test::PrintProjectTest::SetUp();
+        setReportPresenter(&presenter);
         for (int code = 0; code < ReportCount; ++code) {
             auto report = std::make_shared<test::FakeReport>(ReportCode(code), 2, &runs);
             reports[code] = report.get();
@@ -173,7 +175,12 @@ protected:
         insert(u"計算"_s, {{u"キー", 1}, {u"部位コード", 1}});
         insert(u"記号別比較"_s, {{u"キー", 1}});
     }
-    int run(int outDev) { return PrintMain(outDev, cn, device, registry); }
+    void TearDown() override
+    {
+        setReportPresenter(nullptr);
+        test::PrintProjectTest::TearDown();
+    }
+    int run(int outDev) { return PrintMain(outDev, cn, registry); }
     QStringList titles() const
     {
         QStringList t;
@@ -186,7 +193,7 @@ protected:
     QStringList runs;
     std::array<test::FakeReport *, ReportCount> reports{};
     ReportRegistry registry;
-    test::FakeDevice device;
+    test::FakePresenter presenter;
 };
 
 TEST_F(PrintMainTest, IndividualPreviewInTheFixedOrder)
@@ -196,24 +203,24 @@ TEST_F(PrintMainTest, IndividualPreviewInTheFixedOrder)
             ReportCode::PLS});
     EXPECT_EQ(run(0), -1);
     EXPECT_EQ(runs, (QStringList{u"0"_s, u"8"_s, u"24"_s, u"15"_s, u"16"_s})) << "22 has no rows";
-    EXPECT_EQ(device.log, (QStringList{u"preview 0:1 0:2"_s, u"preview 8:1 8:2"_s, u"preview 24:1 24:2"_s,
-                                       u"preview 15:1 15:2"_s, u"preview 16:1 16:2"_s}));
+    EXPECT_EQ(presenter.log, (QStringList{u"preview 0:1 0:2"_s, u"preview 8:1 8:2"_s, u"preview 24:1 24:2"_s,
+                                          u"preview 15:1 15:2"_s, u"preview 16:1 16:2"_s}));
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_FALSE(progress.visible);
-    EXPECT_EQ(printRun().OutputKbn, 0);
+    EXPECT_EQ(printState().OutputKbn, 0);
 }
 
 TEST_F(PrintMainTest, CancelInAPreviewSkipsTheRest)
 {
     withRows();
     select({ReportCode::BGaiyou, ReportCode::Sum, ReportCode::Calc});
-    device.cancelAtPreview = 2;
+    presenter.cancelAtPreview = 2;
     EXPECT_EQ(run(0), -1);
     EXPECT_EQ(runs, (QStringList{u"0"_s, u"8"_s}));
-    EXPECT_EQ(printRun().PrtCancelFlg, -1);
+    EXPECT_EQ(printState().PrtCancelFlg, -1);
 
     // The next run starts afresh.
-    device.cancelAtPreview = 0;
+    presenter.cancelAtPreview = 0;
     runs.clear();
     EXPECT_EQ(run(0), -1);
     EXPECT_EQ(runs, (QStringList{u"0"_s, u"8"_s, u"16"_s}));
@@ -226,7 +233,7 @@ TEST_F(PrintMainTest, MismatchIsToldAndOnlyThatReportSkipped)
     select({ReportCode::BuiSum, ReportCode::Calc});
     EXPECT_EQ(run(1), -1);
     EXPECT_EQ(runs, (QStringList{u"16"_s}));
-    EXPECT_EQ(device.log, (QStringList{u"print 16:1 16:2"_s}));
+    EXPECT_EQ(presenter.log, (QStringList{u"print 16:1 16:2"_s}));
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages()[0].title, u"部位別集計表 部位ﾁｪｯｸ"_s);
     EXPECT_EQ(dialogs.messages()[0].icon, common::Dialogs::Icon::Critical);
@@ -261,7 +268,7 @@ TEST_F(PrintMainTest, PrinterRunShowsAndClosesTheProgressEvenWithNothingSelected
     bool shownDuringRun = false;
     reports[0]->onRun = [&](ReportContext &) { shownDuringRun = progress.visible; };
     EXPECT_EQ(run(1), -1);
-    EXPECT_TRUE(device.log.isEmpty());
+    EXPECT_TRUE(presenter.log.isEmpty());
     EXPECT_FALSE(progress.visible);
     select({ReportCode::BGaiyou});
     EXPECT_EQ(run(1), -1);
@@ -274,45 +281,47 @@ TEST_F(PrintMainTest, CombinedRunNumbersItsPagesOn)
     withRows();
     exec(u"DELETE FROM \"大集計\""_s);
     select({ReportCode::Sum, ReportCode::SSum, ReportCode::BGaiyou, ReportCode::PLM});
-    PrintRunState &state = printRun();
+    PrintState &state = printState();
     state.IsshikiFlg = 1;
-    state.PrintOrder = {ReportCode::SSum, ReportCode::Sum, ReportCode::PLM, ReportCode::BGaiyou};
+    state.PrintOrder = {24, 8, 23, 0};
     state.PageNo = 5;
     EXPECT_EQ(run(0), -1);
     // The empty grand summary still runs in combined printing; 23 has no rows.
-    EXPECT_EQ(device.log, (QStringList{u"show 一式印刷 24:5 24:6 8:7 8:8 0:9 0:10"_s}));
+    EXPECT_EQ(presenter.log, (QStringList{u"show 一式印刷 24:5 24:6 8:7 8:8 0:9 0:10"_s}));
     EXPECT_EQ(state.IsshikiPageCnt, 6);
     EXPECT_EQ(state.PageMax, 6);
     EXPECT_EQ(state.PageNo, 11);
 
     // The same run again holds only its own pages.
     state.PageNo = 1;
-    device.log.clear();
+    presenter.log.clear();
     EXPECT_EQ(run(1), -1);
-    EXPECT_EQ(device.log, (QStringList{u"print 24:1 24:2 8:3 8:4 0:5 0:6"_s}));
+    EXPECT_EQ(presenter.log, (QStringList{u"print 24:1 24:2 8:3 8:4 0:5 0:6"_s}));
 }
 
 TEST_F(PrintMainTest, CombinedRunCancelledInTheThirdReportPrintsTheFirstTwo)
 {
     withRows();
     select({ReportCode::BGaiyou, ReportCode::ErrorList, ReportCode::ZaisyuList, ReportCode::Calc});
-    reports[codeIndex(ReportCode::ZaisyuList)]->onRun = [](ReportContext &c) { c.state.PrtCancelFlg = -1; };
-    PrintRunState &state = printRun();
+    reports[codeIndex(ReportCode::ZaisyuList)]->onRun = [](ReportContext &) {
+        printState().PrtCancelFlg = -1;
+    };
+    PrintState &state = printState();
     state.IsshikiFlg = 1;
-    state.PrintOrder = {ReportCode::BGaiyou, ReportCode::ErrorList, ReportCode::ZaisyuList, ReportCode::Calc};
+    state.PrintOrder = {0, 3, 4, 16};
     state.PageNo = 1;
     EXPECT_EQ(run(1), -1);
     EXPECT_EQ(runs, (QStringList{u"0"_s, u"3"_s, u"4"_s}));
-    EXPECT_EQ(device.log, (QStringList{u"print 0:1 0:2 3:3 3:4"_s}));
+    EXPECT_EQ(presenter.log, (QStringList{u"print 0:1 0:2 3:3 3:4"_s}));
 }
 
 TEST_F(PrintMainTest, CombinedRunWithoutPagesOutputsNothing)
 {
-    PrintRunState &state = printRun();
+    PrintState &state = printState();
     state.IsshikiFlg = 1;
     state.PrintOrder = {};
     EXPECT_EQ(run(0), -1);
-    EXPECT_TRUE(device.log.isEmpty());
+    EXPECT_TRUE(presenter.log.isEmpty());
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_FALSE(progress.visible);
 }
@@ -355,7 +364,8 @@ protected:
     QString out(const QString &name) const { return root.path(u"QMZ3/ST/DATA/"_s + name); }
     QStringList filesInData() const
     {
-        return QDir(root.path(u"QMZ3/ST/DATA"_s)).entryList(QDir::Files | QDir::Hidden);
+        return QDir(root.path(u"QMZ3/ST/DATA"_s))
+            .entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     }
     static QString contents(const QString &path)
     {
@@ -367,6 +377,21 @@ protected:
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
+    }
+    // The sheet names of a workbook, in their order.
+    static QStringList sheets(const QString &path)
+    {
+        QProcess unzip;
+        unzip.start(u"unzip"_s, {u"-p"_s, path, u"xl/workbook.xml"_s});
+        unzip.waitForFinished();
+        const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+        QStringList names;
+        qsizetype at = 0;
+        while ((at = xml.indexOf(u"<sheet name=\""_s, at)) >= 0) {
+            at += 13;
+            names << xml.mid(at, xml.indexOf(u'"', at) - at);
+        }
+        return names;
     }
 };
 
@@ -381,12 +406,13 @@ TEST_F(PrintWorkbookTest, WritesTheWorkbookReportsInTheirOrder)
     EXPECT_EQ(dialogs.fileDialogs()[0].request.fileName, u"本社工場.xlsx"_s);
     EXPECT_EQ(dialogs.fileDialogs()[0].request.startFolder, root.root() + u"/QMZ3"_s);
     EXPECT_EQ(runs, (QStringList{u"xl8"_s, u"xl24"_s, u"xl16"_s}));
-    EXPECT_EQ(contents(out(u"出力.xlsx"_s)), u"大集計表,節別集計表,計算書"_s);
+    EXPECT_EQ(sheets(out(u"出力.xlsx"_s)), (QStringList{u"大集計表"_s, u"節別集計表"_s, u"計算書"_s}));
     EXPECT_EQ(filesInData(), (QStringList{u"出力.xlsx"_s})) << "no scratch file left";
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages()[0].text, u"出力.xlsxの出力が終了しました．"_s);
     EXPECT_EQ(dialogs.messages()[0].icon, common::Dialogs::Icon::Information);
     EXPECT_FALSE(progress.visible);
+    EXPECT_EQ(printState().XlBook, nullptr);
 }
 
 TEST_F(PrintWorkbookTest, NothingForTheWorkbookAsksNothing)
@@ -430,7 +456,7 @@ TEST_F(PrintWorkbookTest, AnExistingFileIsReplacedOnlyWhenAskedAndComplete)
     dialogs.clear();
     dialogs.scriptFiles({out(u"前回.xlsx"_s)});
     dialogs.script({Answer::Yes});
-    reports[codeIndex(ReportCode::Sum)]->onRun = [](ReportContext &c) { c.state.PrtCancelFlg = -1; };
+    reports[codeIndex(ReportCode::Sum)]->onRun = [](ReportContext &) { printState().PrtCancelFlg = -1; };
     EXPECT_EQ(run(2), -1);
     EXPECT_EQ(dialogs.messages().size(), 1) << "a cancel says nothing more";
     EXPECT_EQ(contents(out(u"前回.xlsx"_s)), u"old"_s);
@@ -442,7 +468,7 @@ TEST_F(PrintWorkbookTest, AnExistingFileIsReplacedOnlyWhenAskedAndComplete)
     dialogs.scriptFiles({out(u"前回.xlsx"_s)});
     dialogs.script({Answer::Yes});
     EXPECT_EQ(run(2), -1);
-    EXPECT_EQ(contents(out(u"前回.xlsx"_s)), u"大集計表"_s);
+    EXPECT_EQ(sheets(out(u"前回.xlsx"_s)), (QStringList{u"大集計表"_s}));
     EXPECT_EQ(filesInData(), (QStringList{u"前回.xlsx"_s}));
 }
 
@@ -463,21 +489,29 @@ TEST_F(PrintWorkbookTest, NoDataLeavesNothingBehind)
     EXPECT_EQ(filesInData(), (QStringList{u"前回.xlsx"_s}));
 }
 
-TEST_F(PrintWorkbookTest, AWorkbookThatCannotBeSavedKeepsTheOldFile)
+TEST_F(PrintWorkbookTest, AWorkbookThatCannotBeWrittenIsToldWithItsPath)
 {
     withRows();
     select({ReportCode::Sum});
-    write(out(u"前回.xlsx"_s), "old");
-    device.failSave = true;
+    // A folder in the way of the chosen name: the finished workbook cannot take its place.
+    ASSERT_TRUE(QDir().mkpath(out(u"前回.xlsx"_s)));
     dialogs.scriptFiles({out(u"前回.xlsx"_s)});
     dialogs.script({Answer::Yes});
     EXPECT_EQ(run(2), 0);
-    EXPECT_EQ(dialogs.messages().last().text,
-              u"disk full\r\n（ファイル名に記号等が入っているなどで保存できない可能性があります）"_s);
+    EXPECT_TRUE(dialogs.messages().last().text.endsWith(
+        u"\r\n（ファイル名に記号等が入っているなどで保存できない可能性があります）"_s));
     EXPECT_EQ(dialogs.messages().last().title, out(u"前回.xlsx"_s));
-    EXPECT_EQ(contents(out(u"前回.xlsx"_s)), u"old"_s);
     EXPECT_EQ(filesInData(), (QStringList{u"前回.xlsx"_s}));
     EXPECT_FALSE(progress.visible);
+
+    // A folder that does not exist: the workbook cannot even be started.
+    dialogs.clear();
+    const QString nowhere = root.path(u"どこにもない/出力.xlsx"_s);
+    dialogs.scriptFiles({nowhere});
+    EXPECT_EQ(run(2), 0);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].title, nowhere);
+    EXPECT_TRUE(runs.size() == 1) << "no report ran the second time";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "db/Connection.h"
 #include "print/PrintMainState.h"
 #include "print/PrintSettings.h"
+#include "print/ReportState.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
@@ -31,7 +32,8 @@ protected:
         ASSERT_TRUE(root.isValid());
         common::paths().setRoot(root.root());
         common::setProgress(&progress);
-        print::resetPrintRun();
+        print::resetPrintMainState();
+        print::resetPrintState();
         file = root.path(QStringLiteral("QMZ3/ST/TEMP/印刷.SD3"));
         ASSERT_TRUE(QFile::copy(root.path(QStringLiteral("QMZ3/MST/鉄骨空ＤＢ.SD3")), file));
         ASSERT_TRUE(cn.open(file));
@@ -42,7 +44,8 @@ protected:
     {
         common::setProgress(nullptr);
         common::paths().reset();
-        print::resetPrintRun();
+        print::resetPrintMainState();
+        print::resetPrintState();
     }
 
 public:

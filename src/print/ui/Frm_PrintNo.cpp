@@ -1,6 +1,6 @@
 #include "print/ui/Frm_PrintNo.h"
 
-#include "print/PrintMainState.h"
+#include "print/ReportState.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -98,9 +98,12 @@ void Frm_PrintNo::moveActiveRow(int direction)
 void Frm_PrintNo::PRT_OK_Click()
 {
     m_result = 0;
-    PrintRunState &state = printRun();
+    PrintState &state = printState();
     state.PageNo = imNumber1->value();
-    state.PrintOrder = printOrderCodes(m_rows);
+    state.PrintOrder.clear();
+    for (ReportCode code : printOrderCodes(m_rows)) {
+        state.PrintOrder.push_back(std::uint8_t(codeIndex(code)));
+    }
     accept();
 }
 
