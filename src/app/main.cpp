@@ -1,7 +1,9 @@
 #include "common/Dialogs.h"
 #include "common/ui/QtDialogs.h"
 #include "common/ui/WheelGuard.h"
+#include "shell/LauncherChecks.h"
 #include "shell/ShellState.h"
+#include "shell/StartCleanup.h"
 #include "shell/SingleInstance.h"
 #include "shell/ui/Frm_M.h"
 #include "shell/ui/ProgramIcon.h"
@@ -27,14 +29,28 @@ int main(int argc, char **argv)
     // The program's folder tree lies around the program: <root>/QMZ3/ST/qmz3st.
     shell::resetShellState(shell::rootFromProgramFolder(QCoreApplication::applicationDirPath()));
 
-    // A second instance ends at once, without a word.
-    const auto instance = shell::lockSingleInstance(shell::shellState().tempDir());
-    if (!instance) {
-        return 0;
-    }
-
     common::QtDialogs dialogs;
     common::setDialogs(&dialogs);
+
+    // A second instance ends at once, without a word; a TEMP folder the program cannot use is
+    // reported, as no project could be opened.
+    QString problem;
+    const auto instance = shell::lockSingleInstance(shell::shellState().tempDir(), &problem);
+    if (!instance) {
+        if (problem.isEmpty()) {
+            return 0;
+        }
+        common::dialogs().error(problem);
+        common::setDialogs(nullptr);
+        return 1;
+    }
+    // What an earlier run that ended abnormally left behind goes now, while the lock keeps every
+    // other program of this tree away.
+    {
+        const shell::ShellState &state = shell::shellState();
+        shell::cleanUpAtStart(state.tempDir(), {state.defaultDataDir(), shell::ReadBukkenDir(), state.mstDir()});
+    }
+
     shell::Frm_M progress;
     common::setProgress(&progress);
 

@@ -4,6 +4,7 @@
 #include "common/Dialogs.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
+#include "db/DatabaseFiles.h"
 #include "db/Statement.h"
 #include "shell/ShellState.h"
 #include "shell/Upgrade.h"
@@ -611,7 +612,7 @@ bool CreateBukkenData(const QString &fileName, const QString &workFile)
                 }
             }
             project.close();
-            if (built && common::replaceWithScratch(scratch, target, &reason)) {
+            if (built && db::replaceDatabase(scratch, target, &reason)) {
                 state.WorkFile = target;
                 return true;
             }

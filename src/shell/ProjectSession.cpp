@@ -1,7 +1,7 @@
 #include "shell/ProjectSession.h"
 
-#include "common/AtomicFile.h"
 #include "common/Dialogs.h"
+#include "db/DatabaseFiles.h"
 #include "sheets/BukkenDB.h"
 #include "shell/FileRules.h"
 #include "shell/RecentFiles.h"
@@ -71,7 +71,7 @@ bool SaveProject()
         return false;
     }
     ConnectionPause pause;
-    if (!common::copyFileAtomic(state.WorkFile, state.BukkenFile)) {
+    if (!db::copyDatabase(state.WorkFile, state.BukkenFile)) {
         pause.resume();
         saveFailed(state.BukkenFile);
         return false;
@@ -110,7 +110,7 @@ CommandResult SaveProjectAs(const QString &chosen)
         }
     }
     ConnectionPause pause;
-    if (!common::copyFileAtomic(state.WorkFile, path)) {
+    if (!db::copyDatabase(state.WorkFile, path)) {
         pause.resume();
         saveFailed(path);
         return CommandResult::Failed;
@@ -153,7 +153,7 @@ bool QueryCloseProject(bool otherWindowsOpen)
                 return false;
             }
             ConnectionPause pause;
-            if (!common::copyFileAtomic(state.WorkFile, state.BukkenFile)) {
+            if (!db::copyDatabase(state.WorkFile, state.BukkenFile)) {
                 // The work copy is the only copy of the edits: keep it and the project open.
                 pause.resume();
                 saveFailed(state.BukkenFile);

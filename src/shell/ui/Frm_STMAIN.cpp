@@ -1,8 +1,8 @@
 #include "shell/ui/Frm_STMAIN.h"
 
-#include "common/AtomicFile.h"
 #include "common/Dialogs.h"
 #include "common/ui/PlatformUi.h"
+#include "db/DatabaseFiles.h"
 #include "shell/FileRules.h"
 #include "shell/LauncherChecks.h"
 #include "shell/LauncherExchange.h"
@@ -264,7 +264,7 @@ void Frm_STMAIN::masterEditor(const QString &entryName, const QString &file, con
         return;
     }
     // The editor works on a TEMP copy and copies it back itself.
-    if (tempCopy && !common::copyFileAtomic(path, state.tempFile(file))) {
+    if (tempCopy && !db::copyDatabase(path, state.tempFile(file))) {
         common::dialogs().error(file + QStringLiteral("がありません"));
         return;
     }

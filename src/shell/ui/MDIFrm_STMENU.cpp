@@ -1,9 +1,9 @@
 #include "shell/ui/MDIFrm_STMENU.h"
 
-#include "common/AtomicFile.h"
 #include "common/Dialogs.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/PlatformUi.h"
+#include "db/DatabaseFiles.h"
 #include "sheets/BukkenDB.h"
 #include "shell/FileRules.h"
 #include "shell/ProjectSession.h"
@@ -602,7 +602,7 @@ void MDIFrm_STMENU::mnu_MST_SANSYOLIST_Click()
     }
     const QString copy = state.tempFile(QStringLiteral("鉄骨参照リストマスター.SD3"));
     QString error;
-    if (!common::copyFileAtomic(master, copy, &error)) {
+    if (!db::copyDatabase(master, copy, &error)) {
         common::dialogs().error(master + QStringLiteral(" をコピーできませんでした。"));
         return;
     }
