@@ -3,8 +3,8 @@
 #include "common/ui/WheelGuard.h"
 #include "shell/LauncherChecks.h"
 #include "shell/ShellState.h"
-#include "shell/StartCleanup.h"
 #include "shell/SingleInstance.h"
+#include "shell/StartCleanup.h"
 #include "shell/ui/Frm_M.h"
 #include "shell/ui/ProgramIcon.h"
 #include "shell/ui/ShellApp.h"
@@ -48,7 +48,8 @@ int main(int argc, char **argv)
     // other program of this tree away.
     {
         const shell::ShellState &state = shell::shellState();
-        shell::cleanUpAtStart(state.tempDir(), {state.defaultDataDir(), shell::ReadBukkenDir(), state.mstDir()});
+        shell::cleanUpAtStart(state.tempDir(),
+                              {state.defaultDataDir(), shell::ReadBukkenDir(), state.mstDir()});
     }
 
     shell::Frm_M progress;

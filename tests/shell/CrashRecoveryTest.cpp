@@ -182,22 +182,22 @@ TEST_F(CrashRecoveryTest, LeftoversOfAnAbnormalEndAreCleanedAtStart)
         int ageSeconds;
         bool deleted;
     } cases[] = {
-        {temp(QStringLiteral("A.SD3")), 0, false},                    // a work copy with its owner
-        {temp(QStringLiteral("A.SD3-journal")), 0, false},            // its journal
-        {temp(QStringLiteral("A.SD3.owner")), 0, false},              // its owner record
-        {owned, 0, false},                                            //
-        {owned + QStringLiteral(".owner"), 0, false},                 //
-        {temp(QStringLiteral("B~ref1.SD3")), 0, true},                // a copy of the viewer
-        {temp(QStringLiteral("B~ref1.SD3-journal")), 0, true},        //
-        {temp(QStringLiteral("C.SD3-journal")), 0, true},             // a journal without its file
-        {temp(QStringLiteral("D.SD3.owner")), 0, true},               // a record without its file
-        {temp(stem), 0, true},                                        // an interrupted save's scratch
-        {temp(stem + QStringLiteral("-journal")), 0, true},           //
+        {temp(QStringLiteral("A.SD3")), 0, false},                     // a work copy with its owner
+        {temp(QStringLiteral("A.SD3-journal")), 0, false},             // its journal
+        {temp(QStringLiteral("A.SD3.owner")), 0, false},               // its owner record
+        {owned, 0, false},                                             //
+        {owned + QStringLiteral(".owner"), 0, false},                  //
+        {temp(QStringLiteral("B~ref1.SD3")), 0, true},                 // a copy of the viewer
+        {temp(QStringLiteral("B~ref1.SD3-journal")), 0, true},         //
+        {temp(QStringLiteral("C.SD3-journal")), 0, true},              // a journal without its file
+        {temp(QStringLiteral("D.SD3.owner")), 0, true},                // a record without its file
+        {temp(stem), 0, true},                                         // an interrupted save's scratch
+        {temp(stem + QStringLiteral("-journal")), 0, true},            //
         {temp(QStringLiteral(".repair-0123456789ab-A.SD3")), 0, true}, // an interrupted repair
-        {data(stem), 3600, true},                                     // long abandoned in DATA
-        {data(fresh), 60, false},                                     // maybe a save running elsewhere
-        {data(QStringLiteral("A.SD3")), 3600, false},                 // a project
-        {data(QStringLiteral("B~ref1.SD3")), 3600, false},            // DATA holds no viewer copies
+        {data(stem), 3600, true},                                      // long abandoned in DATA
+        {data(fresh), 60, false},                                      // maybe a save running elsewhere
+        {data(QStringLiteral("A.SD3")), 3600, false},                  // a project
+        {data(QStringLiteral("B~ref1.SD3")), 3600, false},             // DATA holds no viewer copies
         {mst(QStringLiteral(".鉄骨部材マスター.SD3.0123456789ab.tmp")), 3600, true},
     };
     for (const auto &c : cases) {
