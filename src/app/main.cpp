@@ -1,4 +1,6 @@
+#include "app/ShellApp.h"
 #include "common/Dialogs.h"
+#include "common/Paths.h"
 #include "common/ui/QtDialogs.h"
 #include "common/ui/WheelGuard.h"
 #include "shell/LauncherChecks.h"
@@ -7,7 +9,6 @@
 #include "shell/StartCleanup.h"
 #include "shell/ui/Frm_M.h"
 #include "shell/ui/ProgramIcon.h"
-#include "shell/ui/ShellApp.h"
 #include "shell/ui/Top_Menu.h"
 
 #include <QApplication>
@@ -27,7 +28,7 @@ int main(int argc, char **argv)
     common::installWheelGuard(app);
 
     // The program's folder tree lies around the program: <root>/QMZ3/ST/qmz3st.
-    shell::resetShellState(shell::rootFromProgramFolder(QCoreApplication::applicationDirPath()));
+    shell::resetShellState(common::Paths::rootOfProgram(QCoreApplication::applicationDirPath()));
 
     common::QtDialogs dialogs;
     common::setDialogs(&dialogs);
@@ -35,7 +36,7 @@ int main(int argc, char **argv)
     // A second instance ends at once, without a word; a TEMP folder the program cannot use is
     // reported, as no project could be opened.
     QString problem;
-    const auto instance = shell::lockSingleInstance(shell::shellState().tempDir(), &problem);
+    const auto instance = shell::lockSingleInstance(common::tempDir(), &problem);
     if (!instance) {
         if (problem.isEmpty()) {
             return 0;
@@ -46,17 +47,13 @@ int main(int argc, char **argv)
     }
     // What an earlier run that ended abnormally left behind goes now, while the lock keeps every
     // other program of this tree away.
-    {
-        const shell::ShellState &state = shell::shellState();
-        shell::cleanUpAtStart(state.tempDir(),
-                              {state.defaultDataDir(), shell::ReadBukkenDir(), state.mstDir()});
-    }
+    shell::cleanUpAtStart(common::tempDir(), {common::dataDir(), shell::ReadBukkenDir(), common::mstDir()});
 
     shell::Frm_M progress;
     common::setProgress(&progress);
 
     shell::Top_Menu splash;
-    QObject::connect(&splash, &shell::Top_Menu::unloaded, &app, &shell::afterSplash);
+    QObject::connect(&splash, &shell::Top_Menu::unloaded, &app, &app::afterSplash);
     splash.show();
     const int rc = app.exec();
     common::setProgress(nullptr);

@@ -1,9 +1,11 @@
 #include "shell/ProjectCommands.h"
 
 #include "common/Dialogs.h"
+#include "common/Paths.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
 #include "db/DatabaseFiles.h"
+#include "project/ProjectState.h"
 #include "shell/CreateBukkenData.h"
 #include "shell/FileRules.h"
 #include "shell/RecentFiles.h"
@@ -41,8 +43,8 @@ enum class WorkCopy { Ready, Cancelled, Failed };
 // state before that write, never read half-written or overwritten with its journal left behind.
 WorkCopy makeWorkCopy(const QString &bukkenFile, QString &workFile, bool &freshCopy)
 {
-    const WorkCopies copies(shellState().tempDir());
-    QDir().mkpath(shellState().tempDir());
+    const WorkCopies copies(common::tempDir());
+    QDir().mkpath(common::tempDir());
     const bool dataExists = QFileInfo(bukkenFile).isFile();
     freshCopy = false;
     const QString leftover = copies.find(bukkenFile);
@@ -107,7 +109,7 @@ CommandResult openProject(const QString &bukkenFile, const QString &copyFailure,
         say(QStringLiteral("QMZ/ST Ver2の形式ではありません。"));
         return CommandResult::Failed;
     }
-    ShellState &state = shellState();
+    project::ProjectState &state = project::projectState();
     state.BukkenFile = bukkenFile;
     state.WorkFile = workFile;
     state.NewFileFlag = 0;
@@ -148,7 +150,7 @@ CommandResult OpenProjectFromRecent(const QString &path)
         say(dataFolderMessage());
         return CommandResult::Failed;
     }
-    const WorkCopies copies(shellState().tempDir());
+    const WorkCopies copies(common::tempDir());
     if (!QFileInfo(path).isFile() && copies.find(path).isEmpty()) {
         say(QStringLiteral("ﾌｧｲﾙが見つかりませんでした"));
         // An entry that leads nowhere would fail the same way every time.
@@ -170,7 +172,7 @@ CommandResult CreateProject(const QString &chosen)
         return CommandResult::AskAgain;
     }
     const QString fileName = fileNameOf(path);
-    const WorkCopies copies(shellState().tempDir());
+    const WorkCopies copies(common::tempDir());
     const QString leftover = copies.find(path);
     const bool exists = QFileInfo::exists(path);
     if (exists && !common::dialogs().yesNo(path + QStringLiteral("は既に存在します。上書きしますか？"),
@@ -210,7 +212,7 @@ CommandResult CreateProject(const QString &chosen)
     if (QFileInfo(path).isFile()) {
         recentFiles().AppSaveRecent(path, fileName);
     }
-    ShellState &state = shellState();
+    project::ProjectState &state = project::projectState();
     state.BukkenFile = path;
     state.NewFileFlag = 1;
     return CommandResult::Done;
@@ -218,9 +220,9 @@ CommandResult CreateProject(const QString &chosen)
 
 void handOver(int newFileFlag)
 {
-    ShellState &state = shellState();
+    project::ProjectState &state = project::projectState();
     state.NewFileFlag = std::uint8_t(newFileFlag);
-    state.Main_Unload_F = QStringLiteral("0");
+    shellState().Main_Unload_F = QStringLiteral("0");
 }
 
 } // namespace qmz3::shell

@@ -104,7 +104,7 @@ bool DeleteProjectFile(const QString &path, bool toTrash)
         }
         return true;
     }
-    if (!db::removeDatabase(path)) {
+    if (!QFileInfo::exists(path) || !db::removeDatabase(path)) {
         say(QStringLiteral("ﾌｧｲﾙの削除に失敗しました"), Icon::Critical);
         return false;
     }

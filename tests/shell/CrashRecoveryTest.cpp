@@ -2,7 +2,8 @@
 
 #include "db/Connection.h"
 #include "db/DatabaseFiles.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
 #include "shell/FileRules.h"
 #include "shell/ProjectCommands.h"
 #include "shell/ProjectManage.h"
@@ -74,7 +75,7 @@ TEST_F(CrashRecoveryTest, AWorkCopyKilledMidWriteIsOfferedBackWhole)
         }
         const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
         ASSERT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
-        const QString work = shellState().WorkFile;
+        const QString work = project::projectState().WorkFile;
         ASSERT_TRUE(exec(work, QStringLiteral("UPDATE \"物件概要１\" SET \"キー\"=11"))); // saved edits
         ASSERT_TRUE(leaveInterruptedWrite(work, projectWideWrite()));
 
@@ -84,10 +85,10 @@ TEST_F(CrashRecoveryTest, AWorkCopyKilledMidWriteIsOfferedBackWhole)
         answer({c.answer});
         ASSERT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
         EXPECT_EQ(dialogs.texts(), QStringList{leftoverQuestion()});
-        EXPECT_EQ(shellState().WorkFile, work);
+        EXPECT_EQ(project::projectState().WorkFile, work);
         expectWhole(work, c.marker);
-        ASSERT_TRUE(sheets::BukkenDB_Open(work)) << qPrintable(sheets::bukken().lastError);
-        sheets::BukkenDB_Close();
+        ASSERT_TRUE(project::BukkenDB_Open(work)) << qPrintable(project::bukken().lastError);
+        project::BukkenDB_Close();
         EXPECT_EQ(markerOf(a), 1);
     }
 }
@@ -102,7 +103,7 @@ TEST_F(CrashRecoveryTest, ANewProjectNeverTakesTheJournalOfAnEarlierFile)
     // No to the leftover question: a new project under the same name.
     answer({Answer::No});
     ASSERT_EQ(CreateProject(a), CommandResult::Done);
-    const QString work = shellState().WorkFile;
+    const QString work = project::projectState().WorkFile;
     EXPECT_EQ(work, leftover);
     EXPECT_FALSE(QFileInfo::exists(db::journalPath(work)));
     EXPECT_EQ(quickCheck(work), QStringLiteral("ok"));
@@ -120,7 +121,7 @@ TEST_F(CrashRecoveryTest, ADataFileKilledMidWriteIsTakenAsItWasBeforeTheWrite)
         {"opening",
          [this](const QString &a) {
              EXPECT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
-             return shellState().WorkFile;
+             return project::projectState().WorkFile;
          }},
         {"repair",
          [this](const QString &a) {
@@ -164,7 +165,7 @@ TEST_F(CrashRecoveryTest, OpeningADataFileKilledMidWriteLeavesItAsItIs)
     const QByteArray journal = digest(db::journalPath(a));
     QFile::setPermissions(a, QFileDevice::ReadOwner); // read-only DATA files open all the same
     ASSERT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
-    expectWhole(shellState().WorkFile, 1);
+    expectWhole(project::projectState().WorkFile, 1);
     EXPECT_EQ(digest(a), file);
     EXPECT_EQ(digest(db::journalPath(a)), journal);
 }
