@@ -1,11 +1,12 @@
 #include "common/Dialogs.h"
+#include "common/Paths.h"
 #include "common/ui/QtDialogs.h"
 #include "common/ui/WheelGuard.h"
 #include "shell/ShellState.h"
 #include "shell/SingleInstance.h"
 #include "shell/ui/Frm_M.h"
 #include "shell/ui/ProgramIcon.h"
-#include "shell/ui/ShellApp.h"
+#include "app/ShellApp.h"
 #include "shell/ui/Top_Menu.h"
 
 #include <QApplication>
@@ -25,10 +26,10 @@ int main(int argc, char **argv)
     common::installWheelGuard(app);
 
     // The program's folder tree lies around the program: <root>/QMZ3/ST/qmz3st.
-    shell::resetShellState(shell::rootFromProgramFolder(QCoreApplication::applicationDirPath()));
+    shell::resetShellState(common::Paths::rootOfProgram(QCoreApplication::applicationDirPath()));
 
     // A second instance ends at once, without a word.
-    const auto instance = shell::lockSingleInstance(shell::shellState().tempDir());
+    const auto instance = shell::lockSingleInstance(common::tempDir());
     if (!instance) {
         return 0;
     }
@@ -39,7 +40,7 @@ int main(int argc, char **argv)
     common::setProgress(&progress);
 
     shell::Top_Menu splash;
-    QObject::connect(&splash, &shell::Top_Menu::unloaded, &app, &shell::afterSplash);
+    QObject::connect(&splash, &shell::Top_Menu::unloaded, &app, &app::afterSplash);
     splash.show();
     const int rc = app.exec();
     common::setProgress(nullptr);
