@@ -377,7 +377,8 @@ void Hiroi_MeisaiDsp(SheetDocument &doc, project::ProjectDb &project, const Shee
     doc.blockMode = block;
 }
 
-bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int key, QString *error)
+bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int key,
+                QString *error)
 {
     const int slot = doc.headerSlot();
     const QString headerTable = tableOf(slot, false);

@@ -46,7 +46,8 @@ bool hasUnknownSheetColumns(const db::Connection &project)
     if (!templ.open(common::mstFile(QStringLiteral("鉄骨空ＤＢ.SD3")), db::Connection::Mode::ReadOnly)) {
         return false; // nothing to compare with; the template's absence is reported elsewhere
     }
-    for (const char16_t *table : {u"拾い（Ｃ１）", u"拾い（Ｃ９）", u"登録リスト（Ｄ１）", u"登録リスト（Ｄ９）"}) {
+    for (const char16_t *table :
+         {u"拾い（Ｃ１）", u"拾い（Ｃ９）", u"登録リスト（Ｄ１）", u"登録リスト（Ｄ９）"}) {
         const QString name = QString::fromUtf16(table);
         const QSet<QString> known = columnNames(templ, name);
         if (known.isEmpty()) {

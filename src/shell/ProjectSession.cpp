@@ -77,8 +77,8 @@ bool mayOverwrite(const project::ProjectState &state)
         return false;
     }
     if (WorkCopies::changedSinceTaken(state.WorkFile, state.BukkenFile)) {
-        return common::dialogs().yesNo(changedElsewhereQuestion(state.BukkenFile), QStringLiteral("上書き保存"),
-                                       Icon::Warning, Answer::No);
+        return common::dialogs().yesNo(changedElsewhereQuestion(state.BukkenFile),
+                                       QStringLiteral("上書き保存"), Icon::Warning, Answer::No);
     }
     return true;
 }
@@ -156,7 +156,7 @@ CommandResult SaveProjectAs(const QString &chosen)
             const QFileInfo info(fileNameOf(path));
             for (int n = 2; QFileInfo::exists(newWork); ++n) {
                 newWork = common::tempFile(info.completeBaseName() + u'~' + QString::number(n) + u'.' +
-                                         info.suffix());
+                                           info.suffix());
             }
         }
         if (WorkCopies::rename(state.WorkFile, newWork)) {

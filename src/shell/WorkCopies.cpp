@@ -51,14 +51,15 @@ QString WorkCopies::stampOf(const QString &file)
     if (!info.isFile()) {
         return QStringLiteral("-");
     }
-    return QString::number(info.size()) + u' ' +
-           QString::number(info.lastModified().toMSecsSinceEpoch());
+    return QString::number(info.size()) + u' ' + QString::number(info.lastModified().toMSecsSinceEpoch());
 }
 
 bool WorkCopies::changedSinceTaken(const QString &workFile, const QString &bukkenFile)
 {
+    // A DATA file that is gone has nothing to lose by a save.
     const QString recorded = recordedStamp(workFile);
-    return !recorded.isEmpty() && recorded != stampOf(bukkenFile);
+    const QString now = stampOf(bukkenFile);
+    return !recorded.isEmpty() && now != QStringLiteral("-") && recorded != now;
 }
 
 bool WorkCopies::belongsTo(const QString &workFile, const QString &bukkenFile) const

@@ -32,7 +32,7 @@ public:
     // A file's size and time of last change, "-" when it does not exist.
     static QString stampOf(const QString &file);
     // The DATA file has been written by somebody else (another installation sharing the DATA
-    // folder) since the work copy was taken from it or last saved to it.
+    // folder) since the work copy was taken from it or last saved to it. False when it is gone.
     static bool changedSinceTaken(const QString &workFile, const QString &bukkenFile);
     // Deletes a work copy and its record; false when the work copy could not be deleted.
     static bool remove(const QString &workFile);

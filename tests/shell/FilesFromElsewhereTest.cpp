@@ -43,10 +43,12 @@ TEST_F(FilesFromElsewhereTest, AFileOfALaterReleaseOpensReadOnlyAndIsNeverSaved)
         {"written by an earlier release",
          QStringLiteral("UPDATE \"バージョン\" SET \"作成メジャー\"=2, \"運用メジャー\"=2"), false},
         {"run by a later revision",
-         QStringLiteral("UPDATE \"バージョン\" SET \"運用メジャー\"=3, \"運用マイナ\"=0, \"運用リビジョン\"=") +
+         QStringLiteral(
+             "UPDATE \"バージョン\" SET \"運用メジャー\"=3, \"運用マイナ\"=0, \"運用リビジョン\"=") +
              laterRevision,
          true},
-        {"made by a later major release", QStringLiteral("UPDATE \"バージョン\" SET \"作成メジャー\"=4"), true},
+        {"made by a later major release", QStringLiteral("UPDATE \"バージョン\" SET \"作成メジャー\"=4"),
+         true},
         {"a sheet table with a column this release does not know",
          QStringLiteral("ALTER TABLE \"拾い（Ｃ９）\" ADD COLUMN \"新項目\" TEXT"), true},
     };
@@ -57,9 +59,10 @@ TEST_F(FilesFromElsewhereTest, AFileOfALaterReleaseOpensReadOnlyAndIsNeverSaved)
         WorkCopies::remove(temp(QStringLiteral("A.SD3")));
         dialogs.clear();
         const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
-        ASSERT_TRUE(exec(a, QStringLiteral("UPDATE \"バージョン\" SET \"作成メジャー\"=?1, \"作成マイナ\"=?2, "
-                                           "\"作成リビジョン\"=?3, \"運用メジャー\"=?1, \"運用マイナ\"=?2, "
-                                           "\"運用リビジョン\"=?3"),
+        ASSERT_TRUE(exec(a,
+                         QStringLiteral("UPDATE \"バージョン\" SET \"作成メジャー\"=?1, \"作成マイナ\"=?2, "
+                                        "\"作成リビジョン\"=?3, \"運用メジャー\"=?1, \"運用マイナ\"=?2, "
+                                        "\"運用リビジョン\"=?3"),
                          {ProgramMajor, ProgramMinor, ProgramRevision}));
         if (!c.change.isEmpty()) {
             ASSERT_TRUE(exec(a, c.change));
@@ -143,7 +146,8 @@ TEST_F(FilesFromElsewhereTest, TheCloseQuestionAsksTooBeforeSavingOverAnotherSav
     answer({Answer::Yes, Answer::No});
     EXPECT_FALSE(QueryCloseProject(false)) << "stays open, to be saved under another name";
     EXPECT_EQ(markerOf(a), 9);
-    EXPECT_EQ(dialogs.texts(), QStringList({QStringLiteral("すべて保存しますか"), changedElsewhereQuestion(a)}));
+    EXPECT_EQ(dialogs.texts(),
+              QStringList({QStringLiteral("すべて保存しますか"), changedElsewhereQuestion(a)}));
 }
 
 } // namespace
