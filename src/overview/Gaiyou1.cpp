@@ -4,9 +4,10 @@
 #include "common/Currency.h"
 #include "common/Dialogs.h"
 #include "common/NumberText.h"
+#include "common/NumericText.h"
 #include "db/Connection.h"
 #include "overview/SetsuKaiKijun.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 
 #include <QFileInfo>
 
@@ -63,9 +64,7 @@ const CountRule countRules[3] = {
 
 double numberOf(const QString &text)
 {
-    QString t = text.trimmed();
-    t.remove(u',');
-    return t.toDouble();
+    return common::numberOrZero(text);
 }
 
 QString showText(const QVariant &v)
@@ -114,7 +113,7 @@ int Gaiyou1_Count(const QString &text)
     return v < 0 ? 0 : int(std::floor(v));
 }
 
-Gaiyou1Form Gaiyou1_Load(sheets::ProjectDb &project, const QStringList &useList,
+Gaiyou1Form Gaiyou1_Load(project::ProjectDb &project, const QStringList &useList,
                          const QStringList &structureList, bool newFile, const QString &workFile)
 {
     Gaiyou1Form f;
@@ -165,7 +164,7 @@ Gaiyou1Form Gaiyou1_Load(sheets::ProjectDb &project, const QStringList &useList,
     return f;
 }
 
-CloseResult Gaiyou1_Close(Gaiyou1Form &form, sheets::ProjectDb &project, bool newFile,
+CloseResult Gaiyou1_Close(Gaiyou1Form &form, project::ProjectDb &project, bool newFile,
                           common::Dialogs &dialogs)
 {
     const QString title = QStringLiteral("入力エラー");

@@ -1,6 +1,8 @@
 #include "sheets/TahiroiViewer.h"
 
 #include "common/Dialogs.h"
+#include "db/DatabaseFiles.h"
+#include "project/ViewerCopies.h"
 #include "sheets/SheetIndex.h"
 #include "sheets/SheetStore.h"
 
@@ -30,18 +32,6 @@ bool sameFile(const QString &a, const QString &b)
     return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 
-// A name in TEMP that no file has: the chosen file's name when free, else "<stem>~ref<n>.<ext>".
-QString freeCopyName(const QString &tempDir, const QString &chosenPath)
-{
-    const QFileInfo info(chosenPath);
-    QString candidate = tempDir + u'/' + info.fileName();
-    for (int n = 1; QFileInfo::exists(candidate); ++n) {
-        candidate = tempDir + u'/' + info.completeBaseName() + QStringLiteral("~ref") + QString::number(n) +
-                    u'.' + info.suffix();
-    }
-    return candidate;
-}
-
 } // namespace
 
 TahiroiViewer::~TahiroiViewer()
@@ -67,7 +57,7 @@ void TahiroiViewer::dropOther()
     RefBukkenFile.clear();
 }
 
-void TahiroiViewer::Tahiroi_Init(ProjectDb &openProject)
+void TahiroiViewer::Tahiroi_Init(project::ProjectDb &openProject)
 {
     dropOther();
     m_own = &openProject;
@@ -89,7 +79,7 @@ bool TahiroiViewer::chooseFile(const QString &chosenPath, const QString &bukkenF
     // The open project's own file (or its work copy) is viewed as the open project.
     if (sameFile(chosenPath, bukkenFile) || sameFile(chosenPath, workFile)) {
         dropOther();
-        m_viewed = m_own ? m_own : &bukken();
+        m_viewed = m_own ? m_own : &project::bukken();
         return true;
     }
     if (!QFileInfo(chosenPath).isFile()) {
@@ -97,15 +87,16 @@ bool TahiroiViewer::chooseFile(const QString &chosenPath, const QString &bukkenF
         return false;
     }
     // Every choice copies afresh, so a file chosen again shows what it holds now.
-    const QString copy = freeCopyName(tempDir, chosenPath);
-    QFile source(chosenPath);
-    if (!source.copy(copy)) {
-        warn(source.errorString());
+    const QString copy = project::freeViewerCopyPath(tempDir, chosenPath);
+    // With its journal: a file killed in the middle of a write is shown as it was before it.
+    QString error;
+    if (!db::copyDatabase(chosenPath, copy, &error)) {
+        warn(error);
         return false;
     }
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
 
-    ProjectDb candidate;
+    project::ProjectDb candidate;
     const bool valid = candidate.open(copy, true) && candidate.cn.hasTable(QStringLiteral("バージョン"));
     candidate.close();
     if (!valid) {
@@ -142,8 +133,8 @@ bool TahiroiViewer::Tahiroi_Select()
     if (!m_viewed) {
         return false;
     }
-    ProjectDb &p = *m_viewed;
-    db::Recordset &rs = p.rs(SlotC1);
+    project::ProjectDb &p = *m_viewed;
+    db::Recordset &rs = p.rs(project::SlotC1);
     rs.requery();
     rs.setIndex(QStringLiteral("PrimaryKey"));
     bool isNumber = false;

@@ -1,11 +1,14 @@
 #include "shell/ProjectCommands.h"
 
-#include "common/AtomicFile.h"
 #include "common/Dialogs.h"
+#include "common/Paths.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
+#include "db/DatabaseFiles.h"
+#include "project/ProjectState.h"
 #include "shell/CreateBukkenData.h"
 #include "shell/FileRules.h"
+#include "shell/LaterRelease.h"
 #include "shell/RecentFiles.h"
 #include "shell/ShellState.h"
 #include "shell/WorkCopies.h"
@@ -36,26 +39,38 @@ void makeWritable(const QString &file)
 enum class WorkCopy { Ready, Cancelled, Failed };
 
 // Makes (or takes back) the work copy of bukkenFile. freshCopy tells whether it was made now from
-// the DATA file, so that a refused file leaves nothing behind in TEMP.
+// the DATA file, so that a refused file leaves nothing behind in TEMP. Every copy goes with the
+// file's journal: a DATA file or a work copy killed in the middle of a write is rolled back to the
+// state before that write, never read half-written or overwritten with its journal left behind.
 WorkCopy makeWorkCopy(const QString &bukkenFile, QString &workFile, bool &freshCopy)
 {
-    const WorkCopies copies(shellState().tempDir());
-    QDir().mkpath(shellState().tempDir());
+    const WorkCopies copies(common::tempDir());
+    QDir().mkpath(common::tempDir());
     const bool dataExists = QFileInfo(bukkenFile).isFile();
     freshCopy = false;
     const QString leftover = copies.find(bukkenFile);
+    bool keepStamp = false;
     if (!leftover.isEmpty()) {
         switch (common::dialogs().yesNoCancel(leftoverQuestion(), {}, Icon::Question)) {
         case Answer::Yes:
-            if (!dataExists && !common::copyFileAtomic(leftover, bukkenFile)) {
+            // A run killed during a calculation or a save leaves the journal of its last write.
+            makeWritable(leftover);
+            if (!db::recoverDatabase(leftover)) {
+                say(QStringLiteral("前回の作業ファイルを復旧できませんでした。"), Icon::Critical);
+                return WorkCopy::Cancelled;
+            }
+            if (!dataExists && !db::copyDatabase(leftover, bukkenFile)) {
                 return WorkCopy::Failed;
             }
+            // The earlier work began from the DATA file as it was then; a save asks when it has
+            // been written since.
+            keepStamp = dataExists;
             break;
         case Answer::No:
             if (!dataExists) {
                 return WorkCopy::Cancelled;
             }
-            if (!common::copyFileAtomic(bukkenFile, leftover)) {
+            if (!db::copyDatabase(bukkenFile, leftover)) {
                 return WorkCopy::Failed;
             }
             break;
@@ -65,13 +80,16 @@ WorkCopy makeWorkCopy(const QString &bukkenFile, QString &workFile, bool &freshC
         workFile = leftover;
     } else {
         workFile = copies.pathFor(bukkenFile);
-        if (!common::copyFileAtomic(bukkenFile, workFile)) {
+        // The owner is recorded before the copy exists, so that a copy in TEMP never lacks it.
+        copies.recordOwner(workFile, bukkenFile);
+        if (!db::copyDatabase(bukkenFile, workFile)) {
+            WorkCopies::remove(workFile);
             return WorkCopy::Failed;
         }
         freshCopy = true;
     }
     makeWritable(workFile);
-    copies.recordOwner(workFile, bukkenFile);
+    copies.recordOwner(workFile, bukkenFile, keepStamp);
     return WorkCopy::Ready;
 }
 
@@ -96,10 +114,17 @@ CommandResult openProject(const QString &bukkenFile, const QString &copyFailure,
         say(QStringLiteral("QMZ/ST Ver2の形式ではありません。"));
         return CommandResult::Failed;
     }
-    ShellState &state = shellState();
+    // A file of a later release opens, but nothing is ever saved over it: this release would drop
+    // what it does not know.
+    const bool newer = isFromLaterRelease(workFile);
+    if (newer) {
+        say(laterReleaseMessage(), Icon::Warning);
+    }
+    project::ProjectState &state = project::projectState();
     state.BukkenFile = bukkenFile;
     state.WorkFile = workFile;
     state.NewFileFlag = 0;
+    state.fromLaterRelease = newer;
     return CommandResult::Done;
 }
 
@@ -137,7 +162,7 @@ CommandResult OpenProjectFromRecent(const QString &path)
         say(dataFolderMessage());
         return CommandResult::Failed;
     }
-    const WorkCopies copies(shellState().tempDir());
+    const WorkCopies copies(common::tempDir());
     if (!QFileInfo(path).isFile() && copies.find(path).isEmpty()) {
         say(QStringLiteral("ﾌｧｲﾙが見つかりませんでした"));
         // An entry that leads nowhere would fail the same way every time.
@@ -159,7 +184,11 @@ CommandResult CreateProject(const QString &chosen)
         return CommandResult::AskAgain;
     }
     const QString fileName = fileNameOf(path);
-    const WorkCopies copies(shellState().tempDir());
+    if (!nameFitsDerivedFiles(fileName)) {
+        say(nameTooLongMessage(), Icon::Warning);
+        return CommandResult::AskAgain;
+    }
+    const WorkCopies copies(common::tempDir());
     const QString leftover = copies.find(path);
     const bool exists = QFileInfo::exists(path);
     if (exists && !common::dialogs().yesNo(path + QStringLiteral("は既に存在します。上書きしますか？"),
@@ -172,7 +201,7 @@ CommandResult CreateProject(const QString &chosen)
         switch (common::dialogs().yesNoCancel(leftoverQuestion(), {}, Icon::Question)) {
         case Answer::Yes:
             if (!exists) {
-                if (!common::copyFileAtomic(leftover, path)) {
+                if (!db::copyDatabase(leftover, path)) {
                     say(path + QStringLiteral("の複写に失敗しました"), Icon::Critical);
                     return CommandResult::Failed;
                 }
@@ -199,17 +228,18 @@ CommandResult CreateProject(const QString &chosen)
     if (QFileInfo(path).isFile()) {
         recentFiles().AppSaveRecent(path, fileName);
     }
-    ShellState &state = shellState();
+    project::ProjectState &state = project::projectState();
     state.BukkenFile = path;
     state.NewFileFlag = 1;
+    state.fromLaterRelease = false;
     return CommandResult::Done;
 }
 
 void handOver(int newFileFlag)
 {
-    ShellState &state = shellState();
+    project::ProjectState &state = project::projectState();
     state.NewFileFlag = std::uint8_t(newFileFlag);
-    state.Main_Unload_F = QStringLiteral("0");
+    shellState().Main_Unload_F = QStringLiteral("0");
 }
 
 } // namespace qmz3::shell

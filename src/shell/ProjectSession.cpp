@@ -1,11 +1,13 @@
 #include "shell/ProjectSession.h"
 
-#include "common/AtomicFile.h"
 #include "common/Dialogs.h"
-#include "sheets/BukkenDB.h"
+#include "common/Paths.h"
+#include "db/DatabaseFiles.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
 #include "shell/FileRules.h"
+#include "shell/LaterRelease.h"
 #include "shell/RecentFiles.h"
-#include "shell/ShellState.h"
 #include "shell/WorkCopies.h"
 
 #include <QFileInfo>
@@ -39,17 +41,17 @@ void saveFailed(const QString &target)
 class ConnectionPause
 {
 public:
-    ConnectionPause() : m_wasOpen(sheets::bukken().isOpen())
+    ConnectionPause() : m_wasOpen(project::bukken().isOpen())
     {
         if (m_wasOpen) {
-            sheets::BukkenDB_Close();
+            project::BukkenDB_Close();
         }
     }
     ~ConnectionPause() { resume(); }
     void resume()
     {
         if (m_wasOpen && !m_resumed) {
-            sheets::BukkenDB_Open(shellState().WorkFile);
+            project::BukkenDB_Open(project::projectState().WorkFile);
         }
         m_resumed = true;
     }
@@ -61,21 +63,47 @@ private:
     bool m_resumed = false;
 };
 
-} // namespace
-
-bool SaveProject()
+// Whether the work copy may go over the DATA file: not over a file of a later release, not over a
+// read-only one, and over one that somebody else has written since it was taken only when the
+// user says so (otherwise the user may save under another name).
+bool mayOverwrite(const project::ProjectState &state)
 {
-    const ShellState &state = shellState();
+    if (state.fromLaterRelease) {
+        say(laterReleaseSaveMessage(), Icon::Warning, QStringLiteral("上書き保存"));
+        return false;
+    }
     if (isReadOnlyFile(state.BukkenFile)) {
         say(readOnlyMessage(), Icon::Warning, QStringLiteral("上書き保存"));
         return false;
     }
+    if (WorkCopies::changedSinceTaken(state.WorkFile, state.BukkenFile)) {
+        return common::dialogs().yesNo(changedElsewhereQuestion(state.BukkenFile),
+                                       QStringLiteral("上書き保存"), Icon::Warning, Answer::No);
+    }
+    return true;
+}
+
+} // namespace
+
+QString changedElsewhereQuestion(const QString &bukkenFile)
+{
+    return bukkenFile + QStringLiteral("は、開いた後に他で更新されています。上書きしますか？");
+}
+
+bool SaveProject()
+{
+    const project::ProjectState &state = project::projectState();
+    if (!mayOverwrite(state)) {
+        return false;
+    }
     ConnectionPause pause;
-    if (!common::copyFileAtomic(state.WorkFile, state.BukkenFile)) {
+    if (!db::copyDatabase(state.WorkFile, state.BukkenFile)) {
         pause.resume();
         saveFailed(state.BukkenFile);
         return false;
     }
+    // The DATA file now is what this work copy made it.
+    WorkCopies(common::tempDir()).recordOwner(state.WorkFile, state.BukkenFile);
     // A new project enters the recent list with its first save.
     recentFiles().AppSaveRecent(state.BukkenFile, fileNameOf(state.BukkenFile));
     return true;
@@ -83,7 +111,11 @@ bool SaveProject()
 
 CommandResult SaveProjectAs(const QString &chosen)
 {
-    ShellState &state = shellState();
+    project::ProjectState &state = project::projectState();
+    if (state.fromLaterRelease) {
+        say(laterReleaseSaveMessage(), Icon::Warning, QStringLiteral("名前を付けて保存"));
+        return CommandResult::Failed;
+    }
     QString path = chosen.trimmed();
     // A name typed without the extension gets it, as a new project does; otherwise the copy would
     // be a file that no project dialog lists.
@@ -92,6 +124,10 @@ CommandResult SaveProjectAs(const QString &chosen)
     }
     if (!IsInDataFolder(path)) {
         say(dataFolderMessage(), Icon::None);
+        return CommandResult::AskAgain;
+    }
+    if (!nameFitsDerivedFiles(fileNameOf(path))) {
+        say(nameTooLongMessage(), Icon::Warning, QStringLiteral("名前を付けて保存"));
         return CommandResult::AskAgain;
     }
     if (path == state.BukkenFile) {
@@ -110,7 +146,7 @@ CommandResult SaveProjectAs(const QString &chosen)
         }
     }
     ConnectionPause pause;
-    if (!common::copyFileAtomic(state.WorkFile, path)) {
+    if (!db::copyDatabase(state.WorkFile, path)) {
         pause.resume();
         saveFailed(path);
         return CommandResult::Failed;
@@ -118,13 +154,13 @@ CommandResult SaveProjectAs(const QString &chosen)
     // The work copy follows the new name. When the new name gives the same work path (the same
     // file name in another DATA folder) the work copy simply stays; another project's leftover
     // under the new name is never overwritten.
-    QString newWork = state.tempFile(fileNameOf(path));
+    QString newWork = common::tempFile(fileNameOf(path));
     if (newWork != state.WorkFile) {
         if (QFileInfo::exists(newWork)) {
             const QFileInfo info(fileNameOf(path));
             for (int n = 2; QFileInfo::exists(newWork); ++n) {
-                newWork = state.tempFile(info.completeBaseName() + u'~' + QString::number(n) + u'.' +
-                                         info.suffix());
+                newWork = common::tempFile(info.completeBaseName() + u'~' + QString::number(n) + u'.' +
+                                           info.suffix());
             }
         }
         if (WorkCopies::rename(state.WorkFile, newWork)) {
@@ -132,14 +168,14 @@ CommandResult SaveProjectAs(const QString &chosen)
         }
     }
     state.BukkenFile = path;
-    WorkCopies(state.tempDir()).recordOwner(state.WorkFile, path);
+    WorkCopies(common::tempDir()).recordOwner(state.WorkFile, path);
     recentFiles().AppSaveRecent(path, fileNameOf(path));
     return CommandResult::Done;
 }
 
 bool QueryCloseProject(bool otherWindowsOpen)
 {
-    ShellState &state = shellState();
+    project::ProjectState &state = project::projectState();
     if (otherWindowsOpen) {
         say(QStringLiteral("修正中の画面をすべて閉じてください。"), Icon::Warning, QStringLiteral("確認"));
         return false;
@@ -148,12 +184,11 @@ bool QueryCloseProject(bool otherWindowsOpen)
         const Answer a = common::dialogs().yesNoCancel(QStringLiteral("すべて保存しますか"),
                                                        QStringLiteral("確認"), Icon::Question);
         if (a == Answer::Yes) {
-            if (isReadOnlyFile(state.BukkenFile)) {
-                say(readOnlyMessage(), Icon::Warning, QStringLiteral("上書き保存"));
+            if (!mayOverwrite(state)) {
                 return false;
             }
             ConnectionPause pause;
-            if (!common::copyFileAtomic(state.WorkFile, state.BukkenFile)) {
+            if (!db::copyDatabase(state.WorkFile, state.BukkenFile)) {
                 // The work copy is the only copy of the edits: keep it and the project open.
                 pause.resume();
                 saveFailed(state.BukkenFile);

@@ -1,6 +1,8 @@
 #include "shell/WorkCopies.h"
 
 #include "common/AtomicFile.h"
+#include "db/DatabaseFiles.h"
+#include "project/ViewerCopies.h"
 #include "shell/FileRules.h"
 
 #include <QDir>
@@ -19,19 +21,55 @@ QString WorkCopies::recordPath(const QString &workFile)
     return workFile + QStringLiteral(".owner");
 }
 
-QString WorkCopies::ownerOf(const QString &workFile)
+namespace {
+
+// The owner record: the DATA file's path on the first line, its stamp on the second.
+QStringList recordLines(const QString &workFile)
 {
-    QFile f(recordPath(workFile));
+    QFile f(WorkCopies::recordPath(workFile));
     if (!f.open(QIODevice::ReadOnly)) {
         return {};
     }
-    return QString::fromUtf8(f.readAll()).trimmed();
+    return QString::fromUtf8(f.readAll()).split(u'\n');
+}
+
+} // namespace
+
+QString WorkCopies::ownerOf(const QString &workFile)
+{
+    return recordLines(workFile).value(0).trimmed();
+}
+
+QString WorkCopies::recordedStamp(const QString &workFile)
+{
+    return recordLines(workFile).value(1).trimmed();
+}
+
+QString WorkCopies::stampOf(const QString &file)
+{
+    const QFileInfo info(file);
+    if (!info.isFile()) {
+        return QStringLiteral("-");
+    }
+    return QString::number(info.size()) + u' ' + QString::number(info.lastModified().toMSecsSinceEpoch());
+}
+
+bool WorkCopies::changedSinceTaken(const QString &workFile, const QString &bukkenFile)
+{
+    // A DATA file that is gone has nothing to lose by a save.
+    const QString recorded = recordedStamp(workFile);
+    const QString now = stampOf(bukkenFile);
+    return !recorded.isEmpty() && now != QStringLiteral("-") && recorded != now;
 }
 
 bool WorkCopies::belongsTo(const QString &workFile, const QString &bukkenFile) const
 {
     const QString owner = ownerOf(workFile);
-    return owner.isEmpty() || owner == normalisedProjectPath(bukkenFile);
+    if (owner.isEmpty()) {
+        // A copy of the other-project viewer has no owner either, and is never anybody's work.
+        return !project::isViewerCopyName(fileNameOf(workFile));
+    }
+    return owner == normalisedProjectPath(bukkenFile);
 }
 
 QString WorkCopies::find(const QString &bukkenFile) const
@@ -72,22 +110,28 @@ QString WorkCopies::pathFor(const QString &bukkenFile) const
     }
 }
 
-bool WorkCopies::recordOwner(const QString &workFile, const QString &bukkenFile) const
+bool WorkCopies::recordOwner(const QString &workFile, const QString &bukkenFile, bool keepStamp) const
 {
+    QString stamp = keepStamp && ownerOf(workFile) == normalisedProjectPath(bukkenFile)
+                        ? recordedStamp(workFile)
+                        : QString();
+    if (stamp.isEmpty()) {
+        stamp = stampOf(bukkenFile);
+    }
     const QString record = recordPath(workFile);
     const QString scratch = common::scratchPathFor(record);
     QFile f(scratch);
     if (!f.open(QIODevice::WriteOnly)) {
         return false;
     }
-    f.write(normalisedProjectPath(bukkenFile).toUtf8());
+    f.write((normalisedProjectPath(bukkenFile) + u'\n' + stamp).toUtf8());
     f.close();
     return common::replaceWithScratch(scratch, record);
 }
 
 bool WorkCopies::remove(const QString &workFile)
 {
-    if (QFileInfo::exists(workFile) && !QFile::remove(workFile)) {
+    if (!db::removeDatabase(workFile)) {
         return false;
     }
     QFile::remove(recordPath(workFile));
@@ -99,7 +143,8 @@ bool WorkCopies::rename(const QString &from, const QString &to)
     if (from == to) {
         return true;
     }
-    if (QFileInfo::exists(to) || !QFile::rename(from, to)) {
+    // A journal left beside the work copy is rolled back first; it would not follow the rename.
+    if (QFileInfo::exists(to) || !db::recoverDatabase(from) || !QFile::rename(from, to)) {
         return false;
     }
     QFile::remove(recordPath(to));

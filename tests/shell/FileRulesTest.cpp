@@ -1,10 +1,12 @@
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
 #include "shell/FileRules.h"
 #include "shell/RecentFiles.h"
 #include "shell/SingleInstance.h"
 
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 using namespace qmz3;
 using namespace qmz3::shell;
@@ -67,6 +69,22 @@ TEST(NewNameCheck, TypedAndPastedNames)
         EXPECT_EQ(n.check, c.check) << c.typed;
         EXPECT_EQ(n.path, QString::fromUtf8(c.path)) << c.typed;
     }
+    // A name leaves room for the files derived from it: 208 bytes with the extension at most.
+    const struct
+    {
+        QString typed;
+        NewNameCheck check;
+    } lengths[] = {
+        {QString(204, u'B'), NewNameCheck::Ok},
+        {QString(205, u'B'), NewNameCheck::TooLong},
+        {QString(68, u'築'), NewNameCheck::Ok}, // three bytes each
+        {QString(69, u'築'), NewNameCheck::TooLong},
+        {QString(69, u'築') + QStringLiteral(".SD3"), NewNameCheck::TooLong},
+    };
+    for (const auto &c : lengths) {
+        EXPECT_EQ(checkNewName(folder, QStringLiteral("A"), c.typed).check, c.check) << c.typed.size();
+    }
+    EXPECT_EQ(newNameMessage(NewNameCheck::TooLong), nameTooLongMessage());
     for (const QChar c : QStringLiteral("\"*./:;<>?\\|")) {
         EXPECT_TRUE(isRefusedNameChar(c)) << QString(c).toStdString();
     }
@@ -137,6 +155,54 @@ TEST(SingleInstance, ASecondProgramFindsTheLockTaken)
     EXPECT_EQ(lockSingleInstance(temp), nullptr);
     first.reset();
     EXPECT_NE(lockSingleInstance(temp), nullptr) << "free again once the first program has ended";
+}
+
+TEST(SingleInstance, ATempFolderTheProgramCannotUseIsReportedNotTakenForAnotherProgram)
+{
+    const struct
+    {
+        const char *what;
+        bool asFile;    // TEMP is a file
+        bool readOnly;  // TEMP is a folder without write permission
+        bool staleLock; // a lock left by a program that died before the folder became read-only
+    } cases[] = {
+        {"TEMP is a file", true, false, false},
+        {"TEMP is read-only", false, true, false},
+        {"TEMP is read-only with a lock left in it", false, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.readOnly && ::geteuid() == 0) {
+            continue; // the superuser writes into any folder
+        }
+        QTemporaryDir dir;
+        const QString temp = dir.filePath(QStringLiteral("QMZ3/ST/TEMP"));
+        QDir().mkpath(QFileInfo(temp).absolutePath());
+        if (c.asFile) {
+            QFile f(temp);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        } else {
+            QDir().mkpath(temp);
+            if (c.staleLock) {
+                QFile lock(temp + QStringLiteral("/.qmz3st.lock"));
+                ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+                lock.write("999999\nqmz3st\n\n");
+            }
+            QFile::setPermissions(temp, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+        QString problem;
+        EXPECT_EQ(lockSingleInstance(temp, &problem), nullptr);
+        EXPECT_EQ(problem, tempFolderMessage(temp));
+        QFile::setPermissions(temp, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    // Another program holding the lock is no problem of the folder.
+    QTemporaryDir dir;
+    const QString temp = dir.filePath(QStringLiteral("TEMP"));
+    auto first = lockSingleInstance(temp);
+    ASSERT_NE(first, nullptr);
+    QString problem = QStringLiteral("unset");
+    EXPECT_EQ(lockSingleInstance(temp, &problem), nullptr);
+    EXPECT_EQ(problem, QString());
 }
 
 } // namespace

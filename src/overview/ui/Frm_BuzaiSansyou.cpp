@@ -1,13 +1,14 @@
 #include "overview/ui/Frm_BuzaiSansyou.h"
 
+#include "common/Paths.h"
 #include "common/ui/FormRegistry.h"
+#include "common/ui/MdiFrame.h"
 #include "common/ui/PlatformUi.h"
 #include "overview/BuzaiRefData.h"
 #include "overview/BuzaiTransfer.h"
 #include "overview/OverviewState.h"
 #include "overview/ui/SheetTarget.h"
-#include "shell/ShellState.h"
-#include "shell/ui/MDIFrm_STMENU.h"
+#include "project/ProjectState.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -74,8 +75,8 @@ Frm_BuzaiSansyou::Frm_BuzaiSansyou(bool master, QWidget *parent) : QDialog(paren
     resize(360, 658);
     move(687, 81);
 
-    const shell::ShellState &s = shell::shellState();
-    m_cn.open(master ? s.mstFile(QStringLiteral("鉄骨部材マスター.SD3")) : s.WorkFile,
+    const project::ProjectState &s = project::projectState();
+    m_cn.open(master ? common::mstFile(QStringLiteral("鉄骨部材マスター.SD3")) : s.WorkFile,
               db::Connection::Mode::ReadOnly);
 
     auto *layout = new QVBoxLayout(this);
@@ -316,7 +317,7 @@ void Frm_BuzaiSansyou::closeEvent(QCloseEvent *event)
 {
     QDialog::closeEvent(event);
     if (!m_master) {
-        if (auto *frame = shell::MDIFrm_STMENU::instance()) {
+        if (auto *frame = common::MdiFrame::instance()) {
             frame->SetMdiMenuState(objectName(), 1);
         }
     }
@@ -326,7 +327,7 @@ void Frm_BuzaiSansyou::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
     if (!m_master && event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        if (auto *frame = shell::MDIFrm_STMENU::instance()) {
+        if (auto *frame = common::MdiFrame::instance()) {
             frame->SetMdiMenuState(objectName(), 0);
         }
     }

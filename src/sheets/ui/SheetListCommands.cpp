@@ -1,7 +1,8 @@
 #include "sheets/ui/SheetListCommands.h"
 
 #include "common/ui/FormRegistry.h"
-#include "sheets/BukkenDB.h"
+#include "common/ui/MdiFrame.h"
+#include "project/ProjectDb.h"
 #include "sheets/MemberSearch.h"
 #include "sheets/SheetLists.h"
 #include "sheets/SheetNav.h"
@@ -13,7 +14,6 @@
 #include "sheets/ui/Frm_部材検索置換.h"
 #include "sheets/ui/SheetGrid.h"
 #include "sheets/ui/SheetHooks.h"
-#include "shell/ui/MDIFrm_STMENU.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -25,7 +25,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The take-off window as the frame opens it: once, as an MDI child, in front.
-Frm_C1B *showTakeOffWindow(shell::MDIFrm_STMENU *frame)
+Frm_C1B *showTakeOffWindow(common::MdiFrame *frame)
 {
     Frm_C1B *w = Frm_C1B::ActiveC1B();
     if (!w) {
@@ -43,20 +43,20 @@ Frm_C1B *showTakeOffWindow(shell::MDIFrm_STMENU *frame)
 
 } // namespace
 
-void installSheetListWindows(shell::MDIFrm_STMENU &mdi)
+void installSheetListWindows(common::MdiFrame &mdi)
 {
     searchCriteria() = SearchCriteria();
     TakeOffWindowLink &link = takeOffWindowLink();
     if (!link.referenceWindowLoaded) {
         link.referenceWindowLoaded = [] { return common::Form_IsLoaded(u"Frm_部材参照"_s); };
     }
-    shell::MDIFrm_STMENU *frame = &mdi;
+    common::MdiFrame *frame = &mdi;
     // The sheet windows' 拾い一覧 / リスト一覧 and 他拾い参照 buttons; the window has committed its
     // sheet before and shows whatever the list left in its document after.
     SheetHooks &hooks = sheetHooks();
     hooks.indexList = [](SheetWindow *w, int kind) {
         const IndexHost host{&w->document(), {}};
-        if (kind == SlotC1) {
+        if (kind == project::SlotC1) {
             Frm_C1_INDEX::Display(w->project(), w->lists(), host, w);
         } else {
             Frm_D1_INDEX::Display(w->project(), w->lists(), host, w);
@@ -77,7 +77,7 @@ void installSheetListWindows(shell::MDIFrm_STMENU &mdi)
             }
         }
         if (sheetHooks().indexList) {
-            sheetHooks().indexList(w, SlotC1);
+            sheetHooks().indexList(w, project::SlotC1);
         }
         w->showDocument();
     });
@@ -99,7 +99,7 @@ void installSheetListWindows(shell::MDIFrm_STMENU &mdi)
         }
     };
     mdi.setCommand(u"Frm_部材検索置換"_s,
-                   [frame] { Frm_部材検索置換::Display(bukken(), sheetLists(), frame); });
+                   [frame] { Frm_部材検索置換::Display(project::bukken(), sheetLists(), frame); });
 }
 
 } // namespace qmz3::sheets

@@ -1,0 +1,100 @@
+#include "app/ShellApp.h"
+
+#include "calc/SheetDocumentCalc.h"
+#include "checks/ui/ErrorWindowCommands.h"
+#include "common/ui/PlatformUi.h"
+#include "overview/OverviewState.h"
+#include "overview/ui/OverviewWindows.h"
+#include "project/ProjectDb.h"
+#include "sheets/ui/FindingJump.h"
+#include "sheets/ui/SheetHooks.h"
+#include "sheets/ui/SheetListCommands.h"
+#include "sheets/ui/SheetWindowCommands.h"
+#include "shell/LauncherChecks.h"
+#include "shell/NotYetAvailable.h"
+#include "shell/ui/CalcRunCommand.h"
+#include "shell/ui/Frm_STMAIN.h"
+#include "shell/ui/Frm_filejyouhou.h"
+#include "shell/ui/MDIFrm_STMENU.h"
+
+#include <QStringList>
+
+namespace qmz3::app {
+
+namespace {
+
+const QStringList &notYetBuiltFrameCommands()
+{
+    // 印刷 (menu, Ctrl+P and the 印刷 button), 部材マスター編集 (menu and the 部材編集 button), the
+    // calculation and fillet settings, and the windows that ドッキング and 参照リスト open after
+    // their own steps.
+    static const QStringList items = {QStringLiteral("mnu_IINSATU"),       QStringLiteral("mnu_MST_HENSYUU"),
+                                      QStringLiteral("mnu_KEISANJYOUKEN"), QStringLiteral("mnu_SUMINIKU"),
+                                      QStringLiteral("Frm_Dokkingu"),      QStringLiteral("Frm_D1B_MST")};
+    return items;
+}
+
+} // namespace
+
+void showLauncher()
+{
+    shell::Frm_STMAIN::setProjectWindowFactory(&openProjectWindow);
+    auto *launcher = new shell::Frm_STMAIN;
+    launcher->Form_Load();
+    common::showMaximizedOnScreen(launcher);
+}
+
+void installSheetCalculation()
+{
+    sheets::sheetHooks().calcSheet = [](project::ProjectDb &project, sheets::SheetDocument &document,
+                                        const sheets::SheetLists &lists) {
+        const calc::SheetCalcResult result = calc::CalcSheetDocument(project.cn, document, lists);
+        sheets::SheetCalculation shown;
+        shown.ok = result.ok;
+        shown.error = result.error;
+        for (const calc::SheetRowResult &row : result.rows) {
+            shown.rows.append({row.touched, row.quantityRed, row.weightRed, row.stars});
+        }
+        return shown;
+    };
+}
+
+bool openProjectWindow()
+{
+    auto *mdi = new shell::MDIFrm_STMENU;
+    // Commands whose windows do not exist yet say so; an installer below that provides one
+    // replaces its entry.
+    for (const QString &item : notYetBuiltFrameCommands()) {
+        mdi->setCommand(item, &shell::notYetAvailable);
+    }
+    mdi->setCommand(QStringLiteral("mnu_filejyouhou"), [mdi] {
+        common::SetMousePos(0, 0);
+        shell::Frm_filejyouhou(mdi).exec();
+    });
+    // The editing windows of the project connect themselves to the frame's menus and buttons.
+    overview::ui::connectOverviewCommands(*mdi);
+    sheets::installSheetWindows(*mdi);
+    sheets::installSheetListWindows(*mdi);
+    checks::installErrorWindows(*mdi, [] { return overview::overviewState().GamenId; });
+    sheets::installFindingJump(*mdi);
+    installSheetCalculation();
+    // Until a print command exists, the run tells its end without the print question.
+    shell::installCalcRun(*mdi, {}, true);
+    mdi->onReturnToLauncher = [mdi] {
+        mdi->deleteLater();
+        showLauncher();
+    };
+    if (!mdi->loadProject()) {
+        delete mdi;
+        return false;
+    }
+    return true;
+}
+
+void afterSplash()
+{
+    showLauncher();
+    shell::AfterSplashChecks();
+}
+
+} // namespace qmz3::app

@@ -1,0 +1,219 @@
+#include "common/Progress.h"
+#include "common/ui/FormRegistry.h"
+#include "db/Connection.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
+#include "shell/NotYetAvailable.h"
+#include "shell/RecentFiles.h"
+#include "shell/ShellState.h"
+#include "shell/ui/Frm_M.h"
+#include "shell/ui/MDIFrm_STMENU.h"
+#include "app/ShellApp.h"
+#include "support/QtPrint.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempRoot.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+using namespace qmz3;
+using Answer = common::Dialogs::Answer;
+using Icon = common::Dialogs::Icon;
+
+namespace {
+
+// The real progress window, noting whether it was on screen when a run started a step and when
+// the run unloaded it.
+class WatchedProgress : public shell::Frm_M
+{
+public:
+    void M_Start(const QString &title1, const QString &title2, std::int32_t max,
+                 std::uint8_t comType) override
+    {
+        shell::Frm_M::M_Start(title1, title2, max, comType);
+        if (title1.isEmpty()) {
+            return;
+        }
+        ++steps;
+        visibleInSteps = visibleInSteps && isVisible();
+    }
+    void unload() override
+    {
+        shell::Frm_M::unload();
+        ++unloads;
+    }
+    int steps = 0;
+    bool visibleInSteps = true;
+    int unloads = 0;
+};
+
+// A project as a user types it: floors 1 to R, the member kinds the check requires and one
+// column taken off with one H section.
+const char *const OneColumn = R"SQL(
+INSERT INTO "物件概要１" ("キー", "延床面積", "延容積") VALUES (1, 100, 0);
+INSERT INTO "物件概要２部位" VALUES (1, '柱', 2, 1);
+INSERT INTO "物件概要２材質" VALUES ('A', 'SS400', 1);
+INSERT INTO "節階基準" ("キー", "階", "節", "ＳＥＱ") VALUES
+  (1, ' 1', ' 1', '    1'), (2, ' 2', '  ', '    2'), (3, 'R ', ' 2', '    3');
+INSERT INTO "物件材種マスター" ("分類コード", "材種コード", "材種名称", "単位コード", "ロス率", "出力順") VALUES
+  (1, 'BH', 'ビルトＨ', '1', 0, 10), (1, 'BT', 'ビルトＴ', '1', 0, 11), (1, 'TH', 'ＴＨ', '1', 0, 12),
+  (1, 'BB', 'ＢＢ', '1', 0, 13), (1, 'BX', 'ＢＸ', '1', 0, 14), (1, 'BY', 'ＢＹ', '1', 0, 15),
+  (1, 'PL', '鋼板', '2', 0, 16), (2, 'TS', 'ＴＳ', '0', 0, 20), (2, 'HT', 'ＨＴ', '0', 0, 21),
+  (2, 'BN', 'ＢＮ', '0', 0, 22), (2, 'AB', 'ＡＢ', '0', 0, 23), (2, 'AL', 'ＡＬ', '0', 0, 24),
+  (2, 'AR', 'ＡＲ', '0', 0, 25), (1, 'H', 'Ｈ形鋼', '1', 3, 1);
+INSERT INTO "物件材料マスター" ("材種コード", "サイズＡ", "サイズＢ", "サイズＣ", "サイズＤ", "単位重量") VALUES
+  ('H', 200, 100, 5.5, 8, 21.3);
+INSERT INTO "計算情報" ("キー", "隅肉サイズ機能") VALUES (1, 0);
+INSERT INTO "拾い（Ｃ１）" ("キー", "出力順キー", "部位", "節", "階（１）", "階（２）", "記号", "部分名称", "ＳＥＱ") VALUES
+  (1, 1, ' 1', '  ', ' 1', ' 2', 'C1        ', '          ', '    1');
+INSERT INTO "拾い（Ｃ９）" ("リンクキー", "明細キー", "材質継手コード", "材種コード", "サイズＡ", "サイズＢ",
+  "サイズＣ", "サイズＤ", "寸法Ｌ", "個所", "ＳＥＱ") VALUES
+  (1, 1, 'A', 'H', ' 2000', ' 1000', '  55', '  80', '  3000', '  2', '    2');
+)SQL";
+
+// The project window as the launcher opens it (openProjectWindow), on a project made from the
+// shipped template with its work copy in TEMP.
+class ProjectWindowWiringTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        shell::resetShellState(m_root.root());
+        shell::setRecentFiles(std::make_unique<shell::RecentFiles>(
+            std::make_unique<QSettings>(m_root.path(QStringLiteral("recent.ini")), QSettings::IniFormat)));
+        freshProject();
+        common::setProgress(&progress);
+    }
+    void TearDown() override
+    {
+        closeWindow();
+        common::setProgress(nullptr);
+        shell::setRecentFiles({});
+        shell::resetShellState();
+    }
+    // The project and its work copy as the template makes them.
+    void freshProject()
+    {
+        project::ProjectState &s = project::projectState();
+        s.BukkenFile = m_root.path(QStringLiteral("QMZ3/ST/DATA/テストビル.SD3"));
+        s.WorkFile = m_root.path(QStringLiteral("QMZ3/ST/TEMP/テストビル.SD3"));
+        const QString tpl = m_root.path(QStringLiteral("QMZ3/MST/鉄骨空ＤＢ.SD3"));
+        for (const QString &f : {s.BukkenFile, s.WorkFile}) {
+            QFile::remove(f);
+            ASSERT_TRUE(QFile::copy(tpl, f));
+            QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
+        }
+    }
+    void closeWindow()
+    {
+        delete shell::MDIFrm_STMENU::instance();
+        QApplication::processEvents();
+        if (project::bukken().isOpen()) {
+            project::BukkenDB_Close();
+        }
+    }
+    shell::MDIFrm_STMENU *openWindow()
+    {
+        EXPECT_TRUE(app::openProjectWindow());
+        return shell::MDIFrm_STMENU::instance();
+    }
+
+    test::TempRoot m_root;
+    WatchedProgress progress;
+};
+
+TEST_F(ProjectWindowWiringTest, CalculationShowsItsProgressAndTellsHowItEnded)
+{
+    const struct
+    {
+        const char *what;
+        const char *input; // SQL run on the work copy before the window opens
+        QString end;
+        bool errorListShown;
+    } cases[] = {
+        {"a project without floors or members", "",
+         QStringLiteral("入力エラーがあるため、計算を中止します。"), true},
+        {"a project taken off without a fault", OneColumn, QStringLiteral("計算が終了しました。"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        closeWindow();
+        freshProject();
+        progress.steps = progress.unloads = 0;
+        progress.visibleInSteps = true;
+        if (*c.input) {
+            db::Connection cn;
+            ASSERT_TRUE(cn.open(project::projectState().WorkFile));
+            ASSERT_TRUE(cn.execScript(QString::fromUtf8(c.input))) << cn.lastError().toStdString();
+        }
+        shell::MDIFrm_STMENU *w = openWindow();
+        ASSERT_NE(w, nullptr);
+        test::ScriptedDialogs dialogs{Answer::Ok};
+        w->trigger(QStringLiteral("mnu_KKEISAN"));
+        ASSERT_EQ(dialogs.texts(), (QStringList{QStringLiteral("計算処理を開始しますか"), c.end}));
+        EXPECT_EQ(dialogs.messages()[1].icon, Icon::Information);
+        EXPECT_TRUE(dialogs.messages()[1].title.isEmpty()) << "the application's title";
+        EXPECT_GT(progress.steps, 0);
+        EXPECT_TRUE(progress.visibleInSteps) << "the progress window is on screen while the run works";
+        EXPECT_EQ(progress.unloads, 1);
+        EXPECT_FALSE(progress.isVisible());
+        EXPECT_EQ(common::loadedForm(QStringLiteral("Frm_ErrorList")) != nullptr, c.errorListShown);
+    }
+}
+
+TEST_F(ProjectWindowWiringTest, CommandsWithoutTheirWindowSaySo)
+{
+    shell::MDIFrm_STMENU *w = openWindow();
+    ASSERT_NE(w, nullptr);
+    const struct
+    {
+        const char *what;
+        const char *control; // a menu item or a button
+    } cases[] = {
+        {"印刷(P)... and Ctrl+P", "mnu_IINSATU"}, {"the 印刷 button", "Command11"},
+        {"部材ﾏｽﾀｰ編集", "mnu_MST_HENSYUU"},      {"the 部材編集 button", "Command8"},
+        {"計算条件設定", "mnu_KEISANJYOUKEN"},    {"隅肉ｻｲｽﾞ設定", "mnu_SUMINIKU"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScriptedDialogs dialogs;
+        const QString name = QString::fromLatin1(c.control);
+        if (auto *action = w->findChild<QAction *>(name)) {
+            action->trigger();
+        } else {
+            auto *button = w->findChild<QPushButton *>(name);
+            ASSERT_NE(button, nullptr);
+            button->setEnabled(true); // as in the windows that enable it
+            button->click();
+        }
+        ASSERT_EQ(dialogs.texts(), QStringList{shell::notYetAvailableText()});
+        EXPECT_EQ(dialogs.messages()[0].icon, Icon::Information);
+        EXPECT_TRUE(dialogs.messages()[0].title.isEmpty()) << "the application's title";
+    }
+}
+
+// 名前を付けて保存 with a name typed without the extension.
+TEST_F(ProjectWindowWiringTest, SaveAsAddsTheExtension)
+{
+    shell::MDIFrm_STMENU *w = openWindow();
+    ASSERT_NE(w, nullptr);
+    const QString typed = m_root.path(QStringLiteral("QMZ3/ST/DATA/テストビル"));
+    test::ScriptedDialogs dialogs;
+    dialogs.scriptFiles({typed, m_root.path(QStringLiteral("QMZ3/ST/DATA/別館"))});
+    w->trigger(QStringLiteral("mnu_SAVE"));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("同じ名前は入力できません。")});
+    EXPECT_EQ(dialogs.fileDialogs().size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(typed));
+    EXPECT_EQ(project::projectState().BukkenFile, m_root.path(QStringLiteral("QMZ3/ST/DATA/別館.SD3")));
+    EXPECT_TRUE(QFileInfo::exists(project::projectState().BukkenFile));
+    EXPECT_EQ(shell::recentFiles().entry(1).fullPath, project::projectState().BukkenFile);
+}
+
+} // namespace

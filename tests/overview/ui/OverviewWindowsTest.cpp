@@ -1,0 +1,467 @@
+#include "overview/ui/OverviewWindows.h"
+#include "common/ui/FormRegistry.h"
+#include "db/Connection.h"
+#include "overview/OverviewState.h"
+#include "overview/ui/Frm_Bunrui.h"
+#include "overview/ui/Frm_BuzaiSansyou.h"
+#include "overview/ui/Frm_G1.h"
+#include "overview/ui/Frm_Gusset.h"
+#include "overview/ui/Frm_SetsuKaiKijun.h"
+#include "overview/ui/Frm_ShapePicker.h"
+#include "overview/ui/SetsuKaiModel.h"
+#include "overview/ui/SheetPickers.h"
+#include "overview/ui/SheetTarget.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
+#include "sheets/SheetCalculators.h"
+#include "sheets/SheetDocument.h"
+#include "sheets/SheetLists.h"
+#include "shell/CreateBukkenData.h"
+#include "shell/ShellState.h"
+#include "shell/ui/MDIFrm_STMENU.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempRoot.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace qmz3;
+using namespace Qt::StringLiterals;
+using Answer = common::Dialogs::Answer;
+
+namespace {
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+template <typename T> T *field(QWidget *form, const QString &name)
+{
+    T *w = form->findChild<T *>(name);
+    EXPECT_NE(w, nullptr) << qPrintable(name);
+    return w;
+}
+
+// A new project created from the staged files, as the launcher hands it to the editing window.
+class OverviewWindows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        shell::resetShellState(m_root.root());
+        overview::resetOverviewState();
+        ASSERT_TRUE(shell::CreateBukkenData(u"新築.SD3"_s));
+        project::projectState().BukkenFile = m_root.path(u"QMZ3/ST/DATA/新築.SD3"_s);
+        m_dialogs.clear();
+    }
+    void TearDown() override
+    {
+        overview::ui::setSheetTargetResolver({});
+        QList<QPointer<QWidget>> forms;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName().startsWith(u"Frm_"_s)) {
+                forms << w;
+            }
+        }
+        for (const QPointer<QWidget> &w : forms) {
+            delete w.data();
+        }
+        if (project::bukken().isOpen()) {
+            project::BukkenDB_Close();
+        }
+        shell::resetShellState();
+    }
+    QVariant scalar(const QString &sql) { return project::bukken().cn.scalar(sql); }
+
+    test::TempRoot m_root;
+    test::ScriptedDialogs m_dialogs;
+};
+
+TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
+{
+    project::projectState().NewFileFlag = 1;
+    shell::MDIFrm_STMENU frame;
+    overview::ui::connectOverviewCommands(frame);
+    ASSERT_TRUE(frame.loadProject());
+
+    auto *g1 = qobject_cast<overview::ui::Frm_G1 *>(common::loadedForm(u"Frm_G1"_s));
+    ASSERT_NE(g1, nullptr);
+    EXPECT_EQ(overview::overviewState().GamenId, u"G1"_s);
+    EXPECT_EQ(field<QLineEdit>(g1, u"KMEI"_s)->text(), u"新築"_s);
+    EXPECT_EQ(field<QComboBox>(g1, u"YOUTO"_s)->count(), 100); // ten blanks and the shipped uses
+    field<QComboBox>(g1, u"YOUTO"_s)->setCurrentIndex(1);
+    field<QLineEdit>(g1, u"Text1(0)"_s)->setText(u"1"_s);
+    field<QLineEdit>(g1, u"Text1(1)"_s)->setText(u"2"_s);
+    field<QLineEdit>(g1, u"K_MENSEKI"_s)->setText(u"250.5"_s);
+    field<QLineEdit>(g1, u"Y_MENSEKI"_s)->setText(u"800"_s);
+    field<QLineEdit>(g1, u"N_YOUSEKI"_s)->clear();
+
+    // No to the blank-area question keeps the screen open and the guided entry where it is.
+    m_dialogs.script({Answer::No});
+    g1->closeScreen();
+    flushDeletes();
+    ASSERT_TRUE(common::Form_IsLoaded(u"Frm_G1"_s));
+    EXPECT_FALSE(common::Form_IsLoaded(u"Frm_G2"_s));
+    EXPECT_TRUE(frame.isControlEnabled(u"mnu_G1"_s)); // still the guided menus of the open screen
+    EXPECT_FALSE(frame.isControlEnabled(u"mnu_G2"_s));
+
+    m_dialogs.script({Answer::Yes});
+    g1->closeScreen();
+    flushDeletes();
+    EXPECT_FALSE(common::Form_IsLoaded(u"Frm_G1"_s));
+    QWidget *g2 = common::loadedForm(u"Frm_G2"_s);
+    ASSERT_NE(g2, nullptr);
+    EXPECT_EQ(overview::overviewState().GamenId, u"G2"_s);
+    EXPECT_EQ(scalar(u"SELECT \"延容積\" FROM \"物件概要１\""_s).toDouble(), 1.0);
+    EXPECT_EQ(scalar(u"SELECT \"用途名称\" FROM \"物件概要１\""_s).toString(), u"事務所"_s);
+    EXPECT_EQ(
+        scalar(u"SELECT group_concat(\"階\", ',') FROM (SELECT \"階\" FROM \"節階基準\" ORDER BY \"キー\")"_s)
+            .toString(),
+        u"B1, 1, 2,R "_s);
+
+    // A renamed material shows in both default lists as soon as its box is left.
+    auto *zaiD = field<QComboBox>(g2, u"cmbZai(4)"_s);
+    zaiD->setEditText(u"SN490B"_s);
+    QFocusEvent left(QEvent::FocusOut);
+    QApplication::sendEvent(zaiD, &left);
+    EXPECT_EQ(field<QComboBox>(g2, u"Combo1"_s)->itemText(4), u"D:SN490B"_s);
+    EXPECT_EQ(field<QComboBox>(g2, u"Combo2"_s)->itemText(4), u"D:SN490B"_s);
+    field<QCheckBox>(g2, u"chkZai(1)"_s)->setChecked(true);
+    field<QComboBox>(g2, u"Combo1"_s)->setCurrentIndex(2);
+    field<QComboBox>(g2, u"Combo2"_s)->setCurrentIndex(1);
+    field<QCheckBox>(g2, u"chkBui(1)"_s)->setChecked(true);
+    field<QComboBox>(g2, u"cmbBuiS(1)"_s)->setCurrentIndex(0);
+    static_cast<overview::ui::OverviewScreen *>(g2)->closeScreen();
+    flushDeletes();
+    EXPECT_EQ(m_dialogs.texts().last(), u"部位を選択した場合は、節階区分も選択してください。"_s);
+    ASSERT_TRUE(common::Form_IsLoaded(u"Frm_G2"_s));
+    field<QComboBox>(g2, u"cmbBuiS(1)"_s)->setCurrentIndex(2);
+    static_cast<overview::ui::OverviewScreen *>(g2)->closeScreen();
+    flushDeletes();
+
+    QWidget *g3 = common::loadedForm(u"Frm_G3"_s);
+    ASSERT_NE(g3, nullptr);
+    EXPECT_EQ(project::projectState().NewFileFlag, 0);
+    EXPECT_TRUE(field<QCheckBox>(g3, u"chkTos(1)"_s)->isChecked());
+    static_cast<overview::ui::OverviewScreen *>(g3)->closeScreen();
+    flushDeletes();
+    EXPECT_FALSE(common::Form_IsLoaded(u"Frm_G3"_s));
+    EXPECT_EQ(scalar(u"SELECT \"使用区分\" FROM \"物件概要２材質\" WHERE \"材質コード\" = 'B'"_s).toInt(), 1);
+    EXPECT_EQ(scalar(u"SELECT \"材質名称\" FROM \"物件概要２材質\" WHERE \"材質コード\" = 'D'"_s).toString(),
+              u"SN490B"_s);
+    EXPECT_EQ(scalar(u"SELECT \"使用区分\" FROM \"物件概要３塗装\" WHERE \"塗装コード\" = 1"_s).toInt(), 1);
+
+    // Later openings no longer lead on, and the floor list stays the user's.
+    frame.trigger(u"mnu_G1"_s);
+    auto *again = qobject_cast<overview::ui::Frm_G1 *>(common::loadedForm(u"Frm_G1"_s));
+    ASSERT_NE(again, nullptr);
+    field<QLineEdit>(again, u"Text1(2)"_s)->setText(u"1"_s);
+    again->closeScreen();
+    flushDeletes();
+    EXPECT_FALSE(common::Form_IsLoaded(u"Frm_G2"_s));
+    EXPECT_EQ(scalar(u"SELECT count(*) FROM \"節階基準\""_s).toInt(), 4);
+}
+
+TEST_F(OverviewWindows, EnterWalksTheFieldRingBothWays)
+{
+    ASSERT_TRUE(project::BukkenDB_Open(project::projectState().WorkFile));
+    const struct
+    {
+        overview::GuidedEntry::Screen screen;
+        QString from;
+        bool shift;
+        QString to;
+    } cases[] = {
+        {overview::GuidedEntry::Screen::G1, u"K_NO_Y"_s, false, u"K_NO_M"_s},
+        {overview::GuidedEntry::Screen::G1, u"K_NO_Y"_s, true, u"N_YOUSEKI"_s},
+        {overview::GuidedEntry::Screen::G1, u"N_YOUSEKI"_s, false, u"K_NO_Y"_s},
+        {overview::GuidedEntry::Screen::G2, u"cmbZai(1)"_s, true, u"imKRui(16)"_s},
+        {overview::GuidedEntry::Screen::G2, u"Combo2"_s, false, u"cmbBuiM(1)"_s},
+        {overview::GuidedEntry::Screen::G3, u"cmbTai(1)"_s, true, u"cmbTos(9)"_s},
+        {overview::GuidedEntry::Screen::G3, u"cmbTai(9)"_s, false, u"cmbTos(1)"_s},
+    };
+    for (const auto &c : cases) {
+        QWidget *w = overview::ui::displayScreen(c.screen);
+        ASSERT_NE(w, nullptr);
+        QApplication::setActiveWindow(w);
+        QWidget *from = w->findChild<QWidget *>(c.from);
+        ASSERT_NE(from, nullptr) << qPrintable(c.from);
+        from->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return,
+                        c.shift ? Qt::ShiftModifier : Qt::NoModifier);
+        QWidget *focus = QApplication::focusWidget();
+        while (focus && !focus->objectName().contains(u'_') && !focus->objectName().contains(u'(') &&
+               focus->objectName() != u"Combo2"_s) {
+            focus = focus->parentWidget(); // an editable combo box focuses its line edit
+        }
+        ASSERT_NE(focus, nullptr) << qPrintable(c.from);
+        EXPECT_EQ(focus->objectName(), c.to) << qPrintable(c.from) << (c.shift ? " with Shift" : "");
+    }
+}
+
+TEST_F(OverviewWindows, NameBoxesTakeTypedTextUpToTheStoredWidthAtWholeCharacters)
+{
+    ASSERT_TRUE(sheets::BukkenDB_Open(shell::shellState().WorkFile));
+    const QString ascii39 = QString(39, u'A');
+    const struct
+    {
+        overview::GuidedEntry::Screen screen;
+        QString box;
+        QString typed;
+        QString shown;
+    } cases[] = {
+        {overview::GuidedEntry::Screen::G1, u"KMEI"_s, ascii39 + u"棟A"_s, ascii39 + u"A"_s},
+        {overview::GuidedEntry::Screen::G2, u"cmbZai(1)"_s, u"SS400構造"_s, u"SS400構"_s},
+        {overview::GuidedEntry::Screen::G2, u"cmbBuiM(3)"_s, u"ABCDEFGHIJKLMNO柱"_s, u"ABCDEFGHIJKLMNO"_s},
+        {overview::GuidedEntry::Screen::G2, u"imKRui(2)"_s, u"錆止め塗装（工場）"_s, u"錆止め塗装（工場"_s},
+        {overview::GuidedEntry::Screen::G3, u"cmbTos(5)"_s, u"ABCDEFGHIJKLMNO柱"_s, u"ABCDEFGHIJKLMNO"_s},
+    };
+    for (const auto &c : cases) {
+        QWidget *w = overview::ui::displayScreen(c.screen);
+        ASSERT_NE(w, nullptr);
+        QWidget *box = w->findChild<QWidget *>(c.box);
+        ASSERT_NE(box, nullptr) << qPrintable(c.box);
+        auto *edit = qobject_cast<QLineEdit *>(box);
+        if (auto *combo = qobject_cast<QComboBox *>(box)) {
+            edit = combo->lineEdit();
+        }
+        ASSERT_NE(edit, nullptr) << qPrintable(c.box);
+        edit->clear();
+        // One key press per character, with its text, as an input method hands typed kana over
+        // (QTest's key clicks know only ASCII).
+        for (const QChar ch : c.typed) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(edit, &press);
+        }
+        EXPECT_EQ(edit->text(), c.shown) << qPrintable(c.box);
+    }
+}
+
+TEST_F(OverviewWindows, FloorGridEditsAreSavedOnCloseAndAFullGridRefusesInsertion)
+{
+    ASSERT_TRUE(project::BukkenDB_Open(project::projectState().WorkFile));
+    auto *w = qobject_cast<overview::ui::Frm_SetsuKaiKijun *>(
+        overview::ui::displayScreen(overview::GuidedEntry::Screen::SetsuKai));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(overview::overviewState().GamenId, u"A5"_s);
+    overview::ui::SetsuKaiModel *m = w->model();
+    EXPECT_EQ(m->rowCount(), 99);
+    m->setData(m->index(0, 0), u"b1"_s, Qt::EditRole); // lower case is refused key by key
+    m->setData(m->index(0, 1), u"2"_s, Qt::EditRole);
+    m->setData(m->index(97, 0), u"P1"_s, Qt::EditRole);
+    m->setData(m->index(98, 0), u"PR"_s, Qt::EditRole);
+    EXPECT_EQ(m->grid().cell(1, 1), u"1"_s);
+
+    // Typing "R" and pressing Enter completes it and walks on to the node.
+    QTableView *grid = w->grid();
+    grid->setCurrentIndex(m->index(1, 0));
+    grid->edit(m->index(1, 0));
+    auto *editor = grid->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, u"R"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(m->grid().cell(2, 1), u"R "_s);
+    EXPECT_EQ(grid->currentIndex(), m->index(1, 1));
+    m->setData(m->index(1, 0), QString(), Qt::EditRole);
+
+    w->grid()->setCurrentIndex(m->index(4, 0));
+    w->grid()->selectRow(4);
+    w->mnu_Edit_Click();
+    EXPECT_TRUE(w->isEditItemEnabled(3));
+    w->mnu_Edit_Sub_Click(3);
+    EXPECT_EQ(m_dialogs.texts(), QStringList{u"行数が９９行を超えるため、行挿入できません。"_s});
+    EXPECT_EQ(m->grid().cell(99, 1), u"PR"_s);
+
+    m_dialogs.script({Answer::Cancel});
+    w->mnu_Edit_Sub_Click(6);
+    EXPECT_EQ(m_dialogs.texts().last(), u"行削除を行います。よろしいですか？"_s);
+    EXPECT_EQ(m->grid().cell(99, 1), u"PR"_s);
+
+    w->grid()->setCurrentIndex(m->index(0, 1));
+    w->mnu_Edit_Click();
+    EXPECT_FALSE(w->isEditItemEnabled(3)); // a cell selection offers no row commands
+
+    w->closeScreen();
+    flushDeletes();
+    EXPECT_EQ(
+        scalar(
+            u"SELECT group_concat(\"キー\" || ':' || \"階\" || ':' || \"節\", ',') FROM (SELECT * FROM \"節階基準\" ORDER BY \"キー\")"_s)
+            .toString(),
+        u"1: 1: 2,98:P1:  ,99:PR:  "_s);
+}
+
+TEST_F(OverviewWindows, AMemberPickedInTheReferenceWindowLandsInTheSheetRow)
+{
+    ASSERT_TRUE(project::BukkenDB_Open(project::projectState().WorkFile));
+    db::Connection &cn = project::bukken().cn;
+    ASSERT_TRUE(cn.exec(u"DELETE FROM \"物件材種マスター\""_s));
+    ASSERT_TRUE(cn.exec(u"DELETE FROM \"物件材料マスター\""_s));
+    ASSERT_TRUE(cn.exec(u"INSERT INTO \"物件材種マスター\" (\"分類コード\", \"材種コード\", \"材種名称\", "
+                        u"\"単位コード\") VALUES "
+                        "(1, 'H', 'Ｈ形鋼', '1'), (2, 'HT', '高力ボルト', '0')"_s));
+    ASSERT_TRUE(cn.exec(u"INSERT INTO \"物件材料マスター\" (\"材種コード\", \"サイズＡ\", \"サイズＢ\", "
+                        u"\"サイズＣ\", \"サイズＤ\") "
+                        "VALUES ('H', 300, 150, 6.5, 9), ('HT', 20, 75, 0, 0)"_s));
+
+    sheets::SheetDocument doc;
+    doc.setRowCount(3);
+    const sheets::SheetLists lists;
+    int writes = 0;
+    QString activeSheet = u"C1"_s;
+    overview::ui::setSheetTargetResolver([&]() -> std::optional<overview::ui::SheetTarget> {
+        return overview::ui::SheetTarget{activeSheet, &doc, 2, 4, &lists, [&] { ++writes; }, {}};
+    });
+
+    overview::overviewState().gBuzaiRefTab = 1;
+    overview::overviewState().gBuzaiRefRow = 25; // beyond the list's 20 rows: back to row 1
+    auto *w = overview::ui::Frm_BuzaiSansyou::showProjectWindow();
+    EXPECT_EQ(w->tabs()->currentIndex(), 1);
+    EXPECT_EQ(field<QLabel>(w, u"Label21"_s)->text(), u"高力ボルト"_s);
+    EXPECT_EQ(field<QLabel>(w, u"Label24"_s)->text(), u"個"_s);
+    w->sizeList(1)->setCurrentCell(0, 0);
+    ASSERT_TRUE(w->Buzai_Transfer(2));
+    EXPECT_EQ(doc.cell(2, 4), u"HT"_s);
+    EXPECT_EQ(doc.cell(2, 5), u"  20"_s);
+    EXPECT_EQ(doc.cell(2, 7), u"  75"_s);
+    EXPECT_EQ(doc.cell(2, 9), u"   "_s);
+
+    w->tabs()->setCurrentIndex(0);
+    EXPECT_EQ(overview::overviewState().gBuzaiRefTab, 0);
+    w->sizeList(0)->setCurrentCell(0, 0);
+    ASSERT_TRUE(w->Buzai_Transfer(1));
+    EXPECT_EQ(doc.cell(2, 4) + doc.cell(2, 5) + doc.cell(2, 6) + doc.cell(2, 9) + doc.cell(2, 10),
+              u"H  300   6"_s + u"5"_s);
+    EXPECT_EQ(writes, 2);
+
+    w->sizeList(0)->setCurrentCell(5, 0); // an empty row writes nothing
+    EXPECT_FALSE(w->Buzai_Transfer(1));
+    activeSheet = u"D1MST"_s; // the master editor's grid is not this window's
+    w->sizeList(0)->setCurrentCell(0, 0);
+    EXPECT_FALSE(w->Buzai_Transfer(1));
+    EXPECT_EQ(writes, 2);
+
+    // The master variant reads the member master file and writes into the master editor's grid.
+    QTimer::singleShot(0, [] {
+        auto *m = qobject_cast<overview::ui::Frm_BuzaiSansyou *>(QApplication::activeModalWidget());
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->objectName(), u"Frm_参照ﾘｽﾄﾏｽﾀ_部材参照"_s);
+        const auto found = m->kindList(0)->findItems(u"H"_s, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty());
+        m->kindClicked(0, 1, found.first()->row() + 1);
+        m->sizeList(0)->setCurrentCell(0, 0);
+        EXPECT_TRUE(m->Buzai_Transfer(1));
+        m->close();
+    });
+    doc.setCell(2, 4, QString());
+    overview::ui::Frm_BuzaiSansyou::showMasterWindow();
+    EXPECT_EQ(doc.cell(2, 4), u"H "_s);
+    EXPECT_EQ(writes, 3);
+}
+
+TEST_F(OverviewWindows, ModalPickersReturnTheirChoice)
+{
+    // The shape picker of an H row offers eight outlines and returns the clicked letter.
+    QTimer::singleShot(0, [] {
+        auto *picker = qobject_cast<overview::ui::Frm_ShapePicker *>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->objectName(), u"Frm_糸尺形状"_s);
+        EXPECT_EQ(picker->findChildren<QToolButton *>().size(), 8);
+        EXPECT_FALSE(
+            picker->findChild<QToolButton *>(u"SSCommand1(2)"_s)->styleSheet().isEmpty()); // C marked
+        picker->SSCommand1_Click(3);
+    });
+    EXPECT_EQ(overview::ui::Frm_ShapePicker::Display(27, u" H"_s, u"C"_s), u"D"_s);
+
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_EQ(overview::ui::Frm_ShapePicker::Display(33, u"P"_s, u"A"_s), QString());
+
+    int bunrui = 1;
+    QTimer::singleShot(0, [] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        dialog->findChild<QRadioButton *>(u"Option1(2)"_s)->setChecked(true);
+        static_cast<overview::ui::Frm_Bunrui *>(dialog)->cmdOK_Click();
+    });
+    overview::ui::Frm_Bunrui::Display(bunrui);
+    EXPECT_EQ(bunrui, 2);
+}
+
+TEST_F(OverviewWindows, GussetRowsAndShapeLettersReachTheSheet)
+{
+    ASSERT_TRUE(project::BukkenDB_Open(project::projectState().WorkFile));
+    db::Connection &cn = project::bukken().cn;
+    ASSERT_TRUE(cn.exec(u"DELETE FROM \"物件材料マスター\" WHERE \"材種コード\" = 'H'"_s));
+    ASSERT_TRUE(cn.exec(u"UPDATE \"物件材種マスター\" SET \"ガセット\" = 1 WHERE \"材種コード\" = 'H'"_s));
+    ASSERT_TRUE(cn.exec(u"INSERT INTO \"物件材料マスター\" (\"材種コード\", \"サイズＡ\", \"サイズＢ\", "
+                        u"\"サイズＣ\", \"サイズＤ\") "
+                        "VALUES ('H', 300, 150, 6.5, 9), ('H', 200, 100, 5.5, 8)"_s));
+    sheets::Gusset_Init();
+
+    sheets::SheetDocument doc;
+    doc.setRowCount(10);
+    const QStringList member{u"H "_s,  u" 300"_s, u" "_s,   u" 150"_s, u" "_s,
+                             u"  6"_s, u"5"_s,    u"  9"_s, u" "_s};
+    for (int c = 0; c < member.size(); ++c) {
+        doc.setCell(1, 4 + c, member[c]);
+    }
+    QTimer::singleShot(0, [] {
+        auto *w = qobject_cast<overview::ui::Frm_Gusset *>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->findChild<QComboBox *>(u"Combo1"_s)->currentText(), u"H   300.0  150.0   6.5   9.0"_s);
+        for (int i = 0; i < 4; ++i) {
+            // After the reset nothing is ticked: the settings replace the opening's defaults.
+            auto *box = w->findChild<QCheckBox *>(u"Check1(%1)"_s.arg(i));
+            EXPECT_FALSE(box->isChecked());
+            box->setChecked(true);
+        }
+        w->findChild<QLineEdit *>(u"ImNumber1(0)"_s)->setText(u"100"_s);
+        w->findChild<QLineEdit *>(u"ImNumber1(1)"_s)->setText(u"50"_s);
+        w->findChild<QCheckBox *>(u"SSCheck1"_s)->setChecked(false);
+        w->findChild<QRadioButton *>(u"Option1(0)"_s)->setChecked(true);
+        w->Command3_Click();
+        EXPECT_TRUE(w->Command1_Click());
+        w->accept();
+    });
+    ASSERT_TRUE(overview::ui::SheetGusset(doc, 2, 14, false));
+    QStringList rows;
+    for (int r = 2; r <= 6; ++r) {
+        rows << (doc.cell(r, 4) + u'|' + doc.cell(r, 13) + u'|' + doc.cell(r, 14).trimmed() + u'|' +
+                 doc.cell(r, 15).trimmed());
+    }
+    EXPECT_EQ(rows, (QStringList{u"PL||172|282"_s, u"PL|-|100|121"_s, u"WQ|||426"_s, u"PL||72|282"_s,
+                                 u"WQ|||426"_s}));
+    // The settings carry over to the next opening.
+    EXPECT_EQ(sheets::gGussetParam().AlphaBeta[0], u"100"_s);
+    EXPECT_EQ(sheets::gGussetParam().Approx, 0);
+
+    // F1 in the painting shape column of a pipe row offers one outline; closing chooses nothing.
+    doc.setCell(8, 4, u"P "_s);
+    doc.setCell(8, 33, u"A"_s);
+    QTimer::singleShot(0, [] {
+        QWidget *picker = QApplication::activeModalWidget();
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->objectName(), u"Frm_糸尺形状_10"_s);
+        picker->close();
+    });
+    EXPECT_FALSE(overview::ui::SheetF1(doc, 8, 33, false));
+    EXPECT_EQ(doc.cell(8, 33), u"A"_s);
+}
+
+} // namespace

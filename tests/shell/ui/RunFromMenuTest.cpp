@@ -1,0 +1,206 @@
+#include "common/Paths.h"
+#include "common/Progress.h"
+#include "db/Connection.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
+#include "shell/CalcStatus.h"
+#include "shell/ShellState.h"
+#include "shell/ui/CalcRunCommand.h"
+#include "shell/ui/MDIFrm_STMENU.h"
+#include "support/QtPrint.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempRoot.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace qmz3;
+using Answer = common::Dialogs::Answer;
+
+namespace {
+
+// A project as a user types it: a column sheet taken off over floors 1 to 2 with one H row, and
+// a beam sheet of section 1 with one angle row.
+const char *const HandEnteredProject = R"SQL(
+INSERT INTO "物件概要１" ("キー", "延床面積", "延容積") VALUES (1, 100, 0);
+INSERT INTO "物件概要２部位" VALUES (1, '柱', 2, 1), (2, '大梁', 1, 1);
+INSERT INTO "物件概要２材質" VALUES ('A', 'SS400', 1);
+INSERT INTO "節階基準" ("キー", "階", "節", "ＳＥＱ") VALUES
+  (1, ' 1', ' 1', '    1'), (2, ' 2', '  ', '    2'), (3, 'R ', ' 2', '    3');
+INSERT INTO "物件材種マスター" ("分類コード", "材種コード", "材種名称", "単位コード", "ロス率", "出力順") VALUES
+  (1, 'BH', 'ビルトＨ', '1', 0, 10), (1, 'BT', 'ビルトＴ', '1', 0, 11), (1, 'TH', 'ＴＨ', '1', 0, 12),
+  (1, 'BB', 'ＢＢ', '1', 0, 13), (1, 'BX', 'ＢＸ', '1', 0, 14), (1, 'BY', 'ＢＹ', '1', 0, 15),
+  (1, 'PL', '鋼板', '2', 0, 16), (2, 'TS', 'ＴＳ', '0', 0, 20), (2, 'HT', 'ＨＴ', '0', 0, 21),
+  (2, 'BN', 'ＢＮ', '0', 0, 22), (2, 'AB', 'ＡＢ', '0', 0, 23), (2, 'AL', 'ＡＬ', '0', 0, 24),
+  (2, 'AR', 'ＡＲ', '0', 0, 25), (1, 'H', 'Ｈ形鋼', '1', 3, 1), (1, 'L', '山形鋼', '1', 5, 2);
+INSERT INTO "物件材料マスター" ("材種コード", "サイズＡ", "サイズＢ", "サイズＣ", "サイズＤ", "単位重量") VALUES
+  ('H', 200, 100, 5.5, 8, 21.3), ('L', 50, 50, 6, 0, 4.43);
+INSERT INTO "計算情報" ("キー", "隅肉サイズ機能") VALUES (1, 0);
+INSERT INTO "拾い（Ｃ１）" ("キー", "出力順キー", "部位", "節", "階（１）", "階（２）", "記号", "部分名称", "ＳＥＱ") VALUES
+  (1, 1, ' 1', '  ', ' 1', ' 2', 'C1        ', '          ', '    1'),
+  (2, 2, ' 2', ' 1', '  ', '  ', 'G1        ', '          ', '    3');
+INSERT INTO "拾い（Ｃ９）" ("リンクキー", "明細キー", "材質継手コード", "材種コード", "サイズＡ", "サイズＢ",
+  "サイズＣ", "サイズＤ", "寸法Ｌ", "個所", "ＳＥＱ") VALUES
+  (1, 1, 'A', 'H', ' 2000', ' 1000', '  55', '  80', '  3000', '  2', '    2'),
+  (2, 1, 'A', 'L', '  500', '  500', '  60', '    ', '  1500', '  4', '    4');
+)SQL";
+
+class RunFromMenuTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        shell::resetShellState(m_root.root());
+        common::paths().setRoot(m_root.root());
+        project::ProjectState &s = project::projectState();
+        s.BukkenFile = m_root.path(QStringLiteral("QMZ3/ST/DATA/手入力.SD3"));
+        s.WorkFile = m_root.path(QStringLiteral("QMZ3/ST/TEMP/手入力.SD3"));
+        const QString tpl = m_root.path(QStringLiteral("QMZ3/MST/鉄骨空ＤＢ.SD3"));
+        ASSERT_TRUE(QFile::copy(tpl, s.BukkenFile));
+        ASSERT_TRUE(QFile::copy(tpl, s.WorkFile));
+        for (const QString &f : {s.BukkenFile, s.WorkFile}) {
+            QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        db::Connection cn;
+        ASSERT_TRUE(cn.open(s.WorkFile));
+        ASSERT_TRUE(cn.execScript(QString::fromUtf8(HandEnteredProject))) << cn.lastError().toStdString();
+        cn.close();
+        common::setProgress(&m_progress);
+        ASSERT_TRUE(m_window.loadProject());
+        shell::installCalcRun(m_window);
+    }
+    void TearDown() override
+    {
+        m_window.close();
+        if (project::bukken().isOpen()) {
+            project::BukkenDB_Close();
+        }
+        common::setProgress(nullptr);
+        common::paths().reset();
+        shell::resetShellState();
+    }
+
+    // A table's rows as lines of the given columns joined by "|", numbers as their shortest text.
+    QStringList table(const char *name, const QStringList &columns, const char *order)
+    {
+        QStringList lines;
+        db::Statement st =
+            project::bukken().cn.prepare(QStringLiteral("SELECT * FROM \"%1\" ORDER BY %2")
+                                            .arg(QString::fromUtf8(name), QString::fromUtf8(order)));
+        while (st.next()) {
+            QStringList cells;
+            for (const QString &c : columns) {
+                const QVariant v = st.value(c);
+                cells << (v.typeId() == QMetaType::Double
+                              ? common::Currency::fromDouble(v.toDouble()).toString()
+                              : v.toString());
+            }
+            lines << cells.join(u'|');
+        }
+        return lines;
+    }
+    int status()
+    {
+        return project::bukken()
+            .cn.scalar(QStringLiteral("SELECT \"チェック計算フラグ\" FROM \"バージョン\""))
+            .toInt();
+    }
+
+    test::TempRoot m_root;
+    common::SilentProgress m_progress;
+    shell::MDIFrm_STMENU m_window;
+};
+
+QStringList cols(const char *list)
+{
+    return QString::fromUtf8(list).split(u',');
+}
+
+TEST_F(RunFromMenuTest, AHandEnteredProjectIsCalculatedToTheFiguresWorkedOutByHand)
+{
+    test::ScriptedDialogs dialogs({Answer::Ok});
+    m_window.trigger(QStringLiteral("mnu_KKEISAN"));
+    ASSERT_EQ(dialogs.texts(), QStringList{QStringLiteral("計算処理を開始しますか")});
+    EXPECT_EQ(status(), 1) << "finished";
+    EXPECT_EQ(shell::ReadFileInfo(project::bukken().cn).status, QStringLiteral("計算集計が終了しています。"));
+    EXPECT_TRUE(m_window.isControlEnabled(QStringLiteral("mnu_HENSYUU")));
+
+    // Two floor passes of 3 m x 2 of H at 21.3 kg/m, one section of 1.5 m x 4 of L at 4.43 kg/m.
+    EXPECT_EQ(table("大集計", cols("キー,材種コード,材質継手名称,数量,単重換算率,重量溶接長,ロス率,所要重量"),
+                    "\"キー\""),
+              (QStringList{QStringLiteral("1|H|SS400|12|21.3|0.256|3|0.264"),
+                           QStringLiteral("2|L|SS400|6|4.43|0.027|5|0.028")}));
+    EXPECT_EQ(table("部位別集計",
+                    cols("材種コード,部位加工コード1,数量1,重量ｔ1,部位加工コード2,数量2,重量ｔ2,設計重量㎏,"
+                         "所要数量,所要重量ｋｇ"),
+                    "\"キー\""),
+              (QStringList{QStringLiteral("H|1|12|0.256|2|0|0|255.6|12.36|263.268"),
+                           QStringLiteral("L|1|0|0|2|6|0.027|26.58|6.3|27.909")}));
+    EXPECT_EQ(table("節別集計", cols("材種コード,節,設計数量,設計重量ｔ,所要重量ｔ"), "\"キー\""),
+              (QStringList{QStringLiteral("H|1|12|0.256|0.264"), QStringLiteral("L|1|6|0.027|0.028")}));
+    EXPECT_EQ(table("記号別集計横軸", cols("部位コード,節階コード,Ｃ１記号,Ｃ１倍数,横軸ＮＯ"), "rowid"),
+              (QStringList{QStringLiteral("1|1|C1        |1|1"), QStringLiteral("1|2|C1        |1|1"),
+                           QStringLiteral("2|1|G1        |1|1")}));
+    EXPECT_EQ(table("記号別集計", cols("部位コード,節階,重量ｔ,横軸ＮＯ"), "\"キー\""),
+              (QStringList{QStringLiteral("1| 1|0.128|1"), QStringLiteral("1| 2|0.128|1"),
+                           QStringLiteral("2| 1|0.027|1")}));
+    EXPECT_EQ(table("部位別比較", cols("部位コード,鋼材重量ｔ,面積比鋼,鋼材％"), "rowid"),
+              (QStringList{QStringLiteral("1|0.256|2.56|90.46"), QStringLiteral("2|0.027|0.27|9.54")}));
+    EXPECT_EQ(
+        table("記号別比較", cols("データ区分,階,Ｃ１記号,Ｃ１倍数,鋼材重量㎏"), "\"キー\""),
+        (QStringList{QStringLiteral("0| 1|C1        |1|127.8"), QStringLiteral("0| 2|C1        |1|127.8"),
+                     QStringLiteral("0|  |G1        |1|26.58")}));
+    EXPECT_EQ(table("部材別集計",
+                    cols("キー,部材コード,材料名称,規格名称上段,規格名称下段,単位,設計数量,所要数量"),
+                    "\"キー\""),
+              (QStringList{QStringLiteral("1|1|Ｈ形鋼|SS400|H-200X100X5.5X8|ｍ|12|13"),
+                           QStringLiteral("2|1|山形鋼|SS400|L-50X50X6|ｍ|6|7")}));
+}
+
+TEST_F(RunFromMenuTest, CancellingInTheSummariesLeavesTheStatusCancelledAndAsksNothing)
+{
+    struct CancelInSummaries : common::SilentProgress
+    {
+        void M_Start(const QString &t1, const QString &t2, std::int32_t max, std::uint8_t type) override
+        {
+            SilentProgress::M_Start(t1, t2, max, type);
+            if (t1 == QStringLiteral("部位別集計")) {
+                CancelFlag = 1;
+            }
+        }
+    } progress;
+    common::setProgress(&progress);
+    test::ScriptedDialogs dialogs({Answer::Ok});
+    m_window.trigger(QStringLiteral("mnu_KKEISAN"));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("計算処理を開始しますか")});
+    EXPECT_EQ(status(), 4);
+    EXPECT_EQ(table("大集計", cols("キー"), "\"キー\"").size(), 2)
+        << "the kinds built before the cancel stay";
+    EXPECT_TRUE(table("部材別集計", cols("キー"), "\"キー\"").isEmpty());
+    EXPECT_TRUE(m_window.isControlEnabled(QStringLiteral("mnu_KEISAN")));
+}
+
+TEST_F(RunFromMenuTest, TheHiddenKeyRunsWithoutTheCheckAndKeepsTheErrorList)
+{
+    // A row the check would refuse (an unknown kind) and a finding of an earlier check.
+    db::Connection &cn = project::bukken().cn;
+    ASSERT_TRUE(cn.exec(
+        QStringLiteral("UPDATE \"拾い（Ｃ９）\" SET \"材種コード\" = 'ZZ' WHERE \"リンクキー\" = 2")));
+    ASSERT_TRUE(cn.exec(QStringLiteral("INSERT INTO \"エラーリスト\" (\"区分\", \"ＳＥＱ\", \"エラーＮＯ\") "
+                                       "VALUES ('C9', '    4', 'C90020')")));
+    test::ScriptedDialogs dialogs({Answer::Ok});
+    auto *strip = m_window.findChild<QWidget *>(QStringLiteral("Picture1"));
+    ASSERT_NE(strip, nullptr);
+    QTest::keyClick(strip, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("計算処理を開始しますか")});
+    EXPECT_EQ(status(), 2) << "finished, with the unknown kind listed as a unit-weight mismatch";
+    EXPECT_EQ(table("エラーリスト", cols("エラーＮＯ"), "rowid"), QStringList{QStringLiteral("C90020")});
+    EXPECT_EQ(table("大集計", cols("材種コード"), "\"キー\""), QStringList{QStringLiteral("H")})
+        << "a kind the master lacks has no class and stays out of the grand summary";
+}
+
+} // namespace
