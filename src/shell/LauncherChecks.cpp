@@ -72,7 +72,6 @@ void LauncherLoad()
 
 void AfterSplashChecks(const common::FreeBytesProbe &probe, const QLocale &locale)
 {
-    const project::ProjectState &state = project::projectState();
     for (const QString &name : startupMasters()) {
         if (!QFileInfo(common::mstFile(name)).isFile()) {
             say(name + QStringLiteral("がありません"));

@@ -177,7 +177,7 @@ TEST(CalcRun, overflowBoxesCanBeStoppedAndTheRestAreListedAtTheEnd)
         EXPECT_EQ(shown.mid(c.shown), c.listed.isEmpty() ? QStringList{} : QStringList{c.listed}) << c.what;
         EXPECT_EQ(o.rows, all.rows) << c.what << ": every row calculated alike";
     }
-    EXPECT_TRUE(all.rows.startsWith(u"32767/"_s)) << all.rows.toStdString();
+    EXPECT_TRUE(all.rows.startsWith(u"999/999/32767,"_s)) << all.rows.toStdString();
 }
 
 TEST(CalcRun, emptyProjectWritesNothingButRebuildsTheFloors)

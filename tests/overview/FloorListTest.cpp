@@ -167,7 +167,7 @@ TEST(FloorGrid, ShortClipRowsLeaveTheCellsBeyondTheirEnd)
             grid.setCell(r, 1, u"x"_s);
             grid.setCell(r, 2, u"x"_s);
         }
-        overview::GridClip clip;
+        sheets::GridClip clip;
         clip.gClipRows = c.rowClip;
         clip.gClipKind = c.rowClip ? u"Setukai"_s : QString();
         clip.gClipRowCount = c.rowClip ? 2 : 0;

@@ -165,8 +165,8 @@ TEST(SheetClipboard, ControlCharactersOfAPastedTextAreDropped)
         std::u16string_view pasted;
         const char16_t *cell;
     } cases[] = {
-        {"through the column filter", &lists, u"柱\x01脚\x0bA\x1b\x7f\u0085"sv, u"柱脚A"},
-        {"without a column filter", nullptr, u"\x0cB\x00C\x1f"sv, u"BC"},
+        {"through the column filter", &lists, u"柱\x01脚\x0b" u"A\x1b\x7f\x85"sv, u"柱脚A"},
+        {"without a column filter", nullptr, u"\x0c" u"B\x00" u"C\x1f"sv, u"BC"},
         {"blanks stay", nullptr, u" a b "sv, u" a b "},
     };
     for (const Case &c : cases) {

@@ -5,7 +5,6 @@
 #include "overview/CodeTables.h"
 #include "overview/ui/NameCombo.h"
 #include "project/ProjectDb.h"
-#include "project/ProjectState.h"
 #include "sheets/ui/SheetCellValidator.h"
 
 #include <QCheckBox>
@@ -44,7 +43,6 @@ QCheckBox *check(const QString &name, QWidget *parent)
 Frm_G2::Frm_G2(QWidget *parent)
     : OverviewScreen(GuidedEntry::Screen::G2, QStringLiteral("物件概要２"), parent)
 {
-    const project::ProjectState &s = project::projectState();
     const QStringList materials =
         Gaiyou2_MaterialSuggestions(common::mstFile(QStringLiteral("鉄骨材質マスター.SD3")));
     const QStringList parts = Gaiyou2_PartSuggestions(common::mstFile(QStringLiteral("鉄骨部位マスター.SD3")));

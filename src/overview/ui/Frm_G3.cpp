@@ -5,7 +5,6 @@
 #include "overview/CodeTables.h"
 #include "overview/ui/NameCombo.h"
 #include "project/ProjectDb.h"
-#include "project/ProjectState.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -20,7 +19,6 @@ namespace qmz3::overview::ui {
 Frm_G3::Frm_G3(QWidget *parent)
     : OverviewScreen(GuidedEntry::Screen::G3, QStringLiteral("物件概要３"), parent)
 {
-    const project::ProjectState &s = project::projectState();
     const QStringList paints = Gaiyou3_PaintSuggestions(common::mstFile(QStringLiteral("鉄骨塗装マスター.SD3")));
     const QStringList fires = Gaiyou3_FireSuggestions(common::mstFile(QStringLiteral("鉄骨耐火マスター.SD3")));
 

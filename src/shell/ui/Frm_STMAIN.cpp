@@ -258,7 +258,6 @@ void Frm_STMAIN::masterEditor(const QString &entryName, const QString &file, con
         notYetAvailable();
         return;
     }
-    const project::ProjectState &state = project::projectState();
     const QString path = common::mstFile(file);
     if (isReadOnlyFile(path)) {
         common::dialogs().message(QStringLiteral("このファイルは読み取り専用です。"), title, Icon::Warning,

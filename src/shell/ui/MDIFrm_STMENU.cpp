@@ -582,7 +582,6 @@ bool MDIFrm_STMENU::eventFilter(QObject *watched, QEvent *event)
 
 void MDIFrm_STMENU::mnu_MST_SANSYOLIST_Click()
 {
-    const project::ProjectState &state = project::projectState();
     const QString master = common::mstFile(QStringLiteral("鉄骨参照リストマスター.SD3"));
     if (isReadOnlyFile(master)) {
         common::dialogs().message(QStringLiteral("このファイルは読み取り専用です。"),

@@ -219,7 +219,7 @@ TEST_F(OverviewWindows, EnterWalksTheFieldRingBothWays)
 
 TEST_F(OverviewWindows, NameBoxesTakeTypedTextUpToTheStoredWidthAtWholeCharacters)
 {
-    ASSERT_TRUE(sheets::BukkenDB_Open(shell::shellState().WorkFile));
+    ASSERT_TRUE(project::BukkenDB_Open(project::projectState().WorkFile));
     const QString ascii39 = QString(39, u'A');
     const struct
     {
