@@ -8,6 +8,7 @@
 #include <QProcess>
 
 #include <functional>
+#include <vector>
 
 using namespace qmz3;
 using namespace qmz3::print;
@@ -45,7 +46,8 @@ TEST(PrintGate, TableOfCases)
         }
     };
     const auto allBut = [&](std::initializer_list<std::uint8_t F::*> off) {
-        return [all, off](F &f) {
+        // A copy: the list's own array ends with the case's initializer.
+        return [all, off = std::vector<std::uint8_t F::*>(off)](F &f) {
             all(f);
             for (auto flag : off) {
                 f.*flag = 0;
