@@ -171,6 +171,12 @@ const ReferenceList *ReferenceLists::find(const QString &symbol, bool *ok)
     while (rows.next()) {
         list.rows.append(memberRow(rows, true));
     }
+    if (rows.failed()) {
+        if (ok) {
+            *ok = false;
+        }
+        return nullptr;
+    }
     return &*m_lists.insert(k, list);
 }
 
@@ -195,6 +201,10 @@ bool ReferenceLists::loadHeads()
         if (!m_heads.contains(k)) {
             m_heads.insert(k, h);
         }
+    }
+    if (head.failed()) {
+        m_heads.clear();
+        return false;
     }
     m_headsLoaded = true;
     return true;
