@@ -2,16 +2,18 @@
 //
 //   qmz3-bench generate FILE [--sheets N] [--rows N] [--span N] [--lists N] [--root DIR]
 //   qmz3-bench run FILE [--no-check] [--root DIR]
+//   qmz3-bench print FILE [--report CODE]... [--combined] --pdf OUT.pdf [--root DIR]
 //
 // run calculates the project headless as the menu command does (the output tables emptied first)
 // and leaves the results in the file; then it times a bare bulk insert of the same calculated
 // rows into the same file, the floor no calculation can beat, and prints the ratio.
 
+#include "PrintBench.h"
 #include "ProjectGenerator.h"
+#include "SumBench.h"
 
 #include "calc/CalcRun.h"
 #include "calc/KeisanWriter.h"
-#include "calc/SumBench.h"
 #include "checks/InputCheck.h"
 #include "common/Paths.h"
 #include "db/Connection.h"
@@ -21,11 +23,15 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
 
 using namespace qmz3;
 using namespace Qt::StringLiterals;
@@ -135,7 +141,7 @@ int run(const QString &file, bool check)
           u" calculated rows, "_s + QString::number(result.unmatchRows) + u" mismatches"_s);
 
     // The summaries and the material bill on the rows just calculated, against one GROUP BY pass.
-    const calc::SumBenchTimes sums = calc::runSumBench(cn);
+    const bench::SumBenchTimes sums = bench::runSumBench(cn);
     if (!sums.ok) {
         print(u"summaries stopped: "_s + sums.error);
         return 2;
@@ -163,17 +169,37 @@ int run(const QString &file, bool check)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 3 || (args[1] != u"generate" && args[1] != u"run")) {
+    // Printing needs fonts, hence a GUI application; headless on the offscreen platform.
+    const bool printing = argc > 1 && std::string_view(argv[1]) == "print";
+    if (printing && !std::getenv("QT_QPA_PLATFORM")) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    std::unique_ptr<QCoreApplication> app(printing ? new QGuiApplication(argc, argv)
+                                                   : new QCoreApplication(argc, argv));
+    const QStringList args = app->arguments();
+    if (args.size() < 3 || (args[1] != u"generate" && args[1] != u"run" && args[1] != u"print")) {
         print(u"usage: qmz3-bench generate FILE [--sheets N] [--rows N] [--span N] [--lists N] "
-              u"[--root DIR]\n       qmz3-bench run FILE [--no-check] [--root DIR]"_s);
+              u"[--root DIR]\n       qmz3-bench run FILE [--no-check] [--root DIR]\n"
+              u"       qmz3-bench print FILE [--report CODE]... [--combined] --pdf OUT.pdf "
+              u"[--root DIR]"_s);
         return 64;
     }
     const QString root = option(args, u"--root"_s, QStringLiteral(QMZ3_STAGED_ROOT));
     common::paths().setRoot(root);
     shell::resetShellState(root);
     const QString file = args[2];
+    if (args[1] == u"print") {
+        bench::PrintBenchOptions o;
+        o.file = file;
+        for (qsizetype i = 3; i + 1 < args.size(); ++i) {
+            if (args[i] == u"--report") {
+                o.reports << args[++i];
+            }
+        }
+        o.combined = args.contains(u"--combined"_s);
+        o.pdf = option(args, u"--pdf"_s, QString());
+        return bench::runPrintBench(o);
+    }
     if (args[1] == u"generate") {
         bench::GeneratorOptions o;
         o.sheets = option(args, u"--sheets"_s, QString::number(o.sheets)).toInt();

@@ -11,9 +11,9 @@ PACKAGES=(
   libxlsxwriter-dev
   liblhasa-dev lhasa
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-noto-cjk
+  fonts-noto-cjk fonts-ipafont-mincho
   xvfb xauth
-  poppler-utils
+  poppler-utils unzip
 )
 
 missing=()

@@ -7,7 +7,7 @@
 #include "common/Dialogs.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 #include "shell/CalcStatus.h"
 #include "shell/SeqRenumber.h"
 
@@ -114,7 +114,7 @@ bool ClearCalcResults(db::Connection &project, int mode, QString &error)
     return true;
 }
 
-CalcRunReport RunCalculation(sheets::ProjectDb &project, int mode, const CalcRunWindow &window,
+CalcRunReport RunCalculation(project::ProjectDb &project, int mode, const CalcRunWindow &window,
                              const CalcRunSteps &steps)
 {
     CalcRunReport report;

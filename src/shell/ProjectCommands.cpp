@@ -1,9 +1,11 @@
 #include "shell/ProjectCommands.h"
 
-#include "common/AtomicFile.h"
 #include "common/Dialogs.h"
+#include "common/Paths.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
+#include "db/DatabaseFiles.h"
+#include "project/ProjectState.h"
 #include "shell/CreateBukkenData.h"
 #include "shell/FileRules.h"
 #include "shell/RecentFiles.h"
@@ -36,18 +38,26 @@ void makeWritable(const QString &file)
 enum class WorkCopy { Ready, Cancelled, Failed };
 
 // Makes (or takes back) the work copy of bukkenFile. freshCopy tells whether it was made now from
-// the DATA file, so that a refused file leaves nothing behind in TEMP.
+// the DATA file, so that a refused file leaves nothing behind in TEMP. Every copy goes with the
+// file's journal: a DATA file or a work copy killed in the middle of a write is rolled back to the
+// state before that write, never read half-written or overwritten with its journal left behind.
 WorkCopy makeWorkCopy(const QString &bukkenFile, QString &workFile, bool &freshCopy)
 {
-    const WorkCopies copies(shellState().tempDir());
-    QDir().mkpath(shellState().tempDir());
+    const WorkCopies copies(common::tempDir());
+    QDir().mkpath(common::tempDir());
     const bool dataExists = QFileInfo(bukkenFile).isFile();
     freshCopy = false;
     const QString leftover = copies.find(bukkenFile);
     if (!leftover.isEmpty()) {
         switch (common::dialogs().yesNoCancel(leftoverQuestion(), {}, Icon::Question)) {
         case Answer::Yes:
-            if (!dataExists && !common::copyFileAtomic(leftover, bukkenFile)) {
+            // A run killed during a calculation or a save leaves the journal of its last write.
+            makeWritable(leftover);
+            if (!db::recoverDatabase(leftover)) {
+                say(QStringLiteral("前回の作業ファイルを復旧できませんでした。"), Icon::Critical);
+                return WorkCopy::Cancelled;
+            }
+            if (!dataExists && !db::copyDatabase(leftover, bukkenFile)) {
                 return WorkCopy::Failed;
             }
             break;
@@ -55,7 +65,7 @@ WorkCopy makeWorkCopy(const QString &bukkenFile, QString &workFile, bool &freshC
             if (!dataExists) {
                 return WorkCopy::Cancelled;
             }
-            if (!common::copyFileAtomic(bukkenFile, leftover)) {
+            if (!db::copyDatabase(bukkenFile, leftover)) {
                 return WorkCopy::Failed;
             }
             break;
@@ -65,7 +75,10 @@ WorkCopy makeWorkCopy(const QString &bukkenFile, QString &workFile, bool &freshC
         workFile = leftover;
     } else {
         workFile = copies.pathFor(bukkenFile);
-        if (!common::copyFileAtomic(bukkenFile, workFile)) {
+        // The owner is recorded before the copy exists, so that a copy in TEMP never lacks it.
+        copies.recordOwner(workFile, bukkenFile);
+        if (!db::copyDatabase(bukkenFile, workFile)) {
+            WorkCopies::remove(workFile);
             return WorkCopy::Failed;
         }
         freshCopy = true;
@@ -96,7 +109,7 @@ CommandResult openProject(const QString &bukkenFile, const QString &copyFailure,
         say(QStringLiteral("QMZ/ST Ver2の形式ではありません。"));
         return CommandResult::Failed;
     }
-    ShellState &state = shellState();
+    project::ProjectState &state = project::projectState();
     state.BukkenFile = bukkenFile;
     state.WorkFile = workFile;
     state.NewFileFlag = 0;
@@ -137,7 +150,7 @@ CommandResult OpenProjectFromRecent(const QString &path)
         say(dataFolderMessage());
         return CommandResult::Failed;
     }
-    const WorkCopies copies(shellState().tempDir());
+    const WorkCopies copies(common::tempDir());
     if (!QFileInfo(path).isFile() && copies.find(path).isEmpty()) {
         say(QStringLiteral("ﾌｧｲﾙが見つかりませんでした"));
         // An entry that leads nowhere would fail the same way every time.
@@ -159,7 +172,7 @@ CommandResult CreateProject(const QString &chosen)
         return CommandResult::AskAgain;
     }
     const QString fileName = fileNameOf(path);
-    const WorkCopies copies(shellState().tempDir());
+    const WorkCopies copies(common::tempDir());
     const QString leftover = copies.find(path);
     const bool exists = QFileInfo::exists(path);
     if (exists && !common::dialogs().yesNo(path + QStringLiteral("は既に存在します。上書きしますか？"),
@@ -172,7 +185,7 @@ CommandResult CreateProject(const QString &chosen)
         switch (common::dialogs().yesNoCancel(leftoverQuestion(), {}, Icon::Question)) {
         case Answer::Yes:
             if (!exists) {
-                if (!common::copyFileAtomic(leftover, path)) {
+                if (!db::copyDatabase(leftover, path)) {
                     say(path + QStringLiteral("の複写に失敗しました"), Icon::Critical);
                     return CommandResult::Failed;
                 }
@@ -199,7 +212,7 @@ CommandResult CreateProject(const QString &chosen)
     if (QFileInfo(path).isFile()) {
         recentFiles().AppSaveRecent(path, fileName);
     }
-    ShellState &state = shellState();
+    project::ProjectState &state = project::projectState();
     state.BukkenFile = path;
     state.NewFileFlag = 1;
     return CommandResult::Done;
@@ -207,9 +220,9 @@ CommandResult CreateProject(const QString &chosen)
 
 void handOver(int newFileFlag)
 {
-    ShellState &state = shellState();
+    project::ProjectState &state = project::projectState();
     state.NewFileFlag = std::uint8_t(newFileFlag);
-    state.Main_Unload_F = QStringLiteral("0");
+    shellState().Main_Unload_F = QStringLiteral("0");
 }
 
 } // namespace qmz3::shell

@@ -1,0 +1,435 @@
+#include "print/PageDocument.h"
+
+#include <QDir>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+#include <QTemporaryFile>
+
+#include <optional>
+
+namespace qmz3::print {
+
+namespace {
+
+// Layout of one item: a head byte (kind in bits 0-2, alignment in 3-4, checked in 5, pooled text in
+// 6), then varints: font (texts and check boxes), x and y as zigzag deltas from the previous item,
+// width and height as zigzag values, pen width (shapes), and the text (pool id, or UTF-8 length and
+// bytes).
+constexpr std::uint8_t PooledBit = 1u << 6;
+constexpr std::uint8_t CheckedBit = 1u << 5;
+
+struct TextPool
+{
+    std::vector<QString> texts;
+    QHash<QString, std::uint32_t> ids;
+
+    std::uint32_t id(const QString &text)
+    {
+        const auto it = ids.constFind(text);
+        if (it != ids.constEnd()) {
+            return *it;
+        }
+        texts.push_back(text);
+        const auto id = std::uint32_t(texts.size() - 1);
+        ids.insert(text, id);
+        return id;
+    }
+};
+
+TextPool &textPool()
+{
+    static TextPool pool;
+    return pool;
+}
+
+void putVarint(QByteArray &out, std::uint32_t v)
+{
+    while (v >= 0x80) {
+        out.append(char((v & 0x7f) | 0x80));
+        v >>= 7;
+    }
+    out.append(char(v));
+}
+
+void putSigned(QByteArray &out, int v)
+{
+    putVarint(out, (std::uint32_t(v) << 1) ^ std::uint32_t(v >> 31));
+}
+
+class Reader
+{
+public:
+    explicit Reader(const QByteArray &bytes)
+        : m_p(reinterpret_cast<const std::uint8_t *>(bytes.constData())), m_end(m_p + bytes.size())
+    {
+    }
+    bool atEnd() const { return m_p >= m_end; }
+    std::uint8_t byte() { return m_p < m_end ? *m_p++ : 0; }
+    std::uint32_t varint()
+    {
+        std::uint32_t v = 0;
+        int shift = 0;
+        while (m_p < m_end) {
+            const std::uint8_t b = *m_p++;
+            v |= std::uint32_t(b & 0x7f) << shift;
+            if (!(b & 0x80)) {
+                break;
+            }
+            shift += 7;
+        }
+        return v;
+    }
+    int signedVarint()
+    {
+        const std::uint32_t v = varint();
+        return int(v >> 1) ^ -int(v & 1);
+    }
+    QString utf8(std::uint32_t length)
+    {
+        const auto n = std::min<std::ptrdiff_t>(length, m_end - m_p);
+        QString s = QString::fromUtf8(reinterpret_cast<const char *>(m_p), n);
+        m_p += n;
+        return s;
+    }
+
+    // Reads the next item into `item`; coordinates accumulate in the item from the previous one.
+    bool next(PageItem &item)
+    {
+        if (atEnd()) {
+            return false;
+        }
+        const std::uint8_t head = byte();
+        item.kind = PageItemKind(head & 0x07);
+        item.align = TextAlign((head >> 3) & 0x03);
+        item.checked = head & CheckedBit;
+        const bool hasText = item.kind == PageItemKind::Text || item.kind == PageItemKind::CheckBox;
+        if (hasText) {
+            item.font = std::uint16_t(varint());
+        }
+        item.x += signedVarint();
+        item.y += signedVarint();
+        item.width = signedVarint();
+        item.height = signedVarint();
+        if (item.kind != PageItemKind::Text) {
+            item.lineWidth = int(varint());
+        }
+        if (hasText) {
+            if (head & PooledBit) {
+                const std::uint32_t id = varint();
+                const TextPool &pool = textPool();
+                item.text = id < pool.texts.size() ? pool.texts[id] : QString();
+            } else {
+                item.text = utf8(varint());
+            }
+        } else {
+            item.text.clear();
+        }
+        return true;
+    }
+
+private:
+    const std::uint8_t *m_p;
+    const std::uint8_t *m_end;
+};
+
+struct Position
+{
+    int x = 0, y = 0;
+};
+
+} // namespace
+
+void PageBuilder::text(int x, int y, int width, int height, std::uint16_t font, TextAlign align,
+                       const QString &text, bool pooled)
+{
+    if (text.isEmpty()) {
+        return;
+    }
+    m_bytes.append(char(std::uint8_t(PageItemKind::Text) | (std::uint8_t(align) << 3) |
+                        (pooled ? PooledBit : 0)));
+    putVarint(m_bytes, font);
+    putSigned(m_bytes, x - m_x);
+    putSigned(m_bytes, y - m_y);
+    putSigned(m_bytes, width);
+    putSigned(m_bytes, height);
+    m_x = x;
+    m_y = y;
+    if (pooled) {
+        putVarint(m_bytes, textPool().id(text));
+    } else {
+        const QByteArray utf8 = text.toUtf8();
+        putVarint(m_bytes, std::uint32_t(utf8.size()));
+        m_bytes.append(utf8);
+    }
+}
+
+void PageBuilder::shape(PageItemKind kind, bool checked, int x, int y, int width, int height,
+                        int lineWidth)
+{
+    m_bytes.append(char(std::uint8_t(kind) | (checked ? CheckedBit : 0)));
+    putSigned(m_bytes, x - m_x);
+    putSigned(m_bytes, y - m_y);
+    putSigned(m_bytes, width);
+    putSigned(m_bytes, height);
+    putVarint(m_bytes, std::uint32_t(std::max(0, lineWidth)));
+    m_x = x;
+    m_y = y;
+}
+
+void PageBuilder::line(int x1, int y1, int x2, int y2, int lineWidth)
+{
+    shape(PageItemKind::Line, false, x1, y1, x2 - x1, y2 - y1, lineWidth);
+}
+
+void PageBuilder::box(int x, int y, int width, int height, int lineWidth, bool filled)
+{
+    shape(filled ? PageItemKind::FilledBox : PageItemKind::Box, false, x, y, width, height, lineWidth);
+}
+
+void PageBuilder::checkBox(int x, int y, int width, int height, std::uint16_t font, bool checked,
+                           const QString &caption, int lineWidth)
+{
+    m_bytes.append(char(std::uint8_t(PageItemKind::CheckBox) | (checked ? CheckedBit : 0) | PooledBit));
+    putVarint(m_bytes, font);
+    putSigned(m_bytes, x - m_x);
+    putSigned(m_bytes, y - m_y);
+    putSigned(m_bytes, width);
+    putSigned(m_bytes, height);
+    putVarint(m_bytes, std::uint32_t(std::max(0, lineWidth)));
+    putVarint(m_bytes, textPool().id(caption));
+    m_x = x;
+    m_y = y;
+}
+
+QByteArray PageBuilder::take()
+{
+    m_x = m_y = 0;
+    QByteArray out = std::move(m_bytes);
+    m_bytes = QByteArray();
+    m_bytes.reserve(out.size());
+    return out;
+}
+
+std::vector<PageItem> decodePage(const QByteArray &displayList)
+{
+    std::vector<PageItem> items;
+    Reader reader(displayList);
+    PageItem item;
+    while (reader.next(item)) {
+        items.push_back(item);
+    }
+    return items;
+}
+
+// --- the document ---
+
+struct PageDocument::Scratch
+{
+    QTemporaryFile file{QDir::tempPath() + QStringLiteral("/qmz3-pages-XXXXXX")};
+    bool opened = false;
+    std::int64_t size = 0;
+};
+
+PageDocument::PageDocument() = default;
+PageDocument::~PageDocument() = default;
+PageDocument::PageDocument(PageDocument &&) noexcept = default;
+PageDocument &PageDocument::operator=(PageDocument &&) noexcept = default;
+
+void PageDocument::clear()
+{
+    m_pages.clear();
+    m_pages.shrink_to_fit();
+    m_memoryBytes = 0;
+    m_scratch.reset();
+}
+
+void PageDocument::addPage(const QByteArray &displayList, int printedNumber, int paperWidth,
+                           int paperHeight)
+{
+    PageEntry entry;
+    entry.bytes = displayList;
+    entry.size = int(displayList.size());
+    entry.printedNumber = printedNumber;
+    entry.paperWidth = paperWidth;
+    entry.paperHeight = paperHeight;
+    m_memoryBytes += entry.size;
+    m_pages.push_back(std::move(entry));
+    if (m_memoryBytes > m_budget) {
+        spill();
+    }
+}
+
+void PageDocument::appendPage(const PageDocument &other, int index)
+{
+    const PageEntry &from = other.m_pages[std::size_t(index)];
+    addPage(other.displayList(index), from.printedNumber, from.paperWidth, from.paperHeight);
+}
+
+void PageDocument::appendPages(const PageDocument &other)
+{
+    m_pages.reserve(m_pages.size() + other.m_pages.size());
+    for (int i = 0; i < other.pageCount(); ++i) {
+        appendPage(other, i);
+    }
+}
+
+void PageDocument::spill()
+{
+    if (!m_scratch) {
+        m_scratch = std::make_unique<Scratch>();
+    }
+    if (!m_scratch->opened) {
+        m_scratch->opened = m_scratch->file.open();
+        if (!m_scratch->opened) {
+            return; // no scratch file: the pages stay in memory
+        }
+    }
+    QFile &file = m_scratch->file;
+    file.seek(m_scratch->size);
+    for (PageEntry &page : m_pages) {
+        if (page.offset >= 0 || page.bytes.isEmpty()) {
+            continue;
+        }
+        if (file.write(page.bytes) != page.bytes.size()) {
+            return; // disk full: what is left stays in memory
+        }
+        page.offset = m_scratch->size;
+        m_scratch->size += page.bytes.size();
+        m_memoryBytes -= page.bytes.size();
+        page.bytes = QByteArray();
+    }
+    file.flush();
+}
+
+bool PageDocument::hasSpilled() const
+{
+    return m_scratch && m_scratch->size > 0;
+}
+
+QByteArray PageDocument::displayList(int index) const
+{
+    const PageEntry &page = m_pages[std::size_t(index)];
+    if (page.offset < 0) {
+        return page.bytes;
+    }
+    QFile &file = m_scratch->file;
+    if (!file.seek(page.offset)) {
+        return {};
+    }
+    return file.read(page.size);
+}
+
+// --- drawing ---
+
+namespace {
+
+struct DrawFont
+{
+    QFont font;
+    qreal ascent = 0;
+    std::optional<QFontMetricsF> metrics;
+};
+
+// Fonts sized in twips: one unit of the page is one twip, whatever the device, so the pixel size
+// is twenty times the point size and the painter's scale does the rest.
+const DrawFont &drawFont(std::uint16_t id)
+{
+    static std::vector<std::optional<DrawFont>> cache;
+    if (id >= cache.size()) {
+        cache.resize(std::size_t(id) + 1);
+    }
+    std::optional<DrawFont> &slot = cache[id];
+    if (!slot) {
+        const ReportFont &f = fontById(id);
+        DrawFont d;
+        d.font = QFont(resolvedFamily(f.family));
+        d.font.setPixelSize(std::max(1, f.pointSize10 * TwipsPerPoint / 10));
+        d.font.setBold(f.bold);
+        d.font.setItalic(f.italic);
+        d.font.setUnderline(f.underline);
+        d.font.setKerning(false);
+        d.font.setHintingPreference(QFont::PreferNoHinting);
+        d.metrics.emplace(d.font);
+        d.ascent = d.metrics->ascent();
+        slot = std::move(d);
+    }
+    return *slot;
+}
+
+} // namespace
+
+void PageDocument::draw(int index, QPainter &painter) const
+{
+    const QByteArray bytes = displayList(index);
+    Reader reader(bytes);
+    PageItem item;
+    int currentFont = -1;
+    int currentPen = -1;
+    const auto usePen = [&](int width) {
+        if (width != currentPen) {
+            QPen pen(Qt::black);
+            pen.setWidth(width);
+            pen.setCapStyle(Qt::SquareCap);
+            pen.setJoinStyle(Qt::MiterJoin);
+            painter.setPen(pen);
+            currentPen = width;
+        }
+    };
+    const auto useFont = [&](std::uint16_t id) -> const DrawFont & {
+        const DrawFont &f = drawFont(id);
+        if (currentFont != id) {
+            painter.setFont(f.font);
+            currentFont = id;
+        }
+        return f;
+    };
+    painter.setBrush(Qt::NoBrush);
+    while (reader.next(item)) {
+        switch (item.kind) {
+        case PageItemKind::Text: {
+            const DrawFont &f = useFont(item.font);
+            usePen(0);
+            qreal x = item.x;
+            if (item.align != TextAlign::Left) {
+                const qreal w = f.metrics->horizontalAdvance(item.text);
+                x += item.align == TextAlign::Right ? item.width - w : (item.width - w) / 2;
+            }
+            painter.drawText(QPointF(x, item.y + f.ascent), item.text);
+            break;
+        }
+        case PageItemKind::Line:
+            usePen(item.lineWidth);
+            painter.drawLine(QPoint(item.x, item.y), QPoint(item.x + item.width, item.y + item.height));
+            break;
+        case PageItemKind::Box:
+            usePen(item.lineWidth);
+            painter.drawRect(QRect(item.x, item.y, item.width, item.height));
+            break;
+        case PageItemKind::FilledBox:
+            painter.fillRect(QRect(item.x, item.y, item.width, item.height), Qt::black);
+            break;
+        case PageItemKind::CheckBox: {
+            const int size = std::min(item.height, 200);
+            usePen(item.lineWidth);
+            const QRect square(item.x, item.y + (item.height - size) / 2, size, size);
+            painter.drawRect(square);
+            if (item.checked) {
+                const int m = size / 5;
+                painter.drawLine(square.left() + m, square.center().y(), square.center().x(),
+                                 square.bottom() - m);
+                painter.drawLine(square.center().x(), square.bottom() - m, square.right() - m,
+                                 square.top() + m);
+            }
+            if (!item.text.isEmpty()) {
+                const DrawFont &f = useFont(item.font);
+                painter.drawText(QPointF(item.x + size + 60, item.y + f.ascent), item.text);
+            }
+            break;
+        }
+        }
+    }
+}
+
+} // namespace qmz3::print

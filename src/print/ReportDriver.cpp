@@ -1,0 +1,46 @@
+#include "print/ReportDriver.h"
+
+#include "common/Progress.h"
+#include "print/ReportEngine.h"
+#include "print/ReportState.h"
+
+#include <cmath>
+
+namespace qmz3::print {
+
+ReportLayout &ReportDriver::layout() const
+{
+    return m_engine->layout();
+}
+
+void ReportDriver::endReportOnce()
+{
+    if (m_reportEndDone) {
+        return;
+    }
+    m_reportEndDone = true;
+    ReportEnd();
+}
+
+bool ReportDriver::lineStep()
+{
+    PrintState &state = printState();
+    if (state.output() == OutputDevice::Screen && !state.combined()) {
+        return true;
+    }
+    common::Progress &display = printProgressDisplay();
+    if (common::progress().CancelFlag == 1) {
+        state.PrtCancelFlg = -1;
+        endReportOnce();
+        if (m_engine) {
+            m_engine->cancel();
+        }
+        return false;
+    }
+    ++m_lineCount;
+    display.M_Dsp(QString(), std::int32_t(std::lround(m_lineCount * 0.9)));
+    display.processEvents();
+    return true;
+}
+
+} // namespace qmz3::print

@@ -1,0 +1,55 @@
+#pragma once
+
+namespace qmz3::print {
+
+class ReportEngine;
+class ReportLayout;
+
+// The report-class contract: every report is a layout plus a driver that reads the project's
+// tables and fills the layout's controls. The engine calls these operations as it formats:
+//   Initialize (once, when the engine takes the driver), ReportStart, then per page HeadFormat,
+//   per group GroupHeader, one DetailFormat per detail line, FootFormat for the group footer and
+//   for the page footer, and ReportEnd exactly once at the end (also after a cancel).
+// In ReportStart the driver asks for its first detail line with engine().requestLine() when it has
+// data; in DetailFormat it asks again when another line follows, and decides through the Detail
+// section's new-page setting (NewPage::After) whether the page ends after this line.
+class ReportDriver
+{
+public:
+    virtual ~ReportDriver() = default;
+
+    virtual void Initialize() {}
+    virtual void ReportStart() = 0;
+    virtual void HeadFormat() {}
+    virtual void GroupHeader() {}
+    virtual void DetailFormat() = 0;
+    // Page footer and group footer: engine().currentSection() tells which.
+    virtual void FootFormat() {}
+    virtual void ReportEnd() {}
+    // The report header and footer, for the layouts that have them.
+    virtual void reportHeaderFormat() {}
+    virtual void reportFooterFormat() {}
+
+    // Calls ReportEnd unless it already ran in this run: a driver that cancels itself calls it
+    // first, then the engine's end would call it again.
+    void endReportOnce();
+
+    // The print-run step that every DetailFormat makes in printer, combined and Excel output: with
+    // the shared cancel flag set it marks the run cancelled, ends the report and cancels the engine,
+    // and answers false (the line is not formatted); otherwise it counts the line, moves the
+    // progress display to count × 0.9 and lets pending events run. In screen preview it does
+    // nothing and answers true.
+    bool lineStep();
+    int linesCounted() const { return m_lineCount; }
+
+    ReportEngine &engine() const { return *m_engine; }
+    ReportLayout &layout() const;
+
+private:
+    friend class ReportEngine;
+    ReportEngine *m_engine = nullptr;
+    bool m_reportEndDone = false;
+    int m_lineCount = 0;
+};
+
+} // namespace qmz3::print

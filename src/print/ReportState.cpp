@@ -1,0 +1,118 @@
+#include "print/ReportState.h"
+
+#include "common/Dialogs.h"
+#include "common/IniFile.h"
+#include "common/Progress.h"
+#include "print/PageDocument.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace qmz3::print {
+
+namespace {
+RecordingPresenter g_recording;
+ReportPresenter *g_presenter = nullptr;
+} // namespace
+
+PrintState &printState()
+{
+    static PrintState state;
+    return state;
+}
+
+void resetPrintState()
+{
+    printState() = PrintState{};
+}
+
+common::Progress &printProgressDisplay()
+{
+    const PrintState &state = printState();
+    if (state.MstPrintFlg == -1 && state.masterProgress) {
+        return *state.masterProgress;
+    }
+    return common::progress();
+}
+
+int previewZoom()
+{
+    PrintState &state = printState();
+    if (state.PreviewZoom <= 0) {
+        state.PreviewZoom = common::ReadIni(u"画面"_s, u"ズーム"_s).toInt();
+        if (state.PreviewZoom <= 0) {
+            state.PreviewZoom = 85;
+        }
+    }
+    return state.PreviewZoom;
+}
+
+bool storePreviewZoom(int zoom)
+{
+    printState().PreviewZoom = zoom;
+    if (common::WriteIni(u"画面"_s, u"ズーム"_s, QString::number(zoom)) == 0) {
+        common::dialogs().message(u"ＩＮＩファイルへの書込みに失敗しました．"_s, u"確認"_s,
+                                  common::Dialogs::Icon::Critical, common::Dialogs::Buttons::Ok,
+                                  common::Dialogs::Answer::Ok);
+        return false;
+    }
+    return true;
+}
+
+bool PrintProgress(int page, int pageCount)
+{
+    PrintState &state = printState();
+    if (state.output() != OutputDevice::Printer) {
+        return true;
+    }
+    if (common::progress().CancelFlag == 1) {
+        state.PrtCancelFlg = -1;
+        return false;
+    }
+    common::Progress &display = printProgressDisplay();
+    const double max = display.gaugeMaximum();
+    const double value =
+        max * 0.1 * (double(page) / double(std::max(1, pageCount))) + max * 0.9;
+    display.M_Dsp(QString(), std::int32_t(std::lround(value)));
+    display.processEvents();
+    return true;
+}
+
+ReportPresenter &reportPresenter()
+{
+    return g_presenter ? *g_presenter : g_recording;
+}
+
+void setReportPresenter(ReportPresenter *presenter)
+{
+    g_presenter = presenter;
+}
+
+PreviewResult RecordingPresenter::showModal(PageDocument &pages)
+{
+    shown.push_back({pages.title(), pages.pageCount(), true});
+    if (answer == PreviewResult::Cancel) {
+        printState().PrtCancelFlg = -1;
+    }
+    return answer;
+}
+
+void RecordingPresenter::showModeless(std::unique_ptr<PageDocument> pages)
+{
+    shown.push_back({pages->title(), pages->pageCount(), false});
+    lastModeless = std::move(pages);
+}
+
+bool RecordingPresenter::print(const PageDocument &pages, int first, int last)
+{
+    printed.push_back({pages.title(), first, last});
+    for (int i = first; i <= last; ++i) {
+        if (!PrintProgress(i - first + 1, last - first + 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace qmz3::print

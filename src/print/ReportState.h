@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace qmz3::common {
+class Progress;
+}
+
+namespace qmz3::print {
+
+class PageDocument;
+class XlsxWorkbook;
+class XlsxSheet;
+
+enum class OutputDevice : std::uint8_t { Screen = 0, Printer = 1, Excel = 2 };
+
+// The state that the print run shares with every report driver and the preview tools; it lives
+// as long as the program runs. The print-settings row itself stays with the print run.
+struct PrintState
+{
+    std::uint8_t OutputKbn = 0;   // OutputDevice of the current run
+    std::uint8_t IsshikiFlg = 0;  // 1: combined printing into one document
+    int PrtCancelFlg = 0;         // -1 once the run is cancelled
+    std::vector<std::uint8_t> PrintOrder; // report codes in combined order
+    std::int32_t PageNo = 1;      // number of the next page of the combined document
+    std::int32_t PageMax = 0;     // last page offered by the page-range dialog
+    int PageSelectFlg = 0;        // -1 once any report formatted a page header
+    std::int32_t FromPage = 0, ToPage = 0; // page range to print (printed numbers)
+    int PageSelectCancel = 0;     // -1 while the page-range dialog was not confirmed
+    std::int32_t IsshikiPageCnt = 0;
+    int PreviewZoom = 0;          // 0 or less: not read from ZEREVARA.ini yet
+    // Excel output.
+    XlsxWorkbook *XlBook = nullptr;
+    XlsxSheet *XlSheet = nullptr;
+    QString XlSheetName;
+    std::int32_t XlRow = 0;
+    int XlDataFlg = 0;
+    // Master-list printing: progress and date come from the master print dialog.
+    int MstPrintFlg = 0;
+    int SanshouPrintFlg = 0;
+    common::Progress *masterProgress = nullptr;
+
+    OutputDevice output() const { return OutputDevice(OutputKbn); }
+    bool combined() const { return IsshikiFlg != 0; }
+};
+
+PrintState &printState();
+void resetPrintState();
+
+// The progress display of report runs: the master print dialog's while MstPrintFlg is -1, else the
+// program's progress window.
+common::Progress &printProgressDisplay();
+
+// The zoom of every preview: read once from ZEREVARA.ini (section "画面", key "ズーム", 85 when
+// none is stored).
+int previewZoom();
+// Keeps the zoom of a preview after any click on its tools and writes it to ZEREVARA.ini; a failed
+// write shows "ＩＮＩファイルへの書込みに失敗しました．" and answers false.
+bool storePreviewZoom(int zoom);
+
+// Called for every page sent to the printer (page from 1 of count). Acts only when printing: with
+// the shared cancel flag set it marks the run cancelled and answers false (abort the job);
+// otherwise it moves the gauge over its last tenth and lets pending events run.
+bool PrintProgress(int page, int pageCount);
+
+// How the preview and the printer are reached from the core: the program installs the windows,
+// headless runs a recorder that shows nothing.
+enum class PreviewResult { Next, Cancel };
+
+class ReportPresenter
+{
+public:
+    virtual ~ReportPresenter() = default;
+    // A modal preview of one report with 印刷, 次の帳票 and ｷｬﾝｾﾙ; Cancel also sets PrtCancelFlg.
+    virtual PreviewResult showModal(PageDocument &pages) = 0;
+    // The combined document (印刷 and ｷｬﾝｾﾙ only), shown without waiting; the preview owns it.
+    virtual void showModeless(std::unique_ptr<PageDocument> pages) = 0;
+    // Prints page indexes first..last without a printer dialog, one progress step per page;
+    // false when the job was aborted or failed.
+    virtual bool print(const PageDocument &pages, int first, int last) = 0;
+};
+
+ReportPresenter &reportPresenter();
+void setReportPresenter(ReportPresenter *presenter);
+
+// Headless presenter: remembers what it was asked to show and print.
+class RecordingPresenter : public ReportPresenter
+{
+public:
+    PreviewResult showModal(PageDocument &pages) override;
+    void showModeless(std::unique_ptr<PageDocument> pages) override;
+    bool print(const PageDocument &pages, int first, int last) override;
+
+    struct Shown
+    {
+        QString title;
+        int pageCount = 0;
+        bool modal = true;
+    };
+    std::vector<Shown> shown;
+    struct Printed
+    {
+        QString title;
+        int first = 0, last = 0;
+    };
+    std::vector<Printed> printed;
+    std::unique_ptr<PageDocument> lastModeless;
+    PreviewResult answer = PreviewResult::Next;
+};
+
+} // namespace qmz3::print

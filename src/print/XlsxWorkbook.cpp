@@ -1,0 +1,276 @@
+#include "print/XlsxWorkbook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <xlsxwriter.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace qmz3::print {
+
+size_t qHash(const XlsxFormat &f, size_t seed)
+{
+    return qHashMulti(seed, f.fontName, f.fontSize, f.bold, f.numberFormat, int(f.align), f.shrink,
+                      f.borderTop, f.borderBottom, f.borderLeft, f.borderRight);
+}
+
+namespace {
+
+QByteArray utf8(const QString &text)
+{
+    return text.toUtf8();
+}
+
+} // namespace
+
+// --- sheet ---
+
+void XlsxSheet::writeText(int row, int col, const QString &text, const XlsxFormat *format)
+{
+    lxw_format *f = format ? m_book.format(*format) : nullptr;
+    const lxw_error e = text.isEmpty()
+                            ? (f ? worksheet_write_blank(m_sheet, lxw_row_t(row), lxw_col_t(col), f)
+                                 : LXW_NO_ERROR)
+                            : worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(col),
+                                                     utf8(text).constData(), f);
+    if (e != LXW_NO_ERROR && m_book.m_writeError.isEmpty()) {
+        m_book.m_writeError = QString::fromUtf8(lxw_strerror(e));
+    }
+}
+
+void XlsxSheet::writeNumber(int row, int col, double value, const XlsxFormat *format)
+{
+    const lxw_error e = worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(col), value,
+                                               format ? m_book.format(*format) : nullptr);
+    if (e != LXW_NO_ERROR && m_book.m_writeError.isEmpty()) {
+        m_book.m_writeError = QString::fromUtf8(lxw_strerror(e));
+    }
+}
+
+void XlsxSheet::writeBlank(int row, int col, const XlsxFormat &format)
+{
+    worksheet_write_blank(m_sheet, lxw_row_t(row), lxw_col_t(col), m_book.format(format));
+}
+
+void XlsxSheet::mergeRange(int firstRow, int firstCol, int lastRow, int lastCol, const QString &text,
+                           const XlsxFormat &format)
+{
+    worksheet_merge_range(m_sheet, lxw_row_t(firstRow), lxw_col_t(firstCol), lxw_row_t(lastRow),
+                          lxw_col_t(lastCol), utf8(text).constData(), m_book.format(format));
+}
+
+void XlsxSheet::setColumnWidth(int firstCol, int lastCol, double width)
+{
+    worksheet_set_column(m_sheet, lxw_col_t(firstCol), lxw_col_t(lastCol), width, nullptr);
+}
+
+void XlsxSheet::setRowHeight(int row, double points)
+{
+    worksheet_set_row(m_sheet, lxw_row_t(row), points, nullptr);
+}
+
+void XlsxSheet::setA4Landscape()
+{
+    worksheet_set_paper(m_sheet, 9);
+    worksheet_set_landscape(m_sheet);
+}
+
+void XlsxSheet::setMargins(double left, double right, double top, double bottom)
+{
+    worksheet_set_margins(m_sheet, left, right, top, bottom);
+}
+
+void XlsxSheet::fitToPagesWide(int wide)
+{
+    worksheet_fit_to_pages(m_sheet, std::uint16_t(wide), 0);
+}
+
+void XlsxSheet::setRowBreaks(const std::vector<int> &rowsBefore)
+{
+    // The library keeps the pointer until the workbook closes: the breaks live with the sheet.
+    auto *breaks = new std::vector<lxw_row_t>(rowsBefore.begin(), rowsBefore.end());
+    breaks->push_back(0);
+    m_breaks.emplace_back(breaks);
+    worksheet_set_h_pagebreaks(m_sheet, breaks->data());
+}
+
+void XlsxSheet::repeatRows(int firstRow, int lastRow)
+{
+    worksheet_repeat_rows(m_sheet, lxw_row_t(firstRow), lxw_row_t(lastRow));
+}
+
+// --- workbook ---
+
+XlsxWorkbook::XlsxWorkbook(const QString &targetPath) : m_target(targetPath) {}
+
+XlsxWorkbook::~XlsxWorkbook()
+{
+    discard();
+}
+
+bool XlsxWorkbook::open(QString *error)
+{
+    discard();
+    // The scratch file sits beside the target so that the final rename stays on one file system.
+    const QFileInfo target(m_target);
+    QTemporaryFile probe(target.absolutePath() + u"/~"_s + target.completeBaseName() +
+                         u"-XXXXXX.xlsx"_s);
+    if (!probe.open()) {
+        if (error) {
+            *error = probe.errorString();
+        }
+        return false;
+    }
+    m_scratch = probe.fileName();
+    probe.setAutoRemove(false);
+    probe.close();
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_FALSE;
+    m_book = workbook_new_opt(QFile::encodeName(m_scratch).constData(), &options);
+    if (!m_book) {
+        QFile::remove(m_scratch);
+        m_scratch.clear();
+        if (error) {
+            *error = u"the workbook cannot be created"_s;
+        }
+        return false;
+    }
+    m_writeError.clear();
+    m_firstSheetTaken = false;
+    return true;
+}
+
+XlsxSheet &XlsxWorkbook::addSheet(const QString &name)
+{
+    lxw_worksheet *ws = workbook_add_worksheet(m_book, utf8(name).constData());
+    if (!ws) {
+        // A name Excel refuses (too long, a bracket, a repeat): the library picks one.
+        if (m_writeError.isEmpty()) {
+            m_writeError = u"invalid worksheet name: "_s + name;
+        }
+        ws = workbook_add_worksheet(m_book, nullptr);
+    }
+    m_sheets.push_back(std::unique_ptr<XlsxSheet>(new XlsxSheet(*this, ws, name)));
+    return *m_sheets.back();
+}
+
+XlsxSheet &XlsxWorkbook::takeReportSheet(const QString &name)
+{
+    // The workbook's first sheet is "Sheet1" until a report takes it; the library cannot rename a
+    // sheet, so the first one is only made when the first report names it.
+    m_firstSheetTaken = true;
+    return addSheet(name);
+}
+
+lxw_format *XlsxWorkbook::format(const XlsxFormat &f)
+{
+    const auto hit = m_formats.constFind(f);
+    if (hit != m_formats.constEnd()) {
+        return *hit;
+    }
+    lxw_format *format = workbook_add_format(m_book);
+    const QByteArray font = utf8(f.fontName);
+    format_set_font_name(format, font.constData());
+    format_set_font_size(format, f.fontSize);
+    if (f.bold) {
+        format_set_bold(format);
+    }
+    if (!f.numberFormat.isEmpty()) {
+        format_set_num_format(format, utf8(f.numberFormat).constData());
+    }
+    switch (f.align) {
+    case XlsxFormat::Align::Left:
+        format_set_align(format, LXW_ALIGN_LEFT);
+        break;
+    case XlsxFormat::Align::Center:
+        format_set_align(format, LXW_ALIGN_CENTER);
+        break;
+    case XlsxFormat::Align::Right:
+        format_set_align(format, LXW_ALIGN_RIGHT);
+        break;
+    case XlsxFormat::Align::General:
+        break;
+    }
+    format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
+    if (f.shrink) {
+        format_set_shrink(format);
+    }
+    if (f.borderTop) {
+        format_set_top(format, LXW_BORDER_THIN);
+    }
+    if (f.borderBottom) {
+        format_set_bottom(format, LXW_BORDER_THIN);
+    }
+    if (f.borderLeft) {
+        format_set_left(format, LXW_BORDER_THIN);
+    }
+    if (f.borderRight) {
+        format_set_right(format, LXW_BORDER_THIN);
+    }
+    m_formats.insert(f, format);
+    return format;
+}
+
+bool XlsxWorkbook::commit(QString *error)
+{
+    if (!m_book) {
+        if (error) {
+            *error = u"the workbook is not open"_s;
+        }
+        return false;
+    }
+    if (m_sheets.empty()) {
+        addSheet(u"Sheet1"_s);
+    }
+    if (m_sheets.front()) {
+        worksheet_activate(m_sheets.front()->handle());
+    }
+    const lxw_error closed = workbook_close(m_book);
+    m_book = nullptr;
+    m_sheets.clear();
+    m_formats.clear();
+    QString failure = m_writeError;
+    if (closed != LXW_NO_ERROR) {
+        failure = QString::fromUtf8(lxw_strerror(closed));
+    }
+    // rename(2) replaces the target in one step: the user's file is either the old or the new one.
+    if (failure.isEmpty() &&
+        std::rename(QFile::encodeName(m_scratch).constData(), QFile::encodeName(m_target).constData()) != 0) {
+        failure = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    if (!failure.isEmpty()) {
+        QFile::remove(m_scratch);
+        m_scratch.clear();
+        if (error) {
+            *error = failure;
+        }
+        return false;
+    }
+    m_scratch.clear();
+    return true;
+}
+
+void XlsxWorkbook::discard()
+{
+    if (m_book) {
+        // The library has no way to drop a workbook unwritten: close it into the scratch file,
+        // which goes right after.
+        workbook_close(m_book);
+        m_book = nullptr;
+    }
+    m_sheets.clear();
+    m_formats.clear();
+    if (!m_scratch.isEmpty()) {
+        QFile::remove(m_scratch);
+        m_scratch.clear();
+    }
+}
+
+} // namespace qmz3::print

@@ -1,0 +1,321 @@
+#include "print/ui/PreviewWindow.h"
+
+#include "common/Progress.h"
+#include "print/PageDocument.h"
+#include "print/PageRange.h"
+#include "print/PageRender.h"
+#include "print/ui/PageRangeDialog.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace qmz3::print {
+
+namespace {
+constexpr int PageGap = 12; // pixels between pages
+
+std::function<std::unique_ptr<QPrinter>()> &printerFactory()
+{
+    static std::function<std::unique_ptr<QPrinter>()> factory;
+    return factory;
+}
+} // namespace
+
+// --- page view ---
+
+PreviewPageView::PreviewPageView(const PageDocument &pages, QWidget *parent)
+    : QAbstractScrollArea(parent), m_pages(pages)
+{
+    setObjectName(u"PreviewPages"_s);
+    viewport()->setBackgroundRole(QPalette::Dark);
+    viewport()->setAutoFillBackground(true);
+}
+
+double PreviewPageView::pixelsPerTwip() const
+{
+    return m_zoom / 100.0 * logicalDpiX() / double(TwipsPerInch);
+}
+
+int PreviewPageView::pageStride() const
+{
+    const int paperHeight = m_pages.pageCount() ? m_pages.paperHeight(0) : A4ShortTwips;
+    return int(paperHeight * pixelsPerTwip()) + PageGap;
+}
+
+void PreviewPageView::setZoom(int percent)
+{
+    const int page = currentPage();
+    m_zoom = std::clamp(percent, 10, 400);
+    updateScrollBars();
+    showPage(page);
+    viewport()->update();
+}
+
+int PreviewPageView::currentPage() const
+{
+    return m_pages.pageCount() ? std::min(m_pages.pageCount() - 1,
+                                          verticalScrollBar()->value() / std::max(1, pageStride()))
+                               : 0;
+}
+
+void PreviewPageView::showPage(int index)
+{
+    verticalScrollBar()->setValue(index * pageStride());
+}
+
+void PreviewPageView::updateScrollBars()
+{
+    const int paperWidth = m_pages.pageCount() ? m_pages.paperWidth(0) : A4LongTwips;
+    const int width = int(paperWidth * pixelsPerTwip()) + 2 * PageGap;
+    const int height = m_pages.pageCount() * pageStride() + PageGap;
+    horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    verticalScrollBar()->setRange(0, std::max(0, height - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setSingleStep(40);
+}
+
+void PreviewPageView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void PreviewPageView::scrollContentsBy(int dx, int dy)
+{
+    QAbstractScrollArea::scrollContentsBy(dx, dy);
+    emit currentPageChanged(currentPage());
+}
+
+void PreviewPageView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    const double scale = pixelsPerTwip();
+    const int stride = pageStride();
+    const int top = verticalScrollBar()->value();
+    const int first = std::max(0, (top - PageGap) / std::max(1, stride));
+    const int last = std::min(m_pages.pageCount() - 1, (top + viewport()->height()) / std::max(1, stride));
+    for (int i = first; i <= last; ++i) {
+        const int y = PageGap + i * stride - top;
+        const int x = PageGap - horizontalScrollBar()->value();
+        const QRect paper(x, y, int(m_pages.paperWidth(i) * scale), int(m_pages.paperHeight(i) * scale));
+        painter.fillRect(paper, Qt::white);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.translate(x, y);
+        painter.scale(scale, scale);
+        m_pages.draw(i, painter);
+        painter.restore();
+    }
+}
+
+// --- window ---
+
+PreviewWindow::PreviewWindow(PageDocument &pages, Mode mode, QWidget *parent)
+    : QDialog(parent), m_pages(pages), m_mode(mode)
+{
+    build();
+}
+
+PreviewWindow::PreviewWindow(std::unique_ptr<PageDocument> pages, Mode mode, QWidget *parent)
+    : QDialog(parent), m_owned(std::move(pages)), m_pages(*m_owned), m_mode(mode)
+{
+    build();
+}
+
+PreviewWindow::~PreviewWindow() = default;
+
+void PreviewWindow::build()
+{
+    setObjectName(m_mode == Mode::Combined ? u"ActRpt_Template"_s : u"PreviewWindow"_s);
+    setWindowTitle(m_pages.title());
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(u"PreviewToolbar"_s);
+    m_zoomBox = new QSpinBox(bar);
+    m_zoomBox->setObjectName(u"ZoomBox"_s);
+    m_zoomBox->setRange(10, 400);
+    m_zoomBox->setSuffix(u" %"_s);
+    m_zoomBox->setValue(previewZoom());
+    bar->addWidget(m_zoomBox);
+    QAction *prev = bar->addAction(u"前頁"_s);
+    prev->setObjectName(u"PrevPageTool"_s);
+    QAction *next = bar->addAction(u"次頁"_s);
+    next->setObjectName(u"NextPageTool"_s);
+    m_pageLabel = new QLabel(bar);
+    m_pageLabel->setObjectName(u"PageLabel"_s);
+    bar->addWidget(m_pageLabel);
+    bar->addSeparator();
+    QAction *print = bar->addAction(u" 印  刷 "_s);
+    print->setObjectName(u"PrintTool"_s);
+    print->setEnabled(m_pages.pageCount() > 0);
+    QAction *nextReport = nullptr;
+    if (m_mode == Mode::Report) {
+        bar->addSeparator();
+        nextReport = bar->addAction(u"次の帳票"_s);
+        nextReport->setObjectName(u"NextReportTool"_s);
+    }
+    bar->addSeparator();
+    QAction *cancel = bar->addAction(u" ｷｬﾝｾﾙ "_s);
+    cancel->setObjectName(u"CancelTool"_s);
+
+    m_view = new PreviewPageView(m_pages, this);
+    m_view->setZoom(m_zoomBox->value());
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(m_view, 1);
+
+    const auto showPageNumber = [this](int index) {
+        m_pageLabel->setText(m_pages.pageCount()
+                                 ? u" %1 / %2 "_s.arg(m_pages.printedNumber(index)).arg(
+                                       m_pages.printedNumber(m_pages.pageCount() - 1))
+                                 : QString());
+    };
+    showPageNumber(0);
+    connect(m_view, &PreviewPageView::currentPageChanged, this, showPageNumber);
+    connect(m_zoomBox, &QSpinBox::valueChanged, m_view, &PreviewPageView::setZoom);
+    connect(prev, &QAction::triggered, this, [this] {
+        m_view->showPage(std::max(0, m_view->currentPage() - 1));
+        toolClicked();
+    });
+    connect(next, &QAction::triggered, this, [this] {
+        m_view->showPage(m_view->currentPage() + 1);
+        toolClicked();
+    });
+    connect(print, &QAction::triggered, this, [this] {
+        printTool();
+        toolClicked();
+    });
+    if (nextReport) {
+        connect(nextReport, &QAction::triggered, this, [this] {
+            m_result = PreviewResult::Next;
+            toolClicked();
+            accept();
+        });
+    }
+    connect(cancel, &QAction::triggered, this, [this] {
+        if (m_mode == Mode::Report) {
+            m_result = PreviewResult::Cancel;
+            printState().PrtCancelFlg = -1;
+            toolClicked();
+        }
+        reject();
+    });
+    resize(1100, 760);
+}
+
+void PreviewWindow::toolClicked()
+{
+    // The combined document does not keep its zoom.
+    if (m_mode == Mode::Report) {
+        storePreviewZoom(m_view->zoom());
+    }
+}
+
+void PreviewWindow::printTool()
+{
+    if (m_pages.pageCount() == 0) {
+        return;
+    }
+    PrintState &state = printState();
+    int first = 0;
+    int last = m_pages.pageCount() - 1;
+    if (state.PageSelectFlg != 0 || m_mode == Mode::Combined) {
+        const PrintedRange offered = offeredRange(m_pages);
+        state.PageSelectCancel = 0;
+        state.FromPage = offered.from;
+        state.ToPage = offered.to;
+        Frm_PageSelect dialog(this);
+        dialog.exec();
+        if (state.PageSelectCancel != 0) {
+            state.PageSelectCancel = 0;
+            return;
+        }
+        const auto range = indexRange(m_pages, {state.FromPage, state.ToPage});
+        if (!range) {
+            return;
+        }
+        first = range->first;
+        last = range->last;
+    }
+    printPages(m_pages, first, last);
+}
+
+void PreviewWindow::closeEvent(QCloseEvent *event)
+{
+    // The close box goes on with the next report, as 次の帳票 does.
+    m_result = PreviewResult::Next;
+    QDialog::closeEvent(event);
+}
+
+// --- printing ---
+
+void setPrinterFactory(std::function<std::unique_ptr<QPrinter>()> factory)
+{
+    printerFactory() = std::move(factory);
+}
+
+bool printPages(const PageDocument &pages, int first, int last)
+{
+    std::unique_ptr<QPrinter> printer =
+        printerFactory() ? printerFactory()() : std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(pages.title());
+    printer->setFullPage(true);
+    const bool runShowsProgress = printState().output() == OutputDevice::Printer;
+    common::Progress &progress = printProgressDisplay();
+    if (!runShowsProgress) {
+        // Printing from a preview: the progress window with 中止 for this job alone.
+        progress.CancelFlag = 0;
+        progress.M_Start(pages.title() + u"印刷中"_s, QString(), last - first + 1, 0);
+        progress.show();
+    }
+    const bool ok = renderPages(*printer, pages, first, last, [&](int page, int count) {
+        if (runShowsProgress) {
+            return PrintProgress(page, count);
+        }
+        progress.M_Dsp(QString(), page);
+        progress.processEvents();
+        return progress.CancelFlag != 1;
+    });
+    if (!ok) {
+        printer->abort();
+    }
+    if (!runShowsProgress) {
+        progress.M_End();
+        progress.hide();
+    }
+    return ok;
+}
+
+PreviewResult QtReportPresenter::showModal(PageDocument &pages)
+{
+    PreviewWindow window(pages, PreviewWindow::Mode::Report);
+    window.exec();
+    return window.result();
+}
+
+void QtReportPresenter::showModeless(std::unique_ptr<PageDocument> pages)
+{
+    auto *window = new PreviewWindow(std::move(pages), PreviewWindow::Mode::Combined);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+}
+
+bool QtReportPresenter::print(const PageDocument &pages, int first, int last)
+{
+    return printPages(pages, first, last);
+}
+
+} // namespace qmz3::print

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "print/ReportState.h"
+
+#include <QAbstractScrollArea>
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QPrinter;
+class QSpinBox;
+
+namespace qmz3::print {
+
+class PageDocument;
+
+// Shows the pages of a document one below the other, drawing only the pages in view, so that a
+// document of any length opens at once.
+class PreviewPageView : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    explicit PreviewPageView(const PageDocument &pages, QWidget *parent = nullptr);
+
+    int zoom() const { return m_zoom; }
+    void setZoom(int percent);
+    // The page at the top of the view, and scrolling a page into view (indexes from 0).
+    int currentPage() const;
+    void showPage(int index);
+
+signals:
+    void currentPageChanged(int index);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    double pixelsPerTwip() const;
+    int pageStride() const;
+    void updateScrollBars();
+
+    const PageDocument &m_pages;
+    int m_zoom = 85;
+};
+
+// The preview of one report (tools 印刷, 次の帳票, ｷｬﾝｾﾙ) or of the combined document (印刷, ｷｬﾝｾﾙ).
+// 印刷 asks for a page range in the printed numbers once any report formatted a page header, then
+// prints without a printer dialog. In the report preview every tool click stores the zoom.
+class PreviewWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    enum class Mode { Report, Combined };
+    PreviewWindow(PageDocument &pages, Mode mode, QWidget *parent = nullptr);
+    PreviewWindow(std::unique_ptr<PageDocument> pages, Mode mode, QWidget *parent = nullptr);
+    ~PreviewWindow() override;
+
+    PreviewResult result() const { return m_result; }
+    PreviewPageView *view() const { return m_view; }
+
+    // The print tool, callable from tests.
+    void printTool();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void build();
+    void toolClicked();
+
+    std::unique_ptr<PageDocument> m_owned;
+    PageDocument &m_pages;
+    Mode m_mode;
+    PreviewResult m_result = PreviewResult::Next;
+    PreviewPageView *m_view = nullptr;
+    QSpinBox *m_zoomBox = nullptr;
+    QLabel *m_pageLabel = nullptr;
+};
+
+// Prints page indexes first..last to the default printer without a dialog, one progress step per
+// page with 中止; false when the job was aborted or could not start.
+bool printPages(const PageDocument &pages, int first, int last);
+// Where printPages prints: the system's default printer unless a test installs another.
+void setPrinterFactory(std::function<std::unique_ptr<QPrinter>()> factory);
+
+// The program's presenter: modal and modeless previews and the printer.
+class QtReportPresenter : public ReportPresenter
+{
+public:
+    PreviewResult showModal(PageDocument &pages) override;
+    void showModeless(std::unique_ptr<PageDocument> pages) override;
+    bool print(const PageDocument &pages, int first, int last) override;
+};
+
+} // namespace qmz3::print

@@ -1,0 +1,186 @@
+#include "print/PageRender.h"
+#include "print/ReportLayout.h"
+#include "print/PageDocument.h"
+#include "print/XlsxWorkbook.h"
+#include "support/QtPrint.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace qmz3;
+using namespace qmz3::print;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+PageDocument threePages()
+{
+    PageDocument doc;
+    doc.setTitle(u"計算書"_s);
+    const std::uint16_t mincho = fontId(ReportFont{u"ＭＳ 明朝"_s, 90});
+    const std::uint16_t big = fontId(ReportFont{u"ＭＳ ゴシック"_s, 120, true});
+    for (int i = 1; i <= 3; ++i) {
+        PageBuilder b;
+        b.text(1000, 1133, 4000, 240, big, TextAlign::Left, u"（鉄骨　計算書）"_s, true);
+        b.text(13000, 1133, 1500, 240, mincho, TextAlign::Right, u"PAGE-"_s + QString::number(i + 4));
+        b.text(1000, 3000, 6000, 240, mincho, TextAlign::Left, u"鉄骨部材 頁"_s + QString::number(i));
+        b.line(1000, 3300, 15000, 3300, 10);
+        b.box(900, 2900, 14200, 600, 0);
+        b.checkBox(1000, 4000, 2000, 240, mincho, i == 2, u"塗装"_s, 0);
+        doc.addPage(b.take(), i + 4);
+    }
+    return doc;
+}
+
+} // namespace
+
+TEST(PageOutputTest, PdfHasOnePageEachAndItsJapaneseTextsOnTheirPages)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"out.pdf"_s);
+    const PageDocument doc = threePages();
+    int steps = 0;
+    QString error;
+    ASSERT_TRUE(writePdf(doc, pdf, 0, -1, [&](int page, int count) {
+        EXPECT_EQ(page, ++steps);
+        EXPECT_EQ(count, 3);
+        return true;
+    }, &error)) << error.toStdString();
+    EXPECT_EQ(steps, 3);
+    const QString info = run(u"pdfinfo"_s, {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(u"Pages:\\s+3"_s))) << info.toStdString();
+    // A4 landscape.
+    EXPECT_TRUE(info.contains(QRegularExpression(u"Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts"_s)))
+        << info.toStdString();
+    for (int p = 1; p <= 3; ++p) {
+        const QString text = run(u"pdftotext"_s, {u"-f"_s, QString::number(p), u"-l"_s,
+                                                   QString::number(p), pdf, u"-"_s});
+        EXPECT_TRUE(text.contains(u"鉄骨部材 頁"_s + QString::number(p))) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"PAGE-"_s + QString::number(p + 4))) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"計算書"_s));
+    }
+}
+
+TEST(PageOutputTest, PdfOfARangeAndAStopAfterAStep)
+{
+    QTemporaryDir dir;
+    const PageDocument doc = threePages();
+    const QString range = dir.filePath(u"range.pdf"_s);
+    ASSERT_TRUE(writePdf(doc, range, 1, 2));
+    EXPECT_TRUE(run(u"pdfinfo"_s, {range}).contains(QRegularExpression(u"Pages:\\s+2"_s)));
+    const QString first = run(u"pdftotext"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, range, u"-"_s});
+    EXPECT_TRUE(first.contains(u"頁2"_s)) << first.toStdString();
+
+    const QString stopped = dir.filePath(u"stopped.pdf"_s);
+    EXPECT_FALSE(writePdf(doc, stopped, 0, -1, [](int page, int) { return page < 2; }));
+}
+
+namespace {
+QString unzipEntry(const QString &zip, const QString &entry)
+{
+    return run(u"unzip"_s, {u"-p"_s, zip, entry});
+}
+} // namespace
+
+TEST(XlsxWorkbookTest, ReportsTakeTheFirstSheetThenAddTheirOwnAndCellsReadBack)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"工事.xlsx"_s);
+    {
+        XlsxWorkbook book(target);
+        ASSERT_TRUE(book.open());
+        XlsxFormat boxed;
+        boxed.setBox();
+        boxed.numberFormat = u"0.000"_s;
+        XlsxSheet &calc = book.takeReportSheet(u"大集計表"_s);
+        calc.writeText(0, 0, u"鋼材計"_s);
+        calc.writeNumber(0, 1, 12.5, &boxed);
+        XlsxSheet &second = book.takeReportSheet(u"計算書"_s);
+        second.writeText(2, 3, u"部位"_s);
+        second.setA4Landscape();
+        second.setRowBreaks({40, 80});
+        QString error;
+        ASSERT_TRUE(book.commit(&error)) << error.toStdString();
+    }
+    ASSERT_TRUE(QFile::exists(target));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"工事.xlsx"_s});
+    const QString workbook = unzipEntry(target, u"xl/workbook.xml"_s);
+    const qsizetype first = workbook.indexOf(u"name=\"大集計表\""_s);
+    const qsizetype second = workbook.indexOf(u"name=\"計算書\""_s);
+    EXPECT_GE(first, 0) << workbook.toStdString();
+    EXPECT_GT(second, first);
+    const QString strings = unzipEntry(target, u"xl/sharedStrings.xml"_s);
+    EXPECT_TRUE(strings.contains(u"鋼材計"_s));
+    EXPECT_TRUE(strings.contains(u"部位"_s));
+    const QString sheet1 = unzipEntry(target, u"xl/worksheets/sheet1.xml"_s);
+    EXPECT_TRUE(sheet1.contains(u"<c r=\"B1\""_s)) << sheet1.toStdString();
+    EXPECT_TRUE(sheet1.contains(u"<v>12.5</v>"_s));
+    const QString sheet2 = unzipEntry(target, u"xl/worksheets/sheet2.xml"_s);
+    EXPECT_TRUE(sheet2.contains(u"<c r=\"D3\""_s));
+    EXPECT_TRUE(sheet2.contains(u"orientation=\"landscape\""_s));
+    EXPECT_TRUE(sheet2.contains(u"<brk id=\"40\""_s));
+}
+
+TEST(XlsxWorkbookTest, AnExistingFileStaysUntilTheWorkbookIsCompleteAndACancelLeavesNothing)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"工事.xlsx"_s);
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+    }
+    const auto contents = [&] {
+        QFile f(target);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    };
+    {
+        // Cancelled half way: discarded explicitly.
+        XlsxWorkbook book(target);
+        ASSERT_TRUE(book.open());
+        book.takeReportSheet(u"計算書"_s).writeText(0, 0, u"途中"_s);
+        EXPECT_EQ(contents(), QByteArray("old contents"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // target and scratch
+        book.discard();
+    }
+    EXPECT_EQ(contents(), QByteArray("old contents"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"工事.xlsx"_s});
+    {
+        // No data: the workbook is dropped without a commit.
+        XlsxWorkbook book(target);
+        ASSERT_TRUE(book.open());
+    }
+    EXPECT_EQ(contents(), QByteArray("old contents"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"工事.xlsx"_s});
+    {
+        XlsxWorkbook book(target);
+        ASSERT_TRUE(book.open());
+        book.takeReportSheet(u"計算書"_s).writeText(0, 0, u"完成"_s);
+        ASSERT_TRUE(book.commit());
+    }
+    EXPECT_TRUE(contents().startsWith("PK"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"工事.xlsx"_s});
+}
+
+TEST(XlsxWorkbookTest, AWorkbookThatCannotBeMadeSaysSo)
+{
+    XlsxWorkbook book(u"/nonexistent-folder/x.xlsx"_s);
+    QString error;
+    EXPECT_FALSE(book.open(&error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(book.commit());
+}
