@@ -2,8 +2,8 @@
 
 #include "calc/CalcCacheLoader.h"
 #include "calc/Decomposition.h"
+#include "calc/ExactText.h"
 #include "calc/KeisanWriter.h"
-#include "calc/NumText.h"
 #include "calc/RowCalculator.h"
 #include "calc/SetsuKaiHenkan.h"
 #include "calc/SheetRows.h"
@@ -123,9 +123,10 @@ CalcResult CalcMain(db::Connection &cn)
     ReferenceLists lists(cn);
     db::Statement sheets = cn.prepare(u"SELECT "_s + headColumns() + u" FROM "_s + c1 + u" ORDER BY "_s +
                                       q(u"出力順キー"_s) + u", rowid"_s);
-    db::Statement members = cn.prepare(u"SELECT "_s + memberColumns() + u" FROM "_s + q(u"拾い（Ｃ９）"_s) +
-                                       u" WHERE "_s + q(u"リンクキー"_s) + u" = ? AND "_s + q(u"明細キー"_s) +
-                                       u" >= 0 ORDER BY "_s + q(u"明細キー"_s) + u", rowid"_s);
+    db::Statement members =
+        cn.prepare(u"SELECT "_s + project::memberColumns() + u" FROM "_s + q(u"拾い（Ｃ９）"_s) +
+                   u" WHERE "_s + q(u"リンクキー"_s) + u" = ? AND "_s + q(u"明細キー"_s) +
+                   u" >= 0 ORDER BY "_s + q(u"明細キー"_s) + u", rowid"_s);
     if (!writer.isValid()) {
         tx.rollback();
         cn.setLastError(writer.errorText(), cn.lastErrorCode());
@@ -181,7 +182,7 @@ CalcResult CalcMain(db::Connection &cn)
         members.reset();
         members.bind(1, sheetKey);
         while (members.next()) {
-            rows.append(memberRow(members, false));
+            rows.append(memberRow(project::readMemberRow(members), false));
         }
         if (members.failed()) {
             tx.rollback();
