@@ -226,7 +226,7 @@ TEST_F(RunFromMenuTest, AMissingColumnFailsTheRunWithAMessageAndNeverSaysFinishe
         }
         test::ScriptedDialogs dialogs({Answer::Ok, Answer::Ok});
         if (c.withCheck) {
-            m_window.trigger(QStringLiteral("mnu_KKEISAN"));
+            m_window.trigger(menu::mnu_KKEISAN);
         } else {
             QTest::keyClick(m_window.findChild<QWidget *>(QStringLiteral("Picture1")), Qt::Key_K,
                             Qt::ControlModifier | Qt::AltModifier);
