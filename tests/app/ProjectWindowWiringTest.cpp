@@ -1,4 +1,5 @@
 #include "app/ShellApp.h"
+#include "common/MenuIds.h"
 #include "common/Progress.h"
 #include "common/ui/FormRegistry.h"
 #include "db/Connection.h"
@@ -159,7 +160,7 @@ TEST_F(ProjectWindowWiringTest, CalculationShowsItsProgressAndOffersToPrint)
         shell::MDIFrm_STMENU *w = openWindow();
         ASSERT_NE(w, nullptr);
         test::ScriptedDialogs dialogs{Answer::Ok, c.answer};
-        w->trigger(QStringLiteral("mnu_KKEISAN"));
+        w->trigger(menu::mnu_KKEISAN);
         ASSERT_EQ(dialogs.texts(), (QStringList{QStringLiteral("計算処理を開始しますか"), c.end}));
         EXPECT_EQ(dialogs.messages()[1].icon, c.icon);
         EXPECT_EQ(dialogs.messages()[1].buttons, common::Dialogs::Buttons::YesNo);
@@ -186,7 +187,7 @@ TEST_F(ProjectWindowWiringTest, CommandsWithoutTheirWindowSaySo)
     const struct
     {
         const char *what;
-        const char *control; // a menu item or a button
+        const char *control; // a menu item or a button, by its object name
     } cases[] = {
         {"部材ﾏｽﾀｰ編集", "mnu_MST_HENSYUU"},
         {"the 部材編集 button", "Command8"},
@@ -215,17 +216,17 @@ TEST_F(ProjectWindowWiringTest, PrintOpensTheSettingsWindowOnce)
 {
     shell::MDIFrm_STMENU *w = openWindow();
     ASSERT_NE(w, nullptr);
-    auto *menu = w->findChild<QAction *>(QStringLiteral("mnu_IINSATU"));
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    auto *item = w->findChild<QAction *>(menu::mnu_IINSATU.name());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
     test::ScriptedDialogs dialogs;
-    menu->trigger();
+    item->trigger();
     QWidget *settings = common::loadedForm(QStringLiteral("Frm_印刷設定"));
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->isVisible());
     EXPECT_EQ(settings->windowTitle(), QStringLiteral("印刷設定"));
     // The button brings the same window forward rather than a second one.
-    auto *button = w->findChild<QPushButton *>(QStringLiteral("Command11"));
+    auto *button = w->findChild<QPushButton *>(menu::Command11.name());
     ASSERT_NE(button, nullptr);
     button->setEnabled(true);
     button->click();
@@ -244,7 +245,7 @@ TEST_F(ProjectWindowWiringTest, SaveAsAddsTheExtension)
     const QString typed = m_root.path(QStringLiteral("QMZ3/ST/DATA/テストビル"));
     test::ScriptedDialogs dialogs;
     dialogs.scriptFiles({typed, m_root.path(QStringLiteral("QMZ3/ST/DATA/別館"))});
-    w->trigger(QStringLiteral("mnu_SAVE"));
+    w->trigger(menu::mnu_SAVE);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("同じ名前は入力できません。")});
     EXPECT_EQ(dialogs.fileDialogs().size(), 2);
     EXPECT_FALSE(QFileInfo::exists(typed));

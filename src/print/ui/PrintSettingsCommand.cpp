@@ -1,5 +1,6 @@
 #include "print/ui/PrintSettingsCommand.h"
 
+#include "common/MenuIds.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/MdiFrame.h"
 #include "print/ui/Frm_印刷設定.h"
@@ -11,7 +12,7 @@ using namespace Qt::StringLiterals;
 void installPrintSettings(common::MdiFrame &frame, std::function<db::Connection &()> project)
 {
     common::MdiFrame *mdi = &frame;
-    frame.setCommand(u"mnu_IINSATU"_s, [mdi, project] {
+    frame.setCommand(menu::mnu_IINSATU, [mdi, project] {
         if (QWidget *open = common::loadedForm(u"Frm_印刷設定"_s)) {
             open->show();
             open->raise();
