@@ -120,13 +120,15 @@ TEST(SheetCodec, HeaderCodesComeFromTheListPositions)
     lists.gBuiCode = {QString(), QStringLiteral(" 1"), QStringLiteral(" 3")};
     lists.gKaiList = {QStringLiteral("  "), QStringLiteral("B1"), QStringLiteral(" 1")};
     lists.cmbSrcKai = {QString(), QStringLiteral(" 0"), QStringLiteral("B1"), QStringLiteral(" 1")};
-    SheetDocument doc(1);
+    SheetDocument doc(qmz3::project::SheetKind::TakeOff);
     doc.header.cmbBui.index = 2;
     doc.header.cmbKai1.index = 1;
     doc.header.cmbSrcKai.index = 3; // list item k + 1 is floor k
     doc.header.imNag = QStringLiteral("12.500");
     const HeaderValues v = encodeHeader(doc, lists);
-    auto value = [&](const char16_t *c) { return v.values.value(v.columns.indexOf(QString::fromUtf16(c))).toString(); };
+    auto value = [&](const char16_t *c) {
+        return v.values.value(v.columns.indexOf(QString::fromUtf16(c))).toString();
+    };
     EXPECT_EQ(value(u"部位"), QStringLiteral(" 3"));
     EXPECT_EQ(value(u"階（１）"), QStringLiteral("B1"));
     EXPECT_EQ(value(u"階（２）"), QStringLiteral("  "));
