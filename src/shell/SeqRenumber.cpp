@@ -32,6 +32,9 @@ bool renumberSeries(db::Connection &cn, project::SheetKind kind, int mode, qint6
     while (headers.next()) {
         sheets.append({headers.value(0).toLongLong(), headers.value(1)});
     }
+    if (headers.failed()) {
+        return false;
+    }
     qint64 n = 0;
     for (const auto &[rowid, key] : sheets) {
         setHeader.reset();
@@ -45,6 +48,9 @@ bool renumberSeries(db::Connection &cn, project::SheetKind kind, int mode, qint6
         QList<qint64> rows;
         while (details.next()) {
             rows.append(details.value(0).toLongLong());
+        }
+        if (details.failed()) {
+            return false;
         }
         for (qint64 r : rows) {
             setDetail.reset();
@@ -87,7 +93,7 @@ bool SeqRenumber(project::ProjectDb &project, int mode)
     }
     db::Transaction tx(cn);
     qint64 done = 0;
-    if (!renumberSeries(cn, project::SheetKind::TakeOff, mode, total, done) ||
+    if (!tx.isActive() || !renumberSeries(cn, project::SheetKind::TakeOff, mode, total, done) ||
         !renumberSeries(cn, project::SheetKind::ReferenceList, mode, total, done)) {
         return false;
     }
