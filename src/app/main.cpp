@@ -1,6 +1,8 @@
 #include "common/Dialogs.h"
 #include "common/ui/QtDialogs.h"
 #include "common/ui/WheelGuard.h"
+#include "print/ReportState.h"
+#include "print/ui/PreviewWindow.h"
 #include "shell/ShellState.h"
 #include "shell/SingleInstance.h"
 #include "shell/ui/Frm_M.h"
@@ -37,11 +39,14 @@ int main(int argc, char **argv)
     common::setDialogs(&dialogs);
     shell::Frm_M progress;
     common::setProgress(&progress);
+    print::QtReportPresenter presenter;
+    print::setReportPresenter(&presenter);
 
     shell::Top_Menu splash;
     QObject::connect(&splash, &shell::Top_Menu::unloaded, &app, &shell::afterSplash);
     splash.show();
     const int rc = app.exec();
+    print::setReportPresenter(nullptr);
     common::setProgress(nullptr);
     common::setDialogs(nullptr);
     return rc;
