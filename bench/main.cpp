@@ -10,10 +10,10 @@
 
 #include "PrintBench.h"
 #include "ProjectGenerator.h"
+#include "SumBench.h"
 
 #include "calc/CalcRun.h"
 #include "calc/KeisanWriter.h"
-#include "calc/SumBench.h"
 #include "checks/InputCheck.h"
 #include "common/Paths.h"
 #include "db/Connection.h"
@@ -141,7 +141,7 @@ int run(const QString &file, bool check)
           u" calculated rows, "_s + QString::number(result.unmatchRows) + u" mismatches"_s);
 
     // The summaries and the material bill on the rows just calculated, against one GROUP BY pass.
-    const calc::SumBenchTimes sums = calc::runSumBench(cn);
+    const bench::SumBenchTimes sums = bench::runSumBench(cn);
     if (!sums.ok) {
         print(u"summaries stopped: "_s + sums.error);
         return 2;

@@ -1,4 +1,5 @@
 #include "common/Dialogs.h"
+#include "common/Paths.h"
 #include "common/ui/QtDialogs.h"
 #include "common/ui/WheelGuard.h"
 #include "print/ReportState.h"
@@ -7,7 +8,7 @@
 #include "shell/SingleInstance.h"
 #include "shell/ui/Frm_M.h"
 #include "shell/ui/ProgramIcon.h"
-#include "shell/ui/ShellApp.h"
+#include "app/ShellApp.h"
 #include "shell/ui/Top_Menu.h"
 
 #include <QApplication>
@@ -27,10 +28,10 @@ int main(int argc, char **argv)
     common::installWheelGuard(app);
 
     // The program's folder tree lies around the program: <root>/QMZ3/ST/qmz3st.
-    shell::resetShellState(shell::rootFromProgramFolder(QCoreApplication::applicationDirPath()));
+    shell::resetShellState(common::Paths::rootOfProgram(QCoreApplication::applicationDirPath()));
 
     // A second instance ends at once, without a word.
-    const auto instance = shell::lockSingleInstance(shell::shellState().tempDir());
+    const auto instance = shell::lockSingleInstance(common::tempDir());
     if (!instance) {
         return 0;
     }
@@ -43,7 +44,7 @@ int main(int argc, char **argv)
     print::setReportPresenter(&presenter);
 
     shell::Top_Menu splash;
-    QObject::connect(&splash, &shell::Top_Menu::unloaded, &app, &shell::afterSplash);
+    QObject::connect(&splash, &shell::Top_Menu::unloaded, &app, &app::afterSplash);
     splash.show();
     const int rc = app.exec();
     print::setReportPresenter(nullptr);

@@ -80,12 +80,12 @@ Currency referenceValue(const QString &text, int divisor)
 
 void SumBuiHikaku(SummaryContext &ctx)
 {
-    SummaryTable &t =
-        ctx.table(u"部位別比較"_s, {u"部位コード"_s, u"部位名称"_s, u"鋼材重量ｔ"_s, u"ボルト重量ｔ"_s,
-                                    u"溶接長"_s, u"面積比鋼"_s, u"面積比鋼ボ"_s, u"容積比鋼"_s,
-                                    u"容積比鋼ボ"_s, u"ボルト重量比"_s, u"ボルト本数比"_s, u"溶接比鋼"_s,
-                                    u"溶接比鋼ボ"_s, u"鋼材％"_s, u"ボルト％"_s, u"溶接％"_s});
-    const QVector<SumQueryRow> &rows = ctx.groups.rows(5);
+    SummaryTable &t = ctx.table(SummaryKind::PartComparison,
+                                {u"部位コード"_s, u"部位名称"_s, u"鋼材重量ｔ"_s, u"ボルト重量ｔ"_s,
+                                 u"溶接長"_s, u"面積比鋼"_s, u"面積比鋼ボ"_s, u"容積比鋼"_s, u"容積比鋼ボ"_s,
+                                 u"ボルト重量比"_s, u"ボルト本数比"_s, u"溶接比鋼"_s, u"溶接比鋼ボ"_s,
+                                 u"鋼材％"_s, u"ボルト％"_s, u"溶接％"_s});
+    const QVector<SumQueryRow> &rows = ctx.groups.rows(SummaryKind::PartComparison);
     QHash<int, Currency> boltCounts;
     for (const SumQueryRow &q : ctx.groups.rows(SummaryGroups::BoltCountByPart)) {
         boltCounts.insert(q.bui, q.suryo);
@@ -149,14 +149,15 @@ void SumBuiHikaku(SummaryContext &ctx)
 
 void SumKigouHikaku(SummaryContext &ctx)
 {
-    SummaryTable &t = ctx.table(
-        u"記号別比較"_s, {u"キー"_s,         u"データ区分"_s,   u"部位コード"_s,       u"部位名称"_s,
-                          u"節階区分"_s,     u"節コード"_s,     u"階コード"_s,         u"節"_s,
-                          u"階"_s,           u"Ｃ１記号"_s,     u"Ｃ１部分名称"_s,     u"Ｃ１倍数"_s,
-                          u"Ｃ１長さ"_s,     u"Ｃ１面積"_s,     u"鋼材重量ｔ"_s,       u"鋼材重量㎏"_s,
-                          u"ボルト重量ｔ"_s, u"ボルト重量㎏"_s, u"鋼材ボルト重量ｔ"_s, u"鋼材ボルト重量㎏"_s,
-                          u"溶接長"_s,       u"鋼材ｍ当り"_s,   u"鋼材㎡当り"_s,       u"溶接ｔ当り"_s});
-    const QVector<SumQueryRow> &rows = ctx.groups.rows(7);
+    SummaryTable &t =
+        ctx.table(SummaryKind::SymbolComparison,
+                  {u"キー"_s,         u"データ区分"_s,   u"部位コード"_s,       u"部位名称"_s,
+                   u"節階区分"_s,     u"節コード"_s,     u"階コード"_s,         u"節"_s,
+                   u"階"_s,           u"Ｃ１記号"_s,     u"Ｃ１部分名称"_s,     u"Ｃ１倍数"_s,
+                   u"Ｃ１長さ"_s,     u"Ｃ１面積"_s,     u"鋼材重量ｔ"_s,       u"鋼材重量㎏"_s,
+                   u"ボルト重量ｔ"_s, u"ボルト重量㎏"_s, u"鋼材ボルト重量ｔ"_s, u"鋼材ボルト重量㎏"_s,
+                   u"溶接長"_s,       u"鋼材ｍ当り"_s,   u"鋼材㎡当り"_s,       u"溶接ｔ当り"_s});
+    const QVector<SumQueryRow> &rows = ctx.groups.rows(SummaryKind::SymbolComparison);
     if (rows.isEmpty()) {
         return;
     }

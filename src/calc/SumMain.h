@@ -28,10 +28,8 @@ struct SumResult
 // summary row of the run.
 SumResult SumMain(db::Connection &project);
 
-// The titles the progress window shows for a summary kind and its axis ("" for other kinds).
-QString sumKindTitle(int kind);
-
-// The summary and axis tables that the summary run fills (the material bill not included).
+// The summary and axis tables that the summary run fills, in kind order (the material bill not
+// included).
 const QStringList &summaryOutputTables();
 
 } // namespace qmz3::calc

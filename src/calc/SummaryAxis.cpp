@@ -13,22 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString axisTitle(int kind)
-{
-    switch (kind) {
-    case 16:
-        return u"記号別集計横軸"_s;
-    case 17:
-        return u"耐火被覆集計横軸"_s;
-    case 18:
-        return u"超音波集計横軸"_s;
-    case 20:
-        return u"節別集計横軸"_s;
-    default:
-        return {};
-    }
-}
-
 int setsuKaiOf(const SummaryLookups &lk, const SumQueryRow &q)
 {
     switch (lk.GetBuiVHKbn(q.bui)) {
@@ -43,10 +27,8 @@ int setsuKaiOf(const SummaryLookups &lk, const SumQueryRow &q)
 
 void buildKigou(SummaryContext &ctx)
 {
-    SummaryTable &t =
-        ctx.table(u"記号別集計横軸"_s, {u"部位コード"_s, u"節階コード"_s, u"大分類コード"_s, u"工現指示"_s,
-                                        u"Ｃ１記号"_s, u"Ｃ１倍数"_s, u"横軸ＮＯ"_s});
-    const QVector<SumQueryRow> &rows = ctx.groups.rows(16);
+    SummaryTable &t = ctx.table(SummaryKind::SymbolAxis, symbolAxisColumns());
+    const QVector<SumQueryRow> &rows = ctx.groups.rows(SummaryKind::SymbolAxis);
     const SumQueryRow *prev = nullptr;
     int members = 0;
     int symbolNo = 0;
@@ -101,10 +83,9 @@ void buildKigou(SummaryContext &ctx)
 
 void buildTaika(SummaryContext &ctx)
 {
-    SummaryTable &t =
-        ctx.table(u"耐火部位階集計横軸"_s, {u"耐火コード"_s, u"耐火厚"_s, u"横軸ＮＯ"_s, u"耐火名称"_s});
+    SummaryTable &t = ctx.table(SummaryKind::FireProofingAxis, fireProofingAxisColumns());
     int count = 0;
-    for (const SumQueryRow &q : ctx.groups.rows(17)) {
+    for (const SumQueryRow &q : ctx.groups.rows(SummaryKind::FireProofingAxis)) {
         if (!ctx.nextRow(count)) {
             return;
         }
@@ -122,9 +103,9 @@ void buildTaika(SummaryContext &ctx)
 
 void buildUltra(SummaryContext &ctx)
 {
-    SummaryTable &t = ctx.table(u"超音波集計横軸"_s, {u"材種コード"_s, u"横軸ＮＯ"_s, u"材種名称"_s});
+    SummaryTable &t = ctx.table(SummaryKind::UltrasonicAxis, ultrasonicAxisColumns());
     int count = 0;
-    for (const SumQueryRow &q : ctx.groups.rows(18)) {
+    for (const SumQueryRow &q : ctx.groups.rows(SummaryKind::UltrasonicAxis)) {
         if (!ctx.nextRow(count)) {
             return;
         }
@@ -147,9 +128,9 @@ void buildSetsu(SummaryContext &ctx)
         sections << QString::number(q.setsu);
     }
     SummaryTable &t =
-        ctx.table(u"節別集計横軸"_s, {u"大分類コード"_s, u"工現指示"_s, u"節"_s, u"横軸ＮＯ"_s});
+        ctx.table(SummaryKind::SectionAxis, {u"大分類コード"_s, u"工現指示"_s, u"節"_s, u"横軸ＮＯ"_s});
     int count = 0;
-    for (const SumQueryRow &q : ctx.groups.rows(20)) {
+    for (const SumQueryRow &q : ctx.groups.rows(SummaryKind::SectionAxis)) {
         if (!ctx.nextRow(count)) {
             return;
         }
@@ -166,20 +147,40 @@ void buildSetsu(SummaryContext &ctx)
 
 } // namespace
 
-void SumYokojiku(SummaryContext &ctx, int kind)
+const QStringList &symbolAxisColumns()
 {
-    ctx.progress.M_Start(axisTitle(kind), QString(), std::int32_t(ctx.groups.rows(kind).size()), 0);
+    static const QStringList columns{u"部位コード"_s, u"節階コード"_s, u"大分類コード"_s, u"工現指示"_s,
+                                     u"Ｃ１記号"_s,   u"Ｃ１倍数"_s,   u"横軸ＮＯ"_s};
+    return columns;
+}
+
+const QStringList &fireProofingAxisColumns()
+{
+    static const QStringList columns{u"耐火コード"_s, u"耐火厚"_s, u"横軸ＮＯ"_s, u"耐火名称"_s};
+    return columns;
+}
+
+const QStringList &ultrasonicAxisColumns()
+{
+    static const QStringList columns{u"材種コード"_s, u"横軸ＮＯ"_s, u"材種名称"_s};
+    return columns;
+}
+
+void SumYokojiku(SummaryContext &ctx, SummaryKind kind)
+{
+    ctx.progress.M_Start(summaryKindInfo(kind).titleText(), QString(),
+                         std::int32_t(ctx.groups.rows(kind).size()), 0);
     switch (kind) {
-    case 16:
+    case SummaryKind::SymbolAxis:
         buildKigou(ctx);
         break;
-    case 17:
+    case SummaryKind::FireProofingAxis:
         buildTaika(ctx);
         break;
-    case 18:
+    case SummaryKind::UltrasonicAxis:
         buildUltra(ctx);
         break;
-    case 20:
+    case SummaryKind::SectionAxis:
         buildSetsu(ctx);
         break;
     default:

@@ -34,11 +34,11 @@ bool SummaryContext::nextRow(int &count)
     return true;
 }
 
-SummaryTable &SummaryContext::table(const QString &name, const QStringList &columns)
+SummaryTable &SummaryContext::table(SummaryKind kind, const QStringList &columns)
 {
-    auto &t = m_tables[name];
+    auto &t = m_tables[toInt(kind)];
     if (!t) {
-        t = std::make_shared<SummaryTable>(project, name, columns);
+        t = std::make_shared<SummaryTable>(project, summaryKindInfo(kind).tableName(), columns);
         if (!t->isValid()) {
             fail(t->error());
         }
@@ -65,13 +65,13 @@ void SummaryContext::fail(const QString &error)
     }
 }
 
-void SummaryContext::reportAxisMiss(int kind, const QString &text, bool errorIcon)
+void SummaryContext::reportAxisMiss(SummaryKind kind, const QString &text, bool errorIcon)
 {
     ++m_axisMisses;
-    if (m_missShown.contains(kind)) {
+    if (m_missShown.contains(toInt(kind))) {
         return;
     }
-    m_missShown.insert(kind);
+    m_missShown.insert(toInt(kind));
     if (errorIcon) {
         dialogs.error(text);
     } else {

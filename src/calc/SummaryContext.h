@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/SummaryGroups.h"
+#include "calc/SummaryKind.h"
 #include "calc/SummaryLookups.h"
 #include "calc/SummaryTable.h"
 
@@ -60,7 +61,7 @@ public:
     bool nextRow(int &count);
 
     // The table of a kind (opened with its columns on first use).
-    SummaryTable &table(const QString &name, const QStringList &columns);
+    SummaryTable &table(SummaryKind kind, const QStringList &columns);
     // Writes the row built in the table; a failure stops the run (failed() and error()).
     bool insert(SummaryTable &table);
     bool failed() const { return !m_error.isEmpty(); }
@@ -76,11 +77,11 @@ public:
     int ultraAxisLast = 0;
 
     // An axis miss is shown once per summary kind and run; the count of misses is kept.
-    void reportAxisMiss(int kind, const QString &text, bool errorIcon);
+    void reportAxisMiss(SummaryKind kind, const QString &text, bool errorIcon);
     int axisMisses() const { return m_axisMisses; }
 
 private:
-    QHash<QString, std::shared_ptr<SummaryTable>> m_tables;
+    QHash<int, std::shared_ptr<SummaryTable>> m_tables; // by kind
     QSet<int> m_missShown;
     int m_axisMisses = 0;
     QString m_error;

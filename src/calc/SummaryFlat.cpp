@@ -108,7 +108,7 @@ void writeKigou(SummaryContext &ctx, SummaryTable &t, const SumQueryRow &q)
     const KigouAxisKey key{q.bui, setsuKai, q.bunrui, q.kougen, q.kigou};
     auto it = ctx.kigouAxis.constFind(key);
     if (it == ctx.kigouAxis.cend()) {
-        ctx.reportAxisMiss(6,
+        ctx.reportAxisMiss(SummaryKind::BySymbol,
                            u"記号別集計 横軸検索ｴﾗｰ："_s +
                                QStringList{QString::number(q.bui), QString::number(setsuKai),
                                            QString::number(q.bunrui), QString::number(q.kougen), q.kigou}
@@ -117,9 +117,7 @@ void writeKigou(SummaryContext &ctx, SummaryTable &t, const SumQueryRow &q)
         // The symbol gets a column of its own after the last one of its group, so that its
         // values still reach the report.
         const int no = ++ctx.kigouAxisLast[KigouAxisKey{q.bui, setsuKai, q.bunrui, q.kougen, {}}];
-        SummaryTable &axis =
-            ctx.table(u"記号別集計横軸"_s, {u"部位コード"_s, u"節階コード"_s, u"大分類コード"_s,
-                                            u"工現指示"_s, u"Ｃ１記号"_s, u"Ｃ１倍数"_s, u"横軸ＮＯ"_s});
+        SummaryTable &axis = ctx.table(SummaryKind::SymbolAxis, symbolAxisColumns());
         axis.set(u"部位コード"_s, q.bui);
         axis.set(u"節階コード"_s, setsuKai);
         axis.set(u"大分類コード"_s, q.bunrui);
@@ -147,13 +145,12 @@ void writeTaika(SummaryContext &ctx, SummaryTable &t, const SumQueryRow &q)
     const QString key = taikaAxisKey(q.taikaCode, q.taikaAtsu);
     auto it = ctx.taikaAxis.constFind(key);
     if (it == ctx.taikaAxis.cend()) {
-        ctx.reportAxisMiss(11,
+        ctx.reportAxisMiss(SummaryKind::FireProofing,
                            u"耐火被覆集計 横軸検索ｴﾗｰ："_s + QString::number(q.taikaCode) + u' ' +
                                QString::number(q.taikaAtsu),
                            false);
         const int no = ++ctx.taikaAxisLast;
-        SummaryTable &axis =
-            ctx.table(u"耐火部位階集計横軸"_s, {u"耐火コード"_s, u"耐火厚"_s, u"横軸ＮＯ"_s, u"耐火名称"_s});
+        SummaryTable &axis = ctx.table(SummaryKind::FireProofingAxis, fireProofingAxisColumns());
         axis.set(u"耐火コード"_s, q.taikaCode);
         axis.set(u"耐火厚"_s, q.taikaAtsu);
         axis.set(u"横軸ＮＯ"_s, no);
@@ -178,9 +175,9 @@ void writeUltra(SummaryContext &ctx, SummaryTable &t, const SumQueryRow &q)
     const QString key = ultraAxisKey(q.zaisyu);
     auto it = ctx.ultraAxis.constFind(key);
     if (it == ctx.ultraAxis.cend()) {
-        ctx.reportAxisMiss(12, u"超音波集計 横軸検索ｴﾗｰ："_s + q.zaisyu, false);
+        ctx.reportAxisMiss(SummaryKind::Ultrasonic, u"超音波集計 横軸検索ｴﾗｰ："_s + q.zaisyu, false);
         const int no = ++ctx.ultraAxisLast;
-        SummaryTable &axis = ctx.table(u"超音波集計横軸"_s, {u"材種コード"_s, u"横軸ＮＯ"_s, u"材種名称"_s});
+        SummaryTable &axis = ctx.table(SummaryKind::UltrasonicAxis, ultrasonicAxisColumns());
         axis.set(u"材種コード"_s, q.zaisyu);
         axis.set(u"横軸ＮＯ"_s, no);
         axis.set(u"材種名称"_s, lk.GetZaisyuName(3, q.zaisyu));
@@ -192,32 +189,30 @@ void writeUltra(SummaryContext &ctx, SummaryTable &t, const SumQueryRow &q)
 
 } // namespace
 
-void SumFlat(SummaryContext &ctx, int kind)
+void SumFlat(SummaryContext &ctx, SummaryKind kind)
 {
     SummaryTable *t = nullptr;
     switch (kind) {
-    case 0:
-        t = &ctx.table(u"大集計"_s, flatColumns(true));
+    case SummaryKind::Grand:
+        t = &ctx.table(kind, flatColumns(true));
         break;
-    case 14:
-        t = &ctx.table(u"ＰＬ展開集計"_s, flatColumns(false));
+    case SummaryKind::PlateExpansion:
+        t = &ctx.table(kind, flatColumns(false));
         break;
-    case 6:
-        t = &ctx.table(u"記号別集計"_s,
-                       {u"キー"_s,       u"部位コード"_s,   u"節階区分"_s,       u"節階コード"_s,
-                        u"節階"_s,       u"大分類コード"_s, u"工現指示"_s,       u"材種出力順ＮＯ"_s,
-                        u"材種コード"_s, u"材種名称"_s,     u"材質継手コード"_s, u"材質継手名称"_s,
-                        u"サイズＡ"_s,   u"サイズＢ"_s,     u"サイズＣ"_s,       u"サイズＤ"_s,
-                        u"Ｃ１記号"_s,   u"数量"_s,         u"重量ｔ"_s,         u"重量㎏"_s,
-                        u"横軸ＮＯ"_s});
+    case SummaryKind::BySymbol:
+        t = &ctx.table(kind, {u"キー"_s,       u"部位コード"_s,   u"節階区分"_s,       u"節階コード"_s,
+                              u"節階"_s,       u"大分類コード"_s, u"工現指示"_s,       u"材種出力順ＮＯ"_s,
+                              u"材種コード"_s, u"材種名称"_s,     u"材質継手コード"_s, u"材質継手名称"_s,
+                              u"サイズＡ"_s,   u"サイズＢ"_s,     u"サイズＣ"_s,       u"サイズＤ"_s,
+                              u"Ｃ１記号"_s,   u"数量"_s,         u"重量ｔ"_s,         u"重量㎏"_s,
+                              u"横軸ＮＯ"_s});
         break;
-    case 11:
-        t = &ctx.table(u"耐火部位階集計"_s,
-                       {u"キー"_s, u"部位コード"_s, u"部位名称"_s, u"耐火階コード"_s, u"耐火階"_s,
-                        u"耐火コード"_s, u"耐火厚"_s, u"耐火寸法"_s, u"耐火面積"_s, u"横軸ＮＯ"_s});
+    case SummaryKind::FireProofing:
+        t = &ctx.table(kind, {u"キー"_s, u"部位コード"_s, u"部位名称"_s, u"耐火階コード"_s, u"耐火階"_s,
+                              u"耐火コード"_s, u"耐火厚"_s, u"耐火寸法"_s, u"耐火面積"_s, u"横軸ＮＯ"_s});
         break;
-    case 12:
-        t = &ctx.table(u"超音波集計"_s,
+    case SummaryKind::Ultrasonic:
+        t = &ctx.table(kind,
                        {u"キー"_s, u"部位コード"_s, u"部位名称"_s, u"超音波節階コード"_s, u"超音波節階"_s,
                         u"材種出力順ＮＯ"_s, u"材種コード"_s, u"超音波個所"_s, u"工現指示"_s, u"横軸ＮＯ"_s});
         break;
@@ -231,19 +226,19 @@ void SumFlat(SummaryContext &ctx, int kind)
         }
         t->set(u"キー"_s, count);
         switch (kind) {
-        case 0:
+        case SummaryKind::Grand:
             writeGrand(ctx, *t, q, true);
             break;
-        case 14:
+        case SummaryKind::PlateExpansion:
             writeGrand(ctx, *t, q, false);
             break;
-        case 6:
+        case SummaryKind::BySymbol:
             writeKigou(ctx, *t, q);
             break;
-        case 11:
+        case SummaryKind::FireProofing:
             writeTaika(ctx, *t, q);
             break;
-        case 12:
+        case SummaryKind::Ultrasonic:
             writeUltra(ctx, *t, q);
             break;
         default:
@@ -257,14 +252,14 @@ void SumFlat(SummaryContext &ctx, int kind)
 
 void SumSetsu(SummaryContext &ctx)
 {
-    SummaryTable &t = ctx.table(u"節別集計"_s,
+    SummaryTable &t = ctx.table(SummaryKind::BySection,
                                 {u"キー"_s,           u"大分類コード"_s, u"工現指示"_s,   u"節"_s,
                                  u"材種出力順ＮＯ"_s, u"材種コード"_s,   u"材種名称"_s,   u"材質継手コード"_s,
                                  u"材質継手名称"_s,   u"サイズＡ"_s,     u"サイズＢ"_s,   u"サイズＣ"_s,
                                  u"サイズＤ"_s,       u"設計数量"_s,     u"設計重量㎏"_s, u"設計重量ｔ"_s,
                                  u"ロス率"_s,         u"所要数量"_s,     u"所要重量ｔ"_s, u"所要重量ｋｇ"_s});
     int count = 0;
-    for (const SumQueryRow &q : ctx.groups.rows(19)) {
+    for (const SumQueryRow &q : ctx.groups.rows(SummaryKind::BySection)) {
         if (!ctx.nextRow(count)) {
             return;
         }

@@ -115,7 +115,7 @@ struct AggColumn
 
 struct KindQuery
 {
-    int kind = -1;
+    int kind = -1; // a SummaryKind or a SummaryGroups::Query
     std::vector<Field> keys;
     std::vector<AggColumn> aggs;
     bool (*where)(const InRow &) = nullptr;
@@ -172,43 +172,65 @@ bool ultraNotZero(const std::int64_t *m)
     return m[Ultra] != 0;
 }
 
+static_assert(SummaryGroups::BoltCountByPart > toInt(SummaryKind::SectionAxis),
+              "the run's own queries are numbered after the summary kinds");
+
 std::vector<KindQuery> makeQueries()
 {
+    using K = SummaryKind;
+    constexpr auto q = [](SummaryKind kind) { return toInt(kind); };
     std::vector<KindQuery> s;
     const std::vector<AggColumn> flat = {{Tani, true}, {Suryo, false}, {TosouJuryo, false}, {Tanjyu, true}};
     const std::vector<AggColumn> qtyWeight = {{Suryo, false}, {Juryo, false}};
     const std::vector<AggColumn> dims = {{Kasho, false}, {Suryo, false}, {Juryo, false}};
     // 大分類コード leads the keys where the query orders by it before 工現指示; Mat starts with it too.
-    s.push_back({0, {Bunrui, Kougen, Mat}, flat, classNotZero, nullptr});
-    s.push_back({1, {Bunrui, Kougen, Mat, Bui}, qtyWeight, classNotZero, nullptr});
-    s.push_back({2, {Bunrui, Kougen, Mat, Kakou}, qtyWeight, classNotZero, nullptr});
-    s.push_back({3, {Mat, Fugou, Width, Length, Bui}, dims, classSteel, nullptr});
-    s.push_back({4, {Mat, Fugou, Width, Length, Kakou}, dims, classSteel, nullptr});
-    s.push_back({5, {Bui, Bunrui}, {{Juryo, false}}, nullptr, nullptr});
-    s.push_back({6, {Bui, Setsu, Kai, Bunrui, Kougen, Mat, Kigou}, qtyWeight, classNotZero, nullptr});
-    s.push_back({7,
+    s.push_back({q(K::Grand), {Bunrui, Kougen, Mat}, flat, classNotZero, nullptr});
+    s.push_back({q(K::ByPart), {Bunrui, Kougen, Mat, Bui}, qtyWeight, classNotZero, nullptr});
+    s.push_back({q(K::ByProcess), {Bunrui, Kougen, Mat, Kakou}, qtyWeight, classNotZero, nullptr});
+    s.push_back({q(K::SteelByPart), {Mat, Fugou, Width, Length, Bui}, dims, classSteel, nullptr});
+    s.push_back({q(K::SteelByProcess), {Mat, Fugou, Width, Length, Kakou}, dims, classSteel, nullptr});
+    s.push_back({q(K::PartComparison), {Bui, Bunrui}, {{Juryo, false}}, nullptr, nullptr});
+    s.push_back(
+        {q(K::BySymbol), {Bui, Setsu, Kai, Bunrui, Kougen, Mat, Kigou}, qtyWeight, classNotZero, nullptr});
+    s.push_back({q(K::SymbolComparison),
                  {Bui, Setsu, Kai, Kigou, Bubun, C1Seq, Bunrui},
                  {{C1Baisu, true}, {Juryo, false}},
                  nullptr,
                  nullptr});
-    s.push_back({9, {Bunrui, Tosou, Mat, Bui}, {{TosouMen, false}}, paintedSteel, paintNotZero});
-    s.push_back({10, {Bunrui, Tosou, Mat, Kakou}, {{TosouMen, false}}, paintedSteel, paintNotZero});
-    s.push_back({11,
+    s.push_back(
+        {q(K::PaintByPart), {Bunrui, Tosou, Mat, Bui}, {{TosouMen, false}}, paintedSteel, paintNotZero});
+    s.push_back(
+        {q(K::PaintByProcess), {Bunrui, Tosou, Mat, Kakou}, {{TosouMen, false}}, paintedSteel, paintNotZero});
+    s.push_back({q(K::FireProofing),
                  {Bui, TaikaKai, TaikaCode, TaikaAtsu},
                  {{TaikaSun, false}, {TaikaMen, false}},
                  nullptr,
                  fireNotZero});
-    s.push_back(
-        {12, {Bunrui, Kougen, Bui, UltraSK, Order, Zaisyu}, {{Ultra, false}}, classWeld, ultraNotZero});
-    s.push_back({13, {Bunrui, Src, Bui}, {{Juryo, false}}, srcSteelOrBolt, nullptr});
-    s.push_back(
-        {14, {Bunrui, Kougen, Mat}, {{Tani, true}, {Suryo, false}, {Tanjyu, true}}, decomposed, nullptr});
-    s.push_back({16, {Bui, Setsu, Kai, Bunrui, Kougen, Kigou, C1Seq}, {{C1Baisu, true}}, nullptr, nullptr});
-    s.push_back({17, {TaikaCode, TaikaAtsu}, {{TaikaSun, false}, {TaikaMen, false}}, nullptr, fireNotZero});
+    s.push_back({q(K::Ultrasonic),
+                 {Bunrui, Kougen, Bui, UltraSK, Order, Zaisyu},
+                 {{Ultra, false}},
+                 classWeld,
+                 ultraNotZero});
+    s.push_back({q(K::SrcFloor), {Bunrui, Src, Bui}, {{Juryo, false}}, srcSteelOrBolt, nullptr});
+    s.push_back({q(K::PlateExpansion),
+                 {Bunrui, Kougen, Mat},
+                 {{Tani, true}, {Suryo, false}, {Tanjyu, true}},
+                 decomposed,
+                 nullptr});
+    s.push_back({q(K::SymbolAxis),
+                 {Bui, Setsu, Kai, Bunrui, Kougen, Kigou, C1Seq},
+                 {{C1Baisu, true}},
+                 nullptr,
+                 nullptr});
+    s.push_back({q(K::FireProofingAxis),
+                 {TaikaCode, TaikaAtsu},
+                 {{TaikaSun, false}, {TaikaMen, false}},
+                 nullptr,
+                 fireNotZero});
     // Grouped by class too, but only class 3 is kept, so the order is that of the query.
-    s.push_back({18, {Order, Zaisyu, Bunrui}, {{Ultra, false}}, classWeld, ultraNotZero});
-    s.push_back({19, {Bunrui, Kougen, Mat, Setsu}, qtyWeight, classNotZeroWithSection, nullptr});
-    s.push_back({20, {Bunrui, Kougen, Setsu}, {}, hasSectionOrFloor, nullptr});
+    s.push_back({q(K::UltrasonicAxis), {Order, Zaisyu, Bunrui}, {{Ultra, false}}, classWeld, ultraNotZero});
+    s.push_back({q(K::BySection), {Bunrui, Kougen, Mat, Setsu}, qtyWeight, classNotZeroWithSection, nullptr});
+    s.push_back({q(K::SectionAxis), {Bunrui, Kougen, Setsu}, {}, hasSectionOrFloor, nullptr});
     s.push_back({SummaryGroups::BoltCountByPart, {Bui}, {{Suryo, false}}, classBolt, nullptr});
     s.push_back({SummaryGroups::SectionList, {Setsu}, {}, hasSectionOrFloor, nullptr});
     return s;
@@ -552,16 +574,10 @@ void SummaryGroups::Impl::finish()
 SummaryGroups::SummaryGroups() : d(std::make_unique<Impl>()) {}
 SummaryGroups::~SummaryGroups() = default;
 
-bool SummaryGroups::hasQuery(int kind)
-{
-    return (kind >= 0 && kind <= 20 && kind != 8 && kind != 15) || kind == BoltCountByPart ||
-           kind == SectionList;
-}
-
-const QVector<SumQueryRow> &SummaryGroups::rows(int kind) const
+const QVector<SumQueryRow> &SummaryGroups::rowsOf(int query) const
 {
     static const QVector<SumQueryRow> none;
-    return kind >= 0 && kind < QueryCount ? d->results[kind] : none;
+    return query >= 0 && query < QueryCount ? d->results[query] : none;
 }
 
 bool SummaryGroups::load(db::Connection &project, const std::function<bool(std::int64_t)> &onRows)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/SummaryKind.h"
 #include "common/Currency.h"
 
 #include <QString>
@@ -64,8 +65,8 @@ struct SumQueryRow
 class SummaryGroups
 {
 public:
-    // Summary kinds with a query (0..7, 9..14, 16..20); two more serve the run: the bolt totals
-    // per part of the part comparison and the section list of the section axis.
+    // Every summary kind has a query; two more serve the run: the bolt totals per part of the
+    // part comparison and the section list of the section axis. They are numbered after the kinds.
     enum Query : int {
         BoltCountByPart = 21, // 部位コード; Sum(数量) of class 2
         SectionList = 22,     // 節コード of the rows with a section or a floor, ascending
@@ -84,12 +85,13 @@ public:
     QString error() const { return m_error; }
     std::int64_t rowsRead() const { return m_rowsRead; }
 
-    // The rows of a kind's query in its order; empty for a kind without a query (8, 15).
-    const QVector<SumQueryRow> &rows(int kind) const;
-
-    static bool hasQuery(int kind);
+    // The rows of a query in its order.
+    const QVector<SumQueryRow> &rows(SummaryKind kind) const { return rowsOf(toInt(kind)); }
+    const QVector<SumQueryRow> &rows(Query query) const { return rowsOf(query); }
 
 private:
+    const QVector<SumQueryRow> &rowsOf(int query) const;
+
     struct Impl;
     std::unique_ptr<Impl> d;
     bool m_cancelled = false;

@@ -19,7 +19,7 @@ using Sums = std::array<Currency, Columns + 1>; // index 0 takes codes not in us
 
 struct Pivot
 {
-    int kind = 0;
+    SummaryKind kind = SummaryKind::ByPart;
     std::array<int, Columns + 1> colNo{}; // code -> column
     std::array<int, Columns + 1> code{};  // column -> code
     Sums suryo{}, juryoKg{}, juryoT{}, kasho{}, menseki{}, src{};
@@ -31,44 +31,17 @@ struct Pivot
     void clearSums() { suryo = juryoKg = juryoT = kasho = menseki = src = Sums{}; }
 };
 
-bool byPart(int kind)
-{
-    return kind == 1 || kind == 3 || kind == 9 || kind == 13;
-}
-
-QString tableOf(int kind)
-{
-    switch (kind) {
-    case 1:
-        return u"部位別集計"_s;
-    case 2:
-        return u"加工別集計"_s;
-    case 3:
-        return u"部位別鋼材寸法集計"_s;
-    case 4:
-        return u"加工別鋼材寸法集計"_s;
-    case 9:
-        return u"部位別塗装集計"_s;
-    case 10:
-        return u"加工別塗装集計"_s;
-    case 13:
-        return u"ＳＲＣ階集計"_s;
-    default:
-        return {};
-    }
-}
-
 QString n(const char16_t *family, int k)
 {
     return QString::fromUtf16(family) + QString::number(k);
 }
 
-QStringList columnsOf(int kind)
+QStringList columnsOf(SummaryKind kind)
 {
     QStringList c;
     switch (kind) {
-    case 1:
-    case 2:
+    case SummaryKind::ByPart:
+    case SummaryKind::ByProcess:
         c = {u"キー"_s,     u"大分類コード"_s,   u"工現指示"_s,     u"材種出力順ＮＯ"_s, u"材種コード"_s,
              u"材種名称"_s, u"材質継手コード"_s, u"材質継手名称"_s, u"サイズＡ"_s,       u"サイズＢ"_s,
              u"サイズＣ"_s, u"サイズＤ"_s,       u"設計数量"_s,     u"設計重量㎏"_s,     u"設計重量ｔ"_s,
@@ -78,8 +51,8 @@ QStringList columnsOf(int kind)
               << n(u"所要数量", k) << n(u"所要重量ｔ", k) << n(u"所要重量ｋｇ", k);
         }
         break;
-    case 3:
-    case 4:
+    case SummaryKind::SteelByPart:
+    case SummaryKind::SteelByProcess:
         c = {u"キー"_s,         u"材種出力順ＮＯ"_s, u"材種コード"_s, u"材種名称"_s, u"材質継手コード"_s,
              u"材質継手名称"_s, u"サイズＡ"_s,       u"サイズＢ"_s,   u"サイズＣ"_s, u"サイズＤ"_s,
              u"符号"_s,         u"寸法Ｗ"_s,         u"寸法Ｌ"_s,     u"設計数量"_s, u"設計重量㎏"_s,
@@ -89,8 +62,8 @@ QStringList columnsOf(int kind)
               << n(u"重量ｔ", k);
         }
         break;
-    case 9:
-    case 10:
+    case SummaryKind::PaintByPart:
+    case SummaryKind::PaintByProcess:
         c = {u"キー"_s,     u"塗装コード"_s,     u"材種出力順ＮＯ"_s, u"材種コード"_s,
              u"材種名称"_s, u"材質継手コード"_s, u"材質継手名称"_s,   u"サイズＡ"_s,
              u"サイズＢ"_s, u"サイズＣ"_s,       u"サイズＤ"_s,       u"面積"_s};
@@ -98,7 +71,7 @@ QStringList columnsOf(int kind)
             c << n(u"部位加工コード", k) << n(u"塗装面積", k);
         }
         break;
-    case 13:
+    case SummaryKind::SrcFloor:
         c = {u"大分類コード"_s, u"ＳＲＣ階コード"_s, u"ＳＲＣ階"_s, u"設計重量"_s};
         for (int k = 1; k <= Columns; ++k) {
             c << n(u"部位コード", k) << n(u"重量", k);
@@ -111,21 +84,21 @@ QStringList columnsOf(int kind)
 }
 
 // The item a query row belongs to; rows of one item are consecutive in the query's order.
-bool sameItem(int kind, const SumQueryRow &a, const SumQueryRow &b)
+bool sameItem(SummaryKind kind, const SumQueryRow &a, const SumQueryRow &b)
 {
     const bool material =
         a.order == b.order && a.zaisyu == b.zaisyu && a.zaisitu == b.zaisitu && a.size == b.size;
     switch (kind) {
-    case 1:
-    case 2:
+    case SummaryKind::ByPart:
+    case SummaryKind::ByProcess:
         return a.bunrui == b.bunrui && a.kougen == b.kougen && material;
-    case 3:
-    case 4:
+    case SummaryKind::SteelByPart:
+    case SummaryKind::SteelByProcess:
         return material && a.fugou == b.fugou && a.width == b.width && a.length == b.length;
-    case 9:
-    case 10:
+    case SummaryKind::PaintByPart:
+    case SummaryKind::PaintByProcess:
         return a.tosou == b.tosou && material;
-    case 13:
+    case SummaryKind::SrcFloor:
         return a.bunrui == b.bunrui && a.srcKai == b.srcKai;
     default:
         return true;
@@ -157,7 +130,7 @@ Currency total(const Sums &s)
 // Positions of the per-column families in the table's row, looked up once per pivot.
 struct GroupColumns
 {
-    GroupColumns(const SummaryTable &t, int kind)
+    GroupColumns(const SummaryTable &t, SummaryKind kind)
     {
         const char16_t *names[] = {u"部位加工コード", u"数量",       u"重量ｔ",       u"重量㎏",
                                    u"所要数量",       u"所要重量ｔ", u"所要重量ｋｇ", u"個所",
@@ -167,7 +140,7 @@ struct GroupColumns
                 pos[f][k] = t.position(n(names[f], k));
             }
         }
-        if (kind == 13) {
+        if (kind == SummaryKind::SrcFloor) {
             std::swap(pos[Code], pos[SrcCode]);
             std::swap(pos[JuryoKg], pos[SrcWeight]);
         }
@@ -194,15 +167,15 @@ void SumPivotWrite(SummaryContext &ctx, SummaryTable &t, const GroupColumns &g, 
     using G = GroupColumns;
     const SumQueryRow &q = p.prev;
     const SummaryLookups &lk = ctx.lookups;
-    if (p.kind != 13) {
+    if (p.kind != SummaryKind::SrcFloor) {
         t.set(u"キー"_s, ++p.keyNo);
     }
     for (int k = 1; k <= Columns; ++k) {
         t.set(g.pos[G::Code][k], p.code[k]);
     }
     switch (p.kind) {
-    case 1:
-    case 2: {
+    case SummaryKind::ByPart:
+    case SummaryKind::ByProcess: {
         t.set(u"大分類コード"_s, q.bunrui);
         t.set(u"工現指示"_s, q.kougen);
         setMaterial(t, lk, q, q.bunrui);
@@ -226,8 +199,8 @@ void SumPivotWrite(SummaryContext &ctx, SummaryTable &t, const GroupColumns &g, 
         }
         break;
     }
-    case 3:
-    case 4:
+    case SummaryKind::SteelByPart:
+    case SummaryKind::SteelByProcess:
         setMaterial(t, lk, q, 1);
         t.set(u"符号"_s, q.fugou);
         t.set(u"寸法Ｗ"_s, q.width);
@@ -243,8 +216,8 @@ void SumPivotWrite(SummaryContext &ctx, SummaryTable &t, const GroupColumns &g, 
             t.set(g.pos[G::JuryoT][k], p.juryoT[k]);
         }
         break;
-    case 9:
-    case 10:
+    case SummaryKind::PaintByPart:
+    case SummaryKind::PaintByProcess:
         t.set(u"塗装コード"_s, q.tosou);
         setMaterial(t, lk, q, 1);
         t.set(u"面積"_s, total(p.menseki));
@@ -252,7 +225,7 @@ void SumPivotWrite(SummaryContext &ctx, SummaryTable &t, const GroupColumns &g, 
             t.set(g.pos[G::Menseki][k], p.menseki[k]);
         }
         break;
-    case 13:
+    case SummaryKind::SrcFloor:
         t.set(u"大分類コード"_s, q.bunrui);
         t.set(u"ＳＲＣ階コード"_s, q.srcKai);
         t.set(u"ＳＲＣ階"_s, lk.GetKaiName(1, q.srcKai, 0));
@@ -282,7 +255,7 @@ void fillSrcFloors(SummaryContext &ctx, SummaryTable &t, const GroupColumns &g, 
         return;
     }
     QSet<QPair<int, int>> present;
-    for (const SumQueryRow &q : ctx.groups.rows(13)) {
+    for (const SumQueryRow &q : ctx.groups.rows(SummaryKind::SrcFloor)) {
         present.insert({q.bunrui, q.srcKai});
     }
     for (const auto &[code, label] : ctx.lookups.floors()) {
@@ -308,13 +281,13 @@ void fillSrcFloors(SummaryContext &ctx, SummaryTable &t, const GroupColumns &g, 
 
 } // namespace
 
-void SumPivot(SummaryContext &ctx, int kind)
+void SumPivot(SummaryContext &ctx, SummaryKind kind)
 {
     Pivot p;
     p.kind = kind;
+    const bool byPart = summaryKindInfo(kind).pivotOn == PivotOn::Part;
     int column = 0;
-    for (const SummaryLookups::Column &c :
-         byPart(kind) ? ctx.lookups.buiColumns() : ctx.lookups.kakouColumns()) {
+    for (const SummaryLookups::Column &c : byPart ? ctx.lookups.buiColumns() : ctx.lookups.kakouColumns()) {
         if (!c.inUse) {
             continue;
         }
@@ -326,7 +299,7 @@ void SumPivot(SummaryContext &ctx, int kind)
             p.code[column] = c.code;
         }
     }
-    SummaryTable &t = ctx.table(tableOf(kind), columnsOf(kind));
+    SummaryTable &t = ctx.table(kind, columnsOf(kind));
     const GroupColumns g(t, kind);
     const QVector<SumQueryRow> &rows = ctx.groups.rows(kind);
     int count = 0;
@@ -339,18 +312,18 @@ void SumPivot(SummaryContext &ctx, int kind)
             p.clearSums();
         }
         p.prev = q;
-        if (kind == 13) {
+        if (kind == SummaryKind::SrcFloor) {
             p.steelSeen = p.steelSeen || q.bunrui == 1;
             p.boltSeen = p.boltSeen || q.bunrui == 2;
         }
-        const int code = byPart(kind) ? q.bui : q.kakou;
+        const int code = byPart ? q.bui : q.kakou;
         if (code < 1 || code > Columns) {
             continue;
         }
         const int i = p.colNo[code];
         switch (kind) {
-        case 1:
-        case 2:
+        case SummaryKind::ByPart:
+        case SummaryKind::ByProcess:
             p.suryo[i] = q.suryo;
             p.juryoKg[i] = q.juryo;
             if (q.bunrui == 1 || q.bunrui == 2) {
@@ -359,18 +332,18 @@ void SumPivot(SummaryContext &ctx, int kind)
                 p.juryoT[i] = q.juryo;
             }
             break;
-        case 3:
-        case 4:
+        case SummaryKind::SteelByPart:
+        case SummaryKind::SteelByProcess:
             p.kasho[i] = q.kashoBaisu;
             p.suryo[i] = q.suryo;
             p.juryoKg[i] = q.juryo;
             p.juryoT[i] = R(q.juryo.toDouble() / 1000.0, 3);
             break;
-        case 9:
-        case 10:
+        case SummaryKind::PaintByPart:
+        case SummaryKind::PaintByProcess:
             p.menseki[i] = q.tosouMenseki;
             break;
-        case 13:
+        case SummaryKind::SrcFloor:
             p.src[i] = R(q.juryo.toDouble() / 1000.0, 2);
             break;
         default:
@@ -381,7 +354,7 @@ void SumPivot(SummaryContext &ctx, int kind)
         return;
     }
     SumPivotWrite(ctx, t, g, p);
-    if (kind == 13 && !ctx.cancelled()) {
+    if (kind == SummaryKind::SrcFloor && !ctx.cancelled()) {
         fillSrcFloors(ctx, t, g, p);
     }
 }

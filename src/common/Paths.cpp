@@ -109,6 +109,16 @@ QString systemDir()
     return paths().systemDir();
 }
 
+QString mstFile(const QString &name)
+{
+    return paths().mstDir() + u'/' + name;
+}
+
+QString tempFile(const QString &name)
+{
+    return paths().tempDir() + u'/' + name;
+}
+
 QString resolvePath(const QString &oldStylePath)
 {
     return paths().resolve(oldStylePath);

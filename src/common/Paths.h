@@ -40,6 +40,9 @@ QString mstDir();
 QString dataDir();
 QString tempDir();
 QString systemDir();
+// A file directly in MST or TEMP.
+QString mstFile(const QString &name);
+QString tempFile(const QString &name);
 QString resolvePath(const QString &oldStylePath);
 
 // The DATA-folder rule: a project file must lie directly in a folder whose path, upper-cased,

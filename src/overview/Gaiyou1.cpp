@@ -6,7 +6,7 @@
 #include "common/NumberText.h"
 #include "db/Connection.h"
 #include "overview/SetsuKaiKijun.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 
 #include <QFileInfo>
 
@@ -114,7 +114,7 @@ int Gaiyou1_Count(const QString &text)
     return v < 0 ? 0 : int(std::floor(v));
 }
 
-Gaiyou1Form Gaiyou1_Load(sheets::ProjectDb &project, const QStringList &useList,
+Gaiyou1Form Gaiyou1_Load(project::ProjectDb &project, const QStringList &useList,
                          const QStringList &structureList, bool newFile, const QString &workFile)
 {
     Gaiyou1Form f;
@@ -165,7 +165,7 @@ Gaiyou1Form Gaiyou1_Load(sheets::ProjectDb &project, const QStringList &useList,
     return f;
 }
 
-CloseResult Gaiyou1_Close(Gaiyou1Form &form, sheets::ProjectDb &project, bool newFile,
+CloseResult Gaiyou1_Close(Gaiyou1Form &form, project::ProjectDb &project, bool newFile,
                           common::Dialogs &dialogs)
 {
     const QString title = QStringLiteral("入力エラー");

@@ -10,7 +10,7 @@
 namespace qmz3::common {
 class Dialogs;
 }
-namespace qmz3::sheets {
+namespace qmz3::project {
 class ProjectDb;
 }
 
@@ -35,7 +35,7 @@ QStringList Gaiyou1_StructureList(const QString &masterFile);
 
 // Loads the row. A new project's name is preset to the work copy's file name without its
 // extension; a zero area (never a stored value) is shown blank.
-Gaiyou1Form Gaiyou1_Load(sheets::ProjectDb &project, const QStringList &useList,
+Gaiyou1Form Gaiyou1_Load(project::ProjectDb &project, const QStringList &useList,
                          const QStringList &structureList, bool newFile, const QString &workFile);
 
 // Re-formatting when a field is left: areas by their formats, counts by "#0"; non-numbers stay.
@@ -48,7 +48,7 @@ int Gaiyou1_Count(const QString &text);
 // The close: checks the counts and the areas (asking about blank areas through the dialogs),
 // writes the row with bound values, and during the guided entry regenerates the floor list when
 // the counts changed. Refused closes write nothing.
-CloseResult Gaiyou1_Close(Gaiyou1Form &form, sheets::ProjectDb &project, bool newFile,
+CloseResult Gaiyou1_Close(Gaiyou1Form &form, project::ProjectDb &project, bool newFile,
                           common::Dialogs &dialogs);
 
 // Object names of the fields in the Enter ring.

@@ -4,7 +4,7 @@
 #include "db/Connection.h"
 #include "overview/CodeTables.h"
 #include "overview/Gaiyou1.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 
 namespace qmz3::overview {
 
@@ -51,7 +51,7 @@ QStringList Gaiyou2_PartSuggestions(const QString &masterFile)
     return nameSuggestions(masterFile, QStringLiteral("部位"), QStringLiteral("部位名称"));
 }
 
-Gaiyou2Form Gaiyou2_Load(sheets::ProjectDb &project)
+Gaiyou2Form Gaiyou2_Load(project::ProjectDb &project)
 {
     Gaiyou2Form f;
     db::Connection &cn = project.cn;
@@ -101,7 +101,7 @@ Gaiyou2Form Gaiyou2_Load(sheets::ProjectDb &project)
     return f;
 }
 
-CloseResult Gaiyou2_Close(Gaiyou2Form &form, sheets::ProjectDb &project, common::Dialogs &dialogs)
+CloseResult Gaiyou2_Close(Gaiyou2Form &form, project::ProjectDb &project, common::Dialogs &dialogs)
 {
     auto refuse = [&](const char16_t *message, const QString &field) {
         dialogs.message(QString::fromUtf16(message), QString(), common::Dialogs::Icon::Critical,

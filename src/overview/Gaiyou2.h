@@ -10,7 +10,7 @@
 namespace qmz3::common {
 class Dialogs;
 }
-namespace qmz3::sheets {
+namespace qmz3::project {
 class ProjectDb;
 }
 
@@ -41,11 +41,11 @@ QStringList Gaiyou2_MaterialSuggestions(const QString &masterFile);
 QStringList Gaiyou2_PartSuggestions(const QString &masterFile);
 
 // The names come without their padding blanks (shownName).
-Gaiyou2Form Gaiyou2_Load(sheets::ProjectDb &project);
+Gaiyou2Form Gaiyou2_Load(project::ProjectDb &project);
 
 // Checks (the letters of the two defaults are marked used as they are checked), then writes the
 // rows that exist and the two default letters in one transaction.
-CloseResult Gaiyou2_Close(Gaiyou2Form &form, sheets::ProjectDb &project, common::Dialogs &dialogs);
+CloseResult Gaiyou2_Close(Gaiyou2Form &form, project::ProjectDb &project, common::Dialogs &dialogs);
 
 // Enter ring of the screen, by object name.
 const QStringList &Gaiyou2_Ring();

@@ -2,7 +2,7 @@
 
 #include "db/Connection.h"
 #include "overview/CodeTables.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 
 namespace qmz3::overview {
 
@@ -57,7 +57,7 @@ QStringList Gaiyou3_FireSuggestions(const QString &masterFile)
     return nameSuggestions(masterFile, QStringLiteral("耐火"), QStringLiteral("耐火名称"));
 }
 
-Gaiyou3Form Gaiyou3_Load(sheets::ProjectDb &project, bool newFile)
+Gaiyou3Form Gaiyou3_Load(project::ProjectDb &project, bool newFile)
 {
     Gaiyou3Form f;
     loadTable(project.cn, paint, f.chkTos, f.cmbTos);
@@ -69,7 +69,7 @@ Gaiyou3Form Gaiyou3_Load(sheets::ProjectDb &project, bool newFile)
     return f;
 }
 
-bool Gaiyou3_Save(const Gaiyou3Form &form, sheets::ProjectDb &project)
+bool Gaiyou3_Save(const Gaiyou3Form &form, project::ProjectDb &project)
 {
     db::Transaction tx(project.cn);
     if (!saveTable(project.cn, paint, form.chkTos, form.cmbTos) ||

@@ -5,7 +5,7 @@
 
 #include <array>
 
-namespace qmz3::sheets {
+namespace qmz3::project {
 class ProjectDb;
 }
 
@@ -25,9 +25,9 @@ QStringList Gaiyou3_FireSuggestions(const QString &masterFile);
 
 // Loads the rows, names without their padding blanks (shownName); a new project starts with
 // painting code 1 and fire-proofing code 1 in use.
-Gaiyou3Form Gaiyou3_Load(sheets::ProjectDb &project, bool newFile);
+Gaiyou3Form Gaiyou3_Load(project::ProjectDb &project, bool newFile);
 // Writes the eighteen rows that exist, in one transaction; nothing is refused.
-bool Gaiyou3_Save(const Gaiyou3Form &form, sheets::ProjectDb &project);
+bool Gaiyou3_Save(const Gaiyou3Form &form, project::ProjectDb &project);
 
 const QStringList &Gaiyou3_Ring();
 

@@ -1,13 +1,13 @@
 #include "overview/GuidedEntry.h"
 
 #include "overview/OverviewState.h"
-#include "shell/ShellState.h"
+#include "project/ProjectState.h"
 
 namespace qmz3::overview::GuidedEntry {
 
 bool isNewFile()
 {
-    return shell::shellState().NewFileFlag == 1;
+    return project::projectState().NewFileFlag == 1;
 }
 
 Screen firstScreen()
@@ -22,7 +22,7 @@ void activated(Screen screen)
         overviewState().GamenId = id;
     }
     if (screen == Screen::G3) {
-        shell::shellState().NewFileFlag = 0;
+        project::projectState().NewFileFlag = 0;
     }
 }
 

@@ -1,8 +1,8 @@
 #include "overview/SetsuKaiGrid.h"
 
 #include "db/Connection.h"
-#include "overview/GridClip.h"
-#include "sheets/BukkenDB.h"
+#include "sheets/GridClip.h"
+#include "project/ProjectDb.h"
 
 #include <algorithm>
 
@@ -76,7 +76,7 @@ void SetsuKaiGrid::resetRowCount()
     }
 }
 
-void SetsuKaiGrid::load(sheets::ProjectDb &project)
+void SetsuKaiGrid::load(project::ProjectDb &project)
 {
     m_rows.fill(emptyRow(), MaxRows);
     db::Statement read =
@@ -91,7 +91,7 @@ void SetsuKaiGrid::load(sheets::ProjectDb &project)
     }
 }
 
-bool SetsuKaiGrid::save(sheets::ProjectDb &project) const
+bool SetsuKaiGrid::save(project::ProjectDb &project) const
 {
     const QString table = db::quoteIdentifier(QStringLiteral("節階基準"));
     db::Transaction tx(project.cn);
@@ -123,7 +123,7 @@ bool SetsuKaiGrid::save(sheets::ProjectDb &project) const
     if (!tx.commit()) {
         return false;
     }
-    db::Recordset &rs = project.rs(sheets::SlotSetsuKaiKijun);
+    db::Recordset &rs = project.rs(project::SlotSetsuKaiKijun);
     if (rs.isOpen()) {
         rs.requery();
     }
@@ -205,7 +205,7 @@ void SetsuKaiGrid::clear(const Selection &s)
     }
 }
 
-void SetsuKaiGrid::copy(const Selection &s, GridClip &clip) const
+void SetsuKaiGrid::copy(const Selection &s, sheets::GridClip &clip) const
 {
     const int c1 = s.wholeRows ? 1 : s.col1;
     const int c2 = s.wholeRows ? Columns : s.col2;
@@ -222,7 +222,7 @@ void SetsuKaiGrid::copy(const Selection &s, GridClip &clip) const
     clip.gClipRowCount = s.wholeRows ? s.row2 - s.row1 + 1 : 0;
 }
 
-void SetsuKaiGrid::cut(const Selection &s, GridClip &clip)
+void SetsuKaiGrid::cut(const Selection &s, sheets::GridClip &clip)
 {
     copy(s, clip);
     if (!s.wholeRows) {
@@ -240,7 +240,7 @@ void SetsuKaiGrid::cut(const Selection &s, GridClip &clip)
     }
 }
 
-bool SetsuKaiGrid::paste(const Selection &s, int activeRow, const GridClip &clip)
+bool SetsuKaiGrid::paste(const Selection &s, int activeRow, const sheets::GridClip &clip)
 {
     if (s.wholeRows != clip.gClipRows || clip.cells.isEmpty()) {
         return false;
@@ -272,7 +272,7 @@ bool SetsuKaiGrid::paste(const Selection &s, int activeRow, const GridClip &clip
     return true;
 }
 
-bool SetsuKaiGrid::insertCopied(int activeRow, const GridClip &clip)
+bool SetsuKaiGrid::insertCopied(int activeRow, const sheets::GridClip &clip)
 {
     if (clip.gClipKind != u"Setukai" || clip.gClipRowCount <= 0) {
         return false;

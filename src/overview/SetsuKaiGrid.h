@@ -4,13 +4,15 @@
 #include <QStringList>
 #include <QVector>
 
-namespace qmz3::sheets {
+namespace qmz3::project {
 class ProjectDb;
 }
 
-namespace qmz3::overview {
-
+namespace qmz3::sheets {
 struct GridClip;
+}
+
+namespace qmz3::overview {
 
 // The node/floor grid as its window edits it: rows of three texts (階, 節, SEQ), 99 rows when
 // shown, with the load, the save and the row commands. Rows and columns are 1-based.
@@ -37,10 +39,10 @@ public:
     void resetRowCount();
 
     // Table to grid (DataDsp).
-    void load(sheets::ProjectDb &project);
+    void load(project::ProjectDb &project);
     // Grid to table (DataSave), in one transaction: either the whole grid is stored or the table
     // stays as it was.
-    bool save(sheets::ProjectDb &project) const;
+    bool save(project::ProjectDb &project) const;
 
     // Key filter of the grid: the code to use, 0 when rejected.
     static int keyFilter(int column, int keyCode);
@@ -53,14 +55,14 @@ public:
     bool insertBlankRows(int first, int count);
     void deleteRows(int first, int last);
     void clear(const Selection &selection);
-    void copy(const Selection &selection, GridClip &clip) const;
+    void copy(const Selection &selection, sheets::GridClip &clip) const;
     // Cut rows leave the grid with fewer rows (never fewer than 25) until the next row command.
-    void cut(const Selection &selection, GridClip &clip);
+    void cut(const Selection &selection, sheets::GridClip &clip);
     // Paste at the selection when the clipboard is of the same kind; false when nothing was pasted.
-    bool paste(const Selection &selection, int activeRow, const GridClip &clip);
+    bool paste(const Selection &selection, int activeRow, const sheets::GridClip &clip);
     // Inserts the copied rows at the active row; false when the clipboard holds no rows of this
     // grid or the grid would lose rows.
-    bool insertCopied(int activeRow, const GridClip &clip);
+    bool insertCopied(int activeRow, const sheets::GridClip &clip);
 
 private:
     static bool rowHasData(const QStringList &row);

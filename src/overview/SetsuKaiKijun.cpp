@@ -1,7 +1,7 @@
 #include "overview/SetsuKaiKijun.h"
 
 #include "db/Connection.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 
 #include <QHash>
 
@@ -32,7 +32,7 @@ QStringList floorCodes(int basement, int general, int penthouse)
     return codes;
 }
 
-bool RebuildSetsuKaiKijun(sheets::ProjectDb &project, int basement, int general, int penthouse)
+bool RebuildSetsuKaiKijun(project::ProjectDb &project, int basement, int general, int penthouse)
 {
     const QStringList codes = floorCodes(basement, general, penthouse);
     const QString table = db::quoteIdentifier(QStringLiteral("節階基準"));
@@ -73,7 +73,7 @@ bool RebuildSetsuKaiKijun(sheets::ProjectDb &project, int basement, int general,
     if (!tx.commit()) {
         return false;
     }
-    db::Recordset &rs = project.rs(sheets::SlotSetsuKaiKijun);
+    db::Recordset &rs = project.rs(project::SlotSetsuKaiKijun);
     if (rs.isOpen()) {
         rs.requery();
         rs.setIndex(QStringLiteral("PrimaryKey"));

@@ -1,7 +1,7 @@
 #include "sheets/MemberSearch.h"
 
 #include "db/Connection.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 
 namespace qmz3::sheets {
 
@@ -14,11 +14,11 @@ QString rightAligned(const QString &text, int width)
 
 QString tableName(int slot)
 {
-    return db::quoteIdentifier(slotTable(slot));
+    return db::quoteIdentifier(project::slotTable(slot));
 }
 
 // Rows of a code table whose 使用区分 is 1, in key order.
-QVector<CodeName> usedCodes(ProjectDb &project, int slot, const QString &codeColumn,
+QVector<CodeName> usedCodes(project::ProjectDb &project, int slot, const QString &codeColumn,
                             const QString &nameColumn, int codeWidth)
 {
     QVector<CodeName> out;
@@ -89,22 +89,22 @@ SearchCodeLists &searchCodeLists()
     return lists;
 }
 
-void SearchCodeLists_Load(ProjectDb &project, SearchCodeLists &lists)
+void SearchCodeLists_Load(project::ProjectDb &project, SearchCodeLists &lists)
 {
     lists = SearchCodeLists();
     const CodeName blank;
     lists.bui = QVector<CodeName>{blank} +
-                usedCodes(project, SlotBui, QStringLiteral("部位コード"), QStringLiteral("部位名称"), 2);
+                usedCodes(project, project::SlotBui, QStringLiteral("部位コード"), QStringLiteral("部位名称"), 2);
     lists.kakou = QVector<CodeName>{blank} +
-                  usedCodes(project, SlotKakou, QStringLiteral("加工コード"), QStringLiteral("加工名称"), 2);
+                  usedCodes(project, project::SlotKakou, QStringLiteral("加工コード"), QStringLiteral("加工名称"), 2);
     lists.taika = QVector<CodeName>{blank} +
-                  usedCodes(project, SlotTaika, QStringLiteral("耐火コード"), QStringLiteral("耐火名称"), 0);
+                  usedCodes(project, project::SlotTaika, QStringLiteral("耐火コード"), QStringLiteral("耐火名称"), 0);
     lists.tosou = QVector<CodeName>{blank} +
-                  usedCodes(project, SlotTosou, QStringLiteral("塗装コード"), QStringLiteral("塗装名称"), 0);
+                  usedCodes(project, project::SlotTosou, QStringLiteral("塗装コード"), QStringLiteral("塗装名称"), 0);
 
     lists.zaisitu = {blank};
     for (CodeName c :
-         usedCodes(project, SlotZaisitu, QStringLiteral("材質コード"), QStringLiteral("材質名称"), 0)) {
+         usedCodes(project, project::SlotZaisitu, QStringLiteral("材質コード"), QStringLiteral("材質名称"), 0)) {
         if (c.code == u"X") {
             c.name = QStringLiteral("材質無し");
         }
@@ -112,7 +112,7 @@ void SearchCodeLists_Load(ProjectDb &project, SearchCodeLists &lists)
     }
     for (int j = 1; j <= 3; ++j) {
         QVariant name =
-            project.cn.scalar(QStringLiteral("SELECT \"継手名称\" FROM ") + tableName(SlotTsugite) +
+            project.cn.scalar(QStringLiteral("SELECT \"継手名称\" FROM ") + tableName(project::SlotTsugite) +
                                   QStringLiteral(" WHERE \"継手コード\" = ?1"),
                               {j});
         lists.zaisitu.append({QString::number(j), name.isNull() ? QString(8, u' ') : name.toString()});
@@ -121,7 +121,7 @@ void SearchCodeLists_Load(ProjectDb &project, SearchCodeLists &lists)
     lists.setsu = QStringList{QString()};
     lists.kai = QStringList{QString()};
     db::Statement floors =
-        project.cn.prepare(QStringLiteral("SELECT \"節\", \"階\" FROM ") + tableName(SlotSetsuKaiKijun) +
+        project.cn.prepare(QStringLiteral("SELECT \"節\", \"階\" FROM ") + tableName(project::SlotSetsuKaiKijun) +
                            QStringLiteral(" ORDER BY \"キー\""));
     QString previous;
     bool first = true;
@@ -139,7 +139,7 @@ void SearchCodeLists_Load(ProjectDb &project, SearchCodeLists &lists)
     db::Statement members = project.cn.prepare(
         QStringLiteral(
             "SELECT \"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\" FROM ") +
-        tableName(SlotC9) +
+        tableName(project::SlotC9) +
         QStringLiteral(" WHERE trim(\"材種コード\") <> '' "
                        "GROUP BY \"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\" "
                        "ORDER BY \"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\""));
@@ -150,7 +150,7 @@ void SearchCodeLists_Load(ProjectDb &project, SearchCodeLists &lists)
     }
 
     db::Statement names =
-        project.cn.prepare(QStringLiteral("SELECT \"部位コード\", \"部位名称\" FROM ") + tableName(SlotBui));
+        project.cn.prepare(QStringLiteral("SELECT \"部位コード\", \"部位名称\" FROM ") + tableName(project::SlotBui));
     while (names.next()) {
         lists.buiNames.insert(names.value(0).toInt(), names.value(1).toString());
     }
@@ -214,7 +214,7 @@ bool FloorOrder::matches(const QString &floor, const QString &first, const QStri
     return rv && ra && rb && *ra <= *rv && *rv <= *rb;
 }
 
-QVector<SearchHit> Search_Run(ProjectDb &project, const SearchCriteria &criteria,
+QVector<SearchHit> Search_Run(project::ProjectDb &project, const SearchCriteria &criteria,
                               const SearchCodeLists &lists)
 {
     static const char16_t *const detailFields[] = {
@@ -232,7 +232,7 @@ QVector<SearchHit> Search_Run(ProjectDb &project, const SearchCriteria &criteria
         select << QStringLiteral("B.") + db::quoteIdentifier(QString::fromUtf16(f));
     }
     QString sql = QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM ") +
-                  tableName(SlotC1) + QStringLiteral(" A JOIN ") + tableName(SlotC9) +
+                  tableName(project::SlotC1) + QStringLiteral(" A JOIN ") + tableName(project::SlotC9) +
                   QStringLiteral(" B ON A.\"キー\" = B.\"リンクキー\" WHERE 1 = 1");
     QVariantList params;
     auto criterion = [&](const QString &column, const QString &value) {
@@ -329,14 +329,14 @@ QVector<SearchHit> Search_Run(ProjectDb &project, const SearchCriteria &criteria
     return hits;
 }
 
-std::optional<JumpTarget> Search_JumpTarget(ProjectDb &project, const SearchHit &hit)
+std::optional<JumpTarget> Search_JumpTarget(project::ProjectDb &project, const SearchHit &hit)
 {
-    const QString detail = tableName(SlotC9);
+    const QString detail = tableName(project::SlotC9);
     const QVariant exists =
         project.cn.scalar(QStringLiteral("SELECT count(*) FROM ") + detail +
                               QStringLiteral(" WHERE \"リンクキー\" = ?1 AND \"明細キー\" = ?2"),
                           {hit.linkKey, hit.detailKey});
-    const QVariant header = project.cn.scalar(QStringLiteral("SELECT count(*) FROM ") + tableName(SlotC1) +
+    const QVariant header = project.cn.scalar(QStringLiteral("SELECT count(*) FROM ") + tableName(project::SlotC1) +
                                                   QStringLiteral(" WHERE \"キー\" = ?1"),
                                               {hit.linkKey});
     if (exists.toInt() == 0 || header.toInt() == 0) {
@@ -408,7 +408,7 @@ int Replace_EntryKeyMode(int column)
     return column == 1 ? 6 : 1;
 }
 
-ReplaceResult Search_Replace(ProjectDb &project, const QVector<SearchHit> &chosen, const ReplaceInput &input)
+ReplaceResult Search_Replace(project::ProjectDb &project, const QVector<SearchHit> &chosen, const ReplaceInput &input)
 {
     ReplaceResult result;
     static const QStringList memberColumns{QStringLiteral("材種コード"), QStringLiteral("サイズＡ"),
@@ -431,7 +431,7 @@ ReplaceResult Search_Replace(ProjectDb &project, const QVector<SearchHit> &chose
         result.skipped = int(chosen.size());
         return result;
     }
-    QString sql = QStringLiteral("UPDATE ") + tableName(SlotC9) + QStringLiteral(" SET ");
+    QString sql = QStringLiteral("UPDATE ") + tableName(project::SlotC9) + QStringLiteral(" SET ");
     int n = 0;
     QStringList assignments;
     for (const QString &column : sets) {
@@ -475,7 +475,7 @@ ReplaceResult Search_Replace(ProjectDb &project, const QVector<SearchHit> &chose
         result = ReplaceResult{0, 0, false, project.cn.lastError()};
         return result;
     }
-    project.rs(SlotC9).requery();
+    project.rs(project::SlotC9).requery();
     return result;
 }
 

@@ -7,9 +7,12 @@
 
 #include <optional>
 
+namespace qmz3::project {
+class ProjectDb;
+}
+
 namespace qmz3::sheets {
 
-class ProjectDb;
 
 // The criteria of the member search. They outlive the search windows and are emptied when the
 // editing window loads; an empty (or blank) text means no criterion.
@@ -52,7 +55,7 @@ struct SearchCodeLists
 SearchCodeLists &searchCodeLists();
 
 // Fills the lists from the project.
-void SearchCodeLists_Load(ProjectDb &project, SearchCodeLists &lists);
+void SearchCodeLists_Load(project::ProjectDb &project, SearchCodeLists &lists);
 
 // Floors compared in building order: by their position in the project's floor list when all of
 // them are listed, else by the fixed order B9..B1, 1..99, P1..P9, PR, R. A floor neither listed
@@ -83,7 +86,7 @@ constexpr int HitColumns = 49;
 
 // Runs the search: every value bound, the floor compared in building order, hits in display order
 // of the sheets and then by 明細キー.
-QVector<SearchHit> Search_Run(ProjectDb &project, const SearchCriteria &criteria,
+QVector<SearchHit> Search_Run(project::ProjectDb &project, const SearchCriteria &criteria,
                               const SearchCodeLists &lists);
 
 // Where a jump lands: the sheet's key and the grid row the hit has once the sheet is shown (its
@@ -93,7 +96,7 @@ struct JumpTarget
     int key = 0;
     int row = 0;
 };
-std::optional<JumpTarget> Search_JumpTarget(ProjectDb &project, const SearchHit &hit);
+std::optional<JumpTarget> Search_JumpTarget(project::ProjectDb &project, const SearchHit &hit);
 
 // What the replace writes: the new 材種 and the integer part and tenth of each size, with the check
 // boxes that choose the parts to replace.
@@ -132,6 +135,6 @@ struct ReplaceResult
 };
 // Replaces in the chosen hits, in one transaction. A row counts as changed only while it still holds
 // the member the search found.
-ReplaceResult Search_Replace(ProjectDb &project, const QVector<SearchHit> &chosen, const ReplaceInput &input);
+ReplaceResult Search_Replace(project::ProjectDb &project, const QVector<SearchHit> &chosen, const ReplaceInput &input);
 
 } // namespace qmz3::sheets

@@ -2,7 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Statement.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetNav.h"
 #include "sheets/SheetStore.h"
@@ -28,11 +28,11 @@ int SEQ_GoToRow(const SheetDocument &doc, const QString &seq)
     return 0;
 }
 
-SeqSearchResult SEQ_Search(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int kindNumber,
+SeqSearchResult SEQ_Search(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int kindNumber,
                            const QString &seq, int undoKind)
 {
     SeqSearchResult result;
-    const int headerSlot = kindNumber == 4 ? SlotD1 : SlotC1;
+    const int headerSlot = kindNumber == 4 ? project::SlotD1 : project::SlotC1;
     if (!Hiroi_Commit(doc, project, lists, 2)) {
         return result;
     }
@@ -41,8 +41,8 @@ SeqSearchResult SEQ_Search(SheetDocument &doc, ProjectDb &project, const SheetLi
     if (s.isEmpty()) {
         return result;
     }
-    const QString detail = db::quoteIdentifier(slotTable(headerSlot + 1));
-    const QString header = db::quoteIdentifier(slotTable(headerSlot));
+    const QString detail = db::quoteIdentifier(project::slotTable(headerSlot + 1));
+    const QString header = db::quoteIdentifier(project::slotTable(headerSlot));
     int linkKey = -1;
     {
         db::Statement st = project.cn.prepare(QStringLiteral("SELECT \"リンクキー\" FROM ") + detail +

@@ -2,9 +2,12 @@
 
 #include <QString>
 
+namespace qmz3::project {
+class ProjectDb;
+}
+
 namespace qmz3::sheets {
 
-class ProjectDb;
 class SheetDocument;
 struct SheetLists;
 
@@ -24,7 +27,7 @@ struct SeqSearchResult
     int row = 0;            // the row to make active (column 2); 0 leaves the cell alone
     bool sheetChanged = false;
 };
-SeqSearchResult SEQ_Search(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int kindNumber,
+SeqSearchResult SEQ_Search(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int kindNumber,
                            const QString &seq, int undoKind);
 
 } // namespace qmz3::sheets

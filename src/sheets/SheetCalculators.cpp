@@ -5,7 +5,7 @@
 #include "common/Rounding.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 #include "sheets/SheetClipboard.h"
 #include "sheets/SheetLists.h"
 
@@ -129,7 +129,7 @@ bool Keisan_Stiffener(SheetDocument &doc, int row, int column, int mmUnit)
     return true;
 }
 
-StudSettings readStudSettings(ProjectDb &project)
+StudSettings readStudSettings(project::ProjectDb &project)
 {
     StudSettings s;
     db::Statement st =
@@ -265,7 +265,7 @@ bool Buzai_SetRow(SheetDocument &doc, const SheetLists &lists, int row, int colu
     return true;
 }
 
-bool Mst_BuzaiAdd(ProjectDb &project, const SheetDocument &doc, int row, const std::function<int()> &askClass)
+bool Mst_BuzaiAdd(project::ProjectDb &project, const SheetDocument &doc, int row, const std::function<int()> &askClass)
 {
     const QString joint = doc.cell(row, 3).trimmed().left(1);
     const int jointCode = (!joint.isEmpty() && joint.at(0).isDigit()) ? joint.toInt() : 0;
@@ -285,7 +285,7 @@ bool Mst_BuzaiAdd(ProjectDb &project, const SheetDocument &doc, int row, const s
         return false;
     }
 
-    db::Recordset &kinds = project.rs(SlotZaisyu);
+    db::Recordset &kinds = project.rs(project::SlotZaisyu);
     kinds.requery();
     kinds.setIndex(QStringLiteral("材種コード"));
     int bunrui = 0;
@@ -321,7 +321,7 @@ bool Mst_BuzaiAdd(ProjectDb &project, const SheetDocument &doc, int row, const s
     kinds.setIndex(QStringLiteral("PrimaryKey"));
 
     if (bunrui == 1 || bunrui == 2) {
-        db::Recordset &materials = project.rs(SlotZairyou);
+        db::Recordset &materials = project.rs(project::SlotZairyou);
         materials.requery();
         materials.setIndex(QStringLiteral("PrimaryKey"));
         const QVariantList key{zaisyu, size[0].toVariant(), size[1].toVariant(), size[2].toVariant(),
@@ -339,7 +339,7 @@ bool Mst_BuzaiAdd(ProjectDb &project, const SheetDocument &doc, int row, const s
             added = materials.update() || added;
         }
     } else if (bunrui == 3 && !size[0].isZero()) {
-        db::Recordset &welds = project.rs(SlotYousetsu);
+        db::Recordset &welds = project.rs(project::SlotYousetsu);
         welds.requery();
         welds.setIndex(QStringLiteral("PrimaryKey"));
         if (!welds.seek({jointCode, zaisyu, size[0].toVariant()})) {

@@ -8,9 +8,12 @@
 
 #include <functional>
 
+namespace qmz3::project {
+class ProjectDb;
+}
+
 namespace qmz3::sheets {
 
-class ProjectDb;
 struct SheetLists;
 
 
@@ -45,7 +48,7 @@ struct StudSettings
     int hasuu = 0;  // スタッド端数: 0 rounds up, else down
     int pitch = 0;
 };
-StudSettings readStudSettings(ProjectDb &project);
+StudSettings readStudSettings(project::ProjectDb &project);
 bool Keisan_Stud(SheetDocument &doc, int row, int column, const StudSettings &settings);
 
 // The H-section the gusset calculator opens with: the nearest H, HY, BH or LH row above the active
@@ -76,7 +79,7 @@ bool Buzai_SetRow(SheetDocument &doc, const SheetLists &lists, int row, int colu
 // マスタ追加: adds the member of the row to the project's kind, material and weld masters.
 // askClass is asked for the class (1 steel, 2 bolt, 3 weld, 0 cancel) of a kind the project does
 // not know yet. True when a row was added.
-bool Mst_BuzaiAdd(ProjectDb &project, const SheetDocument &doc, int row,
+bool Mst_BuzaiAdd(project::ProjectDb &project, const SheetDocument &doc, int row,
                   const std::function<int()> &askClass);
 
 } // namespace qmz3::sheets

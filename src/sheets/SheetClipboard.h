@@ -1,6 +1,6 @@
 #pragma once
 
-#include "overview/GridClip.h"
+#include "sheets/GridClip.h"
 #include "sheets/SheetDocument.h"
 
 #include <QString>
@@ -14,7 +14,7 @@ struct SheetLists;
 // What the last copy in a grid left behind (gClipRows, gClipKind, gClipRowCount): one state for
 // every grid, shared with the sheet lists and the node/floor grid, which store their own tags in
 // it, so that rows copied there are never pasted as sheet rows.
-using ClipState = overview::GridClip;
+using ClipState = sheets::GridClip;
 ClipState &clipState();
 
 // A grid selection: rows and columns inclusive, 1-based. Whole rows were selected on the row

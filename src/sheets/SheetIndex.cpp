@@ -1,7 +1,7 @@
 #include "sheets/SheetIndex.h"
 
 #include "db/Connection.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 #include "sheets/SheetLists.h"
 #include "sheets/SheetNav.h"
 #include "sheets/SheetStore.h"
@@ -18,7 +18,7 @@ constexpr int MaxNumber = 9999;
 
 QString detailTable(int kind)
 {
-    return slotTable(kind + 1);
+    return project::slotTable(kind + 1);
 }
 
 QString joinedColumns(const QStringList &columns)
@@ -55,7 +55,7 @@ QStringList indexRow(int kind, const SheetLists &lists, const std::function<QStr
                      const QString &key, const QString &dspNo)
 {
     QStringList row(IndexColumns);
-    if (kind == SlotC1) {
+    if (kind == project::SlotC1) {
         row[0] = buiName(lists, field(u"部位"));
         row[1] = field(u"節");
         row[2] = field(u"階（１）");
@@ -134,7 +134,7 @@ int SheetIndexList::lastDataRow() const
 
 bool SheetIndexList::rowHoldsSheet(int row) const
 {
-    const int lastVisible = m_kind == SlotC1 ? 9 : 8;
+    const int lastVisible = m_kind == project::SlotC1 ? 9 : 8;
     for (int c = 1; c <= lastVisible; ++c) {
         if (!cell(row, c).trimmed().isEmpty()) {
             return true;
@@ -161,7 +161,7 @@ SheetClip &sheetClip()
 
 QString sheetClipKind(int kind)
 {
-    return kind == SlotC1 ? QStringLiteral("H2_SubTC9") : QStringLiteral("H2_SubTD9");
+    return kind == project::SlotC1 ? QStringLiteral("H2_SubTC9") : QStringLiteral("H2_SubTD9");
 }
 
 const QStringList &sheetClipHeaderColumns(int kind)
@@ -173,7 +173,7 @@ const QStringList &sheetClipHeaderColumns(int kind)
         QStringLiteral("塗装指示"), QStringLiteral("ＳＲＣ階"), QStringLiteral("加工指示"),
     };
     static const QStringList list{QStringLiteral("登録リスト記号"), QStringLiteral("塗装指示")};
-    return kind == SlotC1 ? takeOff : list;
+    return kind == project::SlotC1 ? takeOff : list;
 }
 
 const QStringList &sheetClipRowColumns()
@@ -186,7 +186,7 @@ const QStringList &sheetClipRowColumns()
     return columns;
 }
 
-void Index_Load(SheetIndexList &list, ProjectDb &project, const SheetLists &lists)
+void Index_Load(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists)
 {
     const int kind = list.kind();
     db::Recordset &rs = project.rs(kind);
@@ -218,7 +218,7 @@ bool ChkTSS_Data(const SheetIndexList &list, int firstRow, int lastRow)
     return true;
 }
 
-void Index_Copy(SheetIndexList &list, ProjectDb &project, int firstRow, int lastRow, SheetClip &clip,
+void Index_Copy(SheetIndexList &list, project::ProjectDb &project, int firstRow, int lastRow, SheetClip &clip,
                 ClipState &state)
 {
     const int kind = list.kind();
@@ -230,7 +230,7 @@ void Index_Copy(SheetIndexList &list, ProjectDb &project, int firstRow, int last
     const QStringList &headerColumns = sheetClipHeaderColumns(kind);
     const QStringList &rowColumns = sheetClipRowColumns();
     db::Statement head = project.cn.prepare(QStringLiteral("SELECT ") + joinedColumns(headerColumns) +
-                                            QStringLiteral(" FROM ") + db::quoteIdentifier(slotTable(kind)) +
+                                            QStringLiteral(" FROM ") + db::quoteIdentifier(project::slotTable(kind)) +
                                             QStringLiteral(" WHERE \"キー\" = ?1"));
     db::Statement detail =
         project.cn.prepare(QStringLiteral("SELECT ") + joinedColumns(rowColumns) + QStringLiteral(" FROM ") +
@@ -261,7 +261,7 @@ void Index_Copy(SheetIndexList &list, ProjectDb &project, int firstRow, int last
         while (detail.next()) {
             QStringList row;
             for (int i = 0; i < rowColumns.size(); ++i) {
-                row << (kind == SlotD1 && notInLists.contains(rowColumns[i]) ? QString()
+                row << (kind == project::SlotD1 && notInLists.contains(rowColumns[i]) ? QString()
                                                                              : detail.value(i).toString());
             }
             entry.rows << row;
@@ -269,7 +269,7 @@ void Index_Copy(SheetIndexList &list, ProjectDb &project, int firstRow, int last
     }
 }
 
-bool Index_InsertCopy(SheetIndexList &list, ProjectDb &project, const SheetLists &lists, int beforeRow,
+bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists, int beforeRow,
                       const SheetClip &clip, const ClipState &state, QString *error)
 {
     const int kind = list.kind();
@@ -302,7 +302,7 @@ bool Index_InsertCopy(SheetIndexList &list, ProjectDb &project, const SheetLists
 
     db::Transaction tx(project.cn);
     db::Statement head =
-        project.cn.prepare(QStringLiteral("INSERT INTO ") + db::quoteIdentifier(slotTable(kind)) + u'(' +
+        project.cn.prepare(QStringLiteral("INSERT INTO ") + db::quoteIdentifier(project::slotTable(kind)) + u'(' +
                            joinedColumns(headInsertColumns) + QStringLiteral(") VALUES (") +
                            placeholders(int(headInsertColumns.size())) + u')');
     db::Statement detail =
@@ -319,7 +319,7 @@ bool Index_InsertCopy(SheetIndexList &list, ProjectDb &project, const SheetLists
         }
         const int key = Hiroi_NewKey(project, kind);
         if (key == 0) {
-            return fail(kind == SlotC1 ? QStringLiteral("拾いデータは9999件を超えて作成できません。")
+            return fail(kind == project::SlotC1 ? QStringLiteral("拾いデータは9999件を超えて作成できません。")
                                        : QStringLiteral("リストデータは9999件を超えて作成できません。"));
         }
         const int r = beforeRow + b;
@@ -335,7 +335,7 @@ bool Index_InsertCopy(SheetIndexList &list, ProjectDb &project, const SheetLists
         for (int j = 0; j < entry.rows.size(); ++j) {
             QVariantList rowValues{key, j + 1};
             for (int i = 0; i < rowColumns.size(); ++i) {
-                if (kind == SlotD1 && listBlanks.contains(rowColumns[i])) {
+                if (kind == project::SlotD1 && listBlanks.contains(rowColumns[i])) {
                     rowValues << listBlanks.value(rowColumns[i]);
                 } else {
                     rowValues << nullIfEmpty(entry.rows[j].value(i));
@@ -370,7 +370,7 @@ bool Index_InsertCopy(SheetIndexList &list, ProjectDb &project, const SheetLists
     return true;
 }
 
-bool Index_Delete(SheetIndexList &list, ProjectDb &project, int firstRow, int lastRow, QString *error)
+bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRow, int lastRow, QString *error)
 {
     const int kind = list.kind();
     if (firstRow < 1 || lastRow < firstRow) {
@@ -379,7 +379,7 @@ bool Index_Delete(SheetIndexList &list, ProjectDb &project, int firstRow, int la
     SheetIndexList work = list;
     db::Transaction tx(project.cn);
     db::Statement head =
-        project.cn.prepare(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(slotTable(kind)) +
+        project.cn.prepare(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(project::slotTable(kind)) +
                            QStringLiteral(" WHERE \"キー\" = ?1"));
     db::Statement detail =
         project.cn.prepare(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(detailTable(kind)) +
@@ -415,11 +415,11 @@ bool Index_Delete(SheetIndexList &list, ProjectDb &project, int firstRow, int la
     return true;
 }
 
-bool Index_Renumber(SheetIndexList &list, ProjectDb &project)
+bool Index_Renumber(SheetIndexList &list, project::ProjectDb &project)
 {
     db::Transaction tx(project.cn);
     db::Statement update =
-        project.cn.prepare(QStringLiteral("UPDATE ") + db::quoteIdentifier(slotTable(list.kind())) +
+        project.cn.prepare(QStringLiteral("UPDATE ") + db::quoteIdentifier(project::slotTable(list.kind())) +
                            QStringLiteral(" SET \"出力順キー\" = ?1 WHERE \"キー\" = ?2"));
     const int last = list.lastDataRow();
     for (int i = 1; i <= last; ++i) {
@@ -441,11 +441,11 @@ bool Index_Renumber(SheetIndexList &list, ProjectDb &project)
     return true;
 }
 
-int Index_FreeDspNo(ProjectDb &project, int kind)
+int Index_FreeDspNo(project::ProjectDb &project, int kind)
 {
     QSet<int> used;
     db::Statement st = project.cn.prepare(QStringLiteral("SELECT DISTINCT \"出力順キー\" FROM ") +
-                                          db::quoteIdentifier(slotTable(kind)));
+                                          db::quoteIdentifier(project::slotTable(kind)));
     while (st.next()) {
         used.insert(st.value(0).toInt());
     }
@@ -465,7 +465,7 @@ void Index_ClipClear(SheetClip &clip, ClipState &state)
     state.gClipRowCount = 0;
 }
 
-int Index_CancelKey(ProjectDb &project, int kind, int shownKey)
+int Index_CancelKey(project::ProjectDb &project, int kind, int shownKey)
 {
     db::Recordset &rs = project.rs(kind);
     rs.requery();

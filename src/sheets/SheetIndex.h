@@ -6,9 +6,12 @@
 
 #include "sheets/SheetClipboard.h"
 
+namespace qmz3::project {
+class ProjectDb;
+}
+
 namespace qmz3::sheets {
 
-class ProjectDb;
 struct SheetLists;
 
 // Columns of an index list row; 10 and 11 are hidden and hold the sheet's キー and 出力順キー.
@@ -75,31 +78,31 @@ const QStringList &sheetClipHeaderColumns(int kind);
 const QStringList &sheetClipRowColumns();
 
 // Fills the list from the header table in display order: the sheets, then IndexSpareRows empty rows.
-void Index_Load(SheetIndexList &list, ProjectDb &project, const SheetLists &lists);
+void Index_Load(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists);
 // True when every row of the block holds a sheet.
 bool ChkTSS_Data(const SheetIndexList &list, int firstRow, int lastRow);
 
 // Copies the sheets of the block into the buffer; a row without a sheet becomes an invalid entry.
-void Index_Copy(SheetIndexList &list, ProjectDb &project, int firstRow, int lastRow, SheetClip &clip,
+void Index_Copy(SheetIndexList &list, project::ProjectDb &project, int firstRow, int lastRow, SheetClip &clip,
                 ClipState &state);
 // Inserts the buffered sheets (when the state names the list's kind) as new sheets before the row (new keys,
 // details numbered 1..n, SEQ blank) and renumbers the list. One transaction: on failure nothing is written,
 // the list is unchanged and *error says why.
-bool Index_InsertCopy(SheetIndexList &list, ProjectDb &project, const SheetLists &lists, int beforeRow,
+bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists, int beforeRow,
                       const SheetClip &clip, const ClipState &state, QString *error = nullptr);
 // Deletes the sheets of the block with their rows, removes the block's rows and renumbers. One
 // transaction, as the insert.
-bool Index_Delete(SheetIndexList &list, ProjectDb &project, int firstRow, int lastRow,
+bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRow, int lastRow,
                   QString *error = nullptr);
 // 出力順キー = list row for every listed sheet, and the row number into the display-number column.
-bool Index_Renumber(SheetIndexList &list, ProjectDb &project);
+bool Index_Renumber(SheetIndexList &list, project::ProjectDb &project);
 // The lowest display number in 1..9999 that no header uses; 0 when all are used.
-int Index_FreeDspNo(ProjectDb &project, int kind);
+int Index_FreeDspNo(project::ProjectDb &project, int kind);
 void Index_ClipClear(SheetClip &clip, ClipState &state);
 
 // ｷｬﾝｾﾙ of a list: when the sheet the sheet window shows no longer exists, a blank sheet is added
 // after the highest display number in use before the first free one, and its key is returned for
 // the window to show. 0 when the shown sheet still exists (or no sheet could be added).
-int Index_CancelKey(ProjectDb &project, int kind, int shownKey);
+int Index_CancelKey(project::ProjectDb &project, int kind, int shownKey);
 
 } // namespace qmz3::sheets

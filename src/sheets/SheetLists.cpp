@@ -1,6 +1,6 @@
 #include "sheets/SheetLists.h"
 
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 
 namespace qmz3::sheets {
 
@@ -26,10 +26,10 @@ template <typename F> void walk(db::Recordset &rs, F &&f)
 
 } // namespace
 
-QStringList LoadJointNames(ProjectDb &project)
+QStringList LoadJointNames(project::ProjectDb &project)
 {
     QStringList names{QString()};
-    db::Recordset &rs = project.rs(SlotTsugite);
+    db::Recordset &rs = project.rs(project::SlotTsugite);
     rs.setIndex(QStringLiteral("PrimaryKey"));
     for (int code = 1; code <= 3; ++code) {
         if (rs.seek({code})) {
@@ -41,14 +41,14 @@ QStringList LoadJointNames(ProjectDb &project)
     return names;
 }
 
-void Hiroi_ListSet(ProjectDb &project, int kind, SheetLists &l)
+void Hiroi_ListSet(project::ProjectDb &project, int kind, SheetLists &l)
 {
     const bool takeOff = kind == 1;
     auto &items = l.columnItems;
 
     // 1. Parts.
     if (takeOff) {
-        db::Recordset &rs = project.rs(SlotBui);
+        db::Recordset &rs = project.rs(project::SlotBui);
         l.gBuiCode = QStringList{QString(2, u' ')};
         l.gBuiName = QStringList{QString(16, u' ')};
         l.cmbBui = QStringList{QString()};
@@ -100,7 +100,7 @@ void Hiroi_ListSet(ProjectDb &project, int kind, SheetLists &l)
         l.gKaiList = QStringList{QString(2, u' ')};
         l.cmbKai = QStringList{QString()};
         l.cmbSrcKai = QStringList{QString(), QStringLiteral(" 0")};
-        walk(project.rs(SlotSetsuKaiKijun), [&](db::Recordset &r) {
+        walk(project.rs(project::SlotSetsuKaiKijun), [&](db::Recordset &r) {
             const QString kai = r.text(QStringLiteral("階"));
             l.gKaiList << kai;
             l.cmbKai << kai;
@@ -111,7 +111,7 @@ void Hiroi_ListSet(ProjectDb &project, int kind, SheetLists &l)
     // 5. Reference-list symbols, as stored.
     if (takeOff) {
         QStringList symbols;
-        walk(project.rs(SlotD1),
+        walk(project.rs(project::SlotD1),
              [&](db::Recordset &r) { symbols << r.text(QStringLiteral("登録リスト記号")); });
         items[18] = symbols;
     }
@@ -119,7 +119,7 @@ void Hiroi_ListSet(ProjectDb &project, int kind, SheetLists &l)
     // 6. Memo lines.
     {
         QStringList memo{QString(16, u' ')};
-        walk(project.rs(SlotMemo), [&](db::Recordset &r) {
+        walk(project.rs(project::SlotMemo), [&](db::Recordset &r) {
             const QString m = r.text(QStringLiteral("メモ"));
             if (!m.trimmed().isEmpty()) {
                 memo << m;
@@ -134,7 +134,7 @@ void Hiroi_ListSet(ProjectDb &project, int kind, SheetLists &l)
         l.gZaisyuCode.clear();
         l.gZaisyuCombo.clear();
         QStringList kinds;
-        walk(project.rs(SlotZaisyu), [&](db::Recordset &r) {
+        walk(project.rs(project::SlotZaisyu), [&](db::Recordset &r) {
             l.gZaisyuBunrui << r.text(QStringLiteral("分類コード"));
             l.gZaisyuCode << r.text(QStringLiteral("材種コード"));
             l.gZaisyuCombo << r.text(QStringLiteral("材種コンボ"));
@@ -160,7 +160,7 @@ void Hiroi_ListSet(ProjectDb &project, int kind, SheetLists &l)
     {
         l.gZaisituCode = QStringList{QStringLiteral(" ")};
         l.gZaisituName = QStringList{QString(4, u' ')};
-        walk(project.rs(SlotZaisitu), [&](db::Recordset &r) {
+        walk(project.rs(project::SlotZaisitu), [&](db::Recordset &r) {
             if (used(r)) {
                 const QString code = r.text(QStringLiteral("材質コード"));
                 l.gZaisituCode << code;
@@ -186,7 +186,7 @@ void Hiroi_ListSet(ProjectDb &project, int kind, SheetLists &l)
         QStringList col19{QString(6, u' ')};
         l.cmbKakou = QStringList{QString()};
         int usedCount = 0;
-        walk(project.rs(SlotKakou), [&](db::Recordset &r) {
+        walk(project.rs(project::SlotKakou), [&](db::Recordset &r) {
             if (used(r)) {
                 const QString code = rightAligned(r.text(QStringLiteral("加工コード")), 2);
                 const QString item = code + u':' + r.text(QStringLiteral("加工名称"));
@@ -237,8 +237,8 @@ void Hiroi_ListSet(ProjectDb &project, int kind, SheetLists &l)
         });
         return list;
     };
-    items[25] = codeList(SlotTaika, QStringLiteral("耐火コード"), QStringLiteral("耐火名称"), l.gTaikaCode);
-    items[32] = codeList(SlotTosou, QStringLiteral("塗装コード"), QStringLiteral("塗装名称"), l.gTosouCode);
+    items[25] = codeList(project::SlotTaika, QStringLiteral("耐火コード"), QStringLiteral("耐火名称"), l.gTaikaCode);
+    items[32] = codeList(project::SlotTosou, QStringLiteral("塗装コード"), QStringLiteral("塗装名称"), l.gTosouCode);
 }
 
 SheetLists &sheetLists()

@@ -4,9 +4,12 @@
 #include <QStringList>
 #include <QVector>
 
+namespace qmz3::project {
+class ProjectDb;
+}
+
 namespace qmz3::sheets {
 
-class ProjectDb;
 
 // The project's code lists that the sheet headers and the coded grid columns offer, with the code
 // kept at each list position (entry 0 belongs to the blank first item where a list has one).
@@ -26,10 +29,10 @@ struct SheetLists
 
 // Builds the lists from the project tables: kind 1 every list (take-off window), kind 4 only the
 // lists both windows share (reference-list window), leaving the take-off-only lists as they were.
-void Hiroi_ListSet(ProjectDb &project, int kind, SheetLists &lists);
+void Hiroi_ListSet(project::ProjectDb &project, int kind, SheetLists &lists);
 
 // The joint names 1..3 of the project (8 blanks for a missing row).
-QStringList LoadJointNames(ProjectDb &project);
+QStringList LoadJointNames(project::ProjectDb &project);
 
 // The lists of the open project's sheet windows.
 SheetLists &sheetLists();

@@ -2,7 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "db/Connection.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetLists.h"
 #include "sheets/SheetStore.h"
@@ -23,10 +23,10 @@ void exclaim(const QString &text)
 
 QString byKind(int headerSlot, const char16_t *takeOff, const char16_t *list)
 {
-    return QString::fromUtf16(headerSlot == SlotC1 ? takeOff : list);
+    return QString::fromUtf16(headerSlot == project::SlotC1 ? takeOff : list);
 }
 
-void show(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int undoKind)
+void show(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int undoKind)
 {
     Hiroi_HeadDsp(doc, project, lists);
     const int key = project.rs(doc.headerSlot()).value(QStringLiteral("キー")).toInt();
@@ -37,7 +37,7 @@ void show(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int u
 }
 
 // Puts the header recordset back on the sheet the window shows.
-void seekShown(SheetDocument &doc, ProjectDb &project)
+void seekShown(SheetDocument &doc, project::ProjectDb &project)
 {
     db::Recordset &rs = project.rs(doc.headerSlot());
     rs.requery();
@@ -52,7 +52,7 @@ QStringList blankHeaderColumns(int headerSlot, QVariantList &values)
         cols << QString::fromUtf16(c);
         values << QString(width, u' ');
     };
-    if (headerSlot == SlotC1) {
+    if (headerSlot == project::SlotC1) {
         add(u"部位", 2);
         add(u"節", 2);
         add(u"階（１）", 2);
@@ -75,12 +75,12 @@ QStringList blankHeaderColumns(int headerSlot, QVariantList &values)
 
 } // namespace
 
-int Hiroi_NewKey(ProjectDb &project, int headerSlot)
+int Hiroi_NewKey(project::ProjectDb &project, int headerSlot)
 {
     // One read of the used keys instead of up to 9999 seeks; the result is the same.
     QSet<int> used;
     db::Statement st = project.cn.prepare(QStringLiteral("SELECT \"キー\" FROM ") +
-                                          db::quoteIdentifier(slotTable(headerSlot)));
+                                          db::quoteIdentifier(project::slotTable(headerSlot)));
     while (st.next()) {
         used.insert(st.value(0).toInt());
     }
@@ -92,7 +92,7 @@ int Hiroi_NewKey(ProjectDb &project, int headerSlot)
     return 0;
 }
 
-bool Hiroi_NewRecord(ProjectDb &project, int headerSlot, int displayNumber)
+bool Hiroi_NewRecord(project::ProjectDb &project, int headerSlot, int displayNumber)
 {
     const int key = Hiroi_NewKey(project, headerSlot);
     if (key == 0) {
@@ -123,7 +123,7 @@ bool Hiroi_NewRecord(ProjectDb &project, int headerSlot, int displayNumber)
         quoted << db::quoteIdentifier(c);
         marks << QStringLiteral("?");
     }
-    const QString table = db::quoteIdentifier(slotTable(headerSlot));
+    const QString table = db::quoteIdentifier(project::slotTable(headerSlot));
     bool ok = project.cn.exec(QStringLiteral("INSERT INTO ") + table + u'(' + quoted.join(u',') +
                                   QStringLiteral(") VALUES (") + marks.join(u',') + u')',
                               values);
@@ -147,7 +147,7 @@ bool Hiroi_NewRecord(ProjectDb &project, int headerSlot, int displayNumber)
     return true;
 }
 
-void Hiroi_First(SheetDocument &doc, ProjectDb &project, const SheetLists &lists)
+void Hiroi_First(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists)
 {
     const int slot = doc.headerSlot();
     project.reopenHeader(slot);
@@ -163,7 +163,7 @@ void Hiroi_First(SheetDocument &doc, ProjectDb &project, const SheetLists &lists
     show(doc, project, lists, 0);
 }
 
-void Hiroi_Next(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int displayNumber,
+void Hiroi_Next(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int displayNumber,
                 int undoKind)
 {
     const int slot = doc.headerSlot();
@@ -178,7 +178,7 @@ void Hiroi_Next(SheetDocument &doc, ProjectDb &project, const SheetLists &lists,
     show(doc, project, lists, undoKind);
 }
 
-void Hiroi_Prev(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int displayNumber,
+void Hiroi_Prev(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int displayNumber,
                 int undoKind)
 {
     const int slot = doc.headerSlot();
@@ -193,7 +193,7 @@ void Hiroi_Prev(SheetDocument &doc, ProjectDb &project, const SheetLists &lists,
     show(doc, project, lists, undoKind);
 }
 
-void Hiroi_Select(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int key, int undoKind)
+void Hiroi_Select(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int key, int undoKind)
 {
     const int slot = doc.headerSlot();
     db::Recordset &rs = project.rs(slot);
@@ -207,7 +207,7 @@ void Hiroi_Select(SheetDocument &doc, ProjectDb &project, const SheetLists &list
     show(doc, project, lists, undoKind);
 }
 
-void Hiroi_Add(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int displayNumber,
+void Hiroi_Add(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int displayNumber,
                int undoKind)
 {
     if (!Hiroi_NewRecord(project, doc.headerSlot(), displayNumber)) {
@@ -216,7 +216,7 @@ void Hiroi_Add(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, 
     show(doc, project, lists, undoKind);
 }
 
-void Hiroi_Delete(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int displayNumber,
+void Hiroi_Delete(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int displayNumber,
                   int undoKind)
 {
     if (!common::dialogs().yesNo(QStringLiteral("この拾いデータを削除してもいいですか"), QString(),

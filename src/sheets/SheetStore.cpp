@@ -3,7 +3,7 @@
 #include "common/ByteText.h"
 #include "common/Dialogs.h"
 #include "common/NumberText.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 #include "sheets/SheetCells.h"
 #include "sheets/SheetLists.h"
 #include "sheets/SheetNav.h"
@@ -123,7 +123,7 @@ QString srcFloorText(const HeaderCombo &combo, const SheetLists &lists)
 
 QString tableOf(int headerSlot, bool detail)
 {
-    return slotTable(detail ? headerSlot + 1 : headerSlot);
+    return project::slotTable(detail ? headerSlot + 1 : headerSlot);
 }
 
 } // namespace
@@ -286,7 +286,7 @@ HeaderValues encodeHeader(const SheetDocument &doc, const SheetLists &lists)
     return out;
 }
 
-void Hiroi_HeadDsp(SheetDocument &doc, ProjectDb &project, const SheetLists &lists)
+void Hiroi_HeadDsp(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists)
 {
     db::Recordset &rs = project.rs(doc.headerSlot());
     SheetHeader &h = doc.header;
@@ -335,7 +335,7 @@ void Hiroi_HeadDsp(SheetDocument &doc, ProjectDb &project, const SheetLists &lis
     }
 }
 
-void Hiroi_MeisaiDsp(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int key)
+void Hiroi_MeisaiDsp(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int key)
 {
     const bool takeOff = doc.isTakeOff();
     QStringList cols;
@@ -375,7 +375,7 @@ void Hiroi_MeisaiDsp(SheetDocument &doc, ProjectDb &project, const SheetLists &l
     doc.blockMode = block;
 }
 
-bool Hiroi_Save(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int key, QString *error)
+bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int key, QString *error)
 {
     const int slot = doc.headerSlot();
     const QString headerTable = tableOf(slot, false);
@@ -459,7 +459,7 @@ bool Hiroi_Save(SheetDocument &doc, ProjectDb &project, const SheetLists &lists,
     return true;
 }
 
-void Hiroi_HeadDel(ProjectDb &project, int headerSlot, int key)
+void Hiroi_HeadDel(project::ProjectDb &project, int headerSlot, int key)
 {
     project.reopenHeader(headerSlot);
     db::Recordset &rs = project.rs(headerSlot);
@@ -469,7 +469,7 @@ void Hiroi_HeadDel(ProjectDb &project, int headerSlot, int key)
     }
 }
 
-void Hiroi_MeisaiDel(ProjectDb &project, int headerSlot, int key)
+void Hiroi_MeisaiDel(project::ProjectDb &project, int headerSlot, int key)
 {
     project.cn.exec(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(tableOf(headerSlot, true)) +
                         QStringLiteral(" WHERE \"リンクキー\" = ?1"),
@@ -503,7 +503,7 @@ bool headerHasContent(const SheetDocument &doc)
 
 } // namespace
 
-bool Hiroi_Commit(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int leaveMode)
+bool Hiroi_Commit(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int leaveMode)
 {
     if (leaveMode == 1) {
         return true;

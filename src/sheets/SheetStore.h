@@ -6,9 +6,12 @@
 #include <QStringList>
 #include <QVariantList>
 
+namespace qmz3::project {
+class ProjectDb;
+}
+
 namespace qmz3::sheets {
 
-class ProjectDb;
 struct SheetLists;
 
 // The text cut to at most n bytes of CP932, never splitting a double-byte character; not padded.
@@ -36,19 +39,19 @@ struct HeaderValues
 HeaderValues encodeHeader(const SheetDocument &doc, const SheetLists &lists);
 
 // Shows the current row of the header slot in the document's header.
-void Hiroi_HeadDsp(SheetDocument &doc, ProjectDb &project, const SheetLists &lists);
+void Hiroi_HeadDsp(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists);
 // Loads the detail rows of the sheet with that key into the grid rows (row count + 100 rows).
-void Hiroi_MeisaiDsp(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int key);
+void Hiroi_MeisaiDsp(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int key);
 // Writes the header and the filled grid rows as the sheet with that key, in one transaction:
 // either everything is written or nothing changes. False (with the reason in *error) when the
 // header row does not exist or a write fails.
-bool Hiroi_Save(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int key,
+bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int key,
                 QString *error = nullptr);
 // The commit when the user leaves a sheet. Leave mode 1 skips it, 0 means a new sheet is wanted,
 // any other value that the sheet is being left. True when the caller may go on.
-bool Hiroi_Commit(SheetDocument &doc, ProjectDb &project, const SheetLists &lists, int leaveMode);
+bool Hiroi_Commit(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int leaveMode);
 // Deletes the header row of the key (when it exists) and all detail rows of the key.
-void Hiroi_HeadDel(ProjectDb &project, int headerSlot, int key);
-void Hiroi_MeisaiDel(ProjectDb &project, int headerSlot, int key);
+void Hiroi_HeadDel(project::ProjectDb &project, int headerSlot, int key);
+void Hiroi_MeisaiDel(project::ProjectDb &project, int headerSlot, int key);
 
 } // namespace qmz3::sheets

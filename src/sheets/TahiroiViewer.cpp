@@ -67,7 +67,7 @@ void TahiroiViewer::dropOther()
     RefBukkenFile.clear();
 }
 
-void TahiroiViewer::Tahiroi_Init(ProjectDb &openProject)
+void TahiroiViewer::Tahiroi_Init(project::ProjectDb &openProject)
 {
     dropOther();
     m_own = &openProject;
@@ -89,7 +89,7 @@ bool TahiroiViewer::chooseFile(const QString &chosenPath, const QString &bukkenF
     // The open project's own file (or its work copy) is viewed as the open project.
     if (sameFile(chosenPath, bukkenFile) || sameFile(chosenPath, workFile)) {
         dropOther();
-        m_viewed = m_own ? m_own : &bukken();
+        m_viewed = m_own ? m_own : &project::bukken();
         return true;
     }
     if (!QFileInfo(chosenPath).isFile()) {
@@ -105,7 +105,7 @@ bool TahiroiViewer::chooseFile(const QString &chosenPath, const QString &bukkenF
     }
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
 
-    ProjectDb candidate;
+    project::ProjectDb candidate;
     const bool valid = candidate.open(copy, true) && candidate.cn.hasTable(QStringLiteral("バージョン"));
     candidate.close();
     if (!valid) {
@@ -142,8 +142,8 @@ bool TahiroiViewer::Tahiroi_Select()
     if (!m_viewed) {
         return false;
     }
-    ProjectDb &p = *m_viewed;
-    db::Recordset &rs = p.rs(SlotC1);
+    project::ProjectDb &p = *m_viewed;
+    db::Recordset &rs = p.rs(project::SlotC1);
     rs.requery();
     rs.setIndex(QStringLiteral("PrimaryKey"));
     bool isNumber = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetLists.h"
 
@@ -22,7 +22,7 @@ public:
     TahiroiViewer &operator=(const TahiroiViewer &) = delete;
 
     // Views the open project (Tahiroi_Init), dropping any other project viewed before.
-    void Tahiroi_Init(ProjectDb &openProject);
+    void Tahiroi_Init(project::ProjectDb &openProject);
 
     // Views another project file. The open project's own file is viewed as the open project; any
     // other file is copied afresh into TEMP (under a name no other file there has, so neither the
@@ -44,7 +44,7 @@ public:
     void close();
 
     // The project being read, or nullptr when the viewer is closed.
-    ProjectDb *viewed() const { return m_viewed; }
+    project::ProjectDb *viewed() const { return m_viewed; }
     bool isOpen() const { return m_viewed != nullptr; }
     // "鉄骨拾い" for the open project, "鉄骨拾い　" + the copy's path for another one.
     QString viewerCaption() const;
@@ -54,14 +54,14 @@ public:
     QString RefBukkenFile;
     QString gTahiroiKey;
     SheetLists lists; // the viewed project's code lists
-    SheetDocument doc{SlotC1};
+    SheetDocument doc{project::SlotC1};
 
 private:
     void dropOther();
 
-    ProjectDb *m_viewed = nullptr;
-    ProjectDb *m_own = nullptr;
-    ProjectDb m_other;
+    project::ProjectDb *m_viewed = nullptr;
+    project::ProjectDb *m_own = nullptr;
+    project::ProjectDb m_other;
 };
 
 // The viewer of the running program.

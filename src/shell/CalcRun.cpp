@@ -6,7 +6,7 @@
 #include "checks/InputCheck.h"
 #include "common/Dialogs.h"
 #include "common/Progress.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 #include "shell/CalcStatus.h"
 #include "shell/SeqRenumber.h"
 
@@ -113,7 +113,7 @@ bool ClearCalcResults(db::Connection &project, int mode, QString &error)
     return true;
 }
 
-CalcRunReport RunCalculation(sheets::ProjectDb &project, int mode, const CalcRunWindow &window,
+CalcRunReport RunCalculation(project::ProjectDb &project, int mode, const CalcRunWindow &window,
                              const CalcRunSteps &steps)
 {
     CalcRunReport report;

@@ -8,7 +8,7 @@
 namespace qmz3::db {
 class Connection;
 }
-namespace qmz3::sheets {
+namespace qmz3::project {
 class ProjectDb;
 }
 
@@ -64,7 +64,7 @@ struct CalcRunReport
 // The status says "cancelled" from the moment the output tables are emptied until the run has
 // gone through, so a run that is cancelled, fails or is cut short never leaves a status that
 // says finished over emptied tables.
-CalcRunReport RunCalculation(sheets::ProjectDb &project, int mode, const CalcRunWindow &window = {},
+CalcRunReport RunCalculation(project::ProjectDb &project, int mode, const CalcRunWindow &window = {},
                              const CalcRunSteps &steps = defaultCalcRunSteps());
 
 // The output tables the run empties, in order (the first two only in mode 0).

@@ -1,14 +1,14 @@
 #include "shell/CalcStatus.h"
 
 #include "db/Recordset.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 #include "shell/ShellState.h"
 
 namespace qmz3::shell {
 
 bool WriteCalcStatus(std::uint8_t status)
 {
-    return WriteCalcStatus(sheets::bukken().cn, status, QDateTime::currentDateTime());
+    return WriteCalcStatus(project::bukken().cn, status, QDateTime::currentDateTime());
 }
 
 bool WriteCalcStatus(db::Connection &project, std::uint8_t status, const QDateTime &at)

@@ -2,11 +2,13 @@
 
 #include "common/AtomicFile.h"
 #include "common/Dialogs.h"
+#include "common/Paths.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
+#include "project/ProjectState.h"
 #include "shell/ShellState.h"
-#include "shell/Upgrade.h"
+#include "project/Upgrade.h"
 #include "shell/WorkCopies.h"
 
 #include <QDir>
@@ -53,7 +55,7 @@ struct Failure
 class Creation
 {
 public:
-    Creation(db::Connection &project, const ShellState &state) : m_project(project), m_state(state) {}
+    explicit Creation(db::Connection &project) : m_project(project) {}
 
     bool insert(const QString &table, const QStringList &columns, const QVariantList &values)
     {
@@ -98,7 +100,7 @@ public:
             return it->second.get();
         }
         auto c = std::make_unique<db::Connection>();
-        if (!c->open(m_state.mstFile(fileName), db::Connection::Mode::ReadOnly)) {
+        if (!c->open(common::mstFile(fileName), db::Connection::Mode::ReadOnly)) {
             fail(fileName + QStringLiteral("がありません"));
             return nullptr;
         }
@@ -154,7 +156,6 @@ public:
 
 private:
     db::Connection &m_project;
-    const ShellState &m_state;
     std::map<QString, db::Statement> m_inserts;
     std::map<QString, std::unique_ptr<db::Connection>> m_masters;
     Failure m_failure;
@@ -397,7 +398,7 @@ bool runSteps(Creation &c, common::Progress &progress)
         progress.setValue(value);
         progress.processEvents();
     };
-    UpgradeNewProjectFile(c.project());
+    project::UpgradeNewProjectFile(c.project());
 
     if (!writeVersion(c)) {
         return false;
@@ -579,14 +580,14 @@ bool runSteps(Creation &c, common::Progress &progress)
 
 bool CreateBukkenData(const QString &fileName, const QString &workFile)
 {
-    ShellState &state = shellState();
+    project::ProjectState &state = project::projectState();
     common::Progress &progress = common::progress();
     progress.setPercentRun(QStringLiteral("新規ファイル作成中"));
     progress.show();
     progress.processEvents();
 
-    const QString target = workFile.isEmpty() ? state.tempFile(fileName) : workFile;
-    const QString templ = state.mstFile(QStringLiteral("鉄骨空ＤＢ.SD3"));
+    const QString target = workFile.isEmpty() ? common::tempFile(fileName) : workFile;
+    const QString templ = common::mstFile(QStringLiteral("鉄骨空ＤＢ.SD3"));
     QString reason;
     QDir().mkpath(QFileInfo(target).absolutePath());
     const QString scratch = common::scratchPathFor(target);
@@ -603,7 +604,7 @@ bool CreateBukkenData(const QString &fileName, const QString &workFile)
         } else {
             bool built = false;
             {
-                Creation creation(project, state);
+                Creation creation(project);
                 db::Transaction tx(project);
                 built = runSteps(creation, progress) && tx.commit();
                 if (!built) {

@@ -1,5 +1,7 @@
 #pragma once
 
+
+#include "project/ProjectState.h"
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +19,7 @@ namespace qmz3::shell {
 // returned.
 //
 // fileName: the new project's file name (no folder). workFile: where the work copy goes; empty
-// means TEMP + fileName. Sets shellState().WorkFile on success.
+// means TEMP + fileName. Sets project::projectState().WorkFile on success.
 bool CreateBukkenData(const QString &fileName, const QString &workFile = {});
 
 // The columns of the print-settings row that creation writes, in order.

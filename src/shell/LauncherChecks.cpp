@@ -1,10 +1,12 @@
 #include "shell/LauncherChecks.h"
 
 #include "common/Dialogs.h"
+#include "common/Paths.h"
 #include "db/Connection.h"
+#include "project/ProjectState.h"
 #include "shell/FileRules.h"
 #include "shell/ShellState.h"
-#include "shell/Upgrade.h"
+#include "project/Upgrade.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +26,7 @@ void say(const QString &text, Icon icon = Icon::None, const QString &title = {})
 
 QString basicInfoFile()
 {
-    return shellState().mstFile(QStringLiteral("鉄骨基本情報.SD3"));
+    return common::mstFile(QStringLiteral("鉄骨基本情報.SD3"));
 }
 
 } // namespace
@@ -52,11 +54,11 @@ QStringList startupMasters()
 
 void LauncherLoad()
 {
-    ShellState &state = shellState();
+    project::ProjectState &state = project::projectState();
     state.NewFileFlag = 0;
-    state.Main_Unload_F = QStringLiteral("255");
+    shellState().Main_Unload_F = QStringLiteral("255");
     for (const QString &name : launcherMasters()) {
-        const QString file = state.mstFile(name);
+        const QString file = common::mstFile(name);
         if (!QFileInfo(file).isFile()) {
             say(QStringLiteral("マスターファイルが存在しません。\\QMZ3\\MSTフォルダを確認してください。"),
                 Icon::Critical, name);
@@ -64,25 +66,25 @@ void LauncherLoad()
             say(QStringLiteral("読み取り専用を解除できません。"), Icon::Critical, name);
         }
     }
-    UpgradeMasterFiles(state.mstDir());
+    project::UpgradeMasterFiles(common::mstDir());
     state.BukkenDir = ReadBukkenDir();
 }
 
 void AfterSplashChecks(const common::FreeBytesProbe &probe, const QLocale &locale)
 {
-    const ShellState &state = shellState();
+    const project::ProjectState &state = project::projectState();
     for (const QString &name : startupMasters()) {
-        if (!QFileInfo(state.mstFile(name)).isFile()) {
+        if (!QFileInfo(common::mstFile(name)).isFile()) {
             say(name + QStringLiteral("がありません"));
         }
     }
-    common::CheckDiskSpace(state.DriveLetter, 100, probe);
+    common::CheckDiskSpace(common::paths().root(), 100, probe);
     common::CheckLocale(locale);
 }
 
 QString ReadBukkenDir()
 {
-    const QString fallback = shellState().defaultDataDir();
+    const QString fallback = common::dataDir();
     db::Connection c;
     if (!c.open(basicInfoFile())) {
         return fallback;
@@ -130,7 +132,7 @@ bool StoreBukkenDir(const QString &typed)
         say(QStringLiteral("鉄骨基本情報.SD3に書き込めませんでした。"), Icon::Critical);
         return false;
     }
-    shellState().BukkenDir = folder;
+    project::projectState().BukkenDir = folder;
     return true;
 }
 

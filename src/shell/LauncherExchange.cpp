@@ -2,9 +2,10 @@
 
 #include "common/AtomicFile.h"
 #include "common/Dialogs.h"
+#include "common/Paths.h"
 #include "common/Progress.h"
+#include "project/ProjectState.h"
 #include "shell/FileRules.h"
-#include "shell/ShellState.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -103,41 +104,41 @@ ExchangeServices &exchangeServices()
 ExchangeDialog ver2ProjectInDialog()
 {
     return {QStringLiteral("Ver.2ﾃﾞｰﾀ変換 ﾌｧｲﾙ選択"),
-            shellState().DriveLetter + QStringLiteral("/QMZ2/ST/DATA"),
+            common::paths().root() + QStringLiteral("/QMZ2/ST/DATA"),
             QStringLiteral("Ver.2.0 ﾃﾞｰﾀ形式のﾌｧｲﾙ(*.SD2 *.sd2)")};
 }
 
 ExchangeDialog ver2MasterInDialog()
 {
-    return {QStringLiteral("Ver.2ﾏｽﾀｰ変換 ﾌｧｲﾙ選択"), shellState().DriveLetter + QStringLiteral("/QMZ2/MST"),
+    return {QStringLiteral("Ver.2ﾏｽﾀｰ変換 ﾌｧｲﾙ選択"), common::paths().root() + QStringLiteral("/QMZ2/MST"),
             QStringLiteral("Ver.2.0 ﾃﾞｰﾀ形式のﾌｧｲﾙ(*.SD2 *.sd2);;Ver.2.0 ﾃﾞｰﾀ形式のﾌｧｲﾙ(*.FD2 *.fd2)")};
 }
 
 ExchangeDialog zazuzidDialog()
 {
-    return {QStringLiteral("ZAZUZID標準TXT出力 ﾌｧｲﾙ選択"), shellState().BukkenDir,
+    return {QStringLiteral("ZAZUZID標準TXT出力 ﾌｧｲﾙ選択"), project::projectState().BukkenDir,
             QStringLiteral("Ver.3.0 ﾃﾞｰﾀ形式のﾌｧｲﾙ(*.SD3 *.sd3)")};
 }
 
 ExchangeDialog csvDialog()
 {
-    return {QStringLiteral("CSV出力"), shellState().BukkenDir, QStringLiteral("ﾃﾞｰﾀﾌｧｲﾙ(*.SD3 *.sd3)")};
+    return {QStringLiteral("CSV出力"), project::projectState().BukkenDir, QStringLiteral("ﾃﾞｰﾀﾌｧｲﾙ(*.SD3 *.sd3)")};
 }
 
 ExchangeDialog ver2ProjectOutDialog()
 {
-    return {QStringLiteral("Ver.3ﾃﾞｰﾀ変換 ﾌｧｲﾙ選択"), shellState().BukkenDir,
+    return {QStringLiteral("Ver.3ﾃﾞｰﾀ変換 ﾌｧｲﾙ選択"), project::projectState().BukkenDir,
             QStringLiteral("Ver.3.0 ﾃﾞｰﾀ形式のﾌｧｲﾙ(*.SD3 *.sd3)")};
 }
 
 ExchangeDialog projectBackupDialog()
 {
-    return {QStringLiteral("圧縮保存"), shellState().BukkenDir, QStringLiteral("ﾃﾞｰﾀﾌｧｲﾙ(*.SD3 *.sd3)")};
+    return {QStringLiteral("圧縮保存"), project::projectState().BukkenDir, QStringLiteral("ﾃﾞｰﾀﾌｧｲﾙ(*.SD3 *.sd3)")};
 }
 
 bool ver3TemplateReady()
 {
-    const QString templ = shellState().mstFile(QStringLiteral("鉄骨空ＤＢ.SD3"));
+    const QString templ = common::mstFile(QStringLiteral("鉄骨空ＤＢ.SD3"));
     if (!QFileInfo(templ).isFile()) {
         say(templ + QStringLiteral("がないため実行できません。"), Icon::Critical);
         return false;
@@ -147,7 +148,7 @@ bool ver3TemplateReady()
 
 bool ver2TemplateReady()
 {
-    const QString root = shellState().DriveLetter;
+    const QString root = common::paths().root();
     if (!QFileInfo(root + QStringLiteral("/QMZ2/MST/鉄骨空ＤＢ.SD2")).isFile() &&
         !QFileInfo(root + QStringLiteral("/QMZ3/MST/鉄骨空ＤＢ.SD2")).isFile()) {
         say(QStringLiteral("Ver2変換ファイル 鉄骨空ＤＢ.SD2が存在しません。"), Icon::Critical);
@@ -168,7 +169,7 @@ CommandResult Ver2ProjectIn(const QString &chosen)
         return CommandResult::AskAgain;
     }
     const QString title = fileNameOf(source);
-    const QString target = shellState().BukkenDir + u'/' + title.chopped(4) + QStringLiteral(".SD3");
+    const QString target = project::projectState().BukkenDir + u'/' + title.chopped(4) + QStringLiteral(".SD3");
     if (QFileInfo::exists(target) && !askOverwrite(target)) {
         return CommandResult::Cancelled;
     }
@@ -238,7 +239,7 @@ CommandResult Ver2MasterIn(const QString &chosen)
         }
         return CommandResult::AskAgain;
     }
-    const QString target = shellState().mstFile(targetName);
+    const QString target = common::mstFile(targetName);
     if (!QFileInfo(target).isFile()) {
         // The conversion builds on the existing Ver.3 master; without it there is nothing to
         // convert into.
@@ -302,7 +303,7 @@ CommandResult Ver2ProjectOut(const QString &chosen)
     if (name.trimmed().isEmpty()) {
         return CommandResult::Cancelled;
     }
-    const QString target = shellState().DriveLetter + u'/' + name + QStringLiteral(".001");
+    const QString target = common::paths().root() + u'/' + name + QStringLiteral(".001");
     if (QFileInfo::exists(target) && !askOverwrite(target)) {
         return CommandResult::Cancelled;
     }

@@ -2,8 +2,10 @@
 
 #include "common/AtomicFile.h"
 #include "common/Dialogs.h"
+#include "common/Paths.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
+#include "project/ProjectState.h"
 #include "shell/CreateBukkenData.h"
 #include "shell/FileRules.h"
 #include "shell/RecentFiles.h"
@@ -39,8 +41,8 @@ enum class WorkCopy { Ready, Cancelled, Failed };
 // the DATA file, so that a refused file leaves nothing behind in TEMP.
 WorkCopy makeWorkCopy(const QString &bukkenFile, QString &workFile, bool &freshCopy)
 {
-    const WorkCopies copies(shellState().tempDir());
-    QDir().mkpath(shellState().tempDir());
+    const WorkCopies copies(common::tempDir());
+    QDir().mkpath(common::tempDir());
     const bool dataExists = QFileInfo(bukkenFile).isFile();
     freshCopy = false;
     const QString leftover = copies.find(bukkenFile);
@@ -96,7 +98,7 @@ CommandResult openProject(const QString &bukkenFile, const QString &copyFailure,
         say(QStringLiteral("QMZ/ST Ver2の形式ではありません。"));
         return CommandResult::Failed;
     }
-    ShellState &state = shellState();
+    project::ProjectState &state = project::projectState();
     state.BukkenFile = bukkenFile;
     state.WorkFile = workFile;
     state.NewFileFlag = 0;
@@ -137,7 +139,7 @@ CommandResult OpenProjectFromRecent(const QString &path)
         say(dataFolderMessage());
         return CommandResult::Failed;
     }
-    const WorkCopies copies(shellState().tempDir());
+    const WorkCopies copies(common::tempDir());
     if (!QFileInfo(path).isFile() && copies.find(path).isEmpty()) {
         say(QStringLiteral("ﾌｧｲﾙが見つかりませんでした"));
         // An entry that leads nowhere would fail the same way every time.
@@ -159,7 +161,7 @@ CommandResult CreateProject(const QString &chosen)
         return CommandResult::AskAgain;
     }
     const QString fileName = fileNameOf(path);
-    const WorkCopies copies(shellState().tempDir());
+    const WorkCopies copies(common::tempDir());
     const QString leftover = copies.find(path);
     const bool exists = QFileInfo::exists(path);
     if (exists && !common::dialogs().yesNo(path + QStringLiteral("は既に存在します。上書きしますか？"),
@@ -199,7 +201,7 @@ CommandResult CreateProject(const QString &chosen)
     if (QFileInfo(path).isFile()) {
         recentFiles().AppSaveRecent(path, fileName);
     }
-    ShellState &state = shellState();
+    project::ProjectState &state = project::projectState();
     state.BukkenFile = path;
     state.NewFileFlag = 1;
     return CommandResult::Done;
@@ -207,9 +209,9 @@ CommandResult CreateProject(const QString &chosen)
 
 void handOver(int newFileFlag)
 {
-    ShellState &state = shellState();
+    project::ProjectState &state = project::projectState();
     state.NewFileFlag = std::uint8_t(newFileFlag);
-    state.Main_Unload_F = QStringLiteral("0");
+    shellState().Main_Unload_F = QStringLiteral("0");
 }
 
 } // namespace qmz3::shell

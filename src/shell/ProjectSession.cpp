@@ -2,10 +2,11 @@
 
 #include "common/AtomicFile.h"
 #include "common/Dialogs.h"
-#include "sheets/BukkenDB.h"
+#include "common/Paths.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
 #include "shell/FileRules.h"
 #include "shell/RecentFiles.h"
-#include "shell/ShellState.h"
 #include "shell/WorkCopies.h"
 
 #include <QFileInfo>
@@ -39,17 +40,17 @@ void saveFailed(const QString &target)
 class ConnectionPause
 {
 public:
-    ConnectionPause() : m_wasOpen(sheets::bukken().isOpen())
+    ConnectionPause() : m_wasOpen(project::bukken().isOpen())
     {
         if (m_wasOpen) {
-            sheets::BukkenDB_Close();
+            project::BukkenDB_Close();
         }
     }
     ~ConnectionPause() { resume(); }
     void resume()
     {
         if (m_wasOpen && !m_resumed) {
-            sheets::BukkenDB_Open(shellState().WorkFile);
+            project::BukkenDB_Open(project::projectState().WorkFile);
         }
         m_resumed = true;
     }
@@ -65,7 +66,7 @@ private:
 
 bool SaveProject()
 {
-    const ShellState &state = shellState();
+    const project::ProjectState &state = project::projectState();
     if (isReadOnlyFile(state.BukkenFile)) {
         say(readOnlyMessage(), Icon::Warning, QStringLiteral("上書き保存"));
         return false;
@@ -83,7 +84,7 @@ bool SaveProject()
 
 CommandResult SaveProjectAs(const QString &chosen)
 {
-    ShellState &state = shellState();
+    project::ProjectState &state = project::projectState();
     QString path = chosen.trimmed();
     // A name typed without the extension gets it, as a new project does; otherwise the copy would
     // be a file that no project dialog lists.
@@ -118,12 +119,12 @@ CommandResult SaveProjectAs(const QString &chosen)
     // The work copy follows the new name. When the new name gives the same work path (the same
     // file name in another DATA folder) the work copy simply stays; another project's leftover
     // under the new name is never overwritten.
-    QString newWork = state.tempFile(fileNameOf(path));
+    QString newWork = common::tempFile(fileNameOf(path));
     if (newWork != state.WorkFile) {
         if (QFileInfo::exists(newWork)) {
             const QFileInfo info(fileNameOf(path));
             for (int n = 2; QFileInfo::exists(newWork); ++n) {
-                newWork = state.tempFile(info.completeBaseName() + u'~' + QString::number(n) + u'.' +
+                newWork = common::tempFile(info.completeBaseName() + u'~' + QString::number(n) + u'.' +
                                          info.suffix());
             }
         }
@@ -132,14 +133,14 @@ CommandResult SaveProjectAs(const QString &chosen)
         }
     }
     state.BukkenFile = path;
-    WorkCopies(state.tempDir()).recordOwner(state.WorkFile, path);
+    WorkCopies(common::tempDir()).recordOwner(state.WorkFile, path);
     recentFiles().AppSaveRecent(path, fileNameOf(path));
     return CommandResult::Done;
 }
 
 bool QueryCloseProject(bool otherWindowsOpen)
 {
-    ShellState &state = shellState();
+    project::ProjectState &state = project::projectState();
     if (otherWindowsOpen) {
         say(QStringLiteral("修正中の画面をすべて閉じてください。"), Icon::Warning, QStringLiteral("確認"));
         return false;

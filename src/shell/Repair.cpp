@@ -2,9 +2,9 @@
 
 #include "common/AtomicFile.h"
 #include "common/Dialogs.h"
+#include "common/Paths.h"
 #include "db/Connection.h"
 #include "shell/FileRules.h"
-#include "shell/ShellState.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -41,7 +41,7 @@ bool runRepair(const QString &path, const RepairView &view)
     if (view.started) {
         view.started(name);
     }
-    const bool ok = repairFile(path, shellState().tempDir());
+    const bool ok = repairFile(path, common::tempDir());
     if (view.finished) {
         view.finished();
     }

@@ -2,7 +2,7 @@
 
 #include "common/Progress.h"
 #include "db/Connection.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 
 namespace qmz3::shell {
 
@@ -15,8 +15,8 @@ QString seqText(qint64 n)
 
 bool renumberSeries(db::Connection &cn, int headerSlot, int mode, qint64 total, qint64 &done)
 {
-    const QString header = db::quoteIdentifier(sheets::slotTable(headerSlot));
-    const QString detail = db::quoteIdentifier(sheets::slotTable(headerSlot + 1));
+    const QString header = db::quoteIdentifier(project::slotTable(headerSlot));
+    const QString detail = db::quoteIdentifier(project::slotTable(headerSlot + 1));
     db::Statement headers = cn.prepare(QStringLiteral("SELECT rowid, \"キー\" FROM ") + header +
                                        QStringLiteral(" ORDER BY \"出力順キー\", rowid"));
     db::Statement details =
@@ -67,7 +67,7 @@ bool renumberSeries(db::Connection &cn, int headerSlot, int mode, qint64 total, 
 
 } // namespace
 
-bool SeqRenumber(sheets::ProjectDb &project, int mode)
+bool SeqRenumber(project::ProjectDb &project, int mode)
 {
     db::Connection &cn = project.cn;
     if (mode == 1) {
@@ -78,16 +78,16 @@ bool SeqRenumber(sheets::ProjectDb &project, int mode)
     }
     qint64 total = 0;
     if (mode == 1) {
-        for (int slot : {sheets::SlotC1, sheets::SlotC9, sheets::SlotD1, sheets::SlotD9}) {
+        for (int slot : {project::SlotC1, project::SlotC9, project::SlotD1, project::SlotD9}) {
             total += cn.scalar(QStringLiteral("SELECT count(*) FROM ") +
-                               db::quoteIdentifier(sheets::slotTable(slot)))
+                               db::quoteIdentifier(project::slotTable(slot)))
                          .toLongLong();
         }
     }
     db::Transaction tx(cn);
     qint64 done = 0;
-    if (!renumberSeries(cn, sheets::SlotC1, mode, total, done) ||
-        !renumberSeries(cn, sheets::SlotD1, mode, total, done)) {
+    if (!renumberSeries(cn, project::SlotC1, mode, total, done) ||
+        !renumberSeries(cn, project::SlotD1, mode, total, done)) {
         return false;
     }
     return tx.commit();

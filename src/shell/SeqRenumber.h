@@ -1,6 +1,6 @@
 #pragma once
 
-namespace qmz3::sheets {
+namespace qmz3::project {
 class ProjectDb;
 }
 
@@ -11,6 +11,6 @@ namespace qmz3::shell {
 // series and the reference-list series each from 1. Mode 1 shows progress in the progress window.
 // The numbers change in the work copy only, in one transaction; false when the write failed (and
 // then nothing changed).
-bool SeqRenumber(sheets::ProjectDb &project, int mode);
+bool SeqRenumber(project::ProjectDb &project, int mode);
 
 } // namespace qmz3::shell

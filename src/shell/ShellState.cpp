@@ -1,40 +1,9 @@
 #include "shell/ShellState.h"
 
 #include "common/Paths.h"
-
-#include <QDir>
+#include "project/ProjectState.h"
 
 namespace qmz3::shell {
-
-QString ShellState::mstDir() const
-{
-    return DriveLetter + QStringLiteral("/QMZ3/MST");
-}
-
-QString ShellState::tempDir() const
-{
-    return DriveLetter + QStringLiteral("/QMZ3/ST/TEMP");
-}
-
-QString ShellState::systemDir() const
-{
-    return DriveLetter + QStringLiteral("/QMZ3/ST/SYSTEM");
-}
-
-QString ShellState::defaultDataDir() const
-{
-    return DriveLetter + QStringLiteral("/QMZ3/ST/DATA");
-}
-
-QString ShellState::mstFile(const QString &name) const
-{
-    return mstDir() + u'/' + name;
-}
-
-QString ShellState::tempFile(const QString &name) const
-{
-    return tempDir() + u'/' + name;
-}
 
 ShellState &shellState()
 {
@@ -44,19 +13,11 @@ ShellState &shellState()
 
 void resetShellState(const QString &root)
 {
-    ShellState &s = shellState();
-    s = ShellState();
-    s.DriveLetter = root;
-    // The shared folder tree follows the same root.
+    shellState() = ShellState();
     if (!root.isEmpty()) {
         common::paths().setRoot(root);
     }
-    s.BukkenDir = s.defaultDataDir();
-}
-
-QString rootFromProgramFolder(const QString &programFolder)
-{
-    return QDir::cleanPath(programFolder + QStringLiteral("/../.."));
+    project::resetProjectState();
 }
 
 QString versionText(int major, int minor, int revision)

@@ -2,7 +2,8 @@
 
 #include "checks/ui/ErrorWindowCommands.h"
 #include "common/ui/FormRegistry.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
 #include "shell/ShellState.h"
 #include "shell/ui/MDIFrm_STMENU.h"
 #include "support/ScriptedDialogs.h"
@@ -20,7 +21,7 @@ TEST(ErrorWindowCommands, MenusOpenTheWindowsOnTheOpenProject)
     test::TempRoot root;
     ASSERT_TRUE(root.isValid());
     shell::resetShellState(root.root());
-    shell::ShellState &s = shell::shellState();
+    project::ProjectState &s = project::projectState();
     s.BukkenFile = root.path(QStringLiteral("QMZ3/ST/DATA/試験.SD3"));
     s.WorkFile = root.path(QStringLiteral("QMZ3/ST/TEMP/試験.SD3"));
     for (const QString &f : {s.BukkenFile, s.WorkFile}) {
@@ -39,7 +40,7 @@ TEST(ErrorWindowCommands, MenusOpenTheWindowsOnTheOpenProject)
         EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("ｴﾗｰ･ﾜｰﾆﾝｸﾞはありません。"));
 
         ASSERT_TRUE(
-            sheets::bukken().cn.exec(QStringLiteral("INSERT INTO \"エラーリスト\" VALUES ('C9', '    2', "
+            project::bukken().cn.exec(QStringLiteral("INSERT INTO \"エラーリスト\" VALUES ('C9', '    2', "
                                                     "'C90070', ' '), ('D9', '    4', 'D90100', ' ')")));
         mdi.trigger(QStringLiteral("mnu_ErrList"));
         QWidget *list = common::loadedForm(QStringLiteral("Frm_ErrorList"));
@@ -51,6 +52,6 @@ TEST(ErrorWindowCommands, MenusOpenTheWindowsOnTheOpenProject)
         mdi.trigger(QStringLiteral("mnu_ErrTanjyuu"));
         EXPECT_TRUE(common::Form_IsLoaded(QStringLiteral("Frm_ErrorTan")));
     }
-    sheets::BukkenDB_Close();
+    project::BukkenDB_Close();
     shell::resetShellState();
 }

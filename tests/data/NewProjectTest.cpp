@@ -1,8 +1,9 @@
 // A new project made from the shipped template and masters alone, as the launcher makes it.
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
 #include "shell/CreateBukkenData.h"
 #include "shell/ShellState.h"
-#include "shell/Upgrade.h"
+#include "project/Upgrade.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
@@ -19,7 +20,7 @@ TEST(NewProjectFromShippedFiles, IsCreatedAndOpensWithoutAnyOtherFile)
     ASSERT_TRUE(root.isValid());
     shell::resetShellState(root.root());
     test::ScriptedDialogs dialogs;
-    shell::UpgradeMasterFiles(root.path(u"QMZ3/MST"_s));
+    project::UpgradeMasterFiles(root.path(u"QMZ3/MST"_s));
 
     ASSERT_TRUE(shell::CreateBukkenData(u"新築.SD3"_s)) << qPrintable(dialogs.texts().join(u'\n'));
     // The kinds, joint names and calculation settings ship with rows, so their steps find them.
@@ -29,8 +30,8 @@ TEST(NewProjectFromShippedFiles, IsCreatedAndOpensWithoutAnyOtherFile)
             EXPECT_FALSE(text.contains(QString::fromUtf16(shipped))) << qPrintable(text);
     }
 
-    sheets::ProjectDb project;
-    ASSERT_TRUE(project.open(shell::shellState().WorkFile)) << "the twenty shared recordsets open";
+    project::ProjectDb project;
+    ASSERT_TRUE(project.open(project::projectState().WorkFile)) << "the twenty shared recordsets open";
     db::Statement print = project.cn.prepare(u"SELECT * FROM \"印刷情報\""_s);
     ASSERT_TRUE(print.next());
     for (int i = 0; i < print.columnCount(); ++i)

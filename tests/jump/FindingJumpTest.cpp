@@ -1,3 +1,4 @@
+#include "project/ProjectState.h"
 #include "sheets/ui/FindingJump.h"
 #include "checks/InputCheck.h"
 #include "checks/ui/ErrorWindowCommands.h"
@@ -6,7 +7,7 @@
 #include "common/ui/FormRegistry.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 #include "sheets/SheetEditState.h"
 #include "sheets/SheetUndo.h"
 #include "sheets/ui/Frm_C1B.h"
@@ -16,7 +17,7 @@
 #include "sheets/ui/SheetWindowCommands.h"
 #include "shell/ShellState.h"
 #include "shell/ui/MDIFrm_STMENU.h"
-#include "shell/ui/ShellApp.h"
+#include "app/ShellApp.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
@@ -34,6 +35,7 @@
 #include <memory>
 
 using namespace qmz3;
+using namespace qmz3::project;
 using namespace qmz3::sheets;
 using Answer = common::Dialogs::Answer;
 
@@ -88,7 +90,7 @@ protected:
         resetUndoLevels();
         sheetEditState() = SheetEditState();
         sheetHooks() = SheetHooks();
-        shell::ShellState &s = shell::shellState();
+        project::ProjectState &s = project::projectState();
         s.BukkenFile = m_root.path(QStringLiteral("QMZ3/ST/DATA/試験.SD3"));
         s.WorkFile = m_root.path(QStringLiteral("QMZ3/ST/TEMP/試験.SD3"));
         for (const QString &f : {s.BukkenFile, s.WorkFile}) {
@@ -101,7 +103,7 @@ protected:
             ASSERT_TRUE(cn.execScript(QString::fromUtf8(Project))) << cn.lastError().toStdString();
         }
         // The frame as the program opens it, with every window wired the way the launcher wires it.
-        ASSERT_TRUE(shell::openProjectWindow());
+        ASSERT_TRUE(app::openProjectWindow());
         m_mdi.reset(shell::MDIFrm_STMENU::instance());
         ASSERT_NE(m_mdi, nullptr);
         // "C9 拾い" would follow the window with its modal sheet list; here it opens on the first sheet.

@@ -1,6 +1,6 @@
 #include "OverviewFixture.h"
 
-#include "overview/GridClip.h"
+#include "sheets/GridClip.h"
 #include "overview/SetsuKaiGrid.h"
 #include "overview/SetsuKaiKijun.h"
 
@@ -110,7 +110,7 @@ TEST(FloorGrid, InsertingIntoAFullGridIsRefusedAndLosesNothing)
     EXPECT_EQ(grid.cell(99, 1), u"P1"_s);
     EXPECT_EQ(grid.rowCount(), SetsuKaiGrid::MaxRows);
 
-    overview::GridClip clip;
+    sheets::GridClip clip;
     SetsuKaiGrid::Selection rows{1, 1, 3, 1, true};
     grid.copy(rows, clip);
     EXPECT_FALSE(grid.insertCopied(5, clip)); // would push P1 beyond row 99
@@ -122,7 +122,7 @@ TEST(FloorGrid, RowsCopiedElsewhereAreNotPastedAsRows)
     SetsuKaiGrid grid;
     grid.setCell(1, 1, u" 1"_s);
     grid.setCell(1, 2, u"1"_s);
-    overview::GridClip clip;
+    sheets::GridClip clip;
     clip.gClipRows = true;
     clip.gClipKind = u"C9"_s;
     clip.gClipRowCount = 1;

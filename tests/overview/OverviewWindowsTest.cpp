@@ -11,7 +11,8 @@
 #include "overview/ui/SetsuKaiModel.h"
 #include "overview/ui/SheetPickers.h"
 #include "overview/ui/SheetTarget.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
 #include "sheets/SheetCalculators.h"
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetLists.h"
@@ -66,7 +67,7 @@ protected:
         shell::resetShellState(m_root.root());
         overview::resetOverviewState();
         ASSERT_TRUE(shell::CreateBukkenData(u"新築.SD3"_s));
-        shell::shellState().BukkenFile = m_root.path(u"QMZ3/ST/DATA/新築.SD3"_s);
+        project::projectState().BukkenFile = m_root.path(u"QMZ3/ST/DATA/新築.SD3"_s);
         m_dialogs.clear();
     }
     void TearDown() override
@@ -81,12 +82,12 @@ protected:
         for (const QPointer<QWidget> &w : forms) {
             delete w.data();
         }
-        if (sheets::bukken().isOpen()) {
-            sheets::BukkenDB_Close();
+        if (project::bukken().isOpen()) {
+            project::BukkenDB_Close();
         }
         shell::resetShellState();
     }
-    QVariant scalar(const QString &sql) { return sheets::bukken().cn.scalar(sql); }
+    QVariant scalar(const QString &sql) { return project::bukken().cn.scalar(sql); }
 
     test::TempRoot m_root;
     test::ScriptedDialogs m_dialogs;
@@ -94,7 +95,7 @@ protected:
 
 TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
 {
-    shell::shellState().NewFileFlag = 1;
+    project::projectState().NewFileFlag = 1;
     shell::MDIFrm_STMENU frame;
     overview::ui::connectOverviewCommands(frame);
     ASSERT_TRUE(frame.loadProject());
@@ -156,7 +157,7 @@ TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
 
     QWidget *g3 = common::loadedForm(u"Frm_G3"_s);
     ASSERT_NE(g3, nullptr);
-    EXPECT_EQ(shell::shellState().NewFileFlag, 0);
+    EXPECT_EQ(project::projectState().NewFileFlag, 0);
     EXPECT_TRUE(field<QCheckBox>(g3, u"chkTos(1)"_s)->isChecked());
     static_cast<overview::ui::OverviewScreen *>(g3)->closeScreen();
     flushDeletes();
@@ -179,7 +180,7 @@ TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
 
 TEST_F(OverviewWindows, EnterWalksTheFieldRingBothWays)
 {
-    ASSERT_TRUE(sheets::BukkenDB_Open(shell::shellState().WorkFile));
+    ASSERT_TRUE(project::BukkenDB_Open(project::projectState().WorkFile));
     const struct
     {
         overview::GuidedEntry::Screen screen;
@@ -217,7 +218,7 @@ TEST_F(OverviewWindows, EnterWalksTheFieldRingBothWays)
 
 TEST_F(OverviewWindows, FloorGridEditsAreSavedOnCloseAndAFullGridRefusesInsertion)
 {
-    ASSERT_TRUE(sheets::BukkenDB_Open(shell::shellState().WorkFile));
+    ASSERT_TRUE(project::BukkenDB_Open(project::projectState().WorkFile));
     auto *w = qobject_cast<overview::ui::Frm_SetsuKaiKijun *>(
         overview::ui::displayScreen(overview::GuidedEntry::Screen::SetsuKai));
     ASSERT_NE(w, nullptr);
@@ -270,8 +271,8 @@ TEST_F(OverviewWindows, FloorGridEditsAreSavedOnCloseAndAFullGridRefusesInsertio
 
 TEST_F(OverviewWindows, AMemberPickedInTheReferenceWindowLandsInTheSheetRow)
 {
-    ASSERT_TRUE(sheets::BukkenDB_Open(shell::shellState().WorkFile));
-    db::Connection &cn = sheets::bukken().cn;
+    ASSERT_TRUE(project::BukkenDB_Open(project::projectState().WorkFile));
+    db::Connection &cn = project::bukken().cn;
     ASSERT_TRUE(cn.exec(u"DELETE FROM \"物件材種マスター\""_s));
     ASSERT_TRUE(cn.exec(u"DELETE FROM \"物件材料マスター\""_s));
     ASSERT_TRUE(cn.exec(u"INSERT INTO \"物件材種マスター\" (\"分類コード\", \"材種コード\", \"材種名称\", "
@@ -365,8 +366,8 @@ TEST_F(OverviewWindows, ModalPickersReturnTheirChoice)
 
 TEST_F(OverviewWindows, GussetRowsAndShapeLettersReachTheSheet)
 {
-    ASSERT_TRUE(sheets::BukkenDB_Open(shell::shellState().WorkFile));
-    db::Connection &cn = sheets::bukken().cn;
+    ASSERT_TRUE(project::BukkenDB_Open(project::projectState().WorkFile));
+    db::Connection &cn = project::bukken().cn;
     ASSERT_TRUE(cn.exec(u"DELETE FROM \"物件材料マスター\" WHERE \"材種コード\" = 'H'"_s));
     ASSERT_TRUE(cn.exec(u"UPDATE \"物件材種マスター\" SET \"ガセット\" = 1 WHERE \"材種コード\" = 'H'"_s));
     ASSERT_TRUE(cn.exec(u"INSERT INTO \"物件材料マスター\" (\"材種コード\", \"サイズＡ\", \"サイズＢ\", "

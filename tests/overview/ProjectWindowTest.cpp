@@ -9,7 +9,8 @@
 #include "overview/ui/Frm_SetsuKaiKijun.h"
 #include "overview/ui/SetsuKaiModel.h"
 #include "overview/ui/SheetTarget.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
 #include "sheets/SheetKeys.h"
 #include "sheets/ui/Frm_C1B.h"
 #include "sheets/ui/SheetGrid.h"
@@ -17,7 +18,7 @@
 #include "shell/CreateBukkenData.h"
 #include "shell/ShellState.h"
 #include "shell/ui/MDIFrm_STMENU.h"
-#include "shell/ui/ShellApp.h"
+#include "app/ShellApp.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
@@ -60,7 +61,7 @@ protected:
         common::paths().setRoot(m_root.root());
         overview::resetOverviewState();
         ASSERT_TRUE(shell::CreateBukkenData(u"新築.SD3"_s));
-        shell::shellState().BukkenFile = m_root.path(u"QMZ3/ST/DATA/新築.SD3"_s);
+        project::projectState().BukkenFile = m_root.path(u"QMZ3/ST/DATA/新築.SD3"_s);
     }
     void TearDown() override
     {
@@ -74,8 +75,8 @@ protected:
         flushDeletes();
         sheets::sheetHooks() = sheets::SheetHooks();
         overview::ui::setSheetTargetResolver({});
-        if (sheets::bukken().isOpen()) {
-            sheets::BukkenDB_Close();
+        if (project::bukken().isOpen()) {
+            project::BukkenDB_Close();
         }
         shell::resetShellState();
         common::paths().reset();
@@ -83,7 +84,7 @@ protected:
 
     shell::MDIFrm_STMENU *openProject()
     {
-        EXPECT_TRUE(shell::openProjectWindow());
+        EXPECT_TRUE(app::openProjectWindow());
         shell::MDIFrm_STMENU *frame = shell::MDIFrm_STMENU::instance();
         if (frame) {
             frame->activateWindow();
@@ -124,7 +125,7 @@ protected:
             QApplication::sendEvent(box, &press);
         }
     }
-    QVariant stored(const QString &sql) { return sheets::bukken().cn.scalar(sql); }
+    QVariant stored(const QString &sql) { return project::bukken().cn.scalar(sql); }
 
     // A click on a kind of the steel page, which lists its sizes.
     static bool showKind(overview::ui::Frm_BuzaiSansyou *ref, const QString &kind)
@@ -224,7 +225,7 @@ TEST_F(ProjectWindow, NamesTypedIntoTheOverviewBoxesAreStoredAsTyped)
 {
     {
         db::Connection cn;
-        ASSERT_TRUE(cn.open(shell::shellState().WorkFile));
+        ASSERT_TRUE(cn.open(project::projectState().WorkFile));
         ASSERT_TRUE(cn.exec(u"INSERT INTO \"節階基準\" (\"キー\", \"階\", \"節\") VALUES "
                             "(1, ' 1', ' 1'), (2, 'R ', ' 2')"_s));
     }
@@ -310,7 +311,7 @@ TEST_F(ProjectWindow, NamesTypedIntoTheOverviewBoxesAreStoredAsTyped)
 
 TEST_F(ProjectWindow, ANewProjectsBlankAreasAreSetToOneWhenTheUserAgrees)
 {
-    shell::shellState().NewFileFlag = 1;
+    project::projectState().NewFileFlag = 1;
     shell::MDIFrm_STMENU *frame = openProject();
     ASSERT_NE(frame, nullptr);
     auto *g1 = qobject_cast<overview::ui::Frm_G1 *>(common::loadedForm(u"Frm_G1"_s));

@@ -4,6 +4,7 @@
 #include "overview/OverviewState.h"
 #include "overview/ui/Frm_BuzaiSansyou.h"
 #include "overview/ui/SheetTarget.h"
+#include "project/ProjectState.h"
 #include "sheets/ui/Frm_C1B.h"
 #include "sheetsui/SheetWindowFixture.h"
 #include "shell/ShellState.h"
@@ -28,7 +29,7 @@ protected:
              u"\"サイズＤ\") "
              "VALUES ('H', 300, 150, 6.5, 9)"_s);
         shell::resetShellState(m_root.root());
-        shell::shellState().WorkFile = m_file;
+        project::projectState().WorkFile = m_file;
         overview::resetOverviewState();
         overview::ui::connectSheetPickers();
     }

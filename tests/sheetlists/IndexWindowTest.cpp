@@ -11,6 +11,7 @@
 #include <QTableWidget>
 
 using namespace qmz3;
+using namespace qmz3::project;
 using namespace qmz3::sheets;
 using Answer = common::Dialogs::Answer;
 

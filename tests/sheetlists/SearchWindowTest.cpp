@@ -17,6 +17,7 @@
 #include <QTest>
 
 using namespace qmz3;
+using namespace qmz3::project;
 using namespace qmz3::sheets;
 using Answer = common::Dialogs::Answer;
 

@@ -1,6 +1,7 @@
 #include "common/Paths.h"
 #include "common/ui/FormRegistry.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
 #include "sheets/MemberSearch.h"
 #include "sheets/SheetLists.h"
 #include "sheets/ui/Frm_C1B.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 using namespace qmz3;
+using namespace qmz3::project;
 using namespace qmz3::sheets;
 
 // The take-off window's list button and the member search reach the take-off window of the frame.
@@ -34,7 +36,7 @@ TEST(SheetWindowLink, ListAndSearchMoveTheTakeOffWindow)
     ASSERT_TRUE(root.isValid());
     shell::resetShellState(root.root());
     common::paths().setRoot(root.root());
-    shell::ShellState &s = shell::shellState();
+    project::ProjectState &s = project::projectState();
     s.BukkenFile = root.path(QStringLiteral("QMZ3/ST/DATA/試験.SD3"));
     s.WorkFile = root.path(QStringLiteral("QMZ3/ST/TEMP/試験.SD3"));
     for (const QString &f : {s.BukkenFile, s.WorkFile}) {

@@ -11,6 +11,7 @@
 #include <QDir>
 
 using namespace qmz3;
+using namespace qmz3::project;
 using namespace qmz3::sheets;
 
 namespace {

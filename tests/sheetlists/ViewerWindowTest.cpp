@@ -1,3 +1,4 @@
+#include "project/ProjectState.h"
 #include "sheets/ProjectFixture.h"
 
 #include "common/ui/FormRegistry.h"
@@ -32,8 +33,8 @@ protected:
         exec(QStringLiteral("INSERT INTO \"拾い（Ｃ９）\" (\"リンクキー\", \"明細キー\", \"材種コード\") "
                             "VALUES (1, 1, 'H ')"));
         shell::resetShellState(m_root.root());
-        shell::shellState().WorkFile = m_file;
-        shell::shellState().BukkenFile = m_root.path(QStringLiteral("QMZ3/ST/DATA/試験物件.SD3"));
+        project::projectState().WorkFile = m_file;
+        project::projectState().BukkenFile = m_root.path(QStringLiteral("QMZ3/ST/DATA/試験物件.SD3"));
         Hiroi_ListSet(m_project, 1, m_lists);
     }
     void TearDown() override

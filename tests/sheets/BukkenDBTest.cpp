@@ -1,9 +1,9 @@
 #include "ProjectFixture.h"
 
-#include "shell/Upgrade.h"
+#include "project/Upgrade.h"
 
 using namespace qmz3;
-using namespace qmz3::sheets;
+using namespace qmz3::project;
 
 namespace {
 
@@ -93,8 +93,8 @@ TEST(UpgradeMasters, AddsTheFourCatalogueRowsOnceAndPassesOverMissingFiles)
         ASSERT_TRUE(c.open(mst + QStringLiteral("/鉄骨エラーファイル.SD3")));
         c.exec(QStringLiteral("DELETE FROM \"エラーＦ\" WHERE \"エラーNO\" LIKE 'K100%'"));
     }
-    shell::UpgradeMasterFiles(mst);
-    shell::UpgradeMasterFiles(mst);
+    project::UpgradeMasterFiles(mst);
+    project::UpgradeMasterFiles(mst);
     db::Connection c;
     ASSERT_TRUE(c.open(mst + QStringLiteral("/鉄骨エラーファイル.SD3")));
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM \"エラーＦ\" WHERE \"エラーNO\" IN "
@@ -104,7 +104,7 @@ TEST(UpgradeMasters, AddsTheFourCatalogueRowsOnceAndPassesOverMissingFiles)
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT \"項目名\" FROM \"エラーＦ\" WHERE \"エラーNO\" = 'K10030'"))
                   .toString(),
               QStringLiteral("溶接形鋼②鋼板１材質"));
-    shell::UpgradeMasterFiles(root.path(QStringLiteral("no/such/folder"))); // no message, no crash
+    project::UpgradeMasterFiles(root.path(QStringLiteral("no/such/folder"))); // no message, no crash
 }
 
 } // namespace

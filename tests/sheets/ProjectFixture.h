@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 #include "support/TempRoot.h"
 
 #include <QFile>
@@ -44,7 +44,7 @@ protected:
 
     TempRoot m_root;
     QString m_file;
-    sheets::ProjectDb m_project;
+    project::ProjectDb m_project;
 };
 
 } // namespace qmz3::test

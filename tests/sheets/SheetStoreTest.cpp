@@ -7,6 +7,7 @@
 #include "support/ScriptedDialogs.h"
 
 using namespace qmz3;
+using namespace qmz3::project;
 using namespace qmz3::sheets;
 using Answer = common::Dialogs::Answer;
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace qmz3;
+using namespace qmz3::project;
 using namespace qmz3::sheets;
 
 namespace {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace qmz3;
+using namespace qmz3::project;
 using namespace qmz3::sheets;
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,8 @@
+#include "project/ProjectState.h"
 #include "sheets/ui/SheetWindowCommands.h"
 #include "common/Paths.h"
 #include "common/ui/FormRegistry.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 #include "sheets/SheetUndo.h"
 #include "sheets/ui/Frm_C1B.h"
 #include "sheets/ui/Frm_D1B.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 using namespace qmz3;
+using namespace qmz3::project;
 using namespace qmz3::sheets;
 
 TEST(SheetWindowCommands, TheFrameOpensEachSheetWindowOnceAndShowsItsHints)
@@ -34,7 +36,7 @@ TEST(SheetWindowCommands, TheFrameOpensEachSheetWindowOnceAndShowsItsHints)
     ASSERT_TRUE(root.isValid());
     shell::resetShellState(root.root());
     common::paths().setRoot(root.root());
-    shell::ShellState &s = shell::shellState();
+    project::ProjectState &s = project::projectState();
     s.BukkenFile = root.path(QStringLiteral("QMZ3/ST/DATA/試験.SD3"));
     s.WorkFile = root.path(QStringLiteral("QMZ3/ST/TEMP/試験.SD3"));
     for (const QString &f : {s.BukkenFile, s.WorkFile}) {
@@ -94,7 +96,7 @@ TEST(SheetWindowCommands, TheFrameOpensEachSheetWindowOnceAndShowsItsHints)
         EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'|'));
     }
     sheetHooks() = SheetHooks();
-    sheets::BukkenDB_Close();
+    project::BukkenDB_Close();
     shell::resetShellState();
     common::paths().reset();
 }

@@ -1,10 +1,11 @@
 #include "ShellFixture.h"
 
 #include "common/Paths.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
 #include "shell/CreateBukkenData.h"
 #include "shell/ShellState.h"
-#include "shell/Upgrade.h"
+#include "project/Upgrade.h"
 #include "support/TempRoot.h"
 
 #include <QDir>
@@ -27,7 +28,7 @@ protected:
 TEST_F(CreateBukkenDataTest, EmptyMastersGiveEveryFixedRowAndCodedDefault)
 {
     ASSERT_TRUE(create());
-    EXPECT_EQ(shell::shellState().WorkFile, work());
+    EXPECT_EQ(project::projectState().WorkFile, work());
     EXPECT_EQ(progress.label6, QStringLiteral("新規ファイル作成中"));
     EXPECT_FALSE(progress.cancelVisible);
     EXPECT_EQ(progress.value, 100);
@@ -190,8 +191,8 @@ TEST_F(CreateBukkenDataTest, EmptyMastersGiveEveryFixedRowAndCodedDefault)
     EXPECT_EQ(q(QStringLiteral("SELECT \"節別集計表Ｐ初期値\" FROM \"印刷情報\"")).toInt(), 7);
 
     // What the next step of the program does with it: the project connection opens.
-    ASSERT_TRUE(sheets::BukkenDB_Open(work())) << sheets::bukken().lastError.toStdString();
-    sheets::BukkenDB_Close();
+    ASSERT_TRUE(project::BukkenDB_Open(work())) << project::bukken().lastError.toStdString();
+    project::BukkenDB_Close();
 }
 
 TEST_F(CreateBukkenDataTest, FilledMastersAreCopiedAndOneRowTablesTakeTheFirstRow)
@@ -297,7 +298,7 @@ TEST(CreateFromShippedFiles, TheStagedTemplateAndMastersMakeAProjectThatOpens)
     common::SilentProgress progress;
     common::setProgress(&progress);
     shell::resetShellState(tree.root());
-    shell::UpgradeMasterFiles(tree.path(QStringLiteral("QMZ3/MST")));
+    project::UpgradeMasterFiles(tree.path(QStringLiteral("QMZ3/MST")));
     const bool created = shell::CreateBukkenData(QStringLiteral("P.SD3"));
     common::setProgress(nullptr);
     common::paths().reset();
@@ -305,10 +306,10 @@ TEST(CreateFromShippedFiles, TheStagedTemplateAndMastersMakeAProjectThatOpens)
     EXPECT_TRUE(dialogs.texts().isEmpty())
         << "the shipped masters hold rows: " << dialogs.texts().join(u'\n').toStdString();
     const QString work = tree.path(QStringLiteral("QMZ3/ST/TEMP/P.SD3"));
-    ASSERT_TRUE(sheets::BukkenDB_Open(work)) << sheets::bukken().lastError.toStdString();
-    EXPECT_EQ(sheets::bukken().rs(sheets::SlotZaisitu).recordCount(), 24);
-    EXPECT_EQ(sheets::bukken().rs(sheets::SlotVersion).recordCount(), 1);
-    sheets::BukkenDB_Close();
+    ASSERT_TRUE(project::BukkenDB_Open(work)) << project::bukken().lastError.toStdString();
+    EXPECT_EQ(project::bukken().rs(project::SlotZaisitu).recordCount(), 24);
+    EXPECT_EQ(project::bukken().rs(project::SlotVersion).recordCount(), 1);
+    project::BukkenDB_Close();
 }
 
 } // namespace

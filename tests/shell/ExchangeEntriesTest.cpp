@@ -1,7 +1,6 @@
 #include "ShellFixture.h"
 
 #include "shell/LauncherExchange.h"
-#include "shell/ShellState.h"
 
 #include <QDir>
 #include <QFile>

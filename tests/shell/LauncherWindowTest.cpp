@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "project/ProjectState.h"
 #include "shell/LauncherExchange.h"
 #include "shell/NotYetAvailable.h"
 #include "shell/ProjectSession.h"
@@ -126,9 +127,9 @@ TEST_F(LauncherWindowTest, NewProjectThenReopenFromTheRecentList)
     launcher->trigger(QStringLiteral("mnu_NEW"));
     ASSERT_EQ(dialogs.fileDialogs().size(), 1);
     EXPECT_EQ(dialogs.fileDialogs()[0].request.title, QStringLiteral("新規ﾌｧｲﾙ名の入力"));
-    EXPECT_EQ(dialogs.fileDialogs()[0].request.startFolder, shellState().BukkenDir);
+    EXPECT_EQ(dialogs.fileDialogs()[0].request.startFolder, project::projectState().BukkenDir);
     EXPECT_EQ(projectWindows, 1);
-    EXPECT_EQ(shellState().NewFileFlag, 1);
+    EXPECT_EQ(project::projectState().NewFileFlag, 1);
     EXPECT_EQ(shellState().Main_Unload_F, QStringLiteral("0"));
     EXPECT_TRUE(QFileInfo::exists(temp(QStringLiteral("新築.SD3"))));
 
@@ -142,8 +143,8 @@ TEST_F(LauncherWindowTest, NewProjectThenReopenFromTheRecentList)
     dialogs.clear();
     launcher->trigger(QStringLiteral("mnu_FileRecent1"));
     EXPECT_EQ(projectWindows, 2);
-    EXPECT_EQ(shellState().BukkenFile, path);
-    EXPECT_EQ(shellState().NewFileFlag, 0);
+    EXPECT_EQ(project::projectState().BukkenFile, path);
+    EXPECT_EQ(project::projectState().NewFileFlag, 0);
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
@@ -256,7 +257,7 @@ TEST_F(LauncherWindowTest, ProjectFolderSetting)
         dlg->findChild<QPushButton *>(QStringLiteral("Close"))->click();
     });
     launcher->trigger(QStringLiteral("mnu_KIHON"));
-    EXPECT_EQ(shellState().BukkenDir, other);
+    EXPECT_EQ(project::projectState().BukkenDir, other);
     EXPECT_TRUE(launcher->isEnabled());
     // The next dialog of a project command starts there.
     launcher->trigger(QStringLiteral("mnu_OPEN"));
@@ -271,7 +272,7 @@ TEST_F(LauncherWindowTest, ProjectFolderSetting)
         dlg->findChild<QPushButton *>(QStringLiteral("Insert"))->click();
     });
     launcher->trigger(QStringLiteral("mnu_KIHON"));
-    EXPECT_EQ(shellState().BukkenDir, other);
+    EXPECT_EQ(project::projectState().BukkenDir, other);
     QFile::setPermissions(mst(QStringLiteral("鉄骨基本情報.SD3")), QFileDevice::ReadOwner);
     dialogs.clear();
     launcher->trigger(QStringLiteral("mnu_KIHON"));

@@ -1,10 +1,10 @@
 #include "ShellFixture.h"
 
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
 #include "shell/CalcStatus.h"
 #include "shell/CreateBukkenData.h"
 #include "shell/Lookups.h"
-#include "shell/ShellState.h"
 #include "shell/ui/Frm_filejyouhou.h"
 
 #include <QLabel>
@@ -23,7 +23,7 @@ protected:
         ShellTree::SetUp();
         ASSERT_NO_FATAL_FAILURE(fillMasters());
         ASSERT_TRUE(CreateBukkenData(QStringLiteral("L.SD3")));
-        work = shellState().WorkFile;
+        work = project::projectState().WorkFile;
         ASSERT_TRUE(exec(
             work, QStringLiteral("UPDATE \"物件概要２部位\" SET \"部位名称\"='柱', \"垂直水平区分\"=1 WHERE "
                                  "\"部位コード\"=1")));
@@ -34,11 +34,11 @@ protected:
             work,
             QStringLiteral("UPDATE \"物件概要２材質\" SET \"材質名称\"='SN490B' WHERE \"材質コード\"='A'")));
         ASSERT_TRUE(exec(work, QStringLiteral("INSERT INTO \"節階変換\" VALUES (3,' 2',1),(4,NULL,1)")));
-        ASSERT_TRUE(sheets::BukkenDB_Open(work));
+        ASSERT_TRUE(project::BukkenDB_Open(work));
     }
     void TearDown() override
     {
-        sheets::BukkenDB_Close();
+        project::BukkenDB_Close();
         ShellTree::TearDown();
     }
     QString work;
@@ -86,7 +86,7 @@ TEST_F(LookupsStatusTest, CodeNames)
 
 TEST_F(LookupsStatusTest, StatusWrittenAndShown)
 {
-    db::Connection &cn = sheets::bukken().cn;
+    db::Connection &cn = project::bukken().cn;
     FileInfo info = ReadFileInfo(cn);
     EXPECT_EQ(info.status, QStringLiteral("未計算"));
     EXPECT_EQ(info.created, QStringLiteral("3.0.0009"));

@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "db/Connection.h"
+#include "project/ProjectState.h"
 #include "shell/FileRules.h"
 #include "shell/LauncherChecks.h"
 #include "shell/ProjectManage.h"
@@ -293,11 +294,11 @@ TEST_F(ManageRepairTest, LauncherLoadPreparesMastersAndTheProjectFolder)
     const QString memo = mst(QStringLiteral("鉄骨メモマスター.SD3"));
     QFile::setPermissions(memo, QFileDevice::ReadOwner);
     ASSERT_TRUE(QFile::remove(mst(QStringLiteral("鉄骨用途ﾏｽﾀｰ.SD3"))) || true);
-    shellState().NewFileFlag = 1;
+    project::projectState().NewFileFlag = 1;
     shellState().Main_Unload_F = QStringLiteral("0");
     LauncherLoad();
     EXPECT_FALSE(isReadOnlyFile(memo));
-    EXPECT_EQ(shellState().NewFileFlag, 0);
+    EXPECT_EQ(project::projectState().NewFileFlag, 0);
     EXPECT_EQ(shellState().Main_Unload_F, QStringLiteral("255"));
     // The fixture tree lacks the code-name masters and the error catalogue: each reported by name.
     QStringList titles;
@@ -312,11 +313,11 @@ TEST_F(ManageRepairTest, LauncherLoadPreparesMastersAndTheProjectFolder)
                            QStringLiteral("鉄骨エラーファイル.SD3"), QStringLiteral("鉄骨用途ﾏｽﾀｰ.SD3"),
                            QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3")}));
     // A blank stored folder falls back to the default one and is written back.
-    EXPECT_EQ(shellState().BukkenDir, root() + QStringLiteral("/QMZ3/ST/DATA"));
+    EXPECT_EQ(project::projectState().BukkenDir, root() + QStringLiteral("/QMZ3/ST/DATA"));
     EXPECT_EQ(
         scalar(mst(QStringLiteral("鉄骨基本情報.SD3")), QStringLiteral("SELECT \"物件場所\" FROM \"物件\""))
             .toString(),
-        shellState().BukkenDir);
+        project::projectState().BukkenDir);
 
     dialogs.clear();
     AfterSplashChecks([](const QString &) { return std::optional<std::int64_t>(102400000); },
@@ -347,10 +348,10 @@ TEST_F(ManageRepairTest, ProjectFolderSetting)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         dialogs.clear();
-        const QString before = shellState().BukkenDir;
+        const QString before = project::projectState().BukkenDir;
         EXPECT_EQ(StoreBukkenDir(c.typed), c.stored);
         EXPECT_EQ(dialogs.texts().value(0), c.message);
-        EXPECT_EQ(shellState().BukkenDir, c.stored ? c.typed : before);
+        EXPECT_EQ(project::projectState().BukkenDir, c.stored ? c.typed : before);
     }
     EXPECT_EQ(ReadBukkenDir(), other);
 }

@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
 #include "shell/FileRules.h"
 #include "shell/ProjectCommands.h"
 #include "shell/ProjectSession.h"
@@ -35,7 +36,7 @@ protected:
     {
         return QDir(temp({})).entryList({QStringLiteral("*.SD3")}, QDir::Files, QDir::Name);
     }
-    const ShellState &state() const { return shellState(); }
+    const project::ProjectState &state() const { return project::projectState(); }
 };
 
 TEST_F(ProjectFilesTest, OpeningMakesAnOwnedWorkCopyAndListsTheFile)
@@ -55,7 +56,7 @@ TEST_F(ProjectFilesTest, OpeningMakesAnOwnedWorkCopyAndListsTheFile)
     EXPECT_TRUE(dialogs.messages().isEmpty());
 
     handOver(state().NewFileFlag);
-    EXPECT_EQ(state().Main_Unload_F, QStringLiteral("0"));
+    EXPECT_EQ(shellState().Main_Unload_F, QStringLiteral("0"));
 }
 
 TEST_F(ProjectFilesTest, LeftoverWorkCopyDecision)
@@ -236,19 +237,19 @@ TEST_F(ProjectFilesTest, SaveCopiesTheWorkCopyAndKeepsTheProjectOpen)
 {
     const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
     ASSERT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
-    ASSERT_TRUE(sheets::BukkenDB_Open(state().WorkFile));
-    ASSERT_TRUE(sheets::bukken().cn.exec(QStringLiteral("UPDATE \"物件概要１\" SET \"キー\"=5")));
+    ASSERT_TRUE(project::BukkenDB_Open(state().WorkFile));
+    ASSERT_TRUE(project::bukken().cn.exec(QStringLiteral("UPDATE \"物件概要１\" SET \"キー\"=5")));
     EXPECT_TRUE(SaveProject());
     EXPECT_EQ(markerOf(a), 5);
-    EXPECT_TRUE(sheets::bukken().isOpen());
+    EXPECT_TRUE(project::bukken().isOpen());
 
     QFile::setPermissions(a, QFileDevice::ReadOwner);
-    ASSERT_TRUE(sheets::bukken().cn.exec(QStringLiteral("UPDATE \"物件概要１\" SET \"キー\"=6")));
+    ASSERT_TRUE(project::bukken().cn.exec(QStringLiteral("UPDATE \"物件概要１\" SET \"キー\"=6")));
     EXPECT_FALSE(SaveProject());
     EXPECT_EQ(dialogs.texts().last(),
               QStringLiteral("このファイルは読み取り専用です。「名前を付けて保存」を選択してください。"));
     EXPECT_EQ(markerOf(a), 5);
-    sheets::BukkenDB_Close();
+    project::BukkenDB_Close();
 }
 
 TEST_F(ProjectFilesTest, AFailedCopyLeavesTheProjectOpenAndTheWorkCopyWhole)
@@ -259,20 +260,20 @@ TEST_F(ProjectFilesTest, AFailedCopyLeavesTheProjectOpenAndTheWorkCopyWhole)
     makeProjectFile(gone, 1);
     ASSERT_EQ(OpenProjectFromDialog(gone), CommandResult::Done);
     const QString work = state().WorkFile;
-    ASSERT_TRUE(sheets::BukkenDB_Open(work));
+    ASSERT_TRUE(project::BukkenDB_Open(work));
     ASSERT_TRUE(QDir(root() + QStringLiteral("/GONE")).removeRecursively());
 
     EXPECT_FALSE(SaveProject());
-    EXPECT_TRUE(sheets::bukken().isOpen());
+    EXPECT_TRUE(project::bukken().isOpen());
     answer({Answer::Yes});
     EXPECT_FALSE(QueryCloseProject(false));
-    EXPECT_TRUE(sheets::bukken().isOpen());
+    EXPECT_TRUE(project::bukken().isOpen());
     EXPECT_EQ(markerOf(work), 1);
     EXPECT_EQ(state().WorkFile, work);
     const QString failed =
         gone + QStringLiteral("への保存に失敗しました。編集中の物件はそのまま開いています。");
     EXPECT_EQ(dialogs.texts(), QStringList({failed, QStringLiteral("すべて保存しますか"), failed}));
-    sheets::BukkenDB_Close();
+    project::BukkenDB_Close();
 }
 
 TEST_F(ProjectFilesTest, CloseQuestion)

@@ -5,7 +5,7 @@
 #include "shell/CreateBukkenData.h"
 #include "shell/RecentFiles.h"
 #include "shell/ShellState.h"
-#include "shell/Upgrade.h"
+#include "project/Upgrade.h"
 
 #include <QDir>
 
@@ -252,7 +252,7 @@ void ShellTree::SetUp()
                             {{t(u"物件"), QStringLiteral("\"物件場所\" TEXT"), {}}}));
 
     // As the launcher does before anything reads the masters.
-    shell::UpgradeMasterFiles(root() + QStringLiteral("/QMZ3/MST"));
+    project::UpgradeMasterFiles(root() + QStringLiteral("/QMZ3/MST"));
     shell::resetShellState(root());
     common::setProgress(&progress);
     auto settings = std::make_unique<QSettings>(root() + QStringLiteral("/recent.ini"), QSettings::IniFormat);

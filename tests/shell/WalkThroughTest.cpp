@@ -1,14 +1,15 @@
 #include "common/Paths.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
 #include "shell/RecentFiles.h"
 #include "shell/ShellState.h"
 #include "shell/ui/Frm_Copy.h"
 #include "shell/ui/Frm_DELETE.h"
 #include "shell/ui/Frm_STMAIN.h"
 #include "shell/ui/MDIFrm_STMENU.h"
-#include "shell/ui/ShellApp.h"
+#include "app/ShellApp.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
@@ -66,15 +67,15 @@ TEST(WalkThrough, CreateSaveReopenCopyRenameRepairDelete)
         ASSERT_TRUE(basic.open(tree.path(QStringLiteral("QMZ3/MST/鉄骨基本情報.SD3"))));
         ASSERT_TRUE(basic.exec(QStringLiteral("UPDATE \"物件\" SET \"物件場所\" = NULL")));
     }
-    showLauncher();
+    app::showLauncher();
     ASSERT_NE(launcher(), nullptr);
-    EXPECT_EQ(shellState().BukkenDir, dataDir);
+    EXPECT_EQ(project::projectState().BukkenDir, dataDir);
 
     // New project: the project window takes over and saves it into the DATA folder.
     dialogs.scriptFiles({dataDir + QStringLiteral("/本社ビル")});
     launcher()->trigger(QStringLiteral("mnu_NEW"));
     ASSERT_NE(mdi(), nullptr);
-    EXPECT_EQ(shellState().NewFileFlag, 1);
+    EXPECT_EQ(project::projectState().NewFileFlag, 1);
     // The guided entry opens 物件概要１; closing each overview leads on to the next until the
     // entry is done.
     const struct
@@ -115,7 +116,7 @@ TEST(WalkThrough, CreateSaveReopenCopyRenameRepairDelete)
     mdi()->mnu_Close_Click();
     QApplication::processEvents();
     ASSERT_NE(launcher(), nullptr);
-    EXPECT_FALSE(sheets::bukken().isOpen());
+    EXPECT_FALSE(project::bukken().isOpen());
     EXPECT_TRUE(
         QDir(tree.path(QStringLiteral("QMZ3/ST/TEMP"))).entryList({QStringLiteral("*.SD3")}).isEmpty());
 
@@ -123,7 +124,7 @@ TEST(WalkThrough, CreateSaveReopenCopyRenameRepairDelete)
     EXPECT_EQ(launcher()->entry(QStringLiteral("mnu_FileRecent1"))->text(), project);
     launcher()->trigger(QStringLiteral("mnu_FileRecent1"));
     ASSERT_NE(mdi(), nullptr);
-    EXPECT_EQ(shellState().NewFileFlag, 0);
+    EXPECT_EQ(project::projectState().NewFileFlag, 0);
     dialogs.script({Answer::No, Answer::Yes});
     mdi()->mnu_Close_Click();
     QApplication::processEvents();

@@ -1,4 +1,5 @@
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
 #include "shell/ShellState.h"
 #include "shell/ui/MDIFrm_STMENU.h"
 #include "support/QtPrint.h"
@@ -29,7 +30,7 @@ protected:
     {
         ASSERT_TRUE(m_root.isValid());
         shell::resetShellState(m_root.root());
-        shell::ShellState &s = shell::shellState();
+        project::ProjectState &s = project::projectState();
         s.BukkenFile = m_root.path(QStringLiteral("QMZ3/ST/DATA/試験.SD3"));
         s.WorkFile = m_root.path(QStringLiteral("QMZ3/ST/TEMP/試験.SD3"));
         const QString tpl = m_root.path(QStringLiteral("QMZ3/MST/鉄骨空ＤＢ.SD3"));
@@ -41,8 +42,8 @@ protected:
     }
     void TearDown() override
     {
-        if (sheets::bukken().isOpen()) {
-            sheets::BukkenDB_Close();
+        if (project::bukken().isOpen()) {
+            project::BukkenDB_Close();
         }
         shell::resetShellState();
     }
@@ -54,8 +55,8 @@ TEST_F(MdiWindowTest, OpensTheProjectWithTheIdleMenus)
 {
     shell::MDIFrm_STMENU w;
     ASSERT_TRUE(w.loadProject());
-    EXPECT_TRUE(sheets::bukken().isOpen());
-    EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("      ") + shell::shellState().BukkenFile));
+    EXPECT_TRUE(project::bukken().isOpen());
+    EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("      ") + project::projectState().BukkenFile));
     struct Expect
     {
         const char *control;
@@ -115,11 +116,11 @@ TEST_F(MdiWindowTest, CloseWithoutSavingDeletesTheWorkCopyAfterTheSecondQuestion
 {
     shell::MDIFrm_STMENU w;
     ASSERT_TRUE(w.loadProject());
-    sheets::bukken().cn.exec(QStringLiteral("INSERT INTO \"拾い（Ｃ１）\" (\"キー\") VALUES (1)"));
+    project::bukken().cn.exec(QStringLiteral("INSERT INTO \"拾い（Ｃ１）\" (\"キー\") VALUES (1)"));
     bool returned = false;
     w.onReturnToLauncher = [&] { returned = true; };
-    const QString work = shell::shellState().WorkFile;
-    const QString data = shell::shellState().BukkenFile;
+    const QString work = project::projectState().WorkFile;
+    const QString data = project::projectState().BukkenFile;
     test::ScriptedDialogs dialogs{Answer::No, Answer::No, Answer::Cancel};
     EXPECT_FALSE(w.close()) << "No, No asks again; then Cancel keeps the project open";
     EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("すべて保存しますか"),
@@ -140,12 +141,12 @@ TEST_F(MdiWindowTest, SaveCopiesTheWorkCopyAndKeepsTheProjectOpen)
 {
     shell::MDIFrm_STMENU w;
     ASSERT_TRUE(w.loadProject());
-    sheets::bukken().cn.exec(QStringLiteral("INSERT INTO \"拾い（Ｃ１）\" (\"キー\") VALUES (7)"));
+    project::bukken().cn.exec(QStringLiteral("INSERT INTO \"拾い（Ｃ１）\" (\"キー\") VALUES (7)"));
     w.trigger(QStringLiteral("mnu_UPDATE"));
-    EXPECT_TRUE(sheets::bukken().isOpen());
-    EXPECT_TRUE(sheets::bukken().rs(sheets::SlotC1).isOpen());
+    EXPECT_TRUE(project::bukken().isOpen());
+    EXPECT_TRUE(project::bukken().rs(project::SlotC1).isOpen());
     db::Connection c;
-    ASSERT_TRUE(c.open(shell::shellState().BukkenFile));
+    ASSERT_TRUE(c.open(project::projectState().BukkenFile));
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT \"キー\" FROM \"拾い（Ｃ１）\"")).toInt(), 7);
 }
 

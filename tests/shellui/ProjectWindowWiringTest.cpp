@@ -1,13 +1,14 @@
 #include "common/Progress.h"
 #include "common/ui/FormRegistry.h"
 #include "db/Connection.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
 #include "shell/NotYetAvailable.h"
 #include "shell/RecentFiles.h"
 #include "shell/ShellState.h"
 #include "shell/ui/Frm_M.h"
 #include "shell/ui/MDIFrm_STMENU.h"
-#include "shell/ui/ShellApp.h"
+#include "app/ShellApp.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
@@ -100,7 +101,7 @@ protected:
     // The project and its work copy as the template makes them.
     void freshProject()
     {
-        shell::ShellState &s = shell::shellState();
+        project::ProjectState &s = project::projectState();
         s.BukkenFile = m_root.path(QStringLiteral("QMZ3/ST/DATA/テストビル.SD3"));
         s.WorkFile = m_root.path(QStringLiteral("QMZ3/ST/TEMP/テストビル.SD3"));
         const QString tpl = m_root.path(QStringLiteral("QMZ3/MST/鉄骨空ＤＢ.SD3"));
@@ -114,13 +115,13 @@ protected:
     {
         delete shell::MDIFrm_STMENU::instance();
         QApplication::processEvents();
-        if (sheets::bukken().isOpen()) {
-            sheets::BukkenDB_Close();
+        if (project::bukken().isOpen()) {
+            project::BukkenDB_Close();
         }
     }
     shell::MDIFrm_STMENU *openWindow()
     {
-        EXPECT_TRUE(shell::openProjectWindow());
+        EXPECT_TRUE(app::openProjectWindow());
         return shell::MDIFrm_STMENU::instance();
     }
 
@@ -149,7 +150,7 @@ TEST_F(ProjectWindowWiringTest, CalculationShowsItsProgressAndTellsHowItEnded)
         progress.visibleInSteps = true;
         if (*c.input) {
             db::Connection cn;
-            ASSERT_TRUE(cn.open(shell::shellState().WorkFile));
+            ASSERT_TRUE(cn.open(project::projectState().WorkFile));
             ASSERT_TRUE(cn.execScript(QString::fromUtf8(c.input))) << cn.lastError().toStdString();
         }
         shell::MDIFrm_STMENU *w = openWindow();
@@ -210,9 +211,9 @@ TEST_F(ProjectWindowWiringTest, SaveAsAddsTheExtension)
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("同じ名前は入力できません。")});
     EXPECT_EQ(dialogs.fileDialogs().size(), 2);
     EXPECT_FALSE(QFileInfo::exists(typed));
-    EXPECT_EQ(shell::shellState().BukkenFile, m_root.path(QStringLiteral("QMZ3/ST/DATA/別館.SD3")));
-    EXPECT_TRUE(QFileInfo::exists(shell::shellState().BukkenFile));
-    EXPECT_EQ(shell::recentFiles().entry(1).fullPath, shell::shellState().BukkenFile);
+    EXPECT_EQ(project::projectState().BukkenFile, m_root.path(QStringLiteral("QMZ3/ST/DATA/別館.SD3")));
+    EXPECT_TRUE(QFileInfo::exists(project::projectState().BukkenFile));
+    EXPECT_EQ(shell::recentFiles().entry(1).fullPath, project::projectState().BukkenFile);
 }
 
 } // namespace

@@ -140,7 +140,7 @@ TEST_F(CalcRunTest, OutcomesOfTheStepsDecideTheStatusAndTheQuestion)
         }
         EXPECT_EQ(dialogs.texts(), texts);
         EXPECT_TRUE(m_project.isOpen());
-        EXPECT_TRUE(m_project.rs(sheets::SlotC1).isOpen()) << "the shared recordsets are open again";
+        EXPECT_TRUE(m_project.rs(project::SlotC1).isOpen()) << "the shared recordsets are open again";
         if (c.mode == 1) {
             exec(QStringLiteral("DELETE FROM \"エラーリスト\""));
         }

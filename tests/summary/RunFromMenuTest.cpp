@@ -1,7 +1,8 @@
 #include "common/Paths.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
 #include "shell/CalcStatus.h"
 #include "shell/ShellState.h"
 #include "shell/ui/CalcRunCommand.h"
@@ -55,7 +56,7 @@ protected:
         ASSERT_TRUE(m_root.isValid());
         shell::resetShellState(m_root.root());
         common::paths().setRoot(m_root.root());
-        shell::ShellState &s = shell::shellState();
+        project::ProjectState &s = project::projectState();
         s.BukkenFile = m_root.path(QStringLiteral("QMZ3/ST/DATA/手入力.SD3"));
         s.WorkFile = m_root.path(QStringLiteral("QMZ3/ST/TEMP/手入力.SD3"));
         const QString tpl = m_root.path(QStringLiteral("QMZ3/MST/鉄骨空ＤＢ.SD3"));
@@ -75,8 +76,8 @@ protected:
     void TearDown() override
     {
         m_window.close();
-        if (sheets::bukken().isOpen()) {
-            sheets::BukkenDB_Close();
+        if (project::bukken().isOpen()) {
+            project::BukkenDB_Close();
         }
         common::setProgress(nullptr);
         common::paths().reset();
@@ -88,7 +89,7 @@ protected:
     {
         QStringList lines;
         db::Statement st =
-            sheets::bukken().cn.prepare(QStringLiteral("SELECT * FROM \"%1\" ORDER BY %2")
+            project::bukken().cn.prepare(QStringLiteral("SELECT * FROM \"%1\" ORDER BY %2")
                                             .arg(QString::fromUtf8(name), QString::fromUtf8(order)));
         while (st.next()) {
             QStringList cells;
@@ -104,7 +105,7 @@ protected:
     }
     int status()
     {
-        return sheets::bukken()
+        return project::bukken()
             .cn.scalar(QStringLiteral("SELECT \"チェック計算フラグ\" FROM \"バージョン\""))
             .toInt();
     }
@@ -125,7 +126,7 @@ TEST_F(RunFromMenuTest, AHandEnteredProjectIsCalculatedToTheFiguresWorkedOutByHa
     m_window.trigger(QStringLiteral("mnu_KKEISAN"));
     ASSERT_EQ(dialogs.texts(), QStringList{QStringLiteral("計算処理を開始しますか")});
     EXPECT_EQ(status(), 1) << "finished";
-    EXPECT_EQ(shell::ReadFileInfo(sheets::bukken().cn).status, QStringLiteral("計算集計が終了しています。"));
+    EXPECT_EQ(shell::ReadFileInfo(project::bukken().cn).status, QStringLiteral("計算集計が終了しています。"));
     EXPECT_TRUE(m_window.isControlEnabled(QStringLiteral("mnu_HENSYUU")));
 
     // Two floor passes of 3 m x 2 of H at 21.3 kg/m, one section of 1.5 m x 4 of L at 4.43 kg/m.
@@ -186,7 +187,7 @@ TEST_F(RunFromMenuTest, CancellingInTheSummariesLeavesTheStatusCancelledAndAsksN
 TEST_F(RunFromMenuTest, TheHiddenKeyRunsWithoutTheCheckAndKeepsTheErrorList)
 {
     // A row the check would refuse (an unknown kind) and a finding of an earlier check.
-    db::Connection &cn = sheets::bukken().cn;
+    db::Connection &cn = project::bukken().cn;
     ASSERT_TRUE(cn.exec(
         QStringLiteral("UPDATE \"拾い（Ｃ９）\" SET \"材種コード\" = 'ZZ' WHERE \"リンクキー\" = 2")));
     ASSERT_TRUE(cn.exec(QStringLiteral("INSERT INTO \"エラーリスト\" (\"区分\", \"ＳＥＱ\", \"エラーＮＯ\") "

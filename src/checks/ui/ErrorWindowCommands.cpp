@@ -3,7 +3,7 @@
 #include "checks/ui/Frm_ErrorList.h"
 #include "checks/ui/Frm_ErrorTan.h"
 #include "common/ui/FormRegistry.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 #include "shell/ui/MDIFrm_STMENU.h"
 
 namespace qmz3::checks {
@@ -28,7 +28,7 @@ void installErrorWindows(shell::MDIFrm_STMENU &mdi, std::function<QString()> gam
     mdi.setCommand(u"mnu_ErrList"_s, [frame, gamenId] {
         closeLoaded(u"Frm_ErrorList"_s);
         Frm_ErrorList *form =
-            Frm_ErrorList::Display(sheets::bukken().cn, gamenId ? gamenId() : QString(), QString(), frame);
+            Frm_ErrorList::Display(project::bukken().cn, gamenId ? gamenId() : QString(), QString(), frame);
         if (form) {
             QObject::connect(form, &Frm_ErrorList::menuStateChanged, frame,
                              &shell::MDIFrm_STMENU::SetMdiMenuState);
@@ -36,7 +36,7 @@ void installErrorWindows(shell::MDIFrm_STMENU &mdi, std::function<QString()> gam
     });
     mdi.setCommand(u"mnu_ErrTanjyuu"_s, [frame] {
         closeLoaded(u"Frm_ErrorTan"_s);
-        Frm_ErrorTan *form = Frm_ErrorTan::Display(sheets::bukken().cn, frame);
+        Frm_ErrorTan *form = Frm_ErrorTan::Display(project::bukken().cn, frame);
         QObject::connect(form, &Frm_ErrorTan::menuStateChanged, frame,
                          &shell::MDIFrm_STMENU::SetMdiMenuState);
     });

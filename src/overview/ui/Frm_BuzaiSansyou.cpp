@@ -1,12 +1,13 @@
 #include "overview/ui/Frm_BuzaiSansyou.h"
 
+#include "common/Paths.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/PlatformUi.h"
 #include "overview/BuzaiRefData.h"
 #include "overview/BuzaiTransfer.h"
 #include "overview/OverviewState.h"
 #include "overview/ui/SheetTarget.h"
-#include "shell/ShellState.h"
+#include "project/ProjectState.h"
 #include "shell/ui/MDIFrm_STMENU.h"
 
 #include <QCloseEvent>
@@ -74,8 +75,8 @@ Frm_BuzaiSansyou::Frm_BuzaiSansyou(bool master, QWidget *parent) : QDialog(paren
     resize(360, 658);
     move(687, 81);
 
-    const shell::ShellState &s = shell::shellState();
-    m_cn.open(master ? s.mstFile(QStringLiteral("鉄骨部材マスター.SD3")) : s.WorkFile,
+    const project::ProjectState &s = project::projectState();
+    m_cn.open(master ? common::mstFile(QStringLiteral("鉄骨部材マスター.SD3")) : s.WorkFile,
               db::Connection::Mode::ReadOnly);
 
     auto *layout = new QVBoxLayout(this);

@@ -1,8 +1,9 @@
 #include "overview/ui/Frm_G1.h"
 
 #include "common/Dialogs.h"
-#include "sheets/BukkenDB.h"
-#include "shell/ShellState.h"
+#include "common/Paths.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -58,7 +59,7 @@ Frm_G1::Frm_G1(QWidget *parent)
     setName->setObjectName(QStringLiteral("Command1"));
     setName->hide();
     connect(setName, &QPushButton::clicked, this, [this] {
-        const QString name = QFileInfo(shell::shellState().WorkFile).fileName();
+        const QString name = QFileInfo(project::projectState().WorkFile).fileName();
         KMEI->setText(name.left(name.size() - 4));
     });
     auto *exit = new QPushButton(QStringLiteral("閉じる"), panel());
@@ -103,12 +104,12 @@ Frm_G1::Frm_G1(QWidget *parent)
 
     setRing(Gaiyou1_Ring());
 
-    const shell::ShellState &s = shell::shellState();
-    const QStringList uses = Gaiyou1_UseList(s.mstFile(QStringLiteral("鉄骨用途ﾏｽﾀｰ.SD3")));
-    const QStringList structures = Gaiyou1_StructureList(s.mstFile(QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3")));
+    const project::ProjectState &s = project::projectState();
+    const QStringList uses = Gaiyou1_UseList(common::mstFile(QStringLiteral("鉄骨用途ﾏｽﾀｰ.SD3")));
+    const QStringList structures = Gaiyou1_StructureList(common::mstFile(QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3")));
     YOUTO->addItems(uses);
     KOZO->addItems(structures);
-    m_loaded = Gaiyou1_Load(sheets::bukken(), uses, structures, GuidedEntry::isNewFile(), s.WorkFile);
+    m_loaded = Gaiyou1_Load(project::bukken(), uses, structures, GuidedEntry::isNewFile(), s.WorkFile);
     showForm(m_loaded);
 }
 
@@ -149,7 +150,7 @@ Gaiyou1Form Frm_G1::form() const
 bool Frm_G1::queryUnload()
 {
     Gaiyou1Form f = form();
-    const CloseResult r = Gaiyou1_Close(f, sheets::bukken(), GuidedEntry::isNewFile(), common::dialogs());
+    const CloseResult r = Gaiyou1_Close(f, project::bukken(), GuidedEntry::isNewFile(), common::dialogs());
     // The blank-area answer may have filled boxes; show what was (or would be) stored.
     for (int i = 0; i < 3; ++i) {
         m_areas[i]->setText(f.areas[i]);

@@ -1,9 +1,10 @@
 #include "overview/ui/Frm_G2.h"
 
 #include "common/Dialogs.h"
+#include "common/Paths.h"
 #include "overview/ui/NameCombo.h"
-#include "sheets/BukkenDB.h"
-#include "shell/ShellState.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,10 +42,10 @@ QCheckBox *check(const QString &name, QWidget *parent)
 Frm_G2::Frm_G2(QWidget *parent)
     : OverviewScreen(GuidedEntry::Screen::G2, QStringLiteral("物件概要２"), parent)
 {
-    const shell::ShellState &s = shell::shellState();
+    const project::ProjectState &s = project::projectState();
     const QStringList materials =
-        Gaiyou2_MaterialSuggestions(s.mstFile(QStringLiteral("鉄骨材質マスター.SD3")));
-    const QStringList parts = Gaiyou2_PartSuggestions(s.mstFile(QStringLiteral("鉄骨部位マスター.SD3")));
+        Gaiyou2_MaterialSuggestions(common::mstFile(QStringLiteral("鉄骨材質マスター.SD3")));
+    const QStringList parts = Gaiyou2_PartSuggestions(common::mstFile(QStringLiteral("鉄骨部位マスター.SD3")));
 
     auto *columns = new QHBoxLayout(panel());
 
@@ -139,7 +140,7 @@ Frm_G2::Frm_G2(QWidget *parent)
 
     setRing(Gaiyou2_Ring());
 
-    const Gaiyou2Form f = Gaiyou2_Load(sheets::bukken());
+    const Gaiyou2Form f = Gaiyou2_Load(project::bukken());
     for (int i = 1; i <= 23; ++i) {
         chkZai[i]->setChecked(f.chkZai[i]);
         cmbZai[i]->setEditText(f.cmbZai[i]);
@@ -187,7 +188,7 @@ Gaiyou2Form Frm_G2::form() const
 bool Frm_G2::queryUnload()
 {
     Gaiyou2Form f = form();
-    const CloseResult r = Gaiyou2_Close(f, sheets::bukken(), common::dialogs());
+    const CloseResult r = Gaiyou2_Close(f, project::bukken(), common::dialogs());
     // The defaults' letters stay marked used even when a later check fails.
     for (int i = 1; i <= 23; ++i) {
         chkZai[i]->setChecked(f.chkZai[i]);

@@ -1,9 +1,10 @@
 #include "overview/ui/Frm_G3.h"
 
 #include "common/Dialogs.h"
+#include "common/Paths.h"
 #include "overview/ui/NameCombo.h"
-#include "sheets/BukkenDB.h"
-#include "shell/ShellState.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -18,9 +19,9 @@ namespace qmz3::overview::ui {
 Frm_G3::Frm_G3(QWidget *parent)
     : OverviewScreen(GuidedEntry::Screen::G3, QStringLiteral("物件概要３"), parent)
 {
-    const shell::ShellState &s = shell::shellState();
-    const QStringList paints = Gaiyou3_PaintSuggestions(s.mstFile(QStringLiteral("鉄骨塗装マスター.SD3")));
-    const QStringList fires = Gaiyou3_FireSuggestions(s.mstFile(QStringLiteral("鉄骨耐火マスター.SD3")));
+    const project::ProjectState &s = project::projectState();
+    const QStringList paints = Gaiyou3_PaintSuggestions(common::mstFile(QStringLiteral("鉄骨塗装マスター.SD3")));
+    const QStringList fires = Gaiyou3_FireSuggestions(common::mstFile(QStringLiteral("鉄骨耐火マスター.SD3")));
 
     auto *outer = new QVBoxLayout(panel());
     auto *columns = new QHBoxLayout;
@@ -59,7 +60,7 @@ Frm_G3::Frm_G3(QWidget *parent)
 
     setRing(Gaiyou3_Ring());
 
-    const Gaiyou3Form f = Gaiyou3_Load(sheets::bukken(), GuidedEntry::isNewFile());
+    const Gaiyou3Form f = Gaiyou3_Load(project::bukken(), GuidedEntry::isNewFile());
     for (int i = 1; i <= 9; ++i) {
         chkTos[i]->setChecked(f.chkTos[i]);
         cmbTos[i]->setEditText(f.cmbTos[i]);
@@ -82,8 +83,8 @@ Gaiyou3Form Frm_G3::form() const
 
 bool Frm_G3::queryUnload()
 {
-    if (!Gaiyou3_Save(form(), sheets::bukken())) {
-        common::dialogs().runtimeError(QStringLiteral("Frm_G3"), 0, sheets::bukken().cn.lastError());
+    if (!Gaiyou3_Save(form(), project::bukken())) {
+        common::dialogs().runtimeError(QStringLiteral("Frm_G3"), 0, project::bukken().cn.lastError());
         return false;
     }
     return true;

@@ -1,10 +1,10 @@
 #include "overview/ui/Frm_Gusset.h"
 
 #include "common/Dialogs.h"
+#include "common/Paths.h"
 #include "db/Connection.h"
 #include "overview/OverviewState.h"
-#include "sheets/BukkenDB.h"
-#include "shell/ShellState.h"
+#include "project/ProjectDb.h"
 #include "sheets/SheetCalculators.h"
 
 #include <QButtonGroup>
@@ -230,12 +230,12 @@ Frm_Gusset::Frm_Gusset(bool master, const QString &kind, double a, double b, dou
     QStringList items;
     if (master) {
         db::Connection cn;
-        if (cn.open(shell::shellState().mstFile(QStringLiteral("鉄骨部材マスター.SD3")),
+        if (cn.open(common::mstFile(QStringLiteral("鉄骨部材マスター.SD3")),
                     db::Connection::Mode::ReadOnly)) {
             items = Gusset_ListItems(cn, true);
         }
-    } else if (sheets::bukken().isOpen()) {
-        items = Gusset_ListItems(sheets::bukken().cn, false);
+    } else if (project::bukken().isOpen()) {
+        items = Gusset_ListItems(project::bukken().cn, false);
     }
     Combo1->addItems(items);
     Combo1->setCurrentIndex(Gusset_FindItem(items, kind, a, b, c, d));

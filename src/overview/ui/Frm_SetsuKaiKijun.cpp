@@ -1,10 +1,10 @@
 #include "overview/ui/Frm_SetsuKaiKijun.h"
 
 #include "common/Dialogs.h"
-#include "overview/GridClip.h"
+#include "sheets/GridClip.h"
 #include "overview/ui/OverviewWindows.h"
 #include "overview/ui/SetsuKaiModel.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 #include "sheets/SheetClipboard.h"
 #include "shell/ui/MDIFrm_STMENU.h"
 
@@ -214,7 +214,7 @@ Frm_SetsuKaiKijun::Frm_SetsuKaiKijun(QWidget *parent)
                 });
     }
 
-    m_model->grid().load(sheets::bukken());
+    m_model->grid().load(project::bukken());
     m_model->reload();
     setActive(1, 1);
 }
@@ -266,10 +266,10 @@ void Frm_SetsuKaiKijun::selectRows(int first, int last)
 namespace {
 
 // The shared clip flags with the texts on the system clipboard, as the grids leave them.
-GridClip currentClip()
+sheets::GridClip currentClip()
 {
     const sheets::ClipState &state = sheets::clipState();
-    GridClip clip;
+    sheets::GridClip clip;
     clip.gClipRows = state.gClipRows;
     clip.gClipKind = state.gClipKind;
     clip.gClipRowCount = state.gClipRowCount;
@@ -277,7 +277,7 @@ GridClip currentClip()
     return clip;
 }
 
-void publish(const GridClip &clip)
+void publish(const sheets::GridClip &clip)
 {
     sheets::clipState() = {clip.gClipRows, clip.gClipKind, clip.gClipRowCount};
     QApplication::clipboard()->setText(sheets::joinClipText(clip.cells));
@@ -287,14 +287,14 @@ void publish(const GridClip &clip)
 
 void Frm_SetsuKaiKijun::Copy_SS()
 {
-    GridClip clip;
+    sheets::GridClip clip;
     m_model->grid().copy(selection(), clip);
     publish(clip);
 }
 
 void Frm_SetsuKaiKijun::Cut_SS()
 {
-    GridClip clip;
+    sheets::GridClip clip;
     m_model->grid().cut(selection(), clip);
     publish(clip);
     m_model->reload();
@@ -310,7 +310,7 @@ void Frm_SetsuKaiKijun::Paste_SS()
 void Frm_SetsuKaiKijun::InsC_SS()
 {
     const int r = activeRow();
-    const GridClip clip = currentClip();
+    const sheets::GridClip clip = currentClip();
     if (clip.gClipKind != u"Setukai") {
         return;
     }
@@ -454,8 +454,8 @@ bool Frm_SetsuKaiKijun::eventFilter(QObject *watched, QEvent *event)
 
 bool Frm_SetsuKaiKijun::queryUnload()
 {
-    if (!m_model->grid().save(sheets::bukken())) {
-        common::dialogs().runtimeError(QStringLiteral("Frm_節階基準"), 0, sheets::bukken().cn.lastError());
+    if (!m_model->grid().save(project::bukken())) {
+        common::dialogs().runtimeError(QStringLiteral("Frm_節階基準"), 0, project::bukken().cn.lastError());
         return false;
     }
     return true;

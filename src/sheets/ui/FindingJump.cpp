@@ -2,7 +2,7 @@
 
 #include "checks/FindingLocation.h"
 #include "checks/ui/Frm_ErrorList.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 #include "sheets/SheetNav.h"
 #include "sheets/SheetStore.h"
 #include "sheets/ui/BusyGrid.h"
@@ -110,7 +110,7 @@ void installFindingJump(shell::MDIFrm_STMENU &mdi)
     QPointer<shell::MDIFrm_STMENU> frame(&mdi);
     checks::Frm_ErrorList::setSheetJump([frame](const QString &kbn, const QString &seq) {
         if (frame) {
-            showFinding(*frame, checks::locateFinding(bukken().cn, kbn, seq));
+            showFinding(*frame, checks::locateFinding(project::bukken().cn, kbn, seq));
         }
     });
 }

@@ -2,7 +2,7 @@
 
 #include "common/NumberText.h"
 #include "common/ui/FormRegistry.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 #include "sheets/SheetEditState.h"
 #include "sheets/SheetLists.h"
 #include "sheets/SheetUndo.h"
@@ -53,10 +53,10 @@ void readCombo(const QComboBox *combo, HeaderCombo &value)
 
 } // namespace
 
-Frm_C1B::Frm_C1B() : Frm_C1B(bukken(), sheetLists()) {}
+Frm_C1B::Frm_C1B() : Frm_C1B(project::bukken(), sheetLists()) {}
 
-Frm_C1B::Frm_C1B(ProjectDb &project, SheetLists &lists, QWidget *parent)
-    : SheetWindow(project, lists, SlotC1, parent)
+Frm_C1B::Frm_C1B(project::ProjectDb &project, SheetLists &lists, QWidget *parent)
+    : SheetWindow(project, lists, project::SlotC1, parent)
 {
     setObjectName(QStringLiteral("Frm_C1B"));
     g_instance = this;

@@ -16,7 +16,7 @@ class Frm_C1B : public SheetWindow
 {
     Q_OBJECT
 public:
-    explicit Frm_C1B(ProjectDb &project, SheetLists &lists, QWidget *parent = nullptr);
+    explicit Frm_C1B(project::ProjectDb &project, SheetLists &lists, QWidget *parent = nullptr);
     Frm_C1B(); // on the open project and its lists
     ~Frm_C1B() override;
 

@@ -2,7 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/ui/PlatformUi.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 #include "sheets/SheetClipboard.h"
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetLists.h"
@@ -32,11 +32,11 @@ constexpr int Twips = 15;
 
 } // namespace
 
-Frm_C1_INDEX::Frm_C1_INDEX(ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent)
-    : Frm_C1_INDEX(project, lists, std::move(host), parent, SlotC1)
+Frm_C1_INDEX::Frm_C1_INDEX(project::ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent)
+    : Frm_C1_INDEX(project, lists, std::move(host), parent, project::SlotC1)
 {}
 
-Frm_C1_INDEX::Frm_C1_INDEX(ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent,
+Frm_C1_INDEX::Frm_C1_INDEX(project::ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent,
                            int kind)
     : QDialog(parent,
               Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -55,7 +55,7 @@ Frm_C1_INDEX::Frm_C1_INDEX(ProjectDb &project, const SheetLists &lists, IndexHos
 
 Frm_C1_INDEX::~Frm_C1_INDEX() = default;
 
-void Frm_C1_INDEX::Display(ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent)
+void Frm_C1_INDEX::Display(project::ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent)
 {
     Frm_C1_INDEX form(project, lists, std::move(host), parent);
     common::SetMousePos(0, 0);
@@ -64,7 +64,7 @@ void Frm_C1_INDEX::Display(ProjectDb &project, const SheetLists &lists, IndexHos
 
 void Frm_C1_INDEX::build()
 {
-    const bool takeOff = m_list.kind() == SlotC1;
+    const bool takeOff = m_list.kind() == project::SlotC1;
     setObjectName(takeOff ? u"Frm_C1_INDEX"_s : u"Frm_D1_INDEX"_s);
     setWindowTitle(takeOff ? u"拾い一覧"_s : u"参照リスト一覧"_s);
     setStyleSheet(u"QDialog { background-color: rgb(0, 192, 192); }"_s);
@@ -215,7 +215,7 @@ void Frm_C1_INDEX::Command1_Click()
         return;
     }
     const int key = m_list.cell(row, IndexKeyColumn).trimmed().toInt();
-    showSheet(key, m_list.kind() == SlotC1 ? 1 : 2);
+    showSheet(key, m_list.kind() == project::SlotC1 ? 1 : 2);
     accept();
 }
 

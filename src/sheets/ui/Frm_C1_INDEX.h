@@ -9,9 +9,12 @@
 class QMenu;
 class QTableWidget;
 
+namespace qmz3::project {
+class ProjectDb;
+}
+
 namespace qmz3::sheets {
 
-class ProjectDb;
 class SheetDocument;
 struct SheetLists;
 
@@ -30,11 +33,11 @@ class Frm_C1_INDEX : public QDialog
 {
     Q_OBJECT
 public:
-    Frm_C1_INDEX(ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent = nullptr);
+    Frm_C1_INDEX(project::ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent = nullptr);
     ~Frm_C1_INDEX() override;
 
     // Shows the list modally over the sheet window.
-    static void Display(ProjectDb &project, const SheetLists &lists, IndexHost host,
+    static void Display(project::ProjectDb &project, const SheetLists &lists, IndexHost host,
                         QWidget *parent = nullptr);
 
     bool ChkTSS_Data() const;
@@ -50,7 +53,7 @@ public:
     void selectBlock(int first, int last);
 
 protected:
-    Frm_C1_INDEX(ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent, int kind);
+    Frm_C1_INDEX(project::ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent, int kind);
     void done(int result) override;
     void reject() override;
 
@@ -62,7 +65,7 @@ private:
     int activeRow() const;
     void showSheet(int key, int undoKind);
 
-    ProjectDb &m_project;
+    project::ProjectDb &m_project;
     const SheetLists &m_lists;
     IndexHost m_host;
     SheetIndexList m_list;

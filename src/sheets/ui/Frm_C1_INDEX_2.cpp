@@ -1,11 +1,12 @@
 #include "sheets/ui/Frm_C1_INDEX_2.h"
 
 #include "common/Dialogs.h"
+#include "common/Paths.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/PlatformUi.h"
+#include "project/ProjectState.h"
 #include "sheets/TahiroiViewer.h"
 #include "sheets/ui/Frm_C1B_2.h"
-#include "shell/ShellState.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,7 +33,7 @@ Frm_C1B_2 *loadedViewer()
 
 } // namespace
 
-void Frm_C1_INDEX_2::Start(ProjectDb &openProject, const SheetLists &openLists, QWidget *parent)
+void Frm_C1_INDEX_2::Start(project::ProjectDb &openProject, const SheetLists &openLists, QWidget *parent)
 {
     if (g_list) {
         g_list->unloadAll();
@@ -147,16 +148,16 @@ void Frm_C1_INDEX_2::Command3_Click()
 {
     common::Dialogs::FileDialogRequest request;
     request.title = u"ﾌｧｲﾙ名の入力"_s;
-    request.startFolder = shell::shellState().BukkenDir;
+    request.startFolder = project::projectState().BukkenDir;
     request.filter = u"ﾃﾞｰﾀﾌｧｲﾙ (*.SD3)"_s;
     common::SetMousePos(0, 0);
     const QString chosen = common::dialogs().openFile(request);
     if (chosen.isEmpty()) {
         return;
     }
-    const shell::ShellState &s = shell::shellState();
+    const project::ProjectState &s = project::projectState();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = tahiroi().chooseFile(chosen, s.BukkenFile, s.WorkFile, s.tempDir());
+    const bool ok = tahiroi().chooseFile(chosen, s.BukkenFile, s.WorkFile, common::tempDir());
     QApplication::restoreOverrideCursor();
     if (ok) {
         fill();

@@ -6,9 +6,12 @@
 
 class QTableWidget;
 
+namespace qmz3::project {
+class ProjectDb;
+}
+
 namespace qmz3::sheets {
 
-class ProjectDb;
 struct SheetLists;
 
 // 他拾い参照: the take-off sheets of the viewed project (the open one at first, another after
@@ -18,7 +21,7 @@ class Frm_C1_INDEX_2 : public QDialog
 {
 public:
     // The take-off window's 他拾い参照: a fresh list over the open project, shown modally.
-    static void Start(ProjectDb &openProject, const SheetLists &openLists, QWidget *parent = nullptr);
+    static void Start(project::ProjectDb &openProject, const SheetLists &openLists, QWidget *parent = nullptr);
     // The loaded list, or nullptr.
     static Frm_C1_INDEX_2 *loaded();
     // Shows the loaded list modally again (the viewer's 他拾い参照).

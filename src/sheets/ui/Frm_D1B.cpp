@@ -1,7 +1,7 @@
 #include "sheets/ui/Frm_D1B.h"
 
 #include "common/ui/FormRegistry.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 #include "sheets/SheetLists.h"
 #include "sheets/ui/SheetCellValidator.h"
 
@@ -15,10 +15,10 @@ namespace {
 Frm_D1B *g_instance = nullptr;
 }
 
-Frm_D1B::Frm_D1B() : Frm_D1B(bukken(), sheetLists()) {}
+Frm_D1B::Frm_D1B() : Frm_D1B(project::bukken(), sheetLists()) {}
 
-Frm_D1B::Frm_D1B(ProjectDb &project, SheetLists &lists, QWidget *parent)
-    : SheetWindow(project, lists, SlotD1, parent)
+Frm_D1B::Frm_D1B(project::ProjectDb &project, SheetLists &lists, QWidget *parent)
+    : SheetWindow(project, lists, project::SlotD1, parent)
 {
     setObjectName(QStringLiteral("Frm_D1B"));
     g_instance = this;

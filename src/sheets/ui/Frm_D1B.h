@@ -13,7 +13,7 @@ class Frm_D1B : public SheetWindow
 {
     Q_OBJECT
 public:
-    explicit Frm_D1B(ProjectDb &project, SheetLists &lists, QWidget *parent = nullptr);
+    explicit Frm_D1B(project::ProjectDb &project, SheetLists &lists, QWidget *parent = nullptr);
     Frm_D1B();
     ~Frm_D1B() override;
 

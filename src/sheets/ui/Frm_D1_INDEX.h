@@ -9,9 +9,9 @@ class Frm_D1_INDEX : public Frm_C1_INDEX
 {
     Q_OBJECT
 public:
-    Frm_D1_INDEX(ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent = nullptr);
+    Frm_D1_INDEX(project::ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent = nullptr);
 
-    static void Display(ProjectDb &project, const SheetLists &lists, IndexHost host,
+    static void Display(project::ProjectDb &project, const SheetLists &lists, IndexHost host,
                         QWidget *parent = nullptr);
 };
 

@@ -3,7 +3,7 @@
 #include "common/ByteText.h"
 #include "common/Dialogs.h"
 #include "common/ui/PlatformUi.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetNav.h"
 #include "sheets/SheetStore.h"
@@ -62,14 +62,14 @@ QTableWidgetItem *checkItem()
 
 } // namespace
 
-Frm_検索一致 *Frm_検索一致::Display(ProjectDb &project, const SheetLists &lists, QWidget *criteria)
+Frm_検索一致 *Frm_検索一致::Display(project::ProjectDb &project, const SheetLists &lists, QWidget *criteria)
 {
     auto *form = new Frm_検索一致(project, lists, criteria);
     common::SetTopMost(form, 0, 0, 1);
     return form;
 }
 
-Frm_検索一致::Frm_検索一致(ProjectDb &project, const SheetLists &lists, QWidget *criteria)
+Frm_検索一致::Frm_検索一致(project::ProjectDb &project, const SheetLists &lists, QWidget *criteria)
     : QWidget(criteria ? criteria->parentWidget() : nullptr, Qt::Tool | Qt::WindowStaysOnTopHint),
       m_project(project), m_lists(lists), m_criteria(criteria)
 {
@@ -136,7 +136,7 @@ Frm_検索一致::Frm_検索一致(ProjectDb &project, const SheetLists &lists, 
     kinds->setObjectName(u"cmbZaisyu"_s);
     kinds->setEditable(true);
     kinds->addItem(QString());
-    db::Recordset &rs = m_project.rs(SlotZaisyu);
+    db::Recordset &rs = m_project.rs(project::SlotZaisyu);
     rs.setIndex(u"PrimaryKey"_s);
     for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
         if (rs.value(u"材種コンボ"_s).toInt() == 1) {

@@ -7,9 +7,12 @@
 
 class QTableWidget;
 
+namespace qmz3::project {
+class ProjectDb;
+}
+
 namespace qmz3::sheets {
 
-class ProjectDb;
 struct SheetLists;
 
 // 検索一致: the take-off rows that match the search criteria. A double-click jumps to a hit in the
@@ -18,7 +21,7 @@ class Frm_検索一致 : public QWidget
 {
 public:
     // Runs the search and shows the hits; criteria is the window to show again on close.
-    static Frm_検索一致 *Display(ProjectDb &project, const SheetLists &lists, QWidget *criteria);
+    static Frm_検索一致 *Display(project::ProjectDb &project, const SheetLists &lists, QWidget *criteria);
 
     void cmdAllCheck_Click();
     void cmdAllClear_Click();
@@ -37,13 +40,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    Frm_検索一致(ProjectDb &project, const SheetLists &lists, QWidget *criteria);
+    Frm_検索一致(project::ProjectDb &project, const SheetLists &lists, QWidget *criteria);
     void load();
     ReplaceInput replaceInput() const;
     // Makes an entry column (1..9) current and starts typing there.
     void moveEntry(int column);
 
-    ProjectDb &m_project;
+    project::ProjectDb &m_project;
     const SheetLists &m_lists;
     QPointer<QWidget> m_criteria;
     QVector<SearchHit> m_hits;

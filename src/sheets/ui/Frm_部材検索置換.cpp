@@ -53,7 +53,7 @@ QString textOf(const QString &s)
 
 } // namespace
 
-Frm_部材検索置換 *Frm_部材検索置換::Display(ProjectDb &project, const SheetLists &lists, QWidget *parent)
+Frm_部材検索置換 *Frm_部材検索置換::Display(project::ProjectDb &project, const SheetLists &lists, QWidget *parent)
 {
     auto *form = static_cast<Frm_部材検索置換 *>(common::loadedForm(u"Frm_部材検索置換"_s));
     if (!form) {
@@ -64,7 +64,7 @@ Frm_部材検索置換 *Frm_部材検索置換::Display(ProjectDb &project, cons
     return form;
 }
 
-Frm_部材検索置換::Frm_部材検索置換(ProjectDb &project, const SheetLists &lists, QWidget *parent)
+Frm_部材検索置換::Frm_部材検索置換(project::ProjectDb &project, const SheetLists &lists, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_project(project), m_lists(lists)
 {
     setObjectName(u"Frm_部材検索置換"_s);

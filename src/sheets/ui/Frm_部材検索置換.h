@@ -6,9 +6,12 @@
 
 class QComboBox;
 
+namespace qmz3::project {
+class ProjectDb;
+}
+
 namespace qmz3::sheets {
 
-class ProjectDb;
 class SheetDocument;
 struct SheetLists;
 
@@ -34,7 +37,7 @@ class Frm_部材検索置換 : public QWidget
 {
 public:
     // Shows the window (loaded on first use) on the project and its sheet lists.
-    static Frm_部材検索置換 *Display(ProjectDb &project, const SheetLists &lists, QWidget *parent = nullptr);
+    static Frm_部材検索置換 *Display(project::ProjectDb &project, const SheetLists &lists, QWidget *parent = nullptr);
 
     void Run_Click();
     void cmdClose_Click();
@@ -42,10 +45,10 @@ public:
     QComboBox *combo(const char *name) const;
 
 private:
-    Frm_部材検索置換(ProjectDb &project, const SheetLists &lists, QWidget *parent);
+    Frm_部材検索置換(project::ProjectDb &project, const SheetLists &lists, QWidget *parent);
     void load();
 
-    ProjectDb &m_project;
+    project::ProjectDb &m_project;
     const SheetLists &m_lists;
     QComboBox *m_bui = nullptr;
     QComboBox *m_setsu = nullptr;

@@ -1,7 +1,7 @@
 #include "sheets/ui/SheetListCommands.h"
 
 #include "common/ui/FormRegistry.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 #include "sheets/MemberSearch.h"
 #include "sheets/SheetLists.h"
 #include "sheets/SheetNav.h"
@@ -56,7 +56,7 @@ void installSheetListWindows(shell::MDIFrm_STMENU &mdi)
     SheetHooks &hooks = sheetHooks();
     hooks.indexList = [](SheetWindow *w, int kind) {
         const IndexHost host{&w->document(), {}};
-        if (kind == SlotC1) {
+        if (kind == project::SlotC1) {
             Frm_C1_INDEX::Display(w->project(), w->lists(), host, w);
         } else {
             Frm_D1_INDEX::Display(w->project(), w->lists(), host, w);
@@ -77,7 +77,7 @@ void installSheetListWindows(shell::MDIFrm_STMENU &mdi)
             }
         }
         if (sheetHooks().indexList) {
-            sheetHooks().indexList(w, SlotC1);
+            sheetHooks().indexList(w, project::SlotC1);
         }
         w->showDocument();
     });
@@ -99,7 +99,7 @@ void installSheetListWindows(shell::MDIFrm_STMENU &mdi)
         }
     };
     mdi.setCommand(u"Frm_部材検索置換"_s,
-                   [frame] { Frm_部材検索置換::Display(bukken(), sheetLists(), frame); });
+                   [frame] { Frm_部材検索置換::Display(project::bukken(), sheetLists(), frame); });
 }
 
 } // namespace qmz3::sheets

@@ -1,7 +1,7 @@
 #include "sheets/ui/SheetWindow.h"
 
 #include "common/Dialogs.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 #include "sheets/SheetCells.h"
 #include "sheets/SheetEditState.h"
 #include "sheets/SheetLists.h"
@@ -65,11 +65,11 @@ const EditItemDef editItems[] = {
 
 } // namespace
 
-SheetWindow::SheetWindow(ProjectDb &project, SheetLists &lists, int headerSlot, QWidget *parent)
+SheetWindow::SheetWindow(project::ProjectDb &project, SheetLists &lists, int headerSlot, QWidget *parent)
     : QWidget(parent), m_doc(headerSlot), m_project(project), m_lists(lists),
-      m_undoKind(headerSlot == SlotC1 ? 1 : 2),
-      m_gridKind(headerSlot == SlotC1 ? GridKind::TakeOff : GridKind::RefList),
-      m_sheetName(headerSlot == SlotC1 ? QStringLiteral("C1") : QStringLiteral("D1"))
+      m_undoKind(headerSlot == project::SlotC1 ? 1 : 2),
+      m_gridKind(headerSlot == project::SlotC1 ? GridKind::TakeOff : GridKind::RefList),
+      m_sheetName(headerSlot == project::SlotC1 ? QStringLiteral("C1") : QStringLiteral("D1"))
 {
     // A closed sheet window is unloaded: the others then no longer count it as open.
     setAttribute(Qt::WA_DeleteOnClose, true);

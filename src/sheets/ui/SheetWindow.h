@@ -13,9 +13,12 @@ class QMenuBar;
 class QPushButton;
 class QVBoxLayout;
 
+namespace qmz3::project {
+class ProjectDb;
+}
+
 namespace qmz3::sheets {
 
-class ProjectDb;
 class SheetGrid;
 struct SheetLists;
 
@@ -31,7 +34,7 @@ public:
 
     SheetDocument &document() { return m_doc; }
     SheetGrid *grid() const { return m_grid; }
-    ProjectDb &project() const { return m_project; }
+    project::ProjectDb &project() const { return m_project; }
     const SheetLists &lists() const { return m_lists; }
     int undoKind() const { return m_undoKind; }
     GridKind gridKind() const { return m_gridKind; }
@@ -92,7 +95,7 @@ public:
     virtual void headerToControls() = 0;
 
 protected:
-    SheetWindow(ProjectDb &project, SheetLists &lists, int headerSlot, QWidget *parent);
+    SheetWindow(project::ProjectDb &project, SheetLists &lists, int headerSlot, QWidget *parent);
 
     // Builds the window: the subclass's header goes between the buttons and the grid.
     void build(QWidget *header, const QString &caption, const QStringList &buttonCaptions);
@@ -124,7 +127,7 @@ private:
     void afterChange(int row1, int column1, int row2, int column2, bool formatBlock);
     void undoOrRedo(bool redo);
 
-    ProjectDb &m_project;
+    project::ProjectDb &m_project;
     SheetLists &m_lists;
     SheetGrid *m_grid = nullptr;
     int m_undoKind;

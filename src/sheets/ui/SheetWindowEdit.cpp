@@ -3,7 +3,7 @@
 #include "calc/SheetDocumentCalc.h"
 #include "common/Dialogs.h"
 #include "overview/OverviewState.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 #include "sheets/SeqSearch.h"
 #include "sheets/SheetCells.h"
 #include "sheets/SheetClipboard.h"

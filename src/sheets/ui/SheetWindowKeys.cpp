@@ -1,7 +1,7 @@
 #include "sheets/ui/SheetWindow.h"
 
 #include "common/Dialogs.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 #include "sheets/SeqSearch.h"
 #include "sheets/SheetCells.h"
 #include "sheets/SheetClipboard.h"

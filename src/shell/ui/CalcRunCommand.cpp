@@ -1,7 +1,7 @@
 #include "shell/ui/CalcRunCommand.h"
 
 #include "common/ui/PlatformUi.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 #include "shell/CalcRun.h"
 #include "shell/ui/MDIFrm_STMENU.h"
 
@@ -38,7 +38,7 @@ void installCalcRun(MDIFrm_STMENU &mdi, std::function<void()> print, bool tellEn
                 frame->trigger(QStringLiteral("mnu_ErrList"));
             }
         };
-        RunCalculation(sheets::bukken(), mode, window);
+        RunCalculation(project::bukken(), mode, window);
     };
 }
 

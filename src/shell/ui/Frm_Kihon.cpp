@@ -1,7 +1,6 @@
 #include "shell/ui/Frm_Kihon.h"
 
 #include "shell/LauncherChecks.h"
-#include "shell/ShellState.h"
 
 #include "common/Dialogs.h"
 

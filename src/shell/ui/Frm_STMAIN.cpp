@@ -2,7 +2,9 @@
 
 #include "common/AtomicFile.h"
 #include "common/Dialogs.h"
+#include "common/Paths.h"
 #include "common/ui/PlatformUi.h"
+#include "project/ProjectState.h"
 #include "shell/FileRules.h"
 #include "shell/LauncherChecks.h"
 #include "shell/LauncherExchange.h"
@@ -256,15 +258,15 @@ void Frm_STMAIN::masterEditor(const QString &entryName, const QString &file, con
         notYetAvailable();
         return;
     }
-    const ShellState &state = shellState();
-    const QString path = state.mstFile(file);
+    const project::ProjectState &state = project::projectState();
+    const QString path = common::mstFile(file);
     if (isReadOnlyFile(path)) {
         common::dialogs().message(QStringLiteral("このファイルは読み取り専用です。"), title, Icon::Warning,
                                   common::Dialogs::Buttons::Ok, common::Dialogs::Answer::Ok);
         return;
     }
     // The editor works on a TEMP copy and copies it back itself.
-    if (tempCopy && !common::copyFileAtomic(path, state.tempFile(file))) {
+    if (tempCopy && !common::copyFileAtomic(path, common::tempFile(file))) {
         common::dialogs().error(file + QStringLiteral("がありません"));
         return;
     }
@@ -303,7 +305,7 @@ QString Frm_STMAIN::chooseProject(const QString &title, const QString &filter)
 {
     common::Dialogs::FileDialogRequest request;
     request.title = title;
-    request.startFolder = shellState().BukkenDir;
+    request.startFolder = project::projectState().BukkenDir;
     request.filter = filter;
     return common::dialogs().openFile(request).trimmed();
 }
@@ -364,7 +366,7 @@ void Frm_STMAIN::mnu_NEW_Click()
     for (;;) {
         common::Dialogs::FileDialogRequest request;
         request.title = QStringLiteral("新規ﾌｧｲﾙ名の入力");
-        request.startFolder = shellState().BukkenDir;
+        request.startFolder = project::projectState().BukkenDir;
         request.filter = dataFilter();
         const QString path = common::dialogs().saveFile(request).trimmed();
         if (path.isEmpty()) {
@@ -455,7 +457,7 @@ void Frm_STMAIN::mnu_MST_REP_Click()
     for (;;) {
         common::Dialogs::FileDialogRequest request;
         request.title = QStringLiteral("修復");
-        request.startFolder = shellState().mstDir();
+        request.startFolder = common::mstDir();
         request.filter = QStringLiteral("ﾏｽﾀﾌｧｲﾙ(*.SD3 *.FD3 *.sd3 *.fd3)");
         const QString path = common::dialogs().openFile(request).trimmed();
         if (path.isEmpty()) {
@@ -470,7 +472,7 @@ void Frm_STMAIN::mnu_MST_REP_Click()
 
 void Frm_STMAIN::mnu_KIHON_Click()
 {
-    if (isReadOnlyFile(shellState().mstFile(QStringLiteral("鉄骨基本情報.SD3")))) {
+    if (isReadOnlyFile(common::mstFile(QStringLiteral("鉄骨基本情報.SD3")))) {
         common::dialogs().message(QStringLiteral("このファイルは読み取り専用です。"),
                                   QStringLiteral("鉄骨基本情報"), Icon::Warning, common::Dialogs::Buttons::Ok,
                                   common::Dialogs::Answer::Ok);
@@ -546,7 +548,7 @@ void Frm_STMAIN::mnu_FDDR_Click()
     // The launcher stays disabled while the backup window shows.
     if (const auto &run = exchangeServices().FddWrite) {
         setEnabled(false);
-        run(shellState().BukkenDir, true);
+        run(project::projectState().BukkenDir, true);
         setEnabled(true);
     }
 }

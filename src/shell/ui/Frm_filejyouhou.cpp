@@ -1,6 +1,6 @@
 #include "shell/ui/Frm_filejyouhou.h"
 
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 #include "shell/CalcStatus.h"
 
 #include <QGridLayout>
@@ -17,7 +17,7 @@ Frm_filejyouhou::Frm_filejyouhou(QWidget *parent) : QDialog(parent)
     setFixedSize(353, 209); // 5295 × 3135 twips
     move(300, 233);         // 4500, 3500 twips
 
-    const FileInfo info = ReadFileInfo(sheets::bukken().cn);
+    const FileInfo info = ReadFileInfo(project::bukken().cn);
     const struct
     {
         const char *captionName;

@@ -2,12 +2,13 @@
 
 #include "common/AtomicFile.h"
 #include "common/Dialogs.h"
+#include "common/Paths.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/PlatformUi.h"
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
 #include "shell/FileRules.h"
 #include "shell/ProjectSession.h"
-#include "shell/ShellState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,7 +57,7 @@ common::Dialogs::FileDialogRequest projectFileRequest(const QString &title)
 {
     common::Dialogs::FileDialogRequest request;
     request.title = title;
-    request.startFolder = shellState().BukkenDir;
+    request.startFolder = project::projectState().BukkenDir;
     request.filter = QStringLiteral("物件ファイル (*.SD3 *.sd3)");
     return request;
 }
@@ -349,7 +350,7 @@ QStringList MDIFrm_STMENU::statusTexts() const
 
 void MDIFrm_STMENU::updateCaption()
 {
-    setWindowTitle(QString::fromUtf16(kCaption) + QString(6, u' ') + shellState().BukkenFile);
+    setWindowTitle(QString::fromUtf16(kCaption) + QString(6, u' ') + project::projectState().BukkenFile);
 }
 
 bool MDIFrm_STMENU::loadProject()
@@ -360,13 +361,13 @@ bool MDIFrm_STMENU::loadProject()
     if (m_commands.contains(QStringLiteral("Gusset_Init"))) {
         m_commands.value(QStringLiteral("Gusset_Init"))();
     }
-    if (!sheets::BukkenDB_Open(shellState().WorkFile)) {
-        common::dialogs().error(shellState().WorkFile + QStringLiteral(" を開けませんでした。") +
-                                sheets::bukken().lastError);
+    if (!project::BukkenDB_Open(project::projectState().WorkFile)) {
+        common::dialogs().error(project::projectState().WorkFile + QStringLiteral(" を開けませんでした。") +
+                                project::bukken().lastError);
         return false;
     }
     common::showMaximizedOnScreen(this);
-    if (shellState().NewFileFlag == 1) {
+    if (project::projectState().NewFileFlag == 1) {
         trigger(QStringLiteral("mnu_G1"));
     }
     if (m_commands.contains(QStringLiteral("ResetSearch"))) {
@@ -418,7 +419,7 @@ void MDIFrm_STMENU::setCommand(const QString &itemName, std::function<void()> ha
 MdiMenuContext MDIFrm_STMENU::menuContext() const
 {
     MdiMenuContext c;
-    c.NewFileFlag = shellState().NewFileFlag;
+    c.NewFileFlag = project::projectState().NewFileFlag;
     for (const QString &name : reportingWindows()) {
         if (common::Form_IsLoaded(name)) {
             c.loadedWindows << name;
@@ -592,15 +593,15 @@ bool MDIFrm_STMENU::eventFilter(QObject *watched, QEvent *event)
 
 void MDIFrm_STMENU::mnu_MST_SANSYOLIST_Click()
 {
-    const ShellState &state = shellState();
-    const QString master = state.mstFile(QStringLiteral("鉄骨参照リストマスター.SD3"));
+    const project::ProjectState &state = project::projectState();
+    const QString master = common::mstFile(QStringLiteral("鉄骨参照リストマスター.SD3"));
     if (isReadOnlyFile(master)) {
         common::dialogs().message(QStringLiteral("このファイルは読み取り専用です。"),
                                   QStringLiteral("鉄骨参照リストマスター"), Icon::Warning, Buttons::Ok,
                                   Answer::Ok);
         return;
     }
-    const QString copy = state.tempFile(QStringLiteral("鉄骨参照リストマスター.SD3"));
+    const QString copy = common::tempFile(QStringLiteral("鉄骨参照リストマスター.SD3"));
     QString error;
     if (!common::copyFileAtomic(master, copy, &error)) {
         common::dialogs().error(master + QStringLiteral(" をコピーできませんでした。"));
@@ -640,7 +641,7 @@ void MDIFrm_STMENU::mnu_Dokkingu_Click()
             common::dialogs().message(dataFolderMessage(), QString(), Icon::None, Buttons::Ok, Answer::Ok);
             continue;
         }
-        if (chosen.trimmed().compare(shellState().BukkenFile.trimmed(), Qt::CaseInsensitive) == 0) {
+        if (chosen.trimmed().compare(project::projectState().BukkenFile.trimmed(), Qt::CaseInsensitive) == 0) {
             common::dialogs().message(chosen + QStringLiteral("以外の物件ファイルを選択してください"),
                                       QStringLiteral("ファイル名確認"), Icon::Warning, Buttons::Ok,
                                       Answer::Ok);

@@ -1,4 +1,4 @@
-#include "shell/ui/ShellApp.h"
+#include "app/ShellApp.h"
 
 #include "shell/LauncherChecks.h"
 #include "shell/NotYetAvailable.h"
@@ -17,7 +17,7 @@
 
 #include <QStringList>
 
-namespace qmz3::shell {
+namespace qmz3::app {
 
 namespace {
 
@@ -36,23 +36,23 @@ const QStringList &notYetBuiltFrameCommands()
 
 void showLauncher()
 {
-    Frm_STMAIN::setProjectWindowFactory(&openProjectWindow);
-    auto *launcher = new Frm_STMAIN;
+    shell::Frm_STMAIN::setProjectWindowFactory(&openProjectWindow);
+    auto *launcher = new shell::Frm_STMAIN;
     launcher->Form_Load();
     common::showMaximizedOnScreen(launcher);
 }
 
 bool openProjectWindow()
 {
-    auto *mdi = new MDIFrm_STMENU;
+    auto *mdi = new shell::MDIFrm_STMENU;
     // Commands whose windows do not exist yet say so; an installer below that provides one
     // replaces its entry.
     for (const QString &item : notYetBuiltFrameCommands()) {
-        mdi->setCommand(item, &notYetAvailable);
+        mdi->setCommand(item, &shell::notYetAvailable);
     }
     mdi->setCommand(QStringLiteral("mnu_filejyouhou"), [mdi] {
         common::SetMousePos(0, 0);
-        Frm_filejyouhou(mdi).exec();
+        shell::Frm_filejyouhou(mdi).exec();
     });
     // The editing windows of the project connect themselves to the frame's menus and buttons.
     overview::ui::connectOverviewCommands(*mdi);
@@ -61,7 +61,7 @@ bool openProjectWindow()
     checks::installErrorWindows(*mdi, [] { return overview::overviewState().GamenId; });
     sheets::installFindingJump(*mdi);
     // Until a print command exists, the run tells its end without the print question.
-    installCalcRun(*mdi, {}, true);
+    shell::installCalcRun(*mdi, {}, true);
     mdi->onReturnToLauncher = [mdi] {
         mdi->deleteLater();
         showLauncher();
@@ -76,7 +76,7 @@ bool openProjectWindow()
 void afterSplash()
 {
     showLauncher();
-    AfterSplashChecks();
+    shell::AfterSplashChecks();
 }
 
-} // namespace qmz3::shell
+} // namespace qmz3::app

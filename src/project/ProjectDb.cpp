@@ -1,8 +1,8 @@
-#include "sheets/BukkenDB.h"
+#include "project/ProjectDb.h"
 
-#include "shell/Upgrade.h"
+#include "project/Upgrade.h"
 
-namespace qmz3::sheets {
+namespace qmz3::project {
 
 QString slotTable(int slot)
 {
@@ -30,7 +30,7 @@ bool ProjectDb::open(const QString &file, bool readOnly)
         return false;
     }
     if (!readOnly) {
-        shell::UpgradeBukkenFile(cn);
+        UpgradeBukkenFile(cn);
     }
     for (int slot = 0; slot < SlotCount; ++slot) {
         if (!recordsets[slot].open(cn, slotTable(slot))) {
@@ -92,4 +92,4 @@ bool BukkenDB_Close()
     return bukken().close();
 }
 
-} // namespace qmz3::sheets
+} // namespace qmz3::project

@@ -1,6 +1,6 @@
-#include "overview/GridClip.h"
+#include "sheets/GridClip.h"
 
-namespace qmz3::overview {
+namespace qmz3::sheets {
 
 QString GridClip::text() const
 {
@@ -12,4 +12,4 @@ QString GridClip::text() const
 }
 
 
-} // namespace qmz3::overview
+} // namespace qmz3::sheets

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QVector>
 
-namespace qmz3::overview {
+namespace qmz3::sheets {
 
 // A copy of the node/floor grid: the clip flags (gClipRows, gClipKind, gClipRowCount) with the
 // copied cell texts. The window keeps the flags in the grids' shared clip state and the texts on
@@ -20,4 +20,4 @@ struct GridClip
     QString text() const;
 };
 
-} // namespace qmz3::overview
+} // namespace qmz3::sheets

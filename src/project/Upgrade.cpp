@@ -1,9 +1,9 @@
-#include "shell/Upgrade.h"
+#include "project/Upgrade.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-namespace qmz3::shell {
+namespace qmz3::project {
 
 namespace {
 
@@ -144,4 +144,4 @@ void UpgradeMasterFiles(const QString &mstFolder)
     }
 }
 
-} // namespace qmz3::shell
+} // namespace qmz3::project

@@ -8,7 +8,7 @@ namespace qmz3::db {
 class Connection;
 }
 
-namespace qmz3::calc {
+namespace qmz3::bench {
 
 // Timings of the summary phases for the benchmark program, in milliseconds.
 struct SumBenchTimes
@@ -30,4 +30,4 @@ bool fillSyntheticKeisan(db::Connection &project, std::int64_t rows, QString *er
 // the project's 計算 (through common::progress(), which should be silent).
 SumBenchTimes runSumBench(db::Connection &project);
 
-} // namespace qmz3::calc
+} // namespace qmz3::bench

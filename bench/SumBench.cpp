@@ -1,4 +1,4 @@
-#include "calc/SumBench.h"
+#include "SumBench.h"
 
 #include "calc/BuzaiSumMain.h"
 #include "calc/SumMain.h"
@@ -7,7 +7,7 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
-namespace qmz3::calc {
+namespace qmz3::bench {
 
 using namespace Qt::StringLiterals;
 
@@ -132,7 +132,7 @@ bool fillSyntheticKeisan(db::Connection &project, std::int64_t rows, QString *er
 SumBenchTimes runSumBench(db::Connection &project)
 {
     SumBenchTimes t;
-    QStringList tables = summaryOutputTables();
+    QStringList tables = calc::summaryOutputTables();
     tables << u"部材別集計"_s;
     for (const QString &table : std::as_const(tables)) {
         project.exec(u"DELETE FROM "_s + db::quoteIdentifier(table));
@@ -157,14 +157,14 @@ SumBenchTimes runSumBench(db::Connection &project)
     t.groupByFloor = timer.nsecsElapsed() / 1e6;
 
     timer.restart();
-    const SumResult sums = SumMain(project);
+    const calc::SumResult sums = calc::SumMain(project);
     t.summaries = timer.nsecsElapsed() / 1e6;
     timer.restart();
-    const BuzaiSumResult bill = BuzaiSumMain(project);
+    const calc::BuzaiSumResult bill = calc::BuzaiSumMain(project);
     t.materialBill = timer.nsecsElapsed() / 1e6;
     t.ok = sums.ok && bill.ok;
     t.error = !sums.ok ? sums.error : bill.error;
     return t;
 }
 
-} // namespace qmz3::calc
+} // namespace qmz3::bench

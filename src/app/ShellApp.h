@@ -1,6 +1,6 @@
 #pragma once
 
-namespace qmz3::shell {
+namespace qmz3::app {
 
 // The program's course: splash, launcher, project window and back.
 
@@ -13,4 +13,4 @@ bool openProjectWindow();
 // The start after the splash: the launcher, then the warnings of the start.
 void afterSplash();
 
-} // namespace qmz3::shell
+} // namespace qmz3::app

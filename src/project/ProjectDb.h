@@ -7,7 +7,7 @@
 
 #include <array>
 
-namespace qmz3::sheets {
+namespace qmz3::project {
 
 // Fixed slots of the shared recordsets; every subsystem addresses project tables by them.
 enum Slot : int {
@@ -71,4 +71,4 @@ ProjectDb &bukken();
 bool BukkenDB_Open(const QString &workFile);
 bool BukkenDB_Close();
 
-} // namespace qmz3::sheets
+} // namespace qmz3::project

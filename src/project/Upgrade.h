@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace qmz3::shell {
+namespace qmz3::project {
 
 // Files made by earlier releases lack a few columns and rows. There is no schema version: the
 // fixed list of additions runs at every opening and each addition that is already there is left
@@ -19,4 +19,4 @@ void UpgradeNewProjectFile(db::Connection &project);
 // files are passed over without a message.
 void UpgradeMasterFiles(const QString &mstFolder);
 
-} // namespace qmz3::shell
+} // namespace qmz3::project
