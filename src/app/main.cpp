@@ -1,14 +1,16 @@
+#include "app/ShellApp.h"
 #include "common/Dialogs.h"
 #include "common/Paths.h"
 #include "common/ui/QtDialogs.h"
 #include "common/ui/WheelGuard.h"
 #include "print/ReportState.h"
 #include "print/ui/PreviewWindow.h"
+#include "shell/LauncherChecks.h"
 #include "shell/ShellState.h"
 #include "shell/SingleInstance.h"
+#include "shell/StartCleanup.h"
 #include "shell/ui/Frm_M.h"
 #include "shell/ui/ProgramIcon.h"
-#include "app/ShellApp.h"
 #include "shell/ui/Top_Menu.h"
 
 #include <QApplication>
@@ -30,14 +32,25 @@ int main(int argc, char **argv)
     // The program's folder tree lies around the program: <root>/QMZ3/ST/qmz3st.
     shell::resetShellState(common::Paths::rootOfProgram(QCoreApplication::applicationDirPath()));
 
-    // A second instance ends at once, without a word.
-    const auto instance = shell::lockSingleInstance(common::tempDir());
-    if (!instance) {
-        return 0;
-    }
-
     common::QtDialogs dialogs;
     common::setDialogs(&dialogs);
+
+    // A second instance ends at once, without a word; a TEMP folder the program cannot use is
+    // reported, as no project could be opened.
+    QString problem;
+    const auto instance = shell::lockSingleInstance(common::tempDir(), &problem);
+    if (!instance) {
+        if (problem.isEmpty()) {
+            return 0;
+        }
+        common::dialogs().error(problem);
+        common::setDialogs(nullptr);
+        return 1;
+    }
+    // What an earlier run that ended abnormally left behind goes now, while the lock keeps every
+    // other program of this tree away.
+    shell::cleanUpAtStart(common::tempDir(), {common::dataDir(), shell::ReadBukkenDir(), common::mstDir()});
+
     shell::Frm_M progress;
     common::setProgress(&progress);
     print::QtReportPresenter presenter;

@@ -1,6 +1,6 @@
 #include "calc/CalcCacheLoader.h"
 
-#include "calc/NumText.h"
+#include "calc/ExactText.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
 

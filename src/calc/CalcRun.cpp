@@ -2,8 +2,8 @@
 
 #include "calc/CalcCacheLoader.h"
 #include "calc/Decomposition.h"
+#include "calc/ExactText.h"
 #include "calc/KeisanWriter.h"
-#include "calc/NumText.h"
 #include "calc/RowCalculator.h"
 #include "calc/SetsuKaiHenkan.h"
 #include "calc/SheetRows.h"

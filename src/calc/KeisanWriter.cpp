@@ -1,6 +1,6 @@
 #include "calc/KeisanWriter.h"
 
-#include "calc/NumText.h"
+#include "calc/ExactText.h"
 #include "db/Connection.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "calc/Painting.h"
 
+#include "calc/ExactText.h"
 #include "calc/Formula.h"
-#include "calc/NumText.h"
 #include "common/Rounding.h"
 
 namespace qmz3::calc {

@@ -1,8 +1,8 @@
 #include "calc/RowCalculator.h"
 
 #include "calc/Decomposition.h"
+#include "calc/ExactText.h"
 #include "calc/FireProofing.h"
-#include "calc/NumText.h"
 #include "calc/Painting.h"
 #include "calc/UnitWeights.h"
 #include "calc/WeldCalc.h"

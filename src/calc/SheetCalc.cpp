@@ -2,7 +2,7 @@
 
 #include "calc/CalcCacheLoader.h"
 #include "calc/Decomposition.h"
-#include "calc/NumText.h"
+#include "calc/ExactText.h"
 #include "calc/RowCalculator.h"
 #include "calc/SetsuKaiHenkan.h"
 #include "calc/SheetRows.h"

@@ -1,6 +1,6 @@
 #include "calc/UnitWeights.h"
 
-#include "calc/NumText.h"
+#include "calc/ExactText.h"
 #include "common/Rounding.h"
 
 namespace qmz3::calc {

@@ -1,6 +1,6 @@
 #include "calc/WeldCalc.h"
 
-#include "calc/NumText.h"
+#include "calc/ExactText.h"
 #include "common/Rounding.h"
 
 #include <algorithm>

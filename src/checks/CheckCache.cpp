@@ -1,7 +1,7 @@
 #include "checks/CheckCache.h"
 
+#include "checks/ChkNumText.h"
 #include "checks/CodeText.h"
-#include "checks/NumText.h"
 
 namespace qmz3::checks {
 
@@ -75,7 +75,7 @@ int CheckCache::FindBui(const QString &text) const
     if (!value) {
         return 0;
     }
-    const std::int64_t code = toWholeNumber(*value);
+    const std::int64_t code = common::wholeTiesEven(*value);
     for (int i = 0; i < bui.size(); ++i) {
         if (bui[i].code == code) {
             return i + 1;

@@ -1,7 +1,7 @@
+#include "checks/ChkNumText.h"
 #include "checks/CodeText.h"
 #include "checks/MemberRowChecks.h"
 #include "checks/MemberRowLookups.h"
-#include "checks/NumText.h"
 #include "common/NumberText.h"
 
 namespace qmz3::checks {
@@ -42,7 +42,7 @@ QStringList ChkFieldFormat(const QString &kbn, const MemberRow &row, const Check
     };
     auto nonZeroWhole = [](const QString &text) {
         const auto value = numericValue(text);
-        return value && toWholeNumber(*value) != 0;
+        return value && common::wholeTiesEven(*value) != 0;
     };
     auto is12 = [](const QString &text) { return text == u"1" || text == u"2"; };
 

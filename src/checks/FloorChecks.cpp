@@ -1,6 +1,6 @@
 #include "checks/FloorChecks.h"
 
-#include "checks/NumText.h"
+#include "checks/ChkNumText.h"
 
 namespace qmz3::checks {
 

@@ -1,6 +1,6 @@
 #include "checks/HeaderChecks.h"
 
-#include "checks/NumText.h"
+#include "checks/ChkNumText.h"
 
 namespace qmz3::checks {
 
@@ -41,7 +41,7 @@ QStringList checkC1Header(const C1Header &h, const CheckCache &cache)
         write("C10060");
     if (!isBlank(h.baisu)) {
         const auto value = numericValue(h.baisu);
-        if (!ChkNumText(h.baisu, 3, 0, 0) || !value || toWholeNumber(*value) == 0)
+        if (!ChkNumText(h.baisu, 3, 0, 0) || !value || common::wholeTiesEven(*value) == 0)
             write("C10070");
     }
     if (!isBlank(h.tosouShiji) && h.tosouShiji.trimmed() != u"1")

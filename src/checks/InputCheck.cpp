@@ -1,9 +1,9 @@
 #include "checks/InputCheck.h"
 
+#include "checks/ChkNumText.h"
 #include "checks/FloorChecks.h"
 #include "checks/HeaderChecks.h"
 #include "checks/MemberRowChecks.h"
-#include "checks/NumText.h"
 #include "checks/ProjectLookup.h"
 #include "common/Paths.h"
 #include "common/Progress.h"

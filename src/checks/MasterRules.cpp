@@ -1,7 +1,7 @@
+#include "checks/ChkNumText.h"
 #include "checks/CodeText.h"
 #include "checks/MemberRowChecks.h"
 #include "checks/MemberRowLookups.h"
-#include "checks/NumText.h"
 
 #include "common/Rounding.h"
 
@@ -559,7 +559,7 @@ bool ChkBoltLength(const CheckCache &cache, const QString &shape, const QString 
     if (!dv || !gv) {
         return false;
     }
-    const std::int64_t d = toWholeNumber(*dv / Ten);
+    const std::int64_t d = common::wholeTiesEven(*dv / Ten);
     const Currency g = *gv / Ten;
     const QList<BoltLength> *table = nullptr;
     std::uint8_t roundSwitch = 0;

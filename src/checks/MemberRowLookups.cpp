@@ -1,7 +1,7 @@
 #include "checks/MemberRowLookups.h"
 
+#include "checks/ChkNumText.h"
 #include "checks/CodeText.h"
-#include "checks/NumText.h"
 
 namespace qmz3::checks {
 
@@ -75,7 +75,7 @@ bool ExistsYosetu(MasterLookup &lookup, const QString &joint, const QString &kin
     if (!vj || !vs) {
         return false;
     }
-    return lookup.yosetuExists(int(toWholeNumber(*vj)), kind, *vs / Ten);
+    return lookup.yosetuExists(int(common::wholeTiesEven(*vj)), kind, *vs / Ten);
 }
 
 Currency GetSumiSize(MasterLookup &lookup, const QString &thickness, const QString &instruction)

@@ -1,7 +1,7 @@
 #include "checks/ProjectLookup.h"
 
+#include "checks/ChkNumText.h"
 #include "checks/CodeText.h"
-#include "checks/NumText.h"
 #include "db/Connection.h"
 
 namespace qmz3::checks {
@@ -50,7 +50,7 @@ std::optional<MasterLookup::Zaisyu> ProjectLookup::zaisyu(const QString &zaisyuC
     z.bunruiCode = s.value(0).toInt();
     // The unit code is kept as text; a text that is no number counts as 0.
     const auto unit = numericValue(s.value(1).toString());
-    z.taniCode = unit ? int(toWholeNumber(*unit)) : 0;
+    z.taniCode = unit ? int(common::wholeTiesEven(*unit)) : 0;
     z.chouonpa = s.value(2).toInt() == 1;
     return z;
 }

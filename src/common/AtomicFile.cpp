@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <fcntl.h>
@@ -45,6 +46,12 @@ QString scratchPathFor(const QString &target)
                QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
     } while (QFileInfo::exists(path));
     return path;
+}
+
+bool isScratchName(const QString &fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.[0-9a-f]{12}\\.tmp(-journal)?$"));
+    return pattern.match(fileName).hasMatch();
 }
 
 bool replaceWithScratch(const QString &scratch, const QString &target, QString *error)

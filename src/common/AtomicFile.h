@@ -11,6 +11,9 @@ namespace qmz3::common {
 // A fresh, not yet existing scratch path in the same folder as target.
 QString scratchPathFor(const QString &target);
 
+// A name scratchPathFor makes (or the journal of one): what an interrupted save leaves behind.
+bool isScratchName(const QString &fileName);
+
 // Renames a finished scratch file over target after flushing it; on failure the scratch file is
 // removed and target is unchanged.
 bool replaceWithScratch(const QString &scratch, const QString &target, QString *error = nullptr);

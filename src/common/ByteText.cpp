@@ -1,5 +1,7 @@
 #include "common/ByteText.h"
 
+#include "common/NumericText.h"
+
 #include "common/Currency.h"
 #include "common/NumberText.h"
 
@@ -303,45 +305,6 @@ QString SpaceToZero(const QString &text)
         out[i] = u'0';
     }
     return out;
-}
-
-bool isNumericText(const QString &text)
-{
-    const QString t = text.trimmed();
-    qsizetype i = 0;
-    const qsizetype n = t.size();
-    auto digit = [&](qsizetype k) { return k < n && t[k] >= u'0' && t[k] <= u'9'; };
-    if (i < n && (t[i] == u'+' || t[i] == u'-')) {
-        ++i;
-    }
-    bool digits = false;
-    while (i < n && (digit(i) || (t[i] == u',' && digits))) {
-        digits = digits || digit(i);
-        ++i;
-    }
-    if (i < n && t[i] == u'.') {
-        ++i;
-        while (digit(i)) {
-            digits = true;
-            ++i;
-        }
-    }
-    if (!digits) {
-        return false;
-    }
-    if (i < n && (t[i] == u'e' || t[i] == u'E' || t[i] == u'd' || t[i] == u'D')) {
-        ++i;
-        if (i < n && (t[i] == u'+' || t[i] == u'-')) {
-            ++i;
-        }
-        if (!digit(i)) {
-            return false;
-        }
-        while (digit(i)) {
-            ++i;
-        }
-    }
-    return i == n;
 }
 
 QString NumOrZero(const QString &text)

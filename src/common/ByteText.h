@@ -55,11 +55,8 @@ QString ZeroToSpace(const QString &text);
 // Each leading blank becomes "0"; blanks after the first other character are kept.
 QString SpaceToZero(const QString &text);
 
-// True for the texts the old runtime took as numbers: optional blanks around, an optional sign,
-// digits with optional thousands commas, an optional decimal part and exponent ("1,234.5", "-3",
-// " 7 ", "1E3"); false for empty texts and anything else.
-bool isNumericText(const QString &text);
-// The text unchanged when it is numeric, else "0". A Null value gives "0"; a number its text form.
+// The text unchanged when it is numeric (common/NumericText.h), else "0". A Null value gives "0"; a number
+// its text form.
 QString NumOrZero(const QString &text);
 QString NumOrZero(const QVariant &value);
 

@@ -1,5 +1,7 @@
 #include "common/Currency.h"
 
+#include "common/NumericText.h"
+
 #include <cfenv>
 #include <cmath>
 
@@ -42,73 +44,11 @@ Currency Currency::fromDouble(double value)
 
 Currency Currency::fromString(const QString &text, bool *ok)
 {
-    const QString t = text.trimmed();
-    bool good = !t.isEmpty();
-    int i = 0;
-    bool negative = false;
-    if (good && (t[0] == u'-' || t[0] == u'+')) {
-        negative = t[0] == u'-';
-        ++i;
-    }
-    __int128 whole = 0;
-    std::int64_t frac = 0;
-    int fracDigits = 0;
-    bool anyDigit = false;
-    bool roundUp = false;
-    bool sticky = false;
-    int guard = -1;
-    for (; good && i < t.size() && t[i] != u'.'; ++i) {
-        if (!t[i].isDigit() || t[i].unicode() > 127) {
-            good = false;
-            break;
-        }
-        whole = whole * 10 + (t[i].unicode() - u'0');
-        anyDigit = true;
-        if (whole > (__int128(1) << 62)) {
-            good = false;
-        }
-    }
-    if (good && i < t.size() && t[i] == u'.') {
-        ++i;
-        for (; i < t.size(); ++i) {
-            if (!t[i].isDigit() || t[i].unicode() > 127) {
-                good = false;
-                break;
-            }
-            anyDigit = true;
-            const int d = t[i].unicode() - u'0';
-            if (fracDigits < 4) {
-                frac = frac * 10 + d;
-                ++fracDigits;
-            } else if (guard < 0) {
-                guard = d;
-            } else if (d != 0) {
-                sticky = true;
-            }
-        }
-    }
-    good = good && anyDigit;
-    if (!good) {
-        if (ok) {
-            *ok = false;
-        }
-        return {};
-    }
-    while (fracDigits < 4) {
-        frac *= 10;
-        ++fracDigits;
-    }
-    std::int64_t raw = static_cast<std::int64_t>(whole * Scale + frac);
-    if (guard > 5 || (guard == 5 && (sticky || (raw % 2) != 0))) {
-        roundUp = true;
-    }
-    if (roundUp) {
-        ++raw;
-    }
+    const auto value = numericValue(text);
     if (ok) {
-        *ok = true;
+        *ok = value.has_value();
     }
-    return fromRaw(negative ? -raw : raw);
+    return value.value_or(Currency());
 }
 
 Currency Currency::fromVariant(const QVariant &value)

@@ -25,7 +25,8 @@ public:
     }
     static constexpr Currency fromInt(std::int64_t units) { return fromRaw(units * Scale); }
     static Currency fromDouble(double value);
-    // Numeric text ("12.5", "-3", " 7 "); false in *ok when it is not a number.
+    // Numeric text ("12.5", "-3", " 7 ", "1,000"; the rule of common/NumericText.h), rounded to four
+    // decimals, ties to even; false in *ok when it is no number or out of range.
     static Currency fromString(const QString &text, bool *ok = nullptr);
     // Null, numbers and numeric texts; anything else gives 0.
     static Currency fromVariant(const QVariant &value);

@@ -1,6 +1,7 @@
 #include "common/NumberText.h"
 
 #include "common/ByteText.h"
+#include "common/NumericText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -66,38 +67,17 @@ Decimal decimalOf(Currency value)
     return d;
 }
 
-// "[+-]digits[.digits]" exactly, as FormatNumPic builds it.
+// A numeric text (common/NumericText.h) exactly, without a detour through double.
 bool parseDecimal(const QString &text, Decimal *out)
 {
-    Decimal d;
-    qsizetype i = 0;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
-        d.negative = text[i] == u'-';
-        ++i;
-    }
-    bool any = false;
-    bool seenPoint = false;
-    int intDigits = 0;
-    for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'.' && !seenPoint) {
-            seenPoint = true;
-        } else if (c >= u'0' && c <= u'9') {
-            d.digits.push_back(char(c.unicode()));
-            any = true;
-            if (!seenPoint) {
-                ++intDigits;
-            }
-        } else {
-            return false;
-        }
-    }
-    if (!any) {
+    const auto number = NumericText::parse(text);
+    if (!number) {
         return false;
     }
-    d.point = intDigits;
-    d.normalise();
-    *out = d;
+    out->negative = number->isNegative();
+    out->digits = number->digits();
+    out->point = number->point();
+    out->normalise();
     return true;
 }
 
@@ -285,17 +265,8 @@ QString FormatNum(const QVariant &value, const QString &pattern)
         break;
     }
     const QString text = value.toString();
-    if (!isNumericText(text)) {
-        return text;
-    }
-    QString plain = text.trimmed();
-    plain.remove(u',');
     Decimal d;
-    if (parseDecimal(plain, &d)) {
-        return formatDecimal(d, pattern);
-    }
-    plain.replace(QChar(u'd'), QChar(u'e'), Qt::CaseInsensitive);
-    return FormatNum(plain.toDouble(), pattern);
+    return parseDecimal(text, &d) ? formatDecimal(d, pattern) : text;
 }
 
 QString numberText(double value)
@@ -394,17 +365,7 @@ Currency CnvSizeVal(const QString &text)
     }
     QString s = text;
     s.replace(u' ', u'0');
-    if (!isNumericText(s)) {
-        return {};
-    }
-    s.remove(u',');
-    bool ok = false;
-    Currency value = Currency::fromString(s, &ok);
-    if (!ok) {
-        s.replace(QChar(u'd'), QChar(u'e'), Qt::CaseInsensitive); // exponent forms, "1D3" included
-        value = Currency::fromDouble(s.toDouble(&ok));
-    }
-    return value / Currency::fromInt(10);
+    return numericValue(s).value_or(Currency()) / Currency::fromInt(10);
 }
 
 } // namespace qmz3::common

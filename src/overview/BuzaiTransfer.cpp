@@ -1,6 +1,7 @@
 #include "overview/BuzaiTransfer.h"
 
 #include "common/ByteText.h"
+#include "common/NumericText.h"
 #include "sheets/SheetCalculators.h"
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetLists.h"
@@ -17,9 +18,7 @@ void Buzai_SplitSize(const QString &cell, int width, QString &integerPart, QStri
         tenth = QStringLiteral(" ");
         return;
     }
-    QString plain = t;
-    plain.remove(u',');
-    const double value = plain.toDouble();
+    const double value = common::numberOrZero(t);
     const qint64 whole = qint64(std::floor(value));
     integerPart = whole == 0 ? QString(width, u' ') : QString::number(whole).rightJustified(width, u' ');
     const qint64 tenths = std::llround(value * 10);

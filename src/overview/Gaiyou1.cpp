@@ -4,6 +4,7 @@
 #include "common/Currency.h"
 #include "common/Dialogs.h"
 #include "common/NumberText.h"
+#include "common/NumericText.h"
 #include "db/Connection.h"
 #include "overview/SetsuKaiKijun.h"
 #include "project/ProjectDb.h"
@@ -63,9 +64,7 @@ const CountRule countRules[3] = {
 
 double numberOf(const QString &text)
 {
-    QString t = text.trimmed();
-    t.remove(u',');
-    return t.toDouble();
+    return common::numberOrZero(text);
 }
 
 QString showText(const QVariant &v)

@@ -2,6 +2,7 @@
 
 #include "common/ByteText.h"
 #include "common/Currency.h"
+#include "common/NumericText.h"
 #include "common/Rounding.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
@@ -27,7 +28,7 @@ bool isHSection(const QString &zaisyu)
 
 double number(const QString &text)
 {
-    return isNumericText(text) ? text.trimmed().remove(u',').toDouble() : 0.0;
+    return common::numberOrZero(text);
 }
 
 // Half-up rounding to whole units or to tens of them, as the calculators write sizes.

@@ -3,6 +3,7 @@
 #include "common/ByteText.h"
 #include "common/Dialogs.h"
 #include "common/NumberText.h"
+#include "common/NumericText.h"
 #include "project/ProjectDb.h"
 #include "sheets/SheetCells.h"
 #include "sheets/SheetLists.h"
@@ -81,7 +82,7 @@ QString seqDisplay(const QString &stored)
     if (t.isEmpty()) {
         return QString();
     }
-    return isNumericText(t) ? common::FormatNum(t.toDouble(), QStringLiteral("#####")) : t;
+    return isNumericText(t) ? common::FormatNum(common::numberOrZero(t), QStringLiteral("#####")) : t;
 }
 
 QString comboCode(const HeaderCombo &combo, const QStringList &codes, int width)

@@ -5,6 +5,7 @@
 #include "common/Paths.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
+#include "db/DatabaseFiles.h"
 #include "db/Statement.h"
 #include "project/ProjectState.h"
 #include "shell/ShellState.h"
@@ -612,7 +613,7 @@ bool CreateBukkenData(const QString &fileName, const QString &workFile)
                 }
             }
             project.close();
-            if (built && common::replaceWithScratch(scratch, target, &reason)) {
+            if (built && db::replaceDatabase(scratch, target, &reason)) {
                 state.WorkFile = target;
                 return true;
             }

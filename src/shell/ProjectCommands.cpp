@@ -1,10 +1,10 @@
 #include "shell/ProjectCommands.h"
 
-#include "common/AtomicFile.h"
 #include "common/Dialogs.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
+#include "db/DatabaseFiles.h"
 #include "project/ProjectState.h"
 #include "shell/CreateBukkenData.h"
 #include "shell/FileRules.h"
@@ -38,7 +38,9 @@ void makeWritable(const QString &file)
 enum class WorkCopy { Ready, Cancelled, Failed };
 
 // Makes (or takes back) the work copy of bukkenFile. freshCopy tells whether it was made now from
-// the DATA file, so that a refused file leaves nothing behind in TEMP.
+// the DATA file, so that a refused file leaves nothing behind in TEMP. Every copy goes with the
+// file's journal: a DATA file or a work copy killed in the middle of a write is rolled back to the
+// state before that write, never read half-written or overwritten with its journal left behind.
 WorkCopy makeWorkCopy(const QString &bukkenFile, QString &workFile, bool &freshCopy)
 {
     const WorkCopies copies(common::tempDir());
@@ -49,7 +51,13 @@ WorkCopy makeWorkCopy(const QString &bukkenFile, QString &workFile, bool &freshC
     if (!leftover.isEmpty()) {
         switch (common::dialogs().yesNoCancel(leftoverQuestion(), {}, Icon::Question)) {
         case Answer::Yes:
-            if (!dataExists && !common::copyFileAtomic(leftover, bukkenFile)) {
+            // A run killed during a calculation or a save leaves the journal of its last write.
+            makeWritable(leftover);
+            if (!db::recoverDatabase(leftover)) {
+                say(QStringLiteral("前回の作業ファイルを復旧できませんでした。"), Icon::Critical);
+                return WorkCopy::Cancelled;
+            }
+            if (!dataExists && !db::copyDatabase(leftover, bukkenFile)) {
                 return WorkCopy::Failed;
             }
             break;
@@ -57,7 +65,7 @@ WorkCopy makeWorkCopy(const QString &bukkenFile, QString &workFile, bool &freshC
             if (!dataExists) {
                 return WorkCopy::Cancelled;
             }
-            if (!common::copyFileAtomic(bukkenFile, leftover)) {
+            if (!db::copyDatabase(bukkenFile, leftover)) {
                 return WorkCopy::Failed;
             }
             break;
@@ -67,7 +75,10 @@ WorkCopy makeWorkCopy(const QString &bukkenFile, QString &workFile, bool &freshC
         workFile = leftover;
     } else {
         workFile = copies.pathFor(bukkenFile);
-        if (!common::copyFileAtomic(bukkenFile, workFile)) {
+        // The owner is recorded before the copy exists, so that a copy in TEMP never lacks it.
+        copies.recordOwner(workFile, bukkenFile);
+        if (!db::copyDatabase(bukkenFile, workFile)) {
+            WorkCopies::remove(workFile);
             return WorkCopy::Failed;
         }
         freshCopy = true;
@@ -174,7 +185,7 @@ CommandResult CreateProject(const QString &chosen)
         switch (common::dialogs().yesNoCancel(leftoverQuestion(), {}, Icon::Question)) {
         case Answer::Yes:
             if (!exists) {
-                if (!common::copyFileAtomic(leftover, path)) {
+                if (!db::copyDatabase(leftover, path)) {
                     say(path + QStringLiteral("の複写に失敗しました"), Icon::Critical);
                     return CommandResult::Failed;
                 }

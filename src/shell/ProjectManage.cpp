@@ -1,7 +1,7 @@
 #include "shell/ProjectManage.h"
 
-#include "common/AtomicFile.h"
 #include "common/Dialogs.h"
+#include "db/DatabaseFiles.h"
 #include "shell/FileRules.h"
 
 #include <QDir>
@@ -76,7 +76,12 @@ bool CopyOrRenameProject(const QString &sourcePath, const QString &typedName, bo
     if (name.path == source) {
         return true;
     }
-    const bool ok = rename ? QFile::rename(source, name.path) : common::copyFileAtomic(source, name.path);
+    // A file killed in the middle of a write is renamed only once its journal is rolled back (the
+    // journal would not follow the new name); a copy takes the journal along.
+    // A journal without its file under the new name would be replayed into the renamed one.
+    const bool ok = rename ? db::recoverDatabase(source) && db::removeDatabase(name.path) &&
+                                 QFile::rename(source, name.path)
+                           : db::copyDatabase(source, name.path);
     if (!ok) {
         say(rename ? QStringLiteral("名前の変更に失敗しました") : QStringLiteral("複写に失敗しました"));
         return false;
@@ -99,7 +104,7 @@ bool DeleteProjectFile(const QString &path, bool toTrash)
         }
         return true;
     }
-    if (!QFile::remove(path) || QFileInfo::exists(path)) {
+    if (!QFileInfo::exists(path) || !db::removeDatabase(path)) {
         say(QStringLiteral("ﾌｧｲﾙの削除に失敗しました"), Icon::Critical);
         return false;
     }

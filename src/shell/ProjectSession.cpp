@@ -1,8 +1,8 @@
 #include "shell/ProjectSession.h"
 
-#include "common/AtomicFile.h"
 #include "common/Dialogs.h"
 #include "common/Paths.h"
+#include "db/DatabaseFiles.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
 #include "shell/FileRules.h"
@@ -72,7 +72,7 @@ bool SaveProject()
         return false;
     }
     ConnectionPause pause;
-    if (!common::copyFileAtomic(state.WorkFile, state.BukkenFile)) {
+    if (!db::copyDatabase(state.WorkFile, state.BukkenFile)) {
         pause.resume();
         saveFailed(state.BukkenFile);
         return false;
@@ -111,7 +111,7 @@ CommandResult SaveProjectAs(const QString &chosen)
         }
     }
     ConnectionPause pause;
-    if (!common::copyFileAtomic(state.WorkFile, path)) {
+    if (!db::copyDatabase(state.WorkFile, path)) {
         pause.resume();
         saveFailed(path);
         return CommandResult::Failed;
@@ -154,7 +154,7 @@ bool QueryCloseProject(bool otherWindowsOpen)
                 return false;
             }
             ConnectionPause pause;
-            if (!common::copyFileAtomic(state.WorkFile, state.BukkenFile)) {
+            if (!db::copyDatabase(state.WorkFile, state.BukkenFile)) {
                 // The work copy is the only copy of the edits: keep it and the project open.
                 pause.resume();
                 saveFailed(state.BukkenFile);

@@ -1,9 +1,9 @@
 #include "shell/Repair.h"
 
-#include "common/AtomicFile.h"
 #include "common/Dialogs.h"
 #include "common/Paths.h"
 #include "db/Connection.h"
+#include "db/DatabaseFiles.h"
 #include "shell/FileRules.h"
 
 #include <QFile>
@@ -61,6 +61,11 @@ QStringList repairableMasters()
             QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3"),       QStringLiteral("鉄骨用途ﾏｽﾀｰ.SD3")};
 }
 
+bool isRepairScratchName(const QString &fileName)
+{
+    return fileName.startsWith(QStringLiteral(".repair-"));
+}
+
 bool repairFile(const QString &path, const QString &tempDir, QString *error)
 {
     const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
@@ -68,13 +73,12 @@ bool repairFile(const QString &path, const QString &tempDir, QString *error)
     const QString second =
         tempDir + QStringLiteral("/.repair-") + tag + QStringLiteral("-S") + fileNameOf(path);
     const auto cleanUp = [&] {
-        QFile::remove(first);
-        QFile::remove(second);
+        db::removeDatabase(first);
+        db::removeDatabase(second);
     };
-    bool ok = QFile::copy(path, first);
-    if (!ok && error) {
-        *error = QStringLiteral("cannot copy ") + path;
-    }
+    // A file killed in the middle of a write comes with its journal and is repaired as it was
+    // before that write.
+    bool ok = db::copyDatabase(path, first, error);
     if (ok) {
         QFile::setPermissions(first, QFile::permissions(first) | QFileDevice::WriteOwner);
         db::Connection c;
@@ -89,7 +93,7 @@ bool repairFile(const QString &path, const QString &tempDir, QString *error)
         ok = c.open(second, db::Connection::Mode::ReadOnly) && healthy(c, error);
     }
     if (ok) {
-        ok = common::copyFileAtomic(second, path, error);
+        ok = db::copyDatabase(second, path, error);
     }
     cleanUp();
     return ok;

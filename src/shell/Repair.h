@@ -30,6 +30,9 @@ CommandResult RepairProject(const QString &chosen, const RepairView &view = {});
 // The master command after its dialog; a failed repair ends the command.
 CommandResult RepairMaster(const QString &chosen, const RepairView &view = {});
 
+// A scratch file of repairFile (or its journal), left in TEMP when the program ended during a repair.
+bool isRepairScratchName(const QString &fileName);
+
 // The compaction itself; false (with the reason) leaves the file as it was.
 bool repairFile(const QString &path, const QString &tempDir, QString *error = nullptr);
 

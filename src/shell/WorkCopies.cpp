@@ -1,6 +1,8 @@
 #include "shell/WorkCopies.h"
 
 #include "common/AtomicFile.h"
+#include "db/DatabaseFiles.h"
+#include "sheets/TahiroiViewer.h"
 #include "shell/FileRules.h"
 
 #include <QDir>
@@ -31,7 +33,11 @@ QString WorkCopies::ownerOf(const QString &workFile)
 bool WorkCopies::belongsTo(const QString &workFile, const QString &bukkenFile) const
 {
     const QString owner = ownerOf(workFile);
-    return owner.isEmpty() || owner == normalisedProjectPath(bukkenFile);
+    if (owner.isEmpty()) {
+        // A copy of the other-project viewer has no owner either, and is never anybody's work.
+        return !sheets::isViewerCopyName(fileNameOf(workFile));
+    }
+    return owner == normalisedProjectPath(bukkenFile);
 }
 
 QString WorkCopies::find(const QString &bukkenFile) const
@@ -87,7 +93,7 @@ bool WorkCopies::recordOwner(const QString &workFile, const QString &bukkenFile)
 
 bool WorkCopies::remove(const QString &workFile)
 {
-    if (QFileInfo::exists(workFile) && !QFile::remove(workFile)) {
+    if (!db::removeDatabase(workFile)) {
         return false;
     }
     QFile::remove(recordPath(workFile));
@@ -99,7 +105,8 @@ bool WorkCopies::rename(const QString &from, const QString &to)
     if (from == to) {
         return true;
     }
-    if (QFileInfo::exists(to) || !QFile::rename(from, to)) {
+    // A journal left beside the work copy is rolled back first; it would not follow the rename.
+    if (QFileInfo::exists(to) || !db::recoverDatabase(from) || !QFile::rename(from, to)) {
         return false;
     }
     QFile::remove(recordPath(to));

@@ -142,7 +142,6 @@ TEST(ByteText, NumericTextsAndValueConversions)
         {"", false},  {" ", false},  {"12a", false}, {"-", false},    {"1E", false}, {"１２", false},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(isNumericText(u8(c.text)), c.numeric) << c.text;
         EXPECT_EQ(NumOrZero(u8(c.text)), c.numeric ? u8(c.text) : QStringLiteral("0")) << c.text;
     }
     EXPECT_EQ(NumOrZero(QVariant()), QStringLiteral("0"));

@@ -5,6 +5,9 @@
 #include "sheets/SheetNav.h"
 #include "sheets/SheetStore.h"
 #include "sheets/TahiroiViewer.h"
+#include "shell/StartCleanup.h"
+#include "shell/WorkCopies.h"
+#include "support/QtPrint.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCryptographicHash>
@@ -168,6 +171,27 @@ TEST_F(TahiroiViewerTest, AFileChosenAgainIsReadAfresh)
     EXPECT_EQ(listedSymbols(), (QStringList{QStringLiteral("X1"), QStringLiteral("X2")}));
     // One copy at a time beside the work copy.
     EXPECT_EQ(tempFiles().size(), 2);
+}
+
+TEST_F(TahiroiViewerTest, ACopyLeftByACrashIsNeverOfferedAsWorkAndGoesAtStart)
+{
+    test::ScriptedDialogs dialogs;
+    const QString other = makeProject(QStringLiteral("QMZ3/ST/DATA/他物件.SD3"), {QStringLiteral("X1")});
+    m_viewer.Tahiroi_Init(m_project);
+    ASSERT_TRUE(choose(other));
+    // The program is killed with the viewer open: its copy stays in TEMP.
+    const QString copy = m_viewer.RefBukkenFile;
+    const QString kept = m_root.path(QStringLiteral("kept.SD3"));
+    ASSERT_TRUE(QFile::copy(copy, kept));
+    m_viewer.close();
+    ASSERT_TRUE(QFile::rename(kept, copy));
+
+    // Opening the viewed project later finds no work of its own in TEMP.
+    EXPECT_EQ(shell::WorkCopies(m_temp).find(other), QString());
+    EXPECT_EQ(shell::WorkCopies(m_temp).pathFor(other), m_temp + QStringLiteral("/他物件.SD3"));
+    const QStringList deleted = shell::cleanUpAtStart(m_temp, {});
+    EXPECT_EQ(deleted, QStringList{QDir::cleanPath(copy)});
+    EXPECT_TRUE(QFileInfo::exists(m_file)) << "the open project's work copy stays";
 }
 
 TEST_F(TahiroiViewerTest, RefusedFilesLeaveTheViewAsItWas)

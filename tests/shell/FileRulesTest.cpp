@@ -6,6 +6,8 @@
 
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 using namespace qmz3;
 using namespace qmz3::shell;
 
@@ -137,6 +139,54 @@ TEST(SingleInstance, ASecondProgramFindsTheLockTaken)
     EXPECT_EQ(lockSingleInstance(temp), nullptr);
     first.reset();
     EXPECT_NE(lockSingleInstance(temp), nullptr) << "free again once the first program has ended";
+}
+
+TEST(SingleInstance, ATempFolderTheProgramCannotUseIsReportedNotTakenForAnotherProgram)
+{
+    const struct
+    {
+        const char *what;
+        bool asFile;    // TEMP is a file
+        bool readOnly;  // TEMP is a folder without write permission
+        bool staleLock; // a lock left by a program that died before the folder became read-only
+    } cases[] = {
+        {"TEMP is a file", true, false, false},
+        {"TEMP is read-only", false, true, false},
+        {"TEMP is read-only with a lock left in it", false, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.readOnly && ::geteuid() == 0) {
+            continue; // the superuser writes into any folder
+        }
+        QTemporaryDir dir;
+        const QString temp = dir.filePath(QStringLiteral("QMZ3/ST/TEMP"));
+        QDir().mkpath(QFileInfo(temp).absolutePath());
+        if (c.asFile) {
+            QFile f(temp);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        } else {
+            QDir().mkpath(temp);
+            if (c.staleLock) {
+                QFile lock(temp + QStringLiteral("/.qmz3st.lock"));
+                ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+                lock.write("999999\nqmz3st\n\n");
+            }
+            QFile::setPermissions(temp, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        }
+        QString problem;
+        EXPECT_EQ(lockSingleInstance(temp, &problem), nullptr);
+        EXPECT_EQ(problem, tempFolderMessage(temp));
+        QFile::setPermissions(temp, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    // Another program holding the lock is no problem of the folder.
+    QTemporaryDir dir;
+    const QString temp = dir.filePath(QStringLiteral("TEMP"));
+    auto first = lockSingleInstance(temp);
+    ASSERT_NE(first, nullptr);
+    QString problem = QStringLiteral("unset");
+    EXPECT_EQ(lockSingleInstance(temp, &problem), nullptr);
+    EXPECT_EQ(problem, QString());
 }
 
 } // namespace

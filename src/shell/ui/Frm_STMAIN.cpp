@@ -1,9 +1,9 @@
 #include "shell/ui/Frm_STMAIN.h"
 
-#include "common/AtomicFile.h"
 #include "common/Dialogs.h"
 #include "common/Paths.h"
 #include "common/ui/PlatformUi.h"
+#include "db/DatabaseFiles.h"
 #include "project/ProjectState.h"
 #include "shell/FileRules.h"
 #include "shell/LauncherChecks.h"
@@ -266,7 +266,7 @@ void Frm_STMAIN::masterEditor(const QString &entryName, const QString &file, con
         return;
     }
     // The editor works on a TEMP copy and copies it back itself.
-    if (tempCopy && !common::copyFileAtomic(path, common::tempFile(file))) {
+    if (tempCopy && !db::copyDatabase(path, common::tempFile(file))) {
         common::dialogs().error(file + QStringLiteral("がありません"));
         return;
     }

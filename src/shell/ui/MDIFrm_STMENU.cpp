@@ -1,10 +1,10 @@
 #include "shell/ui/MDIFrm_STMENU.h"
 
-#include "common/AtomicFile.h"
 #include "common/Dialogs.h"
 #include "common/Paths.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/PlatformUi.h"
+#include "db/DatabaseFiles.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
 #include "shell/FileRules.h"
@@ -603,7 +603,7 @@ void MDIFrm_STMENU::mnu_MST_SANSYOLIST_Click()
     }
     const QString copy = common::tempFile(QStringLiteral("鉄骨参照リストマスター.SD3"));
     QString error;
-    if (!common::copyFileAtomic(master, copy, &error)) {
+    if (!db::copyDatabase(master, copy, &error)) {
         common::dialogs().error(master + QStringLiteral(" をコピーできませんでした。"));
         return;
     }

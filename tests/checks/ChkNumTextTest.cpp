@@ -1,4 +1,4 @@
-#include "checks/NumText.h"
+#include "checks/ChkNumText.h"
 
 #include "QtPrinters.h"
 
@@ -6,7 +6,7 @@
 
 using namespace qmz3::checks;
 
-TEST(NumText, ChkNumText)
+TEST(ChkNumText, FixedWidthFields)
 {
     struct Case
     {
@@ -35,20 +35,5 @@ TEST(NumText, ChkNumText)
     for (const Case &c : cases) {
         EXPECT_EQ(ChkNumText(QString::fromLatin1(c.text), c.width, c.decimals, std::uint8_t(c.kind)), c.valid)
             << c.name;
-    }
-}
-
-TEST(NumText, NumericTexts)
-{
-    struct Case
-    {
-        const char *text;
-        bool numeric;
-    } cases[] = {
-        {"  125", true}, {" 12 5", false}, {"     ", false}, {"-12.5", true},
-        {"1e3", false},  {".", false},     {" +7 ", true},   {"1,000", false},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(isNumericText(QString::fromLatin1(c.text)), c.numeric) << c.text;
     }
 }

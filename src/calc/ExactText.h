@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calc/Exact.h"
-#include "common/Currency.h"
+#include "common/NumericText.h"
 
 #include <QString>
 
@@ -9,13 +9,14 @@
 
 namespace qmz3::calc {
 
-// Readings of the fixed-width number texts of the sheets, as the calculation takes them.
-// Private to the calculation until the shared helpers offer the same readings.
+// The number texts of the sheets as the calculation takes them: the shared numeric rule
+// (common/NumericText.h), the value kept exact.
 
-// Empty after trimming.
-bool isBlank(const QString &text);
-// The text as a number when it is numeric (optional sign, digits, optional decimal part, blanks
-// around), else 0: the value of NumOrZero(text).
+using common::isBlank;
+
+// The text as a number when it is numeric, else 0: the value of NumOrZero(text). A number of more
+// than fifteen digits counts as 0 as well: no field of the sheets holds one, and refusing it keeps
+// every later product within range.
 Exact numOrZero(const QString &text, bool *numeric = nullptr);
 // A whole number as the old runtime converted it: ties to even (2.5 gives 2, 3.5 gives 4).
 std::int64_t wholeTiesEven(const Exact &value);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "common/Currency.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace qmz3::common {
+
+// A number written as text, read by the one rule the whole program shares, the old runtime's:
+// blanks around, an optional sign, digits with optional thousands commas after the first digit, an
+// optional decimal part and an optional exponent ("E" or "D", either case, with an optional sign):
+// "1,234.5", "-3", " 7 ", ".5", "1E3". The empty text, a lone sign or point and anything else are no
+// number. Full-width digits are no number either (the fixed-width fields hold ASCII only).
+class NumericText
+{
+public:
+    // nullopt when the text is no number.
+    static std::optional<NumericText> parse(QStringView text);
+
+    bool isNegative() const { return m_negative; }
+    // The digits as written, without commas and without leading zeros (trailing zeros of a decimal
+    // part are kept); empty for zero. value = 0.digits × 10^point.
+    const std::string &digits() const { return m_digits; }
+    int point() const { return m_point; }
+
+    // Rounded to four decimals, ties to even, as a text becomes a Currency value; nullopt beyond
+    // the Currency range.
+    std::optional<Currency> toCurrency() const;
+    // The nearest double.
+    double toDouble() const;
+
+private:
+    bool m_negative = false;
+    std::string m_digits;
+    int m_point = 0;
+};
+
+// True when the text is a number by the rule above.
+bool isNumericText(QStringView text);
+// The value of a numeric text as Currency; nullopt when it is no number or out of range.
+std::optional<Currency> numericValue(QStringView text);
+// The value of a numeric text as double; 0 when it is no number.
+double numberOrZero(QStringView text);
+
+// A whole number as the old runtime converts a value to an integer: ties to even (2.5 gives 2,
+// 3.5 gives 4, -2.5 gives -2).
+std::int64_t wholeTiesEven(Currency value);
+
+// True when the text is empty after trimming.
+inline bool isBlank(QStringView text)
+{
+    return text.trimmed().isEmpty();
+}
+
+} // namespace qmz3::common

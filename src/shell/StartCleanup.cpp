@@ -1,0 +1,85 @@
+#include "shell/StartCleanup.h"
+
+#include "common/AtomicFile.h"
+#include "db/DatabaseFiles.h"
+#include "sheets/TahiroiViewer.h"
+#include "shell/Repair.h"
+#include "shell/WorkCopies.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace qmz3::shell {
+
+namespace {
+
+const QString &journalSuffix()
+{
+    static const QString s = QStringLiteral("-journal");
+    return s;
+}
+
+const QString &ownerSuffix()
+{
+    static const QString s = QStringLiteral(".owner");
+    return s;
+}
+
+bool isLeftInTemp(const QFileInfo &f)
+{
+    const QString name = f.fileName();
+    if (common::isScratchName(name) || isRepairScratchName(name)) {
+        return true;
+    }
+    // A journal or an owner record whose file is gone belongs to nothing.
+    if (name.endsWith(journalSuffix())) {
+        return !QFileInfo::exists(f.absoluteFilePath().chopped(journalSuffix().size()));
+    }
+    if (name.endsWith(ownerSuffix())) {
+        return !QFileInfo::exists(f.absoluteFilePath().chopped(ownerSuffix().size()));
+    }
+    // A viewer copy never has an owner record; a work copy always has one (it is written before
+    // the copy), also when the project's own name looks like a viewer copy's.
+    return sheets::isViewerCopyName(name) && WorkCopies::ownerOf(f.absoluteFilePath()).isEmpty();
+}
+
+} // namespace
+
+QStringList cleanUpAtStart(const QString &tempDir, const QStringList &sharedFolders, const QDateTime &now)
+{
+    QStringList deleted;
+    const auto remove = [&deleted](const QFileInfo &f) {
+        if (QFile::remove(f.absoluteFilePath())) {
+            deleted << f.absoluteFilePath();
+        }
+    };
+    const QDir::Filters files = QDir::Files | QDir::Hidden | QDir::System;
+    // Files first and their journals after, so that a journal is judged with its file gone.
+    QFileInfoList temp = QDir(tempDir).entryInfoList(files, QDir::Name);
+    std::stable_partition(temp.begin(), temp.end(), [](const QFileInfo &f) {
+        return !f.fileName().endsWith(journalSuffix()) && !f.fileName().endsWith(ownerSuffix());
+    });
+    for (const QFileInfo &f : temp) {
+        if (isLeftInTemp(f)) {
+            remove(f);
+        }
+    }
+    const QDateTime abandoned = now.addSecs(-AbandonedScratchSeconds);
+    for (const QString &folder : sharedFolders) {
+        if (folder.isEmpty() || QDir(folder) == QDir(tempDir)) {
+            continue;
+        }
+        const QFileInfoList list = QDir(folder).entryInfoList(files, QDir::Name);
+        for (const QFileInfo &f : list) {
+            if (common::isScratchName(f.fileName()) && f.lastModified() < abandoned) {
+                remove(f);
+            }
+        }
+    }
+    return deleted;
+}
+
+} // namespace qmz3::shell

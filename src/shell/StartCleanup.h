@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace qmz3::shell {
+
+// What a program that ended abnormally leaves behind, deleted at the next start: copies of the
+// other-project viewer, scratch files of interrupted saves, repairs and compactions, journals and
+// owner records whose file is gone. Work copies (with their journals) stay: they are offered back.
+//
+// Runs while the program holds its single-instance lock, so nothing in TEMP is in use. DATA and MST
+// folders may be shared with another installation, whose save may be running: there a scratch file
+// goes only once it has not changed for a while.
+// Returns the deleted files.
+QStringList cleanUpAtStart(const QString &tempDir, const QStringList &sharedFolders,
+                           const QDateTime &now = QDateTime::currentDateTime());
+
+// How long a scratch file in a shared folder must have been left alone to be taken as abandoned.
+constexpr int AbandonedScratchSeconds = 10 * 60;
+
+} // namespace qmz3::shell

@@ -1,0 +1,223 @@
+#include "ShellFixture.h"
+
+#include "db/Connection.h"
+#include "db/DatabaseFiles.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
+#include "shell/FileRules.h"
+#include "shell/ProjectCommands.h"
+#include "shell/ProjectManage.h"
+#include "shell/Repair.h"
+#include "shell/ShellState.h"
+#include "shell/StartCleanup.h"
+#include "shell/WorkCopies.h"
+#include "support/InterruptedWrite.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace qmz3;
+using namespace qmz3::shell;
+using namespace qmz3::test;
+using Answer = common::Dialogs::Answer;
+
+namespace {
+
+// A program killed in the middle of a write (a calculation, a sheet save, a tool working on a DATA
+// file) leaves the file half-written with its rollback journal beside it.
+class CrashRecoveryTest : public ShellTree
+{
+protected:
+    static QString quickCheck(const QString &file)
+    {
+        db::Connection c;
+        if (!c.open(file, db::Connection::Mode::ReadOnly)) {
+            return c.lastError();
+        }
+        return c.scalar(QStringLiteral("PRAGMA quick_check")).toString();
+    }
+    static QByteArray digest(const QString &path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+    // Whole, without a journal, and holding the given marker.
+    static void expectWhole(const QString &file, int marker)
+    {
+        EXPECT_FALSE(QFileInfo::exists(db::journalPath(file))) << qPrintable(file);
+        EXPECT_EQ(quickCheck(file), QStringLiteral("ok")) << qPrintable(file);
+        EXPECT_EQ(markerOf(file), marker) << qPrintable(file);
+        EXPECT_TRUE(hasVersionTable(file)) << qPrintable(file);
+    }
+};
+
+TEST_F(CrashRecoveryTest, AWorkCopyKilledMidWriteIsOfferedBackWhole)
+{
+    const struct
+    {
+        const char *what;
+        Answer answer;
+        int marker;
+    } cases[] = {
+        {"yes: the work as it was before the interrupted write", Answer::Yes, 11},
+        {"no: the DATA file, with nothing of the old journal", Answer::No, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString &dir : {data({}), temp({})}) {
+            QDir(dir).removeRecursively();
+            QDir().mkpath(dir);
+        }
+        const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
+        ASSERT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
+        const QString work = project::projectState().WorkFile;
+        ASSERT_TRUE(exec(work, QStringLiteral("UPDATE \"物件概要１\" SET \"キー\"=11"))); // saved edits
+        ASSERT_TRUE(leaveInterruptedWrite(work, projectWideWrite()));
+
+        // The next run.
+        resetShellState(root());
+        dialogs.clear();
+        answer({c.answer});
+        ASSERT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
+        EXPECT_EQ(dialogs.texts(), QStringList{leftoverQuestion()});
+        EXPECT_EQ(project::projectState().WorkFile, work);
+        expectWhole(work, c.marker);
+        ASSERT_TRUE(project::BukkenDB_Open(work)) << qPrintable(project::bukken().lastError);
+        project::BukkenDB_Close();
+        EXPECT_EQ(markerOf(a), 1);
+    }
+}
+
+TEST_F(CrashRecoveryTest, ANewProjectNeverTakesTheJournalOfAnEarlierFile)
+{
+    const QString a = data(QStringLiteral("A.SD3"));
+    const QString leftover = makeProjectFile(temp(QStringLiteral("A.SD3")), 7);
+    WorkCopies(temp({})).recordOwner(leftover, a);
+    ASSERT_TRUE(leaveInterruptedWrite(leftover, projectWideWrite()));
+
+    // No to the leftover question: a new project under the same name.
+    answer({Answer::No});
+    ASSERT_EQ(CreateProject(a), CommandResult::Done);
+    const QString work = project::projectState().WorkFile;
+    EXPECT_EQ(work, leftover);
+    EXPECT_FALSE(QFileInfo::exists(db::journalPath(work)));
+    EXPECT_EQ(quickCheck(work), QStringLiteral("ok"));
+    EXPECT_EQ(rowCount(work, QStringLiteral("物件概要２材質")), 24);
+    EXPECT_EQ(markerOf(work), -1);
+}
+
+TEST_F(CrashRecoveryTest, ADataFileKilledMidWriteIsTakenAsItWasBeforeTheWrite)
+{
+    const struct
+    {
+        const char *what;
+        std::function<QString(const QString &)> act; // returns the file to look at afterwards
+    } cases[] = {
+        {"opening",
+         [this](const QString &a) {
+             EXPECT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
+             return project::projectState().WorkFile;
+         }},
+        {"repair",
+         [this](const QString &a) {
+             QString error;
+             EXPECT_TRUE(repairFile(a, temp({}), &error)) << qPrintable(error);
+             return a;
+         }},
+        {"copy",
+         [this](const QString &a) {
+             EXPECT_TRUE(CopyOrRenameProject(a, QStringLiteral("B"), false));
+             return data(QStringLiteral("B.SD3"));
+         }},
+        {"rename",
+         [this](const QString &a) {
+             EXPECT_TRUE(CopyOrRenameProject(a, QStringLiteral("B"), true));
+             EXPECT_FALSE(QFileInfo::exists(db::journalPath(a)));
+             return data(QStringLiteral("B.SD3"));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString &dir : {data({}), temp({})}) {
+            QDir(dir).removeRecursively();
+            QDir().mkpath(dir);
+        }
+        resetShellState(root());
+        dialogs.clear();
+        const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
+        ASSERT_TRUE(leaveInterruptedWrite(a, projectWideWrite()));
+        const QString result = c.act(a);
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'\n'));
+        expectWhole(result, 1);
+    }
+}
+
+TEST_F(CrashRecoveryTest, OpeningADataFileKilledMidWriteLeavesItAsItIs)
+{
+    const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
+    ASSERT_TRUE(leaveInterruptedWrite(a, projectWideWrite()));
+    const QByteArray file = digest(a);
+    const QByteArray journal = digest(db::journalPath(a));
+    QFile::setPermissions(a, QFileDevice::ReadOwner); // read-only DATA files open all the same
+    ASSERT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
+    expectWhole(project::projectState().WorkFile, 1);
+    EXPECT_EQ(digest(a), file);
+    EXPECT_EQ(digest(db::journalPath(a)), journal);
+}
+
+TEST_F(CrashRecoveryTest, LeftoversOfAnAbnormalEndAreCleanedAtStart)
+{
+    const QString stem = QStringLiteral(".A.SD3.0123456789ab.tmp");
+    const QString fresh = QStringLiteral(".B.SD3.0123456789ab.tmp");
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString a = data(QStringLiteral("A.SD3"));
+    const QString owned = temp(QStringLiteral("X~ref1.SD3")); // a project whose name looks like a copy's
+    const struct
+    {
+        QString file;
+        int ageSeconds;
+        bool deleted;
+    } cases[] = {
+        {temp(QStringLiteral("A.SD3")), 0, false},                     // a work copy with its owner
+        {temp(QStringLiteral("A.SD3-journal")), 0, false},             // its journal
+        {temp(QStringLiteral("A.SD3.owner")), 0, false},               // its owner record
+        {owned, 0, false},                                             //
+        {owned + QStringLiteral(".owner"), 0, false},                  //
+        {temp(QStringLiteral("B~ref1.SD3")), 0, true},                 // a copy of the viewer
+        {temp(QStringLiteral("B~ref1.SD3-journal")), 0, true},         //
+        {temp(QStringLiteral("C.SD3-journal")), 0, true},              // a journal without its file
+        {temp(QStringLiteral("D.SD3.owner")), 0, true},                // a record without its file
+        {temp(stem), 0, true},                                         // an interrupted save's scratch
+        {temp(stem + QStringLiteral("-journal")), 0, true},            //
+        {temp(QStringLiteral(".repair-0123456789ab-A.SD3")), 0, true}, // an interrupted repair
+        {data(stem), 3600, true},                                      // long abandoned in DATA
+        {data(fresh), 60, false},                                      // maybe a save running elsewhere
+        {data(QStringLiteral("A.SD3")), 3600, false},                  // a project
+        {data(QStringLiteral("B~ref1.SD3")), 3600, false},             // DATA holds no viewer copies
+        {mst(QStringLiteral(".鉄骨部材マスター.SD3.0123456789ab.tmp")), 3600, true},
+    };
+    for (const auto &c : cases) {
+        QFile f(c.file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(c.file);
+        if (c.file.endsWith(QStringLiteral(".owner"))) {
+            f.write(a.toUtf8());
+        } else {
+            f.write("x");
+        }
+        f.flush();
+        f.setFileTime(now.addSecs(-c.ageSeconds), QFileDevice::FileModificationTime);
+        f.close();
+    }
+    const QStringList deleted = cleanUpAtStart(temp({}), {data({}), mst({})}, now);
+    for (const auto &c : cases) {
+        EXPECT_EQ(deleted.contains(QDir::cleanPath(c.file)), c.deleted) << qPrintable(c.file);
+        EXPECT_EQ(QFileInfo::exists(c.file), !c.deleted) << qPrintable(c.file);
+    }
+}
+
+} // namespace
