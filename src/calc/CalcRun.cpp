@@ -96,9 +96,10 @@ CalcResult CalcMain(db::Connection &cn)
     ReferenceLists lists(cn);
     db::Statement sheets = cn.prepare(u"SELECT "_s + headColumns() + u" FROM "_s + c1 + u" ORDER BY "_s +
                                       q(u"出力順キー"_s) + u", rowid"_s);
-    db::Statement members = cn.prepare(u"SELECT "_s + memberColumns() + u" FROM "_s + q(u"拾い（Ｃ９）"_s) +
-                                       u" WHERE "_s + q(u"リンクキー"_s) + u" = ? AND "_s + q(u"明細キー"_s) +
-                                       u" >= 0 ORDER BY "_s + q(u"明細キー"_s) + u", rowid"_s);
+    db::Statement members =
+        cn.prepare(u"SELECT "_s + project::memberColumns() + u" FROM "_s + q(u"拾い（Ｃ９）"_s) +
+                   u" WHERE "_s + q(u"リンクキー"_s) + u" = ? AND "_s + q(u"明細キー"_s) +
+                   u" >= 0 ORDER BY "_s + q(u"明細キー"_s) + u", rowid"_s);
     if (!writer.isValid() || !sheets.isValid() || !members.isValid()) {
         tx.rollback();
         return stop(writer.isValid() ? cn.lastError() : writer.errorText());
@@ -141,7 +142,7 @@ CalcResult CalcMain(db::Connection &cn)
         members.reset();
         members.bind(1, sheetKey);
         while (members.next()) {
-            rows.append(memberRow(members, false));
+            rows.append(memberRow(project::readMemberRow(members), false));
         }
         ++result.sheets;
 

@@ -15,18 +15,6 @@ struct Field
     int width;
 };
 
-// Member fields, each with the byte width that stands for it when Null.
-const Field memberFields[] = {
-    {u"メモ", 16},          {u"材質継手コード", 1}, {u"材種コード", 2},      {u"サイズＡ", 5},
-    {u"サイズＢ", 5},       {u"サイズＣ", 4},       {u"サイズＤ", 4},        {u"符号", 1},
-    {u"寸法Ｗ", 6},         {u"寸法Ｌ", 6},         {u"工現指示", 1},        {u"超音波個所", 3},
-    {u"隅肉指示", 1},       {u"分解溶接有無", 1},   {u"耐火コード", 1},      {u"耐火厚", 3},
-    {u"耐火形状コード", 1}, {u"耐火糸尺長さ", 4},   {u"耐火寸法", 6},        {u"塗装コード", 1},
-    {u"塗装形状コード", 1}, {u"塗装長さ", 6},       {u"省略記号", 5},        {u"ＳＥＱ", 5},
-    {u"個所", 3},           {u"倍数", 3},           {u"参照リスト記号", 16}, {u"加工コード", 2},
-    {u"ＳＲＣ階", 2},       {u"耐火階", 2},         {u"塗装指示", 1},
-};
-
 const Field headFields[] = {
     {u"部位", 2},      {u"節", 2},       {u"階（１）", 2}, {u"階（２）", 2}, {u"記号", 10},
     {u"部分名称", 10}, {u"倍数", 3},     {u"塗装指示", 1}, {u"加工指示", 2}, {u"資料長さ", 6},
@@ -59,47 +47,49 @@ QString key(const QString &symbol)
 
 } // namespace
 
-QString memberColumns()
+HiroiRow memberRow(const project::MemberRow &row, bool referenceList)
 {
-    return columnList(memberFields, int(std::size(memberFields)));
-}
-
-HiroiRow memberRow(const db::Statement &st, bool referenceList)
-{
+    using F = project::MemberField;
     HiroiRow r;
-    QString *targets[] = {&r.memo,
-                          &r.zaisituTugite,
-                          &r.zaisyu,
-                          &r.sizeA,
-                          &r.sizeB,
-                          &r.sizeC,
-                          &r.sizeD,
-                          &r.fugou,
-                          &r.sunpouW,
-                          &r.sunpouL,
-                          &r.kogenShiji,
-                          &r.ultraKasho,
-                          &r.sumiShiji,
-                          &r.bunkaiYousetsu,
-                          &r.taikaCode,
-                          &r.taikaAtsu,
-                          &r.taikaKeijou,
-                          &r.taikaItojaku,
-                          &r.taikaSunpou,
-                          &r.tosouCode,
-                          &r.tosouKeijou,
-                          &r.tosouNagasa,
-                          &r.shouryaku,
-                          &r.seq,
-                          referenceList ? &r.d9Kasho : &r.c9Kasho,
-                          referenceList ? &r.d9Baisu : &r.c9Baisu,
-                          &r.sanshouList,
-                          &r.kakouCode,
-                          &r.srcKai,
-                          &r.taikaKai,
-                          &r.tosouShiji};
-    for (int i = 0; i < int(std::size(memberFields)); ++i) {
-        *targets[i] = text(st, i, memberFields[i].width);
+    const struct
+    {
+        F field;
+        QString *target;
+    } targets[] = {
+        {F::Memo, &r.memo},
+        {F::ZaisituTugite, &r.zaisituTugite},
+        {F::ZaisyuCode, &r.zaisyu},
+        {F::SizeA, &r.sizeA},
+        {F::SizeB, &r.sizeB},
+        {F::SizeC, &r.sizeC},
+        {F::SizeD, &r.sizeD},
+        {F::Fugou, &r.fugou},
+        {F::SunpouW, &r.sunpouW},
+        {F::SunpouL, &r.sunpouL},
+        {F::KougenShiji, &r.kogenShiji},
+        {F::Chouonpa, &r.ultraKasho},
+        {F::SumiShiji, &r.sumiShiji},
+        {F::BunkaiYousetsu, &r.bunkaiYousetsu},
+        {F::TaikaCode, &r.taikaCode},
+        {F::TaikaAtsu, &r.taikaAtsu},
+        {F::TaikaKeijou, &r.taikaKeijou},
+        {F::TaikaItojaku, &r.taikaItojaku},
+        {F::TaikaSunpou, &r.taikaSunpou},
+        {F::TosouCode, &r.tosouCode},
+        {F::TosouKeijou, &r.tosouKeijou},
+        {F::TosouNagasa, &r.tosouNagasa},
+        {F::Ryakukigou, &r.shouryaku},
+        {F::Seq, &r.seq},
+        {F::Kasho, referenceList ? &r.d9Kasho : &r.c9Kasho},
+        {F::Baisu, referenceList ? &r.d9Baisu : &r.c9Baisu},
+        {F::SanshouKigou, &r.sanshouList},
+        {F::KakouCode, &r.kakouCode},
+        {F::SrcKai, &r.srcKai},
+        {F::TaikaKai, &r.taikaKai},
+        {F::TosouShiji, &r.tosouShiji},
+    };
+    for (const auto &t : targets) {
+        *t.target = row.textOrBlanks(t.field);
     }
     if (referenceList) {
         r.d9Baisu = QString(3, u' ');
@@ -156,7 +146,7 @@ const ReferenceList *ReferenceLists::find(const QString &symbol, bool *ok)
         return nullptr;
     }
     ReferenceList list = h->list;
-    db::Statement rows = m_cn.prepare(u"SELECT "_s + memberColumns() + u" FROM "_s +
+    db::Statement rows = m_cn.prepare(u"SELECT "_s + project::memberColumns() + u" FROM "_s +
                                       db::quoteIdentifier(u"登録リスト（Ｄ９）"_s) + u" WHERE "_s +
                                       db::quoteIdentifier(u"リンクキー"_s) + u" = ? AND "_s +
                                       db::quoteIdentifier(u"明細キー"_s) + u" >= 0 ORDER BY "_s +
@@ -169,7 +159,7 @@ const ReferenceList *ReferenceLists::find(const QString &symbol, bool *ok)
     }
     rows.bind(1, h->key);
     while (rows.next()) {
-        list.rows.append(memberRow(rows, true));
+        list.rows.append(memberRow(project::readMemberRow(rows), true));
     }
     return &*m_lists.insert(k, list);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/CalcRecords.h"
+#include "project/MemberRow.h"
 
 #include <QHash>
 #include <QString>
@@ -13,11 +14,9 @@ class Statement;
 
 namespace qmz3::calc {
 
-// The columns of a member row in the order memberRow() reads them.
-QString memberColumns();
-// The current row of a query over memberColumns(), as the row of its own table: Null fields as
-// blanks of their width. A reference-list row has no multiplier of its own: its 倍数 reads as blank.
-HiroiRow memberRow(const db::Statement &st, bool referenceList);
+// A stored detail row as the row being calculated: Null fields as blanks of their width. A
+// reference-list row has no multiplier of its own: its 倍数 reads as blank.
+HiroiRow memberRow(const project::MemberRow &row, bool referenceList);
 
 // A list row as expanded from the take-off row that names it: the list row's own fields and
 // places, the take-off row's counts and the fields a list row always takes from it.

@@ -115,7 +115,7 @@ Findings checkMemberRow(const QString &kbn, const MemberRow &row, const CheckCac
     Findings findings;
     findings.reserve(codes.size());
     for (const QString &code : std::as_const(codes)) {
-        findings.append({kbn, row.seq, code});
+        findings.append({kbn, row[MemberField::Seq], code});
     }
     return findings;
 }

@@ -27,18 +27,6 @@ std::uint8_t byteValue(const db::Statement &s, const QString &column)
     return std::uint8_t(s.value(column).toInt());
 }
 
-// Reads the member row under the cursor of a walk over 拾い（Ｃ９） or 登録リスト（Ｄ９）.
-MemberRow readMemberRow(const db::Statement &s)
-{
-    MemberRow row;
-    for (int i = 0; i < MemberFieldCount; ++i) {
-        row.fields[std::size_t(i)] = text(s, memberFieldName(MemberField(i)));
-    }
-    row.seq = text(s, u"ＳＥＱ"_s);
-    row.linkKey = s.value(u"リンクキー"_s).toLongLong();
-    return row;
-}
-
 } // namespace
 
 InputCheck::InputCheck(db::Connection &project, QString catalogPath)
@@ -389,13 +377,14 @@ void InputCheck::ChkHiroi()
     counter = 0;
     progress().M_Start(u"Ｃ９チェック"_s, QString(), std::int32_t(rowCount(u"拾い（Ｃ９）"_s)), 0);
     {
-        db::Statement s = m_project.prepare(
-            u"SELECT * FROM \"拾い（Ｃ９）\" ORDER BY \"リンクキー\", \"明細キー\", rowid"_s);
+        db::Statement s =
+            m_project.prepare(u"SELECT "_s + project::memberColumns() +
+                              u" FROM \"拾い（Ｃ９）\" ORDER BY \"リンクキー\", \"明細キー\", rowid"_s);
         while (s.next()) {
             if (!nextRow(counter)) {
                 return;
             }
-            addFindings(checkMemberRow(u"C9"_s, readMemberRow(s), m_cache, *m_lookup, m_ryakuSize));
+            addFindings(checkMemberRow(u"C9"_s, project::readMemberRow(s), m_cache, *m_lookup, m_ryakuSize));
         }
     }
     progress().M_End();
@@ -425,13 +414,14 @@ void InputCheck::ChkToroku()
     counter = 0;
     progress().M_Start(u"Ｄ９チェック"_s, QString(), std::int32_t(rowCount(u"登録リスト（Ｄ９）"_s)), 0);
     {
-        db::Statement s = m_project.prepare(
-            u"SELECT * FROM \"登録リスト（Ｄ９）\" ORDER BY \"リンクキー\", \"明細キー\", rowid"_s);
+        db::Statement s =
+            m_project.prepare(u"SELECT "_s + project::memberColumns() +
+                              u" FROM \"登録リスト（Ｄ９）\" ORDER BY \"リンクキー\", \"明細キー\", rowid"_s);
         while (s.next()) {
             if (!nextRow(counter)) {
                 return;
             }
-            addFindings(checkMemberRow(u"D9"_s, readMemberRow(s), m_cache, *m_lookup, m_ryakuSize));
+            addFindings(checkMemberRow(u"D9"_s, project::readMemberRow(s), m_cache, *m_lookup, m_ryakuSize));
         }
     }
     progress().M_End();

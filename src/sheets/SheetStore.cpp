@@ -9,6 +9,8 @@
 #include "sheets/SheetLists.h"
 #include "sheets/SheetNav.h"
 
+#include <QSet>
+
 namespace qmz3::sheets {
 
 using common::isNumericText;
@@ -146,19 +148,13 @@ QString Num_ToText(const QString &text, int maximumLength)
 
 const QStringList &detailColumns()
 {
-    static const QStringList columns{
-        QStringLiteral("メモ"),           QStringLiteral("材質継手コード"), QStringLiteral("材種コード"),
-        QStringLiteral("サイズＡ"),       QStringLiteral("サイズＢ"),       QStringLiteral("サイズＣ"),
-        QStringLiteral("サイズＤ"),       QStringLiteral("符号"),           QStringLiteral("寸法Ｗ"),
-        QStringLiteral("寸法Ｌ"),         QStringLiteral("個所"),           QStringLiteral("参照リスト記号"),
-        QStringLiteral("加工コード"),     QStringLiteral("倍数"),           QStringLiteral("工現指示"),
-        QStringLiteral("ＳＲＣ階"),       QStringLiteral("超音波個所"),     QStringLiteral("隅肉指示"),
-        QStringLiteral("分解溶接有無"),   QStringLiteral("耐火コード"),     QStringLiteral("耐火厚"),
-        QStringLiteral("耐火形状コード"), QStringLiteral("耐火糸尺長さ"),   QStringLiteral("耐火寸法"),
-        QStringLiteral("耐火階"),         QStringLiteral("塗装指示"),       QStringLiteral("塗装コード"),
-        QStringLiteral("塗装形状コード"), QStringLiteral("塗装長さ"),       QStringLiteral("省略記号"),
-        QStringLiteral("ＳＥＱ"),
-    };
+    static const QStringList columns = [] {
+        QStringList c;
+        for (int i = 0; i < project::MemberFieldCount; ++i) {
+            c << project::memberFieldName(project::MemberField(i));
+        }
+        return c;
+    }();
     return columns;
 }
 
@@ -202,53 +198,54 @@ QVariantList encodeDetailRow(const QStringList &cells, bool takeOff)
     return v;
 }
 
-QStringList decodeDetailRow(const QVariantList &stored, bool takeOff)
+QStringList decodeDetailRow(const project::MemberRow &stored, bool takeOff)
 {
+    using F = project::MemberField;
     QStringList cells;
     for (int i = 0; i < GridColumns; ++i) {
         cells << QString();
     }
-    auto s = [&](int index) { return stored.value(index).toString(); };
-    auto set = [&](int column, const QString &text) { cells[column - 1] = text; };
-    set(2, s(0));
-    set(3, s(1));
-    set(4, s(2));
+    auto set = [&](int column, F field) { cells[column - 1] = stored[field]; };
+    set(2, F::Memo);
+    set(3, F::ZaisituTugite);
+    set(4, F::ZaisyuCode);
     // Sizes split again into the integer part and the tenth.
     const struct
     {
-        int index, column, width;
-    } sizes[] = {{3, 5, 4}, {4, 7, 4}, {5, 9, 3}, {6, 11, 3}};
+        F field;
+        int column, width;
+    } sizes[] = {{F::SizeA, 5, 4}, {F::SizeB, 7, 4}, {F::SizeC, 9, 3}, {F::SizeD, 11, 3}};
     for (const auto &z : sizes) {
-        const QString v = s(z.index);
-        set(z.column, v.left(z.width));
-        set(z.column + 1, v.mid(z.width, 1));
+        const QString &v = stored[z.field];
+        cells[z.column - 1] = v.left(z.width);
+        cells[z.column] = v.mid(z.width, 1);
     }
-    set(13, s(7));
-    set(14, s(8));
-    set(15, s(9));
-    set(16, s(10));
+    set(13, F::Fugou);
+    set(14, F::SunpouW);
+    set(15, F::SunpouL);
+    set(16, F::Kasho);
     if (takeOff) {
-        set(18, s(11));
-        set(19, s(12));
-        set(17, s(13));
-        set(21, s(15));
-        set(30, s(24));
+        set(18, F::SanshouKigou);
+        set(19, F::KakouCode);
+        set(17, F::Baisu);
+        set(21, F::SrcKai);
+        set(30, F::TaikaKai);
     }
-    set(20, s(14));
-    set(22, s(16));
-    set(23, s(17));
-    set(24, s(18));
-    set(25, s(19));
-    set(26, s(20));
-    set(27, s(21));
-    set(28, s(22));
-    set(29, s(23));
-    set(31, s(25));
-    set(32, s(26));
-    set(33, s(27));
-    set(34, s(28));
-    set(35, s(29));
-    set(42, seqDisplay(s(30)));
+    set(20, F::KougenShiji);
+    set(22, F::Chouonpa);
+    set(23, F::SumiShiji);
+    set(24, F::BunkaiYousetsu);
+    set(25, F::TaikaCode);
+    set(26, F::TaikaAtsu);
+    set(27, F::TaikaKeijou);
+    set(28, F::TaikaItojaku);
+    set(29, F::TaikaSunpou);
+    set(31, F::TosouShiji);
+    set(32, F::TosouCode);
+    set(33, F::TosouKeijou);
+    set(34, F::TosouNagasa);
+    set(35, F::Ryakukigou);
+    cells[41] = seqDisplay(stored[F::Seq]);
     return cells;
 }
 
@@ -339,22 +336,14 @@ void Hiroi_HeadDsp(SheetDocument &doc, project::ProjectDb &project, const SheetL
 void Hiroi_MeisaiDsp(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int key)
 {
     const bool takeOff = doc.isTakeOff();
-    QStringList cols;
-    for (const QString &c : detailColumns()) {
-        cols << db::quoteIdentifier(c);
-    }
     db::Statement st =
-        project.cn.prepare(QStringLiteral("SELECT ") + cols.join(u',') + QStringLiteral(" FROM ") +
+        project.cn.prepare(QStringLiteral("SELECT ") + project::memberColumns() + QStringLiteral(" FROM ") +
                            db::quoteIdentifier(tableOf(doc.headerSlot(), true)) +
                            QStringLiteral(" WHERE \"リンクキー\" = ?1 ORDER BY \"明細キー\" ASC"));
     st.bind(1, key);
     QVector<QStringList> rows;
     while (st.next()) {
-        QVariantList stored;
-        for (int i = 0; i < cols.size(); ++i) {
-            stored << st.value(i);
-        }
-        rows << decodeDetailRow(stored, takeOff);
+        rows << decodeDetailRow(project::readMemberRow(st), takeOff);
     }
     doc.clearCells();
     doc.setRowCount(0);
@@ -376,7 +365,8 @@ void Hiroi_MeisaiDsp(SheetDocument &doc, project::ProjectDb &project, const Shee
     doc.blockMode = block;
 }
 
-bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int key, QString *error)
+bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int key,
+                QString *error)
 {
     const int slot = doc.headerSlot();
     const QString headerTable = tableOf(slot, false);
@@ -393,6 +383,20 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
                      {key})
              .isValid()) {
         return fail(QStringLiteral("no sheet with key %1").arg(key));
+    }
+    // The detail rows are written afresh: a column this release does not know (a file of a later
+    // release) would lose its values.
+    {
+        QSet<QString> known{QStringLiteral("リンクキー"), QStringLiteral("明細キー")};
+        for (const QString &c : detailColumns()) {
+            known.insert(c.toLower());
+        }
+        for (const db::ColumnInfo &c : project.cn.columns(detailTable)) {
+            if (!known.contains(c.name.toLower())) {
+                return fail(QStringLiteral("新しいバージョンの項目（") + c.name +
+                            QStringLiteral("）があるため、この拾いは保存できません。"));
+            }
+        }
     }
     const HeaderValues header = encodeHeader(doc, lists);
     // The header and every detail row are written together or not at all.

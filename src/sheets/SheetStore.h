@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/MemberRow.h"
 #include "sheets/SheetDocument.h"
 
 #include <QString>
@@ -20,15 +21,16 @@ QString Str_ByteCut(const QString &text, int n);
 // maximumLength - 1 characters.
 QString Num_ToText(const QString &text, int maximumLength);
 
-// Column names of the detail tables in write order (after リンクキー and 明細キー).
+// Column names of the detail tables in write order (after リンクキー and 明細キー), the fields of
+// project::MemberRow in order.
 const QStringList &detailColumns();
 
 // One detail row as stored, from the 42 cell texts of a grid row: the values of detailColumns()
 // in order. takeOff false stores the columns that reference lists do not have as blanks.
 QVariantList encodeDetailRow(const QStringList &cells, bool takeOff);
-// The 42 cell texts of a grid row from the stored values of detailColumns() (before the coded
-// columns are turned into their list items).
-QStringList decodeDetailRow(const QVariantList &stored, bool takeOff);
+// The 42 cell texts of a grid row from a stored row (before the coded columns are turned into
+// their list items).
+QStringList decodeDetailRow(const project::MemberRow &stored, bool takeOff);
 
 // Header values in the save order, with their column names.
 struct HeaderValues

@@ -81,7 +81,7 @@ inline MemberRow makeRow(std::initializer_list<std::pair<MemberField, const char
     for (const auto &[field, text] : fields) {
         row[field] = QString::fromUtf8(text);
     }
-    row.seq = QString::fromUtf8(seq);
+    row[MemberField::Seq] = QString::fromUtf8(seq);
     row.linkKey = 1;
     return row;
 }

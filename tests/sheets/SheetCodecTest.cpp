@@ -19,6 +19,16 @@ QStringList row(std::initializer_list<std::pair<int, QString>> cells)
     return r;
 }
 
+// The stored row that encoded values make, as the reader hands it back.
+qmz3::project::MemberRow storedRow(const QVariantList &values)
+{
+    qmz3::project::MemberRow r;
+    for (int i = 0; i < qmz3::project::MemberFieldCount; ++i) {
+        r.fields[std::size_t(i)] = values.value(i).toString();
+    }
+    return r;
+}
+
 QString stored(const QVariantList &values, const char16_t *column)
 {
     return values.value(detailColumns().indexOf(QString::fromUtf16(column))).toString();
@@ -89,14 +99,14 @@ TEST(SheetCodec, DecodeSplitsSizesAndFormatsTheSequence)
                              {18, QStringLiteral("L1")},
                              {42, QStringLiteral("7")}});
     const QVariantList v = encodeDetailRow(cells, true);
-    const QStringList back = decodeDetailRow(v, true);
+    const QStringList back = decodeDetailRow(storedRow(v), true);
     EXPECT_EQ(back[4], QStringLiteral(" 400"));
     EXPECT_EQ(back[5], QStringLiteral("5"));
     EXPECT_EQ(back[8], QStringLiteral(" 13"));
     EXPECT_EQ(back[9], QStringLiteral(" "));
     EXPECT_EQ(back[17], QStringLiteral("L1"));
     EXPECT_EQ(back[41], QStringLiteral("7"));
-    EXPECT_TRUE(decodeDetailRow(v, false)[17].isEmpty()) << "reference lists show no list symbol";
+    EXPECT_TRUE(decodeDetailRow(storedRow(v), false)[17].isEmpty()) << "reference lists show no list symbol";
 }
 
 TEST(SheetCodec, ByteCutAndNumberTexts)
@@ -126,7 +136,9 @@ TEST(SheetCodec, HeaderCodesComeFromTheListPositions)
     doc.header.cmbSrcKai.index = 3; // list item k + 1 is floor k
     doc.header.imNag = QStringLiteral("12.500");
     const HeaderValues v = encodeHeader(doc, lists);
-    auto value = [&](const char16_t *c) { return v.values.value(v.columns.indexOf(QString::fromUtf16(c))).toString(); };
+    auto value = [&](const char16_t *c) {
+        return v.values.value(v.columns.indexOf(QString::fromUtf16(c))).toString();
+    };
     EXPECT_EQ(value(u"部位"), QStringLiteral(" 3"));
     EXPECT_EQ(value(u"階（１）"), QStringLiteral("B1"));
     EXPECT_EQ(value(u"階（２）"), QStringLiteral("  "));
