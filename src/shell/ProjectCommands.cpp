@@ -184,6 +184,10 @@ CommandResult CreateProject(const QString &chosen)
         return CommandResult::AskAgain;
     }
     const QString fileName = fileNameOf(path);
+    if (!nameFitsDerivedFiles(fileName)) {
+        say(nameTooLongMessage(), Icon::Warning);
+        return CommandResult::AskAgain;
+    }
     const WorkCopies copies(common::tempDir());
     const QString leftover = copies.find(path);
     const bool exists = QFileInfo::exists(path);

@@ -126,6 +126,10 @@ CommandResult SaveProjectAs(const QString &chosen)
         say(dataFolderMessage(), Icon::None);
         return CommandResult::AskAgain;
     }
+    if (!nameFitsDerivedFiles(fileNameOf(path))) {
+        say(nameTooLongMessage(), Icon::Warning, QStringLiteral("名前を付けて保存"));
+        return CommandResult::AskAgain;
+    }
     if (path == state.BukkenFile) {
         say(QStringLiteral("同じ名前は入力できません。"), Icon::Warning, QStringLiteral("名前を付けて保存"));
         return CommandResult::AskAgain;

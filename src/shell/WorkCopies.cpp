@@ -2,7 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "db/DatabaseFiles.h"
-#include "sheets/TahiroiViewer.h"
+#include "project/ViewerCopies.h"
 #include "shell/FileRules.h"
 
 #include <QDir>
@@ -67,7 +67,7 @@ bool WorkCopies::belongsTo(const QString &workFile, const QString &bukkenFile) c
     const QString owner = ownerOf(workFile);
     if (owner.isEmpty()) {
         // A copy of the other-project viewer has no owner either, and is never anybody's work.
-        return !sheets::isViewerCopyName(fileNameOf(workFile));
+        return !project::isViewerCopyName(fileNameOf(workFile));
     }
     return owner == normalisedProjectPath(bukkenFile);
 }

@@ -2,12 +2,16 @@
 
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
+#include "shell/FileRules.h"
 #include "shell/LaterRelease.h"
 #include "shell/ProjectCommands.h"
+#include "shell/ProjectManage.h"
 #include "shell/ProjectSession.h"
+#include "shell/Repair.h"
 #include "shell/ShellState.h"
 #include "shell/WorkCopies.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -148,6 +152,52 @@ TEST_F(FilesFromElsewhereTest, TheCloseQuestionAsksTooBeforeSavingOverAnotherSav
     EXPECT_EQ(markerOf(a), 9);
     EXPECT_EQ(dialogs.texts(),
               QStringList({QStringLiteral("すべて保存しますか"), changedElsewhereQuestion(a)}));
+}
+
+} // namespace
+
+namespace {
+
+// Names whose derived files (scratch files, owner records, repair copies, their journals) would
+// pass the file system's 255 bytes are refused up front; the longest name accepted goes through
+// every file operation.
+class LongNamesTest : public ShellTree
+{
+protected:
+    const project::ProjectState &state() const { return project::projectState(); }
+    static QString longest() { return QString(68, u'築'); } // 204 bytes, 208 with ".SD3"
+    static QString tooLong() { return QString(69, u'築'); }
+};
+
+TEST_F(LongNamesTest, TooLongANameIsRefusedUpFront)
+{
+    const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
+    answer({});
+    EXPECT_EQ(CreateProject(data(tooLong())), CommandResult::AskAgain);
+    EXPECT_FALSE(CopyOrRenameProject(a, tooLong(), true));
+    EXPECT_FALSE(CopyOrRenameProject(a, tooLong(), false));
+    ASSERT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
+    EXPECT_EQ(SaveProjectAs(data(tooLong())), CommandResult::AskAgain);
+    EXPECT_EQ(dialogs.texts(), QStringList(4, nameTooLongMessage()));
+    EXPECT_EQ(QDir(data({})).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("A.SD3")});
+    EXPECT_EQ(markerOf(a), 1);
+}
+
+TEST_F(LongNamesTest, TheLongestNameGoesThroughEveryFileOperation)
+{
+    const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
+    const QString longFile = data(longest() + QStringLiteral(".SD3"));
+    ASSERT_TRUE(CopyOrRenameProject(a, longest(), true));
+    ASSERT_TRUE(CopyOrRenameProject(longFile, QStringLiteral("A"), false));
+    ASSERT_EQ(OpenProjectFromDialog(longFile), CommandResult::Done);
+    ASSERT_TRUE(exec(state().WorkFile, QStringLiteral("UPDATE \"物件概要１\" SET \"キー\"=2")));
+    EXPECT_TRUE(SaveProject());
+    EXPECT_EQ(markerOf(longFile), 2);
+    QString error;
+    EXPECT_TRUE(repairFile(longFile, temp({}), &error)) << qPrintable(error);
+    EXPECT_EQ(markerOf(longFile), 2);
+    EXPECT_EQ(SaveProjectAs(data(QStringLiteral("B"))), CommandResult::Done);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'\n'));
 }
 
 } // namespace
