@@ -186,7 +186,7 @@ const QStringList &sheetClipRowColumns()
     return columns;
 }
 
-void Index_Load(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists)
+void indexLoad(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists)
 {
     const int kind = list.kind();
     db::Recordset &rs = project.rs(kind);
@@ -229,9 +229,9 @@ void Index_Copy(SheetIndexList &list, project::ProjectDb &project, int firstRow,
 
     const QStringList &headerColumns = sheetClipHeaderColumns(kind);
     const QStringList &rowColumns = sheetClipRowColumns();
-    db::Statement head = project.cn.prepare(QStringLiteral("SELECT ") + joinedColumns(headerColumns) +
-                                            QStringLiteral(" FROM ") + db::quoteIdentifier(project::slotTable(kind)) +
-                                            QStringLiteral(" WHERE \"キー\" = ?1"));
+    db::Statement head = project.cn.prepare(
+        QStringLiteral("SELECT ") + joinedColumns(headerColumns) + QStringLiteral(" FROM ") +
+        db::quoteIdentifier(project::slotTable(kind)) + QStringLiteral(" WHERE \"キー\" = ?1"));
     db::Statement detail =
         project.cn.prepare(QStringLiteral("SELECT ") + joinedColumns(rowColumns) + QStringLiteral(" FROM ") +
                            db::quoteIdentifier(detailTable(kind)) +
@@ -261,16 +261,17 @@ void Index_Copy(SheetIndexList &list, project::ProjectDb &project, int firstRow,
         while (detail.next()) {
             QStringList row;
             for (int i = 0; i < rowColumns.size(); ++i) {
-                row << (kind == project::SlotD1 && notInLists.contains(rowColumns[i]) ? QString()
-                                                                             : detail.value(i).toString());
+                row << (kind == project::SlotD1 && notInLists.contains(rowColumns[i])
+                            ? QString()
+                            : detail.value(i).toString());
             }
             entry.rows << row;
         }
     }
 }
 
-bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists, int beforeRow,
-                      const SheetClip &clip, const ClipState &state, QString *error)
+bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists,
+                      int beforeRow, const SheetClip &clip, const ClipState &state, QString *error)
 {
     const int kind = list.kind();
     auto fail = [&](const QString &why) {
@@ -302,8 +303,8 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
 
     db::Transaction tx(project.cn);
     db::Statement head =
-        project.cn.prepare(QStringLiteral("INSERT INTO ") + db::quoteIdentifier(project::slotTable(kind)) + u'(' +
-                           joinedColumns(headInsertColumns) + QStringLiteral(") VALUES (") +
+        project.cn.prepare(QStringLiteral("INSERT INTO ") + db::quoteIdentifier(project::slotTable(kind)) +
+                           u'(' + joinedColumns(headInsertColumns) + QStringLiteral(") VALUES (") +
                            placeholders(int(headInsertColumns.size())) + u')');
     db::Statement detail =
         project.cn.prepare(QStringLiteral("INSERT INTO ") + db::quoteIdentifier(detailTable(kind)) + u'(' +
@@ -319,8 +320,9 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
         }
         const int key = Hiroi_NewKey(project, kind);
         if (key == 0) {
-            return fail(kind == project::SlotC1 ? QStringLiteral("拾いデータは9999件を超えて作成できません。")
-                                       : QStringLiteral("リストデータは9999件を超えて作成できません。"));
+            return fail(kind == project::SlotC1
+                            ? QStringLiteral("拾いデータは9999件を超えて作成できません。")
+                            : QStringLiteral("リストデータは9999件を超えて作成できません。"));
         }
         const int r = beforeRow + b;
         QVariantList values{key, r};
@@ -370,7 +372,8 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
     return true;
 }
 
-bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRow, int lastRow, QString *error)
+bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRow, int lastRow,
+                  QString *error)
 {
     const int kind = list.kind();
     if (firstRow < 1 || lastRow < firstRow) {
@@ -465,7 +468,7 @@ void Index_ClipClear(SheetClip &clip, ClipState &state)
     state.gClipRowCount = 0;
 }
 
-int Index_CancelKey(project::ProjectDb &project, int kind, int shownKey)
+int indexCancelKey(project::ProjectDb &project, int kind, int shownKey)
 {
     db::Recordset &rs = project.rs(kind);
     rs.requery();

@@ -78,7 +78,7 @@ const QStringList &sheetClipHeaderColumns(int kind);
 const QStringList &sheetClipRowColumns();
 
 // Fills the list from the header table in display order: the sheets, then IndexSpareRows empty rows.
-void Index_Load(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists);
+void indexLoad(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists);
 // True when every row of the block holds a sheet.
 bool ChkTSS_Data(const SheetIndexList &list, int firstRow, int lastRow);
 
@@ -88,8 +88,8 @@ void Index_Copy(SheetIndexList &list, project::ProjectDb &project, int firstRow,
 // Inserts the buffered sheets (when the state names the list's kind) as new sheets before the row (new keys,
 // details numbered 1..n, SEQ blank) and renumbers the list. One transaction: on failure nothing is written,
 // the list is unchanged and *error says why.
-bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists, int beforeRow,
-                      const SheetClip &clip, const ClipState &state, QString *error = nullptr);
+bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists,
+                      int beforeRow, const SheetClip &clip, const ClipState &state, QString *error = nullptr);
 // Deletes the sheets of the block with their rows, removes the block's rows and renumbers. One
 // transaction, as the insert.
 bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRow, int lastRow,
@@ -103,6 +103,6 @@ void Index_ClipClear(SheetClip &clip, ClipState &state);
 // ｷｬﾝｾﾙ of a list: when the sheet the sheet window shows no longer exists, a blank sheet is added
 // after the highest display number in use before the first free one, and its key is returned for
 // the window to show. 0 when the shown sheet still exists (or no sheet could be added).
-int Index_CancelKey(project::ProjectDb &project, int kind, int shownKey);
+int indexCancelKey(project::ProjectDb &project, int kind, int shownKey);
 
 } // namespace qmz3::sheets

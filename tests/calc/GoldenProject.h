@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProjectFixture.h"
+#include "TestProject.h"
 
 #include "db/Connection.h"
 

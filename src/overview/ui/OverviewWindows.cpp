@@ -2,14 +2,14 @@
 
 #include "common/ui/FormRegistry.h"
 #include "overview/OverviewState.h"
-#include "overview/ui/Frm_BuzaiSansyou.h"
+#include "overview/ui/BuzaiSansyouWindow.h"
 #include "overview/ui/Frm_G1.h"
 #include "overview/ui/Frm_G2.h"
 #include "overview/ui/Frm_G3.h"
-#include "overview/ui/Frm_SetsuKaiKijun.h"
+#include "overview/ui/SetsuKaiKijunWindow.h"
 #include "overview/ui/SheetPickerHooks.h"
-#include "shell/ui/MDIFrm_STMENU.h"
 #include "sheets/SheetCalculators.h"
+#include "shell/ui/MDIFrm_STMENU.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -42,7 +42,7 @@ QWidget *displayScreen(GuidedEntry::Screen screen)
         w = new Frm_G3;
         break;
     case GuidedEntry::Screen::SetsuKai:
-        w = new Frm_SetsuKaiKijun;
+        w = new SetsuKaiKijunWindow;
         break;
     default:
         return nullptr;
@@ -71,7 +71,7 @@ void connectOverviewCommands(shell::MDIFrm_STMENU &frame)
     frame.setCommand(QStringLiteral("mnu_G2"), [] { displayScreen(GuidedEntry::Screen::G2); });
     frame.setCommand(QStringLiteral("mnu_G3"), [] { displayScreen(GuidedEntry::Screen::G3); });
     frame.setCommand(QStringLiteral("mnu_KKIJYUN"), [] { displayScreen(GuidedEntry::Screen::SetsuKai); });
-    frame.setCommand(QStringLiteral("mnu_MST_SANSYOU"), [] { Frm_BuzaiSansyou::showProjectWindow(); });
+    frame.setCommand(QStringLiteral("mnu_MST_SANSYOU"), [] { BuzaiSansyouWindow::showProjectWindow(); });
     frame.setCommand(QStringLiteral("Gusset_Init"), [] { sheets::Gusset_Init(); });
     connectSheetPickers();
 }

@@ -32,19 +32,20 @@ constexpr int Twips = 15;
 
 } // namespace
 
-Frm_C1_INDEX::Frm_C1_INDEX(project::ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent)
+Frm_C1_INDEX::Frm_C1_INDEX(project::ProjectDb &project, const SheetLists &lists, IndexHost host,
+                           QWidget *parent)
     : Frm_C1_INDEX(project, lists, std::move(host), parent, project::SlotC1)
 {}
 
-Frm_C1_INDEX::Frm_C1_INDEX(project::ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent,
-                           int kind)
+Frm_C1_INDEX::Frm_C1_INDEX(project::ProjectDb &project, const SheetLists &lists, IndexHost host,
+                           QWidget *parent, int kind)
     : QDialog(parent,
               Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_project(project), m_lists(lists), m_host(std::move(host)), m_list(kind)
 {
     build();
     // Load: the sheets in display order, the shown sheet's row active.
-    Index_Load(m_list, m_project, m_lists);
+    indexLoad(m_list, m_project, m_lists);
     fillGrid();
     int row = 1;
     if (m_list.lastDataRow() > 0 && m_host.doc) {
@@ -55,7 +56,8 @@ Frm_C1_INDEX::Frm_C1_INDEX(project::ProjectDb &project, const SheetLists &lists,
 
 Frm_C1_INDEX::~Frm_C1_INDEX() = default;
 
-void Frm_C1_INDEX::Display(project::ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent)
+void Frm_C1_INDEX::Display(project::ProjectDb &project, const SheetLists &lists, IndexHost host,
+                           QWidget *parent)
 {
     Frm_C1_INDEX form(project, lists, std::move(host), parent);
     common::SetMousePos(0, 0);
@@ -228,7 +230,7 @@ void Frm_C1_INDEX::reject()
 {
     // The close box and Esc check too: the sheet window must not stay on a sheet deleted here.
     if (m_host.doc) {
-        const int key = Index_CancelKey(m_project, m_list.kind(), m_host.doc->header.lblKey.toInt());
+        const int key = indexCancelKey(m_project, m_list.kind(), m_host.doc->header.lblKey.toInt());
         if (key != 0) {
             showSheet(key, 0);
         }
