@@ -1,19 +1,21 @@
 #include "app/ShellApp.h"
 
-#include "shell/LauncherChecks.h"
-#include "shell/NotYetAvailable.h"
-#include "shell/ui/Frm_STMAIN.h"
-#include "shell/ui/Frm_filejyouhou.h"
-#include "shell/ui/MDIFrm_STMENU.h"
-
+#include "calc/SheetDocumentCalc.h"
 #include "checks/ui/ErrorWindowCommands.h"
 #include "common/ui/PlatformUi.h"
 #include "overview/OverviewState.h"
 #include "overview/ui/OverviewWindows.h"
+#include "project/ProjectDb.h"
 #include "sheets/ui/FindingJump.h"
+#include "sheets/ui/SheetHooks.h"
 #include "sheets/ui/SheetListCommands.h"
 #include "sheets/ui/SheetWindowCommands.h"
+#include "shell/LauncherChecks.h"
+#include "shell/NotYetAvailable.h"
 #include "shell/ui/CalcRunCommand.h"
+#include "shell/ui/Frm_STMAIN.h"
+#include "shell/ui/Frm_filejyouhou.h"
+#include "shell/ui/MDIFrm_STMENU.h"
 
 #include <QStringList>
 
@@ -42,6 +44,21 @@ void showLauncher()
     common::showMaximizedOnScreen(launcher);
 }
 
+void installSheetCalculation()
+{
+    sheets::sheetHooks().calcSheet = [](project::ProjectDb &project, sheets::SheetDocument &document,
+                                        const sheets::SheetLists &lists) {
+        const calc::SheetCalcResult result = calc::CalcSheetDocument(project.cn, document, lists);
+        sheets::SheetCalculation shown;
+        shown.ok = result.ok;
+        shown.error = result.error;
+        for (const calc::SheetRowResult &row : result.rows) {
+            shown.rows.append({row.touched, row.quantityRed, row.weightRed, row.stars});
+        }
+        return shown;
+    };
+}
+
 bool openProjectWindow()
 {
     auto *mdi = new shell::MDIFrm_STMENU;
@@ -60,6 +77,7 @@ bool openProjectWindow()
     sheets::installSheetListWindows(*mdi);
     checks::installErrorWindows(*mdi, [] { return overview::overviewState().GamenId; });
     sheets::installFindingJump(*mdi);
+    installSheetCalculation();
     // Until a print command exists, the run tells its end without the print question.
     shell::installCalcRun(*mdi, {}, true);
     mdi->onReturnToLauncher = [mdi] {

@@ -12,5 +12,7 @@ void showLauncher();
 bool openProjectWindow();
 // The start after the splash: the launcher, then the warnings of the start.
 void afterSplash();
+// The 計  算 button of the sheet windows runs the calculation on the shown sheet.
+void installSheetCalculation();
 
 } // namespace qmz3::app

@@ -17,6 +17,8 @@ struct ProjectState
     QString WorkFile;
     // 1 from the creation of a project until its guided overview entry is done.
     std::uint8_t NewFileFlag = 0;
+    // The file was written by a later release of the program: it is open read-only, never saved.
+    bool fromLaterRelease = false;
 };
 
 ProjectState &projectState();

@@ -9,6 +9,8 @@
 #include "sheets/SheetLists.h"
 #include "sheets/SheetNav.h"
 
+#include <QSet>
+
 namespace qmz3::sheets {
 
 using common::isNumericText;
@@ -381,6 +383,20 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
                      {key})
              .isValid()) {
         return fail(QStringLiteral("no sheet with key %1").arg(key));
+    }
+    // The detail rows are written afresh: a column this release does not know (a file of a later
+    // release) would lose its values.
+    {
+        QSet<QString> known{QStringLiteral("リンクキー"), QStringLiteral("明細キー")};
+        for (const QString &c : detailColumns()) {
+            known.insert(c.toLower());
+        }
+        for (const db::ColumnInfo &c : project.cn.columns(detailTable)) {
+            if (!known.contains(c.name.toLower())) {
+                return fail(QStringLiteral("新しいバージョンの項目（") + c.name +
+                            QStringLiteral("）があるため、この拾いは保存できません。"));
+            }
+        }
     }
     const HeaderValues header = encodeHeader(doc, lists);
     // The header and every detail row are written together or not at all.

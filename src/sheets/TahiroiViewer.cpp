@@ -2,13 +2,13 @@
 
 #include "common/Dialogs.h"
 #include "db/DatabaseFiles.h"
+#include "project/ViewerCopies.h"
 #include "sheets/SheetIndex.h"
 #include "sheets/SheetStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace qmz3::sheets {
 
@@ -32,27 +32,7 @@ bool sameFile(const QString &a, const QString &b)
     return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 
-// A name in TEMP that no file has, "<stem>~ref<n>.<ext>": never the name of a work copy, so that
-// after a crash the copy is not offered back as the work of a project of that name, and the start
-// of the program knows it for a copy to delete.
-QString freeCopyName(const QString &tempDir, const QString &chosenPath)
-{
-    const QFileInfo info(chosenPath);
-    QString candidate;
-    for (int n = 1; candidate.isEmpty() || QFileInfo::exists(candidate); ++n) {
-        candidate = tempDir + u'/' + info.completeBaseName() + QStringLiteral("~ref") + QString::number(n) +
-                    u'.' + info.suffix();
-    }
-    return candidate;
-}
-
 } // namespace
-
-bool isViewerCopyName(const QString &fileName)
-{
-    static const QRegularExpression pattern(QStringLiteral("^.*~ref[0-9]+(\\.[^.]*)?$"));
-    return pattern.match(fileName).hasMatch();
-}
 
 TahiroiViewer::~TahiroiViewer()
 {
@@ -107,7 +87,7 @@ bool TahiroiViewer::chooseFile(const QString &chosenPath, const QString &bukkenF
         return false;
     }
     // Every choice copies afresh, so a file chosen again shows what it holds now.
-    const QString copy = freeCopyName(tempDir, chosenPath);
+    const QString copy = project::freeViewerCopyPath(tempDir, chosenPath);
     // With its journal: a file killed in the middle of a write is shown as it was before it.
     QString error;
     if (!db::copyDatabase(chosenPath, copy, &error)) {

@@ -67,10 +67,6 @@ private:
 // The viewer of the running program.
 TahiroiViewer &tahiroi();
 
-// The name of a TEMP copy the viewer makes ("<stem>~ref<n>.<ext>"): such a file is never a work
-// copy, and one left by a program that ended without closing the viewer may be deleted.
-bool isViewerCopyName(const QString &fileName);
-
 // Enter in the viewer's grid: the next (or, with back, the previous) stop of a row; a move past the
 // row's end or start changes the row. Columns outside the stops keep the cursor in place.
 struct GridMove

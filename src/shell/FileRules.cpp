@@ -58,6 +58,20 @@ bool clearReadOnly(const QString &path)
     return QFile::setPermissions(path, p | QFileDevice::WriteOwner | QFileDevice::WriteUser);
 }
 
+bool nameFitsDerivedFiles(const QString &fileName)
+{
+    // The longest derived name is the journal of the scratch copy that a repair makes of its TEMP
+    // copy: "." + ".repair-<12>-" + name + ".<12>.tmp" + "-journal".
+    constexpr int longestAddition = 47;
+    constexpr int nameLimit = 255;
+    return QFile::encodeName(fileName).size() + longestAddition <= nameLimit;
+}
+
+QString nameTooLongMessage()
+{
+    return QStringLiteral("ﾌｧｲﾙ名が長すぎます。短い名前を指定してください。");
+}
+
 bool isRefusedNameChar(QChar c)
 {
     static const QString refused = QStringLiteral("\"*./:;<>?\\|");
@@ -87,7 +101,11 @@ NewName checkNewName(const QString &folder, const QString &sourceStem, const QSt
             return {NewNameCheck::BadName, {}};
         }
     }
-    return {NewNameCheck::Ok, folder + u'/' + name + (hasExtension ? QString() : QStringLiteral(".SD3"))};
+    const QString fileName = name + (hasExtension ? QString() : QStringLiteral(".SD3"));
+    if (!nameFitsDerivedFiles(fileName)) {
+        return {NewNameCheck::TooLong, {}};
+    }
+    return {NewNameCheck::Ok, folder + u'/' + fileName};
 }
 
 QString newNameMessage(NewNameCheck check)
@@ -101,6 +119,8 @@ QString newNameMessage(NewNameCheck check)
         return QStringLiteral("拡張子を<.SD3>にしてください");
     case NewNameCheck::BadName:
         return QStringLiteral("新ﾌｧｲﾙ名に使用できない文字が含まれています。");
+    case NewNameCheck::TooLong:
+        return nameTooLongMessage();
     case NewNameCheck::Ok:
         break;
     }

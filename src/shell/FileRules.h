@@ -25,6 +25,13 @@ bool isReadOnlyFile(const QString &path);
 // Gives the file write permission; false when that failed.
 bool clearReadOnly(const QString &path);
 
+// A project file name leaves room for the names the program derives from it: the scratch files of
+// a save, the work copy's owner record, the copies and scratch files of a repair, each with its
+// journal. The file system allows 255 bytes for a name.
+bool nameFitsDerivedFiles(const QString &fileName);
+// Told when a new name (copy, rename, new project, save as) is refused for its length.
+QString nameTooLongMessage();
+
 // The characters the new-name box of copy and rename discards as they are typed.
 bool isRefusedNameChar(QChar c);
 
@@ -35,6 +42,7 @@ enum class NewNameCheck {
     Same,         // "元ﾌｧｲﾙ名と新ﾌｧｲﾙ名が同じです。"
     BadExtension, // "拡張子を<.SD3>にしてください"
     BadName,      // a separator, "..", a hidden name or another refused character
+    TooLong,      // nameTooLongMessage()
 };
 struct NewName
 {

@@ -8,6 +8,7 @@
 #include "project/ProjectState.h"
 #include "shell/CreateBukkenData.h"
 #include "shell/FileRules.h"
+#include "shell/LaterRelease.h"
 #include "shell/RecentFiles.h"
 #include "shell/ShellState.h"
 #include "shell/WorkCopies.h"
@@ -42,6 +43,7 @@ WorkCopy makeWorkCopy(const QString &bukkenFile, QString &workFile, bool &freshC
     const bool dataExists = QFileInfo(bukkenFile).isFile();
     freshCopy = false;
     const QString leftover = copies.find(bukkenFile);
+    bool keepStamp = false;
     if (!leftover.isEmpty()) {
         switch (common::dialogs().yesNoCancel(leftoverQuestion(), {}, Icon::Question)) {
         case Answer::Yes:
@@ -55,6 +57,9 @@ WorkCopy makeWorkCopy(const QString &bukkenFile, QString &workFile, bool &freshC
             if (!dataExists && !db::copyDatabase(leftover, bukkenFile)) {
                 return WorkCopy::Failed;
             }
+            // The earlier work began from the DATA file as it was then; a save asks when it has
+            // been written since.
+            keepStamp = dataExists;
             break;
         case Answer::No:
             if (!dataExists) {
@@ -79,7 +84,7 @@ WorkCopy makeWorkCopy(const QString &bukkenFile, QString &workFile, bool &freshC
         freshCopy = true;
     }
     makeWritable(workFile);
-    copies.recordOwner(workFile, bukkenFile);
+    copies.recordOwner(workFile, bukkenFile, keepStamp);
     return WorkCopy::Ready;
 }
 
@@ -104,10 +109,17 @@ CommandResult openProject(const QString &bukkenFile, const QString &copyFailure,
         common::showMessage(QStringLiteral("QMZ/ST Ver2の形式ではありません。"));
         return CommandResult::Failed;
     }
+    // A file of a later release opens, but nothing is ever saved over it: this release would drop
+    // what it does not know.
+    const bool newer = isFromLaterRelease(workFile);
+    if (newer) {
+        common::showMessage(laterReleaseMessage(), Icon::Warning);
+    }
     project::ProjectState &state = project::projectState();
     state.BukkenFile = bukkenFile;
     state.WorkFile = workFile;
     state.NewFileFlag = 0;
+    state.fromLaterRelease = newer;
     return CommandResult::Done;
 }
 
@@ -167,6 +179,10 @@ CommandResult CreateProject(const QString &chosen)
         return CommandResult::AskAgain;
     }
     const QString fileName = fileNameOf(path);
+    if (!nameFitsDerivedFiles(fileName)) {
+        common::showMessage(nameTooLongMessage(), Icon::Warning);
+        return CommandResult::AskAgain;
+    }
     const WorkCopies copies(common::tempDir());
     const QString leftover = copies.find(path);
     const bool exists = QFileInfo::exists(path);
@@ -210,6 +226,7 @@ CommandResult CreateProject(const QString &chosen)
     project::ProjectState &state = project::projectState();
     state.BukkenFile = path;
     state.NewFileFlag = 1;
+    state.fromLaterRelease = false;
     return CommandResult::Done;
 }
 

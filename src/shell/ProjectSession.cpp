@@ -6,6 +6,7 @@
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
 #include "shell/FileRules.h"
+#include "shell/LaterRelease.h"
 #include "shell/RecentFiles.h"
 #include "shell/WorkCopies.h"
 
@@ -57,13 +58,37 @@ private:
     bool m_resumed = false;
 };
 
+// Whether the work copy may go over the DATA file: not over a file of a later release, not over a
+// read-only one, and over one that somebody else has written since it was taken only when the
+// user says so (otherwise the user may save under another name).
+bool mayOverwrite(const project::ProjectState &state)
+{
+    if (state.fromLaterRelease) {
+        common::showMessage(laterReleaseSaveMessage(), Icon::Warning, QStringLiteral("上書き保存"));
+        return false;
+    }
+    if (isReadOnlyFile(state.BukkenFile)) {
+        common::showMessage(readOnlyMessage(), Icon::Warning, QStringLiteral("上書き保存"));
+        return false;
+    }
+    if (WorkCopies::changedSinceTaken(state.WorkFile, state.BukkenFile)) {
+        return common::dialogs().yesNo(changedElsewhereQuestion(state.BukkenFile),
+                                       QStringLiteral("上書き保存"), Icon::Warning, Answer::No);
+    }
+    return true;
+}
+
 } // namespace
+
+QString changedElsewhereQuestion(const QString &bukkenFile)
+{
+    return bukkenFile + QStringLiteral("は、開いた後に他で更新されています。上書きしますか？");
+}
 
 bool SaveProject()
 {
     const project::ProjectState &state = project::projectState();
-    if (isReadOnlyFile(state.BukkenFile)) {
-        common::showMessage(readOnlyMessage(), Icon::Warning, QStringLiteral("上書き保存"));
+    if (!mayOverwrite(state)) {
         return false;
     }
     ConnectionPause pause;
@@ -72,6 +97,8 @@ bool SaveProject()
         saveFailed(state.BukkenFile);
         return false;
     }
+    // The DATA file now is what this work copy made it.
+    WorkCopies(common::tempDir()).recordOwner(state.WorkFile, state.BukkenFile);
     // A new project enters the recent list with its first save.
     recentFiles().AppSaveRecent(state.BukkenFile, fileNameOf(state.BukkenFile));
     return true;
@@ -80,6 +107,10 @@ bool SaveProject()
 CommandResult SaveProjectAs(const QString &chosen)
 {
     project::ProjectState &state = project::projectState();
+    if (state.fromLaterRelease) {
+        common::showMessage(laterReleaseSaveMessage(), Icon::Warning, QStringLiteral("名前を付けて保存"));
+        return CommandResult::Failed;
+    }
     QString path = chosen.trimmed();
     // A name typed without the extension gets it, as a new project does; otherwise the copy would
     // be a file that no project dialog lists.
@@ -88,6 +119,10 @@ CommandResult SaveProjectAs(const QString &chosen)
     }
     if (!IsInDataFolder(path)) {
         common::showMessage(dataFolderMessage(), Icon::None);
+        return CommandResult::AskAgain;
+    }
+    if (!nameFitsDerivedFiles(fileNameOf(path))) {
+        common::showMessage(nameTooLongMessage(), Icon::Warning, QStringLiteral("名前を付けて保存"));
         return CommandResult::AskAgain;
     }
     if (path == state.BukkenFile) {
@@ -147,8 +182,7 @@ bool QueryCloseProject(bool otherWindowsOpen)
         const Answer a = common::dialogs().yesNoCancel(QStringLiteral("すべて保存しますか"),
                                                        QStringLiteral("確認"), Icon::Question);
         if (a == Answer::Yes) {
-            if (isReadOnlyFile(state.BukkenFile)) {
-                common::showMessage(readOnlyMessage(), Icon::Warning, QStringLiteral("上書き保存"));
+            if (!mayOverwrite(state)) {
                 return false;
             }
             ConnectionPause pause;

@@ -10,6 +10,10 @@ namespace qmz3::shell {
 // connection is closed around every copy and opened again afterwards. A copy over the DATA file is
 // atomic; when it fails the project stays open on its work copy and the user is told.
 
+// Asked before a save goes over a DATA file that somebody else has written since the project was
+// opened (or last saved), for example another installation sharing the DATA folder.
+QString changedElsewhereQuestion(const QString &bukkenFile);
+
 // 上書き保存: true when the DATA file now holds the work copy.
 bool SaveProject();
 // 名前を付けて保存 with the path chosen in the save dialog. AskAgain: the dialog is to be shown

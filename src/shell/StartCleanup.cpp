@@ -2,7 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "db/DatabaseFiles.h"
-#include "sheets/TahiroiViewer.h"
+#include "project/ViewerCopies.h"
 #include "shell/Repair.h"
 #include "shell/WorkCopies.h"
 
@@ -43,7 +43,7 @@ bool isLeftInTemp(const QFileInfo &f)
     }
     // A viewer copy never has an owner record; a work copy always has one (it is written before
     // the copy), also when the project's own name looks like a viewer copy's.
-    return sheets::isViewerCopyName(name) && WorkCopies::ownerOf(f.absoluteFilePath()).isEmpty();
+    return project::isViewerCopyName(name) && WorkCopies::ownerOf(f.absoluteFilePath()).isEmpty();
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "db/DatabaseFiles.h"
-#include "sheets/TahiroiViewer.h"
+#include "project/ViewerCopies.h"
 #include "shell/FileRules.h"
 
 #include <QDir>
@@ -21,13 +21,45 @@ QString WorkCopies::recordPath(const QString &workFile)
     return workFile + QStringLiteral(".owner");
 }
 
-QString WorkCopies::ownerOf(const QString &workFile)
+namespace {
+
+// The owner record: the DATA file's path on the first line, its stamp on the second.
+QStringList recordLines(const QString &workFile)
 {
-    QFile f(recordPath(workFile));
+    QFile f(WorkCopies::recordPath(workFile));
     if (!f.open(QIODevice::ReadOnly)) {
         return {};
     }
-    return QString::fromUtf8(f.readAll()).trimmed();
+    return QString::fromUtf8(f.readAll()).split(u'\n');
+}
+
+} // namespace
+
+QString WorkCopies::ownerOf(const QString &workFile)
+{
+    return recordLines(workFile).value(0).trimmed();
+}
+
+QString WorkCopies::recordedStamp(const QString &workFile)
+{
+    return recordLines(workFile).value(1).trimmed();
+}
+
+QString WorkCopies::stampOf(const QString &file)
+{
+    const QFileInfo info(file);
+    if (!info.isFile()) {
+        return QStringLiteral("-");
+    }
+    return QString::number(info.size()) + u' ' + QString::number(info.lastModified().toMSecsSinceEpoch());
+}
+
+bool WorkCopies::changedSinceTaken(const QString &workFile, const QString &bukkenFile)
+{
+    // A DATA file that is gone has nothing to lose by a save.
+    const QString recorded = recordedStamp(workFile);
+    const QString now = stampOf(bukkenFile);
+    return !recorded.isEmpty() && now != QStringLiteral("-") && recorded != now;
 }
 
 bool WorkCopies::belongsTo(const QString &workFile, const QString &bukkenFile) const
@@ -35,7 +67,7 @@ bool WorkCopies::belongsTo(const QString &workFile, const QString &bukkenFile) c
     const QString owner = ownerOf(workFile);
     if (owner.isEmpty()) {
         // A copy of the other-project viewer has no owner either, and is never anybody's work.
-        return !sheets::isViewerCopyName(fileNameOf(workFile));
+        return !project::isViewerCopyName(fileNameOf(workFile));
     }
     return owner == normalisedProjectPath(bukkenFile);
 }
@@ -78,15 +110,21 @@ QString WorkCopies::pathFor(const QString &bukkenFile) const
     }
 }
 
-bool WorkCopies::recordOwner(const QString &workFile, const QString &bukkenFile) const
+bool WorkCopies::recordOwner(const QString &workFile, const QString &bukkenFile, bool keepStamp) const
 {
+    QString stamp = keepStamp && ownerOf(workFile) == normalisedProjectPath(bukkenFile)
+                        ? recordedStamp(workFile)
+                        : QString();
+    if (stamp.isEmpty()) {
+        stamp = stampOf(bukkenFile);
+    }
     const QString record = recordPath(workFile);
     const QString scratch = common::scratchPathFor(record);
     QFile f(scratch);
     if (!f.open(QIODevice::WriteOnly)) {
         return false;
     }
-    f.write(normalisedProjectPath(bukkenFile).toUtf8());
+    f.write((normalisedProjectPath(bukkenFile) + u'\n' + stamp).toUtf8());
     f.close();
     return common::replaceWithScratch(scratch, record);
 }

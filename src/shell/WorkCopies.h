@@ -20,10 +20,20 @@ public:
     // already this project's, otherwise the first free "<stem>~<n>.SD3".
     QString pathFor(const QString &bukkenFile) const;
 
-    // Notes that workFile belongs to bukkenFile.
-    bool recordOwner(const QString &workFile, const QString &bukkenFile) const;
+    // Notes that workFile belongs to bukkenFile, and how the DATA file looks now (stampOf), so that
+    // a save can tell whether somebody else wrote it since. keepStamp: a leftover taken back keeps
+    // the look of the DATA file from when its work began.
+    bool recordOwner(const QString &workFile, const QString &bukkenFile, bool keepStamp = false) const;
     // The DATA file recorded for a work copy; empty when there is no record.
     static QString ownerOf(const QString &workFile);
+    // The DATA file's look as recorded with the owner; empty when the record has none (an older
+    // release wrote it).
+    static QString recordedStamp(const QString &workFile);
+    // A file's size and time of last change, "-" when it does not exist.
+    static QString stampOf(const QString &file);
+    // The DATA file has been written by somebody else (another installation sharing the DATA
+    // folder) since the work copy was taken from it or last saved to it. False when it is gone.
+    static bool changedSinceTaken(const QString &workFile, const QString &bukkenFile);
     // Deletes a work copy and its record; false when the work copy could not be deleted.
     static bool remove(const QString &workFile);
     // Renames a work copy (and its record) within TEMP; false when the rename failed.

@@ -1,4 +1,4 @@
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include "checks/ErrorListData.h"
 #include "checks/FindingLocation.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 #include "checks/CheckTypes.h"
 #include "checks/CodeText.h"
 #include "checks/MasterLookup.h"

@@ -1,6 +1,6 @@
 #include "checks/HeaderChecks.h"
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include "calc/CalcMain.h"
 #include "checks/InputCheck.h"

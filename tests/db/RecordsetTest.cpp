@@ -246,9 +246,12 @@ TEST(Compact, CompactsInPlaceAndKeepsRows)
         Connection c;
         ASSERT_TRUE(c.open(path, Connection::Mode::Create));
         ASSERT_TRUE(c.exec(QStringLiteral("CREATE TABLE t (v TEXT)")));
+        // One transaction: a commit per row would wait for the disk two thousand times.
+        Transaction rows(c);
         for (int i = 0; i < 2000; ++i) {
             c.exec(QStringLiteral("INSERT INTO t VALUES (?)"), {QString(200, u'x')});
         }
+        ASSERT_TRUE(rows.commit());
         c.exec(QStringLiteral("DELETE FROM t WHERE rowid > 10"));
     }
     const qint64 before = QFileInfo(path).size();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sheets/ProjectFixture.h"
+#include "support/ProjectFixture.h"
 
 namespace qmz3::test {
 

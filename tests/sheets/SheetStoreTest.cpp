@@ -1,4 +1,4 @@
-#include "ProjectFixture.h"
+#include "support/ProjectFixture.h"
 
 #include "sheets/SheetCells.h"
 #include "sheets/SheetLists.h"
@@ -218,6 +218,25 @@ TEST_F(SheetStoreTest, FailedDetailInsertLeavesTheSheetAsItWas)
               QStringLiteral("OLD       "));
     EXPECT_EQ(detailKeys(1), QStringLiteral("1"));
     EXPECT_EQ(m_doc.cell(2, 4), QStringLiteral("L ")) << "the grid keeps the user's rows";
+}
+
+TEST_F(SheetStoreTest, AColumnOfALaterReleaseIsNeverDroppedBySaving)
+{
+    test::ScriptedDialogs dialogs;
+    Hiroi_First(m_doc, m_project, m_lists);
+    m_doc.header.imKigou = QStringLiteral("C1");
+    m_doc.setCell(1, 4, QStringLiteral("H "));
+    ASSERT_TRUE(Hiroi_Commit(m_doc, m_project, m_lists, 2));
+    exec(QStringLiteral("ALTER TABLE \"拾い（Ｃ９）\" ADD COLUMN \"新項目\" TEXT"));
+    exec(QStringLiteral("UPDATE \"拾い（Ｃ９）\" SET \"新項目\" = 'later'"));
+    m_doc.setCell(2, 4, QStringLiteral("L "));
+    EXPECT_FALSE(Hiroi_Commit(m_doc, m_project, m_lists, 2)) << "the user stays on the sheet";
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{
+                  QStringLiteral("新しいバージョンの項目（新項目）があるため、この拾いは保存できません。")});
+    EXPECT_EQ(m_project.cn.scalar(QStringLiteral("SELECT group_concat(\"新項目\") FROM \"拾い（Ｃ９）\"")),
+              QVariant(QStringLiteral("later")));
+    EXPECT_EQ(detailKeys(1), QStringLiteral("1"));
 }
 
 TEST_F(SheetStoreTest, DisplayOrderAndKeys)

@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
 #include "common/Paths.h"
 #include "project/ProjectDb.h"

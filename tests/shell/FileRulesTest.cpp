@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
 #include "shell/FileRules.h"
 #include "shell/RecentFiles.h"
@@ -69,6 +69,22 @@ TEST(NewNameCheck, TypedAndPastedNames)
         EXPECT_EQ(n.check, c.check) << c.typed;
         EXPECT_EQ(n.path, QString::fromUtf8(c.path)) << c.typed;
     }
+    // A name leaves room for the files derived from it: 208 bytes with the extension at most.
+    const struct
+    {
+        QString typed;
+        NewNameCheck check;
+    } lengths[] = {
+        {QString(204, u'B'), NewNameCheck::Ok},
+        {QString(205, u'B'), NewNameCheck::TooLong},
+        {QString(68, u'築'), NewNameCheck::Ok}, // three bytes each
+        {QString(69, u'築'), NewNameCheck::TooLong},
+        {QString(69, u'築') + QStringLiteral(".SD3"), NewNameCheck::TooLong},
+    };
+    for (const auto &c : lengths) {
+        EXPECT_EQ(checkNewName(folder, QStringLiteral("A"), c.typed).check, c.check) << c.typed.size();
+    }
+    EXPECT_EQ(newNameMessage(NewNameCheck::TooLong), nameTooLongMessage());
     for (const QChar c : QStringLiteral("\"*./:;<>?\\|")) {
         EXPECT_TRUE(isRefusedNameChar(c)) << QString(c).toStdString();
     }

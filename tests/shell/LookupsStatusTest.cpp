@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"

@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
 #include "db/Connection.h"
 #include "project/ProjectState.h"

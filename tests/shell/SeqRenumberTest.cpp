@@ -1,4 +1,4 @@
-#include "../sheets/ProjectFixture.h"
+#include "support/ProjectFixture.h"
 
 #include "common/Progress.h"
 #include "shell/SeqRenumber.h"

@@ -3,8 +3,8 @@
 #include "checks/ui/Frm_ErrorList.h"
 #include "checks/ui/Frm_ErrorTan.h"
 #include "common/ui/FormRegistry.h"
+#include "common/ui/MdiFrame.h"
 #include "project/ProjectDb.h"
-#include "shell/ui/MDIFrm_STMENU.h"
 
 namespace qmz3::checks {
 
@@ -22,23 +22,23 @@ void closeLoaded(const QString &name)
 
 } // namespace
 
-void installErrorWindows(shell::MDIFrm_STMENU &mdi, std::function<QString()> gamenId)
+void installErrorWindows(common::MdiFrame &mdi, std::function<QString()> gamenId)
 {
-    shell::MDIFrm_STMENU *frame = &mdi;
+    common::MdiFrame *frame = &mdi;
     mdi.setCommand(u"mnu_ErrList"_s, [frame, gamenId] {
         closeLoaded(u"Frm_ErrorList"_s);
         Frm_ErrorList *form =
             Frm_ErrorList::Display(project::bukken().cn, gamenId ? gamenId() : QString(), QString(), frame);
         if (form) {
             QObject::connect(form, &Frm_ErrorList::menuStateChanged, frame,
-                             &shell::MDIFrm_STMENU::SetMdiMenuState);
+                             &common::MdiFrame::SetMdiMenuState);
         }
     });
     mdi.setCommand(u"mnu_ErrTanjyuu"_s, [frame] {
         closeLoaded(u"Frm_ErrorTan"_s);
         Frm_ErrorTan *form = Frm_ErrorTan::Display(project::bukken().cn, frame);
         QObject::connect(form, &Frm_ErrorTan::menuStateChanged, frame,
-                         &shell::MDIFrm_STMENU::SetMdiMenuState);
+                         &common::MdiFrame::SetMdiMenuState);
     });
 }
 

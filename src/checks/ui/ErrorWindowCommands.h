@@ -4,8 +4,8 @@
 
 #include <functional>
 
-namespace qmz3::shell {
-class MDIFrm_STMENU;
+namespace qmz3::common {
+class MdiFrame;
 }
 
 namespace qmz3::checks {
@@ -13,6 +13,6 @@ namespace qmz3::checks {
 // Connects the MDI menu items ｴﾗｰﾘｽﾄ表示 (and the ｴﾗｰ button) and 単重ｴﾗｰ表示 to the error
 // windows on the open project, and their activation and closing to the menu rules. gamenId
 // answers the id of the screen last shown; the error list opens on its group.
-void installErrorWindows(shell::MDIFrm_STMENU &mdi, std::function<QString()> gamenId = {});
+void installErrorWindows(common::MdiFrame &mdi, std::function<QString()> gamenId = {});
 
 } // namespace qmz3::checks

@@ -2,13 +2,13 @@
 
 #include "common/Paths.h"
 #include "common/ui/FormRegistry.h"
+#include "common/ui/MdiFrame.h"
 #include "common/ui/PlatformUi.h"
 #include "overview/BuzaiRefData.h"
 #include "overview/BuzaiTransfer.h"
 #include "overview/OverviewState.h"
 #include "overview/ui/SheetTarget.h"
 #include "project/ProjectState.h"
-#include "shell/ui/MDIFrm_STMENU.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -318,7 +318,7 @@ void BuzaiSansyouWindow::closeEvent(QCloseEvent *event)
 {
     QDialog::closeEvent(event);
     if (!m_master) {
-        if (auto *frame = shell::MDIFrm_STMENU::instance()) {
+        if (auto *frame = common::MdiFrame::instance()) {
             frame->SetMdiMenuState(objectName(), 1);
         }
     }
@@ -328,7 +328,7 @@ void BuzaiSansyouWindow::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
     if (!m_master && event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        if (auto *frame = shell::MDIFrm_STMENU::instance()) {
+        if (auto *frame = common::MdiFrame::instance()) {
             frame->SetMdiMenuState(objectName(), 0);
         }
     }

@@ -1,7 +1,7 @@
 #include "overview/ui/OverviewScreen.h"
 
+#include "common/ui/MdiFrame.h"
 #include "overview/ui/OverviewWindows.h"
-#include "shell/ui/MDIFrm_STMENU.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -33,7 +33,7 @@ OverviewScreen::OverviewScreen(GuidedEntry::Screen screen, const QString &captio
 void OverviewScreen::activated()
 {
     GuidedEntry::activated(m_screen);
-    if (auto *frame = shell::MDIFrm_STMENU::instance()) {
+    if (auto *frame = common::MdiFrame::instance()) {
         frame->SetMdiMenuState(objectName(), 0);
         frame->StatusBarDsp(0);
     }
@@ -106,7 +106,7 @@ void OverviewScreen::closeEvent(QCloseEvent *event)
         event->ignore();
         // The frame hears of a close before the screen refuses it; tell it again that the screen
         // is still here, after its own report.
-        if (auto *frame = shell::MDIFrm_STMENU::instance()) {
+        if (auto *frame = common::MdiFrame::instance()) {
             const QString name = objectName();
             QMetaObject::invokeMethod(
                 frame, [frame, name] { frame->SetMdiMenuState(name, 0); }, Qt::QueuedConnection);
@@ -114,7 +114,7 @@ void OverviewScreen::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
-    if (auto *frame = shell::MDIFrm_STMENU::instance()) {
+    if (auto *frame = common::MdiFrame::instance()) {
         frame->StatusBarDsp(0);
         frame->SetMdiMenuState(objectName(), 1);
     }

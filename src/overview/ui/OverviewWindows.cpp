@@ -1,6 +1,7 @@
 #include "overview/ui/OverviewWindows.h"
 
 #include "common/ui/FormRegistry.h"
+#include "common/ui/MdiFrame.h"
 #include "overview/OverviewState.h"
 #include "overview/ui/BuzaiSansyouWindow.h"
 #include "overview/ui/Frm_G1.h"
@@ -47,7 +48,7 @@ QWidget *displayScreen(GuidedEntry::Screen screen)
     default:
         return nullptr;
     }
-    if (auto *frame = shell::MDIFrm_STMENU::instance()) {
+    if (auto *frame = common::MdiFrame::instance()) {
         QMdiSubWindow *sub = frame->addChild(w);
         QObject::connect(frame->mdiArea(), &QMdiArea::subWindowActivated, w, [w, sub](QMdiSubWindow *active) {
             if (active == sub) {
@@ -65,7 +66,7 @@ QWidget *displayScreen(GuidedEntry::Screen screen)
     return w;
 }
 
-void connectOverviewCommands(shell::MDIFrm_STMENU &frame)
+void connectOverviewCommands(common::MdiFrame &frame)
 {
     frame.setCommand(QStringLiteral("mnu_G1"), [] { displayScreen(GuidedEntry::Screen::G1); });
     frame.setCommand(QStringLiteral("mnu_G2"), [] { displayScreen(GuidedEntry::Screen::G2); });

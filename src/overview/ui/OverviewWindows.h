@@ -4,8 +4,8 @@
 
 class QWidget;
 
-namespace qmz3::shell {
-class MDIFrm_STMENU;
+namespace qmz3::common {
+class MdiFrame;
 }
 
 namespace qmz3::overview::ui {
@@ -17,6 +17,6 @@ QWidget *displayScreen(GuidedEntry::Screen screen);
 
 // Connects the MDI frame's overview commands (概要 menu and buttons, 部材ﾏｽﾀｰ参照, the reset of
 // the gusset settings) to this subsystem's windows, and the sheet windows' picker hooks.
-void connectOverviewCommands(shell::MDIFrm_STMENU &frame);
+void connectOverviewCommands(common::MdiFrame &frame);
 
 } // namespace qmz3::overview::ui

@@ -1,12 +1,12 @@
 #include "overview/ui/SetsuKaiKijunWindow.h"
 
 #include "common/Dialogs.h"
+#include "common/ui/MdiFrame.h"
 #include "overview/ui/OverviewWindows.h"
 #include "overview/ui/SetsuKaiModel.h"
 #include "project/ProjectDb.h"
 #include "sheets/GridClip.h"
 #include "sheets/SheetClipboard.h"
-#include "shell/ui/MDIFrm_STMENU.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -138,7 +138,7 @@ SetsuKaiKijunWindow::SetsuKaiKijunWindow(QWidget *parent)
         a->setObjectName(QString::fromLatin1(s.name));
         const QString command = QString::fromLatin1(s.command);
         connect(a, &QAction::triggered, this, [command] {
-            if (auto *frame = shell::MDIFrm_STMENU::instance()) {
+            if (auto *frame = common::MdiFrame::instance()) {
                 frame->trigger(command);
             }
         });
@@ -154,7 +154,7 @@ SetsuKaiKijunWindow::SetsuKaiKijunWindow(QWidget *parent)
         a->setObjectName(QStringLiteral("mnu_Window_Sub(%1)").arg(i));
         const QString command = QString::fromLatin1(arrange[i]);
         connect(a, &QAction::triggered, this, [command] {
-            if (auto *frame = shell::MDIFrm_STMENU::instance()) {
+            if (auto *frame = common::MdiFrame::instance()) {
                 frame->trigger(command);
             }
         });
@@ -205,8 +205,8 @@ SetsuKaiKijunWindow::SetsuKaiKijunWindow(QWidget *parent)
     layout->addWidget(close, 0, Qt::AlignRight);
 
     // The frame switches this window's own menus with its menu rules (off while a modal run works).
-    if (auto *frame = shell::MDIFrm_STMENU::instance()) {
-        connect(frame, &shell::MDIFrm_STMENU::childMenusChanged, this,
+    if (auto *frame = common::MdiFrame::instance()) {
+        connect(frame, &common::MdiFrame::childMenusChanged, this,
                 [this, bar](const QString &name, bool enabled) {
                     if (name == objectName()) {
                         bar->setEnabled(enabled);

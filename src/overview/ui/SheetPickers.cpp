@@ -1,6 +1,7 @@
 #include "overview/ui/SheetPickers.h"
 
 #include "common/ui/PlatformUi.h"
+#include "common/ui/ToolFormTopMost.h"
 #include "overview/ShapePicker.h"
 #include "overview/ui/BunruiDialog.h"
 #include "overview/ui/BuzaiSansyouWindow.h"
@@ -8,7 +9,6 @@
 #include "overview/ui/ShapePickerWindow.h"
 #include "sheets/SheetCalculators.h"
 #include "sheets/SheetDocument.h"
-#include "shell/ui/ToolFormTopMost.h"
 
 namespace qmz3::overview::ui {
 
@@ -21,9 +21,9 @@ struct ModalGuard
     ModalGuard()
     {
         common::SetMousePos(0, 0);
-        shell::ToolFormTopMost(1);
+        common::ToolFormTopMost(1);
     }
-    ~ModalGuard() { shell::ToolFormTopMost(0); }
+    ~ModalGuard() { common::ToolFormTopMost(0); }
 };
 
 } // namespace

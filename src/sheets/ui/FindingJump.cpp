@@ -2,6 +2,7 @@
 
 #include "checks/FindingLocation.h"
 #include "checks/ui/Frm_ErrorList.h"
+#include "common/ui/MdiFrame.h"
 #include "project/ProjectDb.h"
 #include "sheets/SheetNav.h"
 #include "sheets/SheetStore.h"
@@ -10,7 +11,6 @@
 #include "sheets/ui/Frm_D1B.h"
 #include "sheets/ui/SheetGrid.h"
 #include "sheets/ui/SheetGridModel.h"
-#include "shell/ui/MDIFrm_STMENU.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,7 +22,7 @@ namespace {
 
 // The window of the kind, opened when it is not loaded; opened tells which happened.
 template <typename Window>
-SheetWindow *bringForward(shell::MDIFrm_STMENU &mdi, Window *existing, bool &opened)
+SheetWindow *bringForward(common::MdiFrame &mdi, Window *existing, bool &opened)
 {
     Window *w = existing;
     opened = !w;
@@ -62,7 +62,7 @@ int rowWithSeq(const SheetDocument &doc, const QString &seq)
 
 } // namespace
 
-SheetWindow *showFinding(shell::MDIFrm_STMENU &mdi, const checks::FindingLocation &where)
+SheetWindow *showFinding(common::MdiFrame &mdi, const checks::FindingLocation &where)
 {
     using Sheet = checks::FindingLocation::Sheet;
     if (where.sheet == Sheet::None) {
@@ -104,10 +104,10 @@ SheetWindow *showFinding(shell::MDIFrm_STMENU &mdi, const checks::FindingLocatio
     return w;
 }
 
-void installFindingJump(shell::MDIFrm_STMENU &mdi)
+void installFindingJump(common::MdiFrame &mdi)
 {
     // The error list outlives no frame, but the hook is global: a closed frame leaves it inert.
-    QPointer<shell::MDIFrm_STMENU> frame(&mdi);
+    QPointer<common::MdiFrame> frame(&mdi);
     checks::Frm_ErrorList::setSheetJump([frame](const QString &kbn, const QString &seq) {
         if (frame) {
             showFinding(*frame, checks::locateFinding(project::bukken().cn, kbn, seq));

@@ -1,7 +1,7 @@
 #pragma once
 
-namespace qmz3::shell {
-class MDIFrm_STMENU;
+namespace qmz3::common {
+class MdiFrame;
 }
 
 namespace qmz3::checks {
@@ -18,10 +18,10 @@ class SheetWindow;
 // history, and for a member row makes that row (column 2) the active cell at the top of the grid.
 // A finding no sheet holds leaves the window on what it shows. Returns the window, or null when
 // the location names no sheet.
-SheetWindow *showFinding(shell::MDIFrm_STMENU &mdi, const checks::FindingLocation &where);
+SheetWindow *showFinding(common::MdiFrame &mdi, const checks::FindingLocation &where);
 
 // Connects the error list's double click on a take-off or reference-list finding to showFinding
 // in this frame.
-void installFindingJump(shell::MDIFrm_STMENU &mdi);
+void installFindingJump(common::MdiFrame &mdi);
 
 } // namespace qmz3::sheets

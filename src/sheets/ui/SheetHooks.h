@@ -2,14 +2,36 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 
 class QWidget;
 
+namespace qmz3::project {
+class ProjectDb;
+}
+
 namespace qmz3::sheets {
 
+class SheetDocument;
 class SheetWindow;
+struct SheetLists;
+
+// How the 計  算 button marks a calculated grid row.
+struct CalculatedRow
+{
+    bool touched = false; // false: the row's result cells stay as they were
+    bool quantityRed = false, weightRed = false; // colours of columns 36 and 38
+    bool stars = false;   // every cell shows stars, all black
+};
+
+struct SheetCalculation
+{
+    bool ok = true;
+    QString error;
+    QVector<CalculatedRow> rows; // one per grid row
+};
 
 // What the sheet windows need from windows that other parts of the program provide. Each hook is
 // empty until its provider connects it; the sheet windows then leave the command out.
@@ -24,8 +46,12 @@ struct SheetHooks
     // "mnu_UDTILE", "mnu_LRTILE", "mnu_CASCADE".
     std::function<void(const QString &command)> menuCommand;
 
-    // Replaces the window's own calculation of the shown sheet (detail slot 2 or 5) when set.
-    std::function<void(SheetWindow *window, int detailSlot)> calcSheet;
+    // The calculation of the shown sheet as it stands on screen (unsaved edits included; nothing
+    // is stored): writes the result columns and totals into the document. The calculation
+    // provides it; without it the button only switches the grid to the result mode.
+    std::function<SheetCalculation(project::ProjectDb &project, SheetDocument &document,
+                                   const SheetLists &lists)>
+        calcSheet;
 
     // Pickers. The member reference window (modeless) writes back through Buzai_SetRow.
     std::function<void(SheetWindow *window)> memberReference;

@@ -1,6 +1,7 @@
 #include "sheets/ui/SheetListCommands.h"
 
 #include "common/ui/FormRegistry.h"
+#include "common/ui/MdiFrame.h"
 #include "project/ProjectDb.h"
 #include "sheets/MemberSearch.h"
 #include "sheets/SheetLists.h"
@@ -13,7 +14,6 @@
 #include "sheets/ui/Frm_部材検索置換.h"
 #include "sheets/ui/SheetGrid.h"
 #include "sheets/ui/SheetHooks.h"
-#include "shell/ui/MDIFrm_STMENU.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -25,7 +25,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The take-off window as the frame opens it: once, as an MDI child, in front.
-Frm_C1B *showTakeOffWindow(shell::MDIFrm_STMENU *frame)
+Frm_C1B *showTakeOffWindow(common::MdiFrame *frame)
 {
     Frm_C1B *w = Frm_C1B::ActiveC1B();
     if (!w) {
@@ -43,14 +43,14 @@ Frm_C1B *showTakeOffWindow(shell::MDIFrm_STMENU *frame)
 
 } // namespace
 
-void installSheetListWindows(shell::MDIFrm_STMENU &mdi)
+void installSheetListWindows(common::MdiFrame &mdi)
 {
     searchCriteria() = SearchCriteria();
     TakeOffWindowLink &link = takeOffWindowLink();
     if (!link.referenceWindowLoaded) {
         link.referenceWindowLoaded = [] { return common::Form_IsLoaded(u"Frm_部材参照"_s); };
     }
-    shell::MDIFrm_STMENU *frame = &mdi;
+    common::MdiFrame *frame = &mdi;
     // The sheet windows' 拾い一覧 / リスト一覧 and 他拾い参照 buttons; the window has committed its
     // sheet before and shows whatever the list left in its document after.
     SheetHooks &hooks = sheetHooks();

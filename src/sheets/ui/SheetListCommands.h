@@ -1,7 +1,7 @@
 #pragma once
 
-namespace qmz3::shell {
-class MDIFrm_STMENU;
+namespace qmz3::common {
+class MdiFrame;
 }
 
 namespace qmz3::sheets {
@@ -10,6 +10,6 @@ namespace qmz3::sheets {
 // (the criteria are emptied, as every load of the editing window does), the sheet windows' list
 // buttons (拾い一覧 / リスト一覧) and 他拾い参照, and the search's way into the take-off window.
 // Called after installSheetWindows, whose "C9 拾い" opens the take-off window for a jump.
-void installSheetListWindows(shell::MDIFrm_STMENU &mdi);
+void installSheetListWindows(common::MdiFrame &mdi);
 
 } // namespace qmz3::sheets

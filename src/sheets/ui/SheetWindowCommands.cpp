@@ -1,9 +1,9 @@
 #include "sheets/ui/SheetWindowCommands.h"
 
+#include "common/ui/MdiFrame.h"
 #include "sheets/ui/Frm_C1B.h"
 #include "sheets/ui/Frm_D1B.h"
 #include "sheets/ui/SheetHooks.h"
-#include "shell/ui/MDIFrm_STMENU.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -13,7 +13,7 @@ namespace qmz3::sheets {
 namespace {
 
 // The window exists at most once: a second command brings it forward and restarts its history.
-template <typename Window> void openSheetWindow(shell::MDIFrm_STMENU *mdi, Window *existing)
+template <typename Window> void openSheetWindow(common::MdiFrame *mdi, Window *existing)
 {
     Window *w = existing;
     if (!w) {
@@ -30,9 +30,9 @@ template <typename Window> void openSheetWindow(shell::MDIFrm_STMENU *mdi, Windo
 
 } // namespace
 
-void installSheetWindows(shell::MDIFrm_STMENU &mdi)
+void installSheetWindows(common::MdiFrame &mdi)
 {
-    shell::MDIFrm_STMENU *frame = &mdi;
+    common::MdiFrame *frame = &mdi;
     mdi.setCommand(QStringLiteral("mnu_C1"), [frame] { openSheetWindow(frame, Frm_C1B::ActiveC1B()); });
     mdi.setCommand(QStringLiteral("mnu_D1"), [frame] { openSheetWindow(frame, Frm_D1B::ActiveD1B()); });
 
@@ -47,7 +47,7 @@ void installSheetWindows(shell::MDIFrm_STMENU &mdi)
             sheetHooks().StatusBarDsp(w->statusBarKind());
         }
     });
-    QObject::connect(frame, &shell::MDIFrm_STMENU::childMenusChanged, frame,
+    QObject::connect(frame, &common::MdiFrame::childMenusChanged, frame,
                      [](const QString &name, bool enabled) {
                          SheetWindow *w = nullptr;
                          if (name == QStringLiteral("Frm_C1B")) {

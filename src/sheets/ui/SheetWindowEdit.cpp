@@ -1,8 +1,6 @@
 #include "sheets/ui/SheetWindow.h"
 
-#include "calc/SheetDocumentCalc.h"
 #include "common/Dialogs.h"
-#include "overview/OverviewState.h"
 #include "project/ProjectDb.h"
 #include "sheets/SeqSearch.h"
 #include "sheets/SheetCells.h"
@@ -191,12 +189,10 @@ void SheetWindow::cmdClc_Click()
     controlsToHeader();
     BusyGrid busy(m_grid);
     SS_InputMode(3);
-    if (sheetHooks().calcSheet) {
-        sheetHooks().calcSheet(this, m_doc.detailSlot());
+    if (!sheetHooks().calcSheet) {
         return;
     }
-    // The shown sheet as it stands on screen, unsaved edits included; nothing is stored.
-    const calc::SheetCalcResult result = calc::CalcSheetDocument(m_project.cn, m_doc, m_lists);
+    const SheetCalculation result = sheetHooks().calcSheet(m_project, m_doc, m_lists);
     if (!result.ok) {
         if (!result.error.isEmpty()) {
             common::dialogs().error(result.error);
@@ -207,7 +203,7 @@ void SheetWindow::cmdClc_Click()
     model->clearCellColors();
     const QColor red(Qt::red);
     for (int r = 1; r <= result.rows.size(); ++r) {
-        const calc::SheetRowResult &row = result.rows[r - 1];
+        const CalculatedRow &row = result.rows[r - 1];
         if (!row.touched) {
             continue;
         }

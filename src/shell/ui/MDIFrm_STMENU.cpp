@@ -30,8 +30,6 @@ namespace qmz3::shell {
 
 namespace {
 
-MDIFrm_STMENU *g_instance = nullptr;
-
 using Icon = common::Dialogs::Icon;
 using Buttons = common::Dialogs::Buttons;
 using Answer = common::Dialogs::Answer;
@@ -64,11 +62,10 @@ common::Dialogs::FileDialogRequest projectFileRequest(const QString &title)
 
 } // namespace
 
-MDIFrm_STMENU::MDIFrm_STMENU(QWidget *parent) : QMainWindow(parent)
+MDIFrm_STMENU::MDIFrm_STMENU(QWidget *parent) : MdiFrame(parent)
 {
     setObjectName(QStringLiteral("MDIFrm_STMENU"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    g_instance = this;
 
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("mdiArea"));
@@ -93,14 +90,11 @@ MDIFrm_STMENU::~MDIFrm_STMENU()
     // The children go first, while this window's members still exist for their closing reports.
     delete m_area;
     m_area = nullptr;
-    if (g_instance == this) {
-        g_instance = nullptr;
-    }
 }
 
 MDIFrm_STMENU *MDIFrm_STMENU::instance()
 {
-    return g_instance;
+    return qobject_cast<MDIFrm_STMENU *>(MdiFrame::instance());
 }
 
 void MDIFrm_STMENU::buildMenus()

@@ -2,8 +2,9 @@
 
 #include "shell/MenuRules.h"
 
+#include "common/ui/MdiFrame.h"
+
 #include <QHash>
-#include <QMainWindow>
 #include <QPointer>
 
 #include <cstdint>
@@ -22,7 +23,7 @@ namespace qmz3::shell {
 // The main window while a project is open: an MDI frame whose menus and toolbar reach every
 // editing function of the project. The windows of the editing subsystems are connected through
 // setCommand(); an item whose window is not connected is present and follows the menu rules.
-class MDIFrm_STMENU : public QMainWindow
+class MDIFrm_STMENU : public common::MdiFrame
 {
     Q_OBJECT
 
@@ -37,25 +38,25 @@ public:
     // False when the project could not be opened (then the window is not shown).
     bool loadProject();
 
-    QMdiArea *mdiArea() const { return m_area; }
+    QMdiArea *mdiArea() const override { return m_area; }
     // Adds an editing window as an MDI child; its object name is the window's name.
-    QMdiSubWindow *addChild(QWidget *child);
+    QMdiSubWindow *addChild(QWidget *child) override;
     // The object name of the active child window, empty when there is none.
     QString activeChildName() const;
 
     // Runs a menu command by the item's name ("mnu_G1", "mnu_C1", ... or a button "Command13").
-    void trigger(const QString &itemName);
+    void trigger(const QString &itemName) override;
     // Connects the handler of a menu item or button to the window that later work provides.
-    void setCommand(const QString &itemName, std::function<void()> handler);
+    void setCommand(const QString &itemName, std::function<void()> handler) override;
 
     // The menu rules, called by the reporting windows on activation (0) and closing (1).
-    void SetMdiMenuState(const QString &windowName, int mode);
+    void SetMdiMenuState(const QString &windowName, int mode) override;
     void SetAllMdiMenus(int flag);
     const MdiMenuState &menuState() const { return m_menuState; }
     bool isControlEnabled(const QString &name) const;
 
     // Function-key hints of the sheet windows: 4 take-off, 5 reference list, anything else none.
-    void StatusBarDsp(int flag);
+    void StatusBarDsp(int flag) override;
     void StatusBarInit();
     QStringList statusTexts() const;
 
@@ -65,10 +66,6 @@ public:
     std::function<void()> onReturnToLauncher;
     // Runs the calculation (mode 0 with the input check, 1 without).
     std::function<void(int mode)> runCalculation;
-
-Q_SIGNALS:
-    // The own menus of a sheet or node/floor window are to be enabled or disabled.
-    void childMenusChanged(const QString &windowName, bool enabled);
 
 public Q_SLOTS:
     void mnu_UPDATE_Click();

@@ -1,0 +1,86 @@
+#include "shell/LaterRelease.h"
+
+#include "common/Paths.h"
+#include "db/Connection.h"
+#include "db/Statement.h"
+#include "shell/ShellState.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+
+namespace qmz3::shell {
+
+namespace {
+
+using Version = std::array<int, 3>;
+
+// The latest version in the バージョン row: the one that made the file or the last that ran on it.
+Version latestVersion(db::Connection &c)
+{
+    Version latest{0, 0, 0};
+    db::Statement st = c.prepare(QStringLiteral(
+        "SELECT \"作成メジャー\", \"作成マイナ\", \"作成リビジョン\", \"運用メジャー\", \"運用マイナ\", "
+        "\"運用リビジョン\" FROM \"バージョン\""));
+    while (st.next()) {
+        const Version made{st.value(0).toInt(), st.value(1).toInt(), st.value(2).toInt()};
+        const Version used{st.value(3).toInt(), st.value(4).toInt(), st.value(5).toInt()};
+        latest = std::max({latest, made, used});
+    }
+    return latest;
+}
+
+QSet<QString> columnNames(const db::Connection &c, const QString &table)
+{
+    QSet<QString> names;
+    for (const db::ColumnInfo &col : c.columns(table)) {
+        names.insert(col.name.toLower());
+    }
+    return names;
+}
+
+bool hasUnknownSheetColumns(const db::Connection &project)
+{
+    db::Connection templ;
+    if (!templ.open(common::mstFile(QStringLiteral("鉄骨空ＤＢ.SD3")), db::Connection::Mode::ReadOnly)) {
+        return false; // nothing to compare with; the template's absence is reported elsewhere
+    }
+    for (const char16_t *table :
+         {u"拾い（Ｃ１）", u"拾い（Ｃ９）", u"登録リスト（Ｄ１）", u"登録リスト（Ｄ９）"}) {
+        const QString name = QString::fromUtf16(table);
+        const QSet<QString> known = columnNames(templ, name);
+        if (known.isEmpty()) {
+            continue;
+        }
+        if (!known.contains(columnNames(project, name))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool isFromLaterRelease(const QString &projectFile)
+{
+    db::Connection c;
+    if (!c.open(projectFile, db::Connection::Mode::ReadOnly)) {
+        return false;
+    }
+    const Version program{ProgramMajor, ProgramMinor, ProgramRevision};
+    return latestVersion(c) > program || hasUnknownSheetColumns(c);
+}
+
+QString laterReleaseMessage()
+{
+    return QStringLiteral("この物件ファイルは新しいバージョンのQMZ/STで作成されています。\n"
+                          "読み取り専用で開きます。変更は保存できません。");
+}
+
+QString laterReleaseSaveMessage()
+{
+    return QStringLiteral("新しいバージョンで作成された物件ファイルのため保存できません。");
+}
+
+} // namespace qmz3::shell

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace qmz3::shell {
+
+// A project file written by a later release of the program: its バージョン row names a later
+// version than this one, or a sheet table has a column this release does not know (compared with
+// the template 鉄骨空ＤＢ.SD3). Saving it would drop what the later release stored, so it opens
+// read-only.
+bool isFromLaterRelease(const QString &projectFile);
+
+// Told when such a file is opened, and when a save of it is refused.
+QString laterReleaseMessage();
+QString laterReleaseSaveMessage();
+
+} // namespace qmz3::shell

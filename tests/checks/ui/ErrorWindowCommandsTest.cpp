@@ -1,0 +1,57 @@
+#include "support/QtPrinters.h"
+
+#include "checks/ui/ErrorWindowCommands.h"
+#include "common/ui/FormRegistry.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
+#include "shell/ShellState.h"
+#include "shell/ui/MDIFrm_STMENU.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempRoot.h"
+
+#include <QFile>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+using namespace qmz3;
+
+TEST(ErrorWindowCommands, MenusOpenTheWindowsOnTheOpenProject)
+{
+    test::TempRoot root;
+    ASSERT_TRUE(root.isValid());
+    shell::resetShellState(root.root());
+    project::ProjectState &s = project::projectState();
+    s.BukkenFile = root.path(QStringLiteral("QMZ3/ST/DATA/試験.SD3"));
+    s.WorkFile = root.path(QStringLiteral("QMZ3/ST/TEMP/試験.SD3"));
+    for (const QString &f : {s.BukkenFile, s.WorkFile}) {
+        ASSERT_TRUE(QFile::copy(root.path(QStringLiteral("QMZ3/MST/鉄骨空ＤＢ.SD3")), f));
+        QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    test::ScriptedDialogs dialogs;
+    {
+        shell::MDIFrm_STMENU mdi;
+        ASSERT_TRUE(mdi.loadProject());
+        checks::installErrorWindows(mdi, [] { return QStringLiteral("D9"); });
+
+        mdi.trigger(QStringLiteral("mnu_ErrList"));
+        EXPECT_FALSE(common::Form_IsLoaded(QStringLiteral("Frm_ErrorList")));
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("ｴﾗｰ･ﾜｰﾆﾝｸﾞはありません。"));
+
+        ASSERT_TRUE(
+            project::bukken().cn.exec(QStringLiteral("INSERT INTO \"エラーリスト\" VALUES ('C9', '    2', "
+                                                    "'C90070', ' '), ('D9', '    4', 'D90100', ' ')")));
+        mdi.trigger(QStringLiteral("mnu_ErrList"));
+        QWidget *list = common::loadedForm(QStringLiteral("Frm_ErrorList"));
+        ASSERT_NE(list, nullptr);
+        auto *grid = list->findChild<QTableWidget *>(QStringLiteral("SS"));
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->item(grid->currentRow(), 8)->text(), QStringLiteral("D90100"));
+
+        mdi.trigger(QStringLiteral("mnu_ErrTanjyuu"));
+        EXPECT_TRUE(common::Form_IsLoaded(QStringLiteral("Frm_ErrorTan")));
+    }
+    project::BukkenDB_Close();
+    shell::resetShellState();
+}

@@ -1,0 +1,97 @@
+#include "overview/ui/SheetPickerHooks.h"
+#include "common/ui/FormRegistry.h"
+#include "overview/BuzaiTransfer.h"
+#include "overview/OverviewState.h"
+#include "overview/ui/BuzaiSansyouWindow.h"
+#include "overview/ui/SheetTarget.h"
+#include "project/ProjectState.h"
+#include "sheets/ui/Frm_C1B.h"
+#include "support/SheetWindowFixture.h"
+#include "shell/ShellState.h"
+
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace qmz3;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A take-off window whose F1 keys reach this subsystem's pickers.
+class SheetPickerHooks : public test::SheetWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        test::SheetWindowFixture::SetUp();
+        exec(u"INSERT INTO \"物件材料マスター\" (\"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", "
+             u"\"サイズＤ\") "
+             "VALUES ('H', 300, 150, 6.5, 9)"_s);
+        shell::resetShellState(m_root.root());
+        project::projectState().WorkFile = m_file;
+        overview::resetOverviewState();
+        overview::ui::connectSheetPickers();
+    }
+    void TearDown() override
+    {
+        delete common::loadedForm(u"Frm_部材参照"_s);
+        overview::ui::setSheetTargetResolver({});
+        shell::resetShellState();
+        test::SheetWindowFixture::TearDown();
+    }
+};
+
+TEST_F(SheetPickerHooks, F1PicksMembersAndShapesIntoTheTakeOffRow)
+{
+    open<sheets::Frm_C1B>();
+    at(1, 6);
+    key(Qt::Key_F1);
+    auto *ref = qobject_cast<overview::ui::BuzaiSansyouWindow *>(common::loadedForm(u"Frm_部材参照"_s));
+    ASSERT_NE(ref, nullptr);
+    const auto found = ref->kindList(0)->findItems(u"H"_s, Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty());
+    ref->kindClicked(0, 1, found.first()->row() + 1);
+    ref->sizeList(0)->setCurrentCell(0, 0);
+    ASSERT_TRUE(ref->Buzai_Transfer(1));
+    EXPECT_EQ(doc().cell(1, 4).trimmed(), u"H"_s);
+    EXPECT_EQ(doc().cell(1, 5).trimmed(), u"300"_s);
+    EXPECT_EQ(doc().cell(1, 9).trimmed() + doc().cell(1, 10), u"65"_s);
+
+    // The girth shape picker of an H row: eight outlines, the clicked one lands in the cell.
+    at(1, 27);
+    QTimer::singleShot(0, [] {
+        QWidget *picker = QApplication::activeModalWidget();
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->objectName(), u"Frm_糸尺形状"_s);
+        EXPECT_EQ(picker->findChildren<QToolButton *>().size(), 8);
+        picker->findChild<QToolButton *>(u"SSCommand1(1)"_s)->click();
+    });
+    key(Qt::Key_F1);
+    EXPECT_EQ(doc().cell(1, 27), u"B"_s);
+}
+
+TEST_F(SheetPickerHooks, TheMasterGridTakesPicksThroughItsWriter)
+{
+    QString written;
+    overview::ui::setMasterGridWriter([&](const overview::BuzaiPick &pick) {
+        written = pick.kind + pick.ints[0];
+        return true;
+    });
+    sheets::sheetEditState().gActiveSheet = u"D1MST"_s;
+    QTimer::singleShot(0, [] {
+        auto *m = qobject_cast<overview::ui::BuzaiSansyouWindow *>(QApplication::activeModalWidget());
+        ASSERT_NE(m, nullptr);
+        const auto found = m->kindList(0)->findItems(u"H"_s, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty());
+        m->kindClicked(0, 1, found.first()->row() + 1);
+        m->sizeList(0)->setCurrentCell(0, 0);
+        EXPECT_TRUE(m->Buzai_Transfer(1));
+        m->close();
+    });
+    overview::ui::BuzaiSansyouWindow::showMasterWindow();
+    overview::ui::setMasterGridWriter({});
+    EXPECT_TRUE(written.startsWith(u"H "_s));
+}
+
+} // namespace

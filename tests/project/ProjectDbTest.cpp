@@ -1,0 +1,110 @@
+#include "support/ProjectFixture.h"
+
+#include "project/Upgrade.h"
+
+using namespace qmz3;
+using namespace qmz3::project;
+
+namespace {
+
+class BukkenDBTest : public test::ProjectFixture
+{
+};
+
+TEST_F(BukkenDBTest, OpensTwentySlotsWithTheirIndexes)
+{
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        EXPECT_TRUE(m_project.rs(slot).isOpen()) << slot;
+        const QString expected =
+            (slot == SlotVersion || slot == SlotGaiyou1) ? QString() : QStringLiteral("PrimaryKey");
+        EXPECT_EQ(m_project.rs(slot).index(), expected) << slot;
+    }
+    EXPECT_FALSE(m_project.open(m_file)) << "opening twice fails and leaves the slots alone";
+    EXPECT_TRUE(m_project.rs(SlotC1).isOpen());
+
+    // A reopen resets a header slot that the sheet engine had switched to display order.
+    ASSERT_TRUE(m_project.rs(SlotC1).setIndex(QStringLiteral("出力順キー")));
+    EXPECT_TRUE(m_project.close());
+    EXPECT_FALSE(m_project.close()) << "closing twice reports the failure";
+    ASSERT_TRUE(m_project.open(m_file));
+    EXPECT_EQ(m_project.rs(SlotC1).index(), QStringLiteral("PrimaryKey"));
+}
+
+TEST_F(BukkenDBTest, FileWithoutOneOfTheTablesDoesNotOpen)
+{
+    exec(QStringLiteral("DROP TABLE \"継手コード名称\""));
+    m_project.close();
+    EXPECT_FALSE(m_project.open(m_file));
+    EXPECT_FALSE(m_project.isOpen());
+    EXPECT_FALSE(m_project.open(m_root.path(QStringLiteral("QMZ3/ST/TEMP/none.SD3"))));
+}
+
+TEST_F(BukkenDBTest, UpgradeOfAnOldProjectIsIdempotent)
+{
+    // An old project: the late columns are missing and only some of the letters Q..W exist.
+    m_project.close();
+    {
+        db::Connection c;
+        ASSERT_TRUE(c.open(m_file));
+        ASSERT_TRUE(c.exec(QStringLiteral("ALTER TABLE \"分解ＢＴ\" DROP COLUMN \"材質名称１\"")));
+        ASSERT_TRUE(c.exec(QStringLiteral("ALTER TABLE \"分解ＢＴ\" DROP COLUMN \"材質名称２\"")));
+        ASSERT_TRUE(c.exec(QStringLiteral("ALTER TABLE \"画面オプション\" DROP COLUMN \"ボルト所要数量\"")));
+        ASSERT_TRUE(c.exec(QStringLiteral("ALTER TABLE \"物件材種マスター\" DROP COLUMN \"標準材質優先\"")));
+        ASSERT_TRUE(c.exec(QStringLiteral("DELETE FROM \"分解ＢＴ\"")));
+        ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO \"分解ＢＴ\" (\"キー\") VALUES (1)")));
+        ASSERT_TRUE(c.exec(QStringLiteral("DELETE FROM \"画面オプション\"")));
+        ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO \"画面オプション\" (\"キー\") VALUES (1)")));
+        ASSERT_TRUE(c.exec(QStringLiteral("DELETE FROM \"物件材種マスター\"")));
+        ASSERT_TRUE(c.exec(QStringLiteral(
+            "INSERT INTO \"物件材種マスター\" (\"分類コード\", \"材種コード\") VALUES (1, 'H ')")));
+        ASSERT_TRUE(c.exec(QStringLiteral("DELETE FROM \"物件概要２材質\" WHERE \"材質コード\" >= 'Q'")));
+        ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO \"物件概要２材質\" VALUES ('S', 'SN490B  ', 1)")));
+    }
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(m_project.open(m_file)) << run;
+        db::Connection &c = m_project.cn;
+        EXPECT_EQ(
+            c.scalar(QStringLiteral("SELECT \"材質名称１\" || \"材質名称２\" FROM \"分解ＢＴ\"")).toString(),
+            QStringLiteral("  "));
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT \"ボルト所要数量\" FROM \"画面オプション\"")).toInt(), 0);
+        EXPECT_TRUE(c.scalar(QStringLiteral("SELECT \"標準材質優先\" FROM \"物件材種マスター\"")).isNull())
+            << "rows already there stay without a value";
+        EXPECT_EQ(
+            c.scalar(QStringLiteral("SELECT group_concat(\"材質コード\" || ':' || \"使用区分\", ',') FROM "
+                                    "(SELECT * FROM \"物件概要２材質\" WHERE \"材質コード\" >= 'Q' "
+                                    "ORDER BY \"材質コード\")"))
+                .toString(),
+            QStringLiteral("Q:0,R:0,S:1,T:0,U:0,V:0,W:0"));
+        EXPECT_EQ(
+            c.scalar(QStringLiteral("SELECT \"材質名称\" FROM \"物件概要２材質\" WHERE \"材質コード\" = 'Q'"))
+                .toString(),
+            QString(8, u' '));
+        m_project.close();
+    }
+}
+
+TEST(UpgradeMasters, AddsTheFourCatalogueRowsOnceAndPassesOverMissingFiles)
+{
+    test::TempRoot root;
+    ASSERT_TRUE(root.isValid());
+    const QString mst = root.path(QStringLiteral("QMZ3/MST"));
+    {
+        db::Connection c;
+        ASSERT_TRUE(c.open(mst + QStringLiteral("/鉄骨エラーファイル.SD3")));
+        c.exec(QStringLiteral("DELETE FROM \"エラーＦ\" WHERE \"エラーNO\" LIKE 'K100%'"));
+    }
+    project::UpgradeMasterFiles(mst);
+    project::UpgradeMasterFiles(mst);
+    db::Connection c;
+    ASSERT_TRUE(c.open(mst + QStringLiteral("/鉄骨エラーファイル.SD3")));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM \"エラーＦ\" WHERE \"エラーNO\" IN "
+                                      "('K10010','K10020','K10030','K10040')"))
+                  .toInt(),
+              4);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT \"項目名\" FROM \"エラーＦ\" WHERE \"エラーNO\" = 'K10030'"))
+                  .toString(),
+              QStringLiteral("溶接形鋼②鋼板１材質"));
+    project::UpgradeMasterFiles(root.path(QStringLiteral("no/such/folder"))); // no message, no crash
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+#include "support/ProjectFixture.h"
+
+#include "common/ui/FormRegistry.h"
+#include "sheets/SheetDocument.h"
+#include "sheets/SheetLists.h"
+#include "sheets/SheetNav.h"
+#include "sheets/ui/Frm_検索一致.h"
+#include "sheets/ui/Frm_部材検索置換.h"
+#include "sheets/ui/SheetListCommands.h"
+#include "shell/ui/MDIFrm_STMENU.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace qmz3;
+using namespace qmz3::project;
+using namespace qmz3::sheets;
+using Answer = common::Dialogs::Answer;
+
+namespace {
+
+// Sheet 1 (C1) holds two H 300 rows, sheet 2 (C2) one L 65 row.
+class SearchWindowTest : public test::ProjectFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProjectFixture::SetUp();
+        for (int key = 1; key <= 2; ++key) {
+            exec(QStringLiteral(
+                     "INSERT INTO \"拾い（Ｃ１）\" (\"キー\", \"出力順キー\", \"記号\") VALUES (?1, ?1, ?2)"),
+                 {key, QStringLiteral("C%1").arg(key)});
+        }
+        exec(QStringLiteral(
+            "INSERT INTO \"拾い（Ｃ９）\" (\"リンクキー\", \"明細キー\", \"材種コード\", \"サイズＡ\", "
+            "\"サイズＢ\", \"サイズＣ\", \"サイズＤ\") VALUES (1, 1, 'H ', ' 300 ', ' 150 ', ' 65 ', '  9 "
+            "'), "
+            "(1, 2, 'H ', ' 300 ', ' 150 ', ' 65 ', '  9 '), (2, 1, 'L ', '  65 ', '  65 ', '  6 ', '    "
+            "')"));
+        reopen();
+        Hiroi_ListSet(m_project, 1, m_lists);
+        searchCriteria() = SearchCriteria();
+        m_doc.header.lblKey = QStringLiteral("0");
+        TakeOffWindowLink &link = takeOffWindowLink();
+        link = TakeOffWindowLink();
+        link.loaded = [this] { return m_docLoaded ? &m_doc : nullptr; };
+        link.open = [this] {
+            m_docLoaded = true;
+            Hiroi_First(m_doc, m_project, m_lists);
+            return &m_doc;
+        };
+        link.selectRow = [this](int row) { m_selectedRows << row; };
+    }
+    void TearDown() override
+    {
+        takeOffWindowLink() = TakeOffWindowLink();
+        for (const char16_t *name : {u"Frm_検索一致", u"Frm_部材検索置換"}) {
+            delete common::loadedForm(QString::fromUtf16(name));
+        }
+        ProjectFixture::TearDown();
+    }
+
+    // Opens the criteria, chooses the member line of the H rows and runs the search.
+    Frm_検索一致 *searchH()
+    {
+        Frm_部材検索置換 *criteria = Frm_部材検索置換::Display(m_project, m_lists);
+        QComboBox *members = criteria->combo("cmdZaishu");
+        members->setCurrentIndex(members->findText(QStringLiteral("H | 300 | 150 | 65 |  9 ")));
+        criteria->Run_Click();
+        EXPECT_FALSE(criteria->isVisible());
+        return static_cast<Frm_検索一致 *>(common::loadedForm(QStringLiteral("Frm_検索一致")));
+    }
+    void typeReplacement(Frm_検索一致 *hits, const QString &zaisyu, int column, const QString &text)
+    {
+        qobject_cast<QComboBox *>(hits->entryGrid()->cellWidget(0, 0))->setEditText(zaisyu);
+        hits->entryGrid()->item(0, column)->setText(text);
+        hits->entryGrid()->item(1, column)->setCheckState(Qt::Checked);
+    }
+    QString members()
+    {
+        return m_project.cn
+            .scalar(QStringLiteral(
+                "SELECT group_concat(m, ',') FROM (SELECT \"リンクキー\" || ':' || trim(coalesce(\"メモ\", "
+                "'')) || ':' "
+                "|| \"材種コード\" || \"サイズＢ\" AS m FROM \"拾い（Ｃ９）\" ORDER BY \"リンクキー\", "
+                "\"明細キー\")"))
+            .toString();
+    }
+
+    SheetLists m_lists;
+    SheetDocument m_doc{SlotC1};
+    bool m_docLoaded = false;
+    QList<int> m_selectedRows;
+};
+
+TEST_F(SearchWindowTest, CheckedHitsAreReplacedOverAnOpenSheetWithoutLosingItsEdits)
+{
+    test::ScriptedDialogs dialogs{Answer::Yes};
+    // The take-off window shows sheet 1 with an unsaved memo in its second row.
+    takeOffWindowLink().open();
+    m_doc.setCell(2, 2, QStringLiteral("未保存"));
+
+    Frm_検索一致 *hits = searchH();
+    ASSERT_NE(hits, nullptr);
+    EXPECT_EQ(hits->hits().size(), 2);
+    EXPECT_EQ(hits->hitGrid()->rowCount(), 2 + 100);
+    hits->cmdAllCheck_Click();
+    EXPECT_EQ(hits->hitGrid()->item(2, 0)->checkState(), Qt::Unchecked);
+    typeReplacement(hits, QStringLiteral("BH"), 3, QStringLiteral("200")); // Ｂ only
+
+    hits->Run_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("選択された項目を置換します.\nよろしいですか？"),
+                                            QStringLiteral("置換が完了しました.\n2件を置換しました。")}));
+    EXPECT_EQ(members(), QStringLiteral("1::H  200 ,1:未保存:H  200 ,2::L   65 "));
+    // The window shows the replaced rows, so its next save keeps them.
+    EXPECT_EQ(m_doc.cell(2, 7), QStringLiteral(" 200"));
+    EXPECT_FALSE(common::Form_IsLoaded(QStringLiteral("Frm_検索一致")));
+}
+
+TEST_F(SearchWindowTest, AJumpLandsOnTheRowAndRefusesLaterReplaces)
+{
+    test::ScriptedDialogs dialogs;
+    Frm_検索一致 *hits = searchH();
+    ASSERT_NE(hits, nullptr);
+    hits->jump(2);
+    EXPECT_EQ(m_doc.header.lblKey, QStringLiteral("1"));
+    EXPECT_EQ(m_selectedRows, QList<int>{2});
+
+    hits->cmdAllCheck_Click();
+    typeReplacement(hits, QStringLiteral("BH"), 1, QStringLiteral("250"));
+    hits->Run_Click();
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral(
+                  "拾い画面を開いた後は置換画面を開けません.\n検索一致画面を閉じた後再度実行してください.")});
+    EXPECT_EQ(members(), QStringLiteral("1::H  150 ,1::H  150 ,2::L   65 "));
+
+    // With the take-off window open, closing the hits closes the criteria too.
+    hits->cmdClose_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(common::Form_IsLoaded(QStringLiteral("Frm_部材検索置換")));
+}
+
+TEST_F(SearchWindowTest, TheEntryLineTakesTheMemberAsTyped)
+{
+    test::ScriptedDialogs dialogs;
+    Frm_検索一致 *hits = searchH();
+    ASSERT_NE(hits, nullptr);
+    hits->show();
+    auto *kinds = qobject_cast<QComboBox *>(hits->entryGrid()->cellWidget(0, 0));
+    QTest::keyClicks(kinds->lineEdit(), QStringLiteral("bh"));
+    EXPECT_EQ(kinds->currentText(), QStringLiteral("BH"));
+    QTest::keyClick(kinds->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(hits->entryGrid()->currentColumn(), 1);
+    QTableWidget *entry = hits->entryGrid();
+    auto editorAt = [entry](int column) { return entry->indexWidget(entry->model()->index(0, column)); };
+    ASSERT_NE(editorAt(1), nullptr);
+    QTest::keyClicks(editorAt(1), QStringLiteral("2x5."));
+    ASSERT_NE(editorAt(2), nullptr);
+    QTest::keyClicks(editorAt(2), QStringLiteral("5"));
+    QTest::keyClick(editorAt(2), Qt::Key_Return);
+    EXPECT_EQ(hits->entryGrid()->item(0, 1)->text(), QStringLiteral("25"));
+    EXPECT_EQ(hits->entryGrid()->item(0, 2)->text(), QStringLiteral("5"));
+    EXPECT_EQ(hits->entryGrid()->currentColumn(), 3);
+}
+
+TEST_F(SearchWindowTest, ClosingTheHitsShowsTheCriteriaWithTheLastChoice)
+{
+    test::ScriptedDialogs dialogs;
+    Frm_検索一致 *hits = searchH();
+    ASSERT_NE(hits, nullptr);
+    hits->cmdClose_Click();
+    auto *criteria = static_cast<Frm_部材検索置換 *>(common::loadedForm(QStringLiteral("Frm_部材検索置換")));
+    ASSERT_NE(criteria, nullptr);
+    EXPECT_TRUE(criteria->isVisible());
+    criteria->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Opened again, it preselects the member line chosen before.
+    criteria = Frm_部材検索置換::Display(m_project, m_lists);
+    EXPECT_EQ(criteria->combo("cmdZaishu")->currentText(), QStringLiteral("H | 300 | 150 | 65 |  9 "));
+    EXPECT_EQ(criteria->combo("cmbKakou")->currentIndex(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SearchWindowTest, TheEditingWindowsButtonOpensTheSearchWithNoCriteria)
+{
+    test::ScriptedDialogs dialogs;
+    ASSERT_TRUE(BukkenDB_Open(m_file));
+    searchCriteria().SearchZaisyu = QStringLiteral("H ");
+    {
+        shell::MDIFrm_STMENU mdi;
+        installSheetListWindows(mdi);
+        EXPECT_EQ(searchCriteria().SearchZaisyu, QString());
+        mdi.trigger(QStringLiteral("Command13"));
+        auto *criteria =
+            static_cast<Frm_部材検索置換 *>(common::loadedForm(QStringLiteral("Frm_部材検索置換")));
+        ASSERT_NE(criteria, nullptr);
+        EXPECT_EQ(criteria->combo("cmdZaishu")->count(), 3); // blank, H and L members
+        delete criteria;
+    }
+    BukkenDB_Close();
+}
+
+} // namespace

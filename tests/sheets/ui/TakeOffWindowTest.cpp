@@ -1,0 +1,549 @@
+#include "support/SheetWindowFixture.h"
+
+#include "app/ShellApp.h"
+#include "sheets/SheetStore.h"
+#include "sheets/ui/Dlg_SEQSearch.h"
+#include "sheets/ui/Frm_C1B.h"
+#include "sheets/ui/Frm_D1B.h"
+#include "sheets/ui/SheetGridModel.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace qmz3;
+using namespace qmz3::sheets;
+using Answer = common::Dialogs::Answer;
+
+namespace {
+
+class TakeOffWindowTest : public test::SheetWindowFixture
+{
+};
+
+TEST_F(TakeOffWindowTest, TypedRowsAreStoredWhenTheSheetIsLeftAndComeBack)
+{
+    test::ScriptedDialogs dialogs;
+    open<Frm_C1B>();
+    auto *kigou = child<QLineEdit>(QStringLiteral("imKigou"));
+    kigou->setFocus();
+    type(QStringLiteral("c1"));
+    EXPECT_EQ(kigou->text(), QStringLiteral("C1")) << "single-byte, upper case";
+    child<QComboBox>(QStringLiteral("cmbBui"))->setCurrentIndex(2);
+
+    grid()->setFocus();
+    at(1, 3);
+    type(QStringLiteral("a")); // the first-letter pick of 材質
+    EXPECT_EQ(active(), qMakePair(1, 3));
+    enter();
+    type(QStringLiteral("h"));
+    enter();
+    EXPECT_EQ(active(), qMakePair(1, 5));
+    type(QStringLiteral("400"));
+    key(Qt::Key_Period);
+    EXPECT_EQ(active(), qMakePair(1, 6)) << "the point jumps to the tenth";
+    type(QStringLiteral("5"));
+    enter();
+    type(QStringLiteral("200"));
+    enter();
+    type(QStringLiteral("8"));
+    enter();
+    type(QStringLiteral("13"));
+    enter();
+    EXPECT_EQ(active(), qMakePair(1, 13));
+    enter();
+    enter();
+    type(QStringLiteral("6000"));
+    enter();
+    type(QStringLiteral("2"));
+    enter();
+    EXPECT_EQ(active(), qMakePair(1, 17));
+    at(1, 20);
+    type(QStringLiteral("1"));
+    // A second row copied from the first with F5, its length changed.
+    at(2, 15);
+    key(Qt::Key_F5);
+    type(QStringLiteral("5500"));
+    enter();
+
+    const QStringList row1 = doc().row(1);
+    EXPECT_EQ(doc().cell(1, 3), QStringLiteral("A:SS400"));
+    EXPECT_EQ(doc().cell(1, 4), QStringLiteral("H "));
+    EXPECT_EQ(doc().cell(1, 20), QStringLiteral("1:工場"));
+    EXPECT_EQ(doc().cell(2, 15), QStringLiteral("5500"));
+
+    click(QStringLiteral("cmdEdit_0")); // 拾い追加: sheet 1 is saved, a new sheet shown
+    EXPECT_EQ(doc().header.lblKey, QStringLiteral("2"));
+    EXPECT_EQ(doc().cell(1, 4), QString());
+    click(QStringLiteral("cmdEdit_2")); // 前の拾い: the empty sheet goes, sheet 1 comes back
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'|'));
+    EXPECT_EQ(doc().header.lblKey, QStringLiteral("1"));
+    EXPECT_EQ(child<QLineEdit>(QStringLiteral("imKigou"))->text(), QStringLiteral("C1"));
+    EXPECT_EQ(child<QComboBox>(QStringLiteral("cmbBui"))->currentText(), QStringLiteral("梁"));
+    EXPECT_EQ(encodeDetailRow(doc().row(1), true), encodeDetailRow(row1, true))
+        << "the row comes back intact";
+    EXPECT_EQ(doc().cell(1, 3), QStringLiteral("A:SS400"));
+    EXPECT_EQ(doc().cell(2, 15).trimmed(), QStringLiteral("5500"));
+
+    // The stored rows are the codec's form of the typed ones.
+    db::Statement st =
+        m_project.cn.prepare(QStringLiteral("SELECT * FROM \"拾い（Ｃ９）\" ORDER BY \"明細キー\""));
+    QList<QVariantList> stored;
+    while (st.next()) {
+        QVariantList v;
+        for (const QString &column : detailColumns()) {
+            v << st.value(column);
+        }
+        stored << v;
+        EXPECT_EQ(st.value(QStringLiteral("リンクキー")).toInt(), 1);
+    }
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0], encodeDetailRow(row1, true));
+    EXPECT_EQ(stored[0][detailColumns().indexOf(QStringLiteral("材種コード"))].toString(),
+              QStringLiteral("H "));
+    EXPECT_EQ(stored[1][detailColumns().indexOf(QStringLiteral("寸法Ｌ"))].toString(),
+              QStringLiteral("  5500"));
+    EXPECT_EQ(m_project.cn.scalar(QStringLiteral("SELECT \"部位\" FROM \"拾い（Ｃ１）\" WHERE \"キー\" = 1"))
+                  .toString(),
+              QStringLiteral(" 2"));
+}
+
+TEST_F(TakeOffWindowTest, KeysFilterAndPickByColumn)
+{
+    open<Frm_C1B>();
+    struct Case
+    {
+        const char *what;
+        int column;
+        const char16_t *typed;
+        const char16_t *cell;
+    } cases[] = {
+        {"材種 upper case", 4, u"a", u"A "},
+        {"材種 rejects a double-byte character", 4, u"あ", u""},
+        {"工現指示 rejects 3", 20, u"3", u""},
+        {"工現指示 picks its item", 20, u"2", u"2:現場"},
+        {"耐火コード rejects 0", 25, u"0", u""},
+        {"塗装コード picks the item of code 2", 32, u"2", u"2:調合"},
+        {"ＳＲＣ階 right-aligns a number", 21, u"5", u" 5"},
+        {"ＳＲＣ階 keeps R", 21, u"r", u"R"},
+        {"size rejects letters", 5, u"x1", u"1"},
+        {"painting shape rejects f", 33, u"f", u""},
+    };
+    int row = 1;
+    for (const Case &c : cases) {
+        grid()->setFocus();
+        at(row, c.column);
+        type(QString::fromUtf16(c.typed));
+        grid()->endEdit();
+        EXPECT_EQ(doc().cell(row, c.column), QString::fromUtf16(c.cell)) << c.what;
+        ++row;
+    }
+}
+
+TEST_F(TakeOffWindowTest, EnterDeleteHomeEndAndFunctionKeys)
+{
+    test::ScriptedDialogs dialogs;
+    open<Frm_C1B>();
+    at(1, 2);
+    enter(Qt::ShiftModifier);
+    EXPECT_EQ(active(), qMakePair(1, 39)) << "row 1 stays row 1";
+    enter();
+    EXPECT_EQ(active(), qMakePair(2, 2));
+    key(Qt::Key_End);
+    EXPECT_EQ(active(), qMakePair(2, 24));
+    key(Qt::Key_Home);
+    EXPECT_EQ(active(), qMakePair(2, 2));
+
+    at(3, 5);
+    type(QStringLiteral("12"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(active(), qMakePair(4, 5)) << "down leaves the edit and moves";
+    EXPECT_EQ(doc().cell(3, 5), QStringLiteral("12"));
+
+    at(2, 20);
+    key(Qt::Key_F12);
+    EXPECT_EQ(m_window->inputMode(), 2);
+    EXPECT_EQ(active(), qMakePair(2, 31)) << "the painting group's first column";
+    EXPECT_TRUE(child(QStringLiteral("picTC"))->isVisibleTo(m_window.data()));
+    EXPECT_FALSE(child(QStringLiteral("picTA"))->isVisibleTo(m_window.data()));
+    key(Qt::Key_F10);
+    EXPECT_EQ(m_window->inputMode(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), grid()) << "F10 does not open the menu bar";
+
+    doc().setCell(1, 5, QStringLiteral("300"));
+    doc().setCell(1, 6, QStringLiteral("5"));
+    at(1, 6);
+    key(Qt::Key_F3);
+    EXPECT_EQ(doc().cell(1, 5), QStringLiteral("300")) << "F3 on row 1 does nothing";
+    at(2, 6);
+    key(Qt::Key_F3);
+    EXPECT_EQ(doc().cell(2, 5), QStringLiteral("300")) << "both cells of the size";
+    EXPECT_EQ(doc().cell(2, 6), QStringLiteral("5"));
+
+    const int level = undoLevel(1);
+    at(3, 14);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(undoLevel(1), level) << "Delete on a blank cell records no step";
+    at(2, 5);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(doc().cell(2, 5), QString());
+    EXPECT_EQ(undoLevel(1), level + 1);
+
+    QString askedFor;
+    sheetHooks().shapePicker = [&](const QString &form, const QString &) {
+        askedFor = form;
+        return QString();
+    };
+    doc().setCell(4, 4, QStringLiteral("H "));
+    at(4, 27);
+    key(Qt::Key_F1);
+    EXPECT_EQ(askedFor, QStringLiteral("Frm_糸尺形状"));
+    EXPECT_EQ(undoLevel(1), level + 1) << "a cancelled picker records no step";
+
+    sheetHooks().seqEntry = [] { return QStringLiteral("77"); };
+    child<QLineEdit>(QStringLiteral("imKigou"))->setText(QStringLiteral("G1"));
+    doc().setCell(9, 4, QStringLiteral("PL"));
+    doc().setCell(9, 42, QStringLiteral("77"));
+    at(1, 2);
+    key(Qt::Key_F7);
+    EXPECT_EQ(active(), qMakePair(9, 2)) << "F7 commits and finds the row in the shown sheet";
+}
+
+TEST_F(TakeOffWindowTest, HeaderEnterRingAndNumberBoxes)
+{
+    open<Frm_C1B>();
+    auto *w = static_cast<Frm_C1B *>(m_window.data());
+    struct Case
+    {
+        const char *from;
+        bool backwards;
+        const char *to;
+    } cases[] = {
+        {"cmbBui", false, "cmbSetsu"},  {"cmbBui", true, "imMen"},     {"cmbKai_2", false, "imKigou"},
+        {"imBaisu", false, "cmbKakou"}, {"cmbSrcKai", false, "imNag"}, {"imMen", false, "cmbBui"},
+        {"imNag", true, "cmbSrcKai"},
+    };
+    for (const Case &c : cases) {
+        QWidget *from = child(QString::fromLatin1(c.from));
+        from->setFocus();
+        enter(c.backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+                  QString::fromLatin1(c.to))
+            << c.from << (c.backwards ? " back" : "");
+    }
+    w->SS_InputMode(3);
+    EXPECT_EQ(w->nextHeaderControl(child(QStringLiteral("imBaisu")), false), child(QStringLiteral("cmbBui")))
+        << "the totals panel covers the process group";
+    EXPECT_EQ(w->nextHeaderControl(child(QStringLiteral("cmbBui")), true), child(QStringLiteral("imBaisu")));
+    w->SS_InputMode(0);
+
+    auto *mei = child<QLineEdit>(QStringLiteral("imMei"));
+    mei->setFocus();
+    type(QStringLiteral("あいうえおか"));
+    EXPECT_EQ(mei->text(), QStringLiteral("あいうえお")) << "ten bytes";
+
+    auto *nag = child<QLineEdit>(QStringLiteral("imNag"));
+    nag->setFocus();
+    type(QStringLiteral("1a.5.3"));
+    EXPECT_EQ(nag->text(), QStringLiteral("1.53")) << "letters and a second point are refused";
+    nag->clear();
+    nag->setFocus();
+    type(QStringLiteral("1.5"));
+    child(QStringLiteral("imMen"))->setFocus();
+    EXPECT_EQ(nag->text(), QStringLiteral("1.500"));
+    nag->clear();
+    QApplication::clipboard()->setText(QStringLiteral("2.2.5m"));
+    nag->paste();
+    EXPECT_EQ(nag->text(), QString()) << "a pasted text with two points is refused like typing";
+    QApplication::clipboard()->setText(QStringLiteral("12.5m"));
+    nag->paste();
+    EXPECT_EQ(nag->text(), QStringLiteral("12.5")) << "a pasted text loses what typing would not enter";
+}
+
+TEST_F(TakeOffWindowTest, RowCommandsPasteAndMenuState)
+{
+    test::ScriptedDialogs dialogs;
+    open<Frm_C1B>();
+    for (int r = 1; r <= 5; ++r) {
+        doc().setCell(r, 4, QStringLiteral("PL"));
+        doc().setCell(r, 14, QString::number(100 * r));
+        doc().setCell(r, 42, QString::number(r));
+    }
+    grid()->refreshAll();
+    const int rows = doc().rowCount();
+
+    grid()->selectRows(1, 2);
+    EXPECT_TRUE(item(ItemDeleteRow)->isEnabled());
+    item(ItemCopy)->trigger();
+    at(20, 14);
+    EXPECT_FALSE(item(ItemInsertCopyRow)->isEnabled()) << "a single cell is not a row selection";
+    item(ItemPaste)->trigger();
+    EXPECT_EQ(doc().cell(20, 14), QString()) << "rows are not pasted into cells";
+    grid()->selectRows(10, 10);
+    item(ItemPaste)->trigger();
+    EXPECT_EQ(doc().cell(10, 14), QStringLiteral("100"));
+    EXPECT_EQ(doc().cell(11, 14), QStringLiteral("200"));
+    EXPECT_EQ(doc().cell(11, 42), QString()) << "the SEQ is not copied";
+
+    // Rows copied in the node/floor grid share the state under their own tag: never pasted here.
+    const ClipState sheetRows = clipState();
+    clipState() = {true, QStringLiteral("Setukai"), 1, {}};
+    grid()->selectRows(12, 12);
+    item(ItemPaste)->trigger();
+    EXPECT_EQ(doc().cell(12, 14), QString());
+    clipState() = sheetRows;
+
+    grid()->selectRows(3, 3);
+    item(ItemInsertCopyRow)->trigger();
+    EXPECT_EQ(doc().rowCount(), rows + 2);
+    EXPECT_EQ(doc().cell(3, 14), QStringLiteral("100"));
+    EXPECT_EQ(doc().cell(5, 14), QStringLiteral("300"));
+
+    dialogs.script({Answer::Cancel});
+    grid()->selectRows(1, 4);
+    item(ItemDeleteRow)->trigger();
+    EXPECT_EQ(doc().rowCount(), rows + 2) << "cancelled";
+    dialogs.script({Answer::Ok});
+    item(ItemDeleteRow)->trigger();
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("行削除を行います。よろしいですか？"));
+    EXPECT_EQ(doc().rowCount(), rows - 2);
+    EXPECT_EQ(doc().cell(1, 14), QStringLiteral("300"));
+
+    // Undo brings the deleted rows back, redo removes them again.
+    item(ItemUndo)->trigger();
+    EXPECT_EQ(doc().rowCount(), rows + 2);
+    item(ItemRedo)->trigger();
+    EXPECT_EQ(doc().rowCount(), rows - 2);
+
+    child(QStringLiteral("imKigou"))->setFocus();
+    m_window->updateEditMenu();
+    for (int i : {0, 1, 3, 5, 6, 7, 10, 12, 14, 19, 24}) {
+        EXPECT_FALSE(item(i)->isEnabled()) << "item " << i << " with the header focused";
+    }
+}
+
+TEST_F(TakeOffWindowTest, CalculatorsFromTheMenu)
+{
+    open<Frm_C1B>();
+    doc().setCell(1, 4, QStringLiteral("BX"));
+    doc().setCell(1, 5, QStringLiteral("300"));
+    doc().setCell(1, 7, QStringLiteral("200"));
+    doc().setCell(3, 4, QStringLiteral("H "));
+    doc().setCell(3, 5, QStringLiteral("400"));
+    doc().setCell(3, 7, QStringLiteral("200"));
+    doc().setCell(3, 9, QStringLiteral("8"));
+    doc().setCell(3, 11, QStringLiteral("13"));
+    grid()->refreshAll();
+    at(2, 15);
+    item(ItemFB)->trigger();
+    EXPECT_EQ(doc().cell(2, 15), QStringLiteral("    70"));
+    at(4, 14);
+    item(ItemStiffener)->trigger();
+    EXPECT_EQ(doc().cell(4, 14), QStringLiteral("    96"));
+    EXPECT_EQ(doc().cell(4, 15), QStringLiteral("   374"));
+    item(ItemUndo)->trigger();
+    EXPECT_EQ(doc().cell(4, 14), QString());
+    EXPECT_EQ(doc().cell(2, 15), QStringLiteral("    70"));
+}
+
+TEST_F(TakeOffWindowTest, HooksOfTheCalculationAndThePickers)
+{
+    test::ScriptedDialogs dialogs;
+    int calculatedSlot = 0;
+    sheetHooks().calcSheet = [&](project::ProjectDb &, SheetDocument &d, const SheetLists &) {
+        calculatedSlot = d.detailSlot();
+        d.setCell(1, 36, QStringLiteral("   1.000"));
+        d.header.totals[0] = QStringLiteral("66.00");
+        return SheetCalculation{};
+    };
+    QString gussetKind;
+    sheetHooks().gussetCalculator = [&](SheetWindow *w, const QString &kind, const double *) {
+        gussetKind = kind;
+        w->gussetSetRows({{QStringLiteral("PL"), QString(), QStringLiteral("150"), QStringLiteral("300")},
+                          {QStringLiteral("WQ"), QString(), QString(), QStringLiteral("1200")}},
+                         true);
+    };
+    open<Frm_C1B>();
+    click(QStringLiteral("cmdClc"));
+    EXPECT_EQ(calculatedSlot, 2);
+    EXPECT_EQ(m_window->inputMode(), 3);
+    EXPECT_TRUE(child(QStringLiteral("SSPanel2"))->isVisibleTo(m_window.data()));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("Label9_0"))->text(), QStringLiteral("66.00"));
+    EXPECT_EQ(grid()->gridModel()->index(0, 35).data().toString(), QStringLiteral("   1.000"));
+
+    doc().setCell(1, 4, QStringLiteral("H "));
+    doc().setCell(2, 4, QStringLiteral("PL"));
+    at(3, 14);
+    const int level = undoLevel(1);
+    item(ItemGusset)->trigger();
+    EXPECT_EQ(gussetKind, QStringLiteral("H"));
+    EXPECT_EQ(doc().cell(3, 4), QStringLiteral("PL"));
+    EXPECT_EQ(doc().cell(4, 15), QStringLiteral("1200"));
+    EXPECT_EQ(undoLevel(1), level + 1) << "the hand-over is one undo step";
+}
+
+TEST_F(TakeOffWindowTest, TheCalculationButtonShowsTheResultsOfTheSheetOnScreen)
+{
+    test::ScriptedDialogs dialogs;
+    app::installSheetCalculation();
+    open<Frm_C1B>();
+    child<QLineEdit>(QStringLiteral("imKigou"))->setText(QStringLiteral("G1"));
+    doc().setCell(1, 4, QStringLiteral("PL"));
+    doc().setCell(1, 5, QStringLiteral("  9"));
+    doc().setCell(1, 14, QStringLiteral("   100"));
+    doc().setCell(1, 15, QStringLiteral("  1000"));
+    doc().setCell(1, 16, QStringLiteral("  2"));
+    grid()->refreshAll();
+    click(QStringLiteral("cmdClc"));
+    EXPECT_EQ(m_window->inputMode(), 3);
+    EXPECT_EQ(doc().cell(1, 36).trimmed(), QStringLiteral("2.000"));
+    const QModelIndex weight = grid()->gridModel()->index(0, 37);
+    EXPECT_EQ(weight.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red)) << "a zero weight shows red";
+    EXPECT_FALSE(grid()->gridModel()->index(0, 35).data(Qt::ForegroundRole).isValid());
+    EXPECT_EQ(child<QLabel>(QStringLiteral("Label9_0"))->text(), doc().header.totals[0]);
+    EXPECT_FALSE(doc().header.totals[0].isEmpty());
+    EXPECT_EQ(m_project.cn.scalar(QStringLiteral("SELECT count(*) FROM \"拾い（Ｃ９）\"")).toInt(), 0)
+        << "the calculation stores nothing";
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(TakeOffWindowTest, UndoKeepsTheModeAndLeavesTheOtherKindAlone)
+{
+    test::ScriptedDialogs dialogs;
+    open<Frm_C1B>();
+    at(1, 4);
+    type(QStringLiteral("h"));
+    enter();
+    EXPECT_TRUE(QFile::exists(UndoFilePath(1, 2)));
+    EXPECT_FALSE(QFile::exists(UndoFilePath(2, 1)));
+    m_window->SS_InputMode(2);
+    item(ItemUndo)->trigger();
+    EXPECT_EQ(doc().cell(1, 4), QString());
+    EXPECT_EQ(m_window->inputMode(), 2);
+    click(QStringLiteral("cmdEdit_5")); // the button does not look at the menu state
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("元に戻りません。")});
+}
+
+TEST_F(TakeOffWindowTest, ClosingAnEmptyHeaderWithRowsAsksAndNoKeepsTheWindow)
+{
+    test::ScriptedDialogs dialogs({Answer::No});
+    open<Frm_C1B>();
+    doc().setCell(1, 4, QStringLiteral("PL"));
+    EXPECT_FALSE(m_window->close());
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(m_window->isVisible());
+}
+
+TEST_F(TakeOffWindowTest, AWindowDestroyedDuringAnEditDoesNotWriteIntoFreedRows)
+{
+    open<Frm_C1B>();
+    at(1, 5);
+    type(QStringLiteral("12"));
+    ASSERT_TRUE(grid()->isEditing());
+    delete m_window.data(); // the program ends with the editor open
+    EXPECT_TRUE(m_window.isNull());
+}
+
+class RefListWindowTest : public test::SheetWindowFixture
+{
+};
+
+TEST_F(RefListWindowTest, TheMemberReferenceClosesWithTheLastSheetWindow)
+{
+    test::ScriptedDialogs dialogs;
+    QWidget reference;
+    reference.setObjectName(QStringLiteral("Frm_部材参照"));
+    reference.show();
+    QPointer<Frm_C1B> takeOff = new Frm_C1B(m_project, m_lists);
+    takeOff->Display();
+    open<Frm_D1B>();
+    ASSERT_TRUE(QFile::exists(UndoFilePath(2, 1)));
+
+    EXPECT_TRUE(m_window->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(m_window.isNull()) << "a closed window is unloaded";
+    EXPECT_FALSE(QFile::exists(UndoFilePath(2, 1))) << "its history goes with it";
+    EXPECT_TRUE(reference.isVisible()) << "the take-off window still uses it";
+
+    EXPECT_TRUE(takeOff->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(reference.isVisible());
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(RefListWindowTest, ModesShowOnlyTheirGroupAndEnterStaysInIt)
+{
+    open<Frm_D1B>();
+    at(1, 20);
+    m_window->SS_InputMode(1);
+    EXPECT_EQ(active(), qMakePair(1, 2));
+    EXPECT_TRUE(grid()->isColumnHidden(30 - 1)) << "no fire-proofing floor in a list";
+    EXPECT_FALSE(grid()->isColumnHidden(25 - 1));
+    EXPECT_TRUE(grid()->isColumnHidden(20 - 1));
+    m_window->SS_InputMode(3);
+    EXPECT_EQ(grid()->columnWidth(40 - 1), 0);
+    m_window->SS_InputMode(2);
+    at(1, 16);
+    enter();
+    EXPECT_EQ(active(), qMakePair(1, 32));
+    enter(Qt::ShiftModifier);
+    EXPECT_EQ(active(), qMakePair(1, 16));
+}
+
+TEST_F(RefListWindowTest, AListKeepsItsPaintingFlagAndNeedsASymbol)
+{
+    test::ScriptedDialogs dialogs;
+    exec(QStringLiteral(
+        "INSERT INTO \"登録リスト（Ｄ１）\" (\"キー\", \"出力順キー\", \"登録リスト記号\", \"塗装指示\", "
+        "\"ＳＥＱ\") VALUES (1, 1, 'L1', '1', '     ')"));
+    reopen();
+    open<Frm_D1B>();
+    auto *kigou = child<QLineEdit>(QStringLiteral("imKigou"));
+    EXPECT_EQ(kigou->text(), QStringLiteral("L1"));
+    kigou->setFocus();
+    kigou->selectAll();
+    type(QStringLiteral("list-a"));
+    click(QStringLiteral("cmdEdit_0"));
+    EXPECT_EQ(kigou->text(), QString());
+    click(QStringLiteral("cmdEdit_2"));
+    EXPECT_EQ(kigou->text(), QStringLiteral("LIST-A"));
+    EXPECT_EQ(m_project.cn.scalar(QStringLiteral("SELECT count(*) FROM \"登録リスト（Ｄ１）\"")).toInt(), 1)
+        << "the list without symbol is not stored";
+    EXPECT_EQ(
+        m_project.cn.scalar(QStringLiteral("SELECT \"塗装指示\" FROM \"登録リスト（Ｄ１）\"")).toString(),
+        QStringLiteral("1"));
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(TakeOffWindowTest, ActivationShowsTheFunctionKeyHints)
+{
+    QList<int> hints;
+    QStringList states;
+    sheetHooks().StatusBarDsp = [&](int kind) { hints << kind; };
+    sheetHooks().SetMdiMenuState = [&](const QString &name, int state) {
+        states << name + QString::number(state);
+    };
+    test::ScriptedDialogs dialogs;
+    open<Frm_C1B>()->Form_Activate();
+    EXPECT_EQ(hints.last(), 4);
+    EXPECT_EQ(states.last(), QStringLiteral("Frm_C1B0"));
+    m_window->close();
+    EXPECT_EQ(hints.last(), 0);
+    EXPECT_EQ(states.last(), QStringLiteral("Frm_C1B1"));
+}
+
+TEST(SeqDialog, TakesFiveDigitsAndReturnsWhatWasTypedWhenClosed)
+{
+    Dlg_SEQSearch dialog;
+    dialog.show();
+    auto *text = dialog.findChild<QLineEdit *>(QStringLiteral("Text1"));
+    ASSERT_NE(text, nullptr);
+    QTest::keyClicks(text, QStringLiteral("1a2-34567"));
+    EXPECT_EQ(text->text(), QStringLiteral("12345"));
+    dialog.close();
+    EXPECT_EQ(dialog.enteredText(), QStringLiteral("12345"));
+}
+
+} // namespace

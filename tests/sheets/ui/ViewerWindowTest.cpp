@@ -1,0 +1,114 @@
+#include "project/ProjectState.h"
+#include "support/ProjectFixture.h"
+
+#include "common/ui/FormRegistry.h"
+#include "sheets/SheetLists.h"
+#include "sheets/TahiroiViewer.h"
+#include "sheets/ui/Frm_C1B_2.h"
+#include "sheets/ui/Frm_C1_INDEX_2.h"
+#include "shell/ShellState.h"
+#include "support/ScriptedDialogs.h"
+
+#include "sheets/ui/SheetGrid.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace qmz3;
+using namespace qmz3::sheets;
+
+namespace {
+
+class ViewerWindowTest : public test::ProjectFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProjectFixture::SetUp();
+        exec(QStringLiteral(
+            "INSERT INTO \"拾い（Ｃ１）\" (\"キー\", \"出力順キー\", \"記号\") VALUES (1, 1, '自C1')"));
+        exec(QStringLiteral("INSERT INTO \"拾い（Ｃ９）\" (\"リンクキー\", \"明細キー\", \"材種コード\") "
+                            "VALUES (1, 1, 'H ')"));
+        shell::resetShellState(m_root.root());
+        project::projectState().WorkFile = m_file;
+        project::projectState().BukkenFile = m_root.path(QStringLiteral("QMZ3/ST/DATA/試験物件.SD3"));
+        Hiroi_ListSet(m_project, 1, m_lists);
+    }
+    void TearDown() override
+    {
+        if (Frm_C1_INDEX_2 *list = Frm_C1_INDEX_2::loaded()) {
+            list->unloadAll();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        tahiroi().close();
+        shell::resetShellState();
+        ProjectFixture::TearDown();
+    }
+    // Runs the action while the modal list is open.
+    void whileListOpen(std::function<void(Frm_C1_INDEX_2 &)> action)
+    {
+        QTimer::singleShot(0, [action] {
+            Frm_C1_INDEX_2 *list = Frm_C1_INDEX_2::loaded();
+            ASSERT_NE(list, nullptr);
+            action(*list);
+            if (list->isVisible()) {
+                list->hide();
+            }
+        });
+    }
+    Frm_C1B_2 *viewer() { return static_cast<Frm_C1B_2 *>(common::loadedForm(QStringLiteral("Frm_C1B_2"))); }
+
+    SheetLists m_lists;
+};
+
+TEST_F(ViewerWindowTest, AnotherProjectIsViewedAndItsCopyGoesWithTheViewer)
+{
+    const QString other = m_root.path(QStringLiteral("QMZ3/ST/DATA/他物件.SD3"));
+    ASSERT_TRUE(QFile::copy(m_file, other));
+    {
+        db::Connection cn;
+        ASSERT_TRUE(cn.open(other));
+        ASSERT_TRUE(cn.exec(QStringLiteral("UPDATE \"拾い（Ｃ１）\" SET \"記号\" = '他C1'")));
+    }
+    test::ScriptedDialogs dialogs;
+    dialogs.scriptFiles({other});
+    QString listTitle, ownSymbol;
+    whileListOpen([&](Frm_C1_INDEX_2 &list) {
+        ownSymbol = list.grid()->item(0, 4)->text();
+        list.Command3_Click();
+        listTitle = list.windowTitle();
+        list.selectRow(1);
+        list.Command1_Click();
+    });
+    Frm_C1_INDEX_2::Start(m_project, m_lists);
+    EXPECT_EQ(ownSymbol, QStringLiteral("自C1"));
+    const QString copy = tahiroi().RefBukkenFile;
+    EXPECT_EQ(listTitle, QStringLiteral("他拾い参照　") + copy);
+    ASSERT_NE(viewer(), nullptr);
+    EXPECT_EQ(viewer()->windowTitle(), QStringLiteral("鉄骨拾い　") + copy);
+    EXPECT_EQ(viewer()->findChild<QLineEdit *>(QStringLiteral("imKigou"))->text(), QStringLiteral("他C1"));
+    EXPECT_EQ(viewer()->grid()->document()->cell(1, 4), QStringLiteral("H "));
+    EXPECT_EQ(viewer()->grid()->activeColumn(), 2);
+    // Locked: typing changes nothing, Enter walks the stops, C copies.
+    SheetGrid *grid = viewer()->grid();
+    grid->setActiveCell(1, 4);
+    QTest::keyClick(grid, Qt::Key_X);
+    EXPECT_EQ(grid->document()->cell(1, 4), QStringLiteral("H "));
+    QTest::keyClick(grid, Qt::Key_C);
+    EXPECT_EQ(SheetGrid::clipboardText(), QStringLiteral("H \r\n"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(grid->activeColumn(), 5);
+    EXPECT_EQ(dialogs.fileDialogs().value(0).request.title, QStringLiteral("ﾌｧｲﾙ名の入力"));
+
+    // Closing the viewer unloads the list and deletes the copy.
+    viewer()->cmdClose_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Frm_C1_INDEX_2::loaded(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_TRUE(QFileInfo::exists(m_file));
+}
+
+} // namespace

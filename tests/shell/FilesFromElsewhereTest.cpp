@@ -1,0 +1,203 @@
+#include "support/ShellFixture.h"
+
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
+#include "shell/FileRules.h"
+#include "shell/LaterRelease.h"
+#include "shell/ProjectCommands.h"
+#include "shell/ProjectManage.h"
+#include "shell/ProjectSession.h"
+#include "shell/Repair.h"
+#include "shell/ShellState.h"
+#include "shell/WorkCopies.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace qmz3;
+using namespace qmz3::shell;
+using namespace qmz3::test;
+using Answer = common::Dialogs::Answer;
+
+namespace {
+
+class FilesFromElsewhereTest : public ShellTree
+{
+protected:
+    const project::ProjectState &state() const { return project::projectState(); }
+    // Another installation sharing the DATA folder saves the project: other content, another size.
+    void saveElsewhere(const QString &file, int marker)
+    {
+        ASSERT_TRUE(exec(file, QStringLiteral("UPDATE \"物件概要１\" SET \"キー\"=?1"), {marker}));
+        ASSERT_TRUE(exec(file, QStringLiteral("CREATE TABLE \"別の保存\"(x)")));
+    }
+};
+
+TEST_F(FilesFromElsewhereTest, AFileOfALaterReleaseOpensReadOnlyAndIsNeverSaved)
+{
+    const QString laterRevision = QString::number(ProgramRevision + 1);
+    const struct
+    {
+        const char *what;
+        QString change;
+        bool later;
+    } cases[] = {
+        {"written by this release", {}, false},
+        {"written by an earlier release",
+         QStringLiteral("UPDATE \"バージョン\" SET \"作成メジャー\"=2, \"運用メジャー\"=2"), false},
+        {"run by a later revision",
+         QStringLiteral(
+             "UPDATE \"バージョン\" SET \"運用メジャー\"=3, \"運用マイナ\"=0, \"運用リビジョン\"=") +
+             laterRevision,
+         true},
+        {"made by a later major release", QStringLiteral("UPDATE \"バージョン\" SET \"作成メジャー\"=4"),
+         true},
+        {"a sheet table with a column this release does not know",
+         QStringLiteral("ALTER TABLE \"拾い（Ｃ９）\" ADD COLUMN \"新項目\" TEXT"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        resetShellState(root());
+        QFile::remove(data(QStringLiteral("A.SD3")));
+        WorkCopies::remove(temp(QStringLiteral("A.SD3")));
+        dialogs.clear();
+        const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
+        ASSERT_TRUE(exec(a,
+                         QStringLiteral("UPDATE \"バージョン\" SET \"作成メジャー\"=?1, \"作成マイナ\"=?2, "
+                                        "\"作成リビジョン\"=?3, \"運用メジャー\"=?1, \"運用マイナ\"=?2, "
+                                        "\"運用リビジョン\"=?3"),
+                         {ProgramMajor, ProgramMinor, ProgramRevision}));
+        if (!c.change.isEmpty()) {
+            ASSERT_TRUE(exec(a, c.change));
+        }
+        ASSERT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
+        EXPECT_EQ(state().fromLaterRelease, c.later);
+        EXPECT_EQ(dialogs.texts(), c.later ? QStringList{laterReleaseMessage()} : QStringList());
+        ASSERT_TRUE(exec(state().WorkFile, QStringLiteral("UPDATE \"物件概要１\" SET \"キー\"=2")));
+
+        dialogs.clear();
+        answer({Answer::Yes});
+        EXPECT_EQ(SaveProject(), !c.later);
+        EXPECT_EQ(SaveProjectAs(data(QStringLiteral("B.SD3"))),
+                  c.later ? CommandResult::Failed : CommandResult::Done);
+        EXPECT_EQ(markerOf(a), c.later ? 1 : 2);
+        EXPECT_EQ(QFileInfo::exists(data(QStringLiteral("B.SD3"))), !c.later);
+        if (c.later) {
+            EXPECT_EQ(dialogs.texts(), QStringList({laterReleaseSaveMessage(), laterReleaseSaveMessage()}));
+            // The close question's yes refuses too; no closes without a save.
+            answer({Answer::Yes});
+            EXPECT_FALSE(QueryCloseProject(false));
+            EXPECT_EQ(markerOf(a), 1);
+        }
+        QFile::remove(data(QStringLiteral("B.SD3")));
+    }
+}
+
+TEST_F(FilesFromElsewhereTest, ASaveOverAFileWrittenElsewhereSinceItWasOpenedAsksFirst)
+{
+    const struct
+    {
+        const char *what;
+        bool writtenElsewhere;
+        bool leftover; // the work of an earlier run, taken back, began before the other save
+        Answer answer;
+        int dataMarker;
+        bool asked;
+    } cases[] = {
+        {"nobody else wrote it", false, false, Answer::Yes, 2, false},
+        {"written elsewhere, yes saves over it", true, false, Answer::Yes, 2, true},
+        {"written elsewhere, no keeps the other save", true, false, Answer::No, 9, true},
+        {"written elsewhere before a leftover was taken back", true, true, Answer::No, 9, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        resetShellState(root());
+        QFile::remove(data(QStringLiteral("A.SD3")));
+        WorkCopies::remove(temp(QStringLiteral("A.SD3")));
+        dialogs.clear();
+        const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
+        ASSERT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
+        if (c.leftover) {
+            // The program ended without closing; the other installation saves; the next run takes
+            // the work back.
+            saveElsewhere(a, 9);
+            answer({Answer::Yes});
+            ASSERT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
+        } else if (c.writtenElsewhere) {
+            saveElsewhere(a, 9);
+        }
+        ASSERT_TRUE(exec(state().WorkFile, QStringLiteral("UPDATE \"物件概要１\" SET \"キー\"=2")));
+        dialogs.clear();
+        answer({c.answer});
+        EXPECT_EQ(SaveProject(), c.answer == Answer::Yes);
+        EXPECT_EQ(markerOf(a), c.dataMarker);
+        EXPECT_EQ(dialogs.texts(), c.asked ? QStringList{changedElsewhereQuestion(a)} : QStringList());
+        if (c.answer == Answer::Yes) {
+            // Saved: the next save has nothing to ask.
+            dialogs.clear();
+            EXPECT_TRUE(SaveProject());
+            EXPECT_TRUE(dialogs.texts().isEmpty());
+        }
+    }
+}
+
+TEST_F(FilesFromElsewhereTest, TheCloseQuestionAsksTooBeforeSavingOverAnotherSave)
+{
+    const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
+    ASSERT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
+    saveElsewhere(a, 9);
+    answer({Answer::Yes, Answer::No});
+    EXPECT_FALSE(QueryCloseProject(false)) << "stays open, to be saved under another name";
+    EXPECT_EQ(markerOf(a), 9);
+    EXPECT_EQ(dialogs.texts(),
+              QStringList({QStringLiteral("すべて保存しますか"), changedElsewhereQuestion(a)}));
+}
+
+} // namespace
+
+namespace {
+
+// Names whose derived files (scratch files, owner records, repair copies, their journals) would
+// pass the file system's 255 bytes are refused up front; the longest name accepted goes through
+// every file operation.
+class LongNamesTest : public ShellTree
+{
+protected:
+    const project::ProjectState &state() const { return project::projectState(); }
+    static QString longest() { return QString(68, u'築'); } // 204 bytes, 208 with ".SD3"
+    static QString tooLong() { return QString(69, u'築'); }
+};
+
+TEST_F(LongNamesTest, TooLongANameIsRefusedUpFront)
+{
+    const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
+    answer({});
+    EXPECT_EQ(CreateProject(data(tooLong())), CommandResult::AskAgain);
+    EXPECT_FALSE(CopyOrRenameProject(a, tooLong(), true));
+    EXPECT_FALSE(CopyOrRenameProject(a, tooLong(), false));
+    ASSERT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
+    EXPECT_EQ(SaveProjectAs(data(tooLong())), CommandResult::AskAgain);
+    EXPECT_EQ(dialogs.texts(), QStringList(4, nameTooLongMessage()));
+    EXPECT_EQ(QDir(data({})).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("A.SD3")});
+    EXPECT_EQ(markerOf(a), 1);
+}
+
+TEST_F(LongNamesTest, TheLongestNameGoesThroughEveryFileOperation)
+{
+    const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
+    const QString longFile = data(longest() + QStringLiteral(".SD3"));
+    ASSERT_TRUE(CopyOrRenameProject(a, longest(), true));
+    ASSERT_TRUE(CopyOrRenameProject(longFile, QStringLiteral("A"), false));
+    ASSERT_EQ(OpenProjectFromDialog(longFile), CommandResult::Done);
+    ASSERT_TRUE(exec(state().WorkFile, QStringLiteral("UPDATE \"物件概要１\" SET \"キー\"=2")));
+    EXPECT_TRUE(SaveProject());
+    EXPECT_EQ(markerOf(longFile), 2);
+    QString error;
+    EXPECT_TRUE(repairFile(longFile, temp({}), &error)) << qPrintable(error);
+    EXPECT_EQ(markerOf(longFile), 2);
+    EXPECT_EQ(SaveProjectAs(data(QStringLiteral("B"))), CommandResult::Done);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'\n'));
+}
+
+} // namespace

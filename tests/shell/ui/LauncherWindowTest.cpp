@@ -1,0 +1,282 @@
+#include "support/ShellFixture.h"
+
+#include "project/ProjectState.h"
+#include "shell/LauncherExchange.h"
+#include "shell/NotYetAvailable.h"
+#include "shell/ProjectSession.h"
+#include "shell/RecentFiles.h"
+#include "shell/ShellState.h"
+#include "shell/ui/Frm_Copy.h"
+#include "shell/ui/Frm_Kihon.h"
+#include "shell/ui/Frm_STMAIN.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace qmz3;
+using namespace qmz3::shell;
+using namespace qmz3::test;
+using Answer = common::Dialogs::Answer;
+
+namespace {
+
+class LauncherWindowTest : public ShellTree
+{
+protected:
+    void SetUp() override
+    {
+        ShellTree::SetUp();
+        Frm_STMAIN::setProjectWindowFactory([this] {
+            ++projectWindows;
+            return projectWindowOpens;
+        });
+        launcher = new Frm_STMAIN;
+        launcher->Form_Load();
+        dialogs.clear();
+    }
+    void TearDown() override
+    {
+        delete launcher.data();
+        Frm_STMAIN::setProjectWindowFactory({});
+        ShellTree::TearDown();
+    }
+    QStringList visibleFileEntries() const
+    {
+        QStringList out;
+        for (const char *name :
+             {"mnu_FileRecent1", "mnu_FileRecent2", "mnu_FileRecent3", "mnu_FileRecent4", "mnu_Sprit2"}) {
+            if (launcher->entry(QLatin1String(name))->isVisible()) {
+                out << launcher->entry(QLatin1String(name))->text();
+            }
+        }
+        return out;
+    }
+
+    QPointer<Frm_STMAIN> launcher;
+    int projectWindows = 0;
+    bool projectWindowOpens = true;
+};
+
+TEST_F(LauncherWindowTest, MenusAndTheRecentList)
+{
+    const struct
+    {
+        const char *name;
+        const char16_t *caption;
+    } entries[] = {
+        {"mnu_NEW", u"新規作成(&N)..."},
+        {"mnu_OPEN", u"開く(&O)..."},
+        {"mnu_END", u"QMZ 鉄骨の終了(&X)"},
+        {"mnu_COPY", u"複写(&C)..."},
+        {"mnu_DEL", u"削除(&D)..."},
+        {"mnu_FDDS", u"圧縮保存(&S)..."},
+        {"mnu_FDDR", u"圧縮ﾌｧｲﾙ読込(&R)..."},
+        {"mnu_REN", u"名前の変更(&M)..."},
+        {"mnu_REP", u"修復(&A)..."},
+        {"mnu_MST_M", u"ﾒﾝﾃﾅﾝｽ(&M)"},
+        {"mnu_MST_BUZAI", u"部材ﾏｽﾀｰ"},
+        {"mnu_MST_KOZO", u"構造ﾏｽﾀｰ"},
+        {"mnu_MST_FDDS", u"圧縮保存(&S)..."},
+        {"mnu_MST_FDDR", u"圧縮ﾌｧｲﾙ読込(&R)..."},
+        {"mnu_MST_REP", u"修復(&A)..."},
+        {"mnu_ver2BKN_henkanIn", u"Ver.2物件ﾃﾞｰﾀ変換入力"},
+        {"mnu_ver2MST_henkanIn", u"Ver.2ﾏｽﾀｰ変換入力"},
+        {"mnu_COMTXT_out", u"ZAZUZID標準TXT出力"},
+        {"mnu_CSV", u"CSV出力(&C)..."},
+        {"mnu_ver2BKN_henkanOut", u"Ver.2物件ﾃﾞｰﾀ変換出力"},
+        {"mnu_KIHON", u"基本情報設定(&S)..."},
+        {"mnu_VER", u"ﾊﾞｰｼﾞｮﾝ情報(&A)..."},
+    };
+    for (const auto &e : entries) {
+        ASSERT_NE(launcher->entry(QLatin1String(e.name)), nullptr) << e.name;
+        EXPECT_EQ(launcher->entry(QLatin1String(e.name))->text(), QString::fromUtf16(e.caption)) << e.name;
+    }
+    // An empty list shows only its placeholder, which names no file.
+    EXPECT_EQ(visibleFileEntries(), QStringList{QStringLiteral("最近使ったファイル１")});
+    launcher->trigger(QStringLiteral("mnu_FileRecent1"));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("ﾌｧｲﾙが見つかりませんでした")});
+
+    recentFiles().AppSaveRecent(data(QStringLiteral("A.SD3")), QStringLiteral("A.SD3"));
+    recentFiles().AppSaveRecent(data(QStringLiteral("B.SD3")), QStringLiteral("B.SD3"));
+    launcher->AppSetRecent();
+    EXPECT_EQ(visibleFileEntries(),
+              QStringList({data(QStringLiteral("B.SD3")), data(QStringLiteral("A.SD3")), QString()}));
+
+    // An entry whose file is gone is said so and dropped, from the menu and the store.
+    dialogs.clear();
+    launcher->trigger(QStringLiteral("mnu_FileRecent1"));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("ﾌｧｲﾙが見つかりませんでした")});
+    EXPECT_EQ(visibleFileEntries(), QStringList({data(QStringLiteral("A.SD3")), QString()}));
+    EXPECT_EQ(recentFiles().entry(1).fullPath, data(QStringLiteral("A.SD3")));
+    EXPECT_EQ(recentFiles().entry(2).fullPath, QString());
+    launcher->trigger(QStringLiteral("mnu_FileRecent1"));
+    EXPECT_EQ(visibleFileEntries(), QStringList{QStringLiteral("最近使ったファイル１")});
+    EXPECT_EQ(projectWindows, 0);
+}
+
+TEST_F(LauncherWindowTest, NewProjectThenReopenFromTheRecentList)
+{
+    const QString path = data(QStringLiteral("新築.SD3"));
+    dialogs.scriptFiles({path});
+    launcher->trigger(QStringLiteral("mnu_NEW"));
+    ASSERT_EQ(dialogs.fileDialogs().size(), 1);
+    EXPECT_EQ(dialogs.fileDialogs()[0].request.title, QStringLiteral("新規ﾌｧｲﾙ名の入力"));
+    EXPECT_EQ(dialogs.fileDialogs()[0].request.startFolder, project::projectState().BukkenDir);
+    EXPECT_EQ(projectWindows, 1);
+    EXPECT_EQ(project::projectState().NewFileFlag, 1);
+    EXPECT_EQ(shellState().Main_Unload_F, QStringLiteral("0"));
+    EXPECT_TRUE(QFileInfo::exists(temp(QStringLiteral("新築.SD3"))));
+
+    // The project window saved it; a fresh launcher lists it and reopens it.
+    ASSERT_TRUE(SaveProject());
+    ASSERT_TRUE(QFile::remove(temp(QStringLiteral("新築.SD3"))));
+    delete launcher.data();
+    launcher = new Frm_STMAIN;
+    launcher->Form_Load();
+    EXPECT_EQ(shellState().Main_Unload_F, QStringLiteral("255"));
+    dialogs.clear();
+    launcher->trigger(QStringLiteral("mnu_FileRecent1"));
+    EXPECT_EQ(projectWindows, 2);
+    EXPECT_EQ(project::projectState().BukkenFile, path);
+    EXPECT_EQ(project::projectState().NewFileFlag, 0);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+TEST_F(LauncherWindowTest, AProjectWindowThatCannotOpenKeepsTheLauncher)
+{
+    projectWindowOpens = false;
+    const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
+    dialogs.scriptFiles({a});
+    launcher->trigger(QStringLiteral("mnu_OPEN"));
+    EXPECT_EQ(projectWindows, 1);
+    EXPECT_EQ(shellState().Main_Unload_F, QStringLiteral("255"));
+    EXPECT_FALSE(launcher.isNull());
+}
+
+// Entries whose window or routine is not connected say so instead of ending without a word; none
+// of them asks for a file first or copies a master.
+TEST_F(LauncherWindowTest, EntriesWithoutTheirWindowSaySo)
+{
+    const ExchangeServices saved = exchangeServices();
+    exchangeServices() = {};
+    for (const char *entry :
+         {"mnu_MST_BUZAI", "mnu_MST_ZAISITU", "mnu_MST_BUI", "mnu_MST_TOSOU", "mnu_MST_TAIKA",
+          "mnu_MST_KEISAN", "mnu_MST_SUMI", "mnu_MST_MEMO", "mnu_MST_YOTO", "mnu_MST_KOZO",
+          "mnu_ver2BKN_henkanIn", "mnu_ver2MST_henkanIn", "mnu_COMTXT_out", "mnu_CSV",
+          "mnu_ver2BKN_henkanOut", "mnu_FDDS", "mnu_FDDR", "mnu_MST_FDDS", "mnu_MST_FDDR"}) {
+        SCOPED_TRACE(entry);
+        dialogs.clear();
+        launcher->trigger(QString::fromLatin1(entry));
+        ASSERT_EQ(dialogs.texts(), QStringList{notYetAvailableText()});
+        EXPECT_EQ(dialogs.messages()[0].icon, common::Dialogs::Icon::Information);
+        EXPECT_TRUE(dialogs.messages()[0].title.isEmpty()) << "the application's title";
+        EXPECT_TRUE(dialogs.fileDialogs().isEmpty());
+    }
+    EXPECT_TRUE(QDir(temp({})).entryList(QDir::Files).isEmpty());
+
+    // A connected routine runs its entry as before: the dialog first.
+    exchangeServices().CsvOut = [](const QString &) {};
+    dialogs.clear();
+    launcher->trigger(QStringLiteral("mnu_CSV"));
+    EXPECT_EQ(dialogs.fileDialogs().size(), 1);
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+    exchangeServices() = saved;
+}
+
+TEST_F(LauncherWindowTest, MasterEditorEntries)
+{
+    int editorRuns = 0;
+    launcher->setCommand(QStringLiteral("mnu_MST_KEISAN"), [&] { ++editorRuns; });
+    launcher->setCommand(QStringLiteral("mnu_MST_MEMO"), [&] { ++editorRuns; });
+    launcher->trigger(QStringLiteral("mnu_MST_KEISAN"));
+    EXPECT_EQ(editorRuns, 1);
+    EXPECT_TRUE(QFileInfo::exists(temp(QStringLiteral("鉄骨計算マスター.SD3")))) << "edited on a TEMP copy";
+
+    QFile::setPermissions(mst(QStringLiteral("鉄骨メモマスター.SD3")), QFileDevice::ReadOwner);
+    launcher->trigger(QStringLiteral("mnu_MST_MEMO"));
+    EXPECT_EQ(editorRuns, 1);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("このファイルは読み取り専用です。"));
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("鉄骨メモマスター"));
+}
+
+TEST_F(LauncherWindowTest, RenameThroughItsDialog)
+{
+    const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
+    dialogs.scriptFiles({a});
+    // Types a pasted path first (refused), then a plain name.
+    QTimer::singleShot(0, [this] {
+        auto *dlg = qobject_cast<Frm_Copy *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_TRUE(dlg->isRenameMode());
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("名前の変更"));
+        auto *text1 = dlg->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        auto *close = dlg->findChild<QPushButton *>(QStringLiteral("Close"));
+        text1->setText(QStringLiteral("../B.SD3"));
+        close->click();
+        EXPECT_TRUE(dlg->isVisible());
+        text1->setText(QStringLiteral("B"));
+        close->click();
+    });
+    launcher->trigger(QStringLiteral("mnu_REN"));
+    EXPECT_FALSE(QFileInfo::exists(a));
+    EXPECT_EQ(markerOf(data(QStringLiteral("B.SD3"))), 1);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("新ﾌｧｲﾙ名に使用できない文字が含まれています。")});
+}
+
+TEST_F(LauncherWindowTest, FloatingWindowsFollowTheLauncherIntoTheTaskBar)
+{
+    launcher->show();
+    QWidget progressLike;
+    progressLike.setObjectName(QStringLiteral("Frm_M"));
+    progressLike.show();
+    QWidget hiddenBefore;
+    launcher->showMinimized();
+    QApplication::processEvents();
+    EXPECT_FALSE(progressLike.isVisible());
+    launcher->showNormal();
+    QApplication::processEvents();
+    EXPECT_TRUE(progressLike.isVisible());
+    EXPECT_FALSE(hiddenBefore.isVisible()) << "only what the minimising hid comes back";
+}
+
+TEST_F(LauncherWindowTest, ProjectFolderSetting)
+{
+    const QString other = root() + QStringLiteral("/E/QMZ3/ST/DATA");
+    QDir().mkpath(other);
+    QTimer::singleShot(0, [other] {
+        auto *dlg = qobject_cast<Frm_Kihon *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(other);
+        dlg->findChild<QPushButton *>(QStringLiteral("Close"))->click();
+    });
+    launcher->trigger(QStringLiteral("mnu_KIHON"));
+    EXPECT_EQ(project::projectState().BukkenDir, other);
+    EXPECT_TRUE(launcher->isEnabled());
+    // The next dialog of a project command starts there.
+    launcher->trigger(QStringLiteral("mnu_OPEN"));
+    ASSERT_EQ(dialogs.fileDialogs().size(), 1);
+    EXPECT_EQ(dialogs.fileDialogs()[0].request.startFolder, other);
+
+    // Cancel keeps everything; a read-only basic-information file is not offered at all.
+    QTimer::singleShot(0, [] {
+        auto *dlg = qobject_cast<Frm_Kihon *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("/"));
+        dlg->findChild<QPushButton *>(QStringLiteral("Insert"))->click();
+    });
+    launcher->trigger(QStringLiteral("mnu_KIHON"));
+    EXPECT_EQ(project::projectState().BukkenDir, other);
+    QFile::setPermissions(mst(QStringLiteral("鉄骨基本情報.SD3")), QFileDevice::ReadOwner);
+    dialogs.clear();
+    launcher->trigger(QStringLiteral("mnu_KIHON"));
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("このファイルは読み取り専用です。")});
+}
+
+} // namespace
