@@ -10,7 +10,6 @@
 #include "overview/ui/SetsuKaiKijunWindow.h"
 #include "overview/ui/SheetPickerHooks.h"
 #include "sheets/SheetCalculators.h"
-#include "shell/ui/MDIFrm_STMENU.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
