@@ -26,8 +26,15 @@ QString journalPath(const QString &database)
 
 bool hasHotJournal(const QString &database)
 {
-    const QFileInfo journal(journalPath(database));
-    return journal.isFile() && journal.size() > 0;
+    // SQLite writes the journal's header with its first bytes zero and sets them only once the
+    // journal is on disk, before the first change reaches the database: until then the file is
+    // unchanged and the journal means nothing.
+    QFile journal(journalPath(database));
+    if (!journal.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray first = journal.read(1);
+    return !first.isEmpty() && first[0] != 0;
 }
 
 bool recoverDatabase(const QString &database, QString *error)
@@ -45,8 +52,9 @@ bool recoverDatabase(const QString &database, QString *error)
         }
         c.close();
     }
-    // An empty journal holds nothing to roll back.
-    if (QFileInfo::exists(journal) && QFileInfo(journal).size() == 0) {
+    // A journal that is not hot holds nothing to roll back (SQLite leaves it where it is). One that
+    // is still hot after the open belongs to a writer at work.
+    if (QFileInfo::exists(journal) && !hasHotJournal(database)) {
         QFile::remove(journal);
     }
     if (QFileInfo::exists(journal)) {

@@ -11,7 +11,8 @@ namespace qmz3::db {
 
 // The journal SQLite keeps beside a database while it writes.
 QString journalPath(const QString &database);
-// A journal that the next read-write open would roll back: present and not empty.
+// A journal that the next read-write open would roll back: present, and its header written out
+// (changes may have reached the database file).
 bool hasHotJournal(const QString &database);
 
 // Rolls back the write that was interrupted in a database killed mid-write (nothing to do when it

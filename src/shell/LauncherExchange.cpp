@@ -4,6 +4,7 @@
 #include "common/Dialogs.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
+#include "db/DatabaseFiles.h"
 #include "project/ProjectState.h"
 #include "shell/FileRules.h"
 
@@ -56,16 +57,20 @@ void showConversionProgress(const QString &titleLine)
 }
 
 // Runs a conversion that writes target. An existing target is kept aside until the conversion
-// has succeeded, so a failed conversion never costs the file it was to replace.
+// has succeeded, so a failed conversion never costs the file it was to replace. The file kept
+// aside is the only copy of that project until then: its name is not a scratch file's, which the
+// start of the program would delete. Its journal is rolled back first, as it would not follow the
+// rename and would be replayed into the new file.
 int convertInto(const QString &target, const std::function<int(const QString &)> &run)
 {
     QString aside;
     if (QFileInfo::exists(target)) {
-        aside = common::scratchPathFor(target);
-        if (!QFile::rename(target, aside)) {
+        aside = common::scratchPathFor(target) + QStringLiteral(".kept");
+        if (!db::recoverDatabase(target) || !QFile::rename(target, aside)) {
             return -1;
         }
     }
+    QFile::remove(db::journalPath(target));
     const int result = run(target);
     if (!aside.isEmpty()) {
         if (result == 0) {

@@ -197,6 +197,7 @@ TEST_F(CrashRecoveryTest, LeftoversOfAnAbnormalEndAreCleanedAtStart)
         {temp(QStringLiteral(".repair-0123456789ab-A.SD3")), 0, true}, // an interrupted repair
         {data(stem), 3600, true},                                      // long abandoned in DATA
         {data(fresh), 60, false},                                      // maybe a save running elsewhere
+        {data(stem + QStringLiteral(".kept")), 3600, false},           // a project kept aside by a conversion
         {data(QStringLiteral("A.SD3")), 3600, false},                  // a project
         {data(QStringLiteral("B~ref1.SD3")), 3600, false},             // DATA holds no viewer copies
         {mst(QStringLiteral(".鉄骨部材マスター.SD3.0123456789ab.tmp")), 3600, true},

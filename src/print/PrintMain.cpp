@@ -1,0 +1,506 @@
+#include "print/PrintMain.h"
+
+#include "common/Dialogs.h"
+#include "common/Paths.h"
+#include "common/Progress.h"
+#include "db/Connection.h"
+#include "print/PageEstimate.h"
+#include "print/PrintMainState.h"
+#include "print/ReportDriver.h"
+#include "print/ReportEngine.h"
+#include "print/ReportState.h"
+#include "print/XlsxWorkbook.h"
+
+#include <QFileInfo>
+
+#include <vector>
+
+namespace qmz3::print {
+
+using namespace Qt::StringLiterals;
+using Flag = std::uint8_t PrintDataFlags::*;
+
+namespace {
+
+// One row of the gate table: the data flag, the match flag with its message kind, and the in-use
+// flags that must all be 1.
+struct GateRule
+{
+    GateRule(Flag data = nullptr, Flag match = nullptr, MismatchKind kind = MismatchKind::None,
+             std::vector<Flag> inUse = {})
+        : data(data), match(match), kind(kind), inUse(std::move(inUse))
+    {}
+    Flag data;
+    Flag match;
+    MismatchKind kind;
+    std::vector<Flag> inUse;
+};
+
+const GateRule &gateRule(ReportCode code)
+{
+    using F = PrintDataFlags;
+    static const std::array<GateRule, ReportCount> rules = {{
+        {},                   // 0 物件概要
+        {&F::ProofDataFlg},   // 1 プルーフリスト
+        {&F::SanshouDataFlg}, // 2 参照リスト
+        {},                   // 3 エラーリスト
+        {},                   // 4 材種リスト
+        {},                   // 5 鋼材リスト
+        {},                   // 6 ボルトリスト
+        {},                   // 7 溶接リスト
+        {&F::SumDataFlg},     // 8 大集計表
+        {&F::BuiSumDataFlg, &F::BuiSumMatchFlg, MismatchKind::Bui, {&F::BuiUseFlg}},
+        {&F::KakouSumDataFlg, &F::KakouSumMatchFlg, MismatchKind::Kakou, {&F::KakouUseFlg}},
+        {&F::BuiKouSumDataFlg, &F::BuiKouSumMatchFlg, MismatchKind::Bui, {&F::BuiUseFlg}},
+        {&F::KakouKouSumDataFlg, &F::KakouKouSumMatchFlg, MismatchKind::Kakou, {&F::KakouUseFlg}},
+        {&F::BComparaDataFlg}, // 13 部位別比較表
+        {&F::KigSumDataFlg},   // 14 記号別集計表
+        {&F::KComparaDataFlg}, // 15 記号別比較表
+        {&F::CalcDataFlg},     // 16 計算書
+        {&F::BuiTosouSumDataFlg,
+         &F::BuiTosouSumMatchFlg,
+         MismatchKind::Bui,
+         {&F::TosouUseFlg, &F::BuiUseFlg}},
+        {&F::KakouTosouSumDataFlg,
+         &F::KakouTosouSumMatchFlg,
+         MismatchKind::Kakou,
+         {&F::TosouUseFlg, &F::KakouUseFlg}},
+        {&F::TaikaSumDataFlg, nullptr, MismatchKind::None, {&F::TaikaUseFlg}},
+        {&F::SuperSumDataFlg}, // 20 超音波集計表
+        {&F::SRCSumDataFlg, &F::SRCSumMatchFlg, MismatchKind::Bui, {&F::BuiUseFlg}},
+        {&F::PLSDataFlg}, // 22 ＰＬ展開集計表
+        {&F::PLMDataFlg}, // 23 ＰＬ展開明細書
+        {&F::SSumDataFlg, &F::SetsuMatchFlg, MismatchKind::Setsu, {&F::SetsuKijunFlg}},
+    }};
+    return rules[codeIndex(code)];
+}
+
+} // namespace
+
+Gate reportGate(ReportCode code, const PrintDataFlags &flags, bool combined)
+{
+    const GateRule &rule = gateRule(code);
+    const bool dataTested = rule.data && !(combined && code == ReportCode::Sum);
+    if (dataTested && flags.failed(code)) {
+        return Gate::CheckFailed;
+    }
+    if (dataTested && flags.*rule.data != 1) {
+        return Gate::NoData;
+    }
+    if (rule.match && flags.*rule.match != 1) {
+        return Gate::Mismatch;
+    }
+    for (Flag use : rule.inUse) {
+        if (flags.*use != 1) {
+            return Gate::NotInUse;
+        }
+    }
+    return Gate::Run;
+}
+
+MismatchKind mismatchKind(ReportCode code)
+{
+    return gateRule(code).kind;
+}
+
+QString mismatchMessage(MismatchKind kind)
+{
+    switch (kind) {
+    case MismatchKind::Bui:
+        return u"物件概要２（部位）の設定が計算時と異なります。\r計算を実行してから出力して下さい。"_s;
+    case MismatchKind::Kakou:
+        return u"物件概要２（加工）の設定が計算時と異なります。\r計算を実行してから出力して下さい。"_s;
+    case MismatchKind::Setsu:
+        return u"節階基準の設定が計算時と異なります。\r計算を実行してから出力して下さい。"_s;
+    case MismatchKind::None:
+        break;
+    }
+    return {};
+}
+
+QString mismatchTitle(ReportCode code)
+{
+    const QString name = reportInfo(code).caption.toString();
+    switch (mismatchKind(code)) {
+    case MismatchKind::Bui:
+        return name + u" 部位ﾁｪｯｸ"_s;
+    case MismatchKind::Kakou:
+        return name + u" 加工ﾁｪｯｸ"_s;
+    case MismatchKind::Setsu:
+        return name + u" 節ﾁｪｯｸ"_s;
+    case MismatchKind::None:
+        break;
+    }
+    return name;
+}
+
+QString checkFailedMessage(ReportCode code, const PrintDataFlags &flags)
+{
+    return reportInfo(code).caption.toString() + u"の出力データを確認できませんでした。\r"_s +
+           flags.failure[codeIndex(code)];
+}
+
+QString checkFailedTitle(ReportCode code)
+{
+    return reportInfo(code).caption.toString() + u" ﾃﾞｰﾀﾁｪｯｸ"_s;
+}
+
+QString notAvailableMessage(ReportCode code)
+{
+    return reportInfo(code).caption.toString() + u"はまだ出力できません。"_s;
+}
+
+namespace {
+
+using common::Dialogs;
+
+class PrintRun
+{
+public:
+    PrintRun(db::Connection &project, const ReportRegistry &registry)
+        : m_project(project), m_registry(registry), m_state(printState()), m_main(printMainState()),
+          m_progress(common::progress()), m_context{project}
+    {}
+
+    bool individual(bool printer);
+    bool combined(bool printer);
+    bool workbook();
+
+private:
+    // The gate with its messages; the kind to run when it passes.
+    ReportKind *passGate(ReportCode code, bool combined);
+    bool withinPageLimit(ReportCode code);
+    std::unique_ptr<PageDocument> runReport(ReportCode code, ReportKind &kind);
+    bool printAll(const PageDocument &pages);
+    void critical(const QString &text, const QString &title)
+    {
+        common::dialogs().message(text, title, Dialogs::Icon::Critical, Dialogs::Buttons::Ok,
+                                  Dialogs::Answer::Ok);
+    }
+    void notAvailable(ReportCode code)
+    {
+        common::dialogs().message(notAvailableMessage(code), reportInfo(code).caption.toString(),
+                                  Dialogs::Icon::Information, Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
+    }
+
+    db::Connection &m_project;
+    const ReportRegistry &m_registry;
+    PrintState &m_state;
+    PrintMainState &m_main;
+    common::Progress &m_progress;
+    ReportContext m_context;
+    bool m_failed = false;
+};
+
+ReportKind *PrintRun::passGate(ReportCode code, bool combined)
+{
+    if (!m_main.settings.isSelected(code) || m_state.PrtCancelFlg != 0) {
+        return nullptr;
+    }
+    switch (reportGate(code, m_main.flags, combined)) {
+    case Gate::Run:
+        break;
+    case Gate::Mismatch:
+        critical(mismatchMessage(mismatchKind(code)), mismatchTitle(code));
+        return nullptr;
+    case Gate::CheckFailed:
+        critical(checkFailedMessage(code, m_main.flags), checkFailedTitle(code));
+        return nullptr;
+    case Gate::NoData:
+    case Gate::NotInUse:
+        return nullptr;
+    }
+    ReportKind *kind = m_registry.find(code);
+    if (!kind) {
+        notAvailable(code);
+    }
+    return kind;
+}
+
+bool PrintRun::withinPageLimit(ReportCode code)
+{
+    QString error;
+    std::optional<std::int64_t> pages;
+    if (code == ReportCode::Calc) {
+        pages = GetKeisanPageCnt(m_project, m_main.settings, error);
+    } else if (code == ReportCode::ProofList || code == ReportCode::SanshouList) {
+        pages = GetProofPageCnt(m_project, m_main.settings, code == ReportCode::ProofList ? 0 : 1, error);
+    } else {
+        return true;
+    }
+    if (!pages) {
+        // Without an estimate a long report could tie up the printer: it is not printed.
+        critical(reportInfo(code).caption.toString() + u"の頁数を確認できませんでした。\r"_s + error,
+                 pageLimitTitle(code));
+        m_failed = true;
+        return false;
+    }
+    if (exceedsDirectPrintLimit(*pages)) {
+        critical(pageLimitMessage(code, *pages), pageLimitTitle(code));
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<PageDocument> PrintRun::runReport(ReportCode code, ReportKind &kind)
+{
+    if (code == ReportCode::ProofList || code == ReportCode::SanshouList) {
+        m_main.ProofKbn = code == ReportCode::ProofList ? 1 : 2;
+    } else if (code == ReportCode::KozaiList || code == ReportCode::BoltList) {
+        m_main.ZairyoKbn = code == ReportCode::KozaiList ? 1 : 2;
+    }
+    // Clicks on 中止 and on the preview's tools are heard between reports.
+    m_progress.processEvents();
+    std::unique_ptr<PageDocument> pages = kind.run(m_context);
+    if (pages && pages->title().isEmpty()) {
+        pages->setTitle(reportInfo(code).caption.toString());
+    }
+    return pages;
+}
+
+bool PrintRun::printAll(const PageDocument &pages)
+{
+    // A job aborted by 中止 is a cancel (PrtCancelFlg is set), not a failure.
+    const bool printed = reportPresenter().print(pages, 0, pages.pageCount() - 1);
+    if (!printed && m_state.PrtCancelFlg != -1) {
+        m_failed = true;
+    }
+    return printed;
+}
+
+bool PrintRun::individual(bool printer)
+{
+    for (ReportCode code : individualOrder()) {
+        ReportKind *kind = passGate(code, false);
+        if (!kind || (printer && !withinPageLimit(code))) {
+            continue;
+        }
+        std::unique_ptr<PageDocument> pages = runReport(code, *kind);
+        if (!pages || pages->pageCount() == 0) {
+            continue;
+        }
+        if (printer) {
+            printAll(*pages);
+        } else if (reportPresenter().showModal(*pages) == PreviewResult::Cancel) {
+            m_state.PrtCancelFlg = -1;
+        }
+    }
+    return !m_failed;
+}
+
+bool PrintRun::combined(bool printer)
+{
+    if (!printer) {
+        m_progress.show();
+    }
+    auto document = std::make_unique<PageDocument>();
+    for (std::uint8_t order : m_state.PrintOrder) {
+        if (order >= ReportCount) {
+            continue;
+        }
+        const ReportCode code = ReportCode(order);
+        ReportKind *kind = passGate(code, true);
+        if (!kind) {
+            continue;
+        }
+        std::unique_ptr<PageDocument> pages = runReport(code, *kind);
+        if (!pages) {
+            continue;
+        }
+        document->appendPages(*pages);
+        m_state.PageNo += pages->pageCount();
+    }
+    m_state.IsshikiPageCnt = m_state.PageMax = document->pageCount();
+    document->setTitle(u"一式印刷"_s);
+    // Pages appended before a cancel are still output.
+    if (m_state.IsshikiPageCnt > 0) {
+        if (printer) {
+            printAll(*document);
+        } else {
+            reportPresenter().showModeless(std::move(document));
+        }
+    }
+    if (!printer) {
+        m_progress.unload();
+    }
+    return !m_failed;
+}
+
+bool PrintRun::workbook()
+{
+    bool any = false;
+    for (ReportCode code : excelOrder()) {
+        any = any || m_main.settings.isSelected(code);
+    }
+    if (!any) {
+        return true;
+    }
+    // A summary that no longer matches, or whose data could not be checked, stops the whole
+    // workbook before a file is asked for: the workbook would otherwise come out incomplete.
+    bool refused = false;
+    for (ReportCode code : excelOrder()) {
+        if (!m_main.settings.isSelected(code) || m_state.PrtCancelFlg != 0) {
+            continue;
+        }
+        const Gate gate = reportGate(code, m_main.flags, false);
+        if (gate == Gate::Mismatch) {
+            critical(mismatchMessage(mismatchKind(code)), mismatchTitle(code));
+            refused = true;
+        } else if (gate == Gate::CheckFailed) {
+            critical(checkFailedMessage(code, m_main.flags), checkFailedTitle(code));
+            refused = true;
+        }
+    }
+    if (refused) {
+        return true;
+    }
+
+    const QString name =
+        m_project.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s)
+            .toString()
+            .trimmed();
+    QString path;
+    for (;;) {
+        path = common::dialogs().saveFile(
+            {QString(), common::paths().root() + u"/QMZ3"_s, name + u".xlsx"_s, u"EXCELファイル (*.xlsx)"_s});
+        if (path.isEmpty()) {
+            return true;
+        }
+        if (QFileInfo(path).suffix().isEmpty()) {
+            path += u".xlsx"_s;
+        }
+        if (!QFileInfo::exists(path) ||
+            common::dialogs().yesNo(u"同名のファイルが存在します．上書きしてよろしいですか？"_s, path,
+                                    Dialogs::Icon::Question, Dialogs::Answer::Yes)) {
+            break;
+        }
+    }
+    const auto cannotWrite = [&](const QString &error) {
+        critical(error + u"\r\n（ファイル名に記号等が入っているなどで保存できない可能性があります）"_s, path);
+    };
+
+    // The workbook is written beside the chosen file and renamed over it only when complete, so a
+    // cancel, a run without data or a failure leaves an existing file as it was.
+    XlsxWorkbook book(path);
+    QString error;
+    m_progress.show();
+    if (!book.open(&error)) {
+        m_progress.unload();
+        cannotWrite(error);
+        return false;
+    }
+    m_state.XlBook = &book;
+    m_state.XlSheet = nullptr;
+    m_state.XlDataFlg = 0;
+    for (ReportCode code : excelOrder()) {
+        if (!m_main.settings.isSelected(code) || m_state.PrtCancelFlg != 0 ||
+            reportGate(code, m_main.flags, false) != Gate::Run) {
+            continue;
+        }
+        if (ReportKind *kind = m_registry.find(code)) {
+            runReport(code, *kind);
+        } else {
+            notAvailable(code);
+        }
+    }
+    m_state.XlBook = nullptr;
+    m_state.XlSheet = nullptr;
+
+    if (m_state.PrtCancelFlg == -1 || m_state.XlDataFlg == 0) {
+        book.discard();
+        m_progress.unload();
+        if (m_state.PrtCancelFlg != -1) {
+            critical(u"出力ﾃﾞｰﾀがありません。"_s, QString());
+        }
+        return true;
+    }
+    if (!book.commit(&error)) {
+        m_progress.unload();
+        cannotWrite(error);
+        return false;
+    }
+    m_progress.unload();
+    common::dialogs().message(QFileInfo(path).fileName() + u"の出力が終了しました．"_s, QString(),
+                              Dialogs::Icon::Information, Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
+    return true;
+}
+
+} // namespace
+
+int PrintMain(int outDev, db::Connection &project, const ReportRegistry &registry)
+{
+    PrintState &state = printState();
+    PrintMainState &main = printMainState();
+    state.PrtCancelFlg = 0;
+    state.OutputKbn = std::uint8_t(outDev == 0 || outDev == 1 ? outDev : 2);
+
+    QString error;
+    PrintSettings settings;
+    const PrintInfoRead read = readPrintInfo(project, settings, error);
+    if (read != PrintInfoRead::Loaded) {
+        if (read == PrintInfoRead::NoRow) {
+            error = u"印刷情報に設定がありません。"_s;
+        }
+        common::dialogs().message(u"印刷情報を読めません。\r"_s + error, u"印刷"_s, Dialogs::Icon::Critical,
+                                  Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
+        return 0;
+    }
+    main.settings = settings;
+    main.settingsOpen = true;
+    main.flags = CheckPrintData(project, main.settings);
+    common::Progress &progress = common::progress();
+    progress.CancelFlag = 0;
+
+    PrintRun run(project, registry);
+    bool done;
+    if (outDev == 1) {
+        progress.show();
+        done = state.IsshikiFlg != 0 ? run.combined(true) : run.individual(true);
+        progress.unload();
+    } else if (outDev == 0) {
+        done = state.IsshikiFlg != 0 ? run.combined(false) : run.individual(false);
+    } else {
+        done = run.workbook();
+    }
+    main.settingsOpen = false;
+    return done ? -1 : 0;
+}
+
+std::unique_ptr<PageDocument> DriverReport::run(ReportContext &context)
+{
+    ReportLayout layout;
+    m_build(layout);
+    std::unique_ptr<ReportDriver> driver = m_make(context);
+    ReportEngine engine(layout, *driver);
+    if (!engine.run() && printState().PrtCancelFlg == -1) {
+        return nullptr;
+    }
+    if (engine.pages().pageCount() == 0) {
+        return nullptr;
+    }
+    return std::make_unique<PageDocument>(std::move(engine.pages()));
+}
+
+void ReportRegistry::add(ReportCode code, std::shared_ptr<ReportKind> kind)
+{
+    m_kinds[codeIndex(code)] = std::move(kind);
+}
+
+void ReportRegistry::remove(ReportCode code)
+{
+    m_kinds.erase(codeIndex(code));
+}
+
+ReportKind *ReportRegistry::find(ReportCode code) const
+{
+    const auto at = m_kinds.find(codeIndex(code));
+    return at == m_kinds.end() ? nullptr : at->second.get();
+}
+
+ReportRegistry &reportRegistry()
+{
+    static ReportRegistry registry;
+    return registry;
+}
+
+} // namespace qmz3::print

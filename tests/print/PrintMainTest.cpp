@@ -1,0 +1,517 @@
+#include "PrintMainFakes.h"
+#include "PrintSettingsFixture.h"
+
+#include "print/PrintMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <functional>
+
+using namespace qmz3;
+using namespace qmz3::print;
+using namespace Qt::StringLiterals;
+using Answer = common::Dialogs::Answer;
+
+namespace {
+
+TEST(PrintGate, TableOfCases)
+{
+    using R = ReportCode;
+    using F = PrintDataFlags;
+    struct Case
+    {
+        const char *what;
+        R code;
+        bool combined;
+        std::function<void(F &)> set;
+        Gate want;
+    };
+    const auto all = [](F &f) {
+        for (std::uint8_t F::*flag :
+             {&F::BuiUseFlg,           &F::KakouUseFlg,         &F::TosouUseFlg,
+              &F::TaikaUseFlg,         &F::SetsuKijunFlg,       &F::ProofDataFlg,
+              &F::SanshouDataFlg,      &F::SumDataFlg,          &F::BuiSumDataFlg,
+              &F::KakouSumDataFlg,     &F::BuiKouSumDataFlg,    &F::KakouKouSumDataFlg,
+              &F::BComparaDataFlg,     &F::KigSumDataFlg,       &F::KComparaDataFlg,
+              &F::CalcDataFlg,         &F::BuiTosouSumDataFlg,  &F::KakouTosouSumDataFlg,
+              &F::TaikaSumDataFlg,     &F::SuperSumDataFlg,     &F::SRCSumDataFlg,
+              &F::PLSDataFlg,          &F::PLMDataFlg,          &F::SSumDataFlg,
+              &F::BuiSumMatchFlg,      &F::KakouSumMatchFlg,    &F::BuiKouSumMatchFlg,
+              &F::KakouKouSumMatchFlg, &F::BuiTosouSumMatchFlg, &F::KakouTosouSumMatchFlg,
+              &F::SRCSumMatchFlg,      &F::SetsuMatchFlg}) {
+            f.*flag = 1;
+        }
+    };
+    const auto allBut = [&](std::initializer_list<std::uint8_t F::*> off) {
+        return [all, off](F &f) {
+            all(f);
+            for (auto flag : off) {
+                f.*flag = 0;
+            }
+        };
+    };
+    const Case cases[] = {
+        {"the overview page has no gate", R::BGaiyou, false, [](F &) {}, Gate::Run},
+        {"the master lists have no gate", R::YosetuList, false, [](F &) {}, Gate::Run},
+        {"proof list without sheets", R::ProofList, false, allBut({&F::ProofDataFlg}), Gate::NoData},
+        {"reference list with lists", R::SanshouList, false, allBut({}), Gate::Run},
+        {"grand summary without rows", R::Sum, false, allBut({&F::SumDataFlg}), Gate::NoData},
+        {"grand summary without rows, combined", R::Sum, true, allBut({&F::SumDataFlg}), Gate::Run},
+        {"summary by part: no data before the mismatch", R::BuiSum, false,
+         allBut({&F::BuiSumDataFlg, &F::BuiSumMatchFlg}), Gate::NoData},
+        {"summary by part: mismatch", R::BuiSum, false, allBut({&F::BuiSumMatchFlg}), Gate::Mismatch},
+        {"summary by part: mismatch before in-use", R::BuiSum, false,
+         allBut({&F::BuiSumMatchFlg, &F::BuiUseFlg}), Gate::Mismatch},
+        {"summary by part: no part in use", R::BuiSum, false, allBut({&F::BuiUseFlg}), Gate::NotInUse},
+        {"summary by part: passes", R::BuiSum, false, allBut({}), Gate::Run},
+        {"summary by process: no process in use", R::KakouSum, false, allBut({&F::KakouUseFlg}),
+         Gate::NotInUse},
+        {"steel sizes by part: mismatch", R::BuiKouSum, false, allBut({&F::BuiKouSumMatchFlg}),
+         Gate::Mismatch},
+        {"steel sizes by process: mismatch", R::KakouKouSum, false, allBut({&F::KakouKouSumMatchFlg}),
+         Gate::Mismatch},
+        {"comparison by part: no rows", R::BCompara, false, allBut({&F::BComparaDataFlg}), Gate::NoData},
+        {"symbol summary: no rows", R::KigSum, false, allBut({&F::KigSumDataFlg}), Gate::NoData},
+        {"symbol comparison: rows", R::KCompara, false, allBut({}), Gate::Run},
+        {"calculation sheet: no rows", R::Calc, false, allBut({&F::CalcDataFlg}), Gate::NoData},
+        {"painting by part: no painting in use", R::BuiTosouSum, false, allBut({&F::TosouUseFlg}),
+         Gate::NotInUse},
+        {"painting by part: no part in use", R::BuiTosouSum, false, allBut({&F::BuiUseFlg}), Gate::NotInUse},
+        {"painting by process: no process in use", R::KakouTosouSum, false, allBut({&F::KakouUseFlg}),
+         Gate::NotInUse},
+        {"painting by process: mismatch", R::KakouTosouSum, false, allBut({&F::KakouTosouSumMatchFlg}),
+         Gate::Mismatch},
+        {"fireproofing: none in use", R::TaikaSum, false, allBut({&F::TaikaUseFlg}), Gate::NotInUse},
+        {"fireproofing: no rows", R::TaikaSum, false, allBut({&F::TaikaSumDataFlg}), Gate::NoData},
+        {"ultrasonic: rows", R::SuperSum, false, allBut({&F::BuiUseFlg}), Gate::Run},
+        {"SRC floors: mismatch", R::SRCSum, false, allBut({&F::SRCSumMatchFlg}), Gate::Mismatch},
+        {"SRC floors: no part in use", R::SRCSum, false, allBut({&F::BuiUseFlg}), Gate::NotInUse},
+        {"plate expansion: no rows", R::PLS, false, allBut({&F::PLSDataFlg}), Gate::NoData},
+        {"plate details: no rows", R::PLM, false, allBut({&F::PLMDataFlg}), Gate::NoData},
+        {"node summary: mismatch", R::SSum, false, allBut({&F::SetsuMatchFlg}), Gate::Mismatch},
+        {"node summary: no node criteria", R::SSum, false, allBut({&F::SetsuKijunFlg}), Gate::NotInUse},
+        {"node summary: passes", R::SSum, true, allBut({}), Gate::Run},
+        {"a check that failed is reported", R::BuiSum, false,
+         [&](F &f) {
+             all(f);
+             f.failure[codeIndex(R::BuiSum)] = u"x"_s;
+         },
+         Gate::CheckFailed},
+        {"combined grand summary has no data test to fail", R::Sum, true,
+         [&](F &f) { f.failure[codeIndex(R::Sum)] = u"x"_s; }, Gate::Run},
+    };
+    for (const Case &c : cases) {
+        F flags;
+        c.set(flags);
+        EXPECT_EQ(reportGate(c.code, flags, c.combined), c.want) << c.what;
+    }
+}
+
+TEST(PrintGate, MismatchMessagesAndTitles)
+{
+    using R = ReportCode;
+    struct Case
+    {
+        R code;
+        QString title;
+        QString firstLine;
+    };
+    const Case cases[] = {
+        {R::BuiSum, u"部位別集計表 部位ﾁｪｯｸ"_s, u"物件概要２（部位）の設定が計算時と異なります。"_s},
+        {R::BuiKouSum, u"部位別鋼材寸法集計表 部位ﾁｪｯｸ"_s,
+         u"物件概要２（部位）の設定が計算時と異なります。"_s},
+        {R::BuiTosouSum, u"部位別塗装集計表 部位ﾁｪｯｸ"_s, u"物件概要２（部位）の設定が計算時と異なります。"_s},
+        {R::SRCSum, u"ＳＲＣ階別集計表 部位ﾁｪｯｸ"_s, u"物件概要２（部位）の設定が計算時と異なります。"_s},
+        {R::KakouSum, u"加工別集計表 加工ﾁｪｯｸ"_s, u"物件概要２（加工）の設定が計算時と異なります。"_s},
+        {R::KakouKouSum, u"加工別鋼材寸法集計表 加工ﾁｪｯｸ"_s,
+         u"物件概要２（加工）の設定が計算時と異なります。"_s},
+        {R::KakouTosouSum, u"加工別塗装集計表 加工ﾁｪｯｸ"_s,
+         u"物件概要２（加工）の設定が計算時と異なります。"_s},
+        {R::SSum, u"節別集計表 節ﾁｪｯｸ"_s, u"節階基準の設定が計算時と異なります。"_s},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(mismatchTitle(c.code), c.title);
+        EXPECT_EQ(mismatchMessage(mismatchKind(c.code)),
+                  c.firstLine + u"\r計算を実行してから出力して下さい。"_s);
+    }
+    EXPECT_EQ(mismatchKind(ReportCode::Calc), MismatchKind::None);
+}
+
+class PrintMainTest : public test::PrintProjectTest
+{
+protected:
+    void SetUp() override
+    {
+        test::PrintProjectTest::SetUp();
+        setReportPresenter(&presenter);
+        for (int code = 0; code < ReportCount; ++code) {
+            auto report = std::make_shared<test::FakeReport>(ReportCode(code), 2, &runs);
+            reports[code] = report.get();
+            registry.add(ReportCode(code), report);
+        }
+    }
+    // Selects the reports and gives each the rows its gate asks for.
+    void select(std::initializer_list<ReportCode> codes,
+                const std::function<void(PrintSettings &)> &more = {})
+    {
+        PrintSettings s = stored();
+        for (ReportCode code : codes) {
+            s.selected[codeIndex(code)] = 1;
+        }
+        if (more) {
+            more(s);
+        }
+        store(s);
+    }
+    void withRows()
+    {
+        insert(u"大集計"_s, {{u"キー", 1}, {u"大分類コード", 1}});
+        insert(u"物件概要２部位"_s, {{u"部位コード", 1}, {u"使用区分", 1}});
+        insert(u"部位別集計"_s, {{u"キー", 1}, {u"大分類コード", 1}, {u"部位加工コード1", 1}});
+        insert(u"節階基準"_s, {{u"キー", 1}, {u"節", u"1"_s}});
+        insert(u"節別集計"_s, {{u"キー", 1}, {u"大分類コード", 1}, {u"節", u"1"_s}});
+        insert(u"計算"_s, {{u"キー", 1}, {u"部位コード", 1}});
+        insert(u"記号別比較"_s, {{u"キー", 1}});
+    }
+    void TearDown() override
+    {
+        setReportPresenter(nullptr);
+        test::PrintProjectTest::TearDown();
+    }
+    int run(int outDev) { return PrintMain(outDev, cn, registry); }
+    QStringList titles() const
+    {
+        QStringList t;
+        for (const auto &m : dialogs.messages()) {
+            t << m.title;
+        }
+        return t;
+    }
+
+    QStringList runs;
+    std::array<test::FakeReport *, ReportCount> reports{};
+    ReportRegistry registry;
+    test::FakePresenter presenter;
+};
+
+TEST_F(PrintMainTest, IndividualPreviewInTheFixedOrder)
+{
+    withRows();
+    select({ReportCode::Calc, ReportCode::Sum, ReportCode::SSum, ReportCode::BGaiyou, ReportCode::KCompara,
+            ReportCode::PLS});
+    EXPECT_EQ(run(0), -1);
+    EXPECT_EQ(runs, (QStringList{u"0"_s, u"8"_s, u"24"_s, u"15"_s, u"16"_s})) << "22 has no rows";
+    EXPECT_EQ(presenter.log, (QStringList{u"preview 0:1 0:2"_s, u"preview 8:1 8:2"_s, u"preview 24:1 24:2"_s,
+                                          u"preview 15:1 15:2"_s, u"preview 16:1 16:2"_s}));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_FALSE(progress.visible);
+    EXPECT_EQ(printState().OutputKbn, 0);
+}
+
+TEST_F(PrintMainTest, CancelInAPreviewSkipsTheRest)
+{
+    withRows();
+    select({ReportCode::BGaiyou, ReportCode::Sum, ReportCode::Calc});
+    presenter.cancelAtPreview = 2;
+    EXPECT_EQ(run(0), -1);
+    EXPECT_EQ(runs, (QStringList{u"0"_s, u"8"_s}));
+    EXPECT_EQ(printState().PrtCancelFlg, -1);
+
+    // The next run starts afresh.
+    presenter.cancelAtPreview = 0;
+    runs.clear();
+    EXPECT_EQ(run(0), -1);
+    EXPECT_EQ(runs, (QStringList{u"0"_s, u"8"_s, u"16"_s}));
+}
+
+TEST_F(PrintMainTest, MismatchIsToldAndOnlyThatReportSkipped)
+{
+    withRows();
+    exec(u"UPDATE \"部位別集計\" SET \"部位加工コード1\" = 2"_s);
+    select({ReportCode::BuiSum, ReportCode::Calc});
+    EXPECT_EQ(run(1), -1);
+    EXPECT_EQ(runs, (QStringList{u"16"_s}));
+    EXPECT_EQ(presenter.log, (QStringList{u"print 16:1 16:2"_s}));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].title, u"部位別集計表 部位ﾁｪｯｸ"_s);
+    EXPECT_EQ(dialogs.messages()[0].icon, common::Dialogs::Icon::Critical);
+}
+
+TEST_F(PrintMainTest, DirectPrintingStopsAboveFiveHundredPages)
+{
+    select({ReportCode::Calc, ReportCode::BGaiyou});
+    // 500 sheets of one row: 500 pages, still printed.
+    exec(u"WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 500) "
+         u"INSERT INTO \"計算\" (\"キー\", \"Ｃ１ＳＥＱＮＯ\") SELECT k, k FROM n"_s);
+    EXPECT_EQ(run(1), -1);
+    EXPECT_EQ(runs, (QStringList{u"0"_s, u"16"_s}));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    insert(u"計算"_s, {{u"キー", 501}, {u"Ｃ１ＳＥＱＮＯ", 501}});
+    runs.clear();
+    EXPECT_EQ(run(1), -1);
+    EXPECT_EQ(runs, (QStringList{u"0"_s}));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].title, u"計算書 頁数ﾁｪｯｸ"_s);
+    EXPECT_TRUE(dialogs.messages()[0].text.endsWith(u"計算書印刷頁数：  501"_s));
+
+    // The preview has no limit.
+    runs.clear();
+    EXPECT_EQ(run(0), -1);
+    EXPECT_EQ(runs, (QStringList{u"0"_s, u"16"_s}));
+}
+
+TEST_F(PrintMainTest, PrinterRunShowsAndClosesTheProgressEvenWithNothingSelected)
+{
+    bool shownDuringRun = false;
+    reports[0]->onRun = [&](ReportContext &) { shownDuringRun = progress.visible; };
+    EXPECT_EQ(run(1), -1);
+    EXPECT_TRUE(presenter.log.isEmpty());
+    EXPECT_FALSE(progress.visible);
+    select({ReportCode::BGaiyou});
+    EXPECT_EQ(run(1), -1);
+    EXPECT_TRUE(shownDuringRun);
+    EXPECT_FALSE(progress.visible);
+}
+
+TEST_F(PrintMainTest, CombinedRunNumbersItsPagesOn)
+{
+    withRows();
+    exec(u"DELETE FROM \"大集計\""_s);
+    select({ReportCode::Sum, ReportCode::SSum, ReportCode::BGaiyou, ReportCode::PLM});
+    PrintState &state = printState();
+    state.IsshikiFlg = 1;
+    state.PrintOrder = {24, 8, 23, 0};
+    state.PageNo = 5;
+    EXPECT_EQ(run(0), -1);
+    // The empty grand summary still runs in combined printing; 23 has no rows.
+    EXPECT_EQ(presenter.log, (QStringList{u"show 一式印刷 24:5 24:6 8:7 8:8 0:9 0:10"_s}));
+    EXPECT_EQ(state.IsshikiPageCnt, 6);
+    EXPECT_EQ(state.PageMax, 6);
+    EXPECT_EQ(state.PageNo, 11);
+
+    // The same run again holds only its own pages.
+    state.PageNo = 1;
+    presenter.log.clear();
+    EXPECT_EQ(run(1), -1);
+    EXPECT_EQ(presenter.log, (QStringList{u"print 24:1 24:2 8:3 8:4 0:5 0:6"_s}));
+}
+
+TEST_F(PrintMainTest, CombinedRunCancelledInTheThirdReportPrintsTheFirstTwo)
+{
+    withRows();
+    select({ReportCode::BGaiyou, ReportCode::ErrorList, ReportCode::ZaisyuList, ReportCode::Calc});
+    reports[codeIndex(ReportCode::ZaisyuList)]->onRun = [](ReportContext &) {
+        printState().PrtCancelFlg = -1;
+    };
+    PrintState &state = printState();
+    state.IsshikiFlg = 1;
+    state.PrintOrder = {0, 3, 4, 16};
+    state.PageNo = 1;
+    EXPECT_EQ(run(1), -1);
+    EXPECT_EQ(runs, (QStringList{u"0"_s, u"3"_s, u"4"_s}));
+    EXPECT_EQ(presenter.log, (QStringList{u"print 0:1 0:2 3:3 3:4"_s}));
+}
+
+TEST_F(PrintMainTest, CombinedRunWithoutPagesOutputsNothing)
+{
+    PrintState &state = printState();
+    state.IsshikiFlg = 1;
+    state.PrintOrder = {};
+    EXPECT_EQ(run(0), -1);
+    EXPECT_TRUE(presenter.log.isEmpty());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_FALSE(progress.visible);
+}
+
+TEST_F(PrintMainTest, SettingsThatCannotBeReadAreReported)
+{
+    exec(u"DROP TABLE \"印刷情報\""_s);
+    EXPECT_EQ(run(0), 0);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].text.startsWith(u"印刷情報を読めません。"_s));
+    EXPECT_EQ(dialogs.messages()[0].icon, common::Dialogs::Icon::Critical);
+    EXPECT_TRUE(runs.isEmpty());
+}
+
+TEST_F(PrintMainTest, AFailedDataCheckIsReportedAndItsReportSkipped)
+{
+    withRows();
+    select({ReportCode::Sum, ReportCode::Calc});
+    exec(u"DROP TABLE \"大集計\""_s);
+    EXPECT_EQ(run(0), -1);
+    EXPECT_EQ(runs, (QStringList{u"16"_s}));
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].title, u"大集計表 ﾃﾞｰﾀﾁｪｯｸ"_s);
+    EXPECT_TRUE(dialogs.messages()[0].text.contains(u"大集計"_s));
+}
+
+TEST_F(PrintMainTest, AReportNotYetBuiltIsSaidSo)
+{
+    withRows();
+    select({ReportCode::Sum, ReportCode::Calc});
+    registry.remove(ReportCode::Sum);
+    EXPECT_EQ(run(0), -1);
+    EXPECT_EQ(runs, (QStringList{u"16"_s}));
+    EXPECT_EQ(dialogs.texts(), (QStringList{u"大集計表はまだ出力できません。"_s}));
+}
+
+class PrintWorkbookTest : public PrintMainTest
+{
+protected:
+    QString out(const QString &name) const { return root.path(u"QMZ3/ST/DATA/"_s + name); }
+    QStringList filesInData() const
+    {
+        return QDir(root.path(u"QMZ3/ST/DATA"_s))
+            .entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    static QString contents(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // The sheet names of a workbook, in their order.
+    static QStringList sheets(const QString &path)
+    {
+        QProcess unzip;
+        unzip.start(u"unzip"_s, {u"-p"_s, path, u"xl/workbook.xml"_s});
+        unzip.waitForFinished();
+        const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+        QStringList names;
+        qsizetype at = 0;
+        while ((at = xml.indexOf(u"<sheet name=\""_s, at)) >= 0) {
+            at += 13;
+            names << xml.mid(at, xml.indexOf(u'"', at) - at);
+        }
+        return names;
+    }
+};
+
+TEST_F(PrintWorkbookTest, WritesTheWorkbookReportsInTheirOrder)
+{
+    withRows();
+    insert(u"物件概要１"_s, {{u"キー", 1}, {u"工事名称", u"本社工場"_s}});
+    select({ReportCode::Calc, ReportCode::Sum, ReportCode::SSum, ReportCode::BGaiyou});
+    dialogs.scriptFiles({out(u"出力"_s)});
+    EXPECT_EQ(run(2), -1);
+    ASSERT_EQ(dialogs.fileDialogs().size(), 1);
+    EXPECT_EQ(dialogs.fileDialogs()[0].request.fileName, u"本社工場.xlsx"_s);
+    EXPECT_EQ(dialogs.fileDialogs()[0].request.startFolder, root.root() + u"/QMZ3"_s);
+    EXPECT_EQ(runs, (QStringList{u"xl8"_s, u"xl24"_s, u"xl16"_s}));
+    EXPECT_EQ(sheets(out(u"出力.xlsx"_s)), (QStringList{u"大集計表"_s, u"節別集計表"_s, u"計算書"_s}));
+    EXPECT_EQ(filesInData(), (QStringList{u"出力.xlsx"_s})) << "no scratch file left";
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].text, u"出力.xlsxの出力が終了しました．"_s);
+    EXPECT_EQ(dialogs.messages()[0].icon, common::Dialogs::Icon::Information);
+    EXPECT_FALSE(progress.visible);
+    EXPECT_EQ(printState().XlBook, nullptr);
+}
+
+TEST_F(PrintWorkbookTest, NothingForTheWorkbookAsksNothing)
+{
+    withRows();
+    select({ReportCode::BGaiyou, ReportCode::KCompara});
+    EXPECT_EQ(run(2), -1);
+    EXPECT_TRUE(dialogs.fileDialogs().isEmpty());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_TRUE(runs.isEmpty());
+}
+
+TEST_F(PrintWorkbookTest, AMismatchStopsTheWholeWorkbookBeforeTheFileIsAskedFor)
+{
+    withRows();
+    exec(u"UPDATE \"部位別集計\" SET \"部位加工コード1\" = 2"_s);
+    select({ReportCode::Sum, ReportCode::BuiSum});
+    EXPECT_EQ(run(2), -1);
+    EXPECT_EQ(titles(), (QStringList{u"部位別集計表 部位ﾁｪｯｸ"_s}));
+    EXPECT_TRUE(dialogs.fileDialogs().isEmpty());
+    EXPECT_TRUE(runs.isEmpty());
+}
+
+TEST_F(PrintWorkbookTest, AnExistingFileIsReplacedOnlyWhenAskedAndComplete)
+{
+    withRows();
+    select({ReportCode::Sum});
+    write(out(u"前回.xlsx"_s), "old");
+    // No to the question reopens the dialog; cancelling it ends the run.
+    dialogs.scriptFiles({out(u"前回.xlsx"_s), QString()});
+    dialogs.script({Answer::No});
+    EXPECT_EQ(run(2), -1);
+    EXPECT_EQ(dialogs.fileDialogs().size(), 2);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].text, u"同名のファイルが存在します．上書きしてよろしいですか？"_s);
+    EXPECT_EQ(dialogs.messages()[0].title, out(u"前回.xlsx"_s));
+    EXPECT_TRUE(runs.isEmpty());
+    EXPECT_EQ(contents(out(u"前回.xlsx"_s)), u"old"_s);
+
+    // Yes, then the run is cancelled: the old file stays as it was and nothing else is left.
+    dialogs.clear();
+    dialogs.scriptFiles({out(u"前回.xlsx"_s)});
+    dialogs.script({Answer::Yes});
+    reports[codeIndex(ReportCode::Sum)]->onRun = [](ReportContext &) { printState().PrtCancelFlg = -1; };
+    EXPECT_EQ(run(2), -1);
+    EXPECT_EQ(dialogs.messages().size(), 1) << "a cancel says nothing more";
+    EXPECT_EQ(contents(out(u"前回.xlsx"_s)), u"old"_s);
+    EXPECT_EQ(filesInData(), (QStringList{u"前回.xlsx"_s}));
+
+    // Yes, and the run goes through: replaced.
+    reports[codeIndex(ReportCode::Sum)]->onRun = {};
+    dialogs.clear();
+    dialogs.scriptFiles({out(u"前回.xlsx"_s)});
+    dialogs.script({Answer::Yes});
+    EXPECT_EQ(run(2), -1);
+    EXPECT_EQ(sheets(out(u"前回.xlsx"_s)), (QStringList{u"大集計表"_s}));
+    EXPECT_EQ(filesInData(), (QStringList{u"前回.xlsx"_s}));
+}
+
+TEST_F(PrintWorkbookTest, NoDataLeavesNothingBehind)
+{
+    withRows();
+    select({ReportCode::Sum, ReportCode::Calc});
+    registry.add(ReportCode::Sum, std::make_shared<test::FakeReport>(ReportCode::Sum, 0, &runs));
+    registry.add(ReportCode::Calc, std::make_shared<test::FakeReport>(ReportCode::Calc, 0, &runs));
+    write(out(u"前回.xlsx"_s), "old");
+    dialogs.scriptFiles({out(u"前回.xlsx"_s)});
+    dialogs.script({Answer::Yes});
+    EXPECT_EQ(run(2), -1);
+    EXPECT_EQ(runs, (QStringList{u"xl8"_s, u"xl16"_s}));
+    EXPECT_EQ(dialogs.texts().last(), u"出力ﾃﾞｰﾀがありません。"_s);
+    EXPECT_EQ(dialogs.messages().last().icon, common::Dialogs::Icon::Critical);
+    EXPECT_EQ(contents(out(u"前回.xlsx"_s)), u"old"_s);
+    EXPECT_EQ(filesInData(), (QStringList{u"前回.xlsx"_s}));
+}
+
+TEST_F(PrintWorkbookTest, AWorkbookThatCannotBeWrittenIsToldWithItsPath)
+{
+    withRows();
+    select({ReportCode::Sum});
+    // A folder in the way of the chosen name: the finished workbook cannot take its place.
+    ASSERT_TRUE(QDir().mkpath(out(u"前回.xlsx"_s)));
+    dialogs.scriptFiles({out(u"前回.xlsx"_s)});
+    dialogs.script({Answer::Yes});
+    EXPECT_EQ(run(2), 0);
+    EXPECT_TRUE(dialogs.messages().last().text.endsWith(
+        u"\r\n（ファイル名に記号等が入っているなどで保存できない可能性があります）"_s));
+    EXPECT_EQ(dialogs.messages().last().title, out(u"前回.xlsx"_s));
+    EXPECT_EQ(filesInData(), (QStringList{u"前回.xlsx"_s}));
+    EXPECT_FALSE(progress.visible);
+
+    // A folder that does not exist: the workbook cannot even be started.
+    dialogs.clear();
+    const QString nowhere = root.path(u"どこにもない/出力.xlsx"_s);
+    dialogs.scriptFiles({nowhere});
+    EXPECT_EQ(run(2), 0);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].title, nowhere);
+    EXPECT_TRUE(runs.size() == 1) << "no report ran the second time";
+}
+
+} // namespace
