@@ -31,6 +31,9 @@ bool renumberSeries(db::Connection &cn, int headerSlot, int mode, qint64 total, 
     while (headers.next()) {
         sheets.append({headers.value(0).toLongLong(), headers.value(1)});
     }
+    if (headers.failed()) {
+        return false;
+    }
     qint64 n = 0;
     for (const auto &[rowid, key] : sheets) {
         setHeader.reset();
@@ -44,6 +47,9 @@ bool renumberSeries(db::Connection &cn, int headerSlot, int mode, qint64 total, 
         QList<qint64> rows;
         while (details.next()) {
             rows.append(details.value(0).toLongLong());
+        }
+        if (details.failed()) {
+            return false;
         }
         for (qint64 r : rows) {
             setDetail.reset();
@@ -86,7 +92,7 @@ bool SeqRenumber(project::ProjectDb &project, int mode)
     }
     db::Transaction tx(cn);
     qint64 done = 0;
-    if (!renumberSeries(cn, project::SlotC1, mode, total, done) ||
+    if (!tx.isActive() || !renumberSeries(cn, project::SlotC1, mode, total, done) ||
         !renumberSeries(cn, project::SlotD1, mode, total, done)) {
         return false;
     }

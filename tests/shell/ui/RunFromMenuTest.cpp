@@ -203,4 +203,38 @@ TEST_F(RunFromMenuTest, TheHiddenKeyRunsWithoutTheCheckAndKeepsTheErrorList)
         << "a kind the master lacks has no class and stays out of the grand summary";
 }
 
+TEST_F(RunFromMenuTest, AMissingColumnFailsTheRunWithAMessageAndNeverSaysFinished)
+{
+    struct Case
+    {
+        const char *name;
+        bool withCheck;
+        QString message;
+    } const cases[] = {
+        {"with the check", true,
+         QStringLiteral("入力チェックを実行できませんでした。\nファイルの表または項目が足りません。")},
+        {"the hidden key, without the check", false,
+         QStringLiteral("計算に使う物件データを読み込めませんでした。\nファイルの表または項目が足りません。")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Connection &cn = project::bukken().cn;
+        if (cn.hasColumn(QStringLiteral("拾い（Ｃ９）"), QStringLiteral("個所"))) {
+            // Renamed, so that the views over the table follow; gone for the program all the same.
+            ASSERT_TRUE(cn.exec(QStringLiteral("ALTER TABLE \"拾い（Ｃ９）\" RENAME COLUMN \"個所\" TO \"旧\"")));
+        }
+        test::ScriptedDialogs dialogs({Answer::Ok, Answer::Ok});
+        if (c.withCheck) {
+            m_window.trigger(QStringLiteral("mnu_KKEISAN"));
+        } else {
+            QTest::keyClick(m_window.findChild<QWidget *>(QStringLiteral("Picture1")), Qt::Key_K,
+                            Qt::ControlModifier | Qt::AltModifier);
+        }
+        EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("計算処理を開始しますか"), c.message}));
+        EXPECT_EQ(status(), 4) << "cut short, never finished";
+        EXPECT_TRUE(table("計算", cols("キー"), "\"キー\"").isEmpty());
+        EXPECT_TRUE(table("大集計", cols("キー"), "\"キー\"").isEmpty());
+    }
+}
+
 } // namespace
