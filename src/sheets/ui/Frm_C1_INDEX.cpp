@@ -1,6 +1,7 @@
 #include "sheets/ui/Frm_C1_INDEX.h"
 
 #include "common/Dialogs.h"
+#include "common/MenuIds.h"
 #include "common/ui/PlatformUi.h"
 #include "project/ProjectDb.h"
 #include "sheets/SheetClipboard.h"
@@ -133,15 +134,15 @@ void Frm_C1_INDEX::build()
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { Command1_Click(); });
 
     m_editMenu = new QMenu(u"編集(&E)"_s, this);
-    m_editMenu->setObjectName(u"mnu_Edit"_s);
+    m_editMenu->setObjectName(menu::mnu_Edit.name());
     auto addItem = [&](const QString &name, const QString &caption, void (Frm_C1_INDEX::*slot)()) {
         QAction *a = m_editMenu->addAction(caption);
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, slot);
     };
-    addItem(u"mnu_Copy"_s, u"ｺﾋﾟｰ(&C)"_s, &Frm_C1_INDEX::Command2_Click);
-    addItem(u"mnu_Insert_Copy"_s, u"行挿入（ｺﾋﾟｰ）(&I)"_s, &Frm_C1_INDEX::Command3_Click);
-    addItem(u"mnu_Delete"_s, u"行削除(&D)"_s, &Frm_C1_INDEX::Command4_Click);
+    addItem(menu::mnu_Copy.name(), u"ｺﾋﾟｰ(&C)"_s, &Frm_C1_INDEX::Command2_Click);
+    addItem(menu::mnu_Insert_Copy.name(), u"行挿入（ｺﾋﾟｰ）(&I)"_s, &Frm_C1_INDEX::Command3_Click);
+    addItem(menu::mnu_Delete.name(), u"行削除(&D)"_s, &Frm_C1_INDEX::Command4_Click);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { m_editMenu->popup(m_grid->viewport()->mapToGlobal(p)); });

@@ -1,5 +1,6 @@
 #include "sheets/ui/SheetListCommands.h"
 
+#include "common/MenuIds.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/MdiFrame.h"
 #include "project/ProjectDb.h"
@@ -65,7 +66,7 @@ void installSheetListWindows(common::MdiFrame &mdi)
     hooks.otherProject = [](SheetWindow *w) { Frm_C1_INDEX_2::Start(w->project(), w->lists(), w); };
     // "C9 拾い" shows the take-off window and then its list. A sheet the window already showed is
     // committed first, so that 移動 in the list does not drop its edits.
-    mdi.setCommand(u"mnu_C1"_s, [frame] {
+    mdi.setCommand(menu::mnu_C1, [frame] {
         const bool wasOpen = Frm_C1B::ActiveC1B() != nullptr;
         Frm_C1B *w = showTakeOffWindow(frame);
         if (wasOpen) {
@@ -98,7 +99,7 @@ void installSheetListWindows(common::MdiFrame &mdi)
             w->activateWindow();
         }
     };
-    mdi.setCommand(u"Frm_部材検索置換"_s,
+    mdi.setCommand(menu::Frm_部材検索置換,
                    [frame] { Frm_部材検索置換::Display(project::bukken(), sheetLists(), frame); });
 }
 

@@ -1,6 +1,7 @@
 #include "sheets/ui/SheetWindow.h"
 
 #include "common/Dialogs.h"
+#include "common/MenuIds.h"
 #include "project/ProjectDb.h"
 #include "sheets/SheetCells.h"
 #include "sheets/SheetEditState.h"
@@ -26,6 +27,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace qmz3::sheets {
 
@@ -179,7 +182,7 @@ void SheetWindow::buildMenus()
     };
     disabled(QStringLiteral("ﾌｧｲﾙ(&F)"));
     m_editMenu = m_menuBar->addMenu(QStringLiteral("編集(&E)"));
-    m_editMenu->setObjectName(QStringLiteral("mnu_Edit"));
+    m_editMenu->setObjectName(menu::mnu_Edit.name());
     m_menus << m_editMenu;
     m_editActions = QList<QAction *>(EditItemCount, nullptr);
     int next = 0;
@@ -188,7 +191,7 @@ void SheetWindow::buildMenus()
             m_editMenu->addSeparator();
         }
         QAction *a = m_editMenu->addAction(QString::fromUtf16(d.caption));
-        a->setObjectName(QStringLiteral("mnu_Edit_Sub_%1").arg(d.index));
+        a->setObjectName(menu::mnu_Edit_Sub.name() + QStringLiteral("_%1").arg(d.index));
         if (d.shortcut) {
             a->setShortcut(QKeySequence(QString::fromLatin1(d.shortcut)));
             a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -203,41 +206,41 @@ void SheetWindow::buildMenus()
     disabled(QStringLiteral("計算(&C)"));
     disabled(QStringLiteral("印刷(&P)"));
 
-    auto command = [](const QString &name) {
-        return [name] {
+    auto command = [](menu::Id id) {
+        return [id] {
             if (sheetHooks().menuCommand) {
-                sheetHooks().menuCommand(name);
+                sheetHooks().menuCommand(id);
             }
         };
     };
     struct Item
     {
         const char16_t *caption;
-        const char *command;
+        std::optional<menu::Id> command;
     };
     auto addMenu = [&](const QString &title, std::initializer_list<Item> items) {
         QMenu *menu = m_menuBar->addMenu(title);
         for (const Item &i : items) {
             QAction *a = menu->addAction(QString::fromUtf16(i.caption));
             if (i.command) {
-                connect(a, &QAction::triggered, this, command(QString::fromLatin1(i.command)));
+                connect(a, &QAction::triggered, this, command(*i.command));
             }
         }
         m_menus << menu;
     };
-    addMenu(QStringLiteral("概要(&G)"), {{u"物件概要１", "mnu_G1"},
-                                         {u"物件概要２", "mnu_G2"},
-                                         {u"物件概要３", "mnu_G3"},
-                                         {u"節・階基準", "mnu_KKIJYUN"}});
+    addMenu(QStringLiteral("概要(&G)"), {{u"物件概要１", menu::mnu_G1},
+                                         {u"物件概要２", menu::mnu_G2},
+                                         {u"物件概要３", menu::mnu_G3},
+                                         {u"節・階基準", menu::mnu_KKIJYUN}});
     // The window's own kind does nothing here: it is already open.
-    addMenu(QStringLiteral("拾い(&H)"), {{u"C9 拾い", m_undoKind == 1 ? nullptr : "mnu_C1"},
-                                         {u"D9 参照ﾘｽﾄ", m_undoKind == 2 ? nullptr : "mnu_D1"}});
+    addMenu(QStringLiteral("拾い(&H)"), {{u"C9 拾い", m_undoKind == 1 ? std::nullopt : std::optional(menu::mnu_C1)},
+                                         {u"D9 参照ﾘｽﾄ", m_undoKind == 2 ? std::nullopt : std::optional(menu::mnu_D1)}});
     addMenu(QStringLiteral("ﾏｽﾀｰ(&M)"),
-            {{u"部材ﾏｽﾀｰ参照(&S)...", "mnu_MST_SANSYOU"}, {u"部材ﾏｽﾀｰ編集(&H)...", "mnu_MST_HENSYUU"}});
+            {{u"部材ﾏｽﾀｰ参照(&S)...", menu::mnu_MST_SANSYOU}, {u"部材ﾏｽﾀｰ編集(&H)...", menu::mnu_MST_HENSYUU}});
     disabled(QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
-    addMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"), {{u"上下に並べて表示(&O)", "mnu_UDTILE"},
-                                           {u"左右に並べて表示(&V)", "mnu_LRTILE"},
-                                           {u"重ねて表示(&C)", "mnu_CASCADE"}});
+    addMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"), {{u"上下に並べて表示(&O)", menu::mnu_UDTILE},
+                                           {u"左右に並べて表示(&V)", menu::mnu_LRTILE},
+                                           {u"重ねて表示(&C)", menu::mnu_CASCADE}});
 }
 
 void SheetWindow::setOwnMenusEnabled(bool enabled)

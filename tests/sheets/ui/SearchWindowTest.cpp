@@ -1,3 +1,4 @@
+#include "common/MenuIds.h"
 #include "support/ProjectFixture.h"
 
 #include "common/ui/FormRegistry.h"
@@ -198,7 +199,7 @@ TEST_F(SearchWindowTest, TheEditingWindowsButtonOpensTheSearchWithNoCriteria)
         shell::MDIFrm_STMENU mdi;
         installSheetListWindows(mdi);
         EXPECT_EQ(searchCriteria().SearchZaisyu, QString());
-        mdi.trigger(QStringLiteral("Command13"));
+        mdi.trigger(menu::Command13);
         auto *criteria =
             static_cast<Frm_部材検索置換 *>(common::loadedForm(QStringLiteral("Frm_部材検索置換")));
         ASSERT_NE(criteria, nullptr);

@@ -1,3 +1,4 @@
+#include "common/MenuIds.h"
 #include "project/ProjectState.h"
 #include "sheets/ui/SheetWindowCommands.h"
 #include "common/Paths.h"
@@ -49,12 +50,12 @@ TEST(SheetWindowCommands, TheFrameOpensEachSheetWindowOnceAndShowsItsHints)
         ASSERT_TRUE(mdi.loadProject());
         installSheetWindows(mdi);
 
-        mdi.trigger(QStringLiteral("mnu_C1"));
+        mdi.trigger(menu::mnu_C1);
         Frm_C1B *takeOff = Frm_C1B::ActiveC1B();
         ASSERT_NE(takeOff, nullptr);
         EXPECT_EQ(mdi.activeChildName(), QStringLiteral("Frm_C1B"));
         EXPECT_TRUE(mdi.statusTexts().contains(QStringLiteral("F7:SEQ検索")));
-        mdi.trigger(QStringLiteral("mnu_C1"));
+        mdi.trigger(menu::mnu_C1);
         EXPECT_EQ(mdi.mdiArea()->subWindowList().size(), 1) << "one take-off window";
 
         // The window's own shortcuts work inside the frame, whose edit menu has the same keys.
