@@ -68,21 +68,12 @@ QWidget *displayScreen(GuidedEntry::Screen screen)
 
 void connectOverviewCommands(common::MdiFrame &frame)
 {
-<<<<<<< HEAD
-    frame.setCommand(QStringLiteral("mnu_G1"), [] { displayScreen(GuidedEntry::Screen::G1); });
-    frame.setCommand(QStringLiteral("mnu_G2"), [] { displayScreen(GuidedEntry::Screen::G2); });
-    frame.setCommand(QStringLiteral("mnu_G3"), [] { displayScreen(GuidedEntry::Screen::G3); });
-    frame.setCommand(QStringLiteral("mnu_KKIJYUN"), [] { displayScreen(GuidedEntry::Screen::SetsuKai); });
-    frame.setCommand(QStringLiteral("mnu_MST_SANSYOU"), [] { BuzaiSansyouWindow::showProjectWindow(); });
-    frame.setCommand(QStringLiteral("Gusset_Init"), [] { sheets::Gusset_Init(); });
-=======
     frame.setCommand(menu::mnu_G1, [] { displayScreen(GuidedEntry::Screen::G1); });
     frame.setCommand(menu::mnu_G2, [] { displayScreen(GuidedEntry::Screen::G2); });
     frame.setCommand(menu::mnu_G3, [] { displayScreen(GuidedEntry::Screen::G3); });
     frame.setCommand(menu::mnu_KKIJYUN, [] { displayScreen(GuidedEntry::Screen::SetsuKai); });
     frame.setCommand(menu::mnu_MST_SANSYOU, [] { BuzaiSansyouWindow::showProjectWindow(); });
     frame.setCommand(menu::Gusset_Init, [] { sheets::Gusset_Init(); });
->>>>>>> main
     connectSheetPickers();
 }
 
