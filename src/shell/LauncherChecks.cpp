@@ -4,9 +4,9 @@
 #include "common/Paths.h"
 #include "db/Connection.h"
 #include "project/ProjectState.h"
+#include "project/Upgrade.h"
 #include "shell/FileRules.h"
 #include "shell/ShellState.h"
-#include "project/Upgrade.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,10 +3,10 @@
 #include "common/Dialogs.h"
 #include "common/MenuIds.h"
 #include "common/ui/MdiFrame.h"
-#include "sheets/GridClip.h"
 #include "overview/ui/OverviewWindows.h"
 #include "overview/ui/SetsuKaiModel.h"
 #include "project/ProjectDb.h"
+#include "sheets/GridClip.h"
 #include "sheets/SheetClipboard.h"
 
 #include <QApplication>

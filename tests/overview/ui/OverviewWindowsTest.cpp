@@ -1,5 +1,4 @@
 #include "common/MenuIds.h"
-#include "overview/ui/OverviewWindows.h"
 #include "common/ui/FormRegistry.h"
 #include "db/Connection.h"
 #include "overview/OverviewState.h"
@@ -9,6 +8,7 @@
 #include "overview/ui/Frm_Gusset.h"
 #include "overview/ui/Frm_SetsuKaiKijun.h"
 #include "overview/ui/Frm_ShapePicker.h"
+#include "overview/ui/OverviewWindows.h"
 #include "overview/ui/SetsuKaiModel.h"
 #include "overview/ui/SheetPickers.h"
 #include "overview/ui/SheetTarget.h"

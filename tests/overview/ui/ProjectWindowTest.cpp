@@ -1,5 +1,6 @@
 // The overview windows and pickers as the running program wires them: through the project window
 // that the launcher opens, with every subsystem connected to its frame.
+#include "app/ShellApp.h"
 #include "common/MenuIds.h"
 #include "common/Paths.h"
 #include "common/ui/FormRegistry.h"
@@ -19,7 +20,6 @@
 #include "shell/CreateBukkenData.h"
 #include "shell/ShellState.h"
 #include "shell/ui/MDIFrm_STMENU.h"
-#include "app/ShellApp.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
