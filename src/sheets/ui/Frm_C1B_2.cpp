@@ -70,7 +70,7 @@ Frm_C1B_2::Frm_C1B_2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowS
 
     m_grid = new SheetGrid(&tahiroi().doc, this);
     m_grid->setObjectName(u"SS"_s);
-    m_grid->setHeaderKind(1);
+    m_grid->setHeaderKind(project::SheetKind::TakeOff);
     m_grid->setLists(&tahiroi().lists);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setStyleSheet(u"QTableView { background-color: rgb(192, 192, 192); }"_s);

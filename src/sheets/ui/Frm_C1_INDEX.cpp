@@ -33,12 +33,13 @@ constexpr int Twips = 15;
 
 } // namespace
 
-Frm_C1_INDEX::Frm_C1_INDEX(project::ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent)
-    : Frm_C1_INDEX(project, lists, std::move(host), parent, project::SlotC1)
+Frm_C1_INDEX::Frm_C1_INDEX(project::ProjectDb &project, const SheetLists &lists, IndexHost host,
+                           QWidget *parent)
+    : Frm_C1_INDEX(project, lists, std::move(host), parent, project::SheetKind::TakeOff)
 {}
 
-Frm_C1_INDEX::Frm_C1_INDEX(project::ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent,
-                           int kind)
+Frm_C1_INDEX::Frm_C1_INDEX(project::ProjectDb &project, const SheetLists &lists, IndexHost host,
+                           QWidget *parent, project::SheetKind kind)
     : QDialog(parent,
               Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_project(project), m_lists(lists), m_host(std::move(host)), m_list(kind)
@@ -56,7 +57,8 @@ Frm_C1_INDEX::Frm_C1_INDEX(project::ProjectDb &project, const SheetLists &lists,
 
 Frm_C1_INDEX::~Frm_C1_INDEX() = default;
 
-void Frm_C1_INDEX::Display(project::ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent)
+void Frm_C1_INDEX::Display(project::ProjectDb &project, const SheetLists &lists, IndexHost host,
+                           QWidget *parent)
 {
     Frm_C1_INDEX form(project, lists, std::move(host), parent);
     common::SetMousePos(0, 0);
@@ -65,7 +67,7 @@ void Frm_C1_INDEX::Display(project::ProjectDb &project, const SheetLists &lists,
 
 void Frm_C1_INDEX::build()
 {
-    const bool takeOff = m_list.kind() == project::SlotC1;
+    const bool takeOff = m_list.kind() == project::SheetKind::TakeOff;
     setObjectName(takeOff ? u"Frm_C1_INDEX"_s : u"Frm_D1_INDEX"_s);
     setWindowTitle(takeOff ? u"拾い一覧"_s : u"参照リスト一覧"_s);
     setStyleSheet(u"QDialog { background-color: rgb(0, 192, 192); }"_s);
@@ -196,7 +198,7 @@ bool Frm_C1_INDEX::ChkTSS_Data() const
     return block(first, last) && sheets::ChkTSS_Data(m_list, first, last);
 }
 
-void Frm_C1_INDEX::showSheet(int key, int undoKind)
+void Frm_C1_INDEX::showSheet(int key, UndoKind undoKind)
 {
     if (m_host.show) {
         m_host.show(key, undoKind);
@@ -216,7 +218,7 @@ void Frm_C1_INDEX::Command1_Click()
         return;
     }
     const int key = m_list.cell(row, IndexKeyColumn).trimmed().toInt();
-    showSheet(key, m_list.kind() == project::SlotC1 ? 1 : 2);
+    showSheet(key, undoKindOf(m_list.kind()));
     accept();
 }
 
@@ -231,7 +233,7 @@ void Frm_C1_INDEX::reject()
     if (m_host.doc) {
         const int key = Index_CancelKey(m_project, m_list.kind(), m_host.doc->header.lblKey.toInt());
         if (key != 0) {
-            showSheet(key, 0);
+            showSheet(key, UndoKind::None);
         }
     }
     QDialog::reject();

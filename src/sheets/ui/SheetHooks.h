@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/MenuIds.h"
+#include "project/SheetKind.h"
 
 #include <QString>
 #include <QStringList>
@@ -64,8 +65,8 @@ struct SheetHooks
     std::function<int()> classify;
     // The member reference window's kind list refresh after マスタ追加.
     std::function<void()> memberReferenceRefresh;
-    // The sheet index list (kind 1 take-off, 4 reference lists) and the other-project viewer.
-    std::function<void(SheetWindow *window, int kind)> indexList;
+    // The sheet index list of a kind and the other-project viewer.
+    std::function<void(SheetWindow *window, project::SheetKind kind)> indexList;
     std::function<void(SheetWindow *window)> otherProject;
     // The SEQ entry; when empty the window's own Dlg_SEQSearch asks.
     std::function<QString()> seqEntry;

@@ -55,9 +55,9 @@ void installSheetListWindows(common::MdiFrame &mdi)
     // The sheet windows' 拾い一覧 / リスト一覧 and 他拾い参照 buttons; the window has committed its
     // sheet before and shows whatever the list left in its document after.
     SheetHooks &hooks = sheetHooks();
-    hooks.indexList = [](SheetWindow *w, int kind) {
+    hooks.indexList = [](SheetWindow *w, project::SheetKind kind) {
         const IndexHost host{&w->document(), {}};
-        if (kind == project::SlotC1) {
+        if (kind == project::SheetKind::TakeOff) {
             Frm_C1_INDEX::Display(w->project(), w->lists(), host, w);
         } else {
             Frm_D1_INDEX::Display(w->project(), w->lists(), host, w);
@@ -78,7 +78,7 @@ void installSheetListWindows(common::MdiFrame &mdi)
             }
         }
         if (sheetHooks().indexList) {
-            sheetHooks().indexList(w, project::SlotC1);
+            sheetHooks().indexList(w, project::SheetKind::TakeOff);
         }
         w->showDocument();
     });

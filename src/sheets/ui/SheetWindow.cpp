@@ -68,11 +68,11 @@ const EditItemDef editItems[] = {
 
 } // namespace
 
-SheetWindow::SheetWindow(project::ProjectDb &project, SheetLists &lists, int headerSlot, QWidget *parent)
-    : QWidget(parent), m_doc(headerSlot), m_project(project), m_lists(lists),
-      m_undoKind(headerSlot == project::SlotC1 ? 1 : 2),
-      m_gridKind(headerSlot == project::SlotC1 ? GridKind::TakeOff : GridKind::RefList),
-      m_sheetName(headerSlot == project::SlotC1 ? QStringLiteral("C1") : QStringLiteral("D1"))
+SheetWindow::SheetWindow(project::ProjectDb &project, SheetLists &lists, project::SheetKind kind,
+                         QWidget *parent)
+    : QWidget(parent), m_doc(kind), m_project(project), m_lists(lists), m_undoKind(undoKindOf(kind)),
+      m_gridKind(kind == project::SheetKind::TakeOff ? GridKind::TakeOff : GridKind::RefList),
+      m_sheetName(kind == project::SheetKind::TakeOff ? QStringLiteral("C1") : QStringLiteral("D1"))
 {
     // A closed sheet window is unloaded: the others then no longer count it as open.
     setAttribute(Qt::WA_DeleteOnClose, true);
@@ -145,7 +145,7 @@ void SheetWindow::build(QWidget *header, const QString &caption, const QStringLi
 
     m_grid = new SheetGrid(&m_doc, this);
     m_grid->setObjectName(QStringLiteral("SS"));
-    m_grid->setHeaderKind(m_undoKind);
+    m_grid->setHeaderKind(m_doc.kind());
     m_grid->setLists(&m_lists);
     m_grid->keyHandler = [this](QKeyEvent *e) { return handleGridKey(e); };
     layout->addWidget(m_grid, 1);
@@ -165,7 +165,7 @@ void SheetWindow::build(QWidget *header, const QString &caption, const QStringLi
     connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { updateEditMenu(); });
     buildMenus();
-    m_doc.onShown = [this](int kind) {
+    m_doc.onShown = [this](UndoKind kind) {
         UndoClear(0, kind);
         UndoSave(m_doc, kind, false);
     };
@@ -233,10 +233,11 @@ void SheetWindow::buildMenus()
                                          {u"物件概要３", menu::mnu_G3},
                                          {u"節・階基準", menu::mnu_KKIJYUN}});
     // The window's own kind does nothing here: it is already open.
-    addMenu(QStringLiteral("拾い(&H)"), {{u"C9 拾い", m_undoKind == 1 ? std::nullopt : std::optional(menu::mnu_C1)},
-                                         {u"D9 参照ﾘｽﾄ", m_undoKind == 2 ? std::nullopt : std::optional(menu::mnu_D1)}});
-    addMenu(QStringLiteral("ﾏｽﾀｰ(&M)"),
-            {{u"部材ﾏｽﾀｰ参照(&S)...", menu::mnu_MST_SANSYOU}, {u"部材ﾏｽﾀｰ編集(&H)...", menu::mnu_MST_HENSYUU}});
+    addMenu(QStringLiteral("拾い(&H)"),
+            {{u"C9 拾い", m_doc.isTakeOff() ? std::nullopt : std::optional(menu::mnu_C1)},
+             {u"D9 参照ﾘｽﾄ", !m_doc.isTakeOff() ? std::nullopt : std::optional(menu::mnu_D1)}});
+    addMenu(QStringLiteral("ﾏｽﾀｰ(&M)"), {{u"部材ﾏｽﾀｰ参照(&S)...", menu::mnu_MST_SANSYOU},
+                                         {u"部材ﾏｽﾀｰ編集(&H)...", menu::mnu_MST_HENSYUU}});
     disabled(QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
     addMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"), {{u"上下に並べて表示(&O)", menu::mnu_UDTILE},
                                            {u"左右に並べて表示(&V)", menu::mnu_LRTILE},
@@ -257,11 +258,11 @@ QAction *SheetWindow::editAction(int index) const
     return m_editActions.value(index);
 }
 
-void SheetWindow::load(int listKind)
+void SheetWindow::load()
 {
     BusyGrid busy(m_grid);
     sheetEditState().gInputMode = 0;
-    Hiroi_ListSet(m_project, listKind, m_lists);
+    Hiroi_ListSet(m_project, m_doc.kind(), m_lists);
     headerToControls(); // the combos take their lists
     Hiroi_First(m_doc, m_project, m_lists);
     sheetShown();
@@ -397,7 +398,7 @@ void SheetWindow::cmdEdit_Click(int index)
         break;
     case 4:
         if (sheetHooks().indexList) {
-            sheetHooks().indexList(this, m_undoKind == 1 ? 1 : 4);
+            sheetHooks().indexList(this, m_doc.kind());
         }
         break;
     case 5:
@@ -421,7 +422,7 @@ void SheetWindow::SS_InputMode(int mode)
     }
     setTotalsVisible(mode == 3);
     SheetEditState &st = sheetEditState();
-    (m_undoKind == 1 ? st.gInputModeC1 : st.gInputModeD1) = mode;
+    (m_doc.isTakeOff() ? st.gInputModeC1 : st.gInputModeD1) = mode;
     for (int i = 0; i < 4; ++i) {
         m_pictures[i]->setVisible(i == mode);
     }

@@ -43,7 +43,7 @@ protected:
             "(1, 2, 'H ', ' 300 ', ' 150 ', ' 65 ', '  9 '), (2, 1, 'L ', '  65 ', '  65 ', '  6 ', '    "
             "')"));
         reopen();
-        Hiroi_ListSet(m_project, 1, m_lists);
+        Hiroi_ListSet(m_project, project::SheetKind::TakeOff, m_lists);
         searchCriteria() = SearchCriteria();
         m_doc.header.lblKey = QStringLiteral("0");
         TakeOffWindowLink &link = takeOffWindowLink();
@@ -93,7 +93,7 @@ protected:
     }
 
     SheetLists m_lists;
-    SheetDocument m_doc{SlotC1};
+    SheetDocument m_doc{project::SheetKind::TakeOff};
     bool m_docLoaded = false;
     QList<int> m_selectedRows;
 };

@@ -93,7 +93,7 @@ TEST(SheetWindowCommands, TheFrameOpensEachSheetWindowOnceAndShowsItsHints)
         EXPECT_FALSE(common::Form_IsLoaded(QStringLiteral("Frm_C1B")));
         EXPECT_FALSE(common::Form_IsLoaded(QStringLiteral("Frm_D1B")));
         EXPECT_FALSE(mdi.statusTexts().contains(QStringLiteral("F7:SEQ検索"))) << "hints cleared";
-        EXPECT_FALSE(QFile::exists(UndoFilePath(1, 1)));
+        EXPECT_FALSE(QFile::exists(UndoFilePath(UndoKind::TakeOff, 1)));
         EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'|'));
     }
     sheetHooks() = SheetHooks();
