@@ -35,6 +35,7 @@ QLineEdit *folderRow(QWidget *parent, QBoxLayout *into, QPushButton **browse)
     auto *edit = new QLineEdit(common::paths().root(), parent);
     edit->setObjectName(QStringLiteral("Folder"));
     edit->setReadOnly(true);
+    edit->setMinimumWidth(280);
     *browse = button(QStringLiteral("参照..."), "Browse", parent);
     row->addWidget(label);
     row->addWidget(edit, 1);
