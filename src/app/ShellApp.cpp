@@ -4,6 +4,8 @@
 #include "checks/ui/ErrorWindowCommands.h"
 #include "common/MenuIds.h"
 #include "common/ui/PlatformUi.h"
+#include "exchange/ui/Frm_CSV_OUT.h"
+#include "exchange/ui/Frm_Zazuzid_Txt_Out.h"
 #include "overview/OverviewState.h"
 #include "overview/ui/OverviewWindows.h"
 #include "project/ProjectDb.h"
@@ -12,11 +14,14 @@
 #include "sheets/ui/SheetListCommands.h"
 #include "sheets/ui/SheetWindowCommands.h"
 #include "shell/LauncherChecks.h"
+#include "shell/LauncherExchange.h"
 #include "shell/NotYetAvailable.h"
 #include "shell/ui/CalcRunCommand.h"
 #include "shell/ui/Frm_STMAIN.h"
 #include "shell/ui/Frm_filejyouhou.h"
 #include "shell/ui/MDIFrm_STMENU.h"
+
+#include <QApplication>
 
 namespace qmz3::app {
 
@@ -30,10 +35,24 @@ constexpr menu::Id notYetBuiltFrameCommands[] = {
     menu::mnu_SUMINIKU, menu::Frm_Dokkingu,    menu::Frm_D1B_MST,
 };
 
+// The launcher's exports open their dialogs on the chosen project file.
+void installExports()
+{
+    shell::ExchangeServices &x = shell::exchangeServices();
+    x.CsvOut = [](const QString &path) {
+        exchange::Frm_CSV_OUT form(path, QApplication::activeWindow());
+        form.exec();
+    };
+    x.ZazuzidTxtOut = [](const QString &path, const QString &name) {
+        exchange::Frm_Zazuzid_Txt_Out::Display(path, name, QApplication::activeWindow());
+    };
+}
+
 } // namespace
 
 void showLauncher()
 {
+    installExports();
     shell::Frm_STMAIN::setProjectWindowFactory(&openProjectWindow);
     auto *launcher = new shell::Frm_STMAIN;
     launcher->Form_Load();
