@@ -4,6 +4,7 @@
 #include "checks/ui/ErrorWindowCommands.h"
 #include "common/MenuIds.h"
 #include "common/ui/PlatformUi.h"
+#include "exchange/ui/BackupWindows.h"
 #include "exchange/ui/Frm_CSV_OUT.h"
 #include "exchange/ui/Frm_Zazuzid_Txt_Out.h"
 #include "overview/OverviewState.h"
@@ -50,10 +51,30 @@ void installExports()
 
 } // namespace
 
+void installBackupCommands()
+{
+    shell::ExchangeServices &x = shell::exchangeServices();
+    x.FddWrite = [](const QString &path, bool restore) {
+        if (restore) {
+            exchange::ui::projectRestore(path);
+        } else {
+            exchange::ui::projectBackup(path, QApplication::activeWindow());
+        }
+    };
+    x.MstWrite = [](bool restore) {
+        if (restore) {
+            exchange::ui::masterRestore();
+        } else {
+            exchange::ui::masterBackup(QApplication::activeWindow());
+        }
+    };
+}
+
 void showLauncher()
 {
     installExports();
     shell::Frm_STMAIN::setProjectWindowFactory(&openProjectWindow);
+    installBackupCommands();
     auto *launcher = new shell::Frm_STMAIN;
     launcher->Form_Load();
     common::showMaximizedOnScreen(launcher);
