@@ -76,6 +76,6 @@ struct GridMove
 };
 GridMove Tahiroi_EnterMove(int column, bool back);
 // The last column of an input mode, where End moves.
-int Tahiroi_EndColumn(int inputMode);
+int Tahiroi_EndColumn(InputMode inputMode);
 
 } // namespace qmz3::sheets

@@ -137,7 +137,7 @@ bool Frm_C1B_2::keyDown(QKeyEvent *key)
         m_grid->setActiveCell(row, 2);
         return true;
     case Qt::Key_End:
-        m_grid->setActiveCell(row, Tahiroi_EndColumn(0));
+        m_grid->setActiveCell(row, Tahiroi_EndColumn(InputMode::Standard));
         return true;
     case Qt::Key_C:
         copySelection();
