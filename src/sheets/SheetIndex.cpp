@@ -191,7 +191,7 @@ const QStringList &sheetClipRowColumns()
     return columns;
 }
 
-void Index_Load(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists)
+void indexLoad(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists)
 {
     const SheetKind kind = list.kind();
     db::Recordset &rs = project.rs(headerSlot(kind));
@@ -473,7 +473,7 @@ void Index_ClipClear(SheetClip &clip, ClipState &state)
     state.gClipRowCount = 0;
 }
 
-int Index_CancelKey(project::ProjectDb &project, SheetKind kind, int shownKey)
+int indexCancelKey(project::ProjectDb &project, SheetKind kind, int shownKey)
 {
     db::Recordset &rs = project.rs(headerSlot(kind));
     rs.requery();

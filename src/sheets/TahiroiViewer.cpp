@@ -125,7 +125,7 @@ void TahiroiViewer::fillList(SheetIndexList &list, const SheetLists &openProject
         list.setRowCount(IndexSpareRows);
         return;
     }
-    Index_Load(list, *m_viewed, openProjectLists);
+    indexLoad(list, *m_viewed, openProjectLists);
 }
 
 bool TahiroiViewer::Tahiroi_Select()
@@ -159,7 +159,7 @@ QString TahiroiViewer::listCaption() const
     return gTahiroiMode ? QStringLiteral("他拾い参照　") + RefBukkenFile : QStringLiteral("他拾い参照");
 }
 
-GridMove Tahiroi_EnterMove(int column, bool back)
+GridMove tahiroiEnterMove(int column, bool back)
 {
     if (column < SheetCol::Memo || column > SheetCol::ResultName) {
         return {0, column};
@@ -178,7 +178,7 @@ GridMove Tahiroi_EnterMove(int column, bool back)
     return {0, column <= SheetCol::SunpouW ? previous[column] : column - 1};
 }
 
-int Tahiroi_EndColumn(InputMode inputMode)
+int tahiroiEndColumn(InputMode inputMode)
 {
     static const int last[InputModeCount] = {SheetCol::BunkaiYousetsu, SheetCol::TaikaKai,
                                              SheetCol::Shouryaku, SheetCol::Baisu};
