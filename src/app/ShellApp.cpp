@@ -2,43 +2,80 @@
 
 #include "calc/SheetDocumentCalc.h"
 #include "checks/ui/ErrorWindowCommands.h"
+#include "common/MenuIds.h"
 #include "common/ui/PlatformUi.h"
+#include "exchange/ui/BackupWindows.h"
+#include "exchange/ui/Frm_CSV_OUT.h"
+#include "exchange/ui/Frm_Zazuzid_Txt_Out.h"
 #include "overview/OverviewState.h"
 #include "overview/ui/OverviewWindows.h"
+#include "print/ReportState.h"
+#include "print/ui/PreviewWindow.h"
+#include "print/ui/PrintSettingsCommand.h"
 #include "project/ProjectDb.h"
 #include "sheets/ui/FindingJump.h"
 #include "sheets/ui/SheetHooks.h"
 #include "sheets/ui/SheetListCommands.h"
 #include "sheets/ui/SheetWindowCommands.h"
 #include "shell/LauncherChecks.h"
+#include "shell/LauncherExchange.h"
 #include "shell/NotYetAvailable.h"
 #include "shell/ui/CalcRunCommand.h"
 #include "shell/ui/Frm_STMAIN.h"
 #include "shell/ui/Frm_filejyouhou.h"
 #include "shell/ui/MDIFrm_STMENU.h"
 
-#include <QStringList>
+#include <QApplication>
 
 namespace qmz3::app {
 
 namespace {
 
-const QStringList &notYetBuiltFrameCommands()
+constexpr menu::Id notYetBuiltFrameCommands[] = {
+    // 部材マスター編集 (menu and the 部材編集 button), the calculation and fillet settings, and the
+    // windows that ドッキング and 参照リスト open after their own steps.
+    menu::mnu_MST_HENSYUU, menu::mnu_KEISANJYOUKEN, menu::mnu_SUMINIKU, menu::Frm_Dokkingu, menu::Frm_D1B_MST,
+};
+
+// The launcher's exports open their dialogs on the chosen project file.
+void installExports()
 {
-    // 印刷 (menu, Ctrl+P and the 印刷 button), 部材マスター編集 (menu and the 部材編集 button), the
-    // calculation and fillet settings, and the windows that ドッキング and 参照リスト open after
-    // their own steps.
-    static const QStringList items = {QStringLiteral("mnu_IINSATU"),       QStringLiteral("mnu_MST_HENSYUU"),
-                                      QStringLiteral("mnu_KEISANJYOUKEN"), QStringLiteral("mnu_SUMINIKU"),
-                                      QStringLiteral("Frm_Dokkingu"),      QStringLiteral("Frm_D1B_MST")};
-    return items;
+    shell::ExchangeServices &x = shell::exchangeServices();
+    x.CsvOut = [](const QString &path) {
+        exchange::Frm_CSV_OUT form(path, QApplication::activeWindow());
+        form.exec();
+    };
+    x.ZazuzidTxtOut = [](const QString &path, const QString &name) {
+        exchange::Frm_Zazuzid_Txt_Out::Display(path, name, QApplication::activeWindow());
+    };
 }
 
 } // namespace
 
+void installBackupCommands()
+{
+    shell::ExchangeServices &x = shell::exchangeServices();
+    x.FddWrite = [](const QString &path, bool restore) {
+        if (restore) {
+            exchange::ui::projectRestore(path);
+        } else {
+            exchange::ui::projectBackup(path, QApplication::activeWindow());
+        }
+    };
+    x.MstWrite = [](bool restore) {
+        if (restore) {
+            exchange::ui::masterRestore();
+        } else {
+            exchange::ui::masterBackup(QApplication::activeWindow());
+        }
+    };
+}
+
 void showLauncher()
 {
+    installExports();
     shell::Frm_STMAIN::setProjectWindowFactory(&openProjectWindow);
+    installBackupCommands();
     auto *launcher = new shell::Frm_STMAIN;
     launcher->Form_Load();
     common::showMaximizedOnScreen(launcher);
@@ -64,10 +101,10 @@ bool openProjectWindow()
     auto *mdi = new shell::MDIFrm_STMENU;
     // Commands whose windows do not exist yet say so; an installer below that provides one
     // replaces its entry.
-    for (const QString &item : notYetBuiltFrameCommands()) {
+    for (const menu::Id item : notYetBuiltFrameCommands) {
         mdi->setCommand(item, &shell::notYetAvailable);
     }
-    mdi->setCommand(QStringLiteral("mnu_filejyouhou"), [mdi] {
+    mdi->setCommand(menu::mnu_filejyouhou, [mdi] {
         common::SetMousePos(0, 0);
         shell::Frm_filejyouhou(mdi).exec();
     });
@@ -78,8 +115,12 @@ bool openProjectWindow()
     checks::installErrorWindows(*mdi, [] { return overview::overviewState().GamenId; });
     sheets::installFindingJump(*mdi);
     installSheetCalculation();
-    // Until a print command exists, the run tells its end without the print question.
-    shell::installCalcRun(*mdi, {}, true);
+    // Printing: the settings window from the menu, Ctrl+P, the button and the question at the end
+    // of a calculation; previews and the printer through the report windows.
+    static print::QtReportPresenter presenter;
+    print::setReportPresenter(&presenter);
+    print::ui::installPrintSettings(*mdi, []() -> db::Connection & { return project::bukken().cn; });
+    shell::installCalcRun(*mdi, [mdi] { mdi->trigger(menu::mnu_IINSATU); });
     mdi->onReturnToLauncher = [mdi] {
         mdi->deleteLater();
         showLauncher();

@@ -19,14 +19,18 @@ QString q(const QString &name)
 
 } // namespace
 
-bool RebuildSetsuKaiHenkan(db::Connection &cn, QString *error)
+bool RebuildSetsuKaiHenkan(db::Connection &cn, QString *error, bool *badInput)
 {
+    if (badInput) {
+        *badInput = false;
+    }
     auto fail = [&](const QString &text) {
         if (error) {
             *error = text;
         }
         return false;
     };
+    auto dbFail = [&]() { return fail(db::failureText(u"節階変換を作成できませんでした。"_s, cn)); };
     struct Floor
     {
         QString kai;
@@ -37,7 +41,7 @@ bool RebuildSetsuKaiHenkan(db::Connection &cn, QString *error)
         db::Statement st = cn.prepare(u"SELECT "_s + q(u"階"_s) + u", "_s + q(u"節"_s) + u" FROM "_s +
                                       q(u"節階基準"_s) + u" ORDER BY "_s + q(u"キー"_s) + u", rowid"_s);
         if (!st.isValid()) {
-            return fail(cn.lastError());
+            return dbFail();
         }
         int carried = 0;
         while (st.next()) {
@@ -49,6 +53,9 @@ bool RebuildSetsuKaiHenkan(db::Connection &cn, QString *error)
                 const Exact v = numOrZero(setsu, &numeric);
                 const std::int64_t n = numeric ? wholeTiesEven(v) : -1;
                 if (!numeric || n < 0 || n > 255) {
+                    if (badInput) {
+                        *badInput = true;
+                    }
                     return fail(u"節・階基準の階「"_s + kai.trimmed() + u"」の節「"_s + setsu.trimmed() +
                                 u"」は節の番号ではありません。"_s);
                 }
@@ -57,26 +64,29 @@ bool RebuildSetsuKaiHenkan(db::Connection &cn, QString *error)
             }
             floors.append({kai, code});
         }
+        if (st.failed()) {
+            return dbFail();
+        }
     }
     db::Transaction tx(cn);
-    if (!cn.exec(u"DELETE FROM "_s + q(u"節階変換"_s))) {
-        return fail(cn.lastError());
+    if (!tx.isActive() || !cn.exec(u"DELETE FROM "_s + q(u"節階変換"_s))) {
+        return dbFail();
     }
     db::Statement insert =
         cn.prepare(u"INSERT INTO "_s + q(u"節階変換"_s) + u" ("_s + q(u"階コード"_s) + u", "_s + q(u"階"_s) +
                    u", "_s + q(u"節コード"_s) + u") VALUES (?, ?, ?)"_s);
     if (!insert.isValid()) {
-        return fail(cn.lastError());
+        return dbFail();
     }
     for (qsizetype i = 0; i < floors.size(); ++i) {
         insert.reset();
         insert.bind(1, qlonglong(i + 1)).bind(2, floors[i].kai).bind(3, floors[i].setsu);
         if (!insert.exec()) {
-            return fail(insert.errorText());
+            return dbFail();
         }
     }
     if (!tx.commit()) {
-        return fail(cn.lastError());
+        return dbFail();
     }
     return true;
 }

@@ -161,6 +161,12 @@ const ReferenceList *ReferenceLists::find(const QString &symbol, bool *ok)
     while (rows.next()) {
         list.rows.append(memberRow(project::readMemberRow(rows), true));
     }
+    if (rows.failed()) {
+        if (ok) {
+            *ok = false;
+        }
+        return nullptr;
+    }
     return &*m_lists.insert(k, list);
 }
 
@@ -185,6 +191,10 @@ bool ReferenceLists::loadHeads()
         if (!m_heads.contains(k)) {
             m_heads.insert(k, h);
         }
+    }
+    if (head.failed()) {
+        m_heads.clear();
+        return false;
     }
     m_headsLoaded = true;
     return true;

@@ -134,12 +134,18 @@ bool InputCheck::ChkLoadCache()
         while (s.next()) {
             m_cache.bui.append({s.value(0).toInt(), s.value(1).toInt()});
         }
+        if (s.failed()) {
+            fail(s.errorText());
+        }
     }
     {
         db::Statement s =
             query(u"SELECT \"階\", \"節\", \"ＳＥＱ\" FROM \"節階基準\" ORDER BY \"キー\", rowid"_s);
         while (s.next()) {
             m_cache.addFloorRow(s.value(0).toString(), s.value(1).toString(), s.value(2).toString());
+        }
+        if (s.failed()) {
+            fail(s.errorText());
         }
     }
     auto codesInUse = [&](const QString &table, const QString &column, QList<int> &out) {
@@ -148,6 +154,9 @@ bool InputCheck::ChkLoadCache()
                   u" WHERE \"使用区分\" = 1 ORDER BY "_s + db::quoteIdentifier(column) + u", rowid"_s);
         while (s.next()) {
             out.append(s.value(0).toInt());
+        }
+        if (s.failed()) {
+            fail(s.errorText());
         }
     };
     codesInUse(u"物件概要２加工"_s, u"加工コード"_s, m_cache.kakou);
@@ -159,6 +168,9 @@ bool InputCheck::ChkLoadCache()
         while (s.next()) {
             m_cache.zaisitu.append(s.isNull(0) ? u"0"_s : s.value(0).toString());
         }
+        if (s.failed()) {
+            fail(s.errorText());
+        }
     }
 
     static const char16_t *const bunkaiTables[CheckCache::ShapeCount] = {
@@ -168,6 +180,9 @@ bool InputCheck::ChkLoadCache()
         db::Statement s =
             query(u"SELECT * FROM "_s + db::quoteIdentifier(table) + u" ORDER BY rowid LIMIT 1"_s);
         if (!s.next()) {
+            if (s.failed()) {
+                fail(s.errorText());
+            }
             continue;
         }
         BunkaiSetting &b = m_cache.bunkai[i];
@@ -185,6 +200,9 @@ bool InputCheck::ChkLoadCache()
             b.bunkaiZaisyu = {text(s, u"分解形鋼材種①"_s), text(s, u"分解形鋼材種②"_s),
                               text(s, u"分解形鋼材種③"_s)};
         }
+        if (s.failed()) {
+            fail(s.errorText());
+        }
     }
     {
         db::Statement s = query(u"SELECT * FROM \"自動単重設定\" ORDER BY rowid LIMIT 1"_s);
@@ -196,6 +214,9 @@ bool InputCheck::ChkLoadCache()
                 m_cache.tanjyuFlags[i] = byteValue(s, QString::fromUtf16(flags[i]));
             }
         }
+        if (s.failed()) {
+            fail(s.errorText());
+        }
     }
     {
         db::Statement s = query(u"SELECT * FROM \"計算情報\" ORDER BY rowid LIMIT 1"_s);
@@ -204,6 +225,9 @@ bool InputCheck::ChkLoadCache()
             m_cache.kubiRoundTS = byteValue(s, u"首下丸めＴＳ"_s);
             m_cache.kubiRoundHT = byteValue(s, u"首下丸めＨＴ"_s);
             m_cache.kubiRoundBN = byteValue(s, u"首下丸めＢＮ"_s);
+        }
+        if (s.failed()) {
+            fail(s.errorText());
         }
     }
     auto bolts = [&](const QString &table, QList<BoltLength> &out) {
@@ -216,6 +240,9 @@ bool InputCheck::ChkLoadCache()
         while (s.next()) {
             out.append({s.value(0).toInt(), s.value(1).toInt(), s.value(2).toInt()});
         }
+        if (s.failed()) {
+            fail(s.errorText());
+        }
     };
     bolts(u"自動単重ＴＳ"_s, m_cache.boltTS);
     bolts(u"自動単重ＨＴ"_s, m_cache.boltHT);
@@ -224,7 +251,11 @@ bool InputCheck::ChkLoadCache()
         db::Statement s = query(u"SELECT \"使用区分\" FROM "_s + db::quoteIdentifier(table) + u" WHERE "_s +
                                 db::quoteIdentifier(column) + u" = 1 ORDER BY "_s +
                                 db::quoteIdentifier(column) + u", rowid LIMIT 1"_s);
-        return s.next() && s.value(0).toInt() == 1;
+        const bool used = s.next() && s.value(0).toInt() == 1;
+        if (s.failed()) {
+            fail(s.errorText());
+        }
+        return used;
     };
     m_cache.taika1Used = codeOneUsed(u"物件概要３耐火"_s, u"耐火コード"_s);
     m_cache.tosou1Used = codeOneUsed(u"物件概要３塗装"_s, u"塗装コード"_s);
@@ -282,6 +313,9 @@ void InputCheck::ChkD1Duplicate()
                 return;
             }
         }
+        if (headers.failed()) {
+            fail(headers.errorText());
+        }
         transaction.commit();
     }
     QList<CodeWithSeq> rows;
@@ -290,6 +324,9 @@ void InputCheck::ChkD1Duplicate()
                           u"ORDER BY \"登録リスト記号\", rowid"_s);
     while (work.next()) {
         rows.append({work.value(0).toString(), work.value(1).toString()});
+    }
+    if (work.failed()) {
+        fail(work.errorText());
     }
     addFindings(ChkD1DuplicateGroups(rows));
 }
@@ -310,6 +347,9 @@ void InputCheck::ChkSetsuKai()
                 AddErrList(u"A5"_s, s.value(2).toString(), code);
             }
         }
+        if (s.failed()) {
+            fail(s.errorText());
+        }
     }
     progress().M_Start(u"節階基準チェック２"_s, QString(), count, 0);
     QList<CodeWithSeq> byFloorCode;
@@ -318,6 +358,9 @@ void InputCheck::ChkSetsuKai()
             m_project.prepare(u"SELECT \"階\", \"ＳＥＱ\" FROM \"節階基準\" ORDER BY \"階\", rowid"_s);
         while (s.next()) {
             byFloorCode.append({s.value(0).toString(), s.value(1).toString()});
+        }
+        if (s.failed()) {
+            fail(s.errorText());
         }
     }
     addFindings(ChkSetsuKaiOrder(m_cache, byFloorCode, m_abort));
@@ -330,10 +373,14 @@ void InputCheck::ChkSetsuKai()
     progress().processEvents();
     db::Statement kind = m_project.prepare(
         u"SELECT 1 FROM \"物件材種マスター\" WHERE \"分類コード\" = ? AND \"材種コード\" = ? LIMIT 1"_s);
-    addFindings(ChkZaisyuMaster([&kind](int bunrui, const QString &code) {
+    addFindings(ChkZaisyuMaster([this, &kind](int bunrui, const QString &code) {
         kind.reset();
         kind.bindAll({bunrui, code});
-        return kind.next();
+        const bool found = kind.next();
+        if (kind.failed()) {
+            fail(kind.errorText());
+        }
+        return found;
     }));
     progress().M_End();
 }
@@ -369,9 +416,16 @@ void InputCheck::ChkHiroi()
             members.reset();
             members.bind(1, s.value(u"キー"_s));
             h.hasMembers = members.next();
+            if (members.failed()) {
+                fail(members.errorText());
+                return;
+            }
             for (const QString &code : checkC1Header(h, m_cache)) {
                 AddErrList(u"C1"_s, h.seq, code);
             }
+        }
+        if (s.failed()) {
+            fail(s.errorText());
         }
     }
     counter = 0;
@@ -385,6 +439,9 @@ void InputCheck::ChkHiroi()
                 return;
             }
             addFindings(checkMemberRow(u"C9"_s, project::readMemberRow(s), m_cache, *m_lookup, m_ryakuSize));
+        }
+        if (s.failed()) {
+            fail(s.errorText());
         }
     }
     progress().M_End();
@@ -406,9 +463,16 @@ void InputCheck::ChkToroku()
             members.reset();
             members.bind(1, s.value(u"キー"_s));
             const bool hasMembers = members.next();
+            if (members.failed()) {
+                fail(members.errorText());
+                return;
+            }
             for (const QString &code : checkD1Header(text(s, u"登録リスト記号"_s), hasMembers)) {
                 AddErrList(u"D1"_s, text(s, u"ＳＥＱ"_s), code);
             }
+        }
+        if (s.failed()) {
+            fail(s.errorText());
         }
     }
     counter = 0;
@@ -422,6 +486,9 @@ void InputCheck::ChkToroku()
                 return;
             }
             addFindings(checkMemberRow(u"D9"_s, project::readMemberRow(s), m_cache, *m_lookup, m_ryakuSize));
+        }
+        if (s.failed()) {
+            fail(s.errorText());
         }
     }
     progress().M_End();
@@ -452,6 +519,13 @@ CheckVerdict InputCheck::ChkResult()
                 return CheckVerdict::Errors;
             }
         }
+        if (level.failed()) {
+            fail(level.errorText());
+            return CheckVerdict::Clean;
+        }
+    }
+    if (list.failed()) {
+        fail(list.errorText());
     }
     return CheckVerdict::Clean;
 }

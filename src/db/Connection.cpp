@@ -1,6 +1,7 @@
 #include "db/Connection.h"
 
 #include "common/AtomicFile.h"
+#include "common/Log.h"
 #include "db/Recordset.h"
 
 #include <QFileInfo>
@@ -24,11 +25,11 @@ Connection::~Connection()
 bool Connection::open(const QString &path, Mode mode)
 {
     if (m_db) {
-        m_lastError = QStringLiteral("connection is already open");
+        setLastError(QStringLiteral("connection is already open"), SQLITE_MISUSE);
         return false;
     }
     if (mode != Mode::Create && !QFileInfo(path).isFile()) {
-        m_lastError = QStringLiteral("file not found: ") + path;
+        setLastError(QStringLiteral("file not found: ") + path, SQLITE_CANTOPEN);
         return false;
     }
     // Each connection is used by one thread only (the UI thread), so SQLite need not lock.
@@ -48,26 +49,35 @@ bool Connection::open(const QString &path, Mode mode)
     const QByteArray p = path.toUtf8();
     if (sqlite3_open_v2(p.constData(), &db, flags, nullptr) != SQLITE_OK) {
         m_lastError = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("cannot open ") + path;
+        m_lastErrorCode = db ? sqlite3_extended_errcode(db) : SQLITE_CANTOPEN;
         sqlite3_close(db);
         return false;
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
+    // Double quotes always name a column or table: a missing column is an error, never a text
+    // that reads back as its own name.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     // A file that is not a database fails here rather than at the first real statement.
     char *err = nullptr;
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err) != SQLITE_OK) {
         m_lastError = err ? QString::fromUtf8(err) : QStringLiteral("not a database: ") + path;
+        m_lastErrorCode = sqlite3_extended_errcode(db);
         sqlite3_free(err);
         sqlite3_close(db);
         return false;
     }
     if (mode != Mode::ReadOnly) {
         // Rollback journal, so that a closed file is one self-contained file.
-        sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        if (sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            // The file still works in the mode it has; only its self-containment is at stake.
+            qCWarning(lcDb) << "cannot set the rollback journal on" << path << sqlite3_errmsg(db);
+        }
     }
     m_db = db;
     m_path = path;
-    m_lastError.clear();
+    setLastError({});
     return true;
 }
 
@@ -82,6 +92,9 @@ bool Connection::close()
     }
     m_recordsets.clear();
     const int rc = sqlite3_close_v2(m_db);
+    if (rc != SQLITE_OK) {
+        qCWarning(lcDb) << "closing" << m_path << "failed:" << sqlite3_errstr(rc);
+    }
     m_db = nullptr;
     m_path.clear();
     return rc == SQLITE_OK;
@@ -90,9 +103,6 @@ bool Connection::close()
 bool Connection::exec(const QString &sql, const QVariantList &params)
 {
     Statement st(*this, sql);
-    if (!st.isValid()) {
-        return false;
-    }
     st.bindAll(params);
     return st.exec();
 }
@@ -107,20 +117,22 @@ bool Connection::execScript(const QString &sql)
     const QByteArray text = sql.toUtf8();
     if (sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         m_lastError = err ? QString::fromUtf8(err) : QStringLiteral("script failed");
+        m_lastErrorCode = sqlite3_extended_errcode(m_db);
         sqlite3_free(err);
         return false;
     }
     return true;
 }
 
-QVariant Connection::scalar(const QString &sql, const QVariantList &params)
+QVariant Connection::scalar(const QString &sql, const QVariantList &params, bool *ok)
 {
     Statement st(*this, sql);
     st.bindAll(params);
-    if (st.next()) {
-        return st.value(0);
+    const bool row = st.next();
+    if (ok) {
+        *ok = !st.failed();
     }
-    return {};
+    return row ? st.value(0) : QVariant();
 }
 
 Statement Connection::prepare(const QString &sql)
@@ -150,6 +162,10 @@ QStringList Connection::listTables() const
     while (st.next()) {
         names << st.value(0).toString();
     }
+    if (st.failed()) {
+        // Callers take a missing table for what it is; the reason stays in lastError() and here.
+        qCWarning(lcDb) << "cannot list the tables of" << m_path << st.errorText();
+    }
     return names;
 }
 
@@ -163,7 +179,11 @@ bool Connection::hasTable(const QString &name) const
         const_cast<Connection &>(*this),
         QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name = ?1 COLLATE BINARY"));
     st.bind(1, name);
-    return st.next();
+    const bool found = st.next();
+    if (st.failed()) {
+        qCWarning(lcDb) << "cannot look for table" << name << "in" << m_path << st.errorText();
+    }
+    return found;
 }
 
 QList<ColumnInfo> Connection::columns(const QString &table) const
@@ -183,6 +203,10 @@ QList<ColumnInfo> Connection::columns(const QString &table) const
         c.defaultValue = st.value(3);
         c.primaryKeyPosition = st.value(4).toInt();
         result << c;
+    }
+    if (st.failed()) {
+        qCWarning(lcDb) << "cannot read the columns of" << table << "in" << m_path << st.errorText();
+        result.clear(); // a part of the columns would be taken for the whole table
     }
     return result;
 }
@@ -246,13 +270,66 @@ void Transaction::rollback()
     if (!m_active) {
         return;
     }
-    if (m_savepoint.isEmpty()) {
-        m_connection.exec(QStringLiteral("ROLLBACK"));
-    } else {
-        m_connection.exec(QStringLiteral("ROLLBACK TO ") + m_savepoint);
-        m_connection.exec(QStringLiteral("RELEASE ") + m_savepoint);
+    // The error that led here is the one to report; keep it over the rollback's own.
+    const QString reported = m_connection.lastError();
+    const bool ok = m_savepoint.isEmpty() ? m_connection.exec(QStringLiteral("ROLLBACK"))
+                                          : m_connection.exec(QStringLiteral("ROLLBACK TO ") + m_savepoint) &&
+                                                m_connection.exec(QStringLiteral("RELEASE ") + m_savepoint);
+    if (!ok) {
+        // SQLite has rolled back on its own after some errors (a full disk); then there is
+        // nothing left to roll back.
+        qCWarning(lcDb) << "rollback on" << m_connection.path() << "failed:" << m_connection.lastError();
+        m_connection.setLastError(reported);
     }
     m_active = false;
+}
+
+QString errorReason(int code)
+{
+    switch (code & 0xff) {
+    case 0:
+        return {};
+    case SQLITE_FULL:
+        return QStringLiteral("ディスクの空き容量が足りません。");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("ファイルが他のプログラムで使用中です。");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("ファイルに書き込めません。");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("ファイルが壊れています。");
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("ファイルを読み書きできません。");
+    case SQLITE_ERROR:
+    case SQLITE_SCHEMA:
+        // The statements are the program's own: an error in one means the file lacks a table or
+        // a column that it expects.
+        return QStringLiteral("ファイルの表または項目が足りません。");
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+    case SQLITE_TOOBIG:
+        return QStringLiteral("書き込む値がファイルの定義に合いません。");
+    case SQLITE_NOMEM:
+        return QStringLiteral("メモリが足りません。");
+    default:
+        return QStringLiteral("データベースの処理に失敗しました。");
+    }
+}
+
+QString failureText(const QString &what, const QString &detail, int code)
+{
+    qCWarning(lcDb).noquote() << what << detail;
+    const QString reason = errorReason(code);
+    return reason.isEmpty() ? what : what + u'\n' + reason;
+}
+
+QString failureText(const QString &what, const Connection &connection)
+{
+    return failureText(what, connection.lastError(), connection.lastErrorCode());
 }
 
 bool compactFile(const QString &path, QString *error)
@@ -269,7 +346,9 @@ bool compactFile(const QString &path, QString *error)
     const QString compactError = c.lastError();
     c.close();
     if (!ok) {
-        QFile::remove(scratch);
+        if (QFile::exists(scratch) && !QFile::remove(scratch)) {
+            qCWarning(lcIo) << "cannot remove the scratch file" << scratch;
+        }
         if (error) {
             *error = compactError;
         }

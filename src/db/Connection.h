@@ -39,18 +39,20 @@ public:
     enum class Mode { ReadWrite, ReadOnly, Create };
     // Fails when the connection is already open (as opening an open ADO connection does),
     // when the file is missing (unless Mode::Create) or is not a database.
-    bool open(const QString &path, Mode mode = Mode::ReadWrite);
+    [[nodiscard]] bool open(const QString &path, Mode mode = Mode::ReadWrite);
+    // False when the connection was not open.
     bool close();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
     QString lastError() const { return m_lastError; }
 
     // Runs one statement with bound parameters; false on error (see lastError()).
-    bool exec(const QString &sql, const QVariantList &params = {});
+    [[nodiscard]] bool exec(const QString &sql, const QVariantList &params = {});
     // Runs a script of several statements without parameters (schema scripts).
-    bool execScript(const QString &sql);
-    // First column of the first row, or a null QVariant.
-    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    [[nodiscard]] bool execScript(const QString &sql);
+    // First column of the first row, or a null QVariant. ok, when given, tells an error from a
+    // query without rows (both give a null QVariant).
+    QVariant scalar(const QString &sql, const QVariantList &params = {}, bool *ok = nullptr);
     Statement prepare(const QString &sql);
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
@@ -58,15 +60,23 @@ public:
 
     // Tables of the file, in place of the schema catalogue; internal sqlite_ tables left out.
     QStringList listTables() const;
-    bool hasTable(const QString &name) const;
+    [[nodiscard]] bool hasTable(const QString &name) const;
     QList<ColumnInfo> columns(const QString &table) const;
-    bool hasColumn(const QString &table, const QString &column) const;
+    [[nodiscard]] bool hasColumn(const QString &table, const QString &column) const;
 
     // Writes a compacted copy of the open database to target (VACUUM INTO); the target must not exist.
-    bool compactTo(const QString &target);
+    [[nodiscard]] bool compactTo(const QString &target);
+
+    // SQLite's primary result code of the last failure (SQLITE_FULL, SQLITE_BUSY, ...), 0 when the
+    // failure was not SQLite's own.
+    int lastErrorCode() const { return m_lastErrorCode; }
 
     sqlite3 *handle() const { return m_db; }
-    void setLastError(const QString &text) { m_lastError = text; }
+    void setLastError(const QString &text, int code = 0)
+    {
+        m_lastError = text;
+        m_lastErrorCode = code;
+    }
 
 private:
     friend class Recordset;
@@ -75,6 +85,7 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     QString m_lastError;
+    int m_lastErrorCode = 0;
 };
 
 // A transaction that rolls back unless committed. Nested use takes savepoints.
@@ -86,8 +97,12 @@ public:
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
-    bool isActive() const { return m_active; }
-    bool commit();
+    // False when BEGIN (or the savepoint) failed: whatever is written then is not undone together.
+    [[nodiscard]] bool isActive() const { return m_active; }
+    // False when the transaction did not begin or the COMMIT failed (a reader holding the file,
+    // a full disk): nothing of it is then in the file, and the destructor rolls it back.
+    [[nodiscard]] bool commit();
+    // Failures are logged: a rollback runs after an error that the caller reports already.
     void rollback();
 
 private:
@@ -96,8 +111,16 @@ private:
     bool m_active = false;
 };
 
+// What kind of failure an SQLite result code is, in words for the user (SQLite's own texts are
+// English and technical: they go to the log). Empty for 0.
+QString errorReason(int code);
+// The text to show when a step failed: what failed, in the user's words, and why (errorReason).
+// The technical detail (SQLite's text) goes to the qmz3.db log, not to the user.
+QString failureText(const QString &what, const QString &detail, int code);
+QString failureText(const QString &what, const Connection &connection);
+
 // Compacts a closed database file in place: a compacted scratch copy is written beside it and
 // renamed over it, so a failure leaves the original whole.
-bool compactFile(const QString &path, QString *error = nullptr);
+[[nodiscard]] bool compactFile(const QString &path, QString *error = nullptr);
 
 } // namespace qmz3::db

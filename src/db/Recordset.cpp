@@ -1,6 +1,7 @@
 #include "db/Recordset.h"
 
 #include "common/Currency.h"
+#include "common/Log.h"
 
 namespace qmz3::db {
 
@@ -48,7 +49,7 @@ bool Recordset::open(Connection &connection, const QString &table)
                  QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name = ?1"));
     st.bind(1, table);
     if (!st.next()) {
-        m_error = QStringLiteral("no such table: ") + table;
+        m_error = st.failed() ? st.errorText() : QStringLiteral("no such table: ") + table;
         return false;
     }
     m_table = st.value(0).toString();
@@ -61,6 +62,12 @@ bool Recordset::open(Connection &connection, const QString &table)
     m_indexName.clear();
     m_indexColumns.clear();
     moveFirst();
+    if (m_failed) {
+        const QString error = m_error;
+        close();
+        m_error = error;
+        return false;
+    }
     return true;
 }
 
@@ -119,7 +126,7 @@ bool Recordset::setIndex(const QString &name)
     if (!m_connection) {
         return false;
     }
-    flushPending();
+    beginMove();
     QVector<IndexColumn> columns;
     if (!name.isEmpty()) {
         // Per-table index names are stored as "table.name"; a plain name of this table's index
@@ -142,6 +149,10 @@ bool Recordset::setIndex(const QString &name)
                 primary = idx;
             }
         }
+        if (list.failed()) {
+            m_error = list.errorText();
+            return false;
+        }
         const bool wantsPrimary = name.compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) == 0;
         if (found.isEmpty() && wantsPrimary) {
             found = primary;
@@ -158,6 +169,10 @@ bool Recordset::setIndex(const QString &name)
                 }
                 columns.append(
                     {info.value(0).toString(), info.value(2).toString(), info.value(1).toInt() != 0});
+            }
+            if (info.failed()) {
+                m_error = info.errorText();
+                return false;
             }
         } else if (wantsPrimary) {
             // An INTEGER PRIMARY KEY is the rowid itself and has no separate index.
@@ -176,7 +191,7 @@ bool Recordset::setIndex(const QString &name)
     m_indexName = name;
     m_indexColumns = columns;
     moveFirst();
-    return true;
+    return !m_failed;
 }
 
 QStringList Recordset::indexColumns() const
@@ -195,9 +210,11 @@ bool Recordset::requery()
     }
     m_pending.clear();
     m_adding = false;
-    loadColumns();
+    if (!loadColumns()) {
+        return false;
+    }
     moveFirst();
-    return true;
+    return !m_failed;
 }
 
 QString Recordset::orderBy(bool forward) const
@@ -264,8 +281,9 @@ bool Recordset::runMove(const QString &where, const QVariantList &params, bool f
     Statement &st = cached(sql);
     st.bindAll(params);
     if (!st.next()) {
-        if (!st.errorText().isEmpty()) {
+        if (st.failed()) {
             m_error = st.errorText();
+            m_failed = true;
         }
         return false;
     }
@@ -303,7 +321,7 @@ bool Recordset::moveToEnd(bool first)
     if (!m_connection) {
         return false;
     }
-    flushPending();
+    beginMove();
     if (runMove(QString(), {}, first)) {
         return true;
     }
@@ -335,7 +353,7 @@ void Recordset::moveNext()
     if (!m_connection) {
         return;
     }
-    flushPending();
+    beginMove();
     switch (m_state) {
     case State::Empty:
     case State::AfterLast:
@@ -360,7 +378,7 @@ void Recordset::movePrevious()
     if (!m_connection) {
         return;
     }
-    flushPending();
+    beginMove();
     switch (m_state) {
     case State::Empty:
     case State::BeforeFirst:
@@ -385,7 +403,7 @@ bool Recordset::seek(const QVariantList &key, SeekMode mode)
     if (!m_connection) {
         return false;
     }
-    flushPending();
+    beginMove();
     if (m_indexColumns.isEmpty() || key.isEmpty() || key.size() > m_indexColumns.size()) {
         m_error = QStringLiteral("seek needs an index and a key of at most its length");
         m_state = State::AfterLast;
@@ -502,7 +520,7 @@ bool Recordset::setValue(const QString &field, const QVariant &value)
 
 void Recordset::addNew()
 {
-    flushPending();
+    beginMove();
     m_adding = true;
     m_pending.clear();
 }
@@ -573,6 +591,19 @@ void Recordset::cancelUpdate()
     m_adding = false;
 }
 
+void Recordset::beginMove()
+{
+    m_failed = false;
+    if (!flushPending()) {
+        // A move never stays put (a walk would loop for ever): the edit is dropped and the failure
+        // kept for failed().
+        qCWarning(lcDb) << "changes to a row of" << m_table << "were not written:" << m_error;
+        m_pending.clear();
+        m_adding = false;
+        m_failed = true;
+    }
+}
+
 bool Recordset::flushPending()
 {
     if (m_adding || !m_pending.isEmpty()) {
@@ -604,7 +635,7 @@ bool Recordset::gotoBookmark(qint64 bookmark)
     if (!m_connection) {
         return false;
     }
-    flushPending();
+    beginMove();
     if (!loadRow(bookmark)) {
         m_state = State::AfterLast;
         m_row.clear();

@@ -44,21 +44,24 @@ public:
     Recordset &operator=(const Recordset &) = delete;
 
     // Opens on a table, positioned on the first row in rowid order with no index set.
-    bool open(Connection &connection, const QString &table);
+    [[nodiscard]] bool open(Connection &connection, const QString &table);
     // Closing a closed recordset fails, as in ADO.
     bool close();
     bool isOpen() const { return m_connection != nullptr; }
     QString table() const { return m_table; }
     QString lastError() const { return m_error; }
+    // True when the last move or seek stopped on a read error rather than at the end of the rows
+    // (the cursor then reads as EOF); every move clears it.
+    [[nodiscard]] bool failed() const { return m_failed; }
 
     // Sets the index by which the rows are walked and sought; the cursor moves to the first row.
     // An empty name walks in rowid order. False when the table has no such index.
-    bool setIndex(const QString &name);
+    [[nodiscard]] bool setIndex(const QString &name);
     QString index() const { return m_indexName; }
     QStringList indexColumns() const;
 
     // Re-reads the table and moves to the first row.
-    bool requery();
+    [[nodiscard]] bool requery();
 
     bool isBOF() const { return m_state == State::BeforeFirst || m_state == State::Empty; }
     bool isEOF() const { return m_state == State::AfterLast || m_state == State::Empty; }
@@ -73,7 +76,7 @@ public:
 
     // Seeks on the current index; the key may name fewer values than the index has columns, in
     // which case only those leading columns are compared. On failure the cursor is at EOF.
-    bool seek(const QVariantList &key, SeekMode mode = SeekMode::FirstEQ);
+    [[nodiscard]] bool seek(const QVariantList &key, SeekMode mode = SeekMode::FirstEQ);
 
     qint64 recordCount() const;
 
@@ -82,8 +85,11 @@ public:
     bool isNull(const QString &field) const { return value(field).isNull(); }
     QString text(const QString &field) const { return value(field).toString(); }
     // Sets a field of the current row or of the row being added; written by update().
-    bool setValue(const QString &field, const QVariant &value);
-    bool setValue(const QString &field, common::Currency value) { return setValue(field, value.toVariant()); }
+    [[nodiscard]] bool setValue(const QString &field, const QVariant &value);
+    [[nodiscard]] bool setValue(const QString &field, common::Currency value)
+    {
+        return setValue(field, value.toVariant());
+    }
     bool hasField(const QString &field) const;
     QStringList fieldNames() const;
 
@@ -92,14 +98,14 @@ public:
     void addNew();
     bool isAdding() const { return m_adding; }
     // Writes pending changes of the current row, or inserts the row being added.
-    bool update();
+    [[nodiscard]] bool update();
     void cancelUpdate();
     // Deletes the current row; the cursor stays in its place, so moveNext() reaches the row after it.
-    bool deleteCurrent();
+    [[nodiscard]] bool deleteCurrent();
 
     // Bookmarks are rowids.
     qint64 bookmark() const { return m_rowid; }
-    bool gotoBookmark(qint64 bookmark);
+    [[nodiscard]] bool gotoBookmark(qint64 bookmark);
 
     // Called by the connection when it closes.
     void detach();
@@ -117,6 +123,7 @@ private:
     bool loadRow(qint64 rowid);
     void setPositionFromRow();
     bool flushPending();
+    void beginMove();
     bool moveRelative(bool forward, bool inclusive, const QVariantList &key, int keyColumns, bool useRowid);
     bool moveToEnd(bool first);
     bool runMove(const QString &where, const QVariantList &params, bool forward);
@@ -143,6 +150,7 @@ private:
     QHash<int, QVariant> m_pending;
     QHash<QString, Statement *> m_statements;
     bool m_adding = false;
+    bool m_failed = false;
 };
 
 } // namespace qmz3::db

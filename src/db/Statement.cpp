@@ -11,20 +11,31 @@ Statement::Statement(Connection &connection, const QString &sql) : m_connection(
 {
     if (!connection.isOpen()) {
         m_error = QStringLiteral("database is not open");
+        m_failed = true;
+        connection.setLastError(m_error, SQLITE_MISUSE);
         return;
     }
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(connection.handle(), text.constData(), int(text.size()), &m_stmt, nullptr) !=
         SQLITE_OK) {
-        m_error = QString::fromUtf8(sqlite3_errmsg(connection.handle()));
         m_stmt = nullptr;
-        connection.setLastError(m_error);
+        setFailed(QString::fromUtf8(sqlite3_errmsg(connection.handle())),
+                  sqlite3_extended_errcode(connection.handle()));
+    }
+}
+
+void Statement::setFailed(const QString &text, int code) const
+{
+    m_error = text;
+    m_failed = true;
+    if (m_connection) {
+        m_connection->setLastError(text, code);
     }
 }
 
 Statement::Statement(Statement &&other) noexcept
     : m_connection(other.m_connection), m_stmt(other.m_stmt), m_error(std::move(other.m_error)),
-      m_done(other.m_done)
+      m_done(other.m_done), m_failed(other.m_failed)
 {
     other.m_stmt = nullptr;
 }
@@ -39,6 +50,7 @@ Statement &Statement::operator=(Statement &&other) noexcept
         m_stmt = other.m_stmt;
         m_error = std::move(other.m_error);
         m_done = other.m_done;
+        m_failed = other.m_failed;
         other.m_stmt = nullptr;
     }
     return *this;
@@ -57,41 +69,47 @@ Statement &Statement::bind(int position, const QVariant &value)
         return *this;
     }
     using qmz3::common::Currency;
+    int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
-        sqlite3_bind_null(m_stmt, position);
-        return *this;
+        rc = sqlite3_bind_null(m_stmt, position);
+    } else if (value.metaType() == QMetaType::fromType<Currency>()) {
+        rc = sqlite3_bind_double(m_stmt, position, value.value<Currency>().toDouble());
+    } else {
+        switch (value.metaType().id()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+            rc = sqlite3_bind_int64(m_stmt, position, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, position, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = value.toByteArray();
+            rc = sqlite3_bind_blob(m_stmt, position, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = value.toString().toUtf8();
+            rc = sqlite3_bind_text(m_stmt, position, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
     }
-    if (value.metaType() == QMetaType::fromType<Currency>()) {
-        sqlite3_bind_double(m_stmt, position, value.value<Currency>().toDouble());
-        return *this;
-    }
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        sqlite3_bind_int64(m_stmt, position, value.toLongLong());
-        break;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        sqlite3_bind_double(m_stmt, position, value.toDouble());
-        break;
-    case QMetaType::QByteArray: {
-        const QByteArray b = value.toByteArray();
-        sqlite3_bind_blob(m_stmt, position, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    default: {
-        const QByteArray t = value.toString().toUtf8();
-        sqlite3_bind_text(m_stmt, position, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        break;
-    }
+    if (rc != SQLITE_OK && !m_failed) {
+        // SQLITE_RANGE has no message of its own on the connection.
+        setFailed(QStringLiteral("cannot bind parameter %1: %2")
+                      .arg(position)
+                      .arg(QString::fromUtf8(sqlite3_errstr(rc))),
+                  rc);
     }
     return *this;
 }
@@ -106,16 +124,20 @@ Statement &Statement::bindAll(const QVariantList &values)
 
 void Statement::reset()
 {
-    if (m_stmt) {
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
+    if (!m_stmt) {
+        return; // a statement that did not prepare stays failed
     }
+    // The result of reset repeats the last step's error, which that step has already recorded.
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
     m_done = false;
+    m_failed = false;
+    m_error.clear();
 }
 
 bool Statement::next()
 {
-    if (!m_stmt || m_done) {
+    if (!m_stmt || m_done || m_failed) {
         return false;
     }
     const int rc = sqlite3_step(m_stmt);
@@ -124,17 +146,14 @@ bool Statement::next()
     }
     m_done = true;
     if (rc != SQLITE_DONE) {
-        m_error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
-        if (m_connection) {
-            m_connection->setLastError(m_error);
-        }
+        setFailed(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt))), sqlite3_extended_errcode(sqlite3_db_handle(m_stmt)));
     }
     return false;
 }
 
 bool Statement::exec()
 {
-    if (!m_stmt) {
+    if (!m_stmt || m_failed) {
         return false;
     }
     int rc;
@@ -142,10 +161,7 @@ bool Statement::exec()
     }
     m_done = true;
     if (rc != SQLITE_DONE) {
-        m_error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
-        if (m_connection) {
-            m_connection->setLastError(m_error);
-        }
+        setFailed(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt))), sqlite3_extended_errcode(sqlite3_db_handle(m_stmt)));
         return false;
     }
     return true;
@@ -208,6 +224,9 @@ QVariant Statement::value(const QString &name) const
         if (columnName(i).compare(name, Qt::CaseInsensitive) == 0) {
             return value(i);
         }
+    }
+    if (m_stmt && !m_failed) {
+        setFailed(QStringLiteral("no such column: ") + name, SQLITE_ERROR);
     }
     return {};
 }

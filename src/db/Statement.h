@@ -25,23 +25,29 @@ public:
     Statement &operator=(const Statement &) = delete;
     ~Statement();
 
-    bool isValid() const { return m_stmt != nullptr; }
+    [[nodiscard]] bool isValid() const { return m_stmt != nullptr; }
     QString errorText() const { return m_error; }
+    // True when preparing, binding or the last step failed: tells a read error from the end of
+    // the rows after a loop over next(). reset() clears it for the next execution.
+    [[nodiscard]] bool failed() const { return m_failed; }
 
     // Binds by 1-based position. A null QVariant binds NULL; Currency binds its four-decimal value;
-    // bool binds 0/1 (Jet's False/True are stored as 0/-1 by callers that need it).
+    // bool binds 0/1 (Jet's False/True are stored as 0/-1 by callers that need it). A value that
+    // cannot be bound makes the following next() or exec() fail with the reason.
     Statement &bind(int position, const QVariant &value);
     Statement &bindAll(const QVariantList &values);
     void reset();
 
-    // Steps once: true when a row is available. False at the end or on error (see errorText()).
-    bool next();
+    // Steps once: true when a row is available. False at the end or on error; failed() tells which.
+    [[nodiscard]] bool next();
     // Runs to completion (for statements without rows); false on error.
-    bool exec();
+    [[nodiscard]] bool exec();
 
     int columnCount() const;
     QString columnName(int column) const;
     QVariant value(int column) const;
+    // A name the row does not have is an error (failed() is then set and the next step ends the
+    // loop): a missing column never reads as Null.
     QVariant value(const QString &columnName) const;
     // Typed reads without a QVariant, for loops over many rows: Null reads as 0 or the empty text.
     qint64 integer(int column) const;
@@ -53,8 +59,12 @@ private:
     friend class Connection;
     Connection *m_connection = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
-    QString m_error;
+    // Set from const reads too: a value asked for by a name the row lacks fails the statement.
+    mutable QString m_error;
     bool m_done = false;
+    mutable bool m_failed = false;
+
+    void setFailed(const QString &text, int code) const;
 };
 
 } // namespace qmz3::db

@@ -1,8 +1,8 @@
 #include "overview/SetsuKaiGrid.h"
 
 #include "db/Connection.h"
-#include "sheets/GridClip.h"
 #include "project/ProjectDb.h"
+#include "sheets/GridClip.h"
 
 #include <algorithm>
 

@@ -19,17 +19,14 @@ struct XlsxFormat
     QString fontName = QStringLiteral("ＭＳ 明朝");
     double fontSize = 9.0;
     bool bold = false;
-    QString numberFormat;     // Excel's format code, as "0.000"; empty: General
+    QString numberFormat; // Excel's format code, as "0.000"; empty: General
     enum class Align : std::uint8_t { General, Left, Center, Right } align = Align::General;
     bool shrink = false;
     // Thin borders on the four sides.
     bool borderTop = false, borderBottom = false, borderLeft = false, borderRight = false;
 
     friend bool operator==(const XlsxFormat &, const XlsxFormat &) = default;
-    void setBox()
-    {
-        borderTop = borderBottom = borderLeft = borderRight = true;
-    }
+    void setBox() { borderTop = borderBottom = borderLeft = borderRight = true; }
 };
 size_t qHash(const XlsxFormat &format, size_t seed = 0);
 
@@ -62,8 +59,7 @@ private:
     friend class XlsxWorkbook;
     XlsxSheet(class XlsxWorkbook &book, lxw_worksheet *sheet, const QString &name)
         : m_book(book), m_sheet(sheet), m_name(name)
-    {
-    }
+    {}
     class XlsxWorkbook &m_book;
     lxw_worksheet *m_sheet;
     QString m_name;
@@ -80,6 +76,11 @@ public:
     ~XlsxWorkbook();
     XlsxWorkbook(const XlsxWorkbook &) = delete;
     XlsxWorkbook &operator=(const XlsxWorkbook &) = delete;
+
+    // Rows go to disk as they are written, so a workbook of any size keeps little in memory; a
+    // sheet must then be written row by row, top to bottom, and a write above the last row written
+    // fails the commit rather than vanish. Set before open; on by default.
+    void setConstantMemory(bool on) { m_constantMemory = on; }
 
     // Creates the scratch workbook; false with the reason when it cannot be made.
     bool open(QString *error = nullptr);
@@ -111,6 +112,9 @@ private:
     QHash<XlsxFormat, lxw_format *> m_formats;
     QString m_writeError;
     bool m_firstSheetTaken = false;
+    bool m_constantMemory = true;
+    QByteArray m_tmpdir;
+    void noteError(int lxwError);
 };
 
 } // namespace qmz3::print

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "sheets/SheetColumns.h"
+#include "sheets/UndoKind.h"
+
 #include <QString>
 
 namespace qmz3::sheets {
@@ -10,13 +13,13 @@ namespace qmz3::sheets {
 struct SheetEditState
 {
     QString gActiveSheet;
-    int gInputMode = 0;
-    int gInputModeC1 = 0;
-    int gInputModeD1 = 0;
+    InputMode gInputMode = InputMode::Standard;
+    InputMode gInputModeC1 = InputMode::Standard;
+    InputMode gInputModeD1 = InputMode::Standard;
     bool gSSBusy = false;
 
-    // The undo kind of the grid that has the focus (1 "C1", 2 "D1", 0 otherwise).
-    int activeUndoKind() const;
+    // The undo kind of the grid that has the focus ("C1", "D1"; none for the others).
+    UndoKind activeUndoKind() const;
 };
 
 SheetEditState &sheetEditState();

@@ -12,13 +12,17 @@
 
 namespace qmz3::sheets {
 
+using project::detailSlot;
+using project::headerSlot;
+using project::SheetKind;
+
 namespace {
 
 constexpr int MaxNumber = 9999;
 
-QString detailTable(int kind)
+QString detailTable(SheetKind kind)
 {
-    return project::slotTable(kind + 1);
+    return project::slotTable(detailSlot(kind));
 }
 
 QString joinedColumns(const QStringList &columns)
@@ -51,11 +55,12 @@ QString buiName(const SheetLists &lists, const QString &code)
 }
 
 // A list row as the list shows a sheet, from the header fields by name.
-QStringList indexRow(int kind, const SheetLists &lists, const std::function<QString(const char16_t *)> &field,
-                     const QString &key, const QString &dspNo)
+QStringList indexRow(SheetKind kind, const SheetLists &lists,
+                     const std::function<QString(const char16_t *)> &field, const QString &key,
+                     const QString &dspNo)
 {
     QStringList row(IndexColumns);
-    if (kind == project::SlotC1) {
+    if (kind == SheetKind::TakeOff) {
         row[0] = buiName(lists, field(u"部位"));
         row[1] = field(u"節");
         row[2] = field(u"階（１）");
@@ -134,7 +139,7 @@ int SheetIndexList::lastDataRow() const
 
 bool SheetIndexList::rowHoldsSheet(int row) const
 {
-    const int lastVisible = m_kind == project::SlotC1 ? 9 : 8;
+    const int lastVisible = m_kind == SheetKind::TakeOff ? 9 : 8;
     for (int c = 1; c <= lastVisible; ++c) {
         if (!cell(row, c).trimmed().isEmpty()) {
             return true;
@@ -159,12 +164,12 @@ SheetClip &sheetClip()
     return clip;
 }
 
-QString sheetClipKind(int kind)
+QString sheetClipKind(SheetKind kind)
 {
-    return kind == project::SlotC1 ? QStringLiteral("H2_SubTC9") : QStringLiteral("H2_SubTD9");
+    return kind == SheetKind::TakeOff ? QStringLiteral("H2_SubTC9") : QStringLiteral("H2_SubTD9");
 }
 
-const QStringList &sheetClipHeaderColumns(int kind)
+const QStringList &sheetClipHeaderColumns(SheetKind kind)
 {
     static const QStringList takeOff{
         QStringLiteral("部位"),     QStringLiteral("節"),       QStringLiteral("階（１）"),
@@ -173,7 +178,7 @@ const QStringList &sheetClipHeaderColumns(int kind)
         QStringLiteral("塗装指示"), QStringLiteral("ＳＲＣ階"), QStringLiteral("加工指示"),
     };
     static const QStringList list{QStringLiteral("登録リスト記号"), QStringLiteral("塗装指示")};
-    return kind == project::SlotC1 ? takeOff : list;
+    return kind == SheetKind::TakeOff ? takeOff : list;
 }
 
 const QStringList &sheetClipRowColumns()
@@ -186,10 +191,10 @@ const QStringList &sheetClipRowColumns()
     return columns;
 }
 
-void Index_Load(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists)
+void indexLoad(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists)
 {
-    const int kind = list.kind();
-    db::Recordset &rs = project.rs(kind);
+    const SheetKind kind = list.kind();
+    db::Recordset &rs = project.rs(headerSlot(kind));
     rs.requery();
     rs.setIndex(QStringLiteral("出力順キー"));
     QVector<QStringList> rows;
@@ -221,7 +226,7 @@ bool ChkTSS_Data(const SheetIndexList &list, int firstRow, int lastRow)
 void Index_Copy(SheetIndexList &list, project::ProjectDb &project, int firstRow, int lastRow, SheetClip &clip,
                 ClipState &state)
 {
-    const int kind = list.kind();
+    const SheetKind kind = list.kind();
     state.gClipRows = true;
     state.gClipKind = sheetClipKind(kind);
     state.gClipRowCount = qMax(0, lastRow - firstRow + 1);
@@ -229,9 +234,9 @@ void Index_Copy(SheetIndexList &list, project::ProjectDb &project, int firstRow,
 
     const QStringList &headerColumns = sheetClipHeaderColumns(kind);
     const QStringList &rowColumns = sheetClipRowColumns();
-    db::Statement head = project.cn.prepare(QStringLiteral("SELECT ") + joinedColumns(headerColumns) +
-                                            QStringLiteral(" FROM ") + db::quoteIdentifier(project::slotTable(kind)) +
-                                            QStringLiteral(" WHERE \"キー\" = ?1"));
+    db::Statement head = project.cn.prepare(
+        QStringLiteral("SELECT ") + joinedColumns(headerColumns) + QStringLiteral(" FROM ") +
+        db::quoteIdentifier(project::slotTable(headerSlot(kind))) + QStringLiteral(" WHERE \"キー\" = ?1"));
     db::Statement detail =
         project.cn.prepare(QStringLiteral("SELECT ") + joinedColumns(rowColumns) + QStringLiteral(" FROM ") +
                            db::quoteIdentifier(detailTable(kind)) +
@@ -261,18 +266,19 @@ void Index_Copy(SheetIndexList &list, project::ProjectDb &project, int firstRow,
         while (detail.next()) {
             QStringList row;
             for (int i = 0; i < rowColumns.size(); ++i) {
-                row << (kind == project::SlotD1 && notInLists.contains(rowColumns[i]) ? QString()
-                                                                             : detail.value(i).toString());
+                row << (kind == SheetKind::ReferenceList && notInLists.contains(rowColumns[i])
+                            ? QString()
+                            : detail.value(i).toString());
             }
             entry.rows << row;
         }
     }
 }
 
-bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists, int beforeRow,
-                      const SheetClip &clip, const ClipState &state, QString *error)
+bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists,
+                      int beforeRow, const SheetClip &clip, const ClipState &state, QString *error)
 {
-    const int kind = list.kind();
+    const SheetKind kind = list.kind();
     auto fail = [&](const QString &why) {
         if (error) {
             *error = why;
@@ -301,10 +307,10 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
     };
 
     db::Transaction tx(project.cn);
-    db::Statement head =
-        project.cn.prepare(QStringLiteral("INSERT INTO ") + db::quoteIdentifier(project::slotTable(kind)) + u'(' +
-                           joinedColumns(headInsertColumns) + QStringLiteral(") VALUES (") +
-                           placeholders(int(headInsertColumns.size())) + u')');
+    db::Statement head = project.cn.prepare(QStringLiteral("INSERT INTO ") +
+                                            db::quoteIdentifier(project::slotTable(headerSlot(kind))) + u'(' +
+                                            joinedColumns(headInsertColumns) + QStringLiteral(") VALUES (") +
+                                            placeholders(int(headInsertColumns.size())) + u')');
     db::Statement detail =
         project.cn.prepare(QStringLiteral("INSERT INTO ") + db::quoteIdentifier(detailTable(kind)) + u'(' +
                            joinedColumns(rowInsertColumns) + QStringLiteral(") VALUES (") +
@@ -319,8 +325,9 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
         }
         const int key = Hiroi_NewKey(project, kind);
         if (key == 0) {
-            return fail(kind == project::SlotC1 ? QStringLiteral("拾いデータは9999件を超えて作成できません。")
-                                       : QStringLiteral("リストデータは9999件を超えて作成できません。"));
+            return fail(kind == SheetKind::TakeOff
+                            ? QStringLiteral("拾いデータは9999件を超えて作成できません。")
+                            : QStringLiteral("リストデータは9999件を超えて作成できません。"));
         }
         const int r = beforeRow + b;
         QVariantList values{key, r};
@@ -335,7 +342,7 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
         for (int j = 0; j < entry.rows.size(); ++j) {
             QVariantList rowValues{key, j + 1};
             for (int i = 0; i < rowColumns.size(); ++i) {
-                if (kind == project::SlotD1 && listBlanks.contains(rowColumns[i])) {
+                if (kind == SheetKind::ReferenceList && listBlanks.contains(rowColumns[i])) {
                     rowValues << listBlanks.value(rowColumns[i]);
                 } else {
                     rowValues << nullIfEmpty(entry.rows[j].value(i));
@@ -365,22 +372,23 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
         return fail(project.cn.lastError());
     }
     list = work;
-    project.reopenHeader(kind);
-    project.rs(kind).setIndex(QStringLiteral("PrimaryKey"));
+    project.reopenHeader(headerSlot(kind));
+    project.rs(headerSlot(kind)).setIndex(QStringLiteral("PrimaryKey"));
     return true;
 }
 
-bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRow, int lastRow, QString *error)
+bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRow, int lastRow,
+                  QString *error)
 {
-    const int kind = list.kind();
+    const SheetKind kind = list.kind();
     if (firstRow < 1 || lastRow < firstRow) {
         return false;
     }
     SheetIndexList work = list;
     db::Transaction tx(project.cn);
-    db::Statement head =
-        project.cn.prepare(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(project::slotTable(kind)) +
-                           QStringLiteral(" WHERE \"キー\" = ?1"));
+    db::Statement head = project.cn.prepare(QStringLiteral("DELETE FROM ") +
+                                            db::quoteIdentifier(project::slotTable(headerSlot(kind))) +
+                                            QStringLiteral(" WHERE \"キー\" = ?1"));
     db::Statement detail =
         project.cn.prepare(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(detailTable(kind)) +
                            QStringLiteral(" WHERE \"リンクキー\" = ?1"));
@@ -410,17 +418,17 @@ bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRo
         return false;
     }
     list = work;
-    project.reopenHeader(kind);
-    project.rs(kind).setIndex(QStringLiteral("PrimaryKey"));
+    project.reopenHeader(headerSlot(kind));
+    project.rs(headerSlot(kind)).setIndex(QStringLiteral("PrimaryKey"));
     return true;
 }
 
 bool Index_Renumber(SheetIndexList &list, project::ProjectDb &project)
 {
     db::Transaction tx(project.cn);
-    db::Statement update =
-        project.cn.prepare(QStringLiteral("UPDATE ") + db::quoteIdentifier(project::slotTable(list.kind())) +
-                           QStringLiteral(" SET \"出力順キー\" = ?1 WHERE \"キー\" = ?2"));
+    db::Statement update = project.cn.prepare(
+        QStringLiteral("UPDATE ") + db::quoteIdentifier(project::slotTable(headerSlot(list.kind()))) +
+        QStringLiteral(" SET \"出力順キー\" = ?1 WHERE \"キー\" = ?2"));
     const int last = list.lastDataRow();
     for (int i = 1; i <= last; ++i) {
         bool isNumber = false;
@@ -436,16 +444,16 @@ bool Index_Renumber(SheetIndexList &list, project::ProjectDb &project)
     if (!tx.commit()) {
         return false;
     }
-    project.reopenHeader(list.kind());
-    project.rs(list.kind()).setIndex(QStringLiteral("PrimaryKey"));
+    project.reopenHeader(headerSlot(list.kind()));
+    project.rs(headerSlot(list.kind())).setIndex(QStringLiteral("PrimaryKey"));
     return true;
 }
 
-int Index_FreeDspNo(project::ProjectDb &project, int kind)
+int Index_FreeDspNo(project::ProjectDb &project, SheetKind kind)
 {
     QSet<int> used;
     db::Statement st = project.cn.prepare(QStringLiteral("SELECT DISTINCT \"出力順キー\" FROM ") +
-                                          db::quoteIdentifier(project::slotTable(kind)));
+                                          db::quoteIdentifier(project::slotTable(headerSlot(kind))));
     while (st.next()) {
         used.insert(st.value(0).toInt());
     }
@@ -465,9 +473,9 @@ void Index_ClipClear(SheetClip &clip, ClipState &state)
     state.gClipRowCount = 0;
 }
 
-int Index_CancelKey(project::ProjectDb &project, int kind, int shownKey)
+int indexCancelKey(project::ProjectDb &project, SheetKind kind, int shownKey)
 {
-    db::Recordset &rs = project.rs(kind);
+    db::Recordset &rs = project.rs(headerSlot(kind));
     rs.requery();
     rs.setIndex(QStringLiteral("PrimaryKey"));
     if (rs.seek({shownKey})) {
@@ -481,7 +489,7 @@ int Index_CancelKey(project::ProjectDb &project, int kind, int shownKey)
         return 0;
     }
     // Hiroi_NewRecord leaves the header recordset on the new sheet.
-    return project.rs(kind).value(QStringLiteral("キー")).toInt();
+    return project.rs(headerSlot(kind)).value(QStringLiteral("キー")).toInt();
 }
 
 } // namespace qmz3::sheets

@@ -124,9 +124,9 @@ QString srcFloorText(const HeaderCombo &combo, const SheetLists &lists)
     return combo.text;
 }
 
-QString tableOf(int headerSlot, bool detail)
+QString tableOf(project::SheetKind kind, bool detail)
 {
-    return project::slotTable(detail ? headerSlot + 1 : headerSlot);
+    return project::slotTable(detail ? project::detailSlot(kind) : project::headerSlot(kind));
 }
 
 } // namespace
@@ -338,7 +338,7 @@ void Hiroi_MeisaiDsp(SheetDocument &doc, project::ProjectDb &project, const Shee
     const bool takeOff = doc.isTakeOff();
     db::Statement st =
         project.cn.prepare(QStringLiteral("SELECT ") + project::memberColumns() + QStringLiteral(" FROM ") +
-                           db::quoteIdentifier(tableOf(doc.headerSlot(), true)) +
+                           db::quoteIdentifier(tableOf(doc.kind(), true)) +
                            QStringLiteral(" WHERE \"リンクキー\" = ?1 ORDER BY \"明細キー\" ASC"));
     st.bind(1, key);
     QVector<QStringList> rows;
@@ -357,8 +357,8 @@ void Hiroi_MeisaiDsp(SheetDocument &doc, project::ProjectDb &project, const Shee
             SS_ComboSelKakou(doc, lists, r + 1);
         }
         SS_ComboSelKougen(doc, lists, r + 1);
-        SS_ComboSelAriNasi(doc, lists, r + 1, 24);
-        SS_ComboSelAriNasi(doc, lists, r + 1, 31);
+        SS_ComboSelAriNasi(doc, lists, r + 1, SheetCol::BunkaiYousetsu);
+        SS_ComboSelAriNasi(doc, lists, r + 1, SheetCol::TosouShiji);
         SS_ComboSelTaika(doc, lists, r + 1);
         SS_ComboSelTosou(doc, lists, r + 1);
     }
@@ -369,8 +369,8 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
                 QString *error)
 {
     const int slot = doc.headerSlot();
-    const QString headerTable = tableOf(slot, false);
-    const QString detailTable = tableOf(slot, true);
+    const QString headerTable = tableOf(doc.kind(), false);
+    const QString detailTable = tableOf(doc.kind(), true);
     auto fail = [&](const QString &why) {
         if (error) {
             *error = why;
@@ -464,8 +464,9 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
     return true;
 }
 
-void Hiroi_HeadDel(project::ProjectDb &project, int headerSlot, int key)
+void Hiroi_HeadDel(project::ProjectDb &project, project::SheetKind kind, int key)
 {
+    const int headerSlot = project::headerSlot(kind);
     project.reopenHeader(headerSlot);
     db::Recordset &rs = project.rs(headerSlot);
     rs.setIndex(QStringLiteral("PrimaryKey"));
@@ -474,9 +475,9 @@ void Hiroi_HeadDel(project::ProjectDb &project, int headerSlot, int key)
     }
 }
 
-void Hiroi_MeisaiDel(project::ProjectDb &project, int headerSlot, int key)
+void Hiroi_MeisaiDel(project::ProjectDb &project, project::SheetKind kind, int key)
 {
-    project.cn.exec(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(tableOf(headerSlot, true)) +
+    project.cn.exec(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(tableOf(kind, true)) +
                         QStringLiteral(" WHERE \"リンクキー\" = ?1"),
                     {key});
 }
@@ -523,7 +524,7 @@ bool Hiroi_Commit(SheetDocument &doc, project::ProjectDb &project, const SheetLi
         if (!rs.seek({key})) {
             // The sheet vanished while it was shown: it is saved as a new sheet under the key
             // that the new header row gets, never as a header without key.
-            if (!Hiroi_NewRecord(project, slot, doc.header.lblDspNo.toInt())) {
+            if (!Hiroi_NewRecord(project, doc.kind(), doc.header.lblDspNo.toInt())) {
                 return false;
             }
             saveKey = project.rs(slot).value(QStringLiteral("キー")).toInt();
@@ -554,15 +555,15 @@ bool Hiroi_Commit(SheetDocument &doc, project::ProjectDb &project, const SheetLi
             doc.clearCells();
             return false;
         }
-        Hiroi_HeadDel(project, slot, key);
-        Hiroi_MeisaiDel(project, slot, key);
+        Hiroi_HeadDel(project, doc.kind(), key);
+        Hiroi_MeisaiDel(project, doc.kind(), key);
         return true;
     }
     if (leaveMode == 0) {
         return false;
     }
-    Hiroi_HeadDel(project, slot, key);
-    Hiroi_MeisaiDel(project, slot, key);
+    Hiroi_HeadDel(project, doc.kind(), key);
+    Hiroi_MeisaiDel(project, doc.kind(), key);
     return true;
 }
 

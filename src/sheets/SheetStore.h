@@ -53,7 +53,7 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
 // any other value that the sheet is being left. True when the caller may go on.
 bool Hiroi_Commit(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int leaveMode);
 // Deletes the header row of the key (when it exists) and all detail rows of the key.
-void Hiroi_HeadDel(project::ProjectDb &project, int headerSlot, int key);
-void Hiroi_MeisaiDel(project::ProjectDb &project, int headerSlot, int key);
+void Hiroi_HeadDel(project::ProjectDb &project, project::SheetKind kind, int key);
+void Hiroi_MeisaiDel(project::ProjectDb &project, project::SheetKind kind, int key);
 
 } // namespace qmz3::sheets

@@ -54,7 +54,7 @@ public:
     QString RefBukkenFile;
     QString gTahiroiKey;
     SheetLists lists; // the viewed project's code lists
-    SheetDocument doc{project::SlotC1};
+    SheetDocument doc{project::SheetKind::TakeOff};
 
 private:
     void dropOther();
@@ -74,8 +74,8 @@ struct GridMove
     int rowDelta = 0;
     int column = 0;
 };
-GridMove Tahiroi_EnterMove(int column, bool back);
+GridMove tahiroiEnterMove(int column, bool back);
 // The last column of an input mode, where End moves.
-int Tahiroi_EndColumn(int inputMode);
+int tahiroiEndColumn(InputMode inputMode);
 
 } // namespace qmz3::sheets

@@ -1,11 +1,12 @@
 #include "shell/CalcRun.h"
 
 #include "calc/BuzaiSumMain.h"
-#include "calc/CalcRun.h"
+#include "calc/CalcMain.h"
 #include "calc/SumMain.h"
 #include "checks/InputCheck.h"
 #include "common/Dialogs.h"
 #include "common/Progress.h"
+#include "db/Connection.h"
 #include "project/ProjectDb.h"
 #include "shell/CalcStatus.h"
 #include "shell/SeqRenumber.h"
@@ -63,14 +64,14 @@ CalcRunSteps defaultCalcRunSteps()
         case checks::CheckVerdict::Failed:
             break;
         }
-        error = r.error;
+        error = db::failureText(u"入力チェックを実行できませんでした。"_s, r.error, cn.lastErrorCode());
         return StepOutcome::Failed;
     };
     s.calculate = [](db::Connection &cn, QString &error) {
         const calc::CalcResult r = calc::CalcMain(cn);
         // A stop on input the check would have refused has been shown already and counts as a
         // cancel; only a database failure is reported here.
-        if (!r.ok && !r.cancelled && common::progress().CancelFlag != 1) {
+        if (r.failed) {
             error = r.error;
             return StepOutcome::Failed;
         }
@@ -79,11 +80,11 @@ CalcRunSteps defaultCalcRunSteps()
     };
     s.summarise = [](db::Connection &cn, QString &error) {
         const calc::SumResult r = calc::SumMain(cn);
-        return fromCancel(error, r.ok, r.error);
+        return fromCancel(error, r.ok, r.ok ? QString() : db::failureText(u"集計結果を作成できませんでした。"_s, r.error, cn.lastErrorCode()));
     };
     s.materialBill = [](db::Connection &cn, QString &error) {
         const calc::BuzaiSumResult r = calc::BuzaiSumMain(cn);
-        return fromCancel(error, r.ok, r.error);
+        return fromCancel(error, r.ok, r.ok ? QString() : db::failureText(u"部材別集計を作成できませんでした。"_s, r.error, cn.lastErrorCode()));
     };
     return s;
 }
@@ -96,7 +97,7 @@ bool DeleteOrphanC9Rows(db::Connection &project, QString &error)
         u" = "_s + db::quoteIdentifier(u"拾い（Ｃ９）"_s) + u"."_s + db::quoteIdentifier(u"リンクキー"_s) +
         u")"_s);
     if (!ok) {
-        error = project.lastError();
+        error = db::failureText(u"削除された拾いシートの明細を削除できませんでした。"_s, project);
     }
     return ok;
 }
@@ -106,7 +107,7 @@ bool ClearCalcResults(db::Connection &project, int mode, QString &error)
     const QStringList &tables = calcOutputTables();
     for (int i = mode == 0 ? 0 : 2; i < tables.size(); ++i) {
         if (!project.exec(u"DELETE FROM "_s + db::quoteIdentifier(tables[i]))) {
-            error = project.lastError();
+            error = db::failureText(u"前回の計算結果を削除できませんでした。"_s, project);
             return false;
         }
     }
@@ -138,13 +139,16 @@ CalcRunReport RunCalculation(project::ProjectDb &project, int mode, const CalcRu
                         common::Dialogs::Answer::Ok);
         error.clear();
     }
-    SeqRenumber(project, 1);
+    bool ok = SeqRenumber(project, 1);
+    if (!ok) {
+        error = db::failureText(u"ＳＥＱを振り直せませんでした。"_s, cn);
+    }
 
     enum class Outcome { Cancelled, InputErrors, Complete } outcome = Outcome::Cancelled;
     // Until the run has gone through, the project says it was cut short.
-    bool ok = WriteCalcStatus(cn, CalcCancelled, QDateTime::currentDateTime());
-    if (!ok) {
-        error = cn.lastError();
+    if (ok && !WriteCalcStatus(cn, CalcCancelled, QDateTime::currentDateTime())) {
+        ok = false;
+        error = db::failureText(u"計算の状態を書き込めませんでした。"_s, cn);
     }
     ok = ok && ClearCalcResults(cn, mode, error);
 
@@ -178,7 +182,15 @@ CalcRunReport RunCalculation(project::ProjectDb &project, int mode, const CalcRu
 
     const QString workFile = cn.path();
     project.close();
-    project.open(workFile);
+    if (!project.open(workFile)) {
+        // The shared recordsets stay closed: every window reading them then finds nothing rather
+        // than rows of a file that is no longer open.
+        if (ok) {
+            error = db::failureText(u"物件ファイルを開き直せませんでした。"_s, project.lastError, project.cn.lastErrorCode());
+        }
+        ok = false;
+        outcome = Outcome::Cancelled;
+    }
     if (window.setAllMenus) {
         window.setAllMenus(1);
     }

@@ -11,6 +11,6 @@ namespace qmz3::shell {
 // series and the reference-list series each from 1. Mode 1 shows progress in the progress window.
 // The numbers change in the work copy only, in one transaction; false when the write failed (and
 // then nothing changed).
-bool SeqRenumber(project::ProjectDb &project, int mode);
+[[nodiscard]] bool SeqRenumber(project::ProjectDb &project, int mode);
 
 } // namespace qmz3::shell

@@ -26,3 +26,118 @@ TEST(Connection, OpenBindAndListTables)
     EXPECT_TRUE(c.close());
     EXPECT_FALSE(c.close());
 }
+
+namespace {
+
+// A file with one table t(x) holding 1, 2, 3.
+struct SmallFile
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("a.SD3"));
+    Connection c;
+    SmallFile()
+    {
+        EXPECT_TRUE(c.open(path, Connection::Mode::Create));
+        EXPECT_TRUE(c.execScript(QStringLiteral("CREATE TABLE t (x INTEGER); INSERT INTO t VALUES (1), (2), (3);")));
+    }
+};
+
+} // namespace
+
+TEST(Connection, DoubleQuotesNeverFallBackToText)
+{
+    SmallFile f;
+    struct Case
+    {
+        const char *name;
+        const char *sql;
+    } const cases[] = {
+        {"a missing column in a query", "SELECT \"個所\" FROM t"},
+        {"a missing column in a condition", "SELECT x FROM t WHERE \"倍数\" = 1"},
+        {"a missing column in an update", "UPDATE t SET x = \"個所\""},
+        {"a quoted text in a new table's check", "CREATE TABLE u (y TEXT CHECK (y <> \"a\"))"},
+        {"a quoted text in an index", "CREATE INDEX i ON t (x) WHERE x <> \"b\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(f.c.exec(QString::fromUtf8(c.sql))) << c.name;
+        EXPECT_NE(f.c.lastErrorCode(), 0);
+        EXPECT_FALSE(errorReason(f.c.lastErrorCode()).isEmpty());
+    }
+    bool ok = true;
+    EXPECT_FALSE(f.c.scalar(QStringLiteral("SELECT \"個所\" FROM t"), {}, &ok).isValid());
+    EXPECT_FALSE(ok) << "an error, not a query without rows";
+    EXPECT_EQ(f.c.scalar(QStringLiteral("SELECT x FROM t WHERE x > 5"), {}, &ok), QVariant());
+    EXPECT_TRUE(ok);
+}
+
+TEST(Connection, AReadErrorIsToldApartFromTheEndOfTheRows)
+{
+    SmallFile f;
+    struct Case
+    {
+        const char *name;
+        const char *sql;
+        int rows;
+        bool failed;
+    } const cases[] = {
+        {"all rows read", "SELECT x FROM t", 3, false},
+        {"no rows at all", "SELECT x FROM t WHERE x > 3", 0, false},
+        // abs() of the smallest integer overflows when the third row is stepped to (rowid order).
+        {"an error after two rows",
+         "SELECT CASE WHEN x < 3 THEN x ELSE abs(x - 9223372036854775807 - 4) END FROM t", 2, true},
+        {"a statement that does not prepare", "SELECT y FROM t", 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Statement st = f.c.prepare(QString::fromUtf8(c.sql));
+        int rows = 0;
+        while (st.next()) {
+            ++rows;
+        }
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(st.failed(), c.failed);
+        EXPECT_EQ(st.errorText().isEmpty(), !c.failed);
+        EXPECT_FALSE(st.next()) << "the loop stays ended";
+        st.reset();
+        EXPECT_EQ(st.failed(), !st.isValid()) << "reset starts afresh, but an unprepared statement stays failed";
+    }
+}
+
+TEST(Connection, AValueThatCannotBeBoundFailsTheStatement)
+{
+    SmallFile f;
+    Statement st = f.c.prepare(QStringLiteral("INSERT INTO t VALUES (?1)"));
+    st.bind(1, 4).bind(2, 5); // there is no second parameter
+    EXPECT_TRUE(st.failed());
+    EXPECT_FALSE(st.exec());
+    EXPECT_EQ(f.c.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 3) << "nothing was written";
+    st.reset();
+    st.bind(1, 4);
+    EXPECT_TRUE(st.exec());
+    EXPECT_EQ(f.c.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 4);
+}
+
+TEST(Connection, ACommitThatFailsLeavesNothingAndSaysSo)
+{
+    SmallFile f;
+    // Another connection in the middle of a read holds a shared lock: the commit cannot take the
+    // file, and the rows written in the transaction must not be taken for written.
+    Connection reader;
+    ASSERT_TRUE(reader.open(f.path, Connection::Mode::ReadOnly));
+    ASSERT_TRUE(reader.exec(QStringLiteral("BEGIN")));
+    Statement held = reader.prepare(QStringLiteral("SELECT x FROM t"));
+    ASSERT_TRUE(held.next());
+    {
+        Transaction tx(f.c);
+        ASSERT_TRUE(tx.isActive());
+        ASSERT_TRUE(f.c.exec(QStringLiteral("INSERT INTO t VALUES (9)")));
+        EXPECT_FALSE(tx.commit());
+        EXPECT_EQ(f.c.lastErrorCode() & 0xff, 5 /* SQLITE_BUSY */);
+        EXPECT_EQ(errorReason(f.c.lastErrorCode()), QStringLiteral("ファイルが他のプログラムで使用中です。"));
+    }
+    held = Statement();
+    ASSERT_TRUE(reader.exec(QStringLiteral("COMMIT")));
+    EXPECT_EQ(f.c.scalar(QStringLiteral("SELECT count(*) FROM t WHERE x = 9")).toInt(), 0);
+    EXPECT_TRUE(f.c.exec(QStringLiteral("INSERT INTO t VALUES (10)"))) << "the connection is usable again";
+}

@@ -37,7 +37,7 @@ TEST_F(SeqRenumberTest, NumbersRunThroughSheetsInDisplayOrder)
     EXPECT_EQ(seqs(u"拾い（Ｃ９）", "\"リンクキー\", \"明細キー\""),
               QStringLiteral("    6|    7|    2|    3|    4|keep"));
     EXPECT_EQ(seqs(u"登録リスト（Ｄ１）", "\"キー\""), QStringLiteral("    1"));
-    EXPECT_EQ(seqs(u"登録リスト（Ｄ９）", "\"キー\""), QStringLiteral("    2"));
+    EXPECT_EQ(seqs(u"登録リスト（Ｄ９）", "\"リンクキー\", \"明細キー\""), QStringLiteral("    2"));
     EXPECT_EQ(progress.label6, QStringLiteral("ＳＥＱリナンバー処理中"));
     EXPECT_FALSE(progress.cancelVisible);
     EXPECT_EQ(progress.value, 90) << "the orphan detail row is never reached";

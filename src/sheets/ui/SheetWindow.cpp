@@ -1,6 +1,7 @@
 #include "sheets/ui/SheetWindow.h"
 
 #include "common/Dialogs.h"
+#include "common/MenuIds.h"
 #include "project/ProjectDb.h"
 #include "sheets/SheetCells.h"
 #include "sheets/SheetEditState.h"
@@ -27,12 +28,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace qmz3::sheets {
 
 namespace {
-
-// The first visible column of each mode in the take-off grid (columns 1..17 always show).
-const int modeFirstColumn[4] = {18, 25, 31, 36};
 
 struct EditItemDef
 {
@@ -65,11 +65,11 @@ const EditItemDef editItems[] = {
 
 } // namespace
 
-SheetWindow::SheetWindow(project::ProjectDb &project, SheetLists &lists, int headerSlot, QWidget *parent)
-    : QWidget(parent), m_doc(headerSlot), m_project(project), m_lists(lists),
-      m_undoKind(headerSlot == project::SlotC1 ? 1 : 2),
-      m_gridKind(headerSlot == project::SlotC1 ? GridKind::TakeOff : GridKind::RefList),
-      m_sheetName(headerSlot == project::SlotC1 ? QStringLiteral("C1") : QStringLiteral("D1"))
+SheetWindow::SheetWindow(project::ProjectDb &project, SheetLists &lists, project::SheetKind kind,
+                         QWidget *parent)
+    : QWidget(parent), m_doc(kind), m_project(project), m_lists(lists), m_undoKind(undoKindOf(kind)),
+      m_gridKind(kind == project::SheetKind::TakeOff ? GridKind::TakeOff : GridKind::RefList),
+      m_sheetName(kind == project::SheetKind::TakeOff ? QStringLiteral("C1") : QStringLiteral("D1"))
 {
     // A closed sheet window is unloaded: the others then no longer count it as open.
     setAttribute(Qt::WA_DeleteOnClose, true);
@@ -142,7 +142,7 @@ void SheetWindow::build(QWidget *header, const QString &caption, const QStringLi
 
     m_grid = new SheetGrid(&m_doc, this);
     m_grid->setObjectName(QStringLiteral("SS"));
-    m_grid->setHeaderKind(m_undoKind);
+    m_grid->setHeaderKind(m_doc.kind());
     m_grid->setLists(&m_lists);
     m_grid->keyHandler = [this](QKeyEvent *e) { return handleGridKey(e); };
     layout->addWidget(m_grid, 1);
@@ -162,7 +162,7 @@ void SheetWindow::build(QWidget *header, const QString &caption, const QStringLi
     connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { updateEditMenu(); });
     buildMenus();
-    m_doc.onShown = [this](int kind) {
+    m_doc.onShown = [this](UndoKind kind) {
         UndoClear(0, kind);
         UndoSave(m_doc, kind, false);
     };
@@ -179,7 +179,7 @@ void SheetWindow::buildMenus()
     };
     disabled(QStringLiteral("ﾌｧｲﾙ(&F)"));
     m_editMenu = m_menuBar->addMenu(QStringLiteral("編集(&E)"));
-    m_editMenu->setObjectName(QStringLiteral("mnu_Edit"));
+    m_editMenu->setObjectName(menu::mnu_Edit.name());
     m_menus << m_editMenu;
     m_editActions = QList<QAction *>(EditItemCount, nullptr);
     int next = 0;
@@ -188,7 +188,7 @@ void SheetWindow::buildMenus()
             m_editMenu->addSeparator();
         }
         QAction *a = m_editMenu->addAction(QString::fromUtf16(d.caption));
-        a->setObjectName(QStringLiteral("mnu_Edit_Sub_%1").arg(d.index));
+        a->setObjectName(menu::mnu_Edit_Sub.name() + QStringLiteral("_%1").arg(d.index));
         if (d.shortcut) {
             a->setShortcut(QKeySequence(QString::fromLatin1(d.shortcut)));
             a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -203,41 +203,42 @@ void SheetWindow::buildMenus()
     disabled(QStringLiteral("計算(&C)"));
     disabled(QStringLiteral("印刷(&P)"));
 
-    auto command = [](const QString &name) {
-        return [name] {
+    auto command = [](menu::Id id) {
+        return [id] {
             if (sheetHooks().menuCommand) {
-                sheetHooks().menuCommand(name);
+                sheetHooks().menuCommand(id);
             }
         };
     };
     struct Item
     {
         const char16_t *caption;
-        const char *command;
+        std::optional<menu::Id> command;
     };
     auto addMenu = [&](const QString &title, std::initializer_list<Item> items) {
         QMenu *menu = m_menuBar->addMenu(title);
         for (const Item &i : items) {
             QAction *a = menu->addAction(QString::fromUtf16(i.caption));
             if (i.command) {
-                connect(a, &QAction::triggered, this, command(QString::fromLatin1(i.command)));
+                connect(a, &QAction::triggered, this, command(*i.command));
             }
         }
         m_menus << menu;
     };
-    addMenu(QStringLiteral("概要(&G)"), {{u"物件概要１", "mnu_G1"},
-                                         {u"物件概要２", "mnu_G2"},
-                                         {u"物件概要３", "mnu_G3"},
-                                         {u"節・階基準", "mnu_KKIJYUN"}});
+    addMenu(QStringLiteral("概要(&G)"), {{u"物件概要１", menu::mnu_G1},
+                                         {u"物件概要２", menu::mnu_G2},
+                                         {u"物件概要３", menu::mnu_G3},
+                                         {u"節・階基準", menu::mnu_KKIJYUN}});
     // The window's own kind does nothing here: it is already open.
-    addMenu(QStringLiteral("拾い(&H)"), {{u"C9 拾い", m_undoKind == 1 ? nullptr : "mnu_C1"},
-                                         {u"D9 参照ﾘｽﾄ", m_undoKind == 2 ? nullptr : "mnu_D1"}});
-    addMenu(QStringLiteral("ﾏｽﾀｰ(&M)"),
-            {{u"部材ﾏｽﾀｰ参照(&S)...", "mnu_MST_SANSYOU"}, {u"部材ﾏｽﾀｰ編集(&H)...", "mnu_MST_HENSYUU"}});
+    addMenu(QStringLiteral("拾い(&H)"),
+            {{u"C9 拾い", m_doc.isTakeOff() ? std::nullopt : std::optional(menu::mnu_C1)},
+             {u"D9 参照ﾘｽﾄ", !m_doc.isTakeOff() ? std::nullopt : std::optional(menu::mnu_D1)}});
+    addMenu(QStringLiteral("ﾏｽﾀｰ(&M)"), {{u"部材ﾏｽﾀｰ参照(&S)...", menu::mnu_MST_SANSYOU},
+                                         {u"部材ﾏｽﾀｰ編集(&H)...", menu::mnu_MST_HENSYUU}});
     disabled(QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
-    addMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"), {{u"上下に並べて表示(&O)", "mnu_UDTILE"},
-                                           {u"左右に並べて表示(&V)", "mnu_LRTILE"},
-                                           {u"重ねて表示(&C)", "mnu_CASCADE"}});
+    addMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"), {{u"上下に並べて表示(&O)", menu::mnu_UDTILE},
+                                           {u"左右に並べて表示(&V)", menu::mnu_LRTILE},
+                                           {u"重ねて表示(&C)", menu::mnu_CASCADE}});
 }
 
 void SheetWindow::setOwnMenusEnabled(bool enabled)
@@ -254,11 +255,11 @@ QAction *SheetWindow::editAction(int index) const
     return m_editActions.value(index);
 }
 
-void SheetWindow::load(int listKind)
+void SheetWindow::load()
 {
     BusyGrid busy(m_grid);
-    sheetEditState().gInputMode = 0;
-    Hiroi_ListSet(m_project, listKind, m_lists);
+    sheetEditState().gInputMode = InputMode::Standard;
+    Hiroi_ListSet(m_project, m_doc.kind(), m_lists);
     headerToControls(); // the combos take their lists
     Hiroi_First(m_doc, m_project, m_lists);
     sheetShown();
@@ -317,7 +318,7 @@ void SheetWindow::updateEditMenu(int column, int row)
     in.wholeRows = m_grid->selectionBlock().wholeRows;
     in.column = column;
     in.row = row;
-    in.zaisyu = m_doc.cell(row, 4);
+    in.zaisyu = m_doc.cell(row, SheetCol::Zaisyu);
     in.canUndo = undoEnabled(m_undoKind);
     in.canRedo = redoEnabled(m_undoKind);
     in.mode = m_mode;
@@ -394,7 +395,7 @@ void SheetWindow::cmdEdit_Click(int index)
         break;
     case 4:
         if (sheetHooks().indexList) {
-            sheetHooks().indexList(this, m_undoKind == 1 ? 1 : 4);
+            sheetHooks().indexList(this, m_doc.kind());
         }
         break;
     case 5:
@@ -411,39 +412,56 @@ void SheetWindow::cmdEdit_Click(int index)
     sheetShown();
 }
 
-void SheetWindow::SS_InputMode(int mode)
+void SheetWindow::SS_InputMode(InputMode mode)
 {
-    if (mode < 0 || mode > 3) {
-        return;
-    }
-    setTotalsVisible(mode == 3);
+    setTotalsVisible(mode == InputMode::Results);
     SheetEditState &st = sheetEditState();
-    (m_undoKind == 1 ? st.gInputModeC1 : st.gInputModeD1) = mode;
+    (m_doc.isTakeOff() ? st.gInputModeC1 : st.gInputModeD1) = mode;
     for (int i = 0; i < 4; ++i) {
-        m_pictures[i]->setVisible(i == mode);
+        m_pictures[i]->setVisible(i == modeIndex(mode));
     }
     const int row = qMax(1, m_grid->activeRow());
     const int column = m_grid->activeColumn();
     if (m_gridKind == GridKind::TakeOff) {
         m_grid->showGroup(mode);
-        if (column > 17) {
-            m_grid->setActiveCell(row, modeFirstColumn[mode]);
+        if (column > SheetCol::Baisu) {
+            m_grid->setActiveCell(row, groupFirstColumn(mode));
         }
     } else {
-        if (column >= 18) {
-            m_grid->setActiveCell(row, 2);
+        if (column >= SheetCol::SanshouList) {
+            m_grid->setActiveCell(row, SheetCol::Memo);
         }
         m_grid->showGroup(mode, true);
-        static const QList<QPair<int, double>> widths[4] = {
-            {{18, 7.5}, {19, 11.5}, {20, 6.5}, {21, 4.5}, {22, 3.5}, {23, 1.5}, {24, 5.5}},
-            {{25, 18.5}, {26, 3.5}, {27, 1.5}, {28, 4.5}, {29, 6.5}, {41, 6.1}},
-            {{31, 5.5}, {32, 16.9}, {33, 1.5}, {34, 6.5}, {35, 5.5}, {41, 4.7}},
-            {{36, 10.4}, {37, 10.4}, {38, 11.6}, {39, 8.5}, {40, 0}}};
-        for (const auto &w : widths[mode]) {
+        namespace C = SheetCol;
+        static const QList<QPair<int, double>> widths[InputModeCount] = {{{C::SanshouList, 7.5},
+                                                                          {C::KakouCode, 11.5},
+                                                                          {C::KogenShiji, 6.5},
+                                                                          {C::SrcKai, 4.5},
+                                                                          {C::UltraKasho, 3.5},
+                                                                          {C::SumiShiji, 1.5},
+                                                                          {C::BunkaiYousetsu, 5.5}},
+                                                                         {{C::TaikaCode, 18.5},
+                                                                          {C::TaikaAtsu, 3.5},
+                                                                          {C::TaikaKeijou, 1.5},
+                                                                          {C::TaikaItojaku, 4.5},
+                                                                          {C::TaikaSunpou, 6.5},
+                                                                          {C::Filler, 6.1}},
+                                                                         {{C::TosouShiji, 5.5},
+                                                                          {C::TosouCode, 16.9},
+                                                                          {C::TosouKeijou, 1.5},
+                                                                          {C::TosouNagasa, 6.5},
+                                                                          {C::Shouryaku, 5.5},
+                                                                          {C::Filler, 4.7}},
+                                                                         {{C::ResultQuantity, 10.4},
+                                                                          {C::ResultUnitWeight, 10.4},
+                                                                          {C::ResultWeight, 11.6},
+                                                                          {C::ResultName, 8.5},
+                                                                          {C::ResultSpare, 0}}};
+        for (const auto &w : widths[modeIndex(mode)]) {
             m_grid->setColumnChars(w.first, w.second);
         }
-        if (mode == 1) {
-            m_grid->setColumnHidden(30 - 1, true); // the list has no fire-proofing floor
+        if (mode == InputMode::FireProofing) {
+            m_grid->setColumnHidden(SheetCol::TaikaKai - 1, true); // the list has no fire-proofing floor
         }
     }
     m_mode = mode;

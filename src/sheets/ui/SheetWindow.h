@@ -3,6 +3,7 @@
 #include "sheets/SheetCalculators.h"
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetKeys.h"
+#include "sheets/UndoKind.h"
 
 #include <QWidget>
 
@@ -36,7 +37,7 @@ public:
     SheetGrid *grid() const { return m_grid; }
     project::ProjectDb &project() const { return m_project; }
     const SheetLists &lists() const { return m_lists; }
-    int undoKind() const { return m_undoKind; }
+    UndoKind undoKind() const { return m_undoKind; }
     GridKind gridKind() const { return m_gridKind; }
     int headerSlot() const { return m_doc.headerSlot(); }
     // "C1" or "D1": the value of gActiveSheet while this grid has the focus.
@@ -74,8 +75,8 @@ public:
 
     // The grid's key-down handling; true when the key was used.
     bool SS_KeyDown(int key, Qt::KeyboardModifiers modifiers, const QString &text = {});
-    void SS_InputMode(int mode);
-    int inputMode() const { return m_mode; }
+    void SS_InputMode(InputMode mode);
+    InputMode inputMode() const { return m_mode; }
 
     // Pickers write into the grid through these.
     bool Buzai_SetRow(QString &code, const QString &zaisyu, const QStringList &integers,
@@ -95,12 +96,12 @@ public:
     virtual void headerToControls() = 0;
 
 protected:
-    SheetWindow(project::ProjectDb &project, SheetLists &lists, int headerSlot, QWidget *parent);
+    SheetWindow(project::ProjectDb &project, SheetLists &lists, project::SheetKind kind, QWidget *parent);
 
     // Builds the window: the subclass's header goes between the buttons and the grid.
     void build(QWidget *header, const QString &caption, const QStringList &buttonCaptions);
     // Loading: header rows, lists, the first sheet.
-    void load(int listKind);
+    void load();
     virtual void setTotalsVisible(bool visible) = 0;
     virtual QString windowName() const = 0;
 
@@ -130,10 +131,10 @@ private:
     project::ProjectDb &m_project;
     SheetLists &m_lists;
     SheetGrid *m_grid = nullptr;
-    int m_undoKind;
+    UndoKind m_undoKind;
     GridKind m_gridKind;
     QString m_sheetName;
-    int m_mode = 0;
+    InputMode m_mode = InputMode::Standard;
     QLabel *m_pictures[4] = {};
     QList<QMenu *> m_menus;
     QList<QMenu *> m_alwaysDisabled;

@@ -128,7 +128,7 @@ void SheetWindow::runEditCommand(int index)
     case ItemModeTaika:
     case ItemModeTosou:
     case ItemModeResult:
-        SS_InputMode(index - ItemModeStandard);
+        SS_InputMode(InputMode(index - ItemModeStandard));
         break;
     case ItemMasterAdd: {
         const std::function<int()> ask = [] { return sheetHooks().classify ? sheetHooks().classify() : 0; };
@@ -155,7 +155,7 @@ void SheetWindow::undoOrRedo(bool redo)
             m_grid->setActiveCell(row, column);
         }
     }
-    SS_InputMode(m_undoKind == 1 ? sheetEditState().gInputModeC1 : sheetEditState().gInputModeD1);
+    SS_InputMode(m_doc.isTakeOff() ? sheetEditState().gInputModeC1 : sheetEditState().gInputModeD1);
     updateEditMenu();
 }
 
@@ -188,7 +188,7 @@ void SheetWindow::cmdClc_Click()
     m_grid->endEdit();
     controlsToHeader();
     BusyGrid busy(m_grid);
-    SS_InputMode(3);
+    SS_InputMode(InputMode::Results);
     if (!sheetHooks().calcSheet) {
         return;
     }

@@ -164,12 +164,12 @@ TEST_F(TakeOffWindowTest, EnterDeleteHomeEndAndFunctionKeys)
 
     at(2, 20);
     key(Qt::Key_F12);
-    EXPECT_EQ(m_window->inputMode(), 2);
+    EXPECT_EQ(m_window->inputMode(), InputMode::Painting);
     EXPECT_EQ(active(), qMakePair(2, 31)) << "the painting group's first column";
     EXPECT_TRUE(child(QStringLiteral("picTC"))->isVisibleTo(m_window.data()));
     EXPECT_FALSE(child(QStringLiteral("picTA"))->isVisibleTo(m_window.data()));
     key(Qt::Key_F10);
-    EXPECT_EQ(m_window->inputMode(), 0);
+    EXPECT_EQ(m_window->inputMode(), InputMode::Standard);
     EXPECT_EQ(QApplication::focusWidget(), grid()) << "F10 does not open the menu bar";
 
     doc().setCell(1, 5, QStringLiteral("300"));
@@ -182,14 +182,14 @@ TEST_F(TakeOffWindowTest, EnterDeleteHomeEndAndFunctionKeys)
     EXPECT_EQ(doc().cell(2, 5), QStringLiteral("300")) << "both cells of the size";
     EXPECT_EQ(doc().cell(2, 6), QStringLiteral("5"));
 
-    const int level = undoLevel(1);
+    const int level = undoLevel(UndoKind::TakeOff);
     at(3, 14);
     key(Qt::Key_Delete);
-    EXPECT_EQ(undoLevel(1), level) << "Delete on a blank cell records no step";
+    EXPECT_EQ(undoLevel(UndoKind::TakeOff), level) << "Delete on a blank cell records no step";
     at(2, 5);
     key(Qt::Key_Delete);
     EXPECT_EQ(doc().cell(2, 5), QString());
-    EXPECT_EQ(undoLevel(1), level + 1);
+    EXPECT_EQ(undoLevel(UndoKind::TakeOff), level + 1);
 
     QString askedFor;
     sheetHooks().shapePicker = [&](const QString &form, const QString &) {
@@ -200,7 +200,7 @@ TEST_F(TakeOffWindowTest, EnterDeleteHomeEndAndFunctionKeys)
     at(4, 27);
     key(Qt::Key_F1);
     EXPECT_EQ(askedFor, QStringLiteral("Frm_糸尺形状"));
-    EXPECT_EQ(undoLevel(1), level + 1) << "a cancelled picker records no step";
+    EXPECT_EQ(undoLevel(UndoKind::TakeOff), level + 1) << "a cancelled picker records no step";
 
     sheetHooks().seqEntry = [] { return QStringLiteral("77"); };
     child<QLineEdit>(QStringLiteral("imKigou"))->setText(QStringLiteral("G1"));
@@ -233,11 +233,11 @@ TEST_F(TakeOffWindowTest, HeaderEnterRingAndNumberBoxes)
                   QString::fromLatin1(c.to))
             << c.from << (c.backwards ? " back" : "");
     }
-    w->SS_InputMode(3);
+    w->SS_InputMode(InputMode::Results);
     EXPECT_EQ(w->nextHeaderControl(child(QStringLiteral("imBaisu")), false), child(QStringLiteral("cmbBui")))
         << "the totals panel covers the process group";
     EXPECT_EQ(w->nextHeaderControl(child(QStringLiteral("cmbBui")), true), child(QStringLiteral("imBaisu")));
-    w->SS_InputMode(0);
+    w->SS_InputMode(InputMode::Standard);
 
     auto *mei = child<QLineEdit>(QStringLiteral("imMei"));
     mei->setFocus();
@@ -368,7 +368,7 @@ TEST_F(TakeOffWindowTest, HooksOfTheCalculationAndThePickers)
     open<Frm_C1B>();
     click(QStringLiteral("cmdClc"));
     EXPECT_EQ(calculatedSlot, 2);
-    EXPECT_EQ(m_window->inputMode(), 3);
+    EXPECT_EQ(m_window->inputMode(), InputMode::Results);
     EXPECT_TRUE(child(QStringLiteral("SSPanel2"))->isVisibleTo(m_window.data()));
     EXPECT_EQ(child<QLabel>(QStringLiteral("Label9_0"))->text(), QStringLiteral("66.00"));
     EXPECT_EQ(grid()->gridModel()->index(0, 35).data().toString(), QStringLiteral("   1.000"));
@@ -376,12 +376,12 @@ TEST_F(TakeOffWindowTest, HooksOfTheCalculationAndThePickers)
     doc().setCell(1, 4, QStringLiteral("H "));
     doc().setCell(2, 4, QStringLiteral("PL"));
     at(3, 14);
-    const int level = undoLevel(1);
+    const int level = undoLevel(UndoKind::TakeOff);
     item(ItemGusset)->trigger();
     EXPECT_EQ(gussetKind, QStringLiteral("H"));
     EXPECT_EQ(doc().cell(3, 4), QStringLiteral("PL"));
     EXPECT_EQ(doc().cell(4, 15), QStringLiteral("1200"));
-    EXPECT_EQ(undoLevel(1), level + 1) << "the hand-over is one undo step";
+    EXPECT_EQ(undoLevel(UndoKind::TakeOff), level + 1) << "the hand-over is one undo step";
 }
 
 TEST_F(TakeOffWindowTest, TheCalculationButtonShowsTheResultsOfTheSheetOnScreen)
@@ -397,7 +397,7 @@ TEST_F(TakeOffWindowTest, TheCalculationButtonShowsTheResultsOfTheSheetOnScreen)
     doc().setCell(1, 16, QStringLiteral("  2"));
     grid()->refreshAll();
     click(QStringLiteral("cmdClc"));
-    EXPECT_EQ(m_window->inputMode(), 3);
+    EXPECT_EQ(m_window->inputMode(), InputMode::Results);
     EXPECT_EQ(doc().cell(1, 36).trimmed(), QStringLiteral("2.000"));
     const QModelIndex weight = grid()->gridModel()->index(0, 37);
     EXPECT_EQ(weight.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red)) << "a zero weight shows red";
@@ -416,12 +416,12 @@ TEST_F(TakeOffWindowTest, UndoKeepsTheModeAndLeavesTheOtherKindAlone)
     at(1, 4);
     type(QStringLiteral("h"));
     enter();
-    EXPECT_TRUE(QFile::exists(UndoFilePath(1, 2)));
-    EXPECT_FALSE(QFile::exists(UndoFilePath(2, 1)));
-    m_window->SS_InputMode(2);
+    EXPECT_TRUE(QFile::exists(UndoFilePath(UndoKind::TakeOff, 2)));
+    EXPECT_FALSE(QFile::exists(UndoFilePath(UndoKind::ReferenceList, 1)));
+    m_window->SS_InputMode(InputMode::Painting);
     item(ItemUndo)->trigger();
     EXPECT_EQ(doc().cell(1, 4), QString());
-    EXPECT_EQ(m_window->inputMode(), 2);
+    EXPECT_EQ(m_window->inputMode(), InputMode::Painting);
     click(QStringLiteral("cmdEdit_5")); // the button does not look at the menu state
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("元に戻りません。")});
 }
@@ -459,12 +459,12 @@ TEST_F(RefListWindowTest, TheMemberReferenceClosesWithTheLastSheetWindow)
     QPointer<Frm_C1B> takeOff = new Frm_C1B(m_project, m_lists);
     takeOff->Display();
     open<Frm_D1B>();
-    ASSERT_TRUE(QFile::exists(UndoFilePath(2, 1)));
+    ASSERT_TRUE(QFile::exists(UndoFilePath(UndoKind::ReferenceList, 1)));
 
     EXPECT_TRUE(m_window->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(m_window.isNull()) << "a closed window is unloaded";
-    EXPECT_FALSE(QFile::exists(UndoFilePath(2, 1))) << "its history goes with it";
+    EXPECT_FALSE(QFile::exists(UndoFilePath(UndoKind::ReferenceList, 1))) << "its history goes with it";
     EXPECT_TRUE(reference.isVisible()) << "the take-off window still uses it";
 
     EXPECT_TRUE(takeOff->close());
@@ -477,14 +477,14 @@ TEST_F(RefListWindowTest, ModesShowOnlyTheirGroupAndEnterStaysInIt)
 {
     open<Frm_D1B>();
     at(1, 20);
-    m_window->SS_InputMode(1);
+    m_window->SS_InputMode(InputMode::FireProofing);
     EXPECT_EQ(active(), qMakePair(1, 2));
     EXPECT_TRUE(grid()->isColumnHidden(30 - 1)) << "no fire-proofing floor in a list";
     EXPECT_FALSE(grid()->isColumnHidden(25 - 1));
     EXPECT_TRUE(grid()->isColumnHidden(20 - 1));
-    m_window->SS_InputMode(3);
+    m_window->SS_InputMode(InputMode::Results);
     EXPECT_EQ(grid()->columnWidth(40 - 1), 0);
-    m_window->SS_InputMode(2);
+    m_window->SS_InputMode(InputMode::Painting);
     at(1, 16);
     enter();
     EXPECT_EQ(active(), qMakePair(1, 32));

@@ -14,6 +14,7 @@ struct CalcResult
 {
     bool ok = true;         // false: stopped by an error, see error
     bool cancelled = false; // stopped by 中止
+    bool failed = false;    // a table could not be read or written (error says so; not shown yet)
     QString error;
     std::int64_t keisanRows = 0;
     std::int64_t unmatchRows = 0;
@@ -31,7 +32,9 @@ struct CalcResult
 // is not a section number, a floor a sheet names that is not in 節・階基準, and a reference list
 // that does not exist stop the run with a message (shown, and returned in error). CancelFlag is
 // then set, so that the caller does not go on to the summaries. Rows written before a cancel or
-// such a stop stay; a database error rolls the run's rows back.
+// such a stop stay. A table that cannot be read or written (a failed COMMIT included) fails the
+// run instead: failed is set, the run's rows are rolled back, and the caller shows the error.
+// A run that reports ok has its rows in the file.
 CalcResult CalcMain(db::Connection &project);
 
 } // namespace qmz3::calc

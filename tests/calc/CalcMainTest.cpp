@@ -1,6 +1,6 @@
 #include "GoldenProject.h"
 
-#include "calc/CalcRun.h"
+#include "calc/CalcMain.h"
 #include "calc/SetsuKaiHenkan.h"
 #include "common/Progress.h"
 #include "support/ScriptedDialogs.h"
@@ -55,7 +55,7 @@ struct ProjectRun
 
 } // namespace
 
-TEST(CalcRun, inputTheCheckWouldRefuseStopsWithAMessage)
+TEST(CalcMain, inputTheCheckWouldRefuseStopsWithAMessage)
 {
     struct Case
     {
@@ -85,7 +85,7 @@ TEST(CalcRun, inputTheCheckWouldRefuseStopsWithAMessage)
     }
 }
 
-TEST(CalcRun, cancelKeepsThePassesDone)
+TEST(CalcMain, cancelKeepsThePassesDone)
 {
     ProjectRun run;
     ASSERT_TRUE(run.p.ok);
@@ -98,7 +98,7 @@ TEST(CalcRun, cancelKeepsThePassesDone)
     EXPECT_EQ(run.progress.value, 0);
 }
 
-TEST(CalcRun, countOverflowIsShownAndTheRunGoesOn)
+TEST(CalcMain, countOverflowIsShownAndTheRunGoesOn)
 {
     ProjectRun run;
     ASSERT_TRUE(run.p.ok);
@@ -112,7 +112,7 @@ TEST(CalcRun, countOverflowIsShownAndTheRunGoesOn)
     EXPECT_EQ(run.rows, 25);
 }
 
-TEST(CalcRun, overflowBoxesCanBeStoppedAndTheRestAreListedAtTheEnd)
+TEST(CalcMain, overflowBoxesCanBeStoppedAndTheRestAreListedAtTheEnd)
 {
     using Answer = common::Dialogs::Answer;
     struct Outcome
@@ -180,7 +180,7 @@ TEST(CalcRun, overflowBoxesCanBeStoppedAndTheRestAreListedAtTheEnd)
     EXPECT_TRUE(all.rows.startsWith(u"999/999/32767,"_s)) << all.rows.toStdString();
 }
 
-TEST(CalcRun, emptyProjectWritesNothingButRebuildsTheFloors)
+TEST(CalcMain, emptyProjectWritesNothingButRebuildsTheFloors)
 {
     ProjectRun run;
     ASSERT_TRUE(run.p.ok);
@@ -200,7 +200,7 @@ TEST(CalcRun, emptyProjectWritesNothingButRebuildsTheFloors)
               u"0,4,4"_s);
 }
 
-TEST(CalcRun, builtUpMemberKeptWholeGetsItsAutomaticWeld)
+TEST(CalcMain, builtUpMemberKeptWholeGetsItsAutomaticWeld)
 {
     ProjectRun run;
     ASSERT_TRUE(run.p.ok);
@@ -228,7 +228,7 @@ TEST(CalcRun, builtUpMemberKeptWholeGetsItsAutomaticWeld)
                                   u"WQ|3|3|                |7|4|20|0.3|6|  |1"_s}));
 }
 
-TEST(CalcRun, withoutTheCheckGapsInTheMastersAreListedOnce)
+TEST(CalcMain, withoutTheCheckGapsInTheMastersAreListedOnce)
 {
     ProjectRun run;
     ASSERT_TRUE(run.p.ok);
@@ -262,4 +262,78 @@ TEST(CalcRun, withoutTheCheckGapsInTheMastersAreListedOnce)
                           u"FROM \"計算\" WHERE \"Ｃ９ＳＥＱＮＯ\" = 18"_s)
                   .toString(),
               u"0|1.0|0"_s);
+}
+
+TEST(CalcRun, aMissingColumnFailsTheRunInsteadOfCalculatingFewerRows)
+{
+    struct Case
+    {
+        const char16_t *table, *column;
+    } const cases[] = {
+        {u"拾い（Ｃ９）", u"個所"},
+        {u"拾い（Ｃ９）", u"倍数"},
+        {u"拾い（Ｃ１）", u"倍数"},
+        {u"登録リスト（Ｄ９）", u"個所"},
+    };
+    for (const Case &c : cases) {
+        const QString table = QString::fromUtf16(c.table);
+        const QString column = QString::fromUtf16(c.column);
+        SCOPED_TRACE((table + u'.' + column).toStdString());
+        ProjectRun run;
+        ASSERT_TRUE(run.p.ok);
+        test::buildGoldenProject(run.p);
+        // Renamed rather than dropped, so that the views over the table follow: the column the
+        // program reads is gone all the same.
+        ASSERT_TRUE(run.p.cn.exec(u"ALTER TABLE "_s + db::quoteIdentifier(table) + u" RENAME COLUMN "_s +
+                                  db::quoteIdentifier(column) + u" TO \"旧\""_s))
+            << run.p.cn.lastError().toStdString();
+        run.go();
+        EXPECT_FALSE(run.result.ok);
+        EXPECT_TRUE(run.result.failed);
+        EXPECT_EQ(run.result.error,
+                  u"計算に使う物件データを読み込めませんでした。\nファイルの表または項目が足りません。"_s);
+        EXPECT_TRUE(run.dialogs.texts.isEmpty()) << "the caller shows the failure";
+        EXPECT_EQ(run.progress.CancelFlag, 0) << "a failure, not a cancel";
+        EXPECT_EQ(run.rows, 0) << "no part of the run stays";
+    }
+}
+
+TEST(CalcRun, aCommitThatFailsFailsTheRunAndLeavesNoRows)
+{
+    // Another connection starts reading the file once the run is under way and holds its lock
+    // to the end: the run's COMMIT cannot take the file.
+    struct ReadingProgress : CancellingProgress
+    {
+        QString file;
+        db::Connection reader;
+        db::Statement held;
+        void processEvents() override
+        {
+            if (!reader.isOpen()) {
+                ASSERT_TRUE(reader.open(file, db::Connection::Mode::ReadOnly));
+                ASSERT_TRUE(reader.exec(u"BEGIN"_s));
+                held = reader.prepare(u"SELECT * FROM \"計算\""_s);
+                (void)held.next();
+            }
+        }
+    };
+    test::TestProject p;
+    ASSERT_TRUE(p.ok);
+    test::buildGoldenProject(p);
+    test::RecordingDialogs dialogs;
+    ReadingProgress progress;
+    progress.file = p.cn.path();
+    common::setDialogs(&dialogs);
+    common::setProgress(&progress);
+    const calc::CalcResult result = calc::CalcMain(p.cn);
+    common::setDialogs(nullptr);
+    common::setProgress(nullptr);
+    progress.held = db::Statement();
+    progress.reader.close();
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.failed);
+    EXPECT_EQ(result.error, u"計算結果を書き込めませんでした。\nファイルが他のプログラムで使用中です。"_s);
+    EXPECT_TRUE(dialogs.texts.isEmpty());
+    EXPECT_EQ(p.cn.scalar(u"SELECT COUNT(*) FROM \"計算\""_s).toLongLong(), 0);
 }

@@ -1,4 +1,4 @@
-#include "calc/CalcRun.h"
+#include "calc/CalcMain.h"
 
 #include "calc/CalcCacheLoader.h"
 #include "calc/Decomposition.h"
@@ -111,9 +111,24 @@ CalcResult CalcMain(db::Connection &cn)
     pg.CancelFlag = 0;
 
     const QString c1 = q(u"拾い（Ｃ１）"_s);
-    const qint64 sheetCount = cn.scalar(u"SELECT COUNT(*) FROM "_s + c1).toLongLong();
+    bool counted = true;
+    const qint64 sheetCount = cn.scalar(u"SELECT COUNT(*) FROM "_s + c1, {}, &counted).toLongLong();
     pg.M_Start(u"計算"_s, QString(), std::int32_t(sheetCount), 0);
     OverflowNotices overflows;
+
+    // A failure of the database: the caller reports it, after the progress window has gone.
+    auto fail = [&](const QString &what) {
+        result.ok = false;
+        result.failed = true;
+        result.error = db::failureText(what, cn);
+        pg.M_End();
+        return result;
+    };
+    const QString notRead = u"計算に使う物件データを読み込めませんでした。"_s;
+    const QString notWritten = u"計算結果を書き込めませんでした。"_s;
+    if (!counted) {
+        return fail(notRead);
+    }
 
     auto stop = [&](const QString &text) {
         result.ok = false;
@@ -127,15 +142,27 @@ CalcResult CalcMain(db::Connection &cn)
     };
 
     QString error;
-    if (!RebuildSetsuKaiHenkan(cn, &error)) {
+    bool badInput = false;
+    if (!RebuildSetsuKaiHenkan(cn, &error, &badInput)) {
+        if (!badInput) {
+            result.ok = false;
+            result.failed = true;
+            result.error = error;
+            pg.M_End();
+            return result;
+        }
         return stop(error + u"\n計算を中止します。"_s);
     }
     CalcCache cache;
     if (!loadCalcCache(cn, cache, &error)) {
-        return stop(error);
+        cn.setLastError(error, cn.lastErrorCode());
+        return fail(notRead);
     }
 
     db::Transaction tx(cn);
+    if (!tx.isActive()) {
+        return fail(notWritten);
+    }
     KeisanWriter writer(cn, cache);
     RowCalculator rc(cache);
     rc.overflowMessage = [&overflows](const QString &text) { overflows.report(text); };
@@ -146,14 +173,26 @@ CalcResult CalcMain(db::Connection &cn)
         cn.prepare(u"SELECT "_s + project::memberColumns() + u" FROM "_s + q(u"拾い（Ｃ９）"_s) +
                    u" WHERE "_s + q(u"リンクキー"_s) + u" = ? AND "_s + q(u"明細キー"_s) +
                    u" >= 0 ORDER BY "_s + q(u"明細キー"_s) + u", rowid"_s);
-    if (!writer.isValid() || !sheets.isValid() || !members.isValid()) {
+    if (!writer.isValid()) {
         tx.rollback();
-        return stop(writer.isValid() ? cn.lastError() : writer.errorText());
+        cn.setLastError(writer.errorText(), cn.lastErrorCode());
+        return fail(notWritten);
     }
-    auto finish = [&]() {
+    if (!sheets.isValid() || !members.isValid()) {
+        tx.rollback();
+        return fail(notRead);
+    }
+    // Rows written so far go into the file; a COMMIT that fails (another program reading the file,
+    // a full disk) leaves none of them, and the run fails rather than go on over an empty table.
+    auto commit = [&]() {
         result.keisanRows = writer.keisanCount();
         result.unmatchRows = writer.unmatchCount();
-        tx.commit();
+        return tx.commit();
+    };
+    auto finish = [&]() {
+        if (!commit()) {
+            return fail(notWritten);
+        }
         pg.M_End();
         overflows.finish();
         return result;
@@ -175,8 +214,9 @@ CalcResult CalcMain(db::Connection &cn)
         } else if (rc.keisan.vh == 2) {
             for (const QString *kai : {&head.kai1, &head.kai2}) {
                 if (!isBlank(*kai) && cache.SetsuKaiLookup(*kai, 1) == 0) {
-                    result.keisanRows = writer.keisanCount();
-                    tx.commit();
+                    if (!commit()) {
+                        return fail(notWritten);
+                    }
                     return stop(u"拾い（Ｃ１） SEQNO:"_s + head.seq + u" の階「"_s + kai->trimmed() +
                                 u"」は節・階基準にありません。\n計算を中止します。"_s);
                 }
@@ -190,6 +230,10 @@ CalcResult CalcMain(db::Connection &cn)
         members.bind(1, sheetKey);
         while (members.next()) {
             rows.append(memberRow(project::readMemberRow(members), false));
+        }
+        if (members.failed()) {
+            tx.rollback();
+            return fail(notRead);
         }
         ++result.sheets;
 
@@ -221,11 +265,12 @@ CalcResult CalcMain(db::Connection &cn)
                     const ReferenceList *list = lists.find(row.sanshouList, &readable);
                     if (!readable) {
                         tx.rollback();
-                        return stop(cn.lastError());
+                        return fail(notRead);
                     }
                     if (!list) {
-                        result.keisanRows = writer.keisanCount();
-                        tx.commit();
+                        if (!commit()) {
+                            return fail(notWritten);
+                        }
                         return stop(u"拾い（Ｃ９） SEQNO:"_s + row.seq + u" の参照リスト「"_s +
                                     row.sanshouList.trimmed() +
                                     u"」は登録リストにありません。\n計算を中止します。"_s);
@@ -242,11 +287,17 @@ CalcResult CalcMain(db::Connection &cn)
                     }
                 }
                 if (!ok) {
+                    const QString detail = writer.errorText();
                     tx.rollback();
-                    return stop(writer.errorText());
+                    cn.setLastError(detail, cn.lastErrorCode());
+                    return fail(notWritten);
                 }
             }
         }
+    }
+    if (sheets.failed()) {
+        tx.rollback();
+        return fail(notRead);
     }
     return finish();
 }

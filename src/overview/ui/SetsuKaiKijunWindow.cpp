@@ -1,11 +1,12 @@
-#include "overview/ui/Frm_SetsuKaiKijun.h"
+#include "overview/ui/SetsuKaiKijunWindow.h"
 
 #include "common/Dialogs.h"
+#include "common/MenuIds.h"
 #include "common/ui/MdiFrame.h"
-#include "sheets/GridClip.h"
 #include "overview/ui/OverviewWindows.h"
 #include "overview/ui/SetsuKaiModel.h"
 #include "project/ProjectDb.h"
+#include "sheets/GridClip.h"
 #include "sheets/SheetClipboard.h"
 
 #include <QApplication>
@@ -88,7 +89,7 @@ protected:
 
 } // namespace
 
-Frm_SetsuKaiKijun::Frm_SetsuKaiKijun(QWidget *parent)
+SetsuKaiKijunWindow::SetsuKaiKijunWindow(QWidget *parent)
     : OverviewScreen(GuidedEntry::Screen::SetsuKai, QStringLiteral("節・階基準"), parent)
 {
     auto *layout = new QVBoxLayout(panel());
@@ -97,30 +98,30 @@ Frm_SetsuKaiKijun::Frm_SetsuKaiKijun(QWidget *parent)
     layout->setMenuBar(bar);
     bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"))->setEnabled(false);
     mnu_Edit = bar->addMenu(QStringLiteral("編集(&E)"));
-    mnu_Edit->setObjectName(QStringLiteral("mnu_Edit"));
+    mnu_Edit->setObjectName(menu::mnu_Edit.name());
     const char16_t *editItems[] = {u"切り取り(&T)",      u"ｺﾋﾟｰ(&C)", u"貼り付け(&P)", u"行挿入（空白）(&H)",
                                    u"行挿入(ｺﾋﾟｰ）(&I)", u"ｸﾘｱ(&K)",  u"行削除(&D)"};
     for (int i = 0; i < 7; ++i) {
         QAction *a = mnu_Edit->addAction(QString::fromUtf16(editItems[i]));
-        a->setObjectName(QStringLiteral("mnu_Edit_Sub(%1)").arg(i));
+        a->setObjectName(menu::mnu_Edit_Sub.name() + QStringLiteral("(%1)").arg(i));
         connect(a, &QAction::triggered, this, [this, i] { mnu_Edit_Sub_Click(i); });
         mnu_Edit_Sub << a;
     }
-    connect(mnu_Edit, &QMenu::aboutToShow, this, &Frm_SetsuKaiKijun::mnu_Edit_Click);
+    connect(mnu_Edit, &QMenu::aboutToShow, this, &SetsuKaiKijunWindow::mnu_Edit_Click);
 
     QMenu *gaiyo = bar->addMenu(QStringLiteral("概要(&G)"));
     const struct
     {
-        const char *name;
+        menu::Id name;
         const char16_t *caption;
         GuidedEntry::Screen screen;
-    } screens[] = {{"mnu_Gaiyo_1", u"物件概要１", GuidedEntry::Screen::G1},
-                   {"mnu_Gaiyo_2", u"物件概要２", GuidedEntry::Screen::G2},
-                   {"mnu_Gaiyo_3", u"物件概要３", GuidedEntry::Screen::G3},
-                   {"mnu_Gaiyo_4", u"節・階基準", GuidedEntry::Screen::None}};
+    } screens[] = {{menu::mnu_Gaiyo_1, u"物件概要１", GuidedEntry::Screen::G1},
+                   {menu::mnu_Gaiyo_2, u"物件概要２", GuidedEntry::Screen::G2},
+                   {menu::mnu_Gaiyo_3, u"物件概要３", GuidedEntry::Screen::G3},
+                   {menu::mnu_Gaiyo_4, u"節・階基準", GuidedEntry::Screen::None}};
     for (const auto &s : screens) {
         QAction *a = gaiyo->addAction(QString::fromUtf16(s.caption));
-        a->setObjectName(QString::fromLatin1(s.name));
+        a->setObjectName(s.name.name());
         const GuidedEntry::Screen target = s.screen;
         if (target != GuidedEntry::Screen::None) {
             connect(a, &QAction::triggered, this, [target] { displayScreen(target); });
@@ -129,14 +130,15 @@ Frm_SetsuKaiKijun::Frm_SetsuKaiKijun(QWidget *parent)
     QMenu *hiroi = bar->addMenu(QStringLiteral("拾い(&H)"));
     const struct
     {
-        const char *name;
+        menu::Id name;
         const char16_t *caption;
-        const char *command;
-    } sheets[] = {{"mnu_Hiroi_C1", u"C9 拾い", "mnu_C1"}, {"mnu_Hiroi_D1", u"D9 参照ﾘｽﾄ", "mnu_D1"}};
+        menu::Id command;
+    } sheets[] = {{menu::mnu_Hiroi_C1, u"C9 拾い", menu::mnu_C1},
+                  {menu::mnu_Hiroi_D1, u"D9 参照ﾘｽﾄ", menu::mnu_D1}};
     for (const auto &s : sheets) {
         QAction *a = hiroi->addAction(QString::fromUtf16(s.caption));
-        a->setObjectName(QString::fromLatin1(s.name));
-        const QString command = QString::fromLatin1(s.command);
+        a->setObjectName(s.name.name());
+        const menu::Id command = s.command;
         connect(a, &QAction::triggered, this, [command] {
             if (auto *frame = common::MdiFrame::instance()) {
                 frame->trigger(command);
@@ -147,12 +149,12 @@ Frm_SetsuKaiKijun::Frm_SetsuKaiKijun(QWidget *parent)
         bar->addMenu(QString::fromUtf16(name))->setEnabled(false);
     }
     QMenu *window = bar->addMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));
-    const char *arrange[] = {"mnu_UDTILE", "mnu_LRTILE", "mnu_CASCADE"};
+    const menu::Id arrange[] = {menu::mnu_UDTILE, menu::mnu_LRTILE, menu::mnu_CASCADE};
     const char16_t *arrangeCaptions[] = {u"上下に並べて表示(&O)", u"左右に並べて表示(&V)", u"重ねて表示(&C)"};
     for (int i = 0; i < 3; ++i) {
         QAction *a = window->addAction(QString::fromUtf16(arrangeCaptions[i]));
-        a->setObjectName(QStringLiteral("mnu_Window_Sub(%1)").arg(i));
-        const QString command = QString::fromLatin1(arrange[i]);
+        a->setObjectName(menu::mnu_Window_Sub.name() + QStringLiteral("(%1)").arg(i));
+        const menu::Id command = arrange[i];
         connect(a, &QAction::triggered, this, [command] {
             if (auto *frame = common::MdiFrame::instance()) {
                 frame->trigger(command);
@@ -201,7 +203,7 @@ Frm_SetsuKaiKijun::Frm_SetsuKaiKijun(QWidget *parent)
     layout->addLayout(row, 1);
     auto *close = new QPushButton(QStringLiteral("閉じる"), panel());
     close->setObjectName(QStringLiteral("cmd_FormClose"));
-    connect(close, &QPushButton::clicked, this, &Frm_SetsuKaiKijun::closeScreen);
+    connect(close, &QPushButton::clicked, this, &SetsuKaiKijunWindow::closeScreen);
     layout->addWidget(close, 0, Qt::AlignRight);
 
     // The frame switches this window's own menus with its menu rules (off while a modal run works).
@@ -219,22 +221,22 @@ Frm_SetsuKaiKijun::Frm_SetsuKaiKijun(QWidget *parent)
     setActive(1, 1);
 }
 
-int Frm_SetsuKaiKijun::activeRow() const
+int SetsuKaiKijunWindow::activeRow() const
 {
     return SS->currentIndex().isValid() ? SS->currentIndex().row() + 1 : 1;
 }
 
-int Frm_SetsuKaiKijun::activeColumn() const
+int SetsuKaiKijunWindow::activeColumn() const
 {
     return SS->currentIndex().isValid() ? SS->currentIndex().column() + 1 : 1;
 }
 
-void Frm_SetsuKaiKijun::setActive(int row, int column)
+void SetsuKaiKijunWindow::setActive(int row, int column)
 {
     SS->setCurrentIndex(m_model->index(row - 1, column - 1));
 }
 
-SetsuKaiGrid::Selection Frm_SetsuKaiKijun::selection() const
+SetsuKaiGrid::Selection SetsuKaiKijunWindow::selection() const
 {
     SetsuKaiGrid::Selection s;
     const QModelIndexList cells = SS->selectionModel()->selectedIndexes();
@@ -256,7 +258,7 @@ SetsuKaiGrid::Selection Frm_SetsuKaiKijun::selection() const
     return s;
 }
 
-void Frm_SetsuKaiKijun::selectRows(int first, int last)
+void SetsuKaiKijunWindow::selectRows(int first, int last)
 {
     SS->clearSelection();
     SS->selectionModel()->select(QItemSelection(m_model->index(first - 1, 0), m_model->index(last - 1, 2)),
@@ -285,14 +287,14 @@ void publish(const sheets::GridClip &clip)
 
 } // namespace
 
-void Frm_SetsuKaiKijun::Copy_SS()
+void SetsuKaiKijunWindow::Copy_SS()
 {
     sheets::GridClip clip;
     m_model->grid().copy(selection(), clip);
     publish(clip);
 }
 
-void Frm_SetsuKaiKijun::Cut_SS()
+void SetsuKaiKijunWindow::Cut_SS()
 {
     sheets::GridClip clip;
     m_model->grid().cut(selection(), clip);
@@ -300,14 +302,14 @@ void Frm_SetsuKaiKijun::Cut_SS()
     m_model->reload();
 }
 
-void Frm_SetsuKaiKijun::Paste_SS()
+void SetsuKaiKijunWindow::Paste_SS()
 {
     if (m_model->grid().paste(selection(), activeRow(), currentClip())) {
         m_model->reload();
     }
 }
 
-void Frm_SetsuKaiKijun::InsC_SS()
+void SetsuKaiKijunWindow::InsC_SS()
 {
     const int r = activeRow();
     const sheets::GridClip clip = currentClip();
@@ -323,13 +325,13 @@ void Frm_SetsuKaiKijun::InsC_SS()
     selectRows(r, r + clip.gClipRowCount - 1);
 }
 
-void Frm_SetsuKaiKijun::Clear_SS()
+void SetsuKaiKijunWindow::Clear_SS()
 {
     m_model->grid().clear(selection());
     m_model->reload();
 }
 
-void Frm_SetsuKaiKijun::mnu_Edit_Click()
+void SetsuKaiKijunWindow::mnu_Edit_Click()
 {
     const bool rows = selection().wholeRows;
     for (int i = 3; i <= 6; ++i) {
@@ -340,12 +342,12 @@ void Frm_SetsuKaiKijun::mnu_Edit_Click()
     }
 }
 
-bool Frm_SetsuKaiKijun::isEditItemEnabled(int index) const
+bool SetsuKaiKijunWindow::isEditItemEnabled(int index) const
 {
     return mnu_Edit_Sub.value(index) && mnu_Edit_Sub[index]->isEnabled();
 }
 
-void Frm_SetsuKaiKijun::mnu_Edit_Sub_Click(int index)
+void SetsuKaiKijunWindow::mnu_Edit_Sub_Click(int index)
 {
     if (index == 6) {
         const auto answer = common::dialogs().message(
@@ -395,7 +397,7 @@ void Frm_SetsuKaiKijun::mnu_Edit_Sub_Click(int index)
     QApplication::restoreOverrideCursor();
 }
 
-void Frm_SetsuKaiKijun::completeActive()
+void SetsuKaiKijunWindow::completeActive()
 {
     const int r = activeRow(), c = activeColumn();
     SetsuKaiGrid &g = m_model->grid();
@@ -407,7 +409,7 @@ void Frm_SetsuKaiKijun::completeActive()
     }
 }
 
-bool Frm_SetsuKaiKijun::gridKey(int key, bool shift)
+bool SetsuKaiKijunWindow::gridKey(int key, bool shift)
 {
     const int r = activeRow(), c = activeColumn();
     switch (key) {
@@ -441,7 +443,7 @@ bool Frm_SetsuKaiKijun::gridKey(int key, bool shift)
     }
 }
 
-bool Frm_SetsuKaiKijun::eventFilter(QObject *watched, QEvent *event)
+bool SetsuKaiKijunWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == SS && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -452,7 +454,7 @@ bool Frm_SetsuKaiKijun::eventFilter(QObject *watched, QEvent *event)
     return OverviewScreen::eventFilter(watched, event);
 }
 
-bool Frm_SetsuKaiKijun::queryUnload()
+bool SetsuKaiKijunWindow::queryUnload()
 {
     if (!m_model->grid().save(project::bukken())) {
         common::dialogs().runtimeError(QStringLiteral("Frm_節階基準"), 0, project::bukken().cn.lastError());
