@@ -294,7 +294,7 @@ TEST_F(Overview, NamesAreCutToTheirByteWidthAtWholeCharacters)
         overview::Gaiyou2Form f = validG2();
         f.cmbZai[2] = c.typed;
         test::ScriptedDialogs dialogs;
-        ASSERT_TRUE(overview::Gaiyou2_Close(f, m_project, dialogs).closed);
+        ASSERT_TRUE(overview::gaiyou2Close(f, m_project, dialogs).closed);
         EXPECT_EQ(
             scalar(u"SELECT \"材質名称\" FROM \"物件概要２材質\" WHERE \"材質コード\" = 'B'"_s).toString(),
             c.stored)
@@ -305,7 +305,7 @@ TEST_F(Overview, NamesAreCutToTheirByteWidthAtWholeCharacters)
         f.cmbBuiM[2] = c.typed;
         f.imKRui[3] = c.typed;
         test::ScriptedDialogs dialogs;
-        ASSERT_TRUE(overview::Gaiyou2_Close(f, m_project, dialogs).closed);
+        ASSERT_TRUE(overview::gaiyou2Close(f, m_project, dialogs).closed);
         EXPECT_EQ(
             scalar(u"SELECT \"部位名称\" FROM \"物件概要２部位\" WHERE \"部位コード\" = 2"_s).toString(),
             c.stored)
@@ -314,9 +314,9 @@ TEST_F(Overview, NamesAreCutToTheirByteWidthAtWholeCharacters)
             scalar(u"SELECT \"加工名称\" FROM \"物件概要２加工\" WHERE \"加工コード\" = 3"_s).toString(),
             c.stored)
             << "process: " << c.what;
-        overview::Gaiyou3Form g = overview::Gaiyou3_Load(m_project, false);
+        overview::Gaiyou3Form g = overview::gaiyou3Load(m_project, false);
         g.cmbTai[4] = c.typed;
-        ASSERT_TRUE(overview::Gaiyou3_Save(g, m_project));
+        ASSERT_TRUE(overview::gaiyou3Save(g, m_project));
         EXPECT_EQ(
             scalar(u"SELECT \"耐火名称\" FROM \"物件概要３耐火\" WHERE \"耐火コード\" = 4"_s).toString(),
             c.stored)
@@ -324,15 +324,15 @@ TEST_F(Overview, NamesAreCutToTheirByteWidthAtWholeCharacters)
     }
     for (const Case &c : koujiName) {
         overview::Gaiyou1Form f = validG1();
-        f.KMEI = c.typed;
+        f.kojiMeisho = c.typed;
         test::ScriptedDialogs dialogs;
-        ASSERT_TRUE(overview::Gaiyou1_Close(f, m_project, false, dialogs).closed);
+        ASSERT_TRUE(overview::gaiyou1Close(f, m_project, false, dialogs).closed);
         EXPECT_EQ(scalar(u"SELECT \"工事名称\" FROM \"物件概要１\""_s).toString(), c.stored) << c.what;
     }
     // A new project named after a long file name starts with the name cut alike.
     const overview::Gaiyou1Form named =
-        overview::Gaiyou1_Load(m_project, {}, {}, true, u"/x/TEMP/"_s + ascii39 + u"棟.SD3"_s);
-    EXPECT_EQ(named.KMEI, ascii39);
+        overview::gaiyou1Load(m_project, {}, {}, true, u"/x/TEMP/"_s + ascii39 + u"棟.SD3"_s);
+    EXPECT_EQ(named.kojiMeisho, ascii39);
 }
 
 TEST_F(Overview, G3PresetsCodeOneForANewProjectOnly)
