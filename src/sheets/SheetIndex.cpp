@@ -1,5 +1,7 @@
 #include "sheets/SheetIndex.h"
 
+#include "common/Dialogs.h"
+#include "common/Log.h"
 #include "db/Connection.h"
 #include "project/ProjectDb.h"
 #include "sheets/SheetLists.h"
@@ -186,17 +188,35 @@ const QStringList &sheetClipRowColumns()
     return columns;
 }
 
+namespace {
+
+// Puts the shared header recordset back on its primary key after the index changed the sheets.
+// The change is committed by then; a failure here only leaves the cursor elsewhere, and is logged.
+void putBack(project::ProjectDb &project, int kind)
+{
+    if (!project.reopenHeader(kind) || !project.rs(kind).setIndex(QStringLiteral("PrimaryKey"))) {
+        qCWarning(lcDb) << "cannot put the sheet headers back:" << project.rs(kind).lastError();
+    }
+}
+
+} // namespace
+
 void Index_Load(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists)
 {
     const int kind = list.kind();
     db::Recordset &rs = project.rs(kind);
-    rs.requery();
-    rs.setIndex(QStringLiteral("出力順キー"));
     QVector<QStringList> rows;
-    for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
-        rows << indexRow(
-            kind, lists, [&](const char16_t *f) { return rs.text(QString::fromUtf16(f)); },
-            rs.text(QStringLiteral("キー")), rs.text(QStringLiteral("出力順キー")));
+    if (db::rewind(rs, QStringLiteral("出力順キー"))) {
+        for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
+            rows << indexRow(
+                kind, lists, [&](const char16_t *f) { return rs.text(QString::fromUtf16(f)); },
+                rs.text(QStringLiteral("キー")), rs.text(QStringLiteral("出力順キー")));
+        }
+    }
+    if (rs.failed() || !rs.isOpen()) {
+        // The list shows what could be read; the user is told that it is not all.
+        common::dialogs().error(
+            db::failureText(QStringLiteral("拾いデータの一覧を読み込めませんでした。"), project.cn));
     }
     list.clear();
     list.setRowCount(int(rows.size()) + IndexSpareRows);
@@ -309,8 +329,8 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
         project.cn.prepare(QStringLiteral("INSERT INTO ") + db::quoteIdentifier(detailTable(kind)) + u'(' +
                            joinedColumns(rowInsertColumns) + QStringLiteral(") VALUES (") +
                            placeholders(int(rowInsertColumns.size())) + u')');
-    if (!head.isValid() || !detail.isValid()) {
-        return fail(project.cn.lastError());
+    if (!tx.isActive() || !head.isValid() || !detail.isValid()) {
+        return fail(db::failureText(QStringLiteral("拾いデータを貼り付けできませんでした。"), project.cn));
     }
     for (int b = 0; b < count; ++b) {
         const SheetClipEntry &entry = clip.gSheetClip[b];
@@ -318,6 +338,9 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
             continue;
         }
         const int key = Hiroi_NewKey(project, kind);
+        if (key < 0) {
+            return fail(db::failureText(QStringLiteral("拾いデータを読み込めませんでした。"), project.cn));
+        }
         if (key == 0) {
             return fail(kind == project::SlotC1 ? QStringLiteral("拾いデータは9999件を超えて作成できません。")
                                        : QStringLiteral("リストデータは9999件を超えて作成できません。"));
@@ -330,7 +353,7 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
         values << QStringLiteral("     ");
         head.reset();
         if (!head.bindAll(values).exec()) {
-            return fail(head.errorText());
+            return fail(db::failureText(QStringLiteral("拾いデータを貼り付けできませんでした。"), project.cn));
         }
         for (int j = 0; j < entry.rows.size(); ++j) {
             QVariantList rowValues{key, j + 1};
@@ -344,7 +367,7 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
             rowValues << QStringLiteral("     ");
             detail.reset();
             if (!detail.bindAll(rowValues).exec()) {
-                return fail(detail.errorText());
+                return fail(db::failureText(QStringLiteral("拾いデータを貼り付けできませんでした。"), project.cn));
             }
         }
         const QStringList &h = entry.header;
@@ -359,14 +382,13 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
                            QString::number(key), QString::number(r)));
     }
     if (!Index_Renumber(work, project)) {
-        return fail(project.cn.lastError());
+        return fail(db::failureText(QStringLiteral("拾いデータを貼り付けできませんでした。"), project.cn));
     }
     if (!tx.commit()) {
-        return fail(project.cn.lastError());
+        return fail(db::failureText(QStringLiteral("拾いデータを貼り付けできませんでした。"), project.cn));
     }
     list = work;
-    project.reopenHeader(kind);
-    project.rs(kind).setIndex(QStringLiteral("PrimaryKey"));
+    putBack(project, kind);
     return true;
 }
 
@@ -378,6 +400,12 @@ bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRo
     }
     SheetIndexList work = list;
     db::Transaction tx(project.cn);
+    if (!tx.isActive()) {
+        if (error) {
+            *error = db::failureText(QStringLiteral("拾いデータを削除できませんでした。"), project.cn);
+        }
+        return false;
+    }
     db::Statement head =
         project.cn.prepare(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(project::slotTable(kind)) +
                            QStringLiteral(" WHERE \"キー\" = ?1"));
@@ -394,7 +422,7 @@ bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRo
         detail.reset();
         if (!head.bind(1, key).exec() || !detail.bind(1, key).exec()) {
             if (error) {
-                *error = project.cn.lastError();
+                *error = db::failureText(QStringLiteral("拾いデータを削除できませんでした。"), project.cn);
             }
             return false;
         }
@@ -405,19 +433,21 @@ bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRo
     }
     if (!Index_Renumber(work, project) || !tx.commit()) {
         if (error) {
-            *error = project.cn.lastError();
+            *error = db::failureText(QStringLiteral("拾いデータを削除できませんでした。"), project.cn);
         }
         return false;
     }
     list = work;
-    project.reopenHeader(kind);
-    project.rs(kind).setIndex(QStringLiteral("PrimaryKey"));
+    putBack(project, kind);
     return true;
 }
 
 bool Index_Renumber(SheetIndexList &list, project::ProjectDb &project)
 {
     db::Transaction tx(project.cn);
+    if (!tx.isActive()) {
+        return false;
+    }
     db::Statement update =
         project.cn.prepare(QStringLiteral("UPDATE ") + db::quoteIdentifier(project::slotTable(list.kind())) +
                            QStringLiteral(" SET \"出力順キー\" = ?1 WHERE \"キー\" = ?2"));
@@ -436,8 +466,7 @@ bool Index_Renumber(SheetIndexList &list, project::ProjectDb &project)
     if (!tx.commit()) {
         return false;
     }
-    project.reopenHeader(list.kind());
-    project.rs(list.kind()).setIndex(QStringLiteral("PrimaryKey"));
+    putBack(project, list.kind());
     return true;
 }
 
@@ -448,6 +477,11 @@ int Index_FreeDspNo(project::ProjectDb &project, int kind)
                                           db::quoteIdentifier(project::slotTable(kind)));
     while (st.next()) {
         used.insert(st.value(0).toInt());
+    }
+    if (st.failed()) {
+        // Taken for "none free": the caller then uses number 1, which a renumbering puts right.
+        qCWarning(lcDb) << "cannot read the display numbers:" << st.errorText();
+        return 0;
     }
     for (int n = 1; n <= MaxNumber; ++n) {
         if (!used.contains(n)) {
@@ -468,10 +502,8 @@ void Index_ClipClear(SheetClip &clip, ClipState &state)
 int Index_CancelKey(project::ProjectDb &project, int kind, int shownKey)
 {
     db::Recordset &rs = project.rs(kind);
-    rs.requery();
-    rs.setIndex(QStringLiteral("PrimaryKey"));
-    if (rs.seek({shownKey})) {
-        return 0;
+    if (!db::rewind(rs, QStringLiteral("PrimaryKey")) || rs.seek({shownKey}) || rs.failed()) {
+        return 0; // shown, or not readable: nothing to make up for
     }
     int n = Index_FreeDspNo(project, kind);
     if (n == 0) {

@@ -1,5 +1,6 @@
 #include "overview/ui/Frm_BuzaiSansyou.h"
 
+#include "common/Log.h"
 #include "common/Paths.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/MdiFrame.h"
@@ -76,8 +77,11 @@ Frm_BuzaiSansyou::Frm_BuzaiSansyou(bool master, QWidget *parent) : QDialog(paren
     move(687, 81);
 
     const project::ProjectState &s = project::projectState();
-    m_cn.open(master ? common::mstFile(QStringLiteral("鉄骨部材マスター.SD3")) : s.WorkFile,
-              db::Connection::Mode::ReadOnly);
+    if (!m_cn.open(master ? common::mstFile(QStringLiteral("鉄骨部材マスター.SD3")) : s.WorkFile,
+                   db::Connection::Mode::ReadOnly)) {
+        // The window opens empty, as over a file without members.
+        qCWarning(lcDb) << "cannot open the members to refer to:" << m_cn.lastError();
+    }
 
     auto *layout = new QVBoxLayout(this);
     SSTab1 = new QTabWidget(this);
