@@ -3,11 +3,13 @@
 //   qmz3-bench generate FILE [--sheets N] [--rows N] [--span N] [--lists N] [--root DIR]
 //   qmz3-bench run FILE [--no-check] [--root DIR]
 //   qmz3-bench print FILE [--report CODE]... [--combined] --pdf OUT.pdf [--root DIR]
+//   qmz3-bench lha a ARCHIVE FILE... | lha e ARCHIVE FOLDER
 //
 // run calculates the project headless as the menu command does (the output tables emptied first)
 // and leaves the results in the file; then it times a bare bulk insert of the same calculated
 // rows into the same file, the floor no calculation can beat, and prints the ratio.
 
+#include "LhaBench.h"
 #include "PrintBench.h"
 #include "ProjectGenerator.h"
 #include "SumBench.h"
@@ -187,11 +189,14 @@ int main(int argc, char *argv[])
     std::unique_ptr<QCoreApplication> app(printing ? new QGuiApplication(argc, argv)
                                                    : new QCoreApplication(argc, argv));
     const QStringList args = app->arguments();
+    if (args.size() > 1 && args[1] == u"lha") {
+        return bench::runLhaBench(args.mid(1));
+    }
     if (args.size() < 3 || (args[1] != u"generate" && args[1] != u"run" && args[1] != u"print")) {
         print(u"usage: qmz3-bench generate FILE [--sheets N] [--rows N] [--span N] [--lists N] "
               u"[--root DIR]\n       qmz3-bench run FILE [--no-check] [--root DIR]\n"
               u"       qmz3-bench print FILE [--report CODE]... [--combined] --pdf OUT.pdf "
-              u"[--root DIR]"_s);
+              u"[--root DIR]\n       qmz3-bench lha a ARCHIVE FILE... | lha e ARCHIVE FOLDER"_s);
         return 64;
     }
     const QString root = option(args, u"--root"_s, QStringLiteral(QMZ3_STAGED_ROOT));

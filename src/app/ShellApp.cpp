@@ -2,6 +2,7 @@
 
 #include "calc/SheetDocumentCalc.h"
 #include "checks/ui/ErrorWindowCommands.h"
+#include "common/MenuIds.h"
 #include "common/ui/PlatformUi.h"
 #include "overview/OverviewState.h"
 #include "overview/ui/OverviewWindows.h"
@@ -17,22 +18,17 @@
 #include "shell/ui/Frm_filejyouhou.h"
 #include "shell/ui/MDIFrm_STMENU.h"
 
-#include <QStringList>
-
 namespace qmz3::app {
 
 namespace {
 
-const QStringList &notYetBuiltFrameCommands()
-{
+constexpr menu::Id notYetBuiltFrameCommands[] = {
     // 印刷 (menu, Ctrl+P and the 印刷 button), 部材マスター編集 (menu and the 部材編集 button), the
     // calculation and fillet settings, and the windows that ドッキング and 参照リスト open after
     // their own steps.
-    static const QStringList items = {QStringLiteral("mnu_IINSATU"),       QStringLiteral("mnu_MST_HENSYUU"),
-                                      QStringLiteral("mnu_KEISANJYOUKEN"), QStringLiteral("mnu_SUMINIKU"),
-                                      QStringLiteral("Frm_Dokkingu"),      QStringLiteral("Frm_D1B_MST")};
-    return items;
-}
+    menu::mnu_IINSATU,  menu::mnu_MST_HENSYUU, menu::mnu_KEISANJYOUKEN,
+    menu::mnu_SUMINIKU, menu::Frm_Dokkingu,    menu::Frm_D1B_MST,
+};
 
 } // namespace
 
@@ -64,10 +60,10 @@ bool openProjectWindow()
     auto *mdi = new shell::MDIFrm_STMENU;
     // Commands whose windows do not exist yet say so; an installer below that provides one
     // replaces its entry.
-    for (const QString &item : notYetBuiltFrameCommands()) {
+    for (const menu::Id item : notYetBuiltFrameCommands) {
         mdi->setCommand(item, &shell::notYetAvailable);
     }
-    mdi->setCommand(QStringLiteral("mnu_filejyouhou"), [mdi] {
+    mdi->setCommand(menu::mnu_filejyouhou, [mdi] {
         common::SetMousePos(0, 0);
         shell::Frm_filejyouhou(mdi).exec();
     });

@@ -147,10 +147,10 @@ private:
 
 } // namespace
 
-HiroiHead ReadSheetHead(int kind, const SheetHeadControls &c)
+HiroiHead ReadSheetHead(project::SheetKind kind, const SheetHeadControls &c)
 {
     HiroiHead h;
-    if (kind == 1) {
+    if (kind == project::SheetKind::TakeOff) {
         h.bui = orBlanks(c.bui, 2);
         h.setsu = orBlanks(c.setsu, 2);
         h.kai1 = orBlanks(c.kai1, 2);
@@ -173,7 +173,7 @@ HiroiHead ReadSheetHead(int kind, const SheetHeadControls &c)
     return h;
 }
 
-HiroiRow ReadSheetRow(int kind, const QStringList &cells)
+HiroiRow ReadSheetRow(project::SheetKind kind, const QStringList &cells)
 {
     auto col = [&](int c) { return cell(cells, c); };
     auto pattern = [&](int c, int width) {
@@ -190,7 +190,7 @@ HiroiRow ReadSheetRow(int kind, const QStringList &cells)
     r.fugou = isBlank(col(13)) ? QStringLiteral(" ") : col(13).left(1);
     r.sunpouW = pattern(14, 6);
     r.sunpouL = pattern(15, 6);
-    const bool takeOff = kind == 2;
+    const bool takeOff = kind == project::SheetKind::TakeOff;
     if (takeOff) {
         r.c9Kasho = pattern(16, 3);
         r.c9Baisu = pattern(17, 3);
@@ -223,7 +223,7 @@ HiroiRow ReadSheetRow(int kind, const QStringList &cells)
     return r;
 }
 
-SheetCalcResult CalcSheet(db::Connection &cn, int kind, const HiroiHead &head,
+SheetCalcResult CalcSheet(db::Connection &cn, project::SheetKind kind, const HiroiHead &head,
                           const QVector<QStringList> &grid)
 {
     SheetCalcResult result;
@@ -255,7 +255,7 @@ SheetCalcResult CalcSheet(db::Connection &cn, int kind, const HiroiHead &head,
     SheetCalculator calc(cache, grades, joints);
     RowCalculator &rc = calc.rc;
     rc.head = head;
-    if (kind == 2) {
+    if (kind == project::SheetKind::TakeOff) {
         rc.setHeadCodes(cache.GetBuiVHKbn(int(isBlank(head.bui) ? 0 : wholeOrZero(head.bui))));
         int passFrom = 0;
         if (rc.keisan.vh == 1) {
@@ -266,10 +266,10 @@ SheetCalcResult CalcSheet(db::Connection &cn, int kind, const HiroiHead &head,
         rc.setPassCodes(passFrom);
         ReferenceLists lists(cn);
         for (qsizetype i = 0; i < grid.size(); ++i) {
-            const HiroiRow row = ReadSheetRow(2, grid[i]);
+            const HiroiRow row = ReadSheetRow(project::SheetKind::TakeOff, grid[i]);
             if (isBlank(cell(grid[i], 18))) {
                 rc.row = row;
-                calc.calcRow(2, false, result.rows[i]);
+                calc.calcRow(RowCalculator::TakeOff, false, result.rows[i]);
                 continue;
             }
             const ReferenceList *list = lists.find(cell(grid[i], 18));
@@ -281,15 +281,15 @@ SheetCalcResult CalcSheet(db::Connection &cn, int kind, const HiroiHead &head,
             rc.head.listSeq = list->seq;
             for (const HiroiRow &listRow : list->rows) {
                 rc.row = expandedListRow(listRow, row);
-                calc.calcRow(5, true, result.rows[i]);
+                calc.calcRow(RowCalculator::ReferenceList, true, result.rows[i]);
             }
         }
     } else {
         rc.setHeadCodes(0);
         rc.setPassCodes(0);
         for (qsizetype i = 0; i < grid.size(); ++i) {
-            rc.row = ReadSheetRow(5, grid[i]);
-            calc.calcRow(5, false, result.rows[i]);
+            rc.row = ReadSheetRow(project::SheetKind::ReferenceList, grid[i]);
+            calc.calcRow(RowCalculator::ReferenceList, false, result.rows[i]);
         }
     }
     result.totals = calc.totals;

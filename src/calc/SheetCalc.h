@@ -2,6 +2,7 @@
 
 #include "calc/CalcRecords.h"
 #include "common/Currency.h"
+#include "project/SheetKind.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,13 +31,13 @@ struct SheetHeadControls
     QString srcKai;                        // code of cmbSrcKai
 };
 
-// ReadSheetHead: the header of a take-off sheet (kind 1) or of a reference list (kind 4, where
-// kigou, tosouIndex and seq are the list's) from the window's controls.
-HiroiHead ReadSheetHead(int kind, const SheetHeadControls &controls);
+// ReadSheetHead: the header of a take-off sheet or of a reference list (where kigou, tosouIndex
+// and seq are the list's) from the window's controls.
+HiroiHead ReadSheetHead(project::SheetKind kind, const SheetHeadControls &controls);
 
-// ReadSheetRow: a member row (kind 2 take-off, 5 reference list) from the texts of a grid row, as
-// the sheet documents keep them (grid column c at index c - 1; missing columns read as empty).
-HiroiRow ReadSheetRow(int kind, const QStringList &cells);
+// ReadSheetRow: a member row of a take-off sheet or reference list from the texts of a grid row,
+// as the sheet documents keep them (grid column c at index c - 1; missing columns read as empty).
+HiroiRow ReadSheetRow(project::SheetKind kind, const QStringList &cells);
 
 // The result columns 36 to 39 of one grid row.
 struct SheetRowResult
@@ -59,7 +60,7 @@ struct SheetCalcResult
 // CalcSheet: calculates the rows of a sheet window's grid with the maths of the calculation run,
 // once, with the codes of the sheet's first floor or section, silently. Reference lists named by
 // a take-off row are read from the project; nothing is written but 節階変換, which is rebuilt.
-SheetCalcResult CalcSheet(db::Connection &project, int kind, const HiroiHead &head,
+SheetCalcResult CalcSheet(db::Connection &project, project::SheetKind kind, const HiroiHead &head,
                           const QVector<QStringList> &grid);
 
 } // namespace qmz3::calc

@@ -40,7 +40,7 @@ SheetCalcResult CalcSheetDocument(db::Connection &project, sheets::SheetDocument
         grid.append(document.row(r));
     }
     const SheetCalcResult result =
-        CalcSheet(project, takeOff ? 2 : 5, ReadSheetHead(takeOff ? 1 : 4, controls), grid);
+        CalcSheet(project, document.kind(), ReadSheetHead(document.kind(), controls), grid);
     if (!result.ok) {
         return result;
     }

@@ -28,11 +28,10 @@ int SEQ_GoToRow(const SheetDocument &doc, const QString &seq)
     return 0;
 }
 
-SeqSearchResult SEQ_Search(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int kindNumber,
-                           const QString &seq, int undoKind)
+SeqSearchResult SEQ_Search(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists,
+                           project::SheetKind kind, const QString &seq, UndoKind undoKind)
 {
     SeqSearchResult result;
-    const int headerSlot = kindNumber == 4 ? project::SlotD1 : project::SlotC1;
     if (!Hiroi_Commit(doc, project, lists, 2)) {
         return result;
     }
@@ -41,8 +40,8 @@ SeqSearchResult SEQ_Search(SheetDocument &doc, project::ProjectDb &project, cons
     if (s.isEmpty()) {
         return result;
     }
-    const QString detail = db::quoteIdentifier(project::slotTable(headerSlot + 1));
-    const QString header = db::quoteIdentifier(project::slotTable(headerSlot));
+    const QString detail = db::quoteIdentifier(project::slotTable(project::detailSlot(kind)));
+    const QString header = db::quoteIdentifier(project::slotTable(project::headerSlot(kind)));
     int linkKey = -1;
     {
         db::Statement st = project.cn.prepare(QStringLiteral("SELECT \"リンクキー\" FROM ") + detail +

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QString>
+#include "project/SheetKind.h"
+#include "sheets/UndoKind.h"
 
-namespace qmz3::project {
-class ProjectDb;
-}
+#include <QString>
 
 namespace qmz3::sheets {
 
@@ -19,15 +18,15 @@ bool seqEntryAccepts(const QString &current, int keyCode);
 int SEQ_GoToRow(const SheetDocument &doc, const QString &seq);
 
 // The F7 search after the entry: commits the shown sheet (leave mode 2), then finds the detail
-// row, or else the sheet header, carrying the SEQ among the sheets of the kind (1 take-off
-// sheets, 4 reference lists) and shows that sheet with the undo kind.
+// row, or else the sheet header, carrying the SEQ among the sheets of the kind and shows that
+// sheet with the undo kind.
 struct SeqSearchResult
 {
     bool committed = false; // false: the user kept the sheet, nothing else happened
     int row = 0;            // the row to make active (column 2); 0 leaves the cell alone
     bool sheetChanged = false;
 };
-SeqSearchResult SEQ_Search(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int kindNumber,
-                           const QString &seq, int undoKind);
+SeqSearchResult SEQ_Search(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists,
+                           project::SheetKind kind, const QString &seq, UndoKind undoKind);
 
 } // namespace qmz3::sheets

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "project/SheetKind.h"
+#include "sheets/SheetColumns.h"
+#include "sheets/UndoKind.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -7,12 +11,6 @@
 #include <functional>
 
 namespace qmz3::sheets {
-
-// Grid columns of a sheet row, 1-based as the grid numbers them.
-constexpr int GridColumns = 42;
-constexpr int FirstStoredColumn = 1;
-constexpr int LastStoredColumn = 35;
-constexpr int SeqColumn = 42;
 
 // One combo box of a sheet header: the selected list position (-1 none, 0 the blank first item),
 // the edit text of a combo that accepts typing, and the code the header held when it was shown,
@@ -44,11 +42,12 @@ struct SheetHeader
 class SheetDocument
 {
 public:
-    explicit SheetDocument(int headerSlot = 1) : m_headerSlot(headerSlot) {}
+    explicit SheetDocument(project::SheetKind kind = project::SheetKind::TakeOff) : m_kind(kind) {}
 
-    int headerSlot() const { return m_headerSlot; }
-    int detailSlot() const { return m_headerSlot + 1; }
-    bool isTakeOff() const { return m_headerSlot == 1; }
+    project::SheetKind kind() const { return m_kind; }
+    int headerSlot() const { return project::headerSlot(m_kind); }
+    int detailSlot() const { return project::detailSlot(m_kind); }
+    bool isTakeOff() const { return m_kind == project::SheetKind::TakeOff; }
 
     SheetHeader header;
 
@@ -68,14 +67,14 @@ public:
     // the texts as they are.
     bool blockMode = false;
 
-    // Called by the navigation after a sheet has been shown, with the undo kind it was given
-    // (0 none): the window starts the undo history there.
-    std::function<void(int undoKind)> onShown;
+    // Called by the navigation after a sheet has been shown with an undo kind: the window
+    // starts the undo history there.
+    std::function<void(UndoKind undoKind)> onShown;
     // Called before the commit decides: the window ends an edit in progress.
     std::function<void()> onEndEdit;
 
 private:
-    int m_headerSlot;
+    project::SheetKind m_kind;
     QVector<QStringList> m_rows;
 };
 

@@ -2,15 +2,15 @@
 
 namespace qmz3::sheets {
 
-int SheetEditState::activeUndoKind() const
+UndoKind SheetEditState::activeUndoKind() const
 {
     if (gActiveSheet == QStringLiteral("C1")) {
-        return 1;
+        return UndoKind::TakeOff;
     }
     if (gActiveSheet == QStringLiteral("D1")) {
-        return 2;
+        return UndoKind::ReferenceList;
     }
-    return 0;
+    return UndoKind::None;
 }
 
 SheetEditState &sheetEditState()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sheets/UndoKind.h"
+
 #include <QString>
 
 namespace qmz3::sheets {
@@ -15,8 +17,8 @@ struct SheetEditState
     int gInputModeD1 = 0;
     bool gSSBusy = false;
 
-    // The undo kind of the grid that has the focus (1 "C1", 2 "D1", 0 otherwise).
-    int activeUndoKind() const;
+    // The undo kind of the grid that has the focus ("C1", "D1"; none for the others).
+    UndoKind activeUndoKind() const;
 };
 
 SheetEditState &sheetEditState();

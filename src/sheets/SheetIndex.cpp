@@ -14,13 +14,17 @@
 
 namespace qmz3::sheets {
 
+using project::detailSlot;
+using project::headerSlot;
+using project::SheetKind;
+
 namespace {
 
 constexpr int MaxNumber = 9999;
 
-QString detailTable(int kind)
+QString detailTable(SheetKind kind)
 {
-    return project::slotTable(kind + 1);
+    return project::slotTable(detailSlot(kind));
 }
 
 QString joinedColumns(const QStringList &columns)
@@ -53,11 +57,12 @@ QString buiName(const SheetLists &lists, const QString &code)
 }
 
 // A list row as the list shows a sheet, from the header fields by name.
-QStringList indexRow(int kind, const SheetLists &lists, const std::function<QString(const char16_t *)> &field,
-                     const QString &key, const QString &dspNo)
+QStringList indexRow(SheetKind kind, const SheetLists &lists,
+                     const std::function<QString(const char16_t *)> &field, const QString &key,
+                     const QString &dspNo)
 {
     QStringList row(IndexColumns);
-    if (kind == project::SlotC1) {
+    if (kind == SheetKind::TakeOff) {
         row[0] = buiName(lists, field(u"部位"));
         row[1] = field(u"節");
         row[2] = field(u"階（１）");
@@ -136,7 +141,7 @@ int SheetIndexList::lastDataRow() const
 
 bool SheetIndexList::rowHoldsSheet(int row) const
 {
-    const int lastVisible = m_kind == project::SlotC1 ? 9 : 8;
+    const int lastVisible = m_kind == SheetKind::TakeOff ? 9 : 8;
     for (int c = 1; c <= lastVisible; ++c) {
         if (!cell(row, c).trimmed().isEmpty()) {
             return true;
@@ -161,12 +166,12 @@ SheetClip &sheetClip()
     return clip;
 }
 
-QString sheetClipKind(int kind)
+QString sheetClipKind(SheetKind kind)
 {
-    return kind == project::SlotC1 ? QStringLiteral("H2_SubTC9") : QStringLiteral("H2_SubTD9");
+    return kind == SheetKind::TakeOff ? QStringLiteral("H2_SubTC9") : QStringLiteral("H2_SubTD9");
 }
 
-const QStringList &sheetClipHeaderColumns(int kind)
+const QStringList &sheetClipHeaderColumns(SheetKind kind)
 {
     static const QStringList takeOff{
         QStringLiteral("部位"),     QStringLiteral("節"),       QStringLiteral("階（１）"),
@@ -175,7 +180,7 @@ const QStringList &sheetClipHeaderColumns(int kind)
         QStringLiteral("塗装指示"), QStringLiteral("ＳＲＣ階"), QStringLiteral("加工指示"),
     };
     static const QStringList list{QStringLiteral("登録リスト記号"), QStringLiteral("塗装指示")};
-    return kind == project::SlotC1 ? takeOff : list;
+    return kind == SheetKind::TakeOff ? takeOff : list;
 }
 
 const QStringList &sheetClipRowColumns()
@@ -192,10 +197,11 @@ namespace {
 
 // Puts the shared header recordset back on its primary key after the index changed the sheets.
 // The change is committed by then; a failure here only leaves the cursor elsewhere, and is logged.
-void putBack(project::ProjectDb &project, int kind)
+void putBack(project::ProjectDb &project, SheetKind kind)
 {
-    if (!project.reopenHeader(kind) || !project.rs(kind).setIndex(QStringLiteral("PrimaryKey"))) {
-        qCWarning(lcDb) << "cannot put the sheet headers back:" << project.rs(kind).lastError();
+    const int slot = headerSlot(kind);
+    if (!project.reopenHeader(slot) || !project.rs(slot).setIndex(QStringLiteral("PrimaryKey"))) {
+        qCWarning(lcDb) << "cannot put the sheet headers back:" << project.rs(slot).lastError();
     }
 }
 
@@ -203,8 +209,8 @@ void putBack(project::ProjectDb &project, int kind)
 
 void Index_Load(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists)
 {
-    const int kind = list.kind();
-    db::Recordset &rs = project.rs(kind);
+    const SheetKind kind = list.kind();
+    db::Recordset &rs = project.rs(headerSlot(kind));
     QVector<QStringList> rows;
     if (db::rewind(rs, QStringLiteral("出力順キー"))) {
         for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
@@ -241,7 +247,7 @@ bool ChkTSS_Data(const SheetIndexList &list, int firstRow, int lastRow)
 void Index_Copy(SheetIndexList &list, project::ProjectDb &project, int firstRow, int lastRow, SheetClip &clip,
                 ClipState &state)
 {
-    const int kind = list.kind();
+    const SheetKind kind = list.kind();
     state.gClipRows = true;
     state.gClipKind = sheetClipKind(kind);
     state.gClipRowCount = qMax(0, lastRow - firstRow + 1);
@@ -249,9 +255,9 @@ void Index_Copy(SheetIndexList &list, project::ProjectDb &project, int firstRow,
 
     const QStringList &headerColumns = sheetClipHeaderColumns(kind);
     const QStringList &rowColumns = sheetClipRowColumns();
-    db::Statement head = project.cn.prepare(QStringLiteral("SELECT ") + joinedColumns(headerColumns) +
-                                            QStringLiteral(" FROM ") + db::quoteIdentifier(project::slotTable(kind)) +
-                                            QStringLiteral(" WHERE \"キー\" = ?1"));
+    db::Statement head = project.cn.prepare(
+        QStringLiteral("SELECT ") + joinedColumns(headerColumns) + QStringLiteral(" FROM ") +
+        db::quoteIdentifier(project::slotTable(headerSlot(kind))) + QStringLiteral(" WHERE \"キー\" = ?1"));
     db::Statement detail =
         project.cn.prepare(QStringLiteral("SELECT ") + joinedColumns(rowColumns) + QStringLiteral(" FROM ") +
                            db::quoteIdentifier(detailTable(kind)) +
@@ -281,18 +287,19 @@ void Index_Copy(SheetIndexList &list, project::ProjectDb &project, int firstRow,
         while (detail.next()) {
             QStringList row;
             for (int i = 0; i < rowColumns.size(); ++i) {
-                row << (kind == project::SlotD1 && notInLists.contains(rowColumns[i]) ? QString()
-                                                                             : detail.value(i).toString());
+                row << (kind == SheetKind::ReferenceList && notInLists.contains(rowColumns[i])
+                            ? QString()
+                            : detail.value(i).toString());
             }
             entry.rows << row;
         }
     }
 }
 
-bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists, int beforeRow,
-                      const SheetClip &clip, const ClipState &state, QString *error)
+bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists,
+                      int beforeRow, const SheetClip &clip, const ClipState &state, QString *error)
 {
-    const int kind = list.kind();
+    const SheetKind kind = list.kind();
     auto fail = [&](const QString &why) {
         if (error) {
             *error = why;
@@ -321,10 +328,10 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
     };
 
     db::Transaction tx(project.cn);
-    db::Statement head =
-        project.cn.prepare(QStringLiteral("INSERT INTO ") + db::quoteIdentifier(project::slotTable(kind)) + u'(' +
-                           joinedColumns(headInsertColumns) + QStringLiteral(") VALUES (") +
-                           placeholders(int(headInsertColumns.size())) + u')');
+    db::Statement head = project.cn.prepare(QStringLiteral("INSERT INTO ") +
+                                            db::quoteIdentifier(project::slotTable(headerSlot(kind))) + u'(' +
+                                            joinedColumns(headInsertColumns) + QStringLiteral(") VALUES (") +
+                                            placeholders(int(headInsertColumns.size())) + u')');
     db::Statement detail =
         project.cn.prepare(QStringLiteral("INSERT INTO ") + db::quoteIdentifier(detailTable(kind)) + u'(' +
                            joinedColumns(rowInsertColumns) + QStringLiteral(") VALUES (") +
@@ -342,8 +349,9 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
             return fail(db::failureText(QStringLiteral("拾いデータを読み込めませんでした。"), project.cn));
         }
         if (key == 0) {
-            return fail(kind == project::SlotC1 ? QStringLiteral("拾いデータは9999件を超えて作成できません。")
-                                       : QStringLiteral("リストデータは9999件を超えて作成できません。"));
+            return fail(kind == SheetKind::TakeOff
+                            ? QStringLiteral("拾いデータは9999件を超えて作成できません。")
+                            : QStringLiteral("リストデータは9999件を超えて作成できません。"));
         }
         const int r = beforeRow + b;
         QVariantList values{key, r};
@@ -358,7 +366,7 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
         for (int j = 0; j < entry.rows.size(); ++j) {
             QVariantList rowValues{key, j + 1};
             for (int i = 0; i < rowColumns.size(); ++i) {
-                if (kind == project::SlotD1 && listBlanks.contains(rowColumns[i])) {
+                if (kind == SheetKind::ReferenceList && listBlanks.contains(rowColumns[i])) {
                     rowValues << listBlanks.value(rowColumns[i]);
                 } else {
                     rowValues << nullIfEmpty(entry.rows[j].value(i));
@@ -392,9 +400,10 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
     return true;
 }
 
-bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRow, int lastRow, QString *error)
+bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRow, int lastRow,
+                  QString *error)
 {
-    const int kind = list.kind();
+    const SheetKind kind = list.kind();
     if (firstRow < 1 || lastRow < firstRow) {
         return false;
     }
@@ -407,7 +416,7 @@ bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRo
         return false;
     }
     db::Statement head =
-        project.cn.prepare(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(project::slotTable(kind)) +
+        project.cn.prepare(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(project::slotTable(headerSlot(kind))) +
                            QStringLiteral(" WHERE \"キー\" = ?1"));
     db::Statement detail =
         project.cn.prepare(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(detailTable(kind)) +
@@ -449,7 +458,7 @@ bool Index_Renumber(SheetIndexList &list, project::ProjectDb &project)
         return false;
     }
     db::Statement update =
-        project.cn.prepare(QStringLiteral("UPDATE ") + db::quoteIdentifier(project::slotTable(list.kind())) +
+        project.cn.prepare(QStringLiteral("UPDATE ") + db::quoteIdentifier(project::slotTable(headerSlot(list.kind()))) +
                            QStringLiteral(" SET \"出力順キー\" = ?1 WHERE \"キー\" = ?2"));
     const int last = list.lastDataRow();
     for (int i = 1; i <= last; ++i) {
@@ -470,11 +479,11 @@ bool Index_Renumber(SheetIndexList &list, project::ProjectDb &project)
     return true;
 }
 
-int Index_FreeDspNo(project::ProjectDb &project, int kind)
+int Index_FreeDspNo(project::ProjectDb &project, SheetKind kind)
 {
     QSet<int> used;
     db::Statement st = project.cn.prepare(QStringLiteral("SELECT DISTINCT \"出力順キー\" FROM ") +
-                                          db::quoteIdentifier(project::slotTable(kind)));
+                                          db::quoteIdentifier(project::slotTable(headerSlot(kind))));
     while (st.next()) {
         used.insert(st.value(0).toInt());
     }
@@ -499,9 +508,9 @@ void Index_ClipClear(SheetClip &clip, ClipState &state)
     state.gClipRowCount = 0;
 }
 
-int Index_CancelKey(project::ProjectDb &project, int kind, int shownKey)
+int Index_CancelKey(project::ProjectDb &project, SheetKind kind, int shownKey)
 {
-    db::Recordset &rs = project.rs(kind);
+    db::Recordset &rs = project.rs(headerSlot(kind));
     if (!db::rewind(rs, QStringLiteral("PrimaryKey")) || rs.seek({shownKey}) || rs.failed()) {
         return 0; // shown, or not readable: nothing to make up for
     }
@@ -513,7 +522,7 @@ int Index_CancelKey(project::ProjectDb &project, int kind, int shownKey)
         return 0;
     }
     // Hiroi_NewRecord leaves the header recordset on the new sheet.
-    return project.rs(kind).value(QStringLiteral("キー")).toInt();
+    return project.rs(headerSlot(kind)).value(QStringLiteral("キー")).toInt();
 }
 
 } // namespace qmz3::sheets

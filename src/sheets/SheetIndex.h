@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include "project/SheetKind.h"
 #include "sheets/SheetClipboard.h"
 
 namespace qmz3::project {
@@ -23,15 +24,15 @@ constexpr int IndexSpareRows = 25;
 // The list never shrinks below this many rows when rows are removed.
 constexpr int IndexMinimumRows = 20;
 
-// The grid of an index list (kind 1 take-off sheets, 4 reference lists): one row per sheet, in
+// The grid of an index list (of take-off sheets or of reference lists): one row per sheet, in
 // display order, 11 cell texts each. The list windows show this model; the operations below keep it
 // in step with the tables.
 class SheetIndexList
 {
 public:
-    explicit SheetIndexList(int kind = 1) : m_kind(kind) {}
+    explicit SheetIndexList(project::SheetKind kind = project::SheetKind::TakeOff) : m_kind(kind) {}
 
-    int kind() const { return m_kind; }
+    project::SheetKind kind() const { return m_kind; }
     int rowCount() const { return int(m_rows.size()); }
     // Row and column are 1-based, as the grid numbers them.
     QString cell(int row, int column) const;
@@ -51,7 +52,7 @@ public:
     int rowOfDspNo(const QString &dspNo) const;
 
 private:
-    int m_kind;
+    project::SheetKind m_kind;
     QVector<QStringList> m_rows;
 };
 
@@ -73,8 +74,8 @@ struct SheetClip
 };
 SheetClip &sheetClip();
 
-QString sheetClipKind(int kind);
-const QStringList &sheetClipHeaderColumns(int kind);
+QString sheetClipKind(project::SheetKind kind);
+const QStringList &sheetClipHeaderColumns(project::SheetKind kind);
 const QStringList &sheetClipRowColumns();
 
 // Fills the list from the header table in display order: the sheets, then IndexSpareRows empty rows.
@@ -88,8 +89,8 @@ void Index_Copy(SheetIndexList &list, project::ProjectDb &project, int firstRow,
 // Inserts the buffered sheets (when the state names the list's kind) as new sheets before the row (new keys,
 // details numbered 1..n, SEQ blank) and renumbers the list. One transaction: on failure nothing is written,
 // the list is unchanged and *error says why.
-bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists, int beforeRow,
-                      const SheetClip &clip, const ClipState &state, QString *error = nullptr);
+bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists,
+                      int beforeRow, const SheetClip &clip, const ClipState &state, QString *error = nullptr);
 // Deletes the sheets of the block with their rows, removes the block's rows and renumbers. One
 // transaction, as the insert.
 bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRow, int lastRow,
@@ -97,12 +98,12 @@ bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRo
 // 出力順キー = list row for every listed sheet, and the row number into the display-number column.
 bool Index_Renumber(SheetIndexList &list, project::ProjectDb &project);
 // The lowest display number in 1..9999 that no header uses; 0 when all are used.
-int Index_FreeDspNo(project::ProjectDb &project, int kind);
+int Index_FreeDspNo(project::ProjectDb &project, project::SheetKind kind);
 void Index_ClipClear(SheetClip &clip, ClipState &state);
 
 // ｷｬﾝｾﾙ of a list: when the sheet the sheet window shows no longer exists, a blank sheet is added
 // after the highest display number in use before the first free one, and its key is returned for
 // the window to show. 0 when the shown sheet still exists (or no sheet could be added).
-int Index_CancelKey(project::ProjectDb &project, int kind, int shownKey);
+int Index_CancelKey(project::ProjectDb &project, project::SheetKind kind, int shownKey);
 
 } // namespace qmz3::sheets

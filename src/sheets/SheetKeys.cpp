@@ -65,19 +65,6 @@ int letterRange(int k, char16_t last)
 
 } // namespace
 
-int gridKindNumber(GridKind kind)
-{
-    switch (kind) {
-    case GridKind::TakeOff:
-        return 1;
-    case GridKind::RefList:
-        return 4;
-    case GridKind::Master:
-        return 20;
-    }
-    return 0;
-}
-
 int firstColumn(GridKind kind)
 {
     return kind == GridKind::Master ? 1 : 2;

@@ -9,8 +9,6 @@ namespace qmz3::sheets {
 // reference-list master grid. They differ in their first column and in the Enter walk.
 enum class GridKind { TakeOff, RefList, Master };
 
-// The kind number a grid hands to the SEQ search (1 take-off, 4 reference list, 20 master).
-int gridKindNumber(GridKind kind);
 // The first column of a row: 2 in the sheet grids, 1 in the master grid.
 int firstColumn(GridKind kind);
 

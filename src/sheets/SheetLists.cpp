@@ -45,9 +45,9 @@ QStringList LoadJointNames(project::ProjectDb &project)
     return names;
 }
 
-void Hiroi_ListSet(project::ProjectDb &project, int kind, SheetLists &l)
+void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLists &l)
 {
-    const bool takeOff = kind == 1;
+    const bool takeOff = kind == project::SheetKind::TakeOff;
     auto &items = l.columnItems;
 
     // 1. Parts.
@@ -241,8 +241,10 @@ void Hiroi_ListSet(project::ProjectDb &project, int kind, SheetLists &l)
         });
         return list;
     };
-    items[25] = codeList(project::SlotTaika, QStringLiteral("耐火コード"), QStringLiteral("耐火名称"), l.gTaikaCode);
-    items[32] = codeList(project::SlotTosou, QStringLiteral("塗装コード"), QStringLiteral("塗装名称"), l.gTosouCode);
+    items[25] =
+        codeList(project::SlotTaika, QStringLiteral("耐火コード"), QStringLiteral("耐火名称"), l.gTaikaCode);
+    items[32] =
+        codeList(project::SlotTosou, QStringLiteral("塗装コード"), QStringLiteral("塗装名称"), l.gTosouCode);
 }
 
 SheetLists &sheetLists()

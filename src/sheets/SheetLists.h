@@ -1,15 +1,13 @@
 #pragma once
 
+#include "project/SheetKind.h"
+#include "sheets/SheetColumns.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
-namespace qmz3::project {
-class ProjectDb;
-}
-
 namespace qmz3::sheets {
-
 
 // The project's code lists that the sheet headers and the coded grid columns offer, with the code
 // kept at each list position (entry 0 belongs to the blank first item where a list has one).
@@ -24,12 +22,12 @@ struct SheetLists
     QStringList gKougenCode, gAriNasiCode, gTaikaCode, gTosouCode;
     QStringList gTsugiteName; // joints 1..3 at entries 1..3
     // Items of the coded grid columns, by grid column (1-based; empty for plain columns).
-    QVector<QStringList> columnItems = QVector<QStringList>(43);
+    QVector<QStringList> columnItems = QVector<QStringList>(GridColumns + 1);
 };
 
-// Builds the lists from the project tables: kind 1 every list (take-off window), kind 4 only the
-// lists both windows share (reference-list window), leaving the take-off-only lists as they were.
-void Hiroi_ListSet(project::ProjectDb &project, int kind, SheetLists &lists);
+// Builds the lists from the project tables: for take-off sheets every list, for reference lists
+// only the lists both windows share, leaving the take-off-only lists as they were.
+void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLists &lists);
 
 // The joint names 1..3 of the project (8 blanks for a missing row).
 QStringList LoadJointNames(project::ProjectDb &project);

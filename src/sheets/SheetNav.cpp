@@ -12,6 +12,8 @@
 
 namespace qmz3::sheets {
 
+using project::SheetKind;
+
 namespace {
 
 constexpr int MaxKey = 9999;
@@ -22,17 +24,17 @@ void exclaim(const QString &text)
                               common::Dialogs::Answer::Ok);
 }
 
-QString byKind(int headerSlot, const char16_t *takeOff, const char16_t *list)
+QString byKind(SheetKind kind, const char16_t *takeOff, const char16_t *list)
 {
-    return QString::fromUtf16(headerSlot == project::SlotC1 ? takeOff : list);
+    return QString::fromUtf16(kind == SheetKind::TakeOff ? takeOff : list);
 }
 
-void show(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int undoKind)
+void show(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, UndoKind undoKind)
 {
     Hiroi_HeadDsp(doc, project, lists);
     const int key = project.rs(doc.headerSlot()).value(QStringLiteral("キー")).toInt();
     Hiroi_MeisaiDsp(doc, project, lists, key);
-    if (undoKind != 0 && doc.onShown) {
+    if (undoKind != UndoKind::None && doc.onShown) {
         doc.onShown(undoKind);
     }
 }
@@ -53,14 +55,14 @@ void seekShown(SheetDocument &doc, project::ProjectDb &project)
     }
 }
 
-QStringList blankHeaderColumns(int headerSlot, QVariantList &values)
+QStringList blankHeaderColumns(SheetKind kind, QVariantList &values)
 {
     QStringList cols;
     auto add = [&](const char16_t *c, int width) {
         cols << QString::fromUtf16(c);
         values << QString(width, u' ');
     };
-    if (headerSlot == project::SlotC1) {
+    if (kind == SheetKind::TakeOff) {
         add(u"部位", 2);
         add(u"節", 2);
         add(u"階（１）", 2);
@@ -83,12 +85,12 @@ QStringList blankHeaderColumns(int headerSlot, QVariantList &values)
 
 } // namespace
 
-int Hiroi_NewKey(project::ProjectDb &project, int headerSlot)
+int Hiroi_NewKey(project::ProjectDb &project, SheetKind kind)
 {
     // One read of the used keys instead of up to 9999 seeks; the result is the same.
     QSet<int> used;
     db::Statement st = project.cn.prepare(QStringLiteral("SELECT \"キー\" FROM ") +
-                                          db::quoteIdentifier(project::slotTable(headerSlot)));
+                                          db::quoteIdentifier(project::slotTable(project::headerSlot(kind))));
     while (st.next()) {
         used.insert(st.value(0).toInt());
     }
@@ -103,15 +105,16 @@ int Hiroi_NewKey(project::ProjectDb &project, int headerSlot)
     return 0;
 }
 
-bool Hiroi_NewRecord(project::ProjectDb &project, int headerSlot, int displayNumber)
+bool Hiroi_NewRecord(project::ProjectDb &project, SheetKind kind, int displayNumber)
 {
-    const int key = Hiroi_NewKey(project, headerSlot);
+    const int headerSlot = project::headerSlot(kind);
+    const int key = Hiroi_NewKey(project, kind);
     if (key < 0) {
         readError(project);
         return false;
     }
     if (key == 0) {
-        exclaim(byKind(headerSlot, u"拾いデータは9999件を超えて作成できません。",
+        exclaim(byKind(kind, u"拾いデータは9999件を超えて作成できません。",
                        u"リストデータは9999件を超えて作成できません。"));
         return false;
     }
@@ -138,7 +141,7 @@ bool Hiroi_NewRecord(project::ProjectDb &project, int headerSlot, int displayNum
     db::Transaction tx(project.cn);
     QVariantList values{key, 0};
     QStringList cols{QStringLiteral("キー"), QStringLiteral("出力順キー")};
-    cols += blankHeaderColumns(headerSlot, values);
+    cols += blankHeaderColumns(kind, values);
     QStringList quoted, marks;
     for (const QString &c : cols) {
         quoted << db::quoteIdentifier(c);
@@ -160,7 +163,7 @@ bool Hiroi_NewRecord(project::ProjectDb &project, int headerSlot, int displayNum
     }
     if (!ok || !tx.commit()) {
         common::dialogs().error(db::failureText(
-            byKind(headerSlot, u"拾いデータを作成できませんでした。", u"リストデータを作成できませんでした。"),
+            byKind(kind, u"拾いデータを作成できませんでした。", u"リストデータを作成できませんでした。"),
             project.cn));
         return false;
     }
@@ -180,17 +183,17 @@ void Hiroi_First(SheetDocument &doc, project::ProjectDb &project, const SheetLis
         return;
     }
     if (rs.isEOF() && rs.isBOF()) {
-        if (!Hiroi_NewRecord(project, slot, 0)) {
+        if (!Hiroi_NewRecord(project, doc.kind(), 0)) {
             return;
         }
     } else {
         rs.moveFirst();
     }
-    show(doc, project, lists, 0);
+    show(doc, project, lists, UndoKind::None);
 }
 
 void Hiroi_Next(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int displayNumber,
-                int undoKind)
+                UndoKind undoKind)
 {
     const int slot = doc.headerSlot();
     db::Recordset &rs = project.rs(slot);
@@ -203,7 +206,7 @@ void Hiroi_Next(SheetDocument &doc, project::ProjectDb &project, const SheetList
             readError(project);
             return;
         }
-        exclaim(byKind(slot, u"次の拾いﾃﾞｰﾀはありません。", u"次のﾘｽﾄﾃﾞｰﾀはありません。"));
+        exclaim(byKind(doc.kind(), u"次の拾いﾃﾞｰﾀはありません。", u"次のﾘｽﾄﾃﾞｰﾀはありません。"));
         seekShown(doc, project);
         return;
     }
@@ -211,7 +214,7 @@ void Hiroi_Next(SheetDocument &doc, project::ProjectDb &project, const SheetList
 }
 
 void Hiroi_Prev(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int displayNumber,
-                int undoKind)
+                UndoKind undoKind)
 {
     const int slot = doc.headerSlot();
     db::Recordset &rs = project.rs(slot);
@@ -224,14 +227,15 @@ void Hiroi_Prev(SheetDocument &doc, project::ProjectDb &project, const SheetList
             readError(project);
             return;
         }
-        exclaim(byKind(slot, u"前の拾いﾃﾞｰﾀはありません。", u"前のﾘｽﾄﾃﾞｰﾀはありません。"));
+        exclaim(byKind(doc.kind(), u"前の拾いﾃﾞｰﾀはありません。", u"前のﾘｽﾄﾃﾞｰﾀはありません。"));
         seekShown(doc, project);
         return;
     }
     show(doc, project, lists, undoKind);
 }
 
-void Hiroi_Select(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int key, int undoKind)
+void Hiroi_Select(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int key,
+                  UndoKind undoKind)
 {
     const int slot = doc.headerSlot();
     db::Recordset &rs = project.rs(slot);
@@ -244,7 +248,7 @@ void Hiroi_Select(SheetDocument &doc, project::ProjectDb &project, const SheetLi
             readError(project);
             return;
         }
-        exclaim(byKind(slot, u"選択した拾いﾃﾞｰﾀがありません。", u"選択したﾘｽﾄﾃﾞｰﾀがありません。"));
+        exclaim(byKind(doc.kind(), u"選択した拾いﾃﾞｰﾀがありません。", u"選択したﾘｽﾄﾃﾞｰﾀがありません。"));
         seekShown(doc, project);
         return;
     }
@@ -252,16 +256,16 @@ void Hiroi_Select(SheetDocument &doc, project::ProjectDb &project, const SheetLi
 }
 
 void Hiroi_Add(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int displayNumber,
-               int undoKind)
+               UndoKind undoKind)
 {
-    if (!Hiroi_NewRecord(project, doc.headerSlot(), displayNumber)) {
+    if (!Hiroi_NewRecord(project, doc.kind(), displayNumber)) {
         return;
     }
     show(doc, project, lists, undoKind);
 }
 
 void Hiroi_Delete(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int displayNumber,
-                  int undoKind)
+                  UndoKind undoKind)
 {
     if (!common::dialogs().yesNo(QStringLiteral("この拾いデータを削除してもいいですか"), QString(),
                                  common::Dialogs::Icon::Information, common::Dialogs::Answer::No)) {
@@ -270,7 +274,7 @@ void Hiroi_Delete(SheetDocument &doc, project::ProjectDb &project, const SheetLi
     const int slot = doc.headerSlot();
     const int key = doc.header.lblKey.toInt();
     QString error;
-    if (!deleteSheet(project, slot, key, &error)) {
+    if (!deleteSheet(project, doc.kind(), key, &error)) {
         common::dialogs().error(error);
         seekShown(doc, project);
         return;
@@ -289,7 +293,7 @@ void Hiroi_Delete(SheetDocument &doc, project::ProjectDb &project, const SheetLi
         return;
     }
     if (!found) {
-        if (!Hiroi_NewRecord(project, slot, 0)) {
+        if (!Hiroi_NewRecord(project, doc.kind(), 0)) {
             return;
         }
     }

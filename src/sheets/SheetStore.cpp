@@ -125,9 +125,9 @@ QString srcFloorText(const HeaderCombo &combo, const SheetLists &lists)
     return combo.text;
 }
 
-QString tableOf(int headerSlot, bool detail)
+QString tableOf(project::SheetKind kind, bool detail)
 {
-    return project::slotTable(detail ? headerSlot + 1 : headerSlot);
+    return project::slotTable(detail ? project::detailSlot(kind) : project::headerSlot(kind));
 }
 
 } // namespace
@@ -339,7 +339,7 @@ void Hiroi_MeisaiDsp(SheetDocument &doc, project::ProjectDb &project, const Shee
     const bool takeOff = doc.isTakeOff();
     db::Statement st =
         project.cn.prepare(QStringLiteral("SELECT ") + project::memberColumns() + QStringLiteral(" FROM ") +
-                           db::quoteIdentifier(tableOf(doc.headerSlot(), true)) +
+                           db::quoteIdentifier(tableOf(doc.kind(), true)) +
                            QStringLiteral(" WHERE \"リンクキー\" = ?1 ORDER BY \"明細キー\" ASC"));
     st.bind(1, key);
     QVector<QStringList> rows;
@@ -370,8 +370,8 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
                 QString *error)
 {
     const int slot = doc.headerSlot();
-    const QString headerTable = tableOf(slot, false);
-    const QString detailTable = tableOf(slot, true);
+    const QString headerTable = tableOf(doc.kind(), false);
+    const QString detailTable = tableOf(doc.kind(), true);
     auto fail = [&](const QString &why) {
         if (error) {
             *error = why;
@@ -467,8 +467,9 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
     return true;
 }
 
-bool Hiroi_HeadDel(project::ProjectDb &project, int headerSlot, int key)
+bool Hiroi_HeadDel(project::ProjectDb &project, project::SheetKind kind, int key)
 {
+    const int headerSlot = project::headerSlot(kind);
     if (!project.reopenHeader(headerSlot)) {
         return false;
     }
@@ -482,21 +483,20 @@ bool Hiroi_HeadDel(project::ProjectDb &project, int headerSlot, int key)
     return !rs.failed();
 }
 
-bool Hiroi_MeisaiDel(project::ProjectDb &project, int headerSlot, int key)
+bool Hiroi_MeisaiDel(project::ProjectDb &project, project::SheetKind kind, int key)
 {
-    return project.cn.exec(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(tableOf(headerSlot, true)) +
+    return project.cn.exec(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(tableOf(kind, true)) +
                                QStringLiteral(" WHERE \"リンクキー\" = ?1"),
                            {key});
 }
 
-bool deleteSheet(project::ProjectDb &project, int headerSlot, int key, QString *error)
+bool deleteSheet(project::ProjectDb &project, project::SheetKind kind, int key, QString *error)
 {
     db::Transaction tx(project.cn);
-    if (tx.isActive() && Hiroi_HeadDel(project, headerSlot, key) && Hiroi_MeisaiDel(project, headerSlot, key) &&
-        tx.commit()) {
+    if (tx.isActive() && Hiroi_HeadDel(project, kind, key) && Hiroi_MeisaiDel(project, kind, key) && tx.commit()) {
         return true;
     }
-    const QString text = db::failureText(headerSlot == project::SlotC1
+    const QString text = db::failureText(kind == project::SheetKind::TakeOff
                                              ? QStringLiteral("拾いデータを削除できませんでした。")
                                              : QStringLiteral("リストデータを削除できませんでした。"),
                                          project.cn);
@@ -509,10 +509,10 @@ bool deleteSheet(project::ProjectDb &project, int headerSlot, int key, QString *
 namespace {
 
 // A sheet left without content goes; when it cannot, the user is told and stays on it.
-bool deleteEmptySheet(project::ProjectDb &project, int slot, int key)
+bool deleteEmptySheet(project::ProjectDb &project, project::SheetKind kind, int key)
 {
     QString error;
-    if (!deleteSheet(project, slot, key, &error)) {
+    if (!deleteSheet(project, kind, key, &error)) {
         common::dialogs().error(error);
         return false;
     }
@@ -567,7 +567,7 @@ bool Hiroi_Commit(SheetDocument &doc, project::ProjectDb &project, const SheetLi
             }
             // The sheet vanished while it was shown: it is saved as a new sheet under the key
             // that the new header row gets, never as a header without key.
-            if (!Hiroi_NewRecord(project, slot, doc.header.lblDspNo.toInt())) {
+            if (!Hiroi_NewRecord(project, doc.kind(), doc.header.lblDspNo.toInt())) {
                 return false;
             }
             saveKey = project.rs(slot).value(QStringLiteral("キー")).toInt();
@@ -598,12 +598,12 @@ bool Hiroi_Commit(SheetDocument &doc, project::ProjectDb &project, const SheetLi
             doc.clearCells();
             return false;
         }
-        return deleteEmptySheet(project, slot, key);
+        return deleteEmptySheet(project, doc.kind(), key);
     }
     if (leaveMode == 0) {
         return false;
     }
-    return deleteEmptySheet(project, slot, key);
+    return deleteEmptySheet(project, doc.kind(), key);
 }
 
 } // namespace qmz3::sheets

@@ -54,10 +54,10 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
 bool Hiroi_Commit(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int leaveMode);
 // Delete the header row of the key (when it exists) and all detail rows of the key; false when
 // the table could not be read or written. Run together through deleteSheet().
-[[nodiscard]] bool Hiroi_HeadDel(project::ProjectDb &project, int headerSlot, int key);
-[[nodiscard]] bool Hiroi_MeisaiDel(project::ProjectDb &project, int headerSlot, int key);
+[[nodiscard]] bool Hiroi_HeadDel(project::ProjectDb &project, project::SheetKind kind, int key);
+[[nodiscard]] bool Hiroi_MeisaiDel(project::ProjectDb &project, project::SheetKind kind, int key);
 // Deletes a sheet, its header and its detail rows, in one transaction: both go or neither does.
 // On failure the message (what failed, in the user's words) is in *error.
-[[nodiscard]] bool deleteSheet(project::ProjectDb &project, int headerSlot, int key, QString *error = nullptr);
+[[nodiscard]] bool deleteSheet(project::ProjectDb &project, project::SheetKind kind, int key, QString *error = nullptr);
 
 } // namespace qmz3::sheets

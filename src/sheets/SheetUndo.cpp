@@ -13,11 +13,16 @@ namespace qmz3::sheets {
 
 namespace {
 
-int g_levels[3] = {0, 0, 0};
+int g_levels[3] = {0, 0, 0}; // by UndoKind
 
-bool validKind(int kind)
+bool validKind(UndoKind kind)
 {
-    return kind == 1 || kind == 2;
+    return kind == UndoKind::TakeOff || kind == UndoKind::ReferenceList;
+}
+
+int &levelOf(UndoKind kind)
+{
+    return g_levels[static_cast<int>(kind)];
 }
 
 constexpr quint32 GridDataMagic = 0x51475244; // "QGRD"
@@ -25,41 +30,42 @@ constexpr quint32 GridDataVersion = 1;
 
 } // namespace
 
-QString UndoKindName(int kind)
+QString UndoKindName(UndoKind kind)
 {
     switch (kind) {
-    case 1:
+    case UndoKind::TakeOff:
         return QStringLiteral("C9");
-    case 2:
+    case UndoKind::ReferenceList:
         return QStringLiteral("D9");
-    default:
-        return {};
+    case UndoKind::None:
+        break;
     }
+    return {};
 }
 
-QString UndoFilePath(int kind, int level)
+QString UndoFilePath(UndoKind kind, int level)
 {
     return common::tempDir() + u'/' + UndoKindName(kind) + u'_' +
            QString::number(level).rightJustified(2, u'0') + QStringLiteral(".Tmp");
 }
 
-int undoLevel(int kind)
+int undoLevel(UndoKind kind)
 {
-    return validKind(kind) ? g_levels[kind] : 0;
+    return validKind(kind) ? levelOf(kind) : 0;
 }
 
 void resetUndoLevels()
 {
-    g_levels[1] = g_levels[2] = 0;
+    levelOf(UndoKind::TakeOff) = levelOf(UndoKind::ReferenceList) = 0;
 }
 
-void UndoAdvance(int kind)
+void UndoAdvance(UndoKind kind)
 {
     if (!validKind(kind)) {
         return;
     }
-    if (g_levels[kind] < UndoMaxLevel) {
-        ++g_levels[kind];
+    if (levelOf(kind) < UndoMaxLevel) {
+        ++levelOf(kind);
         return;
     }
     QFile::remove(UndoFilePath(kind, 1));
@@ -70,20 +76,20 @@ void UndoAdvance(int kind)
     }
 }
 
-bool UndoSave(const SheetDocument &doc, int kind, bool truncate)
+bool UndoSave(const SheetDocument &doc, UndoKind kind, bool truncate)
 {
     if (!validKind(kind)) {
         return false;
     }
     UndoAdvance(kind);
-    const bool ok = saveGridData(doc, UndoFilePath(kind, g_levels[kind]));
+    const bool ok = saveGridData(doc, UndoFilePath(kind, levelOf(kind)));
     if (truncate) {
-        UndoClear(g_levels[kind] + 1, kind);
+        UndoClear(levelOf(kind) + 1, kind);
     }
     return ok;
 }
 
-void UndoClear(int fromLevel, int kind)
+void UndoClear(int fromLevel, UndoKind kind)
 {
     if (!validKind(kind)) {
         return;
@@ -100,7 +106,7 @@ void UndoClear(int fromLevel, int kind)
                 QFile::remove(dir.filePath(name));
             }
         }
-        g_levels[kind] = 0;
+        levelOf(kind) = 0;
         return;
     }
     for (int level = fromLevel; level <= UndoMaxLevel; ++level) {
@@ -108,38 +114,38 @@ void UndoClear(int fromLevel, int kind)
     }
 }
 
-bool UndoLoad(SheetDocument &doc, int kind, int direction)
+bool UndoLoad(SheetDocument &doc, UndoKind kind, int direction)
 {
     if (!validKind(kind)) {
         return false;
     }
-    const int previous = g_levels[kind];
-    g_levels[kind] += direction == 0 ? -1 : 1;
-    const int level = g_levels[kind];
+    const int previous = levelOf(kind);
+    levelOf(kind) += direction == 0 ? -1 : 1;
+    const int level = levelOf(kind);
     if (level >= 1 && QFile::exists(UndoFilePath(kind, level))) {
         return loadGridData(doc, UndoFilePath(kind, level));
     }
     auto &d = common::dialogs();
     if (direction == 1) {
-        g_levels[kind] = previous;
+        levelOf(kind) = previous;
         d.message(QStringLiteral("やり直しできません。"), QString(), common::Dialogs::Icon::Information,
                   common::Dialogs::Buttons::Ok, common::Dialogs::Answer::Ok);
     } else {
-        g_levels[kind] = 1;
+        levelOf(kind) = 1;
         d.message(QStringLiteral("元に戻りません。"), QString(), common::Dialogs::Icon::Information,
                   common::Dialogs::Buttons::Ok, common::Dialogs::Answer::Ok);
     }
     return false;
 }
 
-bool undoEnabled(int kind)
+bool undoEnabled(UndoKind kind)
 {
     return undoLevel(kind) >= 2;
 }
 
-bool redoEnabled(int kind)
+bool redoEnabled(UndoKind kind)
 {
-    return validKind(kind) && QFile::exists(UndoFilePath(kind, g_levels[kind] + 1));
+    return validKind(kind) && QFile::exists(UndoFilePath(kind, levelOf(kind) + 1));
 }
 
 bool saveGridData(const SheetDocument &doc, const QString &path)

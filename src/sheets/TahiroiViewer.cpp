@@ -149,7 +149,7 @@ bool TahiroiViewer::Tahiroi_Select()
         warn(QStringLiteral("選択した参照拾いﾃﾞｰﾀがありません。"));
         return false;
     }
-    Hiroi_ListSet(p, 1, lists);
+    Hiroi_ListSet(p, project::SheetKind::TakeOff, lists);
     Hiroi_HeadDsp(doc, p, lists);
     Hiroi_MeisaiDsp(doc, p, lists, key);
     return true;

@@ -54,7 +54,7 @@ public:
     QString RefBukkenFile;
     QString gTahiroiKey;
     SheetLists lists; // the viewed project's code lists
-    SheetDocument doc{project::SlotC1};
+    SheetDocument doc{project::SheetKind::TakeOff};
 
 private:
     void dropOther();

@@ -1,5 +1,7 @@
 #include "shell/MenuRules.h"
 
+#include "common/MenuIds.h"
+
 namespace qmz3::shell {
 
 namespace {
@@ -13,31 +15,31 @@ struct Row
     char cells[ColumnCount + 1]; // one character per column
 };
 
-const QStringList groupA{QStringLiteral("Command1"), QStringLiteral("Command2"), QStringLiteral("Command3"),
-                         QStringLiteral("Command4"), QStringLiteral("Command5"), QStringLiteral("Command6"),
-                         QStringLiteral("Command12")};
-const QStringList groupD{QStringLiteral("Command9"), QStringLiteral("Command10"), QStringLiteral("Command11"),
-                         QStringLiteral("Command13")};
+const QStringList groupA{menu::Command1.name(), menu::Command2.name(), menu::Command3.name(),
+                         menu::Command4.name(), menu::Command5.name(), menu::Command6.name(),
+                         menu::Command12.name()};
+const QStringList groupD{menu::Command9.name(), menu::Command10.name(), menu::Command11.name(),
+                         menu::Command13.name()};
 
 // The state table; columns Idle, Overview, Node/floor, Sheet, Unit-weight errors, Error list.
 const Row rows[] = {
-    {{QStringLiteral("mnu_file")}, "10  00"},
-    {{QStringLiteral("mnu_HENSYUU")}, "01  01"},
-    {{QStringLiteral("mnu_GAIYOU")}, "11  01"},
-    {{QStringLiteral("mnu_HIROI")}, "11  01"},
-    {{QStringLiteral("mnu_MASTER")}, "10  01"},
-    {{QStringLiteral("mnu_KEISAN")}, "10  00"},
-    {{QStringLiteral("mnu_INSATU")}, "10  00"},
-    {{QStringLiteral("mnu_Option")}, "10  00"},
-    {{QStringLiteral("mnu_WINDOW")}, "11  01"},
-    {{QStringLiteral("mnu_G1")}, "1     "},
-    {{QStringLiteral("mnu_G2")}, "1     "},
-    {{QStringLiteral("mnu_G3")}, "1     "},
-    {{QStringLiteral("mnu_KKIJYUN")}, "1     "},
-    {{QStringLiteral("mnu_MST_SANSYOU")}, "0    0"},
+    {{menu::mnu_file.name()}, "10  00"},
+    {{menu::mnu_HENSYUU.name()}, "01  01"},
+    {{menu::mnu_GAIYOU.name()}, "11  01"},
+    {{menu::mnu_HIROI.name()}, "11  01"},
+    {{menu::mnu_MASTER.name()}, "10  01"},
+    {{menu::mnu_KEISAN.name()}, "10  00"},
+    {{menu::mnu_INSATU.name()}, "10  00"},
+    {{menu::mnu_Option.name()}, "10  00"},
+    {{menu::mnu_WINDOW.name()}, "11  01"},
+    {{menu::mnu_G1.name()}, "1     "},
+    {{menu::mnu_G2.name()}, "1     "},
+    {{menu::mnu_G3.name()}, "1     "},
+    {{menu::mnu_KKIJYUN.name()}, "1     "},
+    {{menu::mnu_MST_SANSYOU.name()}, "0    0"},
     {groupA, "111101"},
-    {{QStringLiteral("Command7")}, "000100"},
-    {{QStringLiteral("Command8")}, "100111"},
+    {{menu::Command7.name()}, "000100"},
+    {{menu::Command8.name()}, "100111"},
     {groupD, "100000"},
 };
 
@@ -58,24 +60,24 @@ void applyColumn(MdiMenuState &state, Column column)
 void applyGuided(MdiMenuState &state, const QString &screen)
 {
     SetAllMdiMenus(state, 0);
-    const QStringList items{QStringLiteral("mnu_G1"), QStringLiteral("mnu_G2"), QStringLiteral("mnu_G3")};
-    const QStringList buttons{QStringLiteral("Command1"), QStringLiteral("Command2"),
-                              QStringLiteral("Command3")};
+    const QStringList items{menu::mnu_G1.name(), menu::mnu_G2.name(), menu::mnu_G3.name()};
+    const QStringList buttons{menu::Command1.name(), menu::Command2.name(),
+                              menu::Command3.name()};
     const int own = screen == QStringLiteral("Frm_G1") ? 0 : screen == QStringLiteral("Frm_G2") ? 1 : 2;
     for (int i = 0; i < 3; ++i) {
         state.enabled[items[i]] = i == own;
         state.enabled[buttons[i]] = i == own;
     }
-    state.enabled[QStringLiteral("mnu_HENSYUU")] = true;
-    state.enabled[QStringLiteral("mnu_GAIYOU")] = true;
-    state.enabled[QStringLiteral("mnu_KKIJYUN")] = false;
+    state.enabled[menu::mnu_HENSYUU.name()] = true;
+    state.enabled[menu::mnu_GAIYOU.name()] = true;
+    state.enabled[menu::mnu_KKIJYUN.name()] = false;
     for (const QString &b : groupA) {
         if (!buttons.contains(b)) {
             state.enabled[b] = false;
         }
     }
-    state.enabled[QStringLiteral("Command7")] = false;
-    state.enabled[QStringLiteral("Command8")] = false;
+    state.enabled[menu::Command7.name()] = false;
+    state.enabled[menu::Command8.name()] = false;
 }
 
 bool isOneOf(const QString &name, std::initializer_list<const char16_t *> names)
@@ -93,9 +95,9 @@ bool isOneOf(const QString &name, std::initializer_list<const char16_t *> names)
 const QStringList &mdiTopMenus()
 {
     static const QStringList menus{
-        QStringLiteral("mnu_file"),   QStringLiteral("mnu_HENSYUU"), QStringLiteral("mnu_GAIYOU"),
-        QStringLiteral("mnu_HIROI"),  QStringLiteral("mnu_MASTER"),  QStringLiteral("mnu_KEISAN"),
-        QStringLiteral("mnu_INSATU"), QStringLiteral("mnu_Option"),  QStringLiteral("mnu_WINDOW")};
+        menu::mnu_file.name(),   menu::mnu_HENSYUU.name(), menu::mnu_GAIYOU.name(),
+        menu::mnu_HIROI.name(),  menu::mnu_MASTER.name(),  menu::mnu_KEISAN.name(),
+        menu::mnu_INSATU.name(), menu::mnu_Option.name(),  menu::mnu_WINDOW.name()};
     return menus;
 }
 

@@ -3,6 +3,7 @@
 #include "common/Progress.h"
 #include "db/Connection.h"
 #include "project/ProjectDb.h"
+#include "project/SheetKind.h"
 
 namespace qmz3::shell {
 
@@ -13,10 +14,10 @@ QString seqText(qint64 n)
     return QString::number(n).rightJustified(5, u' ');
 }
 
-bool renumberSeries(db::Connection &cn, int headerSlot, int mode, qint64 total, qint64 &done)
+bool renumberSeries(db::Connection &cn, project::SheetKind kind, int mode, qint64 total, qint64 &done)
 {
-    const QString header = db::quoteIdentifier(project::slotTable(headerSlot));
-    const QString detail = db::quoteIdentifier(project::slotTable(headerSlot + 1));
+    const QString header = db::quoteIdentifier(project::slotTable(project::headerSlot(kind)));
+    const QString detail = db::quoteIdentifier(project::slotTable(project::detailSlot(kind)));
     db::Statement headers = cn.prepare(QStringLiteral("SELECT rowid, \"キー\" FROM ") + header +
                                        QStringLiteral(" ORDER BY \"出力順キー\", rowid"));
     db::Statement details =
@@ -92,8 +93,8 @@ bool SeqRenumber(project::ProjectDb &project, int mode)
     }
     db::Transaction tx(cn);
     qint64 done = 0;
-    if (!tx.isActive() || !renumberSeries(cn, project::SlotC1, mode, total, done) ||
-        !renumberSeries(cn, project::SlotD1, mode, total, done)) {
+    if (!tx.isActive() || !renumberSeries(cn, project::SheetKind::TakeOff, mode, total, done) ||
+        !renumberSeries(cn, project::SheetKind::ReferenceList, mode, total, done)) {
         return false;
     }
     return tx.commit();

@@ -1,3 +1,4 @@
+#include "common/MenuIds.h"
 #include "common/Progress.h"
 #include "common/ui/FormRegistry.h"
 #include "db/Connection.h"
@@ -156,7 +157,7 @@ TEST_F(ProjectWindowWiringTest, CalculationShowsItsProgressAndTellsHowItEnded)
         shell::MDIFrm_STMENU *w = openWindow();
         ASSERT_NE(w, nullptr);
         test::ScriptedDialogs dialogs{Answer::Ok};
-        w->trigger(QStringLiteral("mnu_KKEISAN"));
+        w->trigger(menu::mnu_KKEISAN);
         ASSERT_EQ(dialogs.texts(), (QStringList{QStringLiteral("計算処理を開始しますか"), c.end}));
         EXPECT_EQ(dialogs.messages()[1].icon, Icon::Information);
         EXPECT_TRUE(dialogs.messages()[1].title.isEmpty()) << "the application's title";
@@ -175,7 +176,7 @@ TEST_F(ProjectWindowWiringTest, CommandsWithoutTheirWindowSaySo)
     const struct
     {
         const char *what;
-        const char *control; // a menu item or a button
+        const char *control; // a menu item or a button, by its object name
     } cases[] = {
         {"印刷(P)... and Ctrl+P", "mnu_IINSATU"}, {"the 印刷 button", "Command11"},
         {"部材ﾏｽﾀｰ編集", "mnu_MST_HENSYUU"},      {"the 部材編集 button", "Command8"},
@@ -207,7 +208,7 @@ TEST_F(ProjectWindowWiringTest, SaveAsAddsTheExtension)
     const QString typed = m_root.path(QStringLiteral("QMZ3/ST/DATA/テストビル"));
     test::ScriptedDialogs dialogs;
     dialogs.scriptFiles({typed, m_root.path(QStringLiteral("QMZ3/ST/DATA/別館"))});
-    w->trigger(QStringLiteral("mnu_SAVE"));
+    w->trigger(menu::mnu_SAVE);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("同じ名前は入力できません。")});
     EXPECT_EQ(dialogs.fileDialogs().size(), 2);
     EXPECT_FALSE(QFileInfo::exists(typed));

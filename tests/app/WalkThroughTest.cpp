@@ -1,3 +1,4 @@
+#include "common/MenuIds.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
@@ -73,7 +74,7 @@ TEST(WalkThrough, CreateSaveReopenCopyRenameRepairDelete)
 
     // New project: the project window takes over and saves it into the DATA folder.
     dialogs.scriptFiles({dataDir + QStringLiteral("/本社ビル")});
-    launcher()->trigger(QStringLiteral("mnu_NEW"));
+    launcher()->trigger(menu::mnu_NEW);
     ASSERT_NE(mdi(), nullptr);
     EXPECT_EQ(project::projectState().NewFileFlag, 1);
     // The guided entry opens 物件概要１; closing each overview leads on to the next until the
@@ -121,8 +122,8 @@ TEST(WalkThrough, CreateSaveReopenCopyRenameRepairDelete)
         QDir(tree.path(QStringLiteral("QMZ3/ST/TEMP"))).entryList({QStringLiteral("*.SD3")}).isEmpty());
 
     // Reopened from the recent list, closed without saving.
-    EXPECT_EQ(launcher()->entry(QStringLiteral("mnu_FileRecent1"))->text(), project);
-    launcher()->trigger(QStringLiteral("mnu_FileRecent1"));
+    EXPECT_EQ(launcher()->entry(menu::mnu_FileRecent1)->text(), project);
+    launcher()->trigger(menu::mnu_FileRecent1);
     ASSERT_NE(mdi(), nullptr);
     EXPECT_EQ(project::projectState().NewFileFlag, 0);
     dialogs.script({Answer::No, Answer::Yes});
@@ -136,7 +137,7 @@ TEST(WalkThrough, CreateSaveReopenCopyRenameRepairDelete)
         d->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("支社ビル"));
         d->findChild<QPushButton *>(QStringLiteral("Close"))->click();
     });
-    launcher()->trigger(QStringLiteral("mnu_COPY"));
+    launcher()->trigger(menu::mnu_COPY);
     const QString copy = dataDir + QStringLiteral("/支社ビル.SD3");
     EXPECT_TRUE(QFileInfo::exists(copy));
 
@@ -145,18 +146,18 @@ TEST(WalkThrough, CreateSaveReopenCopyRenameRepairDelete)
         d->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("倉庫"));
         d->findChild<QPushButton *>(QStringLiteral("Close"))->click();
     });
-    launcher()->trigger(QStringLiteral("mnu_REN"));
+    launcher()->trigger(menu::mnu_REN);
     const QString renamed = dataDir + QStringLiteral("/倉庫.SD3");
     EXPECT_FALSE(QFileInfo::exists(copy));
     EXPECT_TRUE(QFileInfo::exists(renamed));
 
     dialogs.scriptFiles({renamed});
     dialogs.script({Answer::Yes});
-    launcher()->trigger(QStringLiteral("mnu_REP"));
+    launcher()->trigger(menu::mnu_REP);
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("修復･最適化が終了しました"));
     // The repaired file still opens as a project.
     dialogs.scriptFiles({renamed});
-    launcher()->trigger(QStringLiteral("mnu_OPEN"));
+    launcher()->trigger(menu::mnu_OPEN);
     ASSERT_NE(mdi(), nullptr);
     dialogs.script({Answer::No, Answer::Yes});
     mdi()->mnu_Close_Click();
@@ -168,7 +169,7 @@ TEST(WalkThrough, CreateSaveReopenCopyRenameRepairDelete)
         d->findChild<QRadioButton *>(QStringLiteral("Option2"))->setChecked(true);
         d->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
     });
-    launcher()->trigger(QStringLiteral("mnu_DEL"));
+    launcher()->trigger(menu::mnu_DEL);
     EXPECT_FALSE(QFileInfo::exists(renamed));
     EXPECT_TRUE(QFileInfo::exists(project));
 

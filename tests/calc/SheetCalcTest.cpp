@@ -56,7 +56,9 @@ TEST(SheetCalc, takeOffGridShowsRowsAndTotals)
         gridRow({{4, u"TS"}, {5, u"20"}, {7, u"48"}, {16, u"4"}}),
         gridRow({{18, u"NOPE"}}),
     };
-    const calc::SheetCalcResult r = calc::CalcSheet(f.p.cn, 2, calc::ReadSheetHead(1, controls), grid);
+    const calc::SheetCalcResult r =
+        calc::CalcSheet(f.p.cn, project::SheetKind::TakeOff,
+                        calc::ReadSheetHead(project::SheetKind::TakeOff, controls), grid);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     struct Expected
     {
@@ -96,21 +98,24 @@ TEST(SheetCalc, referenceListGridAndSilentCaps)
     ASSERT_TRUE(f.p.ok);
     calc::SheetHeadControls controls;
     controls.kigou = u"LIST-B"_s;
-    const calc::SheetCalcResult list = calc::CalcSheet(f.p.cn, 5, calc::ReadSheetHead(4, controls),
-                                                       {gridRow({{4, u"H"},
-                                                                 {5, u"300"},
-                                                                 {7, u"150"},
-                                                                 {9, u"6"},
-                                                                 {10, u"5"},
-                                                                 {11, u"9"},
-                                                                 {15, u"2000"},
-                                                                 {16, u"2"},
-                                                                 {17, u"9"}})});
+    const calc::SheetCalcResult list =
+        calc::CalcSheet(f.p.cn, project::SheetKind::ReferenceList,
+                        calc::ReadSheetHead(project::SheetKind::ReferenceList, controls),
+                        {gridRow({{4, u"H"},
+                                  {5, u"300"},
+                                  {7, u"150"},
+                                  {9, u"6"},
+                                  {10, u"5"},
+                                  {11, u"9"},
+                                  {15, u"2000"},
+                                  {16, u"2"},
+                                  {17, u"9"}})});
     ASSERT_TRUE(list.ok);
     EXPECT_EQ(list.rows[0].quantity, u"4.000"_s); // a list row's own multiplier is not read
     EXPECT_EQ(list.rows[0].weight, u"146.80"_s);
 
-    const calc::SheetCalcResult capped = calc::CalcSheet(f.p.cn, 2, calc::ReadSheetHead(1, {}),
+    const calc::SheetCalcResult capped = calc::CalcSheet(f.p.cn, project::SheetKind::TakeOff,
+                                                         calc::ReadSheetHead(project::SheetKind::TakeOff, {}),
                                                          {gridRow({{4, u"H"},
                                                                    {5, u"400"},
                                                                    {7, u"200"},
@@ -131,7 +136,7 @@ TEST(SheetCalc, windowDocumentGetsResultCellsAndTotals)
     sheets::SheetLists lists;
     lists.gBuiCode = {QString(), u" 1"_s, u" 2"_s};
     lists.gKaiList = {QString(), u"B1"_s, u" 1"_s, u" 2"_s, u" 3"_s};
-    sheets::SheetDocument doc(1);
+    sheets::SheetDocument doc(project::SheetKind::TakeOff);
     doc.header.cmbBui.index = 2;
     doc.header.cmbKai1.index = 3;
     doc.header.cmbKai2.index = 4;

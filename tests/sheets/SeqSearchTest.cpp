@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         ProjectFixture::SetUp();
-        Hiroi_ListSet(m_project, 1, m_lists);
+        Hiroi_ListSet(m_project, project::SheetKind::TakeOff, m_lists);
         Hiroi_First(m_doc, m_project, m_lists);
         fill(QStringLiteral("C1"), 1, 3);
         Hiroi_Add(m_doc, m_project, m_lists, m_doc.header.lblDspNo.toInt());
@@ -33,7 +33,7 @@ protected:
         exec(QStringLiteral("UPDATE \"拾い（Ｃ１）\" SET \"ＳＥＱ\" = '   20' WHERE \"キー\" = ?"),
              {m_sheet3.toInt()});
         Hiroi_First(m_doc, m_project, m_lists);
-        m_doc.onShown = [this](int kind) { m_shownWithUndoKind = kind; };
+        m_doc.onShown = [this](UndoKind kind) { m_shownWithUndoKind = kind; };
     }
     void fill(const QString &kigou, int firstSeq, int rows)
     {
@@ -47,9 +47,9 @@ protected:
     }
 
     SheetLists m_lists;
-    SheetDocument m_doc{SlotC1};
+    SheetDocument m_doc{project::SheetKind::TakeOff};
     QString m_sheet3;
-    int m_shownWithUndoKind = 0;
+    UndoKind m_shownWithUndoKind = UndoKind::None;
 };
 
 TEST_F(SeqSearchTest, JumpsToTheRowOrTheSheetThatCarriesTheNumber)
@@ -57,27 +57,28 @@ TEST_F(SeqSearchTest, JumpsToTheRowOrTheSheetThatCarriesTheNumber)
     test::ScriptedDialogs dialogs;
     ASSERT_EQ(m_doc.header.imKigou.trimmed(), QStringLiteral("C1"));
 
-    SeqSearchResult r = SEQ_Search(m_doc, m_project, m_lists, 1, QStringLiteral("12"), 1);
+    SeqSearchResult r =
+        SEQ_Search(m_doc, m_project, m_lists, SheetKind::TakeOff, QStringLiteral("12"), UndoKind::TakeOff);
     EXPECT_TRUE(r.committed);
     EXPECT_TRUE(r.sheetChanged);
     EXPECT_EQ(m_doc.header.imKigou.trimmed(), QStringLiteral("C2"));
     EXPECT_EQ(r.row, 5);
-    EXPECT_EQ(m_shownWithUndoKind, 1) << "the undo history restarts with the new sheet";
+    EXPECT_EQ(m_shownWithUndoKind, UndoKind::TakeOff) << "the undo history restarts with the new sheet";
 
-    r = SEQ_Search(m_doc, m_project, m_lists, 1, QStringLiteral("2"), 1);
+    r = SEQ_Search(m_doc, m_project, m_lists, SheetKind::TakeOff, QStringLiteral("2"), UndoKind::TakeOff);
     EXPECT_EQ(m_doc.header.imKigou.trimmed(), QStringLiteral("C1"));
     EXPECT_EQ(r.row, 2);
 
-    m_shownWithUndoKind = 0;
-    r = SEQ_Search(m_doc, m_project, m_lists, 1, QStringLiteral("012"), 1);
+    m_shownWithUndoKind = UndoKind::None;
+    r = SEQ_Search(m_doc, m_project, m_lists, SheetKind::TakeOff, QStringLiteral("012"), UndoKind::TakeOff);
     EXPECT_FALSE(r.sheetChanged) << "trimmed texts are compared, 012 is not 12";
     EXPECT_EQ(r.row, 0);
-    EXPECT_EQ(m_shownWithUndoKind, 0);
+    EXPECT_EQ(m_shownWithUndoKind, UndoKind::None);
 
-    r = SEQ_Search(m_doc, m_project, m_lists, 1, QStringLiteral("20"), 1);
+    r = SEQ_Search(m_doc, m_project, m_lists, SheetKind::TakeOff, QStringLiteral("20"), UndoKind::TakeOff);
     EXPECT_EQ(m_doc.header.lblKey, m_sheet3);
     EXPECT_EQ(r.row, 1);
-    r = SEQ_Search(m_doc, m_project, m_lists, 1, QStringLiteral("20"), 1);
+    r = SEQ_Search(m_doc, m_project, m_lists, SheetKind::TakeOff, QStringLiteral("20"), UndoKind::TakeOff);
     EXPECT_FALSE(r.sheetChanged) << "already shown: only the cursor moves";
     EXPECT_EQ(r.row, 1);
     EXPECT_TRUE(dialogs.texts().isEmpty());
@@ -87,7 +88,8 @@ TEST_F(SeqSearchTest, AnEmptyEntryStillCommitsAndAQuoteReachesNoStatement)
 {
     test::ScriptedDialogs dialogs;
     m_doc.header.imKigou = QStringLiteral("C1X");
-    SeqSearchResult r = SEQ_Search(m_doc, m_project, m_lists, 1, QString(), 1);
+    SeqSearchResult r =
+        SEQ_Search(m_doc, m_project, m_lists, SheetKind::TakeOff, QString(), UndoKind::TakeOff);
     EXPECT_TRUE(r.committed);
     EXPECT_EQ(m_project.cn
                   .scalar(QStringLiteral("SELECT \"記号\" FROM \"拾い（Ｃ１）\" WHERE \"キー\" = ?"),
@@ -95,7 +97,8 @@ TEST_F(SeqSearchTest, AnEmptyEntryStillCommitsAndAQuoteReachesNoStatement)
                   .toString()
                   .trimmed(),
               QStringLiteral("C1X"));
-    r = SEQ_Search(m_doc, m_project, m_lists, 1, QStringLiteral("1' OR '1'='1"), 1);
+    r = SEQ_Search(m_doc, m_project, m_lists, SheetKind::TakeOff, QStringLiteral("1' OR '1'='1"),
+                   UndoKind::TakeOff);
     EXPECT_EQ(r.row, 0);
     EXPECT_FALSE(r.sheetChanged);
 }

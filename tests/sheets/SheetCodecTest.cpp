@@ -130,7 +130,7 @@ TEST(SheetCodec, HeaderCodesComeFromTheListPositions)
     lists.gBuiCode = {QString(), QStringLiteral(" 1"), QStringLiteral(" 3")};
     lists.gKaiList = {QStringLiteral("  "), QStringLiteral("B1"), QStringLiteral(" 1")};
     lists.cmbSrcKai = {QString(), QStringLiteral(" 0"), QStringLiteral("B1"), QStringLiteral(" 1")};
-    SheetDocument doc(1);
+    SheetDocument doc(qmz3::project::SheetKind::TakeOff);
     doc.header.cmbBui.index = 2;
     doc.header.cmbKai1.index = 1;
     doc.header.cmbSrcKai.index = 3; // list item k + 1 is floor k

@@ -21,7 +21,7 @@ protected:
             "INSERT INTO \"物件概要２部位\" (\"部位コード\", \"部位名称\", \"使用区分\") VALUES "
             "(1, '柱', 1), (2, '梁', 1)"));
         reopen();
-        Hiroi_ListSet(m_project, 1, m_lists);
+        Hiroi_ListSet(m_project, project::SheetKind::TakeOff, m_lists);
     }
 
     void addSheet(int key, int dspNo, const QString &kigou, const QString &seq = QStringLiteral("   10"))
@@ -93,7 +93,7 @@ TEST_F(SheetIndexTest, ListShowsSheetsInDisplayOrderWithSpareRows)
     fiveSheets();
     exec(
         QStringLiteral("UPDATE \"拾い（Ｃ１）\" SET \"部位\" = ' 9', \"塗装指示\" = ' ' WHERE \"キー\" = 2"));
-    SheetIndexList list(SlotC1);
+    SheetIndexList list(SheetKind::TakeOff);
     Index_Load(list, m_project, m_lists);
     EXPECT_EQ(list.rowCount(), 5 + IndexSpareRows);
     EXPECT_EQ(list.row(1), (QStringList{QStringLiteral("柱"), QStringLiteral(" 1"), QStringLiteral(" 2"),
@@ -110,7 +110,7 @@ TEST_F(SheetIndexTest, ListShowsSheetsInDisplayOrderWithSpareRows)
 TEST_F(SheetIndexTest, CopiesInsertWithLowestFreeKeysGaplessRowsAndBlankSeq)
 {
     fiveSheets();
-    SheetIndexList list(SlotC1);
+    SheetIndexList list(SheetKind::TakeOff);
     Index_Load(list, m_project, m_lists);
     Index_Copy(list, m_project, 3, 5, m_clip, m_state);
     EXPECT_EQ(m_state.gClipKind, QStringLiteral("H2_SubTC9"));
@@ -143,7 +143,7 @@ TEST_F(SheetIndexTest, ReferenceListCopyBlanksTheColumnsListsDoNotHave)
         "INSERT INTO \"登録リスト（Ｄ１）\" (\"キー\", \"出力順キー\", \"登録リスト記号\", \"塗装指示\", "
         "\"ＳＥＱ\") VALUES (1, 1, 'L-1', '1', '    5')"));
     addRow(SlotD9, 1, 4, QStringLiteral("H"));
-    SheetIndexList list(SlotD1);
+    SheetIndexList list(SheetKind::ReferenceList);
     Index_Load(list, m_project, m_lists);
     Index_Copy(list, m_project, 1, 1, m_clip, m_state);
     EXPECT_EQ(m_state.gClipKind, QStringLiteral("H2_SubTD9"));
@@ -158,7 +158,7 @@ TEST_F(SheetIndexTest, ReferenceListCopyBlanksTheColumnsListsDoNotHave)
               QStringLiteral("1|  4|     |  |  |  |     "));
 
     // Reference lists are not inserted into the take-off list, nor after a copy in a sheet grid.
-    SheetIndexList takeOff(SlotC1);
+    SheetIndexList takeOff(SheetKind::TakeOff);
     takeOff.setRowCount(IndexSpareRows);
     EXPECT_FALSE(Index_InsertCopy(takeOff, m_project, m_lists, 1, m_clip, m_state));
     m_state.gClipKind = QStringLiteral("C9");
@@ -170,12 +170,12 @@ TEST_F(SheetIndexTest, ReferenceListCopyBlanksTheColumnsListsDoNotHave)
 TEST_F(SheetIndexTest, InsertBelowTheLastSheetKeepsItsRowAsDisplayNumber)
 {
     fiveSheets();
-    SheetIndexList list(SlotC1);
+    SheetIndexList list(SheetKind::TakeOff);
     Index_Load(list, m_project, m_lists);
     Index_Copy(list, m_project, 1, 1, m_clip, m_state);
     ASSERT_TRUE(Index_InsertCopy(list, m_project, m_lists, 8, m_clip, m_state));
     EXPECT_EQ(order(), QStringLiteral("1:1 2:2 4:3 5:4 7:5 3:8"));
-    EXPECT_EQ(Index_FreeDspNo(m_project, SlotC1), 6);
+    EXPECT_EQ(Index_FreeDspNo(m_project, SheetKind::TakeOff), 6);
     // Rows 6 and 7 hold no sheet but are numbered.
     EXPECT_FALSE(list.rowHoldsSheet(6));
     EXPECT_EQ(list.cell(7, IndexDspNoColumn), QStringLiteral("7"));
@@ -184,7 +184,7 @@ TEST_F(SheetIndexTest, InsertBelowTheLastSheetKeepsItsRowAsDisplayNumber)
 TEST_F(SheetIndexTest, InsertThatRunsOutOfKeysWritesNothing)
 {
     fiveSheets();
-    SheetIndexList list(SlotC1);
+    SheetIndexList list(SheetKind::TakeOff);
     Index_Load(list, m_project, m_lists);
     Index_Copy(list, m_project, 1, 2, m_clip, m_state);
     // Every key but 9999 taken: the first copy would get it, the second finds none.
@@ -204,7 +204,7 @@ TEST_F(SheetIndexTest, InsertThatRunsOutOfKeysWritesNothing)
 TEST_F(SheetIndexTest, DeleteRemovesSheetsRowsAndRenumbers)
 {
     fiveSheets();
-    SheetIndexList list(SlotC1);
+    SheetIndexList list(SheetKind::TakeOff);
     Index_Load(list, m_project, m_lists);
     ASSERT_TRUE(Index_Delete(list, m_project, 3, 4));
     EXPECT_EQ(order(), QStringLiteral("1:1 2:2 7:3"));
@@ -229,7 +229,7 @@ TEST_F(SheetIndexTest, DeleteKeepsAtLeastTwentyRows)
         {"two of 21 rows still leave 20", 21, 1, 2, 20},
     };
     for (const Case &c : cases) {
-        SheetIndexList list(SlotC1);
+        SheetIndexList list(SheetKind::TakeOff);
         list.setRowCount(c.rows);
         ASSERT_TRUE(Index_Delete(list, m_project, c.first, c.last)) << c.shows;
         EXPECT_EQ(list.rowCount(), c.expected) << c.shows;
@@ -238,19 +238,19 @@ TEST_F(SheetIndexTest, DeleteKeepsAtLeastTwentyRows)
 
 TEST_F(SheetIndexTest, FreeDisplayNumberIsTheLowestUnused)
 {
-    EXPECT_EQ(Index_FreeDspNo(m_project, SlotC1), 1);
+    EXPECT_EQ(Index_FreeDspNo(m_project, SheetKind::TakeOff), 1);
     addSheet(1, 1, QStringLiteral("A"));
     addSheet(2, 2, QStringLiteral("B"));
     addSheet(3, 4, QStringLiteral("C"));
-    EXPECT_EQ(Index_FreeDspNo(m_project, SlotC1), 3);
+    EXPECT_EQ(Index_FreeDspNo(m_project, SheetKind::TakeOff), 3);
 }
 
 TEST_F(SheetIndexTest, SelectionHoldsSheetsOnlyWhenEveryRowHasOne)
 {
     fiveSheets();
-    SheetIndexList list(SlotC1);
+    SheetIndexList list(SheetKind::TakeOff);
     Index_Load(list, m_project, m_lists);
-    SheetIndexList refs(SlotD1);
+    SheetIndexList refs(SheetKind::ReferenceList);
     refs.setRowCount(3);
     refs.setCell(1, 5, QStringLiteral("L-1"));
     refs.setCell(2, 9, QStringLiteral("    3")); // an SEQ alone is no reference list
@@ -284,11 +284,11 @@ TEST_F(SheetIndexTest, CancelAfterDeletingTheShownSheetShowsANewBlankSheet)
 {
     test::ScriptedDialogs dialogs;
     fiveSheets();
-    EXPECT_EQ(Index_CancelKey(m_project, SlotC1, 5), 0);
+    EXPECT_EQ(Index_CancelKey(m_project, SheetKind::TakeOff, 5), 0);
     exec(QStringLiteral("DELETE FROM \"拾い（Ｃ１）\" WHERE \"キー\" = 5"));
     exec(QStringLiteral("UPDATE \"拾い（Ｃ１）\" SET \"出力順キー\" = 4 WHERE \"キー\" = 7"));
     exec(QStringLiteral("INSERT INTO \"拾い（Ｃ１）\" (\"キー\", \"出力順キー\") VALUES (8, 5)"));
-    const int key = Index_CancelKey(m_project, SlotC1, 5);
+    const int key = Index_CancelKey(m_project, SheetKind::TakeOff, 5);
     EXPECT_EQ(key, 3);
     EXPECT_EQ(order(), QStringLiteral("1:1 2:2 4:3 7:4 8:5 3:6"));
 }

@@ -32,7 +32,7 @@ protected:
             "INSERT INTO \"物件概要２加工\" (\"加工コード\", \"加工名称\", \"使用区分\") VALUES "
             "(1, '切断', 1), (2, '孔明', 1)"));
         reopen();
-        Hiroi_ListSet(m_project, 1, m_lists);
+        Hiroi_ListSet(m_project, project::SheetKind::TakeOff, m_lists);
     }
 
     int headerCount(int slot = SlotC1)
@@ -62,7 +62,7 @@ protected:
     }
 
     SheetLists m_lists;
-    SheetDocument m_doc{SlotC1};
+    SheetDocument m_doc{project::SheetKind::TakeOff};
 };
 
 TEST_F(SheetStoreTest, SaveDropsGapsAndStoresTheHeaderAsShown)
@@ -94,7 +94,7 @@ TEST_F(SheetStoreTest, SaveDropsGapsAndStoresTheHeaderAsShown)
               QStringLiteral(" 3|R |C1        |  1500|     | 5"));
 
     // Shown again, the rows close up and the header comes back.
-    SheetDocument again(SlotC1);
+    SheetDocument again(project::SheetKind::TakeOff);
     Hiroi_Select(again, m_project, m_lists, 1);
     EXPECT_EQ(again.cell(1, 4), QStringLiteral("H "));
     EXPECT_EQ(again.cell(2, 5), QStringLiteral(" 400"));
@@ -155,7 +155,7 @@ TEST_F(SheetStoreTest, CommitDecisions)
         exec(QStringLiteral("DELETE FROM \"拾い（Ｃ１）\""));
         exec(QStringLiteral("DELETE FROM \"拾い（Ｃ９）\""));
         test::ScriptedDialogs dialogs;
-        SheetDocument doc(SlotC1);
+        SheetDocument doc(project::SheetKind::TakeOff);
         Hiroi_First(doc, m_project, m_lists);
         if (c.headerContent) {
             doc.header.imMei = QStringLiteral("柱");
@@ -252,8 +252,8 @@ TEST_F(SheetStoreTest, DisplayOrderAndKeys)
 
     // A freed key is reused; a display number no sheet has puts the new sheet first.
     exec(QStringLiteral("DELETE FROM \"拾い（Ｃ１）\" WHERE \"キー\" = 2"));
-    EXPECT_EQ(Hiroi_NewKey(m_project, SlotC1), 2);
-    ASSERT_TRUE(Hiroi_NewRecord(m_project, SlotC1, 0));
+    EXPECT_EQ(Hiroi_NewKey(m_project, SheetKind::TakeOff), 2);
+    ASSERT_TRUE(Hiroi_NewRecord(m_project, SheetKind::TakeOff, 0));
     EXPECT_EQ(order(), QStringLiteral("2:0 1:1 4:2 3:3"));
 
     // Next on the last sheet says so and stays.
@@ -283,9 +283,9 @@ TEST_F(SheetStoreTest, DeletingTheOnlySheetMakesANewOneAndFullKeysAreRefused)
 
     exec(QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 2 UNION ALL SELECT n + 1 FROM k WHERE n < 9999) "
                         "INSERT INTO \"拾い（Ｃ１）\" (\"キー\", \"出力順キー\") SELECT n, n FROM k"));
-    EXPECT_EQ(Hiroi_NewKey(m_project, SlotC1), 0);
+    EXPECT_EQ(Hiroi_NewKey(m_project, SheetKind::TakeOff), 0);
     dialogs.clear();
-    EXPECT_FALSE(Hiroi_NewRecord(m_project, SlotC1, 1));
+    EXPECT_FALSE(Hiroi_NewRecord(m_project, SheetKind::TakeOff, 1));
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("拾いデータは9999件を超えて作成できません。")});
     EXPECT_EQ(headerCount(), 9999);
 }
@@ -312,14 +312,14 @@ TEST_F(SheetStoreTest, ListsFromTheProjectTables)
     exec(QStringLiteral("INSERT INTO \"継手コード名称\" VALUES (1, '溶接    '), (3, '高力ボルト')"));
     reopen();
     SheetLists lists;
-    Hiroi_ListSet(m_project, 1, lists);
+    Hiroi_ListSet(m_project, project::SheetKind::TakeOff, lists);
     EXPECT_EQ(lists.columnItems[19].size(), 7);
     EXPECT_EQ(lists.gKakouCode.size(), 7);
     EXPECT_TRUE(lists.columnItems[3].contains(QStringLiteral("X:材質無し")));
     EXPECT_TRUE(lists.columnItems[3].contains(QStringLiteral("2:") + QString(8, u' ')));
 
     // A loaded code becomes its list item; an unknown one stays as it is.
-    SheetDocument doc(SlotC1);
+    SheetDocument doc(project::SheetKind::TakeOff);
     doc.setCell(1, 20, QStringLiteral("2"));
     doc.setCell(1, 19, QStringLiteral("1"));
     doc.setCell(1, 25, QStringLiteral("Z"));
@@ -348,11 +348,11 @@ TEST_F(SheetStoreTest, DeletingASheetTakesItsDetailRowsWithItOrNothing)
     struct Case
     {
         const char *name;
-        int slot;
+        SheetKind kind;
         const char *header, *detail;
     } const cases[] = {
-        {"take-off sheet", SlotC1, "拾い（Ｃ１）", "拾い（Ｃ９）"},
-        {"reference list", SlotD1, "登録リスト（Ｄ１）", "登録リスト（Ｄ９）"},
+        {"take-off sheet", SheetKind::TakeOff, "拾い（Ｃ１）", "拾い（Ｃ９）"},
+        {"reference list", SheetKind::ReferenceList, "登録リスト（Ｄ１）", "登録リスト（Ｄ９）"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,15 +381,15 @@ TEST_F(SheetStoreTest, DeletingASheetTakesItsDetailRowsWithItOrNothing)
             db::Statement held = reader.prepare(QStringLiteral("SELECT * FROM ") + header);
             ASSERT_TRUE(held.next());
             QString error;
-            EXPECT_FALSE(deleteSheet(m_project, c.slot, 1, &error));
-            EXPECT_EQ(error, (c.slot == SlotC1 ? QStringLiteral("拾いデータを削除できませんでした。")
+            EXPECT_FALSE(deleteSheet(m_project, c.kind, 1, &error));
+            EXPECT_EQ(error, (c.kind == SheetKind::TakeOff ? QStringLiteral("拾いデータを削除できませんでした。")
                                                 : QStringLiteral("リストデータを削除できませんでした。")) +
                                  QStringLiteral("\nファイルが他のプログラムで使用中です。"));
         }
         EXPECT_EQ(rows(header), QStringLiteral("1 2"));
         EXPECT_EQ(rows(detail), QStringLiteral("1.1 1.2 2.1"));
 
-        ASSERT_TRUE(deleteSheet(m_project, c.slot, 1));
+        ASSERT_TRUE(deleteSheet(m_project, c.kind, 1));
         EXPECT_EQ(rows(header), QStringLiteral("2"));
         EXPECT_EQ(rows(detail), QStringLiteral("2.1")) << "the detail rows of the deleted sheet go too";
     }

@@ -29,12 +29,12 @@ protected:
         resetUndoLevels();
     }
     // Shows the sheet: the history restarts with the grid as level 1.
-    void show(int kind = 1)
+    void show(UndoKind kind = UndoKind::TakeOff)
     {
         UndoClear(0, kind);
         UndoSave(m_doc, kind, false);
     }
-    void change(const QString &text, int kind = 1)
+    void change(const QString &text, UndoKind kind = UndoKind::TakeOff)
     {
         m_doc.setCell(1, 2, text);
         UndoSave(m_doc, kind, true);
@@ -51,28 +51,28 @@ TEST_F(SheetUndoTest, UndoAndRedoOneChange)
     m_doc.setCell(3, 4, QStringLiteral("H "));
     show();
     change(QStringLiteral("柱"));
-    EXPECT_TRUE(QFile::exists(UndoFilePath(1, 1)));
-    EXPECT_TRUE(QFile::exists(UndoFilePath(1, 2)));
-    EXPECT_EQ(undoLevel(1), 2);
-    EXPECT_TRUE(undoEnabled(1));
-    EXPECT_FALSE(redoEnabled(1));
+    EXPECT_TRUE(QFile::exists(UndoFilePath(UndoKind::TakeOff, 1)));
+    EXPECT_TRUE(QFile::exists(UndoFilePath(UndoKind::TakeOff, 2)));
+    EXPECT_EQ(undoLevel(UndoKind::TakeOff), 2);
+    EXPECT_TRUE(undoEnabled(UndoKind::TakeOff));
+    EXPECT_FALSE(redoEnabled(UndoKind::TakeOff));
 
-    ASSERT_TRUE(UndoExec(m_doc, 1));
+    ASSERT_TRUE(UndoExec(m_doc, UndoKind::TakeOff));
     EXPECT_EQ(m_doc.cell(1, 2), QString());
     EXPECT_EQ(m_doc.cell(3, 4), QStringLiteral("H "));
     EXPECT_EQ(m_doc.rowCount(), 30);
-    EXPECT_FALSE(undoEnabled(1));
-    EXPECT_TRUE(redoEnabled(1));
+    EXPECT_FALSE(undoEnabled(UndoKind::TakeOff));
+    EXPECT_TRUE(redoEnabled(UndoKind::TakeOff));
 
-    ASSERT_TRUE(RedoExec(m_doc, 1));
+    ASSERT_TRUE(RedoExec(m_doc, UndoKind::TakeOff));
     EXPECT_EQ(m_doc.cell(1, 2), QStringLiteral("柱"));
     EXPECT_TRUE(dialogs.texts().isEmpty());
 
-    EXPECT_FALSE(RedoExec(m_doc, 1));
-    EXPECT_EQ(undoLevel(1), 2) << "redo past the end keeps the level";
-    UndoExec(m_doc, 1);
-    EXPECT_FALSE(UndoExec(m_doc, 1)) << "the button does not check the menu state";
-    EXPECT_EQ(undoLevel(1), 1);
+    EXPECT_FALSE(RedoExec(m_doc, UndoKind::TakeOff));
+    EXPECT_EQ(undoLevel(UndoKind::TakeOff), 2) << "redo past the end keeps the level";
+    UndoExec(m_doc, UndoKind::TakeOff);
+    EXPECT_FALSE(UndoExec(m_doc, UndoKind::TakeOff)) << "the button does not check the menu state";
+    EXPECT_EQ(undoLevel(UndoKind::TakeOff), 1);
     EXPECT_EQ(dialogs.texts(),
               (QStringList{QStringLiteral("やり直しできません。"), QStringLiteral("元に戻りません。")}));
 }
@@ -84,13 +84,13 @@ TEST_F(SheetUndoTest, ANewChangeDropsTheRedoSteps)
     change(QStringLiteral("a"));
     change(QStringLiteral("b"));
     change(QStringLiteral("c"));
-    UndoExec(m_doc, 1);
-    UndoExec(m_doc, 1);
+    UndoExec(m_doc, UndoKind::TakeOff);
+    UndoExec(m_doc, UndoKind::TakeOff);
     change(QStringLiteral("d"));
-    EXPECT_EQ(undoLevel(1), 3);
-    EXPECT_FALSE(redoEnabled(1));
-    EXPECT_FALSE(QFile::exists(UndoFilePath(1, 4)));
-    UndoExec(m_doc, 1);
+    EXPECT_EQ(undoLevel(UndoKind::TakeOff), 3);
+    EXPECT_FALSE(redoEnabled(UndoKind::TakeOff));
+    EXPECT_FALSE(QFile::exists(UndoFilePath(UndoKind::TakeOff, 4)));
+    UndoExec(m_doc, UndoKind::TakeOff);
     EXPECT_EQ(m_doc.cell(1, 2), QStringLiteral("a"));
 }
 
@@ -101,21 +101,21 @@ TEST_F(SheetUndoTest, TenStepsBackAtMost)
     for (int i = 1; i <= 11; ++i) {
         change(QString::number(i));
     }
-    EXPECT_EQ(undoLevel(1), 11);
-    EXPECT_FALSE(QFile::exists(UndoFilePath(1, 12)));
+    EXPECT_EQ(undoLevel(UndoKind::TakeOff), 11);
+    EXPECT_FALSE(QFile::exists(UndoFilePath(UndoKind::TakeOff, 12)));
     for (int i = 0; i < 10; ++i) {
-        ASSERT_TRUE(UndoExec(m_doc, 1)) << i;
+        ASSERT_TRUE(UndoExec(m_doc, UndoKind::TakeOff)) << i;
     }
     EXPECT_EQ(m_doc.cell(1, 2), QStringLiteral("1")) << "the state as shown is gone";
-    EXPECT_FALSE(UndoExec(m_doc, 1));
+    EXPECT_FALSE(UndoExec(m_doc, UndoKind::TakeOff));
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("元に戻りません。")});
 }
 
 TEST_F(SheetUndoTest, KindsAreIndependentAndClearingTouchesOnlyTheSnapshots)
 {
-    show(1);
-    change(QStringLiteral("x"), 1);
-    show(2);
+    show(UndoKind::TakeOff);
+    change(QStringLiteral("x"), UndoKind::TakeOff);
+    show(UndoKind::ReferenceList);
     // Files TEMP holds besides the snapshots: a work copy and names that merely look alike.
     const QStringList others = {QStringLiteral("C9_物件.SD3"), QStringLiteral("C9_01.Tmp.bak"),
                                 QStringLiteral("C9_1.Tmp"), QStringLiteral("XC9_01.Tmp")};
@@ -123,17 +123,17 @@ TEST_F(SheetUndoTest, KindsAreIndependentAndClearingTouchesOnlyTheSnapshots)
         QFile f(common::tempDir() + u'/' + name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    UndoClear(0, 1);
-    EXPECT_EQ(undoLevel(1), 0);
-    EXPECT_EQ(undoLevel(2), 1);
+    UndoClear(0, UndoKind::TakeOff);
+    EXPECT_EQ(undoLevel(UndoKind::TakeOff), 0);
+    EXPECT_EQ(undoLevel(UndoKind::ReferenceList), 1);
     QStringList expected = others;
     expected << QStringLiteral("D9_01.Tmp");
     expected.sort();
     QStringList files = tempFiles();
     files.removeAll(QStringLiteral(".keep"));
     EXPECT_EQ(files, expected);
-    EXPECT_EQ(UndoKindName(3), QString());
-    EXPECT_FALSE(UndoSave(m_doc, 3, true)) << "an unknown kind does nothing";
+    EXPECT_EQ(UndoKindName(UndoKind::None), QString());
+    EXPECT_FALSE(UndoSave(m_doc, UndoKind::None, true)) << "a grid without history records nothing";
 }
 
 TEST_F(SheetUndoTest, GridDataRoundTripsEveryCellAndTheRowCount)

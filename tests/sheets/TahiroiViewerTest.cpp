@@ -28,7 +28,7 @@ protected:
         m_temp = m_root.path(QStringLiteral("QMZ3/ST/TEMP"));
         m_bukkenFile = m_root.path(QStringLiteral("QMZ3/ST/DATA/試験物件.SD3"));
         ASSERT_TRUE(QFile::copy(m_file, m_bukkenFile));
-        Hiroi_ListSet(m_project, 1, m_openLists);
+        Hiroi_ListSet(m_project, project::SheetKind::TakeOff, m_openLists);
     }
     void TearDown() override
     {
@@ -81,7 +81,7 @@ protected:
     }
     QStringList listedSymbols()
     {
-        SheetIndexList list(SlotC1);
+        SheetIndexList list(SheetKind::TakeOff);
         m_viewer.fillList(list, m_openLists);
         QStringList symbols;
         for (int r = 1; list.rowHoldsSheet(r); ++r) {
@@ -119,7 +119,7 @@ TEST_F(TahiroiViewerTest, RowsOfAnotherProjectArePastedWithoutWritingIt)
     // Copy the two rows and paste them into a sheet of the open project.
     ClipState state;
     const QString clip = SS_Copy(m_viewer.doc, GridBlock{1, 1, 2, GridColumns, true}, state);
-    SheetDocument target(SlotC1);
+    SheetDocument target(project::SheetKind::TakeOff);
     Hiroi_First(target, m_project, m_openLists);
     target.header.imKigou = QStringLiteral("C1");
     ASSERT_TRUE(SS_Paste(target, GridBlock{1, 1, 1, GridColumns, true}, 1, clip, state).row1 > 0);

@@ -1,9 +1,11 @@
+#include "common/MenuIds.h"
 #include "shell/MenuRules.h"
 
 #include "support/QtPrint.h"
 
 #include <gtest/gtest.h>
 
+namespace menu = qmz3::menu;
 using namespace qmz3::shell;
 
 namespace {
@@ -14,8 +16,8 @@ namespace {
 QString snapshot(const MdiMenuState &s, const MdiMenuState &start)
 {
     QStringList controls = mdiTopMenus();
-    controls << QStringLiteral("mnu_G1") << QStringLiteral("mnu_G2") << QStringLiteral("mnu_G3")
-             << QStringLiteral("mnu_KKIJYUN") << QStringLiteral("mnu_MST_SANSYOU");
+    controls << menu::mnu_G1.name() << menu::mnu_G2.name() << menu::mnu_G3.name()
+             << menu::mnu_KKIJYUN.name() << menu::mnu_MST_SANSYOU.name();
     controls += mdiButtons();
     QString out;
     for (const QString &c : controls) {
@@ -24,7 +26,7 @@ QString snapshot(const MdiMenuState &s, const MdiMenuState &start)
         } else {
             out += s.isEnabled(c) ? u'1' : u'0';
         }
-        if (c == QStringLiteral("mnu_WINDOW") || c == QStringLiteral("mnu_MST_SANSYOU")) {
+        if (c == menu::mnu_WINDOW.name() || c == menu::mnu_MST_SANSYOU.name()) {
             out += u' ';
         }
     }
@@ -183,15 +185,15 @@ TEST(MenuRules, StateTableByWindow)
 TEST(MenuRules, SetAllLeavesItemsAlone)
 {
     MdiMenuState state;
-    state.enabled[QStringLiteral("mnu_G1")] = false;
+    state.enabled[menu::mnu_G1.name()] = false;
     SetAllMdiMenus(state, 0);
-    EXPECT_FALSE(state.isEnabled(QStringLiteral("mnu_KEISAN")));
-    EXPECT_FALSE(state.isEnabled(QStringLiteral("Command13")));
+    EXPECT_FALSE(state.isEnabled(menu::mnu_KEISAN.name()));
+    EXPECT_FALSE(state.isEnabled(menu::Command13.name()));
     SetAllMdiMenus(state, 2); // does nothing
-    EXPECT_FALSE(state.isEnabled(QStringLiteral("mnu_file")));
+    EXPECT_FALSE(state.isEnabled(menu::mnu_file.name()));
     SetAllMdiMenus(state, 1);
-    EXPECT_TRUE(state.isEnabled(QStringLiteral("mnu_file")));
-    EXPECT_FALSE(state.isEnabled(QStringLiteral("mnu_G1")));
+    EXPECT_TRUE(state.isEnabled(menu::mnu_file.name()));
+    EXPECT_FALSE(state.isEnabled(menu::mnu_G1.name()));
 }
 
 } // namespace

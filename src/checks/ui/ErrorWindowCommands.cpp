@@ -2,6 +2,7 @@
 
 #include "checks/ui/Frm_ErrorList.h"
 #include "checks/ui/Frm_ErrorTan.h"
+#include "common/MenuIds.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/MdiFrame.h"
 #include "project/ProjectDb.h"
@@ -25,7 +26,7 @@ void closeLoaded(const QString &name)
 void installErrorWindows(common::MdiFrame &mdi, std::function<QString()> gamenId)
 {
     common::MdiFrame *frame = &mdi;
-    mdi.setCommand(u"mnu_ErrList"_s, [frame, gamenId] {
+    mdi.setCommand(menu::mnu_ErrList, [frame, gamenId] {
         closeLoaded(u"Frm_ErrorList"_s);
         Frm_ErrorList *form =
             Frm_ErrorList::Display(project::bukken().cn, gamenId ? gamenId() : QString(), QString(), frame);
@@ -34,7 +35,7 @@ void installErrorWindows(common::MdiFrame &mdi, std::function<QString()> gamenId
                              &common::MdiFrame::SetMdiMenuState);
         }
     });
-    mdi.setCommand(u"mnu_ErrTanjyuu"_s, [frame] {
+    mdi.setCommand(menu::mnu_ErrTanjyuu, [frame] {
         closeLoaded(u"Frm_ErrorTan"_s);
         Frm_ErrorTan *form = Frm_ErrorTan::Display(project::bukken().cn, frame);
         QObject::connect(form, &Frm_ErrorTan::menuStateChanged, frame,

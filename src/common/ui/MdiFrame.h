@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/MenuIds.h"
+
 #include <QMainWindow>
 
 #include <functional>
@@ -27,11 +29,11 @@ public:
     // Adds an editing window as an MDI child; its object name is the window's name.
     virtual QMdiSubWindow *addChild(QWidget *child) = 0;
 
-    // Runs a command by the name of its menu item or button ("mnu_G1", "Command13"), or by the
-    // name of a window or step the frame opens after its own steps.
-    virtual void trigger(const QString &itemName) = 0;
+    // Runs a command: a menu item, a toolbar button, or a window or step the frame opens after its
+    // own steps. A command nobody has connected does nothing.
+    virtual void trigger(menu::Id item) = 0;
     // Connects the handler of a command to the window that provides it.
-    virtual void setCommand(const QString &itemName, std::function<void()> handler) = 0;
+    virtual void setCommand(menu::Id item, std::function<void()> handler) = 0;
 
     // The menu rules, called by the reporting windows on activation (0) and closing (1).
     virtual void SetMdiMenuState(const QString &windowName, int mode) = 0;

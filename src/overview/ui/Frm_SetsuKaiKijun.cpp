@@ -1,6 +1,7 @@
 #include "overview/ui/Frm_SetsuKaiKijun.h"
 
 #include "common/Dialogs.h"
+#include "common/MenuIds.h"
 #include "common/ui/MdiFrame.h"
 #include "sheets/GridClip.h"
 #include "overview/ui/OverviewWindows.h"
@@ -97,12 +98,12 @@ Frm_SetsuKaiKijun::Frm_SetsuKaiKijun(QWidget *parent)
     layout->setMenuBar(bar);
     bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"))->setEnabled(false);
     mnu_Edit = bar->addMenu(QStringLiteral("編集(&E)"));
-    mnu_Edit->setObjectName(QStringLiteral("mnu_Edit"));
+    mnu_Edit->setObjectName(menu::mnu_Edit.name());
     const char16_t *editItems[] = {u"切り取り(&T)",      u"ｺﾋﾟｰ(&C)", u"貼り付け(&P)", u"行挿入（空白）(&H)",
                                    u"行挿入(ｺﾋﾟｰ）(&I)", u"ｸﾘｱ(&K)",  u"行削除(&D)"};
     for (int i = 0; i < 7; ++i) {
         QAction *a = mnu_Edit->addAction(QString::fromUtf16(editItems[i]));
-        a->setObjectName(QStringLiteral("mnu_Edit_Sub(%1)").arg(i));
+        a->setObjectName(menu::mnu_Edit_Sub.name() + QStringLiteral("(%1)").arg(i));
         connect(a, &QAction::triggered, this, [this, i] { mnu_Edit_Sub_Click(i); });
         mnu_Edit_Sub << a;
     }
@@ -111,16 +112,16 @@ Frm_SetsuKaiKijun::Frm_SetsuKaiKijun(QWidget *parent)
     QMenu *gaiyo = bar->addMenu(QStringLiteral("概要(&G)"));
     const struct
     {
-        const char *name;
+        menu::Id name;
         const char16_t *caption;
         GuidedEntry::Screen screen;
-    } screens[] = {{"mnu_Gaiyo_1", u"物件概要１", GuidedEntry::Screen::G1},
-                   {"mnu_Gaiyo_2", u"物件概要２", GuidedEntry::Screen::G2},
-                   {"mnu_Gaiyo_3", u"物件概要３", GuidedEntry::Screen::G3},
-                   {"mnu_Gaiyo_4", u"節・階基準", GuidedEntry::Screen::None}};
+    } screens[] = {{menu::mnu_Gaiyo_1, u"物件概要１", GuidedEntry::Screen::G1},
+                   {menu::mnu_Gaiyo_2, u"物件概要２", GuidedEntry::Screen::G2},
+                   {menu::mnu_Gaiyo_3, u"物件概要３", GuidedEntry::Screen::G3},
+                   {menu::mnu_Gaiyo_4, u"節・階基準", GuidedEntry::Screen::None}};
     for (const auto &s : screens) {
         QAction *a = gaiyo->addAction(QString::fromUtf16(s.caption));
-        a->setObjectName(QString::fromLatin1(s.name));
+        a->setObjectName(s.name.name());
         const GuidedEntry::Screen target = s.screen;
         if (target != GuidedEntry::Screen::None) {
             connect(a, &QAction::triggered, this, [target] { displayScreen(target); });
@@ -129,14 +130,15 @@ Frm_SetsuKaiKijun::Frm_SetsuKaiKijun(QWidget *parent)
     QMenu *hiroi = bar->addMenu(QStringLiteral("拾い(&H)"));
     const struct
     {
-        const char *name;
+        menu::Id name;
         const char16_t *caption;
-        const char *command;
-    } sheets[] = {{"mnu_Hiroi_C1", u"C9 拾い", "mnu_C1"}, {"mnu_Hiroi_D1", u"D9 参照ﾘｽﾄ", "mnu_D1"}};
+        menu::Id command;
+    } sheets[] = {{menu::mnu_Hiroi_C1, u"C9 拾い", menu::mnu_C1},
+                  {menu::mnu_Hiroi_D1, u"D9 参照ﾘｽﾄ", menu::mnu_D1}};
     for (const auto &s : sheets) {
         QAction *a = hiroi->addAction(QString::fromUtf16(s.caption));
-        a->setObjectName(QString::fromLatin1(s.name));
-        const QString command = QString::fromLatin1(s.command);
+        a->setObjectName(s.name.name());
+        const menu::Id command = s.command;
         connect(a, &QAction::triggered, this, [command] {
             if (auto *frame = common::MdiFrame::instance()) {
                 frame->trigger(command);
@@ -147,12 +149,12 @@ Frm_SetsuKaiKijun::Frm_SetsuKaiKijun(QWidget *parent)
         bar->addMenu(QString::fromUtf16(name))->setEnabled(false);
     }
     QMenu *window = bar->addMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));
-    const char *arrange[] = {"mnu_UDTILE", "mnu_LRTILE", "mnu_CASCADE"};
+    const menu::Id arrange[] = {menu::mnu_UDTILE, menu::mnu_LRTILE, menu::mnu_CASCADE};
     const char16_t *arrangeCaptions[] = {u"上下に並べて表示(&O)", u"左右に並べて表示(&V)", u"重ねて表示(&C)"};
     for (int i = 0; i < 3; ++i) {
         QAction *a = window->addAction(QString::fromUtf16(arrangeCaptions[i]));
-        a->setObjectName(QStringLiteral("mnu_Window_Sub(%1)").arg(i));
-        const QString command = QString::fromLatin1(arrange[i]);
+        a->setObjectName(menu::mnu_Window_Sub.name() + QStringLiteral("(%1)").arg(i));
+        const menu::Id command = arrange[i];
         connect(a, &QAction::triggered, this, [command] {
             if (auto *frame = common::MdiFrame::instance()) {
                 frame->trigger(command);

@@ -1,5 +1,6 @@
 #include "overview/ui/OverviewWindows.h"
 
+#include "common/MenuIds.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/MdiFrame.h"
 #include "overview/OverviewState.h"
@@ -67,12 +68,12 @@ QWidget *displayScreen(GuidedEntry::Screen screen)
 
 void connectOverviewCommands(common::MdiFrame &frame)
 {
-    frame.setCommand(QStringLiteral("mnu_G1"), [] { displayScreen(GuidedEntry::Screen::G1); });
-    frame.setCommand(QStringLiteral("mnu_G2"), [] { displayScreen(GuidedEntry::Screen::G2); });
-    frame.setCommand(QStringLiteral("mnu_G3"), [] { displayScreen(GuidedEntry::Screen::G3); });
-    frame.setCommand(QStringLiteral("mnu_KKIJYUN"), [] { displayScreen(GuidedEntry::Screen::SetsuKai); });
-    frame.setCommand(QStringLiteral("mnu_MST_SANSYOU"), [] { Frm_BuzaiSansyou::showProjectWindow(); });
-    frame.setCommand(QStringLiteral("Gusset_Init"), [] { sheets::Gusset_Init(); });
+    frame.setCommand(menu::mnu_G1, [] { displayScreen(GuidedEntry::Screen::G1); });
+    frame.setCommand(menu::mnu_G2, [] { displayScreen(GuidedEntry::Screen::G2); });
+    frame.setCommand(menu::mnu_G3, [] { displayScreen(GuidedEntry::Screen::G3); });
+    frame.setCommand(menu::mnu_KKIJYUN, [] { displayScreen(GuidedEntry::Screen::SetsuKai); });
+    frame.setCommand(menu::mnu_MST_SANSYOU, [] { Frm_BuzaiSansyou::showProjectWindow(); });
+    frame.setCommand(menu::Gusset_Init, [] { sheets::Gusset_Init(); });
     connectSheetPickers();
 }
 

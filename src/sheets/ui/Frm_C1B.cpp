@@ -56,7 +56,7 @@ void readCombo(const QComboBox *combo, HeaderCombo &value)
 Frm_C1B::Frm_C1B() : Frm_C1B(project::bukken(), sheetLists()) {}
 
 Frm_C1B::Frm_C1B(project::ProjectDb &project, SheetLists &lists, QWidget *parent)
-    : SheetWindow(project, lists, project::SlotC1, parent)
+    : SheetWindow(project, lists, project::SheetKind::TakeOff, parent)
 {
     setObjectName(QStringLiteral("Frm_C1B"));
     g_instance = this;
@@ -65,7 +65,7 @@ Frm_C1B::Frm_C1B(project::ProjectDb &project, SheetLists &lists, QWidget *parent
            QStringLiteral("次の拾い"), QStringLiteral("拾い一覧"), QStringLiteral("元に戻す"),
            QStringLiteral("他拾い参照")});
     resize(1018, 628);
-    load(1);
+    load();
 }
 
 Frm_C1B::~Frm_C1B()

@@ -1,5 +1,6 @@
 #include "sheets/ui/Frm_C1B_2.h"
 
+#include "common/MenuIds.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/PlatformUi.h"
 #include "sheets/SheetClipboard.h"
@@ -69,7 +70,7 @@ Frm_C1B_2::Frm_C1B_2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowS
 
     m_grid = new SheetGrid(&tahiroi().doc, this);
     m_grid->setObjectName(u"SS"_s);
-    m_grid->setHeaderKind(1);
+    m_grid->setHeaderKind(project::SheetKind::TakeOff);
     m_grid->setLists(&tahiroi().lists);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setStyleSheet(u"QTableView { background-color: rgb(192, 192, 192); }"_s);
@@ -78,9 +79,9 @@ Frm_C1B_2::Frm_C1B_2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowS
     connect(m_grid, &SheetGrid::gridFocused, this, [] { sheetEditState().gActiveSheet = u"C1"_s; });
 
     m_editMenu = new QMenu(u"編集(&E)"_s, this);
-    m_editMenu->setObjectName(u"mnu_Edit"_s);
+    m_editMenu->setObjectName(menu::mnu_Edit.name());
     QAction *copy = m_editMenu->addAction(u"ｺﾋﾟｰ(&C)"_s);
-    copy->setObjectName(u"mnu_Edit_Sub"_s);
+    copy->setObjectName(menu::mnu_Edit_Sub.name());
     copy->setShortcut(QKeySequence(u"Ctrl+C"_s));
     connect(copy, &QAction::triggered, this, [this] { copySelection(); });
     connect(m_grid, &SheetGrid::rightClicked, this,

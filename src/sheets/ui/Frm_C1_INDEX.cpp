@@ -1,6 +1,7 @@
 #include "sheets/ui/Frm_C1_INDEX.h"
 
 #include "common/Dialogs.h"
+#include "common/MenuIds.h"
 #include "common/ui/PlatformUi.h"
 #include "project/ProjectDb.h"
 #include "sheets/SheetClipboard.h"
@@ -32,12 +33,13 @@ constexpr int Twips = 15;
 
 } // namespace
 
-Frm_C1_INDEX::Frm_C1_INDEX(project::ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent)
-    : Frm_C1_INDEX(project, lists, std::move(host), parent, project::SlotC1)
+Frm_C1_INDEX::Frm_C1_INDEX(project::ProjectDb &project, const SheetLists &lists, IndexHost host,
+                           QWidget *parent)
+    : Frm_C1_INDEX(project, lists, std::move(host), parent, project::SheetKind::TakeOff)
 {}
 
-Frm_C1_INDEX::Frm_C1_INDEX(project::ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent,
-                           int kind)
+Frm_C1_INDEX::Frm_C1_INDEX(project::ProjectDb &project, const SheetLists &lists, IndexHost host,
+                           QWidget *parent, project::SheetKind kind)
     : QDialog(parent,
               Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_project(project), m_lists(lists), m_host(std::move(host)), m_list(kind)
@@ -55,7 +57,8 @@ Frm_C1_INDEX::Frm_C1_INDEX(project::ProjectDb &project, const SheetLists &lists,
 
 Frm_C1_INDEX::~Frm_C1_INDEX() = default;
 
-void Frm_C1_INDEX::Display(project::ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent)
+void Frm_C1_INDEX::Display(project::ProjectDb &project, const SheetLists &lists, IndexHost host,
+                           QWidget *parent)
 {
     Frm_C1_INDEX form(project, lists, std::move(host), parent);
     common::SetMousePos(0, 0);
@@ -64,7 +67,7 @@ void Frm_C1_INDEX::Display(project::ProjectDb &project, const SheetLists &lists,
 
 void Frm_C1_INDEX::build()
 {
-    const bool takeOff = m_list.kind() == project::SlotC1;
+    const bool takeOff = m_list.kind() == project::SheetKind::TakeOff;
     setObjectName(takeOff ? u"Frm_C1_INDEX"_s : u"Frm_D1_INDEX"_s);
     setWindowTitle(takeOff ? u"拾い一覧"_s : u"参照リスト一覧"_s);
     setStyleSheet(u"QDialog { background-color: rgb(0, 192, 192); }"_s);
@@ -131,15 +134,15 @@ void Frm_C1_INDEX::build()
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { Command1_Click(); });
 
     m_editMenu = new QMenu(u"編集(&E)"_s, this);
-    m_editMenu->setObjectName(u"mnu_Edit"_s);
+    m_editMenu->setObjectName(menu::mnu_Edit.name());
     auto addItem = [&](const QString &name, const QString &caption, void (Frm_C1_INDEX::*slot)()) {
         QAction *a = m_editMenu->addAction(caption);
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, slot);
     };
-    addItem(u"mnu_Copy"_s, u"ｺﾋﾟｰ(&C)"_s, &Frm_C1_INDEX::Command2_Click);
-    addItem(u"mnu_Insert_Copy"_s, u"行挿入（ｺﾋﾟｰ）(&I)"_s, &Frm_C1_INDEX::Command3_Click);
-    addItem(u"mnu_Delete"_s, u"行削除(&D)"_s, &Frm_C1_INDEX::Command4_Click);
+    addItem(menu::mnu_Copy.name(), u"ｺﾋﾟｰ(&C)"_s, &Frm_C1_INDEX::Command2_Click);
+    addItem(menu::mnu_Insert_Copy.name(), u"行挿入（ｺﾋﾟｰ）(&I)"_s, &Frm_C1_INDEX::Command3_Click);
+    addItem(menu::mnu_Delete.name(), u"行削除(&D)"_s, &Frm_C1_INDEX::Command4_Click);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { m_editMenu->popup(m_grid->viewport()->mapToGlobal(p)); });
@@ -195,7 +198,7 @@ bool Frm_C1_INDEX::ChkTSS_Data() const
     return block(first, last) && sheets::ChkTSS_Data(m_list, first, last);
 }
 
-void Frm_C1_INDEX::showSheet(int key, int undoKind)
+void Frm_C1_INDEX::showSheet(int key, UndoKind undoKind)
 {
     if (m_host.show) {
         m_host.show(key, undoKind);
@@ -215,7 +218,7 @@ void Frm_C1_INDEX::Command1_Click()
         return;
     }
     const int key = m_list.cell(row, IndexKeyColumn).trimmed().toInt();
-    showSheet(key, m_list.kind() == project::SlotC1 ? 1 : 2);
+    showSheet(key, undoKindOf(m_list.kind()));
     accept();
 }
 
@@ -230,7 +233,7 @@ void Frm_C1_INDEX::reject()
     if (m_host.doc) {
         const int key = Index_CancelKey(m_project, m_list.kind(), m_host.doc->header.lblKey.toInt());
         if (key != 0) {
-            showSheet(key, 0);
+            showSheet(key, UndoKind::None);
         }
     }
     QDialog::reject();

@@ -24,7 +24,7 @@ struct SheetLists;
 struct IndexHost
 {
     SheetDocument *doc = nullptr;
-    std::function<void(int key, int undoKind)> show;
+    std::function<void(int key, UndoKind undoKind)> show;
 };
 
 // 拾い一覧: every take-off sheet in display order, where sheets are opened, copied, inserted and
@@ -33,7 +33,8 @@ class Frm_C1_INDEX : public QDialog
 {
     Q_OBJECT
 public:
-    Frm_C1_INDEX(project::ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent = nullptr);
+    Frm_C1_INDEX(project::ProjectDb &project, const SheetLists &lists, IndexHost host,
+                 QWidget *parent = nullptr);
     ~Frm_C1_INDEX() override;
 
     // Shows the list modally over the sheet window.
@@ -53,7 +54,8 @@ public:
     void selectBlock(int first, int last);
 
 protected:
-    Frm_C1_INDEX(project::ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent, int kind);
+    Frm_C1_INDEX(project::ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent,
+                 project::SheetKind kind);
     void done(int result) override;
     void reject() override;
 
@@ -63,7 +65,7 @@ private:
     // The selected block (rows, 1-based); false when none.
     bool block(int &first, int &last) const;
     int activeRow() const;
-    void showSheet(int key, int undoKind);
+    void showSheet(int key, UndoKind undoKind);
 
     project::ProjectDb &m_project;
     const SheetLists &m_lists;

@@ -21,7 +21,8 @@ class Frm_C1_INDEX_2 : public QDialog
 {
 public:
     // The take-off window's 他拾い参照: a fresh list over the open project, shown modally.
-    static void Start(project::ProjectDb &openProject, const SheetLists &openLists, QWidget *parent = nullptr);
+    static void Start(project::ProjectDb &openProject, const SheetLists &openLists,
+                      QWidget *parent = nullptr);
     // The loaded list, or nullptr.
     static Frm_C1_INDEX_2 *loaded();
     // Shows the loaded list modally again (the viewer's 他拾い参照).
@@ -47,7 +48,7 @@ private:
     void fill();
 
     const SheetLists &m_openLists;
-    SheetIndexList m_list{1};
+    SheetIndexList m_list{project::SheetKind::TakeOff};
     QTableWidget *m_grid = nullptr;
     bool m_unloading = false;
 };

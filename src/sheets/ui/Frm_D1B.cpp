@@ -18,7 +18,7 @@ Frm_D1B *g_instance = nullptr;
 Frm_D1B::Frm_D1B() : Frm_D1B(project::bukken(), sheetLists()) {}
 
 Frm_D1B::Frm_D1B(project::ProjectDb &project, SheetLists &lists, QWidget *parent)
-    : SheetWindow(project, lists, project::SlotD1, parent)
+    : SheetWindow(project, lists, project::SheetKind::ReferenceList, parent)
 {
     setObjectName(QStringLiteral("Frm_D1B"));
     g_instance = this;
@@ -26,7 +26,7 @@ Frm_D1B::Frm_D1B(project::ProjectDb &project, SheetLists &lists, QWidget *parent
           {QStringLiteral("リスト追加"), QStringLiteral("リスト削除"), QStringLiteral("前のリスト"),
            QStringLiteral("次のリスト"), QStringLiteral("リスト一覧"), QStringLiteral("元に戻す")});
     resize(1018, 628);
-    load(4);
+    load();
     SS_InputMode(0);
 }
 

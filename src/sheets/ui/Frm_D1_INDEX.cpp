@@ -5,11 +5,13 @@
 
 namespace qmz3::sheets {
 
-Frm_D1_INDEX::Frm_D1_INDEX(project::ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent)
-    : Frm_C1_INDEX(project, lists, std::move(host), parent, project::SlotD1)
+Frm_D1_INDEX::Frm_D1_INDEX(project::ProjectDb &project, const SheetLists &lists, IndexHost host,
+                           QWidget *parent)
+    : Frm_C1_INDEX(project, lists, std::move(host), parent, project::SheetKind::ReferenceList)
 {}
 
-void Frm_D1_INDEX::Display(project::ProjectDb &project, const SheetLists &lists, IndexHost host, QWidget *parent)
+void Frm_D1_INDEX::Display(project::ProjectDb &project, const SheetLists &lists, IndexHost host,
+                           QWidget *parent)
 {
     Frm_D1_INDEX form(project, lists, std::move(host), parent);
     common::SetMousePos(0, 0);

@@ -272,7 +272,7 @@ void Frm_検索一致::jump(int row)
         if (wasLoaded && !Hiroi_Commit(*doc, m_project, m_lists, 2)) {
             return;
         }
-        Hiroi_Select(*doc, m_project, m_lists, target->key, 1);
+        Hiroi_Select(*doc, m_project, m_lists, target->key, UndoKind::TakeOff);
         if (link.refresh) {
             link.refresh();
         }
@@ -315,7 +315,7 @@ void Frm_検索一致::Run_Click()
         return;
     }
     if (doc) {
-        Hiroi_Select(*doc, m_project, m_lists, doc->header.lblKey.toInt(), 1);
+        Hiroi_Select(*doc, m_project, m_lists, doc->header.lblKey.toInt(), UndoKind::TakeOff);
         if (link.refresh) {
             link.refresh();
         }

@@ -56,7 +56,7 @@ SheetGrid::SheetGrid(SheetDocument *doc, QWidget *parent) : QTableView(parent), 
     showGroup(0);
 }
 
-void SheetGrid::setHeaderKind(int kind)
+void SheetGrid::setHeaderKind(project::SheetKind kind)
 {
     m_header->setKind(kind);
 }

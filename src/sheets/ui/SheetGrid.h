@@ -28,8 +28,8 @@ public:
     SheetGridModel *gridModel() const { return m_model; }
     SheetHeaderView *headerView() const { return m_header; }
 
-    // 1 take-off kind, 2 reference-list kind: header colours and captions.
-    void setHeaderKind(int kind);
+    // The header colours and captions of the kind's grid.
+    void setHeaderKind(project::SheetKind kind);
     void setLists(const SheetLists *lists);
 
     int activeRow() const;

@@ -75,10 +75,10 @@ SheetHeaderView::SheetHeaderView(QWidget *parent) : QHeaderView(Qt::Horizontal, 
     setSectionsClickable(true);
     setHighlightSections(false);
     setDefaultAlignment(Qt::AlignCenter);
-    setKind(1);
+    setKind(project::SheetKind::TakeOff);
 }
 
-void SheetHeaderView::setKind(int kind)
+void SheetHeaderView::setKind(project::SheetKind kind)
 {
     m_kind = kind;
     m_top = QStringList(GridColumns + 1);
@@ -87,7 +87,7 @@ void SheetHeaderView::setKind(int kind)
         m_top[c.column] = QString::fromUtf16(c.top);
         m_bottom[c.column] = QString::fromUtf16(c.bottom);
     }
-    if (kind == 1) {
+    if (kind == project::SheetKind::TakeOff) {
         m_top[17] = QStringLiteral("倍\n　\n数");
         m_top[21] = QStringLiteral("SRC\n階");
     }
@@ -112,9 +112,9 @@ QSize SheetHeaderView::sectionSizeFromContents(int logicalIndex) const
 void SheetHeaderView::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
     const int column = logicalIndex + 1;
-    const QColor back = m_kind == 1 ? QColor(128, 128, 255) : QColor(192, 192, 255);
-    const QColor ink = m_kind == 1 ? Qt::white : Qt::black;
-    const QColor border = m_kind == 1 ? QColor(192, 192, 192) : QColor(Qt::black);
+    const QColor back = m_kind == project::SheetKind::TakeOff ? QColor(128, 128, 255) : QColor(192, 192, 255);
+    const QColor ink = m_kind == project::SheetKind::TakeOff ? Qt::white : Qt::black;
+    const QColor border = m_kind == project::SheetKind::TakeOff ? QColor(192, 192, 192) : QColor(Qt::black);
     painter->save();
     painter->fillRect(rect, back);
     painter->setPen(border);
@@ -126,7 +126,7 @@ void SheetHeaderView::paintSection(QPainter *painter, const QRect &rect, int log
         // Inside a group the divider starts below the shared caption.
         painter->drawLine(QPoint(rect.left(), rect.top() + rect.height() * 2 / 3), rect.bottomLeft());
     }
-    if (m_kind == 1) {
+    if (m_kind == project::SheetKind::TakeOff) {
         const int top = (span && column != span->last) ? rect.top() + rect.height() * 2 / 3 : rect.top();
         painter->drawLine(QPoint(rect.right(), top), rect.bottomRight());
     }

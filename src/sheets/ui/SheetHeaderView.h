@@ -1,21 +1,24 @@
 #pragma once
 
+#include "project/SheetKind.h"
+
 #include <QHeaderView>
 #include <QStringList>
 
 namespace qmz3::sheets {
 
 // The grid's two column-header rows, drawn by the program: a caption of up to three lines in the
-// first row and one in the second, or one caption spanning both. Kind 1 (take-off grids) draws
-// white on blue with grey borders, kind 2 (reference lists) black on pale blue with black borders.
+// first row and one in the second, or one caption spanning both. Take-off grids draw white on
+// blue with grey borders, reference-list grids (and the master grid) black on pale blue with black
+// borders.
 class SheetHeaderView : public QHeaderView
 {
     Q_OBJECT
 public:
     explicit SheetHeaderView(QWidget *parent = nullptr);
 
-    void setKind(int kind);
-    int kind() const { return m_kind; }
+    void setKind(project::SheetKind kind);
+    project::SheetKind kind() const { return m_kind; }
     // The captions of a grid column (1-based) in the two header rows.
     QString caption(int column, int headerRow) const;
 
@@ -24,7 +27,7 @@ protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;
 
 private:
-    int m_kind = 1;
+    project::SheetKind m_kind = project::SheetKind::TakeOff;
     QStringList m_top;
     QStringList m_bottom;
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/MenuIds.h"
+#include "project/SheetKind.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -41,10 +44,8 @@ struct SheetHooks
     // and the menu state of a window that activates (0) or unloads (1).
     std::function<void(int kind)> StatusBarDsp;
     std::function<void(const QString &windowName, int state)> SetMdiMenuState;
-    // Menu commands the frame carries out, by the frame's item names: "mnu_G1", "mnu_G2",
-    // "mnu_G3", "mnu_KKIJYUN", "mnu_MST_SANSYOU", "mnu_MST_HENSYUU", "mnu_C1", "mnu_D1",
-    // "mnu_UDTILE", "mnu_LRTILE", "mnu_CASCADE".
-    std::function<void(const QString &command)> menuCommand;
+    // Menu commands the frame carries out: the overview, sheet, master and window items.
+    std::function<void(menu::Id command)> menuCommand;
 
     // The calculation of the shown sheet as it stands on screen (unsaved edits included; nothing
     // is stored): writes the result columns and totals into the document. The calculation
@@ -64,8 +65,8 @@ struct SheetHooks
     std::function<int()> classify;
     // The member reference window's kind list refresh after マスタ追加.
     std::function<void()> memberReferenceRefresh;
-    // The sheet index list (kind 1 take-off, 4 reference lists) and the other-project viewer.
-    std::function<void(SheetWindow *window, int kind)> indexList;
+    // The sheet index list of a kind and the other-project viewer.
+    std::function<void(SheetWindow *window, project::SheetKind kind)> indexList;
     std::function<void(SheetWindow *window)> otherProject;
     // The SEQ entry; when empty the window's own Dlg_SEQSearch asks.
     std::function<QString()> seqEntry;

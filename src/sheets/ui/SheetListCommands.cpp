@@ -1,5 +1,6 @@
 #include "sheets/ui/SheetListCommands.h"
 
+#include "common/MenuIds.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/MdiFrame.h"
 #include "project/ProjectDb.h"
@@ -54,9 +55,9 @@ void installSheetListWindows(common::MdiFrame &mdi)
     // The sheet windows' 拾い一覧 / リスト一覧 and 他拾い参照 buttons; the window has committed its
     // sheet before and shows whatever the list left in its document after.
     SheetHooks &hooks = sheetHooks();
-    hooks.indexList = [](SheetWindow *w, int kind) {
+    hooks.indexList = [](SheetWindow *w, project::SheetKind kind) {
         const IndexHost host{&w->document(), {}};
-        if (kind == project::SlotC1) {
+        if (kind == project::SheetKind::TakeOff) {
             Frm_C1_INDEX::Display(w->project(), w->lists(), host, w);
         } else {
             Frm_D1_INDEX::Display(w->project(), w->lists(), host, w);
@@ -65,7 +66,7 @@ void installSheetListWindows(common::MdiFrame &mdi)
     hooks.otherProject = [](SheetWindow *w) { Frm_C1_INDEX_2::Start(w->project(), w->lists(), w); };
     // "C9 拾い" shows the take-off window and then its list. A sheet the window already showed is
     // committed first, so that 移動 in the list does not drop its edits.
-    mdi.setCommand(u"mnu_C1"_s, [frame] {
+    mdi.setCommand(menu::mnu_C1, [frame] {
         const bool wasOpen = Frm_C1B::ActiveC1B() != nullptr;
         Frm_C1B *w = showTakeOffWindow(frame);
         if (wasOpen) {
@@ -77,7 +78,7 @@ void installSheetListWindows(common::MdiFrame &mdi)
             }
         }
         if (sheetHooks().indexList) {
-            sheetHooks().indexList(w, project::SlotC1);
+            sheetHooks().indexList(w, project::SheetKind::TakeOff);
         }
         w->showDocument();
     });
@@ -98,7 +99,7 @@ void installSheetListWindows(common::MdiFrame &mdi)
             w->activateWindow();
         }
     };
-    mdi.setCommand(u"Frm_部材検索置換"_s,
+    mdi.setCommand(menu::Frm_部材検索置換,
                    [frame] { Frm_部材検索置換::Display(project::bukken(), sheetLists(), frame); });
 }
 

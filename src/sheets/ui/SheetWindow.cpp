@@ -1,6 +1,7 @@
 #include "sheets/ui/SheetWindow.h"
 
 #include "common/Dialogs.h"
+#include "common/MenuIds.h"
 #include "project/ProjectDb.h"
 #include "sheets/SheetCells.h"
 #include "sheets/SheetEditState.h"
@@ -26,6 +27,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace qmz3::sheets {
 
@@ -65,11 +68,11 @@ const EditItemDef editItems[] = {
 
 } // namespace
 
-SheetWindow::SheetWindow(project::ProjectDb &project, SheetLists &lists, int headerSlot, QWidget *parent)
-    : QWidget(parent), m_doc(headerSlot), m_project(project), m_lists(lists),
-      m_undoKind(headerSlot == project::SlotC1 ? 1 : 2),
-      m_gridKind(headerSlot == project::SlotC1 ? GridKind::TakeOff : GridKind::RefList),
-      m_sheetName(headerSlot == project::SlotC1 ? QStringLiteral("C1") : QStringLiteral("D1"))
+SheetWindow::SheetWindow(project::ProjectDb &project, SheetLists &lists, project::SheetKind kind,
+                         QWidget *parent)
+    : QWidget(parent), m_doc(kind), m_project(project), m_lists(lists), m_undoKind(undoKindOf(kind)),
+      m_gridKind(kind == project::SheetKind::TakeOff ? GridKind::TakeOff : GridKind::RefList),
+      m_sheetName(kind == project::SheetKind::TakeOff ? QStringLiteral("C1") : QStringLiteral("D1"))
 {
     // A closed sheet window is unloaded: the others then no longer count it as open.
     setAttribute(Qt::WA_DeleteOnClose, true);
@@ -142,7 +145,7 @@ void SheetWindow::build(QWidget *header, const QString &caption, const QStringLi
 
     m_grid = new SheetGrid(&m_doc, this);
     m_grid->setObjectName(QStringLiteral("SS"));
-    m_grid->setHeaderKind(m_undoKind);
+    m_grid->setHeaderKind(m_doc.kind());
     m_grid->setLists(&m_lists);
     m_grid->keyHandler = [this](QKeyEvent *e) { return handleGridKey(e); };
     layout->addWidget(m_grid, 1);
@@ -162,7 +165,7 @@ void SheetWindow::build(QWidget *header, const QString &caption, const QStringLi
     connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { updateEditMenu(); });
     buildMenus();
-    m_doc.onShown = [this](int kind) {
+    m_doc.onShown = [this](UndoKind kind) {
         UndoClear(0, kind);
         UndoSave(m_doc, kind, false);
     };
@@ -179,7 +182,7 @@ void SheetWindow::buildMenus()
     };
     disabled(QStringLiteral("ﾌｧｲﾙ(&F)"));
     m_editMenu = m_menuBar->addMenu(QStringLiteral("編集(&E)"));
-    m_editMenu->setObjectName(QStringLiteral("mnu_Edit"));
+    m_editMenu->setObjectName(menu::mnu_Edit.name());
     m_menus << m_editMenu;
     m_editActions = QList<QAction *>(EditItemCount, nullptr);
     int next = 0;
@@ -188,7 +191,7 @@ void SheetWindow::buildMenus()
             m_editMenu->addSeparator();
         }
         QAction *a = m_editMenu->addAction(QString::fromUtf16(d.caption));
-        a->setObjectName(QStringLiteral("mnu_Edit_Sub_%1").arg(d.index));
+        a->setObjectName(menu::mnu_Edit_Sub.name() + QStringLiteral("_%1").arg(d.index));
         if (d.shortcut) {
             a->setShortcut(QKeySequence(QString::fromLatin1(d.shortcut)));
             a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -203,41 +206,42 @@ void SheetWindow::buildMenus()
     disabled(QStringLiteral("計算(&C)"));
     disabled(QStringLiteral("印刷(&P)"));
 
-    auto command = [](const QString &name) {
-        return [name] {
+    auto command = [](menu::Id id) {
+        return [id] {
             if (sheetHooks().menuCommand) {
-                sheetHooks().menuCommand(name);
+                sheetHooks().menuCommand(id);
             }
         };
     };
     struct Item
     {
         const char16_t *caption;
-        const char *command;
+        std::optional<menu::Id> command;
     };
     auto addMenu = [&](const QString &title, std::initializer_list<Item> items) {
         QMenu *menu = m_menuBar->addMenu(title);
         for (const Item &i : items) {
             QAction *a = menu->addAction(QString::fromUtf16(i.caption));
             if (i.command) {
-                connect(a, &QAction::triggered, this, command(QString::fromLatin1(i.command)));
+                connect(a, &QAction::triggered, this, command(*i.command));
             }
         }
         m_menus << menu;
     };
-    addMenu(QStringLiteral("概要(&G)"), {{u"物件概要１", "mnu_G1"},
-                                         {u"物件概要２", "mnu_G2"},
-                                         {u"物件概要３", "mnu_G3"},
-                                         {u"節・階基準", "mnu_KKIJYUN"}});
+    addMenu(QStringLiteral("概要(&G)"), {{u"物件概要１", menu::mnu_G1},
+                                         {u"物件概要２", menu::mnu_G2},
+                                         {u"物件概要３", menu::mnu_G3},
+                                         {u"節・階基準", menu::mnu_KKIJYUN}});
     // The window's own kind does nothing here: it is already open.
-    addMenu(QStringLiteral("拾い(&H)"), {{u"C9 拾い", m_undoKind == 1 ? nullptr : "mnu_C1"},
-                                         {u"D9 参照ﾘｽﾄ", m_undoKind == 2 ? nullptr : "mnu_D1"}});
-    addMenu(QStringLiteral("ﾏｽﾀｰ(&M)"),
-            {{u"部材ﾏｽﾀｰ参照(&S)...", "mnu_MST_SANSYOU"}, {u"部材ﾏｽﾀｰ編集(&H)...", "mnu_MST_HENSYUU"}});
+    addMenu(QStringLiteral("拾い(&H)"),
+            {{u"C9 拾い", m_doc.isTakeOff() ? std::nullopt : std::optional(menu::mnu_C1)},
+             {u"D9 参照ﾘｽﾄ", !m_doc.isTakeOff() ? std::nullopt : std::optional(menu::mnu_D1)}});
+    addMenu(QStringLiteral("ﾏｽﾀｰ(&M)"), {{u"部材ﾏｽﾀｰ参照(&S)...", menu::mnu_MST_SANSYOU},
+                                         {u"部材ﾏｽﾀｰ編集(&H)...", menu::mnu_MST_HENSYUU}});
     disabled(QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
-    addMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"), {{u"上下に並べて表示(&O)", "mnu_UDTILE"},
-                                           {u"左右に並べて表示(&V)", "mnu_LRTILE"},
-                                           {u"重ねて表示(&C)", "mnu_CASCADE"}});
+    addMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"), {{u"上下に並べて表示(&O)", menu::mnu_UDTILE},
+                                           {u"左右に並べて表示(&V)", menu::mnu_LRTILE},
+                                           {u"重ねて表示(&C)", menu::mnu_CASCADE}});
 }
 
 void SheetWindow::setOwnMenusEnabled(bool enabled)
@@ -254,11 +258,11 @@ QAction *SheetWindow::editAction(int index) const
     return m_editActions.value(index);
 }
 
-void SheetWindow::load(int listKind)
+void SheetWindow::load()
 {
     BusyGrid busy(m_grid);
     sheetEditState().gInputMode = 0;
-    Hiroi_ListSet(m_project, listKind, m_lists);
+    Hiroi_ListSet(m_project, m_doc.kind(), m_lists);
     headerToControls(); // the combos take their lists
     Hiroi_First(m_doc, m_project, m_lists);
     sheetShown();
@@ -394,7 +398,7 @@ void SheetWindow::cmdEdit_Click(int index)
         break;
     case 4:
         if (sheetHooks().indexList) {
-            sheetHooks().indexList(this, m_undoKind == 1 ? 1 : 4);
+            sheetHooks().indexList(this, m_doc.kind());
         }
         break;
     case 5:
@@ -418,7 +422,7 @@ void SheetWindow::SS_InputMode(int mode)
     }
     setTotalsVisible(mode == 3);
     SheetEditState &st = sheetEditState();
-    (m_undoKind == 1 ? st.gInputModeC1 : st.gInputModeD1) = mode;
+    (m_doc.isTakeOff() ? st.gInputModeC1 : st.gInputModeD1) = mode;
     for (int i = 0; i < 4; ++i) {
         m_pictures[i]->setVisible(i == mode);
     }

@@ -3,6 +3,7 @@
 #include "sheets/SheetCalculators.h"
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetKeys.h"
+#include "sheets/UndoKind.h"
 
 #include <QWidget>
 
@@ -36,7 +37,7 @@ public:
     SheetGrid *grid() const { return m_grid; }
     project::ProjectDb &project() const { return m_project; }
     const SheetLists &lists() const { return m_lists; }
-    int undoKind() const { return m_undoKind; }
+    UndoKind undoKind() const { return m_undoKind; }
     GridKind gridKind() const { return m_gridKind; }
     int headerSlot() const { return m_doc.headerSlot(); }
     // "C1" or "D1": the value of gActiveSheet while this grid has the focus.
@@ -95,12 +96,12 @@ public:
     virtual void headerToControls() = 0;
 
 protected:
-    SheetWindow(project::ProjectDb &project, SheetLists &lists, int headerSlot, QWidget *parent);
+    SheetWindow(project::ProjectDb &project, SheetLists &lists, project::SheetKind kind, QWidget *parent);
 
     // Builds the window: the subclass's header goes between the buttons and the grid.
     void build(QWidget *header, const QString &caption, const QStringList &buttonCaptions);
     // Loading: header rows, lists, the first sheet.
-    void load(int listKind);
+    void load();
     virtual void setTotalsVisible(bool visible) = 0;
     virtual QString windowName() const = 0;
 
@@ -130,7 +131,7 @@ private:
     project::ProjectDb &m_project;
     SheetLists &m_lists;
     SheetGrid *m_grid = nullptr;
-    int m_undoKind;
+    UndoKind m_undoKind;
     GridKind m_gridKind;
     QString m_sheetName;
     int m_mode = 0;

@@ -1,5 +1,6 @@
 #include "sheets/ui/SheetWindowCommands.h"
 
+#include "common/MenuIds.h"
 #include "common/ui/MdiFrame.h"
 #include "sheets/ui/Frm_C1B.h"
 #include "sheets/ui/Frm_D1B.h"
@@ -33,14 +34,14 @@ template <typename Window> void openSheetWindow(common::MdiFrame *mdi, Window *e
 void installSheetWindows(common::MdiFrame &mdi)
 {
     common::MdiFrame *frame = &mdi;
-    mdi.setCommand(QStringLiteral("mnu_C1"), [frame] { openSheetWindow(frame, Frm_C1B::ActiveC1B()); });
-    mdi.setCommand(QStringLiteral("mnu_D1"), [frame] { openSheetWindow(frame, Frm_D1B::ActiveD1B()); });
+    mdi.setCommand(menu::mnu_C1, [frame] { openSheetWindow(frame, Frm_C1B::ActiveC1B()); });
+    mdi.setCommand(menu::mnu_D1, [frame] { openSheetWindow(frame, Frm_D1B::ActiveD1B()); });
 
     SheetHooks &hooks = sheetHooks();
     hooks.StatusBarDsp = [frame](int kind) { frame->StatusBarDsp(kind); };
     // The frame runs the menu rules itself when a child activates or closes.
     hooks.SetMdiMenuState = nullptr;
-    hooks.menuCommand = [frame](const QString &item) { frame->trigger(item); };
+    hooks.menuCommand = [frame](menu::Id item) { frame->trigger(item); };
 
     QObject::connect(mdi.mdiArea(), &QMdiArea::subWindowActivated, frame, [](QMdiSubWindow *sub) {
         if (auto *w = sub ? qobject_cast<SheetWindow *>(sub->widget()) : nullptr) {

@@ -155,7 +155,7 @@ void SheetWindow::undoOrRedo(bool redo)
             m_grid->setActiveCell(row, column);
         }
     }
-    SS_InputMode(m_undoKind == 1 ? sheetEditState().gInputModeC1 : sheetEditState().gInputModeD1);
+    SS_InputMode(m_doc.isTakeOff() ? sheetEditState().gInputModeC1 : sheetEditState().gInputModeD1);
     updateEditMenu();
 }
 

@@ -1,5 +1,6 @@
 #include "shell/ui/CalcRunCommand.h"
 
+#include "common/MenuIds.h"
 #include "common/ui/PlatformUi.h"
 #include "project/ProjectDb.h"
 #include "shell/CalcRun.h"
@@ -35,7 +36,7 @@ void installCalcRun(MDIFrm_STMENU &mdi, std::function<void()> print, bool tellEn
         window.tellEnd = tellEnd;
         window.showErrors = [frame] {
             if (frame) {
-                frame->trigger(QStringLiteral("mnu_ErrList"));
+                frame->trigger(menu::mnu_ErrList);
             }
         };
         RunCalculation(project::bukken(), mode, window);

@@ -1,6 +1,7 @@
 #include "shell/ui/Frm_STMAIN.h"
 
 #include "common/Dialogs.h"
+#include "common/MenuIds.h"
 #include "common/Paths.h"
 #include "common/ui/PlatformUi.h"
 #include "db/DatabaseFiles.h"
@@ -29,6 +30,7 @@
 #include <QMenuBar>
 #include <QPointer>
 
+#include <iterator>
 #include <memory>
 
 namespace qmz3::shell {
@@ -39,6 +41,19 @@ using Icon = common::Dialogs::Icon;
 
 QPointer<Frm_STMAIN> g_instance;
 std::function<bool()> g_projectWindow;
+
+static_assert(std::size(menu::mnu_FileRecent) == RecentFiles::Slots);
+
+// 1 to 4 for a recent-file entry, 0 for any other.
+int recentEntryNumber(menu::Id entry)
+{
+    for (int n = 1; n <= RecentFiles::Slots; ++n) {
+        if (entry == menu::mnu_FileRecent[n - 1]) {
+            return n;
+        }
+    }
+    return 0;
+}
 
 const QString &dataFilter()
 {
@@ -96,103 +111,103 @@ void Frm_STMAIN::setProjectWindowFactory(std::function<bool()> factory)
     g_projectWindow = std::move(factory);
 }
 
-QAction *Frm_STMAIN::addEntry(QMenu *menu, const char *name, const QString &caption,
+QAction *Frm_STMAIN::addEntry(QMenu *menu, menu::Id entry, const QString &caption,
                               const QKeySequence &shortcut)
 {
     QAction *a = menu->addAction(caption);
-    a->setObjectName(QLatin1String(name));
+    a->setObjectName(entry.name());
     a->setShortcut(shortcut);
-    m_actions.insert(QLatin1String(name), a);
-    connect(a, &QAction::triggered, this, [this, n = QString::fromLatin1(name)] { trigger(n); });
+    m_actions.insert(entry.name(), a);
+    connect(a, &QAction::triggered, this, [this, entry] { trigger(entry); });
     return a;
 }
 
 void Frm_STMAIN::buildMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
-    addEntry(file, "mnu_NEW", QStringLiteral("新規作成(&N)..."), QKeySequence(Qt::CTRL | Qt::Key_N));
-    addEntry(file, "mnu_OPEN", QStringLiteral("開く(&O)..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+    addEntry(file, menu::mnu_NEW, QStringLiteral("新規作成(&N)..."), QKeySequence(Qt::CTRL | Qt::Key_N));
+    addEntry(file, menu::mnu_OPEN, QStringLiteral("開く(&O)..."), QKeySequence(Qt::CTRL | Qt::Key_O));
     file->addSeparator()->setObjectName(QStringLiteral("mnuSprit1"));
     for (int n = 1; n <= RecentFiles::Slots; ++n) {
-        const QByteArray name = "mnu_FileRecent" + QByteArray::number(n);
         QAction *a = file->addAction(captionOf(n));
-        a->setObjectName(QString::fromLatin1(name));
+        a->setObjectName(menu::mnu_FileRecent[n - 1].name());
         a->setVisible(n == 1);
         m_actions.insert(a->objectName(), a);
         connect(a, &QAction::triggered, this, [this, n] { mnu_FileRecent_Click(n); });
     }
     QAction *sprit2 = file->addSeparator();
-    sprit2->setObjectName(QStringLiteral("mnu_Sprit2"));
+    sprit2->setObjectName(menu::mnu_Sprit2.name());
     sprit2->setVisible(false);
     m_actions.insert(sprit2->objectName(), sprit2);
-    addEntry(file, "mnu_END", QStringLiteral("QMZ 鉄骨の終了(&X)"));
+    addEntry(file, menu::mnu_END, QStringLiteral("QMZ 鉄骨の終了(&X)"));
 
     QMenu *projects = menuBar()->addMenu(QStringLiteral("物件管理(&B)"));
-    addEntry(projects, "mnu_COPY", QStringLiteral("複写(&C)..."));
-    addEntry(projects, "mnu_DEL", QStringLiteral("削除(&D)..."));
-    addEntry(projects, "mnu_FDDS", QStringLiteral("圧縮保存(&S)..."));
-    addEntry(projects, "mnu_FDDR", QStringLiteral("圧縮ﾌｧｲﾙ読込(&R)..."));
-    addEntry(projects, "mnu_REN", QStringLiteral("名前の変更(&M)..."));
-    addEntry(projects, "mnu_REP", QStringLiteral("修復(&A)..."));
+    addEntry(projects, menu::mnu_COPY, QStringLiteral("複写(&C)..."));
+    addEntry(projects, menu::mnu_DEL, QStringLiteral("削除(&D)..."));
+    addEntry(projects, menu::mnu_FDDS, QStringLiteral("圧縮保存(&S)..."));
+    addEntry(projects, menu::mnu_FDDR, QStringLiteral("圧縮ﾌｧｲﾙ読込(&R)..."));
+    addEntry(projects, menu::mnu_REN, QStringLiteral("名前の変更(&M)..."));
+    addEntry(projects, menu::mnu_REP, QStringLiteral("修復(&A)..."));
 
     QMenu *masters = menuBar()->addMenu(QStringLiteral("ﾏｽﾀｰ管理(&M)"));
     QMenu *maintenance = masters->addMenu(QStringLiteral("ﾒﾝﾃﾅﾝｽ(&M)"));
-    maintenance->menuAction()->setObjectName(QStringLiteral("mnu_MST_M"));
-    m_actions.insert(QStringLiteral("mnu_MST_M"), maintenance->menuAction());
-    addEntry(maintenance, "mnu_MST_BUZAI", QStringLiteral("部材ﾏｽﾀｰ"));
-    addEntry(maintenance, "mnu_MST_ZAISITU", QStringLiteral("材質ﾏｽﾀｰ"));
-    addEntry(maintenance, "mnu_MST_BUI", QStringLiteral("部位ﾏｽﾀｰ"));
-    addEntry(maintenance, "mnu_MST_TOSOU", QStringLiteral("塗装ﾏｽﾀｰ"));
-    addEntry(maintenance, "mnu_MST_TAIKA", QStringLiteral("耐火ﾏｽﾀｰ"));
-    addEntry(maintenance, "mnu_MST_KEISAN", QStringLiteral("計算ﾏｽﾀｰ"));
-    addEntry(maintenance, "mnu_MST_SUMI", QStringLiteral("隅肉ﾏｽﾀｰ"));
-    addEntry(maintenance, "mnu_MST_MEMO", QStringLiteral("ﾒﾓﾏｽﾀｰ"));
-    addEntry(maintenance, "mnu_MST_YOTO", QStringLiteral("用途ﾏｽﾀｰ"));
-    addEntry(maintenance, "mnu_MST_KOZO", QStringLiteral("構造ﾏｽﾀｰ"));
-    addEntry(masters, "mnu_MST_FDDS", QStringLiteral("圧縮保存(&S)..."));
-    addEntry(masters, "mnu_MST_FDDR", QStringLiteral("圧縮ﾌｧｲﾙ読込(&R)..."));
-    addEntry(masters, "mnu_MST_REP", QStringLiteral("修復(&A)..."));
+    maintenance->menuAction()->setObjectName(menu::mnu_MST_M.name());
+    m_actions.insert(menu::mnu_MST_M.name(), maintenance->menuAction());
+    addEntry(maintenance, menu::mnu_MST_BUZAI, QStringLiteral("部材ﾏｽﾀｰ"));
+    addEntry(maintenance, menu::mnu_MST_ZAISITU, QStringLiteral("材質ﾏｽﾀｰ"));
+    addEntry(maintenance, menu::mnu_MST_BUI, QStringLiteral("部位ﾏｽﾀｰ"));
+    addEntry(maintenance, menu::mnu_MST_TOSOU, QStringLiteral("塗装ﾏｽﾀｰ"));
+    addEntry(maintenance, menu::mnu_MST_TAIKA, QStringLiteral("耐火ﾏｽﾀｰ"));
+    addEntry(maintenance, menu::mnu_MST_KEISAN, QStringLiteral("計算ﾏｽﾀｰ"));
+    addEntry(maintenance, menu::mnu_MST_SUMI, QStringLiteral("隅肉ﾏｽﾀｰ"));
+    addEntry(maintenance, menu::mnu_MST_MEMO, QStringLiteral("ﾒﾓﾏｽﾀｰ"));
+    addEntry(maintenance, menu::mnu_MST_YOTO, QStringLiteral("用途ﾏｽﾀｰ"));
+    addEntry(maintenance, menu::mnu_MST_KOZO, QStringLiteral("構造ﾏｽﾀｰ"));
+    addEntry(masters, menu::mnu_MST_FDDS, QStringLiteral("圧縮保存(&S)..."));
+    addEntry(masters, menu::mnu_MST_FDDR, QStringLiteral("圧縮ﾌｧｲﾙ読込(&R)..."));
+    addEntry(masters, menu::mnu_MST_REP, QStringLiteral("修復(&A)..."));
 
     QMenu *exchange = menuBar()->addMenu(QStringLiteral("外部入出力(&G)"));
-    addEntry(exchange, "mnu_ver2BKN_henkanIn", QStringLiteral("Ver.2物件ﾃﾞｰﾀ変換入力"));
-    addEntry(exchange, "mnu_ver2MST_henkanIn", QStringLiteral("Ver.2ﾏｽﾀｰ変換入力"));
-    exchange->addSeparator()->setObjectName(QStringLiteral("mnu_Sprit3"));
-    addEntry(exchange, "mnu_COMTXT_out", QStringLiteral("ZAZUZID標準TXT出力"));
-    addEntry(exchange, "mnu_CSV", QStringLiteral("CSV出力(&C)..."));
-    addEntry(exchange, "mnu_ver2BKN_henkanOut", QStringLiteral("Ver.2物件ﾃﾞｰﾀ変換出力"));
+    addEntry(exchange, menu::mnu_ver2BKN_henkanIn, QStringLiteral("Ver.2物件ﾃﾞｰﾀ変換入力"));
+    addEntry(exchange, menu::mnu_ver2MST_henkanIn, QStringLiteral("Ver.2ﾏｽﾀｰ変換入力"));
+    exchange->addSeparator()->setObjectName(menu::mnu_Sprit3.name());
+    addEntry(exchange, menu::mnu_COMTXT_out, QStringLiteral("ZAZUZID標準TXT出力"));
+    addEntry(exchange, menu::mnu_CSV, QStringLiteral("CSV出力(&C)..."));
+    addEntry(exchange, menu::mnu_ver2BKN_henkanOut, QStringLiteral("Ver.2物件ﾃﾞｰﾀ変換出力"));
 
     QMenu *options = menuBar()->addMenu(QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
-    addEntry(options, "mnu_KIHON", QStringLiteral("基本情報設定(&S)..."));
-    addEntry(options, "mnu_VER", QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
+    addEntry(options, menu::mnu_KIHON, QStringLiteral("基本情報設定(&S)..."));
+    addEntry(options, menu::mnu_VER, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
 }
 
-void Frm_STMAIN::setCommand(const QString &entryName, std::function<void()> handler)
+void Frm_STMAIN::setCommand(menu::Id entry, std::function<void()> handler)
 {
-    m_commands.insert(entryName, std::move(handler));
+    m_commands.insert(entry.name(), std::move(handler));
 }
 
-void Frm_STMAIN::trigger(const QString &entryName)
+void Frm_STMAIN::trigger(menu::Id entry)
 {
+    const QString entryName = entry.name();
     static const QHash<QString, void (Frm_STMAIN::*)()> own = {
-        {QStringLiteral("mnu_NEW"), &Frm_STMAIN::mnu_NEW_Click},
-        {QStringLiteral("mnu_OPEN"), &Frm_STMAIN::mnu_OPEN_Click},
-        {QStringLiteral("mnu_END"), &Frm_STMAIN::mnu_END_Click},
-        {QStringLiteral("mnu_COPY"), &Frm_STMAIN::mnu_COPY_Click},
-        {QStringLiteral("mnu_REN"), &Frm_STMAIN::mnu_REN_Click},
-        {QStringLiteral("mnu_DEL"), &Frm_STMAIN::mnu_DEL_Click},
-        {QStringLiteral("mnu_REP"), &Frm_STMAIN::mnu_REP_Click},
-        {QStringLiteral("mnu_MST_REP"), &Frm_STMAIN::mnu_MST_REP_Click},
-        {QStringLiteral("mnu_KIHON"), &Frm_STMAIN::mnu_KIHON_Click},
-        {QStringLiteral("mnu_VER"), &Frm_STMAIN::mnu_VER_Click},
-        {QStringLiteral("mnu_ver2BKN_henkanIn"), &Frm_STMAIN::mnu_ver2BKN_henkanIn_Click},
-        {QStringLiteral("mnu_ver2MST_henkanIn"), &Frm_STMAIN::mnu_ver2MST_henkanIn_Click},
-        {QStringLiteral("mnu_COMTXT_out"), &Frm_STMAIN::mnu_COMTXT_out_Click},
-        {QStringLiteral("mnu_CSV"), &Frm_STMAIN::mnu_CSV_Click},
-        {QStringLiteral("mnu_ver2BKN_henkanOut"), &Frm_STMAIN::mnu_ver2BKN_henkanOut_Click},
-        {QStringLiteral("mnu_FDDS"), &Frm_STMAIN::mnu_FDDS_Click},
-        {QStringLiteral("mnu_FDDR"), &Frm_STMAIN::mnu_FDDR_Click},
-        {QStringLiteral("mnu_MST_FDDS"), &Frm_STMAIN::mnu_MST_FDDS_Click},
-        {QStringLiteral("mnu_MST_FDDR"), &Frm_STMAIN::mnu_MST_FDDR_Click},
+        {menu::mnu_NEW.name(), &Frm_STMAIN::mnu_NEW_Click},
+        {menu::mnu_OPEN.name(), &Frm_STMAIN::mnu_OPEN_Click},
+        {menu::mnu_END.name(), &Frm_STMAIN::mnu_END_Click},
+        {menu::mnu_COPY.name(), &Frm_STMAIN::mnu_COPY_Click},
+        {menu::mnu_REN.name(), &Frm_STMAIN::mnu_REN_Click},
+        {menu::mnu_DEL.name(), &Frm_STMAIN::mnu_DEL_Click},
+        {menu::mnu_REP.name(), &Frm_STMAIN::mnu_REP_Click},
+        {menu::mnu_MST_REP.name(), &Frm_STMAIN::mnu_MST_REP_Click},
+        {menu::mnu_KIHON.name(), &Frm_STMAIN::mnu_KIHON_Click},
+        {menu::mnu_VER.name(), &Frm_STMAIN::mnu_VER_Click},
+        {menu::mnu_ver2BKN_henkanIn.name(), &Frm_STMAIN::mnu_ver2BKN_henkanIn_Click},
+        {menu::mnu_ver2MST_henkanIn.name(), &Frm_STMAIN::mnu_ver2MST_henkanIn_Click},
+        {menu::mnu_COMTXT_out.name(), &Frm_STMAIN::mnu_COMTXT_out_Click},
+        {menu::mnu_CSV.name(), &Frm_STMAIN::mnu_CSV_Click},
+        {menu::mnu_ver2BKN_henkanOut.name(), &Frm_STMAIN::mnu_ver2BKN_henkanOut_Click},
+        {menu::mnu_FDDS.name(), &Frm_STMAIN::mnu_FDDS_Click},
+        {menu::mnu_FDDR.name(), &Frm_STMAIN::mnu_FDDR_Click},
+        {menu::mnu_MST_FDDS.name(), &Frm_STMAIN::mnu_MST_FDDS_Click},
+        {menu::mnu_MST_FDDR.name(), &Frm_STMAIN::mnu_MST_FDDR_Click},
     };
     struct Master
     {
@@ -201,31 +216,31 @@ void Frm_STMAIN::trigger(const QString &entryName)
         bool tempCopy;
     };
     static const QHash<QString, Master> masterEntries = {
-        {QStringLiteral("mnu_MST_BUZAI"), {u"鉄骨部材マスター.SD3", u"鉄骨部材マスター", true}},
-        {QStringLiteral("mnu_MST_ZAISITU"), {u"鉄骨材質マスター.SD3", u"鉄骨材質マスター", false}},
-        {QStringLiteral("mnu_MST_BUI"), {u"鉄骨部位マスター.SD3", u"鉄骨部位マスター", false}},
-        {QStringLiteral("mnu_MST_TOSOU"), {u"鉄骨塗装マスター.SD3", u"鉄骨塗装マスター", false}},
-        {QStringLiteral("mnu_MST_TAIKA"), {u"鉄骨耐火マスター.SD3", u"鉄骨耐火マスター", false}},
-        {QStringLiteral("mnu_MST_KEISAN"), {u"鉄骨計算マスター.SD3", u"鉄骨計算マスター", true}},
-        {QStringLiteral("mnu_MST_SUMI"), {u"鉄骨隅肉マスター.SD3", u"鉄骨隅肉マスター", false}},
-        {QStringLiteral("mnu_MST_MEMO"), {u"鉄骨メモマスター.SD3", u"鉄骨メモマスター", false}},
-        {QStringLiteral("mnu_MST_YOTO"), {u"鉄骨用途ﾏｽﾀｰ.SD3", u"用途ﾏｽﾀｰ", false}},
-        {QStringLiteral("mnu_MST_KOZO"), {u"鉄骨構造ﾏｽﾀｰ.SD3", u"構造ﾏｽﾀｰ", false}},
+        {menu::mnu_MST_BUZAI.name(), {u"鉄骨部材マスター.SD3", u"鉄骨部材マスター", true}},
+        {menu::mnu_MST_ZAISITU.name(), {u"鉄骨材質マスター.SD3", u"鉄骨材質マスター", false}},
+        {menu::mnu_MST_BUI.name(), {u"鉄骨部位マスター.SD3", u"鉄骨部位マスター", false}},
+        {menu::mnu_MST_TOSOU.name(), {u"鉄骨塗装マスター.SD3", u"鉄骨塗装マスター", false}},
+        {menu::mnu_MST_TAIKA.name(), {u"鉄骨耐火マスター.SD3", u"鉄骨耐火マスター", false}},
+        {menu::mnu_MST_KEISAN.name(), {u"鉄骨計算マスター.SD3", u"鉄骨計算マスター", true}},
+        {menu::mnu_MST_SUMI.name(), {u"鉄骨隅肉マスター.SD3", u"鉄骨隅肉マスター", false}},
+        {menu::mnu_MST_MEMO.name(), {u"鉄骨メモマスター.SD3", u"鉄骨メモマスター", false}},
+        {menu::mnu_MST_YOTO.name(), {u"鉄骨用途ﾏｽﾀｰ.SD3", u"用途ﾏｽﾀｰ", false}},
+        {menu::mnu_MST_KOZO.name(), {u"鉄骨構造ﾏｽﾀｰ.SD3", u"構造ﾏｽﾀｰ", false}},
     };
     // The conversions, exports and backups run through the data exchange's routines; an entry
     // whose routine is not connected says so instead of ending without a word.
     static const QHash<QString, bool (*)(const ExchangeServices &)> exchangeReady = {
-        {QStringLiteral("mnu_ver2BKN_henkanIn"), [](const ExchangeServices &x) { return bool(x.Ver3Conv); }},
-        {QStringLiteral("mnu_ver2MST_henkanIn"),
+        {menu::mnu_ver2BKN_henkanIn.name(), [](const ExchangeServices &x) { return bool(x.Ver3Conv); }},
+        {menu::mnu_ver2MST_henkanIn.name(),
          [](const ExchangeServices &x) { return bool(x.Ver3MstConv); }},
-        {QStringLiteral("mnu_COMTXT_out"), [](const ExchangeServices &x) { return bool(x.ZazuzidTxtOut); }},
-        {QStringLiteral("mnu_CSV"), [](const ExchangeServices &x) { return bool(x.CsvOut); }},
-        {QStringLiteral("mnu_ver2BKN_henkanOut"),
+        {menu::mnu_COMTXT_out.name(), [](const ExchangeServices &x) { return bool(x.ZazuzidTxtOut); }},
+        {menu::mnu_CSV.name(), [](const ExchangeServices &x) { return bool(x.CsvOut); }},
+        {menu::mnu_ver2BKN_henkanOut.name(),
          [](const ExchangeServices &x) { return x.Ver2ConvChk && x.BKCNV_DlgMain && x.Ver2Conv; }},
-        {QStringLiteral("mnu_FDDS"), [](const ExchangeServices &x) { return bool(x.FddWrite); }},
-        {QStringLiteral("mnu_FDDR"), [](const ExchangeServices &x) { return bool(x.FddWrite); }},
-        {QStringLiteral("mnu_MST_FDDS"), [](const ExchangeServices &x) { return bool(x.MstWrite); }},
-        {QStringLiteral("mnu_MST_FDDR"), [](const ExchangeServices &x) { return bool(x.MstWrite); }},
+        {menu::mnu_FDDS.name(), [](const ExchangeServices &x) { return bool(x.FddWrite); }},
+        {menu::mnu_FDDR.name(), [](const ExchangeServices &x) { return bool(x.FddWrite); }},
+        {menu::mnu_MST_FDDS.name(), [](const ExchangeServices &x) { return bool(x.MstWrite); }},
+        {menu::mnu_MST_FDDR.name(), [](const ExchangeServices &x) { return bool(x.MstWrite); }},
     };
     if (const auto ready = exchangeReady.find(entryName);
         ready != exchangeReady.end() && !ready.value()(exchangeServices())) {
@@ -234,8 +249,8 @@ void Frm_STMAIN::trigger(const QString &entryName)
         (this->*it.value())();
     } else if (const auto m = masterEntries.find(entryName); m != masterEntries.end()) {
         masterEditor(entryName, QString::fromUtf16(m->file), QString::fromUtf16(m->title), m->tempCopy);
-    } else if (entryName.startsWith(QStringLiteral("mnu_FileRecent"))) {
-        mnu_FileRecent_Click(entryName.right(1).toInt());
+    } else if (const int recent = recentEntryNumber(entry)) {
+        mnu_FileRecent_Click(recent);
     } else {
         runCommand(entryName);
     }
@@ -283,9 +298,9 @@ void Frm_STMAIN::Form_Load()
 void Frm_STMAIN::AppSetRecent()
 {
     // From the empty list's look (the placeholder alone), so an entry dropped since disappears.
-    m_actions.value(QStringLiteral("mnu_Sprit2"))->setVisible(false);
+    m_actions.value(menu::mnu_Sprit2.name())->setVisible(false);
     for (int n = 1; n <= RecentFiles::Slots; ++n) {
-        QAction *a = m_actions.value(QStringLiteral("mnu_FileRecent") + QString::number(n));
+        QAction *a = m_actions.value(menu::mnu_FileRecent[n - 1].name());
         a->setText(captionOf(n));
         a->setVisible(n == 1);
     }
@@ -294,8 +309,8 @@ void Frm_STMAIN::AppSetRecent()
         if (path.isEmpty()) {
             continue;
         }
-        m_actions.value(QStringLiteral("mnu_Sprit2"))->setVisible(true);
-        QAction *a = m_actions.value(QStringLiteral("mnu_FileRecent") + QString::number(n));
+        m_actions.value(menu::mnu_Sprit2.name())->setVisible(true);
+        QAction *a = m_actions.value(menu::mnu_FileRecent[n - 1].name());
         a->setText(path);
         a->setVisible(true);
     }
@@ -350,7 +365,7 @@ void Frm_STMAIN::mnu_FileRecent_Click(int index)
                                   common::Dialogs::Buttons::Ok, common::Dialogs::Answer::Ok);
         return;
     }
-    const QString path = m_actions.value(QStringLiteral("mnu_FileRecent") + QString::number(index))->text();
+    const QString path = m_actions.value(menu::mnu_FileRecent[index - 1].name())->text();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const CommandResult r = OpenProjectFromRecent(path);
     QApplication::restoreOverrideCursor();

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "common/MenuIds.h"
+#include "shell/LauncherExchange.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
-
-#include "shell/LauncherExchange.h"
 
 #include <functional>
 
@@ -33,12 +34,12 @@ public:
     // Fills the recent-file entries from the store.
     void AppSetRecent();
 
-    // Runs a menu entry by its name ("mnu_NEW", "mnu_FileRecent2", "mnu_MST_BUZAI", ...).
-    void trigger(const QString &entryName);
-    QAction *entry(const QString &entryName) const { return m_actions.value(entryName); }
+    // Runs a menu entry.
+    void trigger(menu::Id entry);
+    QAction *entry(menu::Id entry) const { return m_actions.value(entry.name()); }
     // Connects an entry whose window later work provides. For the master editors the handler runs
     // after the read-only check and the TEMP copy the entry makes.
-    void setCommand(const QString &entryName, std::function<void()> handler);
+    void setCommand(menu::Id entry, std::function<void()> handler);
 
     // Where an opened or created project goes (the project window); false keeps the launcher.
     static void setProjectWindowFactory(std::function<bool()> factory);
@@ -71,7 +72,7 @@ protected:
 
 private:
     void buildMenus();
-    QAction *addEntry(QMenu *menu, const char *name, const QString &caption,
+    QAction *addEntry(QMenu *menu, menu::Id entry, const QString &caption,
                       const QKeySequence &shortcut = {});
     void runCommand(const QString &entryName);
     void masterEditor(const QString &entryName, const QString &file, const QString &title, bool tempCopy);

@@ -1,6 +1,7 @@
 #include "shell/ui/MDIFrm_STMENU.h"
 
 #include "common/Dialogs.h"
+#include "common/MenuIds.h"
 #include "common/Paths.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/PlatformUi.h"
@@ -36,14 +37,14 @@ using Answer = common::Dialogs::Answer;
 
 struct Item
 {
-    const char *name;
+    menu::Id name;
     const char16_t *caption;
     const char *shortcut;
 };
 
 struct TopMenu
 {
-    const char *name;
+    menu::Id name;
     const char16_t *caption;
     std::initializer_list<Item> items;
 };
@@ -100,66 +101,67 @@ MDIFrm_STMENU *MDIFrm_STMENU::instance()
 void MDIFrm_STMENU::buildMenus()
 {
     static const TopMenu menus[] = {
-        {"mnu_file",
+        {menu::mnu_file,
          u"ﾌｧｲﾙ(&F)",
-         {{"mnu_UPDATE", u"上書き保存(&S)", "Ctrl+S"},
-          {"mnu_SAVE", u"名前を付けて保存(&A)...", nullptr},
-          {"mnu_CLOSE", u"閉じる(&C)", nullptr},
-          {"mnu_END", u"QMZ 鉄骨の終了(&X)", nullptr}}},
-        {"mnu_HENSYUU",
+         {{menu::mnu_UPDATE, u"上書き保存(&S)", "Ctrl+S"},
+          {menu::mnu_SAVE, u"名前を付けて保存(&A)...", nullptr},
+          {menu::mnu_CLOSE, u"閉じる(&C)", nullptr},
+          {menu::mnu_END, u"QMZ 鉄骨の終了(&X)", nullptr}}},
+        {menu::mnu_HENSYUU,
          u"編集(&E)",
-         {{"mnu_CUT", u"切り取り(&T)", nullptr},
-          {"mnu_COPY", u"ｺﾋﾟｰ(&C)", "Ctrl+C"},
-          {"mnu_PASTE", u"貼り付け(&P)", "Ctrl+V"}}},
-        {"mnu_GAIYOU",
+         {{menu::mnu_CUT, u"切り取り(&T)", nullptr},
+          {menu::mnu_COPY, u"ｺﾋﾟｰ(&C)", "Ctrl+C"},
+          {menu::mnu_PASTE, u"貼り付け(&P)", "Ctrl+V"}}},
+        {menu::mnu_GAIYOU,
          u"概要(&G)",
-         {{"mnu_G1", u"物件概要１", nullptr},
-          {"mnu_G2", u"物件概要２", nullptr},
-          {"mnu_G3", u"物件概要３", nullptr},
-          {"mnu_KKIJYUN", u"節・階基準", nullptr}}},
-        {"mnu_HIROI", u"拾い(&H)", {{"mnu_C1", u"C9 拾い", nullptr}, {"mnu_D1", u"D9 参照ﾘｽﾄ", nullptr}}},
-        {"mnu_MASTER",
+         {{menu::mnu_G1, u"物件概要１", nullptr},
+          {menu::mnu_G2, u"物件概要２", nullptr},
+          {menu::mnu_G3, u"物件概要３", nullptr},
+          {menu::mnu_KKIJYUN, u"節・階基準", nullptr}}},
+        {menu::mnu_HIROI, u"拾い(&H)", {{menu::mnu_C1, u"C9 拾い", nullptr}, {menu::mnu_D1, u"D9 参照ﾘｽﾄ", nullptr}}},
+        {menu::mnu_MASTER,
          u"ﾏｽﾀｰ(&M)",
-         {{"mnu_MST_SANSYOU", u"部材ﾏｽﾀｰ参照(&S)...", nullptr},
-          {"mnu_MST_HENSYUU", u"部材ﾏｽﾀｰ編集(&H)...", nullptr},
-          {"mnu_MST_SANSYOLIST", u"参照リスト", nullptr}}},
-        {"mnu_KEISAN",
+         {{menu::mnu_MST_SANSYOU, u"部材ﾏｽﾀｰ参照(&S)...", nullptr},
+          {menu::mnu_MST_HENSYUU, u"部材ﾏｽﾀｰ編集(&H)...", nullptr},
+          {menu::mnu_MST_SANSYOLIST, u"参照リスト", nullptr}}},
+        {menu::mnu_KEISAN,
          u"計算(&C)",
-         {{"mnu_KKEISAN", u"計算(&C)...", nullptr},
-          {"mnu_KEISANJYOUKEN", u"計算条件設定(&E)...", nullptr},
-          {"mnu_SUMINIKU", u"隅肉ｻｲｽﾞ設定(&S)...", nullptr}}},
-        {"mnu_INSATU", u"印刷(&P)", {{"mnu_IINSATU", u"印刷(&P)...", "Ctrl+P"}}},
-        {"mnu_Option",
+         {{menu::mnu_KKEISAN, u"計算(&C)...", nullptr},
+          {menu::mnu_KEISANJYOUKEN, u"計算条件設定(&E)...", nullptr},
+          {menu::mnu_SUMINIKU, u"隅肉ｻｲｽﾞ設定(&S)...", nullptr}}},
+        {menu::mnu_INSATU, u"印刷(&P)", {{menu::mnu_IINSATU, u"印刷(&P)...", "Ctrl+P"}}},
+        {menu::mnu_Option,
          u"ｵﾌﾟｼｮﾝ(&O)",
-         {{"mnu_Dokkingu", u"鉄骨ﾄﾞｯｷﾝｸﾞ(&D)...", nullptr},
-          {"mnu_ErrList", u"ｴﾗｰﾘｽﾄ表示(&E)...", nullptr},
-          {"mnu_ErrTanjyuu", u"単重ｴﾗｰ表示(&T)...", nullptr},
-          {"mnu_filejyouhou", u"ﾌｧｲﾙ情報(&A)...", nullptr}}},
-        {"mnu_WINDOW",
+         {{menu::mnu_Dokkingu, u"鉄骨ﾄﾞｯｷﾝｸﾞ(&D)...", nullptr},
+          {menu::mnu_ErrList, u"ｴﾗｰﾘｽﾄ表示(&E)...", nullptr},
+          {menu::mnu_ErrTanjyuu, u"単重ｴﾗｰ表示(&T)...", nullptr},
+          {menu::mnu_filejyouhou, u"ﾌｧｲﾙ情報(&A)...", nullptr}}},
+        {menu::mnu_WINDOW,
          u"ｳｨﾝﾄﾞｳ(&W)",
-         {{"mnu_UDTILE", u"上下に並べて表示(&O)", nullptr},
-          {"mnu_LRTILE", u"左右に並べて表示(&V)", nullptr},
-          {"mnu_CASCADE", u"重ねて表示(&C)", nullptr}}},
+         {{menu::mnu_UDTILE, u"上下に並べて表示(&O)", nullptr},
+          {menu::mnu_LRTILE, u"左右に並べて表示(&V)", nullptr},
+          {menu::mnu_CASCADE, u"重ねて表示(&C)", nullptr}}},
     };
     for (const TopMenu &m : menus) {
         QMenu *menu = menuBar()->addMenu(QString::fromUtf16(m.caption));
-        menu->setObjectName(QString::fromLatin1(m.name));
+        menu->setObjectName(m.name.name());
         m_menus.insert(menu->objectName(), menu);
         for (const Item &i : m.items) {
             QAction *a = menu->addAction(QString::fromUtf16(i.caption));
-            const QString name = QString::fromLatin1(i.name);
+            const menu::Id id = i.name;
+            const QString name = id.name();
             a->setObjectName(name);
             if (i.shortcut) {
                 a->setShortcut(QKeySequence(QString::fromLatin1(i.shortcut)));
             }
             m_actions.insert(name, a);
-            connect(a, &QAction::triggered, this, [this, name] { trigger(name); });
+            connect(a, &QAction::triggered, this, [this, id] { trigger(id); });
         }
     }
-    m_actions.value(QStringLiteral("mnu_MST_SANSYOLIST"))->setVisible(false);
+    m_actions.value(menu::mnu_MST_SANSYOLIST.name())->setVisible(false);
 
     // The window menu lists the open child windows after its three arrangement commands.
-    QMenu *window = m_menus.value(QStringLiteral("mnu_WINDOW"));
+    QMenu *window = m_menus.value(menu::mnu_WINDOW.name());
     connect(window, &QMenu::aboutToShow, this, [this, window] {
         const QList<QAction *> actions = window->actions();
         for (QAction *a : actions) {
@@ -182,23 +184,23 @@ void MDIFrm_STMENU::buildMenus()
         }
     });
 
-    setCommand(QStringLiteral("mnu_UPDATE"), [this] { mnu_UPDATE_Click(); });
-    setCommand(QStringLiteral("mnu_SAVE"), [this] { mnu_SAVE_Click(); });
-    setCommand(QStringLiteral("mnu_CLOSE"), [this] { mnu_Close_Click(); });
-    setCommand(QStringLiteral("mnu_END"), [this] { mnu_END_Click(); });
-    setCommand(QStringLiteral("mnu_CUT"), [this] { editAction("cut"); });
-    setCommand(QStringLiteral("mnu_COPY"), [this] { editAction("copy"); });
-    setCommand(QStringLiteral("mnu_PASTE"), [this] { editAction("paste"); });
-    setCommand(QStringLiteral("mnu_MST_SANSYOLIST"), [this] { mnu_MST_SANSYOLIST_Click(); });
-    setCommand(QStringLiteral("mnu_Dokkingu"), [this] { mnu_Dokkingu_Click(); });
-    setCommand(QStringLiteral("mnu_KKEISAN"), [this] {
+    setCommand(menu::mnu_UPDATE, [this] { mnu_UPDATE_Click(); });
+    setCommand(menu::mnu_SAVE, [this] { mnu_SAVE_Click(); });
+    setCommand(menu::mnu_CLOSE, [this] { mnu_Close_Click(); });
+    setCommand(menu::mnu_END, [this] { mnu_END_Click(); });
+    setCommand(menu::mnu_CUT, [this] { editAction("cut"); });
+    setCommand(menu::mnu_COPY, [this] { editAction("copy"); });
+    setCommand(menu::mnu_PASTE, [this] { editAction("paste"); });
+    setCommand(menu::mnu_MST_SANSYOLIST, [this] { mnu_MST_SANSYOLIST_Click(); });
+    setCommand(menu::mnu_Dokkingu, [this] { mnu_Dokkingu_Click(); });
+    setCommand(menu::mnu_KKEISAN, [this] {
         if (runCalculation) {
             runCalculation(0);
         }
     });
-    setCommand(QStringLiteral("mnu_UDTILE"), [this] { tileChildren(Qt::Vertical); });
-    setCommand(QStringLiteral("mnu_LRTILE"), [this] { tileChildren(Qt::Horizontal); });
-    setCommand(QStringLiteral("mnu_CASCADE"), [this] { cascadeChildren(); });
+    setCommand(menu::mnu_UDTILE, [this] { tileChildren(Qt::Vertical); });
+    setCommand(menu::mnu_LRTILE, [this] { tileChildren(Qt::Horizontal); });
+    setCommand(menu::mnu_CASCADE, [this] { cascadeChildren(); });
 }
 
 void MDIFrm_STMENU::tileChildren(Qt::Orientation orientation)
@@ -244,25 +246,25 @@ void MDIFrm_STMENU::buildToolbar()
 {
     struct Button
     {
-        const char *name;
+        menu::Id name;
         const char16_t *caption;
-        const char *item;
+        menu::Id item;
     };
     // Left to right, as the estimator knows the strip.
     static const Button buttons[] = {
-        {"Command1", u"概要１", "mnu_G1"},
-        {"Command2", u"概要２", "mnu_G2"},
-        {"Command3", u"概要３", "mnu_G3"},
-        {"Command4", u"節・階基準", "mnu_KKIJYUN"},
-        {"Command5", u"拾い", "mnu_C1"},
-        {"Command6", u"参照ﾘｽﾄ", "mnu_D1"},
-        {"Command7", u"部材参照", "mnu_MST_SANSYOU"},
-        {"Command8", u"部材編集", "mnu_MST_HENSYUU"},
-        {"Command13", u"部材検索置換", "Command13"},
-        {"Command9", u"上書き", "mnu_UPDATE"},
-        {"Command10", u"計算", "mnu_KKEISAN"},
-        {"Command11", u"印刷", "mnu_IINSATU"},
-        {"Command12", u"ｴﾗｰ", "mnu_ErrList"},
+        {menu::Command1, u"概要１", menu::mnu_G1},
+        {menu::Command2, u"概要２", menu::mnu_G2},
+        {menu::Command3, u"概要３", menu::mnu_G3},
+        {menu::Command4, u"節・階基準", menu::mnu_KKIJYUN},
+        {menu::Command5, u"拾い", menu::mnu_C1},
+        {menu::Command6, u"参照ﾘｽﾄ", menu::mnu_D1},
+        {menu::Command7, u"部材参照", menu::mnu_MST_SANSYOU},
+        {menu::Command8, u"部材編集", menu::mnu_MST_HENSYUU},
+        {menu::Command13, u"部材検索置換", menu::Command13},
+        {menu::Command9, u"上書き", menu::mnu_UPDATE},
+        {menu::Command10, u"計算", menu::mnu_KKEISAN},
+        {menu::Command11, u"印刷", menu::mnu_IINSATU},
+        {menu::Command12, u"ｴﾗｰ", menu::mnu_ErrList},
     };
     m_toolbar = new QWidget(this);
     m_toolbar->setObjectName(QStringLiteral("Picture1"));
@@ -277,12 +279,12 @@ void MDIFrm_STMENU::buildToolbar()
     layout->setSpacing(2);
     for (const Button &b : buttons) {
         auto *button = new QPushButton(QString::fromUtf16(b.caption), m_toolbar);
-        const QString name = QString::fromLatin1(b.name);
+        const QString name = b.name.name();
         button->setObjectName(name);
         button->setFocusPolicy(Qt::NoFocus);
         layout->addWidget(button);
         m_buttons.insert(name, button);
-        const QString item = QString::fromLatin1(b.item);
+        const menu::Id item = b.item;
         connect(button, &QPushButton::clicked, this, [this, item] { trigger(item); });
     }
     layout->addStretch();
@@ -294,7 +296,7 @@ void MDIFrm_STMENU::buildToolbar()
     bar->setContextMenuPolicy(Qt::PreventContextMenu);
     bar->addWidget(m_toolbar);
     addToolBar(Qt::TopToolBarArea, bar);
-    setCommand(QStringLiteral("Command13"), [this] { mnu_MST_BUZAI_CHIKAN_Click(); });
+    setCommand(menu::Command13, [this] { mnu_MST_BUZAI_CHIKAN_Click(); });
 }
 
 void MDIFrm_STMENU::StatusBarInit()
@@ -352,8 +354,8 @@ bool MDIFrm_STMENU::loadProject()
     updateCaption();
     EndOnUnload = 0;
     SetMdiMenuState(objectName(), 0);
-    if (m_commands.contains(QStringLiteral("Gusset_Init"))) {
-        m_commands.value(QStringLiteral("Gusset_Init"))();
+    if (m_commands.contains(menu::Gusset_Init.name())) {
+        m_commands.value(menu::Gusset_Init.name())();
     }
     if (!project::BukkenDB_Open(project::projectState().WorkFile)) {
         common::dialogs().error(project::projectState().WorkFile + QStringLiteral(" を開けませんでした。") +
@@ -362,10 +364,10 @@ bool MDIFrm_STMENU::loadProject()
     }
     common::showMaximizedOnScreen(this);
     if (project::projectState().NewFileFlag == 1) {
-        trigger(QStringLiteral("mnu_G1"));
+        trigger(menu::mnu_G1);
     }
-    if (m_commands.contains(QStringLiteral("ResetSearch"))) {
-        m_commands.value(QStringLiteral("ResetSearch"))();
+    if (m_commands.contains(menu::ResetSearch.name())) {
+        m_commands.value(menu::ResetSearch.name())();
     }
     return true;
 }
@@ -397,17 +399,17 @@ QString MDIFrm_STMENU::activeChildName() const
     return sub && sub->widget() ? sub->widget()->objectName() : QString();
 }
 
-void MDIFrm_STMENU::trigger(const QString &itemName)
+void MDIFrm_STMENU::trigger(menu::Id item)
 {
-    const auto it = m_commands.constFind(itemName);
+    const auto it = m_commands.constFind(item.name());
     if (it != m_commands.constEnd() && *it) {
         (*it)();
     }
 }
 
-void MDIFrm_STMENU::setCommand(const QString &itemName, std::function<void()> handler)
+void MDIFrm_STMENU::setCommand(menu::Id item, std::function<void()> handler)
 {
-    m_commands.insert(itemName, std::move(handler));
+    m_commands.insert(item.name(), std::move(handler));
 }
 
 MdiMenuContext MDIFrm_STMENU::menuContext() const
@@ -601,22 +603,22 @@ void MDIFrm_STMENU::mnu_MST_SANSYOLIST_Click()
         common::dialogs().error(master + QStringLiteral(" をコピーできませんでした。"));
         return;
     }
-    trigger(QStringLiteral("Frm_D1B_MST"));
+    trigger(menu::Frm_D1B_MST);
 }
 
 void MDIFrm_STMENU::mnu_MST_SANSYOU_Click()
 {
-    trigger(QStringLiteral("mnu_MST_SANSYOU"));
+    trigger(menu::mnu_MST_SANSYOU);
 }
 
 void MDIFrm_STMENU::mnu_MST_HENSYUU_Click()
 {
-    trigger(QStringLiteral("mnu_MST_HENSYUU"));
+    trigger(menu::mnu_MST_HENSYUU);
 }
 
 void MDIFrm_STMENU::mnu_MST_BUZAI_CHIKAN_Click()
 {
-    trigger(QStringLiteral("Frm_部材検索置換"));
+    trigger(menu::Frm_部材検索置換);
 }
 
 void MDIFrm_STMENU::mnu_Dokkingu_Click()
@@ -642,7 +644,7 @@ void MDIFrm_STMENU::mnu_Dokkingu_Click()
             continue;
         }
         setProperty("dockingFile", chosen);
-        trigger(QStringLiteral("Frm_Dokkingu"));
+        trigger(menu::Frm_Dokkingu);
         return;
     }
 }

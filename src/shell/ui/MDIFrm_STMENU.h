@@ -44,10 +44,9 @@ public:
     // The object name of the active child window, empty when there is none.
     QString activeChildName() const;
 
-    // Runs a menu command by the item's name ("mnu_G1", "mnu_C1", ... or a button "Command13").
-    void trigger(const QString &itemName) override;
+    void trigger(menu::Id item) override;
     // Connects the handler of a menu item or button to the window that later work provides.
-    void setCommand(const QString &itemName, std::function<void()> handler) override;
+    void setCommand(menu::Id item, std::function<void()> handler) override;
 
     // The menu rules, called by the reporting windows on activation (0) and closing (1).
     void SetMdiMenuState(const QString &windowName, int mode) override;

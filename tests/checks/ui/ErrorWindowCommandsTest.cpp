@@ -1,3 +1,4 @@
+#include "common/MenuIds.h"
 #include "support/QtPrinters.h"
 
 #include "checks/ui/ErrorWindowCommands.h"
@@ -34,7 +35,7 @@ TEST(ErrorWindowCommands, MenusOpenTheWindowsOnTheOpenProject)
         ASSERT_TRUE(mdi.loadProject());
         checks::installErrorWindows(mdi, [] { return QStringLiteral("D9"); });
 
-        mdi.trigger(QStringLiteral("mnu_ErrList"));
+        mdi.trigger(menu::mnu_ErrList);
         EXPECT_FALSE(common::Form_IsLoaded(QStringLiteral("Frm_ErrorList")));
         ASSERT_EQ(dialogs.messages().size(), 1);
         EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("ｴﾗｰ･ﾜｰﾆﾝｸﾞはありません。"));
@@ -42,14 +43,14 @@ TEST(ErrorWindowCommands, MenusOpenTheWindowsOnTheOpenProject)
         ASSERT_TRUE(
             project::bukken().cn.exec(QStringLiteral("INSERT INTO \"エラーリスト\" VALUES ('C9', '    2', "
                                                     "'C90070', ' '), ('D9', '    4', 'D90100', ' ')")));
-        mdi.trigger(QStringLiteral("mnu_ErrList"));
+        mdi.trigger(menu::mnu_ErrList);
         QWidget *list = common::loadedForm(QStringLiteral("Frm_ErrorList"));
         ASSERT_NE(list, nullptr);
         auto *grid = list->findChild<QTableWidget *>(QStringLiteral("SS"));
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(grid->item(grid->currentRow(), 8)->text(), QStringLiteral("D90100"));
 
-        mdi.trigger(QStringLiteral("mnu_ErrTanjyuu"));
+        mdi.trigger(menu::mnu_ErrTanjyuu);
         EXPECT_TRUE(common::Form_IsLoaded(QStringLiteral("Frm_ErrorTan")));
     }
     project::BukkenDB_Close();

@@ -1,3 +1,4 @@
+#include "common/MenuIds.h"
 #include "overview/ui/OverviewWindows.h"
 #include "common/ui/FormRegistry.h"
 #include "db/Connection.h"
@@ -118,8 +119,8 @@ TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
     flushDeletes();
     ASSERT_TRUE(common::Form_IsLoaded(u"Frm_G1"_s));
     EXPECT_FALSE(common::Form_IsLoaded(u"Frm_G2"_s));
-    EXPECT_TRUE(frame.isControlEnabled(u"mnu_G1"_s)); // still the guided menus of the open screen
-    EXPECT_FALSE(frame.isControlEnabled(u"mnu_G2"_s));
+    EXPECT_TRUE(frame.isControlEnabled(menu::mnu_G1.name())); // still the guided menus of the open screen
+    EXPECT_FALSE(frame.isControlEnabled(menu::mnu_G2.name()));
 
     m_dialogs.script({Answer::Yes});
     g1->closeScreen();
@@ -168,7 +169,7 @@ TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
     EXPECT_EQ(scalar(u"SELECT \"使用区分\" FROM \"物件概要３塗装\" WHERE \"塗装コード\" = 1"_s).toInt(), 1);
 
     // Later openings no longer lead on, and the floor list stays the user's.
-    frame.trigger(u"mnu_G1"_s);
+    frame.trigger(menu::mnu_G1);
     auto *again = qobject_cast<overview::ui::Frm_G1 *>(common::loadedForm(u"Frm_G1"_s));
     ASSERT_NE(again, nullptr);
     field<QLineEdit>(again, u"Text1(2)"_s)->setText(u"1"_s);

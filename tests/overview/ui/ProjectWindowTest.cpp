@@ -1,5 +1,6 @@
 // The overview windows and pickers as the running program wires them: through the project window
 // that the launcher opens, with every subsystem connected to its frame.
+#include "common/MenuIds.h"
 #include "common/Paths.h"
 #include "common/ui/FormRegistry.h"
 #include "db/Connection.h"
@@ -101,7 +102,7 @@ protected:
                 list->close();
             }
         });
-        frame->trigger(u"mnu_C1"_s);
+        frame->trigger(menu::mnu_C1);
         frame->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
         return sheets::Frm_C1B::ActiveC1B();
@@ -177,7 +178,7 @@ TEST_F(ProjectWindow, MemberAndShapePickersWriteIntoTheClickedTakeOffRow)
     ref->close();
     flushDeletes();
     clickCell(grid, 2, 6);
-    frame->trigger(u"mnu_MST_SANSYOU"_s);
+    frame->trigger(menu::mnu_MST_SANSYOU);
     ref = qobject_cast<overview::ui::Frm_BuzaiSansyou *>(common::loadedForm(u"Frm_部材参照"_s));
     ASSERT_NE(ref, nullptr);
     ASSERT_TRUE(showKind(ref, u"H"_s));
@@ -235,26 +236,27 @@ TEST_F(ProjectWindow, NamesTypedIntoTheOverviewBoxesAreStoredAsTyped)
     // Every name of a new project is blank, stored as blanks of its width.
     const struct
     {
-        const char *command, *box;
+        menu::Id command;
+        const char *box;
         const char16_t *typed;
         const char16_t *query;
     } boxes[] = {
-        {"mnu_G2", "cmbZai(1)", u"SS400",
+        {menu::mnu_G2, "cmbZai(1)", u"SS400",
          u"SELECT \"材質名称\" FROM \"物件概要２材質\" WHERE \"材質コード\" = 'A'"},
-        {"mnu_G2", "cmbBuiM(1)", u"柱",
+        {menu::mnu_G2, "cmbBuiM(1)", u"柱",
          u"SELECT \"部位名称\" FROM \"物件概要２部位\" WHERE \"部位コード\" = 1"},
-        {"mnu_G2", "imKRui(1)", u"工場溶接",
+        {menu::mnu_G2, "imKRui(1)", u"工場溶接",
          u"SELECT \"加工名称\" FROM \"物件概要２加工\" WHERE \"加工コード\" = 1"},
-        {"mnu_G3", "cmbTos(9)", u"錆止め",
+        {menu::mnu_G3, "cmbTos(9)", u"錆止め",
          u"SELECT \"塗装名称\" FROM \"物件概要３塗装\" WHERE \"塗装コード\" = 9"},
-        {"mnu_G3", "cmbTai(2)", u"吹付",
+        {menu::mnu_G3, "cmbTai(2)", u"吹付",
          u"SELECT \"耐火名称\" FROM \"物件概要３耐火\" WHERE \"耐火コード\" = 2"},
     };
-    for (const char *command : {"mnu_G2", "mnu_G3"}) {
-        frame->trigger(QString::fromLatin1(command));
+    for (const menu::Id command : {menu::mnu_G2, menu::mnu_G3}) {
+        frame->trigger(command);
         QWidget *screen = frame->mdiArea()->activeSubWindow()->widget();
         for (const auto &b : boxes) {
-            if (qstrcmp(b.command, command) != 0) {
+            if (!(b.command == command)) {
                 continue;
             }
             QWidget *w = screen->findChild<QWidget *>(QString::fromLatin1(b.box));
@@ -275,14 +277,14 @@ TEST_F(ProjectWindow, NamesTypedIntoTheOverviewBoxesAreStoredAsTyped)
         }
         frame->mdiArea()->closeActiveSubWindow();
         flushDeletes();
-        ASSERT_TRUE(frame->mdiArea()->subWindowList().isEmpty()) << command;
+        ASSERT_TRUE(frame->mdiArea()->subWindowList().isEmpty()) << qPrintable(command.name());
     }
     for (const auto &b : boxes) {
         EXPECT_EQ(stored(QString::fromUtf16(b.query)).toString(), QString::fromUtf16(b.typed)) << b.box;
     }
 
     // The floor codes are edited without their alignment blanks and kept as stored when unchanged.
-    frame->trigger(u"mnu_KKIJYUN"_s);
+    frame->trigger(menu::mnu_KKIJYUN);
     auto *floors = qobject_cast<overview::ui::Frm_SetsuKaiKijun *>(common::loadedForm(u"Frm_節階基準"_s));
     ASSERT_NE(floors, nullptr);
     QTableView *grid = floors->grid();

@@ -1,3 +1,4 @@
+#include "common/MenuIds.h"
 #include "project/ProjectState.h"
 #include "sheets/ui/FindingJump.h"
 #include "checks/InputCheck.h"
@@ -120,7 +121,7 @@ protected:
         }
         ASSERT_EQ(findings.join(u' ').toStdString(), "C1/5 C9/7 D9/3");
 
-        m_mdi->trigger(QStringLiteral("mnu_ErrList"));
+        m_mdi->trigger(menu::mnu_ErrList);
         QWidget *list = common::loadedForm(QStringLiteral("Frm_ErrorList"));
         ASSERT_NE(list, nullptr);
         m_errors = list->findChild<QTableWidget *>(QStringLiteral("SS"));
@@ -218,7 +219,7 @@ TEST_F(FindingJumpTest, HeaderFindingShowsItsSheet)
     // Open on another sheet: it moves to the finding's sheet.
     m_mdi->mdiArea()->closeAllSubWindows();
     QApplication::processEvents();
-    m_mdi->trigger(QStringLiteral("mnu_C1"));
+    m_mdi->trigger(menu::mnu_C1);
     w = Frm_C1B::ActiveC1B();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->document().header.lblKey, QStringLiteral("1"));
@@ -231,7 +232,7 @@ TEST_F(FindingJumpTest, HeaderFindingShowsItsSheet)
 
 TEST_F(FindingJumpTest, EditedSheetIsSavedBeforeTheJump)
 {
-    m_mdi->trigger(QStringLiteral("mnu_C1"));
+    m_mdi->trigger(menu::mnu_C1);
     Frm_C1B *w = Frm_C1B::ActiveC1B();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->document().header.lblKey, QStringLiteral("1"));
@@ -255,7 +256,7 @@ TEST_F(FindingJumpTest, EditedSheetIsSavedBeforeTheJump)
 
 TEST_F(FindingJumpTest, RefusedCommitStaysOnTheSheet)
 {
-    m_mdi->trigger(QStringLiteral("mnu_D1"));
+    m_mdi->trigger(menu::mnu_D1);
     Frm_D1B *w = Frm_D1B::ActiveD1B();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->document().header.lblKey, QStringLiteral("2"));

@@ -34,8 +34,8 @@ protected:
         m_doc.header.lblKey = QStringLiteral("2");
         m_doc.header.lblDspNo = QStringLiteral("2");
         m_host.doc = &m_doc;
-        m_host.show = [this](int key, int undoKind) {
-            m_shown << QStringLiteral("%1/%2").arg(key).arg(undoKind);
+        m_host.show = [this](int key, UndoKind undoKind) {
+            m_shown << QStringLiteral("%1/%2").arg(key).arg(int(undoKind));
         };
         clipState() = ClipState();
     }
@@ -53,7 +53,7 @@ protected:
     }
 
     SheetLists m_lists;
-    SheetDocument m_doc{SlotC1};
+    SheetDocument m_doc{project::SheetKind::TakeOff};
     IndexHost m_host;
     QStringList m_shown;
 };

@@ -1,3 +1,4 @@
+#include "common/MenuIds.h"
 #include "support/ProjectFixture.h"
 
 #include "common/ui/FormRegistry.h"
@@ -42,7 +43,7 @@ protected:
             "(1, 2, 'H ', ' 300 ', ' 150 ', ' 65 ', '  9 '), (2, 1, 'L ', '  65 ', '  65 ', '  6 ', '    "
             "')"));
         reopen();
-        Hiroi_ListSet(m_project, 1, m_lists);
+        Hiroi_ListSet(m_project, project::SheetKind::TakeOff, m_lists);
         searchCriteria() = SearchCriteria();
         m_doc.header.lblKey = QStringLiteral("0");
         TakeOffWindowLink &link = takeOffWindowLink();
@@ -92,7 +93,7 @@ protected:
     }
 
     SheetLists m_lists;
-    SheetDocument m_doc{SlotC1};
+    SheetDocument m_doc{project::SheetKind::TakeOff};
     bool m_docLoaded = false;
     QList<int> m_selectedRows;
 };
@@ -198,7 +199,7 @@ TEST_F(SearchWindowTest, TheEditingWindowsButtonOpensTheSearchWithNoCriteria)
         shell::MDIFrm_STMENU mdi;
         installSheetListWindows(mdi);
         EXPECT_EQ(searchCriteria().SearchZaisyu, QString());
-        mdi.trigger(QStringLiteral("Command13"));
+        mdi.trigger(menu::Command13);
         auto *criteria =
             static_cast<Frm_部材検索置換 *>(common::loadedForm(QStringLiteral("Frm_部材検索置換")));
         ASSERT_NE(criteria, nullptr);

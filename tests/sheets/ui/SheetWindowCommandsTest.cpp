@@ -1,8 +1,10 @@
+#include "common/MenuIds.h"
 #include "project/ProjectState.h"
 #include "sheets/ui/SheetWindowCommands.h"
 #include "common/Paths.h"
 #include "common/ui/FormRegistry.h"
 #include "project/ProjectDb.h"
+#include "project/ProjectState.h"
 #include "sheets/SheetUndo.h"
 #include "sheets/ui/Frm_C1B.h"
 #include "sheets/ui/Frm_D1B.h"
@@ -49,12 +51,12 @@ TEST(SheetWindowCommands, TheFrameOpensEachSheetWindowOnceAndShowsItsHints)
         ASSERT_TRUE(mdi.loadProject());
         installSheetWindows(mdi);
 
-        mdi.trigger(QStringLiteral("mnu_C1"));
+        mdi.trigger(menu::mnu_C1);
         Frm_C1B *takeOff = Frm_C1B::ActiveC1B();
         ASSERT_NE(takeOff, nullptr);
         EXPECT_EQ(mdi.activeChildName(), QStringLiteral("Frm_C1B"));
         EXPECT_TRUE(mdi.statusTexts().contains(QStringLiteral("F7:SEQ検索")));
-        mdi.trigger(QStringLiteral("mnu_C1"));
+        mdi.trigger(menu::mnu_C1);
         EXPECT_EQ(mdi.mdiArea()->subWindowList().size(), 1) << "one take-off window";
 
         // The window's own shortcuts work inside the frame, whose edit menu has the same keys.
@@ -92,7 +94,7 @@ TEST(SheetWindowCommands, TheFrameOpensEachSheetWindowOnceAndShowsItsHints)
         EXPECT_FALSE(common::Form_IsLoaded(QStringLiteral("Frm_C1B")));
         EXPECT_FALSE(common::Form_IsLoaded(QStringLiteral("Frm_D1B")));
         EXPECT_FALSE(mdi.statusTexts().contains(QStringLiteral("F7:SEQ検索"))) << "hints cleared";
-        EXPECT_FALSE(QFile::exists(UndoFilePath(1, 1)));
+        EXPECT_FALSE(QFile::exists(UndoFilePath(UndoKind::TakeOff, 1)));
         EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'|'));
     }
     sheetHooks() = SheetHooks();

@@ -1,3 +1,4 @@
+#include "common/MenuIds.h"
 #include "common/Paths.h"
 #include "common/ui/FormRegistry.h"
 #include "project/ProjectDb.h"
@@ -72,7 +73,7 @@ TEST(SheetWindowLink, ListAndSearchMoveTheTakeOffWindow)
             });
         };
         moveTo(2);
-        mdi.trigger(QStringLiteral("mnu_C1"));
+        mdi.trigger(menu::mnu_C1);
         Frm_C1B *takeOff = Frm_C1B::ActiveC1B();
         ASSERT_NE(takeOff, nullptr);
         EXPECT_EQ(takeOff->document().header.lblKey, QStringLiteral("2"));

@@ -182,14 +182,14 @@ TEST_F(TakeOffWindowTest, EnterDeleteHomeEndAndFunctionKeys)
     EXPECT_EQ(doc().cell(2, 5), QStringLiteral("300")) << "both cells of the size";
     EXPECT_EQ(doc().cell(2, 6), QStringLiteral("5"));
 
-    const int level = undoLevel(1);
+    const int level = undoLevel(UndoKind::TakeOff);
     at(3, 14);
     key(Qt::Key_Delete);
-    EXPECT_EQ(undoLevel(1), level) << "Delete on a blank cell records no step";
+    EXPECT_EQ(undoLevel(UndoKind::TakeOff), level) << "Delete on a blank cell records no step";
     at(2, 5);
     key(Qt::Key_Delete);
     EXPECT_EQ(doc().cell(2, 5), QString());
-    EXPECT_EQ(undoLevel(1), level + 1);
+    EXPECT_EQ(undoLevel(UndoKind::TakeOff), level + 1);
 
     QString askedFor;
     sheetHooks().shapePicker = [&](const QString &form, const QString &) {
@@ -200,7 +200,7 @@ TEST_F(TakeOffWindowTest, EnterDeleteHomeEndAndFunctionKeys)
     at(4, 27);
     key(Qt::Key_F1);
     EXPECT_EQ(askedFor, QStringLiteral("Frm_糸尺形状"));
-    EXPECT_EQ(undoLevel(1), level + 1) << "a cancelled picker records no step";
+    EXPECT_EQ(undoLevel(UndoKind::TakeOff), level + 1) << "a cancelled picker records no step";
 
     sheetHooks().seqEntry = [] { return QStringLiteral("77"); };
     child<QLineEdit>(QStringLiteral("imKigou"))->setText(QStringLiteral("G1"));
@@ -376,12 +376,12 @@ TEST_F(TakeOffWindowTest, HooksOfTheCalculationAndThePickers)
     doc().setCell(1, 4, QStringLiteral("H "));
     doc().setCell(2, 4, QStringLiteral("PL"));
     at(3, 14);
-    const int level = undoLevel(1);
+    const int level = undoLevel(UndoKind::TakeOff);
     item(ItemGusset)->trigger();
     EXPECT_EQ(gussetKind, QStringLiteral("H"));
     EXPECT_EQ(doc().cell(3, 4), QStringLiteral("PL"));
     EXPECT_EQ(doc().cell(4, 15), QStringLiteral("1200"));
-    EXPECT_EQ(undoLevel(1), level + 1) << "the hand-over is one undo step";
+    EXPECT_EQ(undoLevel(UndoKind::TakeOff), level + 1) << "the hand-over is one undo step";
 }
 
 TEST_F(TakeOffWindowTest, TheCalculationButtonShowsTheResultsOfTheSheetOnScreen)
@@ -416,8 +416,8 @@ TEST_F(TakeOffWindowTest, UndoKeepsTheModeAndLeavesTheOtherKindAlone)
     at(1, 4);
     type(QStringLiteral("h"));
     enter();
-    EXPECT_TRUE(QFile::exists(UndoFilePath(1, 2)));
-    EXPECT_FALSE(QFile::exists(UndoFilePath(2, 1)));
+    EXPECT_TRUE(QFile::exists(UndoFilePath(UndoKind::TakeOff, 2)));
+    EXPECT_FALSE(QFile::exists(UndoFilePath(UndoKind::ReferenceList, 1)));
     m_window->SS_InputMode(2);
     item(ItemUndo)->trigger();
     EXPECT_EQ(doc().cell(1, 4), QString());
@@ -459,12 +459,12 @@ TEST_F(RefListWindowTest, TheMemberReferenceClosesWithTheLastSheetWindow)
     QPointer<Frm_C1B> takeOff = new Frm_C1B(m_project, m_lists);
     takeOff->Display();
     open<Frm_D1B>();
-    ASSERT_TRUE(QFile::exists(UndoFilePath(2, 1)));
+    ASSERT_TRUE(QFile::exists(UndoFilePath(UndoKind::ReferenceList, 1)));
 
     EXPECT_TRUE(m_window->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(m_window.isNull()) << "a closed window is unloaded";
-    EXPECT_FALSE(QFile::exists(UndoFilePath(2, 1))) << "its history goes with it";
+    EXPECT_FALSE(QFile::exists(UndoFilePath(UndoKind::ReferenceList, 1))) << "its history goes with it";
     EXPECT_TRUE(reference.isVisible()) << "the take-off window still uses it";
 
     EXPECT_TRUE(takeOff->close());

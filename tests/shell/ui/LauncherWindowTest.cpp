@@ -1,3 +1,4 @@
+#include "common/MenuIds.h"
 #include "support/ShellFixture.h"
 
 #include "project/ProjectState.h"
@@ -49,10 +50,10 @@ protected:
     QStringList visibleFileEntries() const
     {
         QStringList out;
-        for (const char *name :
-             {"mnu_FileRecent1", "mnu_FileRecent2", "mnu_FileRecent3", "mnu_FileRecent4", "mnu_Sprit2"}) {
-            if (launcher->entry(QLatin1String(name))->isVisible()) {
-                out << launcher->entry(QLatin1String(name))->text();
+        for (const menu::Id name : {menu::mnu_FileRecent1, menu::mnu_FileRecent2, menu::mnu_FileRecent3,
+                                    menu::mnu_FileRecent4, menu::mnu_Sprit2}) {
+            if (launcher->entry(name)->isVisible()) {
+                out << launcher->entry(name)->text();
             }
         }
         return out;
@@ -94,12 +95,14 @@ TEST_F(LauncherWindowTest, MenusAndTheRecentList)
         {"mnu_VER", u"ﾊﾞｰｼﾞｮﾝ情報(&A)..."},
     };
     for (const auto &e : entries) {
-        ASSERT_NE(launcher->entry(QLatin1String(e.name)), nullptr) << e.name;
-        EXPECT_EQ(launcher->entry(QLatin1String(e.name))->text(), QString::fromUtf16(e.caption)) << e.name;
+        // Found by the object names the entries carry.
+        const auto *action = launcher->findChild<QAction *>(QLatin1String(e.name));
+        ASSERT_NE(action, nullptr) << e.name;
+        EXPECT_EQ(action->text(), QString::fromUtf16(e.caption)) << e.name;
     }
     // An empty list shows only its placeholder, which names no file.
     EXPECT_EQ(visibleFileEntries(), QStringList{QStringLiteral("最近使ったファイル１")});
-    launcher->trigger(QStringLiteral("mnu_FileRecent1"));
+    launcher->trigger(menu::mnu_FileRecent1);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("ﾌｧｲﾙが見つかりませんでした")});
 
     recentFiles().AppSaveRecent(data(QStringLiteral("A.SD3")), QStringLiteral("A.SD3"));
@@ -110,12 +113,12 @@ TEST_F(LauncherWindowTest, MenusAndTheRecentList)
 
     // An entry whose file is gone is said so and dropped, from the menu and the store.
     dialogs.clear();
-    launcher->trigger(QStringLiteral("mnu_FileRecent1"));
+    launcher->trigger(menu::mnu_FileRecent1);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("ﾌｧｲﾙが見つかりませんでした")});
     EXPECT_EQ(visibleFileEntries(), QStringList({data(QStringLiteral("A.SD3")), QString()}));
     EXPECT_EQ(recentFiles().entry(1).fullPath, data(QStringLiteral("A.SD3")));
     EXPECT_EQ(recentFiles().entry(2).fullPath, QString());
-    launcher->trigger(QStringLiteral("mnu_FileRecent1"));
+    launcher->trigger(menu::mnu_FileRecent1);
     EXPECT_EQ(visibleFileEntries(), QStringList{QStringLiteral("最近使ったファイル１")});
     EXPECT_EQ(projectWindows, 0);
 }
@@ -124,7 +127,7 @@ TEST_F(LauncherWindowTest, NewProjectThenReopenFromTheRecentList)
 {
     const QString path = data(QStringLiteral("新築.SD3"));
     dialogs.scriptFiles({path});
-    launcher->trigger(QStringLiteral("mnu_NEW"));
+    launcher->trigger(menu::mnu_NEW);
     ASSERT_EQ(dialogs.fileDialogs().size(), 1);
     EXPECT_EQ(dialogs.fileDialogs()[0].request.title, QStringLiteral("新規ﾌｧｲﾙ名の入力"));
     EXPECT_EQ(dialogs.fileDialogs()[0].request.startFolder, project::projectState().BukkenDir);
@@ -141,7 +144,7 @@ TEST_F(LauncherWindowTest, NewProjectThenReopenFromTheRecentList)
     launcher->Form_Load();
     EXPECT_EQ(shellState().Main_Unload_F, QStringLiteral("255"));
     dialogs.clear();
-    launcher->trigger(QStringLiteral("mnu_FileRecent1"));
+    launcher->trigger(menu::mnu_FileRecent1);
     EXPECT_EQ(projectWindows, 2);
     EXPECT_EQ(project::projectState().BukkenFile, path);
     EXPECT_EQ(project::projectState().NewFileFlag, 0);
@@ -153,7 +156,7 @@ TEST_F(LauncherWindowTest, AProjectWindowThatCannotOpenKeepsTheLauncher)
     projectWindowOpens = false;
     const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
     dialogs.scriptFiles({a});
-    launcher->trigger(QStringLiteral("mnu_OPEN"));
+    launcher->trigger(menu::mnu_OPEN);
     EXPECT_EQ(projectWindows, 1);
     EXPECT_EQ(shellState().Main_Unload_F, QStringLiteral("255"));
     EXPECT_FALSE(launcher.isNull());
@@ -165,14 +168,15 @@ TEST_F(LauncherWindowTest, EntriesWithoutTheirWindowSaySo)
 {
     const ExchangeServices saved = exchangeServices();
     exchangeServices() = {};
-    for (const char *entry :
-         {"mnu_MST_BUZAI", "mnu_MST_ZAISITU", "mnu_MST_BUI", "mnu_MST_TOSOU", "mnu_MST_TAIKA",
-          "mnu_MST_KEISAN", "mnu_MST_SUMI", "mnu_MST_MEMO", "mnu_MST_YOTO", "mnu_MST_KOZO",
-          "mnu_ver2BKN_henkanIn", "mnu_ver2MST_henkanIn", "mnu_COMTXT_out", "mnu_CSV",
-          "mnu_ver2BKN_henkanOut", "mnu_FDDS", "mnu_FDDR", "mnu_MST_FDDS", "mnu_MST_FDDR"}) {
-        SCOPED_TRACE(entry);
+    for (const menu::Id entry :
+         {menu::mnu_MST_BUZAI, menu::mnu_MST_ZAISITU, menu::mnu_MST_BUI, menu::mnu_MST_TOSOU,
+          menu::mnu_MST_TAIKA, menu::mnu_MST_KEISAN, menu::mnu_MST_SUMI, menu::mnu_MST_MEMO,
+          menu::mnu_MST_YOTO, menu::mnu_MST_KOZO, menu::mnu_ver2BKN_henkanIn,
+          menu::mnu_ver2MST_henkanIn, menu::mnu_COMTXT_out, menu::mnu_CSV, menu::mnu_ver2BKN_henkanOut,
+          menu::mnu_FDDS, menu::mnu_FDDR, menu::mnu_MST_FDDS, menu::mnu_MST_FDDR}) {
+        SCOPED_TRACE(qPrintable(entry.name()));
         dialogs.clear();
-        launcher->trigger(QString::fromLatin1(entry));
+        launcher->trigger(entry);
         ASSERT_EQ(dialogs.texts(), QStringList{notYetAvailableText()});
         EXPECT_EQ(dialogs.messages()[0].icon, common::Dialogs::Icon::Information);
         EXPECT_TRUE(dialogs.messages()[0].title.isEmpty()) << "the application's title";
@@ -183,7 +187,7 @@ TEST_F(LauncherWindowTest, EntriesWithoutTheirWindowSaySo)
     // A connected routine runs its entry as before: the dialog first.
     exchangeServices().CsvOut = [](const QString &) {};
     dialogs.clear();
-    launcher->trigger(QStringLiteral("mnu_CSV"));
+    launcher->trigger(menu::mnu_CSV);
     EXPECT_EQ(dialogs.fileDialogs().size(), 1);
     EXPECT_TRUE(dialogs.texts().isEmpty());
     exchangeServices() = saved;
@@ -192,14 +196,14 @@ TEST_F(LauncherWindowTest, EntriesWithoutTheirWindowSaySo)
 TEST_F(LauncherWindowTest, MasterEditorEntries)
 {
     int editorRuns = 0;
-    launcher->setCommand(QStringLiteral("mnu_MST_KEISAN"), [&] { ++editorRuns; });
-    launcher->setCommand(QStringLiteral("mnu_MST_MEMO"), [&] { ++editorRuns; });
-    launcher->trigger(QStringLiteral("mnu_MST_KEISAN"));
+    launcher->setCommand(menu::mnu_MST_KEISAN, [&] { ++editorRuns; });
+    launcher->setCommand(menu::mnu_MST_MEMO, [&] { ++editorRuns; });
+    launcher->trigger(menu::mnu_MST_KEISAN);
     EXPECT_EQ(editorRuns, 1);
     EXPECT_TRUE(QFileInfo::exists(temp(QStringLiteral("鉄骨計算マスター.SD3")))) << "edited on a TEMP copy";
 
     QFile::setPermissions(mst(QStringLiteral("鉄骨メモマスター.SD3")), QFileDevice::ReadOwner);
-    launcher->trigger(QStringLiteral("mnu_MST_MEMO"));
+    launcher->trigger(menu::mnu_MST_MEMO);
     EXPECT_EQ(editorRuns, 1);
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("このファイルは読み取り専用です。"));
@@ -224,7 +228,7 @@ TEST_F(LauncherWindowTest, RenameThroughItsDialog)
         text1->setText(QStringLiteral("B"));
         close->click();
     });
-    launcher->trigger(QStringLiteral("mnu_REN"));
+    launcher->trigger(menu::mnu_REN);
     EXPECT_FALSE(QFileInfo::exists(a));
     EXPECT_EQ(markerOf(data(QStringLiteral("B.SD3"))), 1);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("新ﾌｧｲﾙ名に使用できない文字が含まれています。")});
@@ -256,11 +260,11 @@ TEST_F(LauncherWindowTest, ProjectFolderSetting)
         dlg->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(other);
         dlg->findChild<QPushButton *>(QStringLiteral("Close"))->click();
     });
-    launcher->trigger(QStringLiteral("mnu_KIHON"));
+    launcher->trigger(menu::mnu_KIHON);
     EXPECT_EQ(project::projectState().BukkenDir, other);
     EXPECT_TRUE(launcher->isEnabled());
     // The next dialog of a project command starts there.
-    launcher->trigger(QStringLiteral("mnu_OPEN"));
+    launcher->trigger(menu::mnu_OPEN);
     ASSERT_EQ(dialogs.fileDialogs().size(), 1);
     EXPECT_EQ(dialogs.fileDialogs()[0].request.startFolder, other);
 
@@ -271,11 +275,11 @@ TEST_F(LauncherWindowTest, ProjectFolderSetting)
         dlg->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("/"));
         dlg->findChild<QPushButton *>(QStringLiteral("Insert"))->click();
     });
-    launcher->trigger(QStringLiteral("mnu_KIHON"));
+    launcher->trigger(menu::mnu_KIHON);
     EXPECT_EQ(project::projectState().BukkenDir, other);
     QFile::setPermissions(mst(QStringLiteral("鉄骨基本情報.SD3")), QFileDevice::ReadOwner);
     dialogs.clear();
-    launcher->trigger(QStringLiteral("mnu_KIHON"));
+    launcher->trigger(menu::mnu_KIHON);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("このファイルは読み取り専用です。")});
 }
 

@@ -1,3 +1,4 @@
+#include "common/MenuIds.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
 #include "shell/ShellState.h"
@@ -77,8 +78,8 @@ TEST_F(MdiWindowTest, OpensTheProjectWithTheIdleMenus)
     sub->show();
     w.mdiArea()->setActiveSubWindow(sub);
     QApplication::processEvents();
-    EXPECT_TRUE(w.isControlEnabled(QStringLiteral("Command7")));
-    EXPECT_FALSE(w.isControlEnabled(QStringLiteral("Command9")));
+    EXPECT_TRUE(w.isControlEnabled(menu::Command7.name()));
+    EXPECT_FALSE(w.isControlEnabled(menu::Command9.name()));
     EXPECT_TRUE(w.menuBar()->isVisibleTo(&w)) << "a child without menus of its own keeps the frame's";
 
     // A child with a menu bar of its own replaces the frame's menus while it is active.
@@ -142,7 +143,7 @@ TEST_F(MdiWindowTest, SaveCopiesTheWorkCopyAndKeepsTheProjectOpen)
     shell::MDIFrm_STMENU w;
     ASSERT_TRUE(w.loadProject());
     ASSERT_TRUE(project::bukken().cn.exec(QStringLiteral("INSERT INTO \"拾い（Ｃ１）\" (\"キー\") VALUES (7)")));
-    w.trigger(QStringLiteral("mnu_UPDATE"));
+    w.trigger(menu::mnu_UPDATE);
     EXPECT_TRUE(project::bukken().isOpen());
     EXPECT_TRUE(project::bukken().rs(project::SlotC1).isOpen());
     db::Connection c;

@@ -1,3 +1,4 @@
+#include "common/MenuIds.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
@@ -123,11 +124,11 @@ QStringList cols(const char *list)
 TEST_F(RunFromMenuTest, AHandEnteredProjectIsCalculatedToTheFiguresWorkedOutByHand)
 {
     test::ScriptedDialogs dialogs({Answer::Ok});
-    m_window.trigger(QStringLiteral("mnu_KKEISAN"));
+    m_window.trigger(menu::mnu_KKEISAN);
     ASSERT_EQ(dialogs.texts(), QStringList{QStringLiteral("計算処理を開始しますか")});
     EXPECT_EQ(status(), 1) << "finished";
     EXPECT_EQ(shell::ReadFileInfo(project::bukken().cn).status, QStringLiteral("計算集計が終了しています。"));
-    EXPECT_TRUE(m_window.isControlEnabled(QStringLiteral("mnu_HENSYUU")));
+    EXPECT_TRUE(m_window.isControlEnabled(menu::mnu_HENSYUU.name()));
 
     // Two floor passes of 3 m x 2 of H at 21.3 kg/m, one section of 1.5 m x 4 of L at 4.43 kg/m.
     EXPECT_EQ(table("大集計", cols("キー,材種コード,材質継手名称,数量,単重換算率,重量溶接長,ロス率,所要重量"),
@@ -175,13 +176,13 @@ TEST_F(RunFromMenuTest, CancellingInTheSummariesLeavesTheStatusCancelledAndAsksN
     } progress;
     common::setProgress(&progress);
     test::ScriptedDialogs dialogs({Answer::Ok});
-    m_window.trigger(QStringLiteral("mnu_KKEISAN"));
+    m_window.trigger(menu::mnu_KKEISAN);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("計算処理を開始しますか")});
     EXPECT_EQ(status(), 4);
     EXPECT_EQ(table("大集計", cols("キー"), "\"キー\"").size(), 2)
         << "the kinds built before the cancel stay";
     EXPECT_TRUE(table("部材別集計", cols("キー"), "\"キー\"").isEmpty());
-    EXPECT_TRUE(m_window.isControlEnabled(QStringLiteral("mnu_KEISAN")));
+    EXPECT_TRUE(m_window.isControlEnabled(menu::mnu_KEISAN.name()));
 }
 
 TEST_F(RunFromMenuTest, TheHiddenKeyRunsWithoutTheCheckAndKeepsTheErrorList)
@@ -225,7 +226,7 @@ TEST_F(RunFromMenuTest, AMissingColumnFailsTheRunWithAMessageAndNeverSaysFinishe
         }
         test::ScriptedDialogs dialogs({Answer::Ok, Answer::Ok});
         if (c.withCheck) {
-            m_window.trigger(QStringLiteral("mnu_KKEISAN"));
+            m_window.trigger(menu::mnu_KKEISAN);
         } else {
             QTest::keyClick(m_window.findChild<QWidget *>(QStringLiteral("Picture1")), Qt::Key_K,
                             Qt::ControlModifier | Qt::AltModifier);

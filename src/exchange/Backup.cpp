@@ -1,0 +1,416 @@
+#include "exchange/Backup.h"
+
+#include "common/AtomicFile.h"
+#include "common/Dialogs.h"
+#include "common/Paths.h"
+#include "common/Progress.h"
+#include "db/Connection.h"
+#include "db/DatabaseFiles.h"
+#include "exchange/LhaArchive.h"
+#include "exchange/LhaService.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include <limits>
+
+namespace qmz3::exchange {
+
+namespace {
+
+using Dialogs = common::Dialogs;
+using Icon = Dialogs::Icon;
+using Buttons = Dialogs::Buttons;
+using Answer = Dialogs::Answer;
+
+Answer ask(const QString &text, const QString &title, Icon icon, Buttons buttons, Answer def)
+{
+    return common::dialogs().message(text, title, icon, buttons, def);
+}
+
+void say(const QString &text, const QString &title = {}, Icon icon = Icon::None)
+{
+    ask(text, title, icon, Buttons::Ok, Answer::Ok);
+}
+
+QString startOver()
+{
+    return QStringLiteral("処理に異常が発生しました。最初からやり直してください");
+}
+
+QString stamp(const QString &path)
+{
+    return QFileInfo(path).lastModified().toString(QStringLiteral("yyyy/MM/dd  H:mm:ss"));
+}
+
+// A work folder of the run's own in TEMP, removed with everything in it when the run ends.
+class WorkFolder
+{
+public:
+    WorkFolder() : m_dir(QDir(common::tempDir()).filePath(QStringLiteral("lha-XXXXXX"))) {}
+    bool isValid() const { return m_dir.isValid(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Free space of the folder's file system; unknown counts as enough, the write itself then tells.
+std::int64_t freeSpace(const QString &folder)
+{
+    const QStorageInfo info(folder);
+    return info.isValid() ? info.bytesAvailable() : std::numeric_limits<std::int64_t>::max();
+}
+
+void incomplete()
+{
+    say(QStringLiteral("保存は完了していません。途中まで作成した分割ファイルは削除しました。"), QStringLiteral("確認"),
+        Icon::Warning);
+}
+
+// Compacts a database copy in place; a copy that cannot be compacted is packed as it is.
+void compact(const QString &path)
+{
+    db::Connection c;
+    if (c.open(path)) {
+        (void)c.exec(QStringLiteral("VACUUM"));
+        c.close();
+    }
+}
+
+} // namespace
+
+QString pieceExtension(int k, PieceNumbering numbering)
+{
+    if (numbering == PieceNumbering::Masters) {
+        return u'1' + QString::number(k).rightJustified(2, u'0');
+    }
+    return QString::number(k).rightJustified(3, u'0');
+}
+
+RunResult File_Copy(const QString &archive, const QString &folder, const QString &baseName,
+                    std::int64_t pieceSize, PieceNumbering numbering)
+{
+    QFile in(archive);
+    if (!in.open(QIODevice::ReadOnly)) {
+        common::dialogs().runtimeError(QStringLiteral("File_Copy"), 53, in.errorString());
+        return RunResult::Failed;
+    }
+    const bool masters = numbering == PieceNumbering::Masters;
+    const bool diskMode = !masters && pieceSize == DiskPieceSize;
+    const std::int64_t length = in.size();
+    const int count = int((length + pieceSize - 1) / pieceSize);
+    const QDir dir(folder);
+    QStringList written;
+    auto giveUp = [&](RunResult result) {
+        for (const QString &piece : written) {
+            QFile::remove(piece);
+        }
+        common::progress().M_End();
+        common::progress().hide();
+        if (result == RunResult::Failed) {
+            say(masters ? startOver() : QStringLiteral("保存処理中に異常が発生しました。最初からやり直してください"),
+                masters ? QString() : QStringLiteral("確認"));
+        }
+        incomplete();
+        return result;
+    };
+    common::Progress &progress = common::progress();
+    progress.M_Start(QStringLiteral("ＦＤＤ書込み中"), QString(), count, 1);
+    progress.show();
+    for (int k = 1; k <= count;) {
+        if (diskMode &&
+            ask(QString::number(k) + QStringLiteral(" 枚目のフロッピーディスクをＦＤＤに入れてください。"),
+                QStringLiteral("確認"), Icon::None, Buttons::OkCancel, Answer::Ok) != Answer::Ok) {
+            return giveUp(RunResult::Cancelled);
+        }
+        if (masters && ask(QStringLiteral("ﾏｽﾀｰﾌｧｲﾙを圧縮保存します．よろしいですか"), {}, Icon::None,
+                           Buttons::OkCancel, Answer::Ok) != Answer::Ok) {
+            return giveUp(RunResult::Cancelled);
+        }
+        const QString piece = dir.filePath(baseName + u'.' + pieceExtension(k, numbering));
+        const std::int64_t size = std::min<std::int64_t>(pieceSize, length - std::int64_t(k - 1) * pieceSize);
+        const bool exists = QFileInfo::exists(piece);
+        std::int64_t space = freeSpace(folder);
+        if (exists && !masters) {
+            space += QFileInfo(piece).size();
+        }
+        if (size > space) {
+            const QString missing = QString::number(size - space).rightJustified(7, u'0');
+            if (masters) {
+                say(missing + QStringLiteral(" バイト容量が不足しています。交換してください。"));
+                continue;
+            }
+            if (ask(missing + QStringLiteral(" バイト容量が不足しています。\rこのﾌﾛｯﾋﾟｰﾃﾞｨｽｸには保存できません。\r"
+                                             "別のﾌﾛｯﾋﾟｰﾃﾞｨｽｸに交換して下さい。"),
+                    QStringLiteral("確認"), Icon::None, Buttons::OkCancel, Answer::Ok) == Answer::Ok) {
+                continue;
+            }
+            return giveUp(RunResult::Cancelled);
+        }
+        if (exists) {
+            const QString text = piece + QStringLiteral("が既に存在しています。\r") +
+                                 (masters ? QStringLiteral("      作成日時 ") + stamp(piece) + u' '
+                                          : QStringLiteral("      作成日時 ") + stamp(piece)) +
+                                 QStringLiteral("\r 上書きしてもよろしいですか？");
+            if (ask(text, masters ? QString() : QStringLiteral("確認"), Icon::None, Buttons::YesNo, Answer::No) !=
+                Answer::Yes) {
+                if (diskMode) {
+                    continue;
+                }
+                // In a folder there is no other disk to offer: No ends the run.
+                return giveUp(RunResult::Cancelled);
+            }
+        }
+        progress.M_Dsp(QFileInfo(piece).fileName(), k);
+        progress.processEvents();
+        QSaveFile out(piece);
+        if (!in.seek(std::int64_t(k - 1) * pieceSize) || !out.open(QIODevice::WriteOnly)) {
+            common::dialogs().runtimeError(QStringLiteral("File_Copy"), 75, out.errorString());
+            return giveUp(RunResult::Failed);
+        }
+        const QByteArray data = in.read(size);
+        if (data.size() != size || out.write(data) != size || !out.commit()) {
+            common::dialogs().runtimeError(QStringLiteral("File_Copy"), 57, out.errorString());
+            written.append(piece);
+            return giveUp(RunResult::Failed);
+        }
+        written.append(piece);
+        ++k;
+    }
+    progress.M_End();
+    progress.hide();
+    if (masters) {
+        say(QStringLiteral("保存が終了しました"), QStringLiteral("保存終了"), Icon::Information);
+    } else {
+        say(QStringLiteral("圧縮保存が終了しました。"), QStringLiteral("確認"));
+    }
+    return RunResult::Done;
+}
+
+RunResult File_Joint(const QString &firstPiece, const QString &joinedArchive, PieceNumbering numbering)
+{
+    const QFileInfo first(firstPiece);
+    const QString base = first.fileName().chopped(4);
+    const QDir folder = first.absoluteDir();
+    QSaveFile out(joinedArchive);
+    if (!out.open(QIODevice::WriteOnly)) {
+        common::dialogs().runtimeError(QStringLiteral("File_Joint"), 75, out.errorString());
+        return RunResult::Failed;
+    }
+    for (int n = 1;; ++n) {
+        const QString piece = folder.filePath(base + u'.' + pieceExtension(n, numbering));
+        if (!QFileInfo(piece).isFile()) {
+            break;
+        }
+        QFile in(piece);
+        if (!in.open(QIODevice::ReadOnly)) {
+            common::dialogs().runtimeError(QStringLiteral("File_Joint"), 53, in.errorString());
+            return RunResult::Failed;
+        }
+        const QByteArray data = in.readAll();
+        if (data.size() != in.size() || out.write(data) != data.size()) {
+            common::dialogs().runtimeError(QStringLiteral("File_Joint"), 57, out.errorString());
+            return RunResult::Failed;
+        }
+    }
+    if (!out.commit()) {
+        common::dialogs().runtimeError(QStringLiteral("File_Joint"), 57, out.errorString());
+        return RunResult::Failed;
+    }
+    return RunResult::Done;
+}
+
+RunResult FDD_Save(const QString &projectFile, const QString &destFolder, const QString &backupName,
+                   std::int64_t pieceSize)
+{
+    WorkFolder work;
+    QString error;
+    const QString copy = work.filePath(backupName + QStringLiteral(".SD3"));
+    if (!work.isValid() || !db::copyDatabase(projectFile, copy, &error)) {
+        say(error.isEmpty() ? QStringLiteral("ファイルを複写できません。") : error, QStringLiteral("エラーメッセージ"),
+            Icon::Critical);
+        return RunResult::Failed;
+    }
+    if (LhaCompress(QStringLiteral("a -r"), copy, work.path())) {
+        say(QStringLiteral("圧縮処理に異常が発生しました。最初からやり直してください"), QStringLiteral("確認"));
+        return RunResult::Failed;
+    }
+    return File_Copy(lhaCompressTarget(copy, work.path()), destFolder, backupName, pieceSize,
+                     PieceNumbering::Project);
+}
+
+RunResult restoreProject(const QString &firstPiece, const QString &projectFolder)
+{
+    WorkFolder work;
+    const QString base = QFileInfo(firstPiece).fileName().chopped(4);
+    const QString archive = work.filePath(base + QStringLiteral(".lzh"));
+    const QString extracted = work.filePath(QStringLiteral("lzh"));
+    if (!work.isValid() || File_Joint(firstPiece, archive, PieceNumbering::Project) != RunResult::Done ||
+        !QDir().mkpath(extracted)) {
+        say(startOver());
+        return RunResult::Failed;
+    }
+    if (LHAMelted(QStringLiteral("e"), archive, CheckDir(extracted))) {
+        say(startOver());
+        return RunResult::Failed;
+    }
+    QList<LhaMember> members;
+    if (!listLhaArchive(archive, &members)) {
+        say(startOver());
+        return RunResult::Failed;
+    }
+    // The project is the member stored under the backup's name; an archive of another name holds
+    // it first.
+    QString name = members.first().name;
+    for (const LhaMember &m : members) {
+        if (m.name == base + QStringLiteral(".SD3")) {
+            name = m.name;
+            break;
+        }
+    }
+    const QString source = QDir(extracted).filePath(name);
+    const QString target = QDir(projectFolder).filePath(name);
+    if (QFileInfo::exists(target)) {
+        const QString text = target + QStringLiteral("が既に存在しています。\r      コピー先ファイル  作成日時  ") +
+                             stamp(target) + QStringLiteral("\r      コピー元ファイル  作成日時  ") + stamp(source) +
+                             QStringLiteral("\r 上書きしてもよろしいですか？");
+        if (ask(text, {}, Icon::None, Buttons::YesNo, Answer::No) != Answer::Yes) {
+            return RunResult::Cancelled;
+        }
+        if (!(QFileInfo(target).permissions() & QFileDevice::WriteOwner)) {
+            say(QStringLiteral("コピー先のファイルは読み取り専用のため上書きできません。"), target, Icon::Critical);
+            return RunResult::Failed;
+        }
+    }
+    if (!name.toUpper().endsWith(QStringLiteral(".SD3"))) {
+        say(QStringLiteral("ＱＭＺ/ＳＴデータではありません。"), {}, Icon::Critical);
+        return RunResult::Failed;
+    }
+    QString error;
+    if (!db::copyDatabase(source, target, &error)) {
+        common::dialogs().runtimeError(QStringLiteral("restoreProject"), 75, error);
+        return RunResult::Failed;
+    }
+    say(QStringLiteral("圧縮ファイル読み込みが終了しました。"));
+    return RunResult::Done;
+}
+
+QStringList knownMasterNames()
+{
+    return {QStringLiteral("鉄骨部材マスター.SD3"), QStringLiteral("鉄骨計算マスター.SD3"),
+            QStringLiteral("鉄骨材質マスター.SD3"), QStringLiteral("鉄骨部位マスター.SD3"),
+            QStringLiteral("鉄骨塗装マスター.SD3"), QStringLiteral("鉄骨耐火マスター.SD3"),
+            QStringLiteral("鉄骨隅肉マスター.SD3"), QStringLiteral("鉄骨メモマスター.SD3"),
+            QStringLiteral("鉄骨基本情報.SD3"),     QStringLiteral("鉄骨エラーファイル.SD3"),
+            QStringLiteral("鉄骨空ＤＢ.SD3"),       QStringLiteral("鉄骨参照リストマスター.SD3"),
+            QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3"),     QStringLiteral("鉄骨用途ﾏｽﾀｰ.SD3")};
+}
+
+QStringList offeredMasters()
+{
+    QStringList offered;
+    for (const QString &name : knownMasterNames()) {
+        if (QFileInfo(common::mstFile(name)).isFile()) {
+            offered.append(name);
+        }
+    }
+    return offered;
+}
+
+RunResult backupMasters(const QStringList &names, const QString &destFolder, const QString &archiveName)
+{
+    WorkFolder work;
+    if (!work.isValid()) {
+        say(QStringLiteral("ファイルの修復が失敗しました。はじめからやり直してください"));
+        return RunResult::Failed;
+    }
+    const QString archive = work.filePath(archiveName.toUpper() + QStringLiteral(".LZH"));
+    QString line = QStringLiteral("a -r \"") + archive + u'"';
+    for (const QString &name : names) {
+        const QString copy = work.filePath(name);
+        if (!db::copyDatabase(common::mstFile(name), copy)) {
+            say(QStringLiteral("ファイルの修復が失敗しました。はじめからやり直してください"));
+            return RunResult::Failed;
+        }
+        compact(copy);
+        // Quoted, unlike the old command line: the folder of the program may hold blanks.
+        line += QStringLiteral(" \"") + copy + u'"';
+    }
+    if ((Unlha(line) & 0xFFFF) != 0) {
+        say(QStringLiteral("ファイルの圧縮中にエラーが発生しました。最初からやり直してください"));
+        return RunResult::Failed;
+    }
+    return File_Copy(archive, destFolder, archiveName.toUpper().section(u'.', 0, 0), DiskPieceSize,
+                     PieceNumbering::Masters);
+}
+
+RunResult restoreMasters(const QString &firstPiece)
+{
+    WorkFolder work;
+    const QString base = QFileInfo(firstPiece).fileName().chopped(4);
+    const QString archive = work.filePath(base + QStringLiteral(".lzh"));
+    const QString extracted = work.filePath(QStringLiteral("lzh"));
+    if (!work.isValid() || File_Joint(firstPiece, archive, PieceNumbering::Masters) != RunResult::Done ||
+        !QDir().mkpath(extracted) || LHAMelted(QStringLiteral("e"), archive, CheckDir(extracted))) {
+        say(startOver());
+        return RunResult::Failed;
+    }
+    QList<LhaMember> members;
+    listLhaArchive(archive, &members);
+    const QStringList known = knownMasterNames();
+    struct Staged
+    {
+        QString scratch;
+        QString target;
+    };
+    QList<Staged> staged;
+    auto dropStaged = [&] {
+        for (const Staged &s : staged) {
+            QFile::remove(s.scratch);
+        }
+    };
+    for (const LhaMember &m : members) {
+        if (!known.contains(m.name)) {
+            say(m.name + QStringLiteral(" はマスターファイルではないため読み込みません。"), QStringLiteral("確認"),
+                Icon::Warning);
+            continue;
+        }
+        const QString source = QDir(extracted).filePath(m.name);
+        const QString target = common::mstFile(m.name);
+        if (QFileInfo::exists(target)) {
+            const QString text = target + QStringLiteral("が既に存在しています。\r      コピー先ファイル  更新日時  ") +
+                                 stamp(target) + QStringLiteral("\r      コピー元ファイル  更新日時  ") +
+                                 stamp(source) + QStringLiteral("\r 上書きしてもよろしいですか？");
+            if (ask(text, {}, Icon::None, Buttons::YesNo, Answer::No) != Answer::Yes) {
+                continue;
+            }
+        }
+        const QString scratch = common::scratchPathFor(target);
+        QString error;
+        if (!common::copyFileAtomic(source, scratch, &error)) {
+            dropStaged();
+            common::dialogs().runtimeError(QStringLiteral("restoreMasters"), 75, error);
+            return RunResult::Failed;
+        }
+        staged.append({scratch, target});
+    }
+    for (const Staged &s : staged) {
+        QString error;
+        if (!db::replaceDatabase(s.scratch, s.target, &error)) {
+            common::dialogs().runtimeError(QStringLiteral("restoreMasters"), 75, error);
+            dropStaged();
+            return RunResult::Failed;
+        }
+    }
+    say(QStringLiteral("ﾏｽﾀｰﾌｧｲﾙの読込みが終了しました"), {}, Icon::Information);
+    return RunResult::Done;
+}
+
+} // namespace qmz3::exchange

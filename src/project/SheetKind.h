@@ -1,0 +1,24 @@
+#pragma once
+
+#include "project/ProjectDb.h"
+
+namespace qmz3::project {
+
+// The two kinds of sheet, numbered by the slot of their header table; the detail table has the
+// next slot.
+enum class SheetKind : int {
+    TakeOff = SlotC1,       // 拾い（Ｃ１） with 拾い（Ｃ９）
+    ReferenceList = SlotD1, // 登録リスト（Ｄ１） with 登録リスト（Ｄ９）
+};
+
+constexpr int headerSlot(SheetKind kind)
+{
+    return static_cast<int>(kind);
+}
+
+constexpr int detailSlot(SheetKind kind)
+{
+    return static_cast<int>(kind) + 1;
+}
+
+} // namespace qmz3::project

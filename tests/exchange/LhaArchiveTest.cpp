@@ -1,0 +1,280 @@
+// The lh5 writer and the archive reader, against liblhasa and against the lha command.
+
+#include "common/ByteText.h"
+#include "exchange/Lh5Encoder.h"
+#include "exchange/LhaArchive.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace qmz3;
+using namespace qmz3::exchange;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(data), data.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Runs the lha command of the lhasa package in folder; its exit code.
+int runLha(const QStringList &args, const QString &folder, QByteArray *output = nullptr)
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("lha"), args);
+    if (!p.waitForFinished(120000)) {
+        return -1;
+    }
+    if (output) {
+        *output = p.readAll();
+    }
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+QByteArray randomBytes(qsizetype n, quint32 seed)
+{
+    QRandomGenerator gen(seed);
+    QByteArray b(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i) {
+        b[i] = char(gen.generate() & 0xFF);
+    }
+    return b;
+}
+
+// Rows of text much like a database page: repeated field names, numbers that vary.
+QByteArray rowText(qsizetype n, quint32 seed)
+{
+    QRandomGenerator gen(seed);
+    QByteArray b;
+    b.reserve(n + 200);
+    while (b.size() < n) {
+        b += "H-" + QByteArray::number(gen.bounded(100, 900)) + "x" + QByteArray::number(gen.bounded(100, 400)) +
+             "x" + QByteArray::number(gen.bounded(6, 25)) + ",SS400," + QByteArray::number(gen.bounded(1, 99999)) +
+             ";" + QByteArray(int(gen.bounded(0, 12)), char(gen.bounded(0, 4)));
+    }
+    b.truncate(n);
+    return b;
+}
+
+struct Sample
+{
+    const char *label;
+    std::function<QByteArray()> make;
+};
+
+const Sample samples[] = {
+    {"empty", [] { return QByteArray(); }},
+    {"one byte", [] { return QByteArray("x"); }},
+    {"small text", [] { return QByteArray("鉄骨積算 small text, small text, small text.\n"); }},
+    {"one byte repeated", [] { return QByteArray(3 * 1024 * 1024 + 17, 'a'); }},
+    {"short period", [] { return QByteArray("abcabcabd").repeated(50000); }},
+    {"random", [] { return randomBytes(300 * 1024 + 5, 7); }},
+    {"rows, several MB", [] { return rowText(5 * 1024 * 1024 + 333, 11); }},
+    {"mixed", [] { return rowText(200000, 3) + randomBytes(70000, 5) + QByteArray(90000, '\0') + rowText(100000, 9); }},
+};
+
+class LhaRoundTrip : public ::testing::TestWithParam<Sample>
+{
+};
+
+TEST_P(LhaRoundTrip, ReadsBackByteForByteThroughLiblhasaAndTheLhaCommand)
+{
+    const Sample &s = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray data = s.make();
+    const QString source = dir.filePath(QStringLiteral("source.bin"));
+    writeFile(source, data);
+    const QString archive = dir.filePath(QStringLiteral("a.lzh"));
+    QString error;
+    ASSERT_TRUE(writeLhaArchive(archive, {{QStringLiteral("DATA.SD3"), source}}, &error)) << error.toStdString();
+
+    QList<LhaMember> members;
+    ASSERT_TRUE(listLhaArchive(archive, &members));
+    ASSERT_EQ(members.size(), 1);
+    EXPECT_EQ(members[0].name, QStringLiteral("DATA.SD3"));
+    EXPECT_EQ(members[0].size, std::uint64_t(data.size()));
+    EXPECT_EQ(members[0].headerLevel, 2);
+    EXPECT_TRUE(checkLhaArchive(archive));
+
+    const QString back = dir.filePath(QStringLiteral("back.bin"));
+    ASSERT_TRUE(extractLhaMember(archive, QStringLiteral("DATA.SD3"), back, &error)) << error.toStdString();
+    EXPECT_TRUE(readFile(back) == data) << s.label;
+
+    QByteArray out;
+    EXPECT_EQ(runLha({QStringLiteral("t"), archive}, dir.path(), &out), 0) << out.toStdString();
+    const QString lhaDir = dir.filePath(QStringLiteral("lha"));
+    ASSERT_TRUE(QDir().mkpath(lhaDir));
+    EXPECT_EQ(runLha({QStringLiteral("xf"), archive}, lhaDir, &out), 0) << out.toStdString();
+    const QStringList got = QDir(lhaDir).entryList(QDir::Files);
+    ASSERT_EQ(got.size(), 1) << out.toStdString();
+    EXPECT_TRUE(readFile(QDir(lhaDir).filePath(got.first())) == data) << s.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, LhaRoundTrip, ::testing::ValuesIn(samples),
+                         [](const auto &info) {
+                             std::string name = info.param.label;
+                             for (char &c : name) {
+                                 if (!isalnum(static_cast<unsigned char>(c))) {
+                                     c = '_';
+                                 }
+                             }
+                             return name;
+                         });
+
+TEST(LhaArchive, PacksWhatRepeatsIntoLittleAndStoresWhatDoesNotShrink)
+{
+    QTemporaryDir dir;
+    const QString rep = dir.filePath(QStringLiteral("rep"));
+    const QString rnd = dir.filePath(QStringLiteral("rnd"));
+    writeFile(rep, QByteArray(1000000, 'z'));
+    writeFile(rnd, randomBytes(50000, 1));
+    const QString archive = dir.filePath(QStringLiteral("a.lzh"));
+    ASSERT_TRUE(writeLhaArchive(archive, {{QStringLiteral("REP"), rep}, {QStringLiteral("RND"), rnd}}));
+    QList<LhaMember> members;
+    ASSERT_TRUE(listLhaArchive(archive, &members));
+    ASSERT_EQ(members.size(), 2);
+    EXPECT_EQ(members[0].method, QStringLiteral("-lh5-"));
+    EXPECT_LT(members[0].packedSize, 2000u);
+    EXPECT_EQ(members[1].method, QStringLiteral("-lh0-"));
+    EXPECT_EQ(members[1].packedSize, 50000u);
+}
+
+// Names whose second Shift-JIS byte is 0x5C ("\") must not be cut there.
+TEST(LhaArchive, ShiftJisNamesWithABackslashTrailByteRoundTrip)
+{
+    QTemporaryDir dir;
+    const QStringList names = {QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3"), QStringLiteral("表ソ能.SD3"),
+                               QStringLiteral("物件A.SD3")};
+    QList<LhaSource> sources;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString path = dir.filePath(QStringLiteral("src%1").arg(i));
+        writeFile(path, QByteArray("content ") + QByteArray::number(i));
+        sources.append({names[i], path});
+    }
+    ASSERT_TRUE(common::toCp932(names[0]).contains('\\'));
+    const QString archive = dir.filePath(QStringLiteral("n.lzh"));
+    ASSERT_TRUE(writeLhaArchive(archive, sources));
+    QList<LhaMember> members;
+    ASSERT_TRUE(listLhaArchive(archive, &members));
+    ASSERT_EQ(members.size(), names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(members[i].name, names[i]);
+        EXPECT_EQ(members[i].rawName, common::toCp932(names[i]));
+        EXPECT_TRUE(isPlainMemberName(members[i])) << names[i].toStdString();
+        const QString back = dir.filePath(QStringLiteral("back%1").arg(i));
+        ASSERT_TRUE(extractLhaMember(archive, names[i], back));
+        EXPECT_EQ(readFile(back), QByteArray("content ") + QByteArray::number(i));
+    }
+    QByteArray out;
+    EXPECT_EQ(runLha({QStringLiteral("t"), archive}, dir.path(), &out), 0) << out.toStdString();
+}
+
+// Archives as other archivers write them: levels 0 and 1, stored and packed, MS-DOS names.
+QByteArray levelZeroOrOne(int level, const char *method, const QByteArray &name, const QByteArray &payload,
+                          quint32 size, quint16 crc)
+{
+    QByteArray h;
+    h.append(char(0));
+    h.append(char(0));
+    h.append(method, 5);
+    auto put32 = [&](quint32 v) {
+        for (int i = 0; i < 4; ++i) {
+            h.append(char((v >> (8 * i)) & 0xFF));
+        }
+    };
+    put32(quint32(payload.size())); // level 1 would count its extensions here; these have none
+    put32(size);
+    put32(0x5A216C00); // a DOS date and time
+    h.append(char(0x20));
+    h.append(char(level));
+    h.append(char(name.size()));
+    h.append(name);
+    h.append(char(crc & 0xFF));
+    h.append(char(crc >> 8));
+    if (level == 1) {
+        h.append('M');
+        h.append(char(0));
+        h.append(char(0));
+    }
+    h[0] = char(h.size() - 2);
+    int sum = 0;
+    for (qsizetype i = 2; i < h.size(); ++i) {
+        sum += static_cast<unsigned char>(h[i]);
+    }
+    h[1] = char(sum & 0xFF);
+    return h + payload;
+}
+
+TEST(LhaArchive, ReadsArchivesOfOlderHeaderLevels)
+{
+    QTemporaryDir dir;
+    const QByteArray text = rowText(40000, 2);
+    const QByteArray packed = lh5Compress(text.constData(), std::size_t(text.size()));
+    const quint16 crc = lhaCrc16(text.constData(), std::size_t(text.size()));
+    const QByteArray sjisName = common::toCp932(QStringLiteral("構造.SD3"));
+    const QByteArray archive = levelZeroOrOne(0, "-lh0-", "PLAIN.TXT", text, quint32(text.size()), crc) +
+                               levelZeroOrOne(1, "-lh5-", sjisName, packed, quint32(text.size()), crc) +
+                               levelZeroOrOne(0, "-lh5-", "DIR\\FILE.TXT", packed, quint32(text.size()), crc) +
+                               QByteArray(1, '\0');
+    const QString path = dir.filePath(QStringLiteral("old.lzh"));
+    writeFile(path, archive);
+    QList<LhaMember> members;
+    ASSERT_TRUE(listLhaArchive(path, &members));
+    ASSERT_EQ(members.size(), 3);
+    EXPECT_EQ(members[0].name, QStringLiteral("PLAIN.TXT"));
+    EXPECT_EQ(members[1].name, QStringLiteral("構造.SD3"));
+    EXPECT_EQ(members[1].headerLevel, 1);
+    EXPECT_TRUE(isPlainMemberName(members[1]));
+    // A DOS folder separator is a folder part, not a name.
+    EXPECT_EQ(members[2].name, QStringLiteral("DIR\\FILE.TXT"));
+    EXPECT_FALSE(isPlainMemberName(members[2]));
+    EXPECT_TRUE(checkLhaArchive(path));
+    for (const QString &name : {QStringLiteral("PLAIN.TXT"), QStringLiteral("構造.SD3")}) {
+        const QString back = dir.filePath(QStringLiteral("back"));
+        ASSERT_TRUE(extractLhaMember(path, name, back)) << name.toStdString();
+        EXPECT_TRUE(readFile(back) == text);
+    }
+}
+
+TEST(LhaArchive, RefusesWhatIsNotAnArchiveOrIsDamaged)
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("text.lzh"));
+    writeFile(text, "this is not an archive at all, only text given an archive's name\n");
+    EXPECT_FALSE(listLhaArchive(text, nullptr));
+    EXPECT_FALSE(checkLhaArchive(text));
+    EXPECT_FALSE(checkLhaArchive(dir.filePath(QStringLiteral("missing.lzh"))));
+
+    const QString source = dir.filePath(QStringLiteral("s"));
+    writeFile(source, rowText(100000, 4));
+    const QString archive = dir.filePath(QStringLiteral("a.lzh"));
+    ASSERT_TRUE(writeLhaArchive(archive, {{QStringLiteral("S"), source}}));
+    QByteArray bytes = readFile(archive);
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x55);
+    const QString damaged = dir.filePath(QStringLiteral("d.lzh"));
+    writeFile(damaged, bytes);
+    EXPECT_FALSE(checkLhaArchive(damaged));
+    EXPECT_FALSE(extractLhaMember(damaged, QStringLiteral("S"), dir.filePath(QStringLiteral("out"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out"))));
+}
+
+} // namespace
