@@ -14,7 +14,7 @@
 #include "ProjectGenerator.h"
 #include "SumBench.h"
 
-#include "calc/CalcRun.h"
+#include "calc/CalcMain.h"
 #include "calc/KeisanWriter.h"
 #include "checks/InputCheck.h"
 #include "common/Paths.h"

@@ -3,6 +3,8 @@
 #include "common/Paths.h"
 #include "common/ui/QtDialogs.h"
 #include "common/ui/WheelGuard.h"
+#include "print/ReportState.h"
+#include "print/ui/PreviewWindow.h"
 #include "shell/LauncherChecks.h"
 #include "shell/ShellState.h"
 #include "shell/SingleInstance.h"
@@ -51,11 +53,14 @@ int main(int argc, char **argv)
 
     shell::Frm_M progress;
     common::setProgress(&progress);
+    print::QtReportPresenter presenter;
+    print::setReportPresenter(&presenter);
 
     shell::Top_Menu splash;
     QObject::connect(&splash, &shell::Top_Menu::unloaded, &app, &app::afterSplash);
     splash.show();
     const int rc = app.exec();
+    print::setReportPresenter(nullptr);
     common::setProgress(nullptr);
     common::setDialogs(nullptr);
     return rc;

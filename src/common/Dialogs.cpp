@@ -22,6 +22,11 @@ void setDialogs(Dialogs *d)
     g_dialogs = d ? d : &g_silent;
 }
 
+void showMessage(const QString &text, Dialogs::Icon icon, const QString &title)
+{
+    dialogs().message(text, title, icon, Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
+}
+
 void Dialogs::info(const QString &text, const QString &title)
 {
     message(text, title, Icon::Information, Buttons::Ok, Answer::Ok);

@@ -44,6 +44,9 @@ public:
     void runtimeError(const QString &source, int number, const QString &description);
 };
 
+// A box with the OK button alone: the message boxes of the commands that only inform.
+void showMessage(const QString &text, Dialogs::Icon icon = Dialogs::Icon::None, const QString &title = {});
+
 // The application's title, used for boxes that have none of their own.
 QString applicationTitle();
 

@@ -2,7 +2,7 @@
 
 namespace qmz3::overview {
 
-int Bunrui_Result(int passed, int option, BunruiClose how)
+int bunruiResult(int passed, int option, BunruiClose how)
 {
     switch (how) {
     case BunruiClose::Ok:

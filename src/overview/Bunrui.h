@@ -7,6 +7,6 @@ enum class BunruiClose { Ok, Cancel, CloseBox };
 
 // The class the dialog returns: OK gives the set option 1..3 (the class passed in when none is
 // set), cancel 0, the close box the class passed in.
-int Bunrui_Result(int passed, int option, BunruiClose how);
+int bunruiResult(int passed, int option, BunruiClose how);
 
 } // namespace qmz3::overview

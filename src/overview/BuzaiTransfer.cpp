@@ -10,7 +10,7 @@
 
 namespace qmz3::overview {
 
-void Buzai_SplitSize(const QString &cell, int width, QString &integerPart, QString &tenth)
+void buzaiSplitSize(const QString &cell, int width, QString &integerPart, QString &tenth)
 {
     const QString t = cell.trimmed();
     if (t.isEmpty() || !common::isNumericText(t)) {
@@ -44,12 +44,12 @@ std::optional<BuzaiPick> Buzai_Transfer(int listNo, const QStringList &row, int 
     const int widths[4] = {4, 4, 3, 3};
     for (int i = 0; i < 4; ++i) {
         const QString cell = listNo == 3 && i > 0 ? QString() : row.value(1 + i);
-        Buzai_SplitSize(cell, widths[i], pick.ints[i], pick.tenths[i]);
+        buzaiSplitSize(cell, widths[i], pick.ints[i], pick.tenths[i]);
     }
     return pick;
 }
 
-bool Buzai_TargetAccepts(bool masterVariant, const QString &activeSheet)
+bool buzaiTargetAccepts(bool masterVariant, const QString &activeSheet)
 {
     if (masterVariant) {
         return activeSheet == u"D1MST";
@@ -57,8 +57,8 @@ bool Buzai_TargetAccepts(bool masterVariant, const QString &activeSheet)
     return activeSheet == u"C1" || activeSheet == u"D1";
 }
 
-bool Buzai_WritePick(sheets::SheetDocument &doc, const sheets::SheetLists &lists, int activeRow,
-                     int activeColumn, const BuzaiPick &pick)
+bool buzaiWritePick(sheets::SheetDocument &doc, const sheets::SheetLists &lists, int activeRow,
+                    int activeColumn, const BuzaiPick &pick)
 {
     if (doc.rowCount() < activeRow) {
         return false;

@@ -26,7 +26,7 @@ struct BuzaiPick
 };
 
 // Splits one size cell; a blank cell gives blanks and a blank tenth.
-void Buzai_SplitSize(const QString &cell, int width, QString &integerPart, QString &tenth);
+void buzaiSplitSize(const QString &cell, int width, QString &integerPart, QString &tenth);
 
 // Builds the member from a row of a size list: list 1 (steel) and 2 (bolt) take columns 1..5
 // (kind, A..D), list 3 (weld) the kind and the weld size as A; jointOption is the set option of the
@@ -35,13 +35,13 @@ std::optional<BuzaiPick> Buzai_Transfer(int listNo, const QStringList &row, int 
 
 // Which window variant may write into which grid: the project window into "C1" and "D1", the
 // master window into "D1MST".
-bool Buzai_TargetAccepts(bool masterVariant, const QString &activeSheet);
+bool buzaiTargetAccepts(bool masterVariant, const QString &activeSheet);
 
 // Writes the member into the active row of a sheet through the sheet engine's Buzai_SetRow:
 // column 3 (weld page only) the first item of the column's list that begins with the joint code,
 // else the bare code; column 4 the kind; columns 5..12 the integer parts and tenths of A..D. Only
 // when the active column is 3..12; false when nothing was written.
-bool Buzai_WritePick(sheets::SheetDocument &doc, const sheets::SheetLists &lists, int activeRow,
-                     int activeColumn, const BuzaiPick &pick);
+bool buzaiWritePick(sheets::SheetDocument &doc, const sheets::SheetLists &lists, int activeRow,
+                    int activeColumn, const BuzaiPick &pick);
 
 } // namespace qmz3::overview

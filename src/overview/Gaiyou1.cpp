@@ -74,21 +74,21 @@ QString showText(const QVariant &v)
 
 } // namespace
 
-QStringList Gaiyou1_UseList(const QString &masterFile)
+QStringList gaiyou1UseList(const QString &masterFile)
 {
     return masterList(
         masterFile,
         QStringLiteral("SELECT \"用途ｺｰﾄﾞ\", \"用途名称\" FROM \"用途ﾏｽﾀｰ\" ORDER BY \"用途ｺｰﾄﾞ\""));
 }
 
-QStringList Gaiyou1_StructureList(const QString &masterFile)
+QStringList gaiyou1StructureList(const QString &masterFile)
 {
     return masterList(
         masterFile,
         QStringLiteral("SELECT \"構造ｺｰﾄﾞ\", \"構造名称\" FROM \"構造ﾏｽﾀｰ\" ORDER BY \"構造ｺｰﾄﾞ\""));
 }
 
-QString Gaiyou1_FormatArea(int area, const QString &text)
+QString gaiyou1FormatArea(int area, const QString &text)
 {
     if (!common::isNumericText(text)) {
         return text;
@@ -96,7 +96,7 @@ QString Gaiyou1_FormatArea(int area, const QString &text)
     return common::FormatNum(numberOf(text), QString::fromUtf16(areaFormats[area]));
 }
 
-QString Gaiyou1_FormatCount(const QString &text)
+QString gaiyou1FormatCount(const QString &text)
 {
     if (!common::isNumericText(text)) {
         return text;
@@ -104,7 +104,7 @@ QString Gaiyou1_FormatCount(const QString &text)
     return common::FormatNum(numberOf(text), QStringLiteral("#0"));
 }
 
-int Gaiyou1_Count(const QString &text)
+int gaiyou1Count(const QString &text)
 {
     if (!common::isNumericText(text)) {
         return 0;
@@ -113,8 +113,8 @@ int Gaiyou1_Count(const QString &text)
     return v < 0 ? 0 : int(std::floor(v));
 }
 
-Gaiyou1Form Gaiyou1_Load(project::ProjectDb &project, const QStringList &useList,
-                         const QStringList &structureList, bool newFile, const QString &workFile)
+Gaiyou1Form gaiyou1Load(project::ProjectDb &project, const QStringList &useList,
+                        const QStringList &structureList, bool newFile, const QString &workFile)
 {
     Gaiyou1Form f;
     db::Statement st = project.cn.prepare(QStringLiteral(
@@ -123,11 +123,11 @@ Gaiyou1Form Gaiyou1_Load(project::ProjectDb &project, const QStringList &useList
         "\"階構成地下\", \"階構成一般\", \"階構成ペント\", \"建築面積\", \"延床面積\", \"延容積\" "
         "FROM \"物件概要１\" ORDER BY \"キー\""));
     if (st.next()) {
-        f.K_NO_Y = showText(st.value(0));
-        f.K_NO_M = showText(st.value(1));
-        f.K_NO_D = showText(st.value(2));
-        f.K_NO_MUNE = showText(st.value(3));
-        f.KMEI = showText(st.value(4));
+        f.kojiNoYear = showText(st.value(0));
+        f.kojiNoMonth = showText(st.value(1));
+        f.kojiNoDay = showText(st.value(2));
+        f.kojiNoMune = showText(st.value(3));
+        f.kojiMeisho = showText(st.value(4));
         auto position = [](const QVariant &v, const QStringList &list) {
             if (v.isNull() || v.toString().trimmed().isEmpty() || !common::isNumericText(v.toString())) {
                 return -1;
@@ -136,11 +136,11 @@ Gaiyou1Form Gaiyou1_Load(project::ProjectDb &project, const QStringList &useList
             // A stored position beyond the end of the list has no entry to show.
             return p >= 0 && p <= 99 && p < list.size() ? p : -1;
         };
-        f.YOUTO = position(st.value(5), useList);
-        f.KOZO = position(st.value(6), structureList);
+        f.youto = position(st.value(5), useList);
+        f.kozo = position(st.value(6), structureList);
         for (int i = 0; i < 3; ++i) {
-            f.Text1[i] = common::NumOrZero(st.value(7 + i));
-            f.loadedCounts[i] = Gaiyou1_Count(f.Text1[i]);
+            f.floorCounts[i] = common::NumOrZero(st.value(7 + i));
+            f.loadedCounts[i] = gaiyou1Count(f.floorCounts[i]);
             // A zero area is the blank template value of a project whose overview was never
             // closed (every stored area is at least 1): shown blank, so that the close offers to
             // set it to 1.
@@ -152,20 +152,20 @@ Gaiyou1Form Gaiyou1_Load(project::ProjectDb &project, const QStringList &useList
         }
     } else {
         for (int i = 0; i < 3; ++i) {
-            f.Text1[i] = QStringLiteral("0");
+            f.floorCounts[i] = QStringLiteral("0");
         }
     }
-    f.youtoText = f.YOUTO >= 0 ? useList.value(f.YOUTO) : QString();
-    f.kozoText = f.KOZO >= 0 ? structureList.value(f.KOZO) : QString();
+    f.youtoText = f.youto >= 0 ? useList.value(f.youto) : QString();
+    f.kozoText = f.kozo >= 0 ? structureList.value(f.kozo) : QString();
     if (newFile) {
         const QString name = QFileInfo(workFile).fileName();
-        f.KMEI = name.left(name.size() - 4);
+        f.kojiMeisho = name.left(name.size() - 4);
     }
     return f;
 }
 
-CloseResult Gaiyou1_Close(Gaiyou1Form &form, project::ProjectDb &project, bool newFile,
-                          common::Dialogs &dialogs)
+CloseResult gaiyou1Close(Gaiyou1Form &form, project::ProjectDb &project, bool newFile,
+                         common::Dialogs &dialogs)
 {
     const QString title = QStringLiteral("入力エラー");
     auto refuse = [&](const QString &message, const QString &field) {
@@ -176,7 +176,7 @@ CloseResult Gaiyou1_Close(Gaiyou1Form &form, project::ProjectDb &project, bool n
 
     std::array<int, 3> counts{};
     for (int i = 0; i < 3; ++i) {
-        const QString t = form.Text1[i].trimmed();
+        const QString t = form.floorCounts[i].trimmed();
         if (common::isNumericText(t) && numberOf(t) >= 0) {
             if (numberOf(t) > countRules[i].limit) {
                 return refuse(QString::fromUtf16(countRules[i].message), QStringLiteral("Text1(%1)").arg(i));
@@ -235,17 +235,17 @@ CloseResult Gaiyou1_Close(Gaiyou1Form &form, project::ProjectDb &project, bool n
             "\"階構成地下\" = ?, \"階構成一般\" = ?, \"階構成ペント\" = ?, \"建築面積\" = ?, \"延床面積\" = "
             "?, "
             "\"延容積\" = ? WHERE \"キー\" = 1"),
-        {space(form.K_NO_Y), space(form.K_NO_M), space(form.K_NO_D), space(form.K_NO_MUNE), space(form.KMEI),
-         form.YOUTO, space(form.youtoText), form.KOZO, space(form.kozoText), counts[0], counts[1], counts[2],
-         areas[0].toVariant(), areas[1].toVariant(), areas[2].toVariant()});
+        {space(form.kojiNoYear), space(form.kojiNoMonth), space(form.kojiNoDay), space(form.kojiNoMune),
+         space(form.kojiMeisho), form.youto, space(form.youtoText), form.kozo, space(form.kozoText),
+         counts[0], counts[1], counts[2], areas[0].toVariant(), areas[1].toVariant(), areas[2].toVariant()});
     if (ok && newFile) {
         bool changed = false;
         for (int i = 0; i < 3; ++i) {
-            changed = changed || Gaiyou1_Count(form.Text1[i]) != form.loadedCounts[i];
+            changed = changed || gaiyou1Count(form.floorCounts[i]) != form.loadedCounts[i];
         }
         if (changed) {
-            ok = RebuildSetsuKaiKijun(project, Gaiyou1_Count(form.Text1[0]), Gaiyou1_Count(form.Text1[1]),
-                                      Gaiyou1_Count(form.Text1[2]));
+            ok = RebuildSetsuKaiKijun(project, gaiyou1Count(form.floorCounts[0]),
+                                      gaiyou1Count(form.floorCounts[1]), gaiyou1Count(form.floorCounts[2]));
         }
     }
     if (!ok || !tx.commit()) {
@@ -257,7 +257,7 @@ CloseResult Gaiyou1_Close(Gaiyou1Form &form, project::ProjectDb &project, bool n
     return {true, {}};
 }
 
-const QStringList &Gaiyou1_Ring()
+const QStringList &gaiyou1Ring()
 {
     static const QStringList ring{
         QStringLiteral("K_NO_Y"),    QStringLiteral("K_NO_M"),    QStringLiteral("K_NO_D"),

@@ -27,7 +27,7 @@ int letterPosition(const QString &text)
 
 } // namespace
 
-QStringList Gaiyou2_DefaultList(const Gaiyou2Form &form)
+QStringList gaiyou2DefaultList(const Gaiyou2Form &form)
 {
     QStringList list{QString()};
     for (int i = 1; i <= 23; ++i) {
@@ -36,22 +36,22 @@ QStringList Gaiyou2_DefaultList(const Gaiyou2Form &form)
     return list;
 }
 
-QStringList Gaiyou2_ClassList()
+QStringList gaiyou2ClassList()
 {
     return {QString(6, u' '), QStringLiteral("節拾い"), QStringLiteral("階拾い"), QStringLiteral("な　し")};
 }
 
-QStringList Gaiyou2_MaterialSuggestions(const QString &masterFile)
+QStringList gaiyou2MaterialSuggestions(const QString &masterFile)
 {
     return nameSuggestions(masterFile, QStringLiteral("材質"), QStringLiteral("材質名称"));
 }
 
-QStringList Gaiyou2_PartSuggestions(const QString &masterFile)
+QStringList gaiyou2PartSuggestions(const QString &masterFile)
 {
     return nameSuggestions(masterFile, QStringLiteral("部位"), QStringLiteral("部位名称"));
 }
 
-Gaiyou2Form Gaiyou2_Load(project::ProjectDb &project)
+Gaiyou2Form gaiyou2Load(project::ProjectDb &project)
 {
     Gaiyou2Form f;
     db::Connection &cn = project.cn;
@@ -70,8 +70,8 @@ Gaiyou2Form Gaiyou2_Load(project::ProjectDb &project)
         db::Statement st = cn.prepare(QStringLiteral(
             "SELECT \"材質基準値鋼材\", \"材質基準値ボルト\" FROM \"計算情報\" ORDER BY \"キー\" LIMIT 1"));
         if (st.next()) {
-            f.Combo1 = letterPosition(st.value(0).toString());
-            f.Combo2 = letterPosition(st.value(1).toString());
+            f.defaultSteel = letterPosition(st.value(0).toString());
+            f.defaultBolt = letterPosition(st.value(1).toString());
         }
     }
     {
@@ -101,7 +101,7 @@ Gaiyou2Form Gaiyou2_Load(project::ProjectDb &project)
     return f;
 }
 
-CloseResult Gaiyou2_Close(Gaiyou2Form &form, project::ProjectDb &project, common::Dialogs &dialogs)
+CloseResult gaiyou2Close(Gaiyou2Form &form, project::ProjectDb &project, common::Dialogs &dialogs)
 {
     auto refuse = [&](const char16_t *message, const QString &field) {
         dialogs.message(QString::fromUtf16(message), QString(), common::Dialogs::Icon::Critical,
@@ -115,14 +115,14 @@ CloseResult Gaiyou2_Close(Gaiyou2Form &form, project::ProjectDb &project, common
     if (!anyZai) {
         return refuse(u"材質コードを１つ以上チェックしてください。", {});
     }
-    if (form.Combo1 < 1 || form.Combo1 > 23) {
+    if (form.defaultSteel < 1 || form.defaultSteel > 23) {
         return refuse(u"材質基準値（鋼材）を選択してください。", QStringLiteral("Combo1"));
     }
-    form.chkZai[form.Combo1] = true;
-    if (form.Combo2 < 1 || form.Combo2 > 23) {
+    form.chkZai[form.defaultSteel] = true;
+    if (form.defaultBolt < 1 || form.defaultBolt > 23) {
         return refuse(u"材質基準値（ボルト）を選択してください。", QStringLiteral("Combo2"));
     }
-    form.chkZai[form.Combo2] = true;
+    form.chkZai[form.defaultBolt] = true;
     bool anyBui = false;
     for (int k = 1; k <= 16; ++k) {
         anyBui = anyBui || form.chkBui[k];
@@ -151,7 +151,7 @@ CloseResult Gaiyou2_Close(Gaiyou2Form &form, project::ProjectDb &project, common
             QStringLiteral(
                 "UPDATE \"計算情報\" SET \"材質基準値鋼材\" = ?, \"材質基準値ボルト\" = ? WHERE rowid = "
                 "(SELECT rowid FROM \"計算情報\" ORDER BY \"キー\" LIMIT 1)"),
-            {letter(form.Combo1), letter(form.Combo2)});
+            {letter(form.defaultSteel), letter(form.defaultBolt)});
     }
     for (int i = 1; i <= 16 && ok; ++i) {
         ok = cn.exec(
@@ -174,7 +174,7 @@ CloseResult Gaiyou2_Close(Gaiyou2Form &form, project::ProjectDb &project, common
     return {true, {}};
 }
 
-const QStringList &Gaiyou2_Ring()
+const QStringList &gaiyou2Ring()
 {
     static const QStringList ring = [] {
         QStringList r;

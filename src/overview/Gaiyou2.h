@@ -21,8 +21,8 @@ struct Gaiyou2Form
 {
     std::array<bool, 24> chkZai{};
     std::array<QString, 24> cmbZai;
-    int Combo1 = -1; // 0 the empty entry, i = material i (A..W)
-    int Combo2 = -1;
+    int defaultSteel = -1; // Combo1: 0 the empty entry, i = material i (A..W)
+    int defaultBolt = -1;  // Combo2
     std::array<bool, 17> chkBui{};
     std::array<QString, 17> cmbBuiM;
     std::array<int, 17> cmbBuiS{}; // -1 none, 0 blank, 1 節拾い, 2 階拾い, 3 な　し
@@ -33,21 +33,21 @@ struct Gaiyou2Form
 };
 
 // Items of the default-material lists: the empty text, then "A:" + name .. "W:" + name.
-QStringList Gaiyou2_DefaultList(const Gaiyou2Form &form);
+QStringList gaiyou2DefaultList(const Gaiyou2Form &form);
 // The entries of the node/floor class lists.
-QStringList Gaiyou2_ClassList();
+QStringList gaiyou2ClassList();
 // Suggestions: an empty entry, then every non-blank name of the master in key order.
-QStringList Gaiyou2_MaterialSuggestions(const QString &masterFile);
-QStringList Gaiyou2_PartSuggestions(const QString &masterFile);
+QStringList gaiyou2MaterialSuggestions(const QString &masterFile);
+QStringList gaiyou2PartSuggestions(const QString &masterFile);
 
 // The names come without their padding blanks (shownName).
-Gaiyou2Form Gaiyou2_Load(project::ProjectDb &project);
+Gaiyou2Form gaiyou2Load(project::ProjectDb &project);
 
 // Checks (the letters of the two defaults are marked used as they are checked), then writes the
 // rows that exist and the two default letters in one transaction.
-CloseResult Gaiyou2_Close(Gaiyou2Form &form, project::ProjectDb &project, common::Dialogs &dialogs);
+CloseResult gaiyou2Close(Gaiyou2Form &form, project::ProjectDb &project, common::Dialogs &dialogs);
 
 // Enter ring of the screen, by object name.
-const QStringList &Gaiyou2_Ring();
+const QStringList &gaiyou2Ring();
 
 } // namespace qmz3::overview

@@ -47,17 +47,17 @@ bool saveTable(db::Connection &cn, const Table &t, const std::array<bool, 10> &u
 
 } // namespace
 
-QStringList Gaiyou3_PaintSuggestions(const QString &masterFile)
+QStringList gaiyou3PaintSuggestions(const QString &masterFile)
 {
     return nameSuggestions(masterFile, QStringLiteral("塗装"), QStringLiteral("塗装名称"));
 }
 
-QStringList Gaiyou3_FireSuggestions(const QString &masterFile)
+QStringList gaiyou3FireSuggestions(const QString &masterFile)
 {
     return nameSuggestions(masterFile, QStringLiteral("耐火"), QStringLiteral("耐火名称"));
 }
 
-Gaiyou3Form Gaiyou3_Load(project::ProjectDb &project, bool newFile)
+Gaiyou3Form gaiyou3Load(project::ProjectDb &project, bool newFile)
 {
     Gaiyou3Form f;
     loadTable(project.cn, paint, f.chkTos, f.cmbTos);
@@ -69,7 +69,7 @@ Gaiyou3Form Gaiyou3_Load(project::ProjectDb &project, bool newFile)
     return f;
 }
 
-bool Gaiyou3_Save(const Gaiyou3Form &form, project::ProjectDb &project)
+bool gaiyou3Save(const Gaiyou3Form &form, project::ProjectDb &project)
 {
     db::Transaction tx(project.cn);
     if (!saveTable(project.cn, paint, form.chkTos, form.cmbTos) ||
@@ -79,7 +79,7 @@ bool Gaiyou3_Save(const Gaiyou3Form &form, project::ProjectDb &project)
     return tx.commit();
 }
 
-const QStringList &Gaiyou3_Ring()
+const QStringList &gaiyou3Ring()
 {
     static const QStringList ring = [] {
         QStringList r;

@@ -20,15 +20,15 @@ struct Gaiyou3Form
     std::array<QString, 10> cmbTai;
 };
 
-QStringList Gaiyou3_PaintSuggestions(const QString &masterFile);
-QStringList Gaiyou3_FireSuggestions(const QString &masterFile);
+QStringList gaiyou3PaintSuggestions(const QString &masterFile);
+QStringList gaiyou3FireSuggestions(const QString &masterFile);
 
 // Loads the rows, names without their padding blanks (shownName); a new project starts with
 // painting code 1 and fire-proofing code 1 in use.
-Gaiyou3Form Gaiyou3_Load(project::ProjectDb &project, bool newFile);
+Gaiyou3Form gaiyou3Load(project::ProjectDb &project, bool newFile);
 // Writes the eighteen rows that exist, in one transaction; nothing is refused.
-bool Gaiyou3_Save(const Gaiyou3Form &form, project::ProjectDb &project);
+bool gaiyou3Save(const Gaiyou3Form &form, project::ProjectDb &project);
 
-const QStringList &Gaiyou3_Ring();
+const QStringList &gaiyou3Ring();
 
 } // namespace qmz3::overview

@@ -30,13 +30,13 @@ QString resultText(Currency value, bool mmUnit)
 
 } // namespace
 
-QString Gusset_ItemText(const QString &kind, Currency a, Currency b, Currency c, Currency d)
+QString gussetItemText(const QString &kind, Currency a, Currency b, Currency c, Currency d)
 {
     return kind.left(2).leftJustified(2, u' ') + u' ' + sizeText(a, 6) + u' ' + sizeText(b, 6) + u' ' +
            sizeText(c, 5) + u' ' + sizeText(d, 5);
 }
 
-bool Gusset_ItemSizes(const QString &item, std::array<Currency, 4> &sizes)
+bool gussetItemSizes(const QString &item, std::array<Currency, 4> &sizes)
 {
     bool ok[4] = {};
     sizes = {sizeAt(item, 4, 6, &ok[0]), sizeAt(item, 11, 6, &ok[1]), sizeAt(item, 18, 5, &ok[2]),
@@ -44,7 +44,7 @@ bool Gusset_ItemSizes(const QString &item, std::array<Currency, 4> &sizes)
     return ok[0] && ok[1] && ok[2] && ok[3];
 }
 
-QStringList Gusset_ListItems(db::Connection &cn, bool master)
+QStringList gussetListItems(db::Connection &cn, bool master)
 {
     const QString sizes =
         db::quoteIdentifier(master ? QStringLiteral("材料マスター") : QStringLiteral("物件材料マスター"));
@@ -60,17 +60,17 @@ QStringList Gusset_ListItems(db::Connection &cn, bool master)
             .arg(sizes, kinds));
     QStringList items;
     while (st.next()) {
-        items << Gusset_ItemText(st.value(0).toString(), Currency::fromVariant(st.value(1)),
-                                 Currency::fromVariant(st.value(2)), Currency::fromVariant(st.value(3)),
-                                 Currency::fromVariant(st.value(4)));
+        items << gussetItemText(st.value(0).toString(), Currency::fromVariant(st.value(1)),
+                                Currency::fromVariant(st.value(2)), Currency::fromVariant(st.value(3)),
+                                Currency::fromVariant(st.value(4)));
     }
     return items;
 }
 
-int Gusset_FindItem(const QStringList &items, const QString &kind, double a, double b, double c, double d)
+int gussetFindItem(const QStringList &items, const QString &kind, double a, double b, double c, double d)
 {
-    const QString wanted = Gusset_ItemText(kind, Currency::fromDouble(a), Currency::fromDouble(b),
-                                           Currency::fromDouble(c), Currency::fromDouble(d));
+    const QString wanted = gussetItemText(kind, Currency::fromDouble(a), Currency::fromDouble(b),
+                                          Currency::fromDouble(c), Currency::fromDouble(d));
     for (int i = 0; i < items.size(); ++i) {
         if (items[i].compare(wanted, Qt::CaseInsensitive) == 0) {
             return i;
@@ -81,12 +81,12 @@ int Gusset_FindItem(const QStringList &items, const QString &kind, double a, dou
 
 bool GussetResult::any() const
 {
-    for (const QString &t : LB1) {
+    for (const QString &t : gusset) {
         if (!t.trimmed().isEmpty()) {
             return true;
         }
     }
-    for (const QString &t : LB2) {
+    for (const QString &t : stiffener) {
         if (!t.trimmed().isEmpty()) {
             return true;
         }
@@ -94,7 +94,7 @@ bool GussetResult::any() const
     return false;
 }
 
-GussetResult Gusset_Calc(const GussetInput &in)
+GussetResult gussetCalc(const GussetInput &in)
 {
     GussetResult r;
     const Currency A = in.size[0], B = in.size[1], C = in.size[2], D = in.size[3];
@@ -113,21 +113,21 @@ GussetResult Gusset_Calc(const GussetInput &in)
             if (!web.isZero()) {
                 const Currency w = (B - C) / two + half * alpha * (A + beta - D * 3) / web;
                 if (w > zero && web > zero) {
-                    put(r.LB1[0], w);
-                    put(r.LB1[1], web);
+                    put(r.gusset[0], w);
+                    put(r.gusset[1], web);
                 }
             }
         } else {
             const Currency w = alpha + (B - C) / two;
             if (w > zero && web > zero) {
-                put(r.LB1[0], w);
-                put(r.LB1[1], web);
+                put(r.gusset[0], w);
+                put(r.gusset[1], web);
             }
             if (beta > zero) {
                 const Currency l = (A - D - beta) / two;
                 if (alpha > zero && l > zero) {
-                    put(r.LB1[2], alpha);
-                    put(r.LB1[3], l);
+                    put(r.gusset[2], alpha);
+                    put(r.gusset[3], l);
                 }
             }
         }
@@ -135,26 +135,26 @@ GussetResult Gusset_Calc(const GussetInput &in)
     if (in.check[1]) {
         const Currency len = (B - C) + web;
         if (len > zero) {
-            put(r.LB1[4], len);
+            put(r.gusset[4], len);
         }
     }
     if (in.check[2]) {
         const Currency w = (B - C) / two;
         if (w > zero && web > zero) {
-            put(r.LB2[0], w);
-            put(r.LB2[1], web);
+            put(r.stiffener[0], w);
+            put(r.stiffener[1], web);
         }
     }
     if (in.check[3]) {
         const Currency len = (B - C) + web;
         if (len > zero) {
-            put(r.LB2[2], len);
+            put(r.stiffener[2], len);
         }
     }
     return r;
 }
 
-QString Gusset_ChkInput(const GussetResult &result, bool overwrite, bool insert)
+QString gussetCheckInput(const GussetResult &result, bool overwrite, bool insert)
 {
     if (!overwrite && !insert) {
         return QStringLiteral("貼り付けモードが選択されていません。");

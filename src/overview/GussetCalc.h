@@ -15,15 +15,15 @@ namespace qmz3::overview {
 
 // The H-section list of the gusset calculator: one 28-character item per size; the calculation
 // reads the sizes back from the item text, so the text is the data.
-QString Gusset_ItemText(const QString &kind, common::Currency a, common::Currency b, common::Currency c,
-                        common::Currency d);
+QString gussetItemText(const QString &kind, common::Currency a, common::Currency b, common::Currency c,
+                       common::Currency d);
 // Reads the sizes A..D of an item; false when the text is too short or a size is not a number.
-bool Gusset_ItemSizes(const QString &item, std::array<common::Currency, 4> &sizes);
+bool gussetItemSizes(const QString &item, std::array<common::Currency, 4> &sizes);
 // The items, from the project's tables (master false) or from the member master file's (true), in
 // the order of kind and sizes; steel kinds marked ガセット only.
-QStringList Gusset_ListItems(db::Connection &cn, bool master);
+QStringList gussetListItems(db::Connection &cn, bool master);
 // Position of the item of the given kind and sizes, -1 when there is none.
-int Gusset_FindItem(const QStringList &items, const QString &kind, double a, double b, double c, double d);
+int gussetFindItem(const QStringList &items, const QString &kind, double a, double b, double c, double d);
 
 struct GussetInput
 {
@@ -37,14 +37,14 @@ struct GussetInput
 // The eight result labels: LB1(0..4) and LB2(0..2), each right-aligned in six characters or empty.
 struct GussetResult
 {
-    std::array<QString, 5> LB1;
-    std::array<QString, 3> LB2;
+    std::array<QString, 5> gusset;    // LB1(0..4)
+    std::array<QString, 3> stiffener; // LB2(0..2)
     bool any() const;
 };
 
-GussetResult Gusset_Calc(const GussetInput &input);
+GussetResult gussetCalc(const GussetInput &input);
 
 // The hand-over check: empty when the results may be handed over, else the message to show.
-QString Gusset_ChkInput(const GussetResult &result, bool overwrite, bool insert);
+QString gussetCheckInput(const GussetResult &result, bool overwrite, bool insert);
 
 } // namespace qmz3::overview

@@ -8,6 +8,7 @@
 #include <QTemporaryFile>
 
 #include <optional>
+#include <utility>
 
 namespace qmz3::print {
 
@@ -232,15 +233,55 @@ struct PageDocument::Scratch
     std::int64_t size = 0;
 };
 
+namespace {
+std::int64_t g_totalBytes = 0;
+std::int64_t g_totalBudget = 48 * 1024 * 1024;
+} // namespace
+
+void PageDocument::setTotalMemoryBudget(std::int64_t bytes)
+{
+    g_totalBudget = bytes;
+}
+
+std::int64_t PageDocument::totalMemoryBytes()
+{
+    return g_totalBytes;
+}
+
 PageDocument::PageDocument() = default;
-PageDocument::~PageDocument() = default;
-PageDocument::PageDocument(PageDocument &&) noexcept = default;
-PageDocument &PageDocument::operator=(PageDocument &&) noexcept = default;
+
+PageDocument::~PageDocument()
+{
+    g_totalBytes -= m_memoryBytes;
+}
+
+PageDocument::PageDocument(PageDocument &&other) noexcept
+    : m_title(std::move(other.m_title)), m_pages(std::move(other.m_pages)),
+      m_memoryBytes(std::exchange(other.m_memoryBytes, 0)), m_budget(other.m_budget),
+      m_scratch(std::move(other.m_scratch))
+{
+    other.m_pages.clear();
+}
+
+PageDocument &PageDocument::operator=(PageDocument &&other) noexcept
+{
+    if (this != &other) {
+        g_totalBytes -= m_memoryBytes;
+        m_title = std::move(other.m_title);
+        m_pages = std::move(other.m_pages);
+        other.m_pages.clear();
+        m_memoryBytes = std::exchange(other.m_memoryBytes, 0);
+        m_budget = other.m_budget;
+        m_scratch = std::move(other.m_scratch);
+    }
+    return *this;
+}
 
 void PageDocument::clear()
 {
     m_pages.clear();
     m_pages.shrink_to_fit();
+    g_totalBytes -= m_memoryBytes;
     m_memoryBytes = 0;
     m_scratch.reset();
 }
@@ -255,8 +296,9 @@ void PageDocument::addPage(const QByteArray &displayList, int printedNumber, int
     entry.paperWidth = paperWidth;
     entry.paperHeight = paperHeight;
     m_memoryBytes += entry.size;
+    g_totalBytes += entry.size;
     m_pages.push_back(std::move(entry));
-    if (m_memoryBytes > m_budget) {
+    if (g_totalBytes > g_totalBudget || (m_budget >= 0 && m_memoryBytes > m_budget)) {
         spill();
     }
 }
@@ -298,6 +340,7 @@ void PageDocument::spill()
         page.offset = m_scratch->size;
         m_scratch->size += page.bytes.size();
         m_memoryBytes -= page.bytes.size();
+        g_totalBytes -= page.bytes.size();
         page.bytes = QByteArray();
     }
     file.flush();

@@ -94,7 +94,11 @@ public:
     // Display-list bytes held in memory, and whether some moved to the scratch file.
     std::int64_t memoryBytes() const { return m_memoryBytes; }
     bool hasSpilled() const;
-    // Bytes of display lists kept in memory before they go to the scratch file (default 64 MB).
+    // Bytes of display lists that all documents together keep in memory; past it, the document
+    // that grows moves its pages to its scratch file (default 48 MB). A document given its own
+    // budget also spills past that.
+    static void setTotalMemoryBudget(std::int64_t bytes);
+    static std::int64_t totalMemoryBytes();
     void setMemoryBudget(std::int64_t bytes) { m_budget = bytes; }
 
 private:
@@ -112,7 +116,7 @@ private:
     QString m_title;
     std::vector<PageEntry> m_pages;
     std::int64_t m_memoryBytes = 0;
-    std::int64_t m_budget = 64 * 1024 * 1024;
+    std::int64_t m_budget = -1; // -1: only the total budget counts
     struct Scratch;
     std::unique_ptr<Scratch> m_scratch;
 };

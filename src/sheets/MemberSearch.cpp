@@ -90,22 +90,25 @@ SearchCodeLists &searchCodeLists()
     return lists;
 }
 
-void SearchCodeLists_Load(project::ProjectDb &project, SearchCodeLists &lists)
+void searchCodeListsLoad(project::ProjectDb &project, SearchCodeLists &lists)
 {
     lists = SearchCodeLists();
     const CodeName blank;
-    lists.bui = QVector<CodeName>{blank} +
-                usedCodes(project, project::SlotBui, QStringLiteral("部位コード"), QStringLiteral("部位名称"), 2);
-    lists.kakou = QVector<CodeName>{blank} +
-                  usedCodes(project, project::SlotKakou, QStringLiteral("加工コード"), QStringLiteral("加工名称"), 2);
-    lists.taika = QVector<CodeName>{blank} +
-                  usedCodes(project, project::SlotTaika, QStringLiteral("耐火コード"), QStringLiteral("耐火名称"), 0);
-    lists.tosou = QVector<CodeName>{blank} +
-                  usedCodes(project, project::SlotTosou, QStringLiteral("塗装コード"), QStringLiteral("塗装名称"), 0);
+    lists.bui = QVector<CodeName>{blank} + usedCodes(project, project::SlotBui, QStringLiteral("部位コード"),
+                                                     QStringLiteral("部位名称"), 2);
+    lists.kakou =
+        QVector<CodeName>{blank} +
+        usedCodes(project, project::SlotKakou, QStringLiteral("加工コード"), QStringLiteral("加工名称"), 2);
+    lists.taika =
+        QVector<CodeName>{blank} +
+        usedCodes(project, project::SlotTaika, QStringLiteral("耐火コード"), QStringLiteral("耐火名称"), 0);
+    lists.tosou =
+        QVector<CodeName>{blank} +
+        usedCodes(project, project::SlotTosou, QStringLiteral("塗装コード"), QStringLiteral("塗装名称"), 0);
 
     lists.zaisitu = {blank};
-    for (CodeName c :
-         usedCodes(project, project::SlotZaisitu, QStringLiteral("材質コード"), QStringLiteral("材質名称"), 0)) {
+    for (CodeName c : usedCodes(project, project::SlotZaisitu, QStringLiteral("材質コード"),
+                                QStringLiteral("材質名称"), 0)) {
         if (c.code == u"X") {
             c.name = QStringLiteral("材質無し");
         }
@@ -122,8 +125,8 @@ void SearchCodeLists_Load(project::ProjectDb &project, SearchCodeLists &lists)
     lists.setsu = QStringList{QString()};
     lists.kai = QStringList{QString()};
     db::Statement floors =
-        project.cn.prepare(QStringLiteral("SELECT \"節\", \"階\" FROM ") + tableName(project::SlotSetsuKaiKijun) +
-                           QStringLiteral(" ORDER BY \"キー\""));
+        project.cn.prepare(QStringLiteral("SELECT \"節\", \"階\" FROM ") +
+                           tableName(project::SlotSetsuKaiKijun) + QStringLiteral(" ORDER BY \"キー\""));
     QString previous;
     bool first = true;
     while (floors.next()) {
@@ -150,8 +153,8 @@ void SearchCodeLists_Load(project::ProjectDb &project, SearchCodeLists &lists)
                               members.value(4).toString()});
     }
 
-    db::Statement names =
-        project.cn.prepare(QStringLiteral("SELECT \"部位コード\", \"部位名称\" FROM ") + tableName(project::SlotBui));
+    db::Statement names = project.cn.prepare(QStringLiteral("SELECT \"部位コード\", \"部位名称\" FROM ") +
+                                             tableName(project::SlotBui));
     while (names.next()) {
         lists.buiNames.insert(names.value(0).toInt(), names.value(1).toString());
     }
@@ -215,8 +218,8 @@ bool FloorOrder::matches(const QString &floor, const QString &first, const QStri
     return rv && ra && rb && *ra <= *rv && *rv <= *rb;
 }
 
-QVector<SearchHit> Search_Run(project::ProjectDb &project, const SearchCriteria &criteria,
-                              const SearchCodeLists &lists)
+QVector<SearchHit> searchRun(project::ProjectDb &project, const SearchCriteria &criteria,
+                             const SearchCodeLists &lists)
 {
     static const char16_t *const detailFields[] = {
         u"メモ",           u"材質継手コード", u"材種コード", u"サイズＡ",       u"サイズＢ",     u"サイズＣ",
@@ -330,16 +333,17 @@ QVector<SearchHit> Search_Run(project::ProjectDb &project, const SearchCriteria 
     return hits;
 }
 
-std::optional<JumpTarget> Search_JumpTarget(project::ProjectDb &project, const SearchHit &hit)
+std::optional<JumpTarget> searchJumpTarget(project::ProjectDb &project, const SearchHit &hit)
 {
     const QString detail = tableName(project::SlotC9);
     const QVariant exists =
         project.cn.scalar(QStringLiteral("SELECT count(*) FROM ") + detail +
                               QStringLiteral(" WHERE \"リンクキー\" = ?1 AND \"明細キー\" = ?2"),
                           {hit.linkKey, hit.detailKey});
-    const QVariant header = project.cn.scalar(QStringLiteral("SELECT count(*) FROM ") + tableName(project::SlotC1) +
-                                                  QStringLiteral(" WHERE \"キー\" = ?1"),
-                                              {hit.linkKey});
+    const QVariant header =
+        project.cn.scalar(QStringLiteral("SELECT count(*) FROM ") + tableName(project::SlotC1) +
+                              QStringLiteral(" WHERE \"キー\" = ?1"),
+                          {hit.linkKey});
     if (exists.toInt() == 0 || header.toInt() == 0) {
         return std::nullopt;
     }
@@ -352,7 +356,7 @@ std::optional<JumpTarget> Search_JumpTarget(project::ProjectDb &project, const S
     return JumpTarget{hit.linkKey, row};
 }
 
-QStringList Replace_Sizes(const ReplaceInput &input)
+QStringList replaceSizes(const ReplaceInput &input)
 {
     QStringList sizes;
     for (int i = 0; i < 4; ++i) {
@@ -365,7 +369,7 @@ QStringList Replace_Sizes(const ReplaceInput &input)
     return sizes;
 }
 
-std::optional<Refusal> Replace_Check(bool jumped, int chosenRows, const ReplaceInput &input)
+std::optional<Refusal> replaceCheck(bool jumped, int chosenRows, const ReplaceInput &input)
 {
     if (jumped) {
         return Refusal{{QStringLiteral("拾い画面を開いた後は置換画面を開けません."),
@@ -378,13 +382,13 @@ std::optional<Refusal> Replace_Check(bool jumped, int chosenRows, const ReplaceI
     if (input.zaisyu.trimmed().isEmpty()) {
         return Refusal{{QStringLiteral("材種を入力してください.")}, true};
     }
-    if (Replace_Sizes(input).join(QString()).trimmed().isEmpty()) {
+    if (replaceSizes(input).join(QString()).trimmed().isEmpty()) {
         return Refusal{{QStringLiteral("サイズABCDのうち１個は入力してください。")}, false};
     }
     return std::nullopt;
 }
 
-int Replace_EntryMove(int column, bool back)
+int replaceEntryMove(int column, bool back)
 {
     if (!back) {
         static const int next[] = {0, 2, 4, 4, 6, 6, 8, 8, 1, 1};
@@ -399,23 +403,24 @@ int Replace_EntryMove(int column, bool back)
     return column >= 2 && column <= 9 ? column - 1 : column;
 }
 
-int Replace_EntryDot(int column)
+int replaceEntryDot(int column)
 {
     return column == 2 || column == 4 || column == 6 || column == 8 ? column + 1 : 0;
 }
 
-int Replace_EntryKeyMode(int column)
+int replaceEntryKeyMode(int column)
 {
     return column == 1 ? 6 : 1;
 }
 
-ReplaceResult Search_Replace(project::ProjectDb &project, const QVector<SearchHit> &chosen, const ReplaceInput &input)
+ReplaceResult searchReplace(project::ProjectDb &project, const QVector<SearchHit> &chosen,
+                            const ReplaceInput &input)
 {
     ReplaceResult result;
     static const QStringList memberColumns{QStringLiteral("材種コード"), QStringLiteral("サイズＡ"),
                                            QStringLiteral("サイズＢ"), QStringLiteral("サイズＣ"),
                                            QStringLiteral("サイズＤ")};
-    const QStringList sizes = Replace_Sizes(input);
+    const QStringList sizes = replaceSizes(input);
     QStringList sets;
     QVariantList newValues;
     if (input.useZaisyu) {

@@ -13,7 +13,6 @@ class ProjectDb;
 
 namespace qmz3::sheets {
 
-
 // The criteria of the member search. They outlive the search windows and are emptied when the
 // editing window loads; an empty (or blank) text means no criterion.
 struct SearchCriteria
@@ -55,7 +54,7 @@ struct SearchCodeLists
 SearchCodeLists &searchCodeLists();
 
 // Fills the lists from the project.
-void SearchCodeLists_Load(project::ProjectDb &project, SearchCodeLists &lists);
+void searchCodeListsLoad(project::ProjectDb &project, SearchCodeLists &lists);
 
 // Floors compared in building order: by their position in the project's floor list when all of
 // them are listed, else by the fixed order B9..B1, 1..99, P1..P9, PR, R. A floor neither listed
@@ -86,8 +85,8 @@ constexpr int HitColumns = 49;
 
 // Runs the search: every value bound, the floor compared in building order, hits in display order
 // of the sheets and then by 明細キー.
-QVector<SearchHit> Search_Run(project::ProjectDb &project, const SearchCriteria &criteria,
-                              const SearchCodeLists &lists);
+QVector<SearchHit> searchRun(project::ProjectDb &project, const SearchCriteria &criteria,
+                             const SearchCodeLists &lists);
 
 // Where a jump lands: the sheet's key and the grid row the hit has once the sheet is shown (its
 // place among the sheet's stored rows). Empty when the row no longer exists.
@@ -96,7 +95,7 @@ struct JumpTarget
     int key = 0;
     int row = 0;
 };
-std::optional<JumpTarget> Search_JumpTarget(project::ProjectDb &project, const SearchHit &hit);
+std::optional<JumpTarget> searchJumpTarget(project::ProjectDb &project, const SearchHit &hit);
 
 // What the replace writes: the new 材種 and the integer part and tenth of each size, with the check
 // boxes that choose the parts to replace.
@@ -109,22 +108,22 @@ struct ReplaceInput
     bool useSize[4] = {false, false, false, false};
 };
 // The stored size texts: integer part right-aligned in 4 (A, B) or 3 (C, D), then the tenth.
-QStringList Replace_Sizes(const ReplaceInput &input);
+QStringList replaceSizes(const ReplaceInput &input);
 // The refusal of a replace as its message lines and icon, or nothing when it may run.
 struct Refusal
 {
     QStringList lines;
     bool critical = false;
 };
-std::optional<Refusal> Replace_Check(bool jumped, int chosenRows, const ReplaceInput &input);
+std::optional<Refusal> replaceCheck(bool jumped, int chosenRows, const ReplaceInput &input);
 
 // Keys of the replace entry line (columns 1..9: 材種, then integer part and tenth of Ａ..Ｄ): the column
 // Enter (back: Shift+Enter) moves to, and the column "." moves to from an integer part (0: the key
 // is not taken).
-int Replace_EntryMove(int column, bool back);
-int Replace_EntryDot(int column);
+int replaceEntryMove(int column, bool back);
+int replaceEntryDot(int column);
 // The key filter mode of an entry column: single-byte upper case for 材種, digits for the sizes.
-int Replace_EntryKeyMode(int column);
+int replaceEntryKeyMode(int column);
 
 struct ReplaceResult
 {
@@ -135,6 +134,7 @@ struct ReplaceResult
 };
 // Replaces in the chosen hits, in one transaction. A row counts as changed only while it still holds
 // the member the search found.
-ReplaceResult Search_Replace(project::ProjectDb &project, const QVector<SearchHit> &chosen, const ReplaceInput &input);
+ReplaceResult searchReplace(project::ProjectDb &project, const QVector<SearchHit> &chosen,
+                            const ReplaceInput &input);
 
 } // namespace qmz3::sheets

@@ -207,7 +207,7 @@ void putBack(project::ProjectDb &project, SheetKind kind)
 
 } // namespace
 
-void Index_Load(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists)
+void indexLoad(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists)
 {
     const SheetKind kind = list.kind();
     db::Recordset &rs = project.rs(headerSlot(kind));
@@ -508,7 +508,7 @@ void Index_ClipClear(SheetClip &clip, ClipState &state)
     state.gClipRowCount = 0;
 }
 
-int Index_CancelKey(project::ProjectDb &project, SheetKind kind, int shownKey)
+int indexCancelKey(project::ProjectDb &project, SheetKind kind, int shownKey)
 {
     db::Recordset &rs = project.rs(headerSlot(kind));
     if (!db::rewind(rs, QStringLiteral("PrimaryKey")) || rs.seek({shownKey}) || rs.failed()) {

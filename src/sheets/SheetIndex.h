@@ -79,7 +79,7 @@ const QStringList &sheetClipHeaderColumns(project::SheetKind kind);
 const QStringList &sheetClipRowColumns();
 
 // Fills the list from the header table in display order: the sheets, then IndexSpareRows empty rows.
-void Index_Load(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists);
+void indexLoad(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists);
 // True when every row of the block holds a sheet.
 bool ChkTSS_Data(const SheetIndexList &list, int firstRow, int lastRow);
 
@@ -104,6 +104,6 @@ void Index_ClipClear(SheetClip &clip, ClipState &state);
 // ｷｬﾝｾﾙ of a list: when the sheet the sheet window shows no longer exists, a blank sheet is added
 // after the highest display number in use before the first free one, and its key is returned for
 // the window to show. 0 when the shown sheet still exists (or no sheet could be added).
-int Index_CancelKey(project::ProjectDb &project, project::SheetKind kind, int shownKey);
+int indexCancelKey(project::ProjectDb &project, project::SheetKind kind, int shownKey);
 
 } // namespace qmz3::sheets

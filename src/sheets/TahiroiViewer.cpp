@@ -125,7 +125,7 @@ void TahiroiViewer::fillList(SheetIndexList &list, const SheetLists &openProject
         list.setRowCount(IndexSpareRows);
         return;
     }
-    Index_Load(list, *m_viewed, openProjectLists);
+    indexLoad(list, *m_viewed, openProjectLists);
 }
 
 bool TahiroiViewer::Tahiroi_Select()
@@ -165,7 +165,7 @@ QString TahiroiViewer::listCaption() const
     return gTahiroiMode ? QStringLiteral("他拾い参照　") + RefBukkenFile : QStringLiteral("他拾い参照");
 }
 
-GridMove Tahiroi_EnterMove(int column, bool back)
+GridMove tahiroiEnterMove(int column, bool back)
 {
     if (column < 2 || column > 39) {
         return {0, column};
@@ -184,7 +184,7 @@ GridMove Tahiroi_EnterMove(int column, bool back)
     return {0, column <= 14 ? previous[column] : column - 1};
 }
 
-int Tahiroi_EndColumn(int inputMode)
+int tahiroiEndColumn(int inputMode)
 {
     static const int last[] = {24, 30, 35, 17};
     return inputMode >= 0 && inputMode <= 3 ? last[inputMode] : last[0];

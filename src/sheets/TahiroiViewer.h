@@ -74,8 +74,8 @@ struct GridMove
     int rowDelta = 0;
     int column = 0;
 };
-GridMove Tahiroi_EnterMove(int column, bool back);
+GridMove tahiroiEnterMove(int column, bool back);
 // The last column of an input mode, where End moves.
-int Tahiroi_EndColumn(int inputMode);
+int tahiroiEndColumn(int inputMode);
 
 } // namespace qmz3::sheets

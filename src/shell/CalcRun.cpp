@@ -1,7 +1,7 @@
 #include "shell/CalcRun.h"
 
 #include "calc/BuzaiSumMain.h"
-#include "calc/CalcRun.h"
+#include "calc/CalcMain.h"
 #include "calc/SumMain.h"
 #include "checks/InputCheck.h"
 #include "common/Dialogs.h"

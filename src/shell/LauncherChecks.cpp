@@ -5,9 +5,9 @@
 #include "common/Paths.h"
 #include "db/Connection.h"
 #include "project/ProjectState.h"
+#include "project/Upgrade.h"
 #include "shell/FileRules.h"
 #include "shell/ShellState.h"
-#include "project/Upgrade.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,13 +17,6 @@ namespace qmz3::shell {
 namespace {
 
 using Icon = common::Dialogs::Icon;
-using Buttons = common::Dialogs::Buttons;
-using Answer = common::Dialogs::Answer;
-
-void say(const QString &text, Icon icon = Icon::None, const QString &title = {})
-{
-    common::dialogs().message(text, title, icon, Buttons::Ok, Answer::Ok);
-}
 
 QString basicInfoFile()
 {
@@ -61,10 +54,11 @@ void LauncherLoad()
     for (const QString &name : launcherMasters()) {
         const QString file = common::mstFile(name);
         if (!QFileInfo(file).isFile()) {
-            say(QStringLiteral("マスターファイルが存在しません。\\QMZ3\\MSTフォルダを確認してください。"),
+            common::showMessage(
+                QStringLiteral("マスターファイルが存在しません。\\QMZ3\\MSTフォルダを確認してください。"),
                 Icon::Critical, name);
         } else if (isReadOnlyFile(file) && !clearReadOnly(file)) {
-            say(QStringLiteral("読み取り専用を解除できません。"), Icon::Critical, name);
+            common::showMessage(QStringLiteral("読み取り専用を解除できません。"), Icon::Critical, name);
         }
     }
     project::UpgradeMasterFiles(common::mstDir());
@@ -76,7 +70,7 @@ void AfterSplashChecks(const common::FreeBytesProbe &probe, const QLocale &local
     const project::ProjectState &state = project::projectState();
     for (const QString &name : startupMasters()) {
         if (!QFileInfo(common::mstFile(name)).isFile()) {
-            say(name + QStringLiteral("がありません"));
+            common::showMessage(name + QStringLiteral("がありません"));
         }
     }
     common::CheckDiskSpace(common::paths().root(), 100, probe);
@@ -112,11 +106,11 @@ bool StoreBukkenDir(const QString &typed)
 {
     const QString folder = typed.trimmed();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        say(QStringLiteral("ﾌｧｲﾙのﾊﾟｽの指定が不正です"));
+        common::showMessage(QStringLiteral("ﾌｧｲﾙのﾊﾟｽの指定が不正です"));
         return false;
     }
     if (!IsDataFolder(folder)) {
-        say(dataFolderMessage());
+        common::showMessage(dataFolderMessage());
         return false;
     }
     // Stored as typed (blank-padded texts stay as they are); read back trimmed.
@@ -133,7 +127,7 @@ bool StoreBukkenDir(const QString &typed)
         }
     }
     if (!ok) {
-        say(QStringLiteral("鉄骨基本情報.SD3に書き込めませんでした。"), Icon::Critical);
+        common::showMessage(QStringLiteral("鉄骨基本情報.SD3に書き込めませんでした。"), Icon::Critical);
         return false;
     }
     project::projectState().BukkenDir = folder;

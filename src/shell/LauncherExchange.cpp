@@ -16,13 +16,6 @@ namespace qmz3::shell {
 namespace {
 
 using Icon = common::Dialogs::Icon;
-using Buttons = common::Dialogs::Buttons;
-using Answer = common::Dialogs::Answer;
-
-void say(const QString &text, Icon icon = Icon::None, const QString &title = {})
-{
-    common::dialogs().message(text, title, icon, Buttons::Ok, Answer::Ok);
-}
 
 QString missingFile()
 {
@@ -38,11 +31,11 @@ bool hasExtension(const QString &name, const QString &ext)
 bool chosenSd3(const QString &path)
 {
     if (!QFileInfo(path).isFile()) {
-        say(missingFile());
+        common::showMessage(missingFile());
         return false;
     }
     if (!hasExtension(fileNameOf(path), QStringLiteral(".SD3"))) {
-        say(QStringLiteral("拡張子が<.SD3>のファイルを選択してください。"));
+        common::showMessage(QStringLiteral("拡張子が<.SD3>のファイルを選択してください。"));
         return false;
     }
     return true;
@@ -94,7 +87,7 @@ void conversionDone(int result)
 {
     common::progress().unload();
     if (result == 0) {
-        say(QStringLiteral("変換処理が終了しました。"));
+        common::showMessage(QStringLiteral("変換処理が終了しました。"));
     }
 }
 
@@ -147,7 +140,7 @@ bool ver3TemplateReady()
 {
     const QString templ = common::mstFile(QStringLiteral("鉄骨空ＤＢ.SD3"));
     if (!QFileInfo(templ).isFile()) {
-        say(templ + QStringLiteral("がないため実行できません。"), Icon::Critical);
+        common::showMessage(templ + QStringLiteral("がないため実行できません。"), Icon::Critical);
         return false;
     }
     return true;
@@ -158,7 +151,8 @@ bool ver2TemplateReady()
     const QString root = common::paths().root();
     if (!QFileInfo(root + QStringLiteral("/QMZ2/MST/鉄骨空ＤＢ.SD2")).isFile() &&
         !QFileInfo(root + QStringLiteral("/QMZ3/MST/鉄骨空ＤＢ.SD2")).isFile()) {
-        say(QStringLiteral("Ver2変換ファイル 鉄骨空ＤＢ.SD2が存在しません。"), Icon::Critical);
+        common::showMessage(QStringLiteral("Ver2変換ファイル 鉄骨空ＤＢ.SD2が存在しません。"),
+                            Icon::Critical);
         return false;
     }
     return true;
@@ -168,11 +162,11 @@ CommandResult Ver2ProjectIn(const QString &chosen)
 {
     const QString source = chosen.trimmed();
     if (!QFileInfo(source).isFile()) {
-        say(missingFile());
+        common::showMessage(missingFile());
         return CommandResult::AskAgain;
     }
     if (!hasExtension(fileNameOf(source), QStringLiteral(".SD2"))) {
-        say(QStringLiteral("拡張子が<.SD2>のファイルを選択してください。"));
+        common::showMessage(QStringLiteral("拡張子が<.SD2>のファイルを選択してください。"));
         return CommandResult::AskAgain;
     }
     const QString title = fileNameOf(source);
@@ -227,11 +221,11 @@ CommandResult Ver2MasterIn(const QString &chosen)
     const QString source = chosen.trimmed();
     const QString title = fileNameOf(source);
     if (!QFileInfo(source).isFile()) {
-        say(missingFile());
+        common::showMessage(missingFile());
         return CommandResult::AskAgain;
     }
     if (!hasExtension(title, QStringLiteral(".SD2")) && !hasExtension(title, QStringLiteral(".FD2"))) {
-        say(QStringLiteral("拡張子が<.SD2>または<.FD2>のファイルを選択してください。"));
+        common::showMessage(QStringLiteral("拡張子が<.SD2>または<.FD2>のファイルを選択してください。"));
         return CommandResult::AskAgain;
     }
     QString targetName;
@@ -240,10 +234,11 @@ CommandResult Ver2MasterIn(const QString &chosen)
         const QString upper = title.toUpper();
         if (upper == QStringLiteral("鉄骨エラーファイル.SD2") ||
             upper == QStringLiteral("鉄骨基本情報.SD2") || upper == QStringLiteral("鉄骨空ＤＢ.SD2")) {
-            say(title + QStringLiteral(" は変換不要です。"), Icon::Information, QStringLiteral("確認"));
+            common::showMessage(title + QStringLiteral(" は変換不要です。"), Icon::Information,
+                                QStringLiteral("確認"));
         } else {
-            say(title + QStringLiteral(" はQMZ/ST Ver.2のマスターではありません。"), Icon::Warning,
-                QStringLiteral("確認"));
+            common::showMessage(title + QStringLiteral(" はQMZ/ST Ver.2のマスターではありません。"),
+                                Icon::Warning, QStringLiteral("確認"));
         }
         return CommandResult::AskAgain;
     }
@@ -251,7 +246,7 @@ CommandResult Ver2MasterIn(const QString &chosen)
     if (!QFileInfo(target).isFile()) {
         // The conversion builds on the existing Ver.3 master; without it there is nothing to
         // convert into.
-        say(target + QStringLiteral("がありません"), Icon::Critical);
+        common::showMessage(target + QStringLiteral("がありません"), Icon::Critical);
         return CommandResult::Failed;
     }
     if (!common::dialogs().yesNo(target + QStringLiteral("は上書きされます。変換処理を開始しますか？"),
@@ -284,11 +279,11 @@ CommandResult CsvOut(const QString &chosen)
 {
     const QString path = chosen.trimmed();
     if (!QFileInfo(path).isFile()) {
-        say(QStringLiteral("ﾌｧｲﾙが見つかりませんでした"));
+        common::showMessage(QStringLiteral("ﾌｧｲﾙが見つかりませんでした"));
         return CommandResult::AskAgain;
     }
     if (!IsInDataFolder(path)) {
-        say(dataFolderMessage());
+        common::showMessage(dataFolderMessage());
         return CommandResult::AskAgain;
     }
     if (exchangeServices().CsvOut) {
@@ -325,11 +320,11 @@ CommandResult ProjectBackup(const QString &chosen)
 {
     const QString path = chosen.trimmed();
     if (!QFileInfo(path).isFile()) {
-        say(QStringLiteral("ﾌｧｲﾙが見つかりませんでした"));
+        common::showMessage(QStringLiteral("ﾌｧｲﾙが見つかりませんでした"));
         return CommandResult::AskAgain;
     }
     if (!IsInDataFolder(path)) {
-        say(dataFolderMessage());
+        common::showMessage(dataFolderMessage());
         return CommandResult::AskAgain;
     }
     if (exchangeServices().FddWrite) {

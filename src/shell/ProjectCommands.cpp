@@ -22,13 +22,7 @@ namespace qmz3::shell {
 namespace {
 
 using Icon = common::Dialogs::Icon;
-using Buttons = common::Dialogs::Buttons;
 using Answer = common::Dialogs::Answer;
-
-void say(const QString &text, Icon icon = Icon::None, const QString &title = {})
-{
-    common::dialogs().message(text, title, icon, Buttons::Ok, Answer::Ok);
-}
 
 void makeWritable(const QString &file)
 {
@@ -56,7 +50,8 @@ WorkCopy makeWorkCopy(const QString &bukkenFile, QString &workFile, bool &freshC
             // A run killed during a calculation or a save leaves the journal of its last write.
             makeWritable(leftover);
             if (!db::recoverDatabase(leftover)) {
-                say(QStringLiteral("前回の作業ファイルを復旧できませんでした。"), Icon::Critical);
+                common::showMessage(QStringLiteral("前回の作業ファイルを復旧できませんでした。"),
+                                    Icon::Critical);
                 return WorkCopy::Cancelled;
             }
             if (!dataExists && !db::copyDatabase(leftover, bukkenFile)) {
@@ -101,7 +96,7 @@ CommandResult openProject(const QString &bukkenFile, const QString &copyFailure,
     case WorkCopy::Cancelled:
         return CommandResult::Cancelled;
     case WorkCopy::Failed:
-        say(copyFailure);
+        common::showMessage(copyFailure);
         return onCopyFailure;
     case WorkCopy::Ready:
         break;
@@ -111,14 +106,14 @@ CommandResult openProject(const QString &bukkenFile, const QString &copyFailure,
         if (fresh) {
             WorkCopies::remove(workFile);
         }
-        say(QStringLiteral("QMZ/ST Ver2の形式ではありません。"));
+        common::showMessage(QStringLiteral("QMZ/ST Ver2の形式ではありません。"));
         return CommandResult::Failed;
     }
     // A file of a later release opens, but nothing is ever saved over it: this release would drop
     // what it does not know.
     const bool newer = isFromLaterRelease(workFile);
     if (newer) {
-        say(laterReleaseMessage(), Icon::Warning);
+        common::showMessage(laterReleaseMessage(), Icon::Warning);
     }
     project::ProjectState &state = project::projectState();
     state.BukkenFile = bukkenFile;
@@ -148,7 +143,7 @@ CommandResult OpenProjectFromDialog(const QString &chosen)
 {
     const QString path = chosen.trimmed();
     if (!IsInDataFolder(path)) {
-        say(dataFolderMessage());
+        common::showMessage(dataFolderMessage());
         return CommandResult::AskAgain;
     }
     recentFiles().AppSaveRecent(path, fileNameOf(path));
@@ -159,12 +154,12 @@ CommandResult OpenProjectFromRecent(const QString &path)
 {
     // A stored entry is a path from outside like any other: the same folder rule guards it.
     if (!IsInDataFolder(path)) {
-        say(dataFolderMessage());
+        common::showMessage(dataFolderMessage());
         return CommandResult::Failed;
     }
     const WorkCopies copies(common::tempDir());
     if (!QFileInfo(path).isFile() && copies.find(path).isEmpty()) {
-        say(QStringLiteral("ﾌｧｲﾙが見つかりませんでした"));
+        common::showMessage(QStringLiteral("ﾌｧｲﾙが見つかりませんでした"));
         // An entry that leads nowhere would fail the same way every time.
         recentFiles().remove(path);
         return CommandResult::Failed;
@@ -180,12 +175,12 @@ CommandResult CreateProject(const QString &chosen)
         path += QStringLiteral(".SD3");
     }
     if (!IsInDataFolder(path)) {
-        say(dataFolderMessage());
+        common::showMessage(dataFolderMessage());
         return CommandResult::AskAgain;
     }
     const QString fileName = fileNameOf(path);
     if (!nameFitsDerivedFiles(fileName)) {
-        say(nameTooLongMessage(), Icon::Warning);
+        common::showMessage(nameTooLongMessage(), Icon::Warning);
         return CommandResult::AskAgain;
     }
     const WorkCopies copies(common::tempDir());
@@ -202,13 +197,13 @@ CommandResult CreateProject(const QString &chosen)
         case Answer::Yes:
             if (!exists) {
                 if (!db::copyDatabase(leftover, path)) {
-                    say(path + QStringLiteral("の複写に失敗しました"), Icon::Critical);
+                    common::showMessage(path + QStringLiteral("の複写に失敗しました"), Icon::Critical);
                     return CommandResult::Failed;
                 }
                 WorkCopies::remove(leftover);
             }
             // With the DATA file there, opening it offers the leftover back.
-            say(QStringLiteral("［ファイルを開く］から再度選択してください。"));
+            common::showMessage(QStringLiteral("［ファイルを開く］から再度選択してください。"));
             return CommandResult::Cancelled;
         case Answer::No:
             break;

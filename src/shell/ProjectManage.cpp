@@ -17,11 +17,6 @@ using Icon = common::Dialogs::Icon;
 using Buttons = common::Dialogs::Buttons;
 using Answer = common::Dialogs::Answer;
 
-void say(const QString &text, Icon icon = Icon::None, const QString &title = {})
-{
-    common::dialogs().message(text, title, icon, Buttons::Ok, Answer::Ok);
-}
-
 // The user's trash ($XDG_DATA_HOME/Trash). Qt makes the Trash folder itself but not the data
 // folder above it; without that folder it puts its files/ and info/ into the current folder, which
 // is the program's own tree. So the data folder is made first, and where it cannot be the move is
@@ -40,13 +35,13 @@ bool moveToUserTrash(const QString &path)
 CommandResult checkChosenProject(const QString &path, ManageCommand command)
 {
     if (!QFileInfo(path).isFile()) {
-        say(command == ManageCommand::Rename
-                ? QStringLiteral("ﾌｧｲﾙが見つかりません。または隠しファイルです。")
-                : QStringLiteral("ﾌｧｲﾙが見つかりませんでした"));
+        common::showMessage(command == ManageCommand::Rename
+                                ? QStringLiteral("ﾌｧｲﾙが見つかりません。または隠しファイルです。")
+                                : QStringLiteral("ﾌｧｲﾙが見つかりませんでした"));
         return CommandResult::AskAgain;
     }
     if (!IsInDataFolder(path)) {
-        say(dataFolderMessage());
+        common::showMessage(dataFolderMessage());
         return CommandResult::AskAgain;
     }
     return CommandResult::Done;
@@ -58,13 +53,14 @@ bool CopyOrRenameProject(const QString &sourcePath, const QString &typedName, bo
     const QString stem = fileNameOf(source).chopped(4);
     const NewName name = checkNewName(folderOf(source), stem, typedName);
     if (name.check != NewNameCheck::Ok) {
-        say(newNameMessage(name.check),
-            name.check == NewNameCheck::BadExtension ? Icon::None : Icon::Critical);
+        common::showMessage(newNameMessage(name.check),
+                            name.check == NewNameCheck::BadExtension ? Icon::None : Icon::Critical);
         return false;
     }
     if (QFileInfo::exists(name.path)) {
         if (rename) {
-            say(QStringLiteral("指定されたﾌｧｲﾙ名はすでに存在します。別の名前を指定してください。"),
+            common::showMessage(
+                QStringLiteral("指定されたﾌｧｲﾙ名はすでに存在します。別の名前を指定してください。"),
                 Icon::Critical);
             return false;
         }
@@ -83,7 +79,8 @@ bool CopyOrRenameProject(const QString &sourcePath, const QString &typedName, bo
                                  QFile::rename(source, name.path)
                            : db::copyDatabase(source, name.path);
     if (!ok) {
-        say(rename ? QStringLiteral("名前の変更に失敗しました") : QStringLiteral("複写に失敗しました"));
+        common::showMessage(rename ? QStringLiteral("名前の変更に失敗しました")
+                                   : QStringLiteral("複写に失敗しました"));
         return false;
     }
     return true;
@@ -99,13 +96,14 @@ bool DeleteProjectFile(const QString &path, bool toTrash)
     }
     if (toTrash) {
         if (!moveToUserTrash(path) || QFileInfo::exists(path)) {
-            say(QStringLiteral("ごみ箱へ移動できませんでした。ﾌｧｲﾙは削除していません。"), Icon::Critical);
+            common::showMessage(QStringLiteral("ごみ箱へ移動できませんでした。ﾌｧｲﾙは削除していません。"),
+                                Icon::Critical);
             return false;
         }
         return true;
     }
     if (!QFileInfo::exists(path) || !db::removeDatabase(path)) {
-        say(QStringLiteral("ﾌｧｲﾙの削除に失敗しました"), Icon::Critical);
+        common::showMessage(QStringLiteral("ﾌｧｲﾙの削除に失敗しました"), Icon::Critical);
         return false;
     }
     return true;

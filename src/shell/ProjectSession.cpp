@@ -18,13 +18,7 @@ namespace qmz3::shell {
 namespace {
 
 using Icon = common::Dialogs::Icon;
-using Buttons = common::Dialogs::Buttons;
 using Answer = common::Dialogs::Answer;
-
-void say(const QString &text, Icon icon, const QString &title = {})
-{
-    common::dialogs().message(text, title, icon, Buttons::Ok, Answer::Ok);
-}
 
 QString readOnlyMessage()
 {
@@ -33,8 +27,9 @@ QString readOnlyMessage()
 
 void saveFailed(const QString &target)
 {
-    say(target + QStringLiteral("への保存に失敗しました。編集中の物件はそのまま開いています。"),
-        Icon::Critical);
+    common::showMessage(target +
+                            QStringLiteral("への保存に失敗しました。編集中の物件はそのまま開いています。"),
+                        Icon::Critical);
 }
 
 // Closes the project connection for a file operation and opens it again afterwards, when it was
@@ -71,11 +66,11 @@ private:
 bool mayOverwrite(const project::ProjectState &state)
 {
     if (state.fromLaterRelease) {
-        say(laterReleaseSaveMessage(), Icon::Warning, QStringLiteral("上書き保存"));
+        common::showMessage(laterReleaseSaveMessage(), Icon::Warning, QStringLiteral("上書き保存"));
         return false;
     }
     if (isReadOnlyFile(state.BukkenFile)) {
-        say(readOnlyMessage(), Icon::Warning, QStringLiteral("上書き保存"));
+        common::showMessage(readOnlyMessage(), Icon::Warning, QStringLiteral("上書き保存"));
         return false;
     }
     if (WorkCopies::changedSinceTaken(state.WorkFile, state.BukkenFile)) {
@@ -115,7 +110,7 @@ CommandResult SaveProjectAs(const QString &chosen)
 {
     project::ProjectState &state = project::projectState();
     if (state.fromLaterRelease) {
-        say(laterReleaseSaveMessage(), Icon::Warning, QStringLiteral("名前を付けて保存"));
+        common::showMessage(laterReleaseSaveMessage(), Icon::Warning, QStringLiteral("名前を付けて保存"));
         return CommandResult::Failed;
     }
     QString path = chosen.trimmed();
@@ -125,15 +120,16 @@ CommandResult SaveProjectAs(const QString &chosen)
         path += QStringLiteral(".SD3");
     }
     if (!IsInDataFolder(path)) {
-        say(dataFolderMessage(), Icon::None);
+        common::showMessage(dataFolderMessage(), Icon::None);
         return CommandResult::AskAgain;
     }
     if (!nameFitsDerivedFiles(fileNameOf(path))) {
-        say(nameTooLongMessage(), Icon::Warning, QStringLiteral("名前を付けて保存"));
+        common::showMessage(nameTooLongMessage(), Icon::Warning, QStringLiteral("名前を付けて保存"));
         return CommandResult::AskAgain;
     }
     if (path == state.BukkenFile) {
-        say(QStringLiteral("同じ名前は入力できません。"), Icon::Warning, QStringLiteral("名前を付けて保存"));
+        common::showMessage(QStringLiteral("同じ名前は入力できません。"), Icon::Warning,
+                            QStringLiteral("名前を付けて保存"));
         return CommandResult::AskAgain;
     }
     if (QFileInfo::exists(path)) {
@@ -142,7 +138,8 @@ CommandResult SaveProjectAs(const QString &chosen)
             return CommandResult::AskAgain;
         }
         if (isReadOnlyFile(path)) {
-            say(QStringLiteral("このファイルは読み取り専用です。他の名前を入力してください。"), Icon::Warning,
+            common::showMessage(
+                QStringLiteral("このファイルは読み取り専用です。他の名前を入力してください。"), Icon::Warning,
                 QStringLiteral("名前を付けて保存"));
             return CommandResult::AskAgain;
         }
@@ -179,7 +176,8 @@ bool QueryCloseProject(bool otherWindowsOpen)
 {
     project::ProjectState &state = project::projectState();
     if (otherWindowsOpen) {
-        say(QStringLiteral("修正中の画面をすべて閉じてください。"), Icon::Warning, QStringLiteral("確認"));
+        common::showMessage(QStringLiteral("修正中の画面をすべて閉じてください。"), Icon::Warning,
+                            QStringLiteral("確認"));
         return false;
     }
     for (;;) {

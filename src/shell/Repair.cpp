@@ -16,13 +16,6 @@ namespace qmz3::shell {
 namespace {
 
 using Icon = common::Dialogs::Icon;
-using Buttons = common::Dialogs::Buttons;
-using Answer = common::Dialogs::Answer;
-
-void say(const QString &text, Icon icon = Icon::None, const QString &title = {})
-{
-    common::dialogs().message(text, title, icon, Buttons::Ok, Answer::Ok);
-}
 
 bool healthy(db::Connection &c, QString *error)
 {
@@ -108,15 +101,15 @@ CommandResult RepairProject(const QString &chosen, const RepairView &view)
     const QString path = chosen.trimmed();
     const QString name = fileNameOf(path);
     if (name.isEmpty()) {
-        say(QStringLiteral("ﾌｧｲﾙが見つかりません。または隠しファイルです。"));
+        common::showMessage(QStringLiteral("ﾌｧｲﾙが見つかりません。または隠しファイルです。"));
         return CommandResult::AskAgain;
     }
     if (!QFileInfo(path).isFile() || !name.toUpper().endsWith(QStringLiteral(".SD3"))) {
-        say(QStringLiteral("拡張子が<.SD3>のファイルを選択してください"));
+        common::showMessage(QStringLiteral("拡張子が<.SD3>のファイルを選択してください"));
         return CommandResult::AskAgain;
     }
     if (!IsInDataFolder(path)) {
-        say(dataFolderMessage());
+        common::showMessage(dataFolderMessage());
         return CommandResult::AskAgain;
     }
     if (!common::dialogs().yesNo(name + QStringLiteral("を修復・最適化します。よろしいですか？"),
@@ -124,14 +117,15 @@ CommandResult RepairProject(const QString &chosen, const RepairView &view)
         return CommandResult::Cancelled;
     }
     if (isReadOnlyFile(path)) {
-        say(QStringLiteral("このファイルは読み取り専用のため修復できません。"), Icon::Critical, name);
+        common::showMessage(QStringLiteral("このファイルは読み取り専用のため修復できません。"),
+                            Icon::Critical, name);
         return CommandResult::Failed;
     }
     if (!runRepair(path, view)) {
-        say(QStringLiteral("ファイルの修復が失敗しました。はじめからやり直してください"));
+        common::showMessage(QStringLiteral("ファイルの修復が失敗しました。はじめからやり直してください"));
         return CommandResult::AskAgain;
     }
-    say(QStringLiteral("修復･最適化が終了しました"));
+    common::showMessage(QStringLiteral("修復･最適化が終了しました"));
     return CommandResult::Done;
 }
 
@@ -140,20 +134,20 @@ CommandResult RepairMaster(const QString &chosen, const RepairView &view)
     const QString path = chosen.trimmed();
     const QString name = fileNameOf(path);
     if (name.isEmpty() || !QFileInfo(path).isFile()) {
-        say(QStringLiteral("ﾌｧｲﾙが見つかりませんでした"));
+        common::showMessage(QStringLiteral("ﾌｧｲﾙが見つかりませんでした"));
         return CommandResult::AskAgain;
     }
     if (!repairableMasters().contains(name)) {
-        say(QStringLiteral("選択されたﾌｧｲﾙはQMZ3/STのﾏｽﾀｰﾌｧｲﾙではありません"));
+        common::showMessage(QStringLiteral("選択されたﾌｧｲﾙはQMZ3/STのﾏｽﾀｰﾌｧｲﾙではありません"));
         return CommandResult::AskAgain;
     }
     const QString upper = name.toUpper();
     if (!upper.endsWith(QStringLiteral(".SD3")) && !upper.endsWith(QStringLiteral(".FD3"))) {
-        say(QStringLiteral("拡張子が<.SD3> または <.FD3>のファイルを選択してください"));
+        common::showMessage(QStringLiteral("拡張子が<.SD3> または <.FD3>のファイルを選択してください"));
         return CommandResult::AskAgain;
     }
     if (!folderOf(path).toUpper().endsWith(QStringLiteral("/QMZ3/MST"))) {
-        say(QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '\\QMZ3\\MST' にしてください"));
+        common::showMessage(QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '\\QMZ3\\MST' にしてください"));
         return CommandResult::AskAgain;
     }
     if (!common::dialogs().yesNo(name + QStringLiteral("を修復・最適化します。よろしいですか"),
@@ -161,10 +155,10 @@ CommandResult RepairMaster(const QString &chosen, const RepairView &view)
         return CommandResult::Cancelled;
     }
     if (!runRepair(path, view)) {
-        say(QStringLiteral("ファイルの修復が失敗しました。はじめからやり直してください"));
+        common::showMessage(QStringLiteral("ファイルの修復が失敗しました。はじめからやり直してください"));
         return CommandResult::Failed;
     }
-    say(QStringLiteral("修復･最適化が終了しました"));
+    common::showMessage(QStringLiteral("修復･最適化が終了しました"));
     return CommandResult::Done;
 }
 

@@ -1,7 +1,7 @@
 #include "GoldenProject.h"
 
 #include "calc/BuzaiSumMain.h"
-#include "calc/CalcRun.h"
+#include "calc/CalcMain.h"
 #include "calc/SumMain.h"
 #include "common/Progress.h"
 #include "support/QtPrint.h"

@@ -1,6 +1,6 @@
 #include "support/QtPrinters.h"
 
-#include "calc/CalcRun.h"
+#include "calc/CalcMain.h"
 #include "checks/InputCheck.h"
 #include "common/Paths.h"
 #include "common/Progress.h"

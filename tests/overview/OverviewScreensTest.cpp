@@ -16,17 +16,17 @@ class Overview : public test::OverviewFixture
 protected:
     overview::Gaiyou1Form validG1()
     {
-        overview::Gaiyou1Form f = overview::Gaiyou1_Load(m_project, {}, {}, false, {});
-        f.Text1 = {u"0"_s, u"3"_s, u"0"_s};
+        overview::Gaiyou1Form f = overview::gaiyou1Load(m_project, {}, {}, false, {});
+        f.floorCounts = {u"0"_s, u"3"_s, u"0"_s};
         f.areas = {u"100.00"_s, u"300.00"_s, u"1200.00"_s};
         return f;
     }
     overview::Gaiyou2Form validG2()
     {
-        overview::Gaiyou2Form f = overview::Gaiyou2_Load(m_project);
+        overview::Gaiyou2Form f = overview::gaiyou2Load(m_project);
         f.chkZai[1] = true;
-        f.Combo1 = 1;
-        f.Combo2 = 1;
+        f.defaultSteel = 1;
+        f.defaultBolt = 1;
         f.chkBui[1] = true;
         f.cmbBuiS[1] = 1;
         return f;
@@ -89,11 +89,11 @@ TEST_F(Overview, G1ChecksInOrderAndWritesNothingOnRefusal)
         exec(u"UPDATE \"物件概要１\" SET \"建築面積\" = 7"_s);
         overview::Gaiyou1Form f = validG1();
         for (int i = 0; i < 3; ++i) {
-            f.Text1[i] = c.counts[i];
+            f.floorCounts[i] = c.counts[i];
             f.areas[i] = c.areas[i];
         }
         test::ScriptedDialogs dialogs;
-        const overview::CloseResult r = overview::Gaiyou1_Close(f, m_project, false, dialogs);
+        const overview::CloseResult r = overview::gaiyou1Close(f, m_project, false, dialogs);
         EXPECT_EQ(r.closed, c.message.isEmpty()) << c.name;
         EXPECT_EQ(r.focus, c.focus) << c.name;
         if (c.message.isEmpty()) {
@@ -115,12 +115,12 @@ TEST_F(Overview, G1BlankAreasAreSetToOneOnlyWhenTheUserAgrees)
     f.areas[0] = u"  "_s;
     {
         test::ScriptedDialogs dialogs{Answer::No};
-        EXPECT_FALSE(overview::Gaiyou1_Close(f, m_project, false, dialogs).closed);
+        EXPECT_FALSE(overview::gaiyou1Close(f, m_project, false, dialogs).closed);
         EXPECT_EQ(dialogs.messages().size(), 1);
         EXPECT_EQ(scalar(u"SELECT \"延床面積\" FROM \"物件概要１\""_s).toDouble(), 0.0);
     }
     test::ScriptedDialogs dialogs{Answer::Yes};
-    EXPECT_TRUE(overview::Gaiyou1_Close(f, m_project, false, dialogs).closed);
+    EXPECT_TRUE(overview::gaiyou1Close(f, m_project, false, dialogs).closed);
     EXPECT_EQ(dialogs.texts(), QStringList{u"建築面積から延容積に入力されていない項目があります\n"
                                            "入力されていない項目には 1をｾｯﾄしますがよろしいですか？"_s});
     EXPECT_EQ(f.areas[0], u"1.00"_s);
@@ -131,25 +131,25 @@ TEST_F(Overview, G1StoresTextsAsTypedAndLoadsThemBack)
 {
     const QStringList uses{QString(10, u' '), u"事務所"_s, u"倉庫"_s};
     overview::Gaiyou1Form f = validG1();
-    f.KMEI = uR"(“A" 棟 "新築")"_s;
-    f.K_NO_Y = u"2026"_s;
-    f.YOUTO = 2;
+    f.kojiMeisho = uR"(“A" 棟 "新築")"_s;
+    f.kojiNoYear = u"2026"_s;
+    f.youto = 2;
     f.youtoText = uses[2];
     test::ScriptedDialogs dialogs;
-    ASSERT_TRUE(overview::Gaiyou1_Close(f, m_project, false, dialogs).closed);
-    EXPECT_EQ(scalar(u"SELECT \"工事名称\" FROM \"物件概要１\""_s).toString(), f.KMEI);
+    ASSERT_TRUE(overview::gaiyou1Close(f, m_project, false, dialogs).closed);
+    EXPECT_EQ(scalar(u"SELECT \"工事名称\" FROM \"物件概要１\""_s).toString(), f.kojiMeisho);
     EXPECT_EQ(
         scalar(u"SELECT \"工事NO月\" || '|' || \"構造コード\" || '|' || \"構造名称\" FROM \"物件概要１\""_s)
             .toString(),
         u" |-1| "_s); // blank texts and no selection
     EXPECT_EQ(scalar(u"SELECT \"階構成一般\" FROM \"物件概要１\""_s).toInt(), 3);
 
-    const overview::Gaiyou1Form back = overview::Gaiyou1_Load(m_project, uses, {}, false, {});
-    EXPECT_EQ(back.KMEI, f.KMEI);
-    EXPECT_EQ(back.YOUTO, 2);
-    EXPECT_EQ(back.KOZO, -1);
+    const overview::Gaiyou1Form back = overview::gaiyou1Load(m_project, uses, {}, false, {});
+    EXPECT_EQ(back.kojiMeisho, f.kojiMeisho);
+    EXPECT_EQ(back.youto, 2);
+    EXPECT_EQ(back.kozo, -1);
     EXPECT_EQ(back.areas[2], u"1200.00"_s);
-    EXPECT_EQ(back.Text1[1], u"3"_s);
+    EXPECT_EQ(back.floorCounts[1], u"3"_s);
 }
 
 TEST_F(Overview, G1RebuildsTheFloorListOnlyForANewProjectWhoseCountsChanged)
@@ -158,24 +158,24 @@ TEST_F(Overview, G1RebuildsTheFloorListOnlyForANewProjectWhoseCountsChanged)
         u"INSERT INTO \"節階基準\" (\"キー\", \"階\", \"節\", \"ＳＥＱ\") VALUES (1, 'M1', ' 1', '    1')"_s);
     const QString work = m_root.path(u"QMZ3/ST/TEMP/ABC.SD3"_s);
     {
-        overview::Gaiyou1Form f = overview::Gaiyou1_Load(m_project, {}, {}, true, work);
-        EXPECT_EQ(f.KMEI, u"ABC"_s);
+        overview::Gaiyou1Form f = overview::gaiyou1Load(m_project, {}, {}, true, work);
+        EXPECT_EQ(f.kojiMeisho, u"ABC"_s);
         f.areas = {u"1"_s, u"1"_s, u"1"_s};
         test::ScriptedDialogs dialogs;
-        ASSERT_TRUE(overview::Gaiyou1_Close(f, m_project, true, dialogs).closed);
+        ASSERT_TRUE(overview::gaiyou1Close(f, m_project, true, dialogs).closed);
         EXPECT_EQ(floorRows(), QStringList{u"1|M1| 1|    1"_s}); // counts as loaded
     }
     {
-        overview::Gaiyou1Form f = overview::Gaiyou1_Load(m_project, {}, {}, false, work);
-        f.Text1[1] = u"2"_s;
+        overview::Gaiyou1Form f = overview::gaiyou1Load(m_project, {}, {}, false, work);
+        f.floorCounts[1] = u"2"_s;
         test::ScriptedDialogs dialogs;
-        ASSERT_TRUE(overview::Gaiyou1_Close(f, m_project, false, dialogs).closed);
+        ASSERT_TRUE(overview::gaiyou1Close(f, m_project, false, dialogs).closed);
         EXPECT_EQ(floorRows(), QStringList{u"1|M1| 1|    1"_s}); // an existing project keeps its list
     }
-    overview::Gaiyou1Form f = overview::Gaiyou1_Load(m_project, {}, {}, true, work);
-    f.Text1[2] = u"1"_s;
+    overview::Gaiyou1Form f = overview::gaiyou1Load(m_project, {}, {}, true, work);
+    f.floorCounts[2] = u"1"_s;
     test::ScriptedDialogs dialogs;
-    ASSERT_TRUE(overview::Gaiyou1_Close(f, m_project, true, dialogs).closed);
+    ASSERT_TRUE(overview::gaiyou1Close(f, m_project, true, dialogs).closed);
     EXPECT_EQ(floorRows(),
               (QStringList{u"1| 1| 1|    1"_s, u"2| 2| 1|    2"_s, u"3|P1| 1|    3"_s, u"4|PR| 1|    4"_s}));
 }
@@ -184,11 +184,11 @@ TEST_F(Overview, G1WritesTheRowAndTheFloorListTogetherOrNotAtAll)
 {
     exec(u"CREATE TRIGGER refuse BEFORE INSERT ON \"節階基準\" WHEN NEW.\"階\" = 'PR' "
          "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
-    overview::Gaiyou1Form f = overview::Gaiyou1_Load(m_project, {}, {}, true, u"X.SD3"_s);
-    f.Text1 = {u"0"_s, u"2"_s, u"1"_s};
+    overview::Gaiyou1Form f = overview::gaiyou1Load(m_project, {}, {}, true, u"X.SD3"_s);
+    f.floorCounts = {u"0"_s, u"2"_s, u"1"_s};
     f.areas = {u"5"_s, u"5"_s, u"5"_s};
     test::ScriptedDialogs dialogs;
-    EXPECT_FALSE(overview::Gaiyou1_Close(f, m_project, true, dialogs).closed);
+    EXPECT_FALSE(overview::gaiyou1Close(f, m_project, true, dialogs).closed);
     EXPECT_EQ(dialogs.messages().size(), 1); // the error box, the screen stays open
     EXPECT_EQ(scalar(u"SELECT \"階構成一般\" FROM \"物件概要１\""_s).toInt(), 0);
     EXPECT_TRUE(floorRows().isEmpty());
@@ -207,9 +207,9 @@ TEST_F(Overview, G2Checks)
          [](overview::Gaiyou2Form &f) { f.chkZai[1] = false; },
          u"材質コードを１つ以上チェックしてください。"_s,
          {}},
-        {"no steel default", [](overview::Gaiyou2Form &f) { f.Combo1 = 0; },
+        {"no steel default", [](overview::Gaiyou2Form &f) { f.defaultSteel = 0; },
          u"材質基準値（鋼材）を選択してください。"_s, u"Combo1"_s},
-        {"no bolt default", [](overview::Gaiyou2Form &f) { f.Combo2 = -1; },
+        {"no bolt default", [](overview::Gaiyou2Form &f) { f.defaultBolt = -1; },
          u"材質基準値（ボルト）を選択してください。"_s, u"Combo2"_s},
         {"no part used",
          [](overview::Gaiyou2Form &f) { f.chkBui[1] = false; },
@@ -224,7 +224,7 @@ TEST_F(Overview, G2Checks)
         overview::Gaiyou2Form f = validG2();
         c.edit(f);
         test::ScriptedDialogs dialogs;
-        const overview::CloseResult r = overview::Gaiyou2_Close(f, m_project, dialogs);
+        const overview::CloseResult r = overview::gaiyou2Close(f, m_project, dialogs);
         EXPECT_EQ(r.closed, c.message.isEmpty()) << c.name;
         EXPECT_EQ(r.focus, c.focus) << c.name;
         EXPECT_EQ(dialogs.texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.name;
@@ -234,14 +234,14 @@ TEST_F(Overview, G2Checks)
 TEST_F(Overview, G2WritesNamesCutToWidthAndMarksTheDefaultsUsed)
 {
     overview::Gaiyou2Form f = validG2();
-    f.Combo1 = 3;                          // C as steel default, its box unchecked
+    f.defaultSteel = 3;                    // C as steel default, its box unchecked
     f.cmbZai[2] = u"SN490B12"_s + u"34"_s; // 10 bytes
     f.cmbZai[4] = u"ＳＳ４００"_s;         // 10 bytes
     f.cmbBuiM[2] = u"   "_s;
     f.imKRui[16] = u"工場溶接"_s;
     f.cmbBuiS[2] = 2;
     test::ScriptedDialogs dialogs;
-    ASSERT_TRUE(overview::Gaiyou2_Close(f, m_project, dialogs).closed);
+    ASSERT_TRUE(overview::gaiyou2Close(f, m_project, dialogs).closed);
     EXPECT_EQ(scalar(u"SELECT \"使用区分\" FROM \"物件概要２材質\" WHERE \"材質コード\" = 'C'"_s).toInt(), 1);
     EXPECT_EQ(scalar(u"SELECT \"材質名称\" FROM \"物件概要２材質\" WHERE \"材質コード\" = 'B'"_s).toString(),
               u"SN490B12"_s);
@@ -262,21 +262,21 @@ TEST_F(Overview, G2WritesNamesCutToWidthAndMarksTheDefaultsUsed)
               0); // never written
 
     exec(u"UPDATE \"計算情報\" SET \"材質基準値ボルト\" = 'X'"_s);
-    const overview::Gaiyou2Form back = overview::Gaiyou2_Load(m_project);
-    EXPECT_EQ(back.Combo1, 3);
-    EXPECT_EQ(back.Combo2, -1); // a letter outside A..W shows no default
-    EXPECT_EQ(overview::Gaiyou2_DefaultList(back).value(4), u"D:ＳＳ４０"_s);
+    const overview::Gaiyou2Form back = overview::gaiyou2Load(m_project);
+    EXPECT_EQ(back.defaultSteel, 3);
+    EXPECT_EQ(back.defaultBolt, -1); // a letter outside A..W shows no default
+    EXPECT_EQ(overview::gaiyou2DefaultList(back).value(4), u"D:ＳＳ４０"_s);
 }
 
 TEST_F(Overview, G3PresetsCodeOneForANewProjectOnly)
 {
-    EXPECT_TRUE(overview::Gaiyou3_Load(m_project, true).chkTos[1]);
-    overview::Gaiyou3Form f = overview::Gaiyou3_Load(m_project, false);
+    EXPECT_TRUE(overview::gaiyou3Load(m_project, true).chkTos[1]);
+    overview::Gaiyou3Form f = overview::gaiyou3Load(m_project, false);
     EXPECT_FALSE(f.chkTos[1]);
     EXPECT_FALSE(f.chkTai[1]);
     f.chkTai[9] = true;
     f.cmbTos[2] = u"錆止め塗装（工場）二回"_s; // 22 bytes
-    ASSERT_TRUE(overview::Gaiyou3_Save(f, m_project));
+    ASSERT_TRUE(overview::gaiyou3Save(f, m_project));
     EXPECT_EQ(scalar(u"SELECT \"塗装名称\" FROM \"物件概要３塗装\" WHERE \"塗装コード\" = 2"_s).toString(),
               u"錆止め塗装（工場"_s);
     EXPECT_EQ(scalar(u"SELECT \"使用区分\" FROM \"物件概要３耐火\" WHERE \"耐火コード\" = 9"_s).toInt(), 1);

@@ -28,47 +28,47 @@ overview::GussetInput h300(bool approx, bool mmUnit)
 
 TEST(Gusset, WorkedExampleOfAnH300Section)
 {
-    const overview::GussetResult exact = overview::Gusset_Calc(h300(false, true));
-    EXPECT_EQ(exact.LB1,
+    const overview::GussetResult exact = overview::gussetCalc(h300(false, true));
+    EXPECT_EQ(exact.gusset,
               (std::array<QString, 5>{u"   172"_s, u"   282"_s, u"   100"_s, u"   121"_s, u"   426"_s}));
-    EXPECT_EQ(exact.LB2, (std::array<QString, 3>{u"    72"_s, u"   282"_s, u"   426"_s}));
+    EXPECT_EQ(exact.stiffener, (std::array<QString, 3>{u"    72"_s, u"   282"_s, u"   426"_s}));
 
-    const overview::GussetResult approx = overview::Gusset_Calc(h300(true, true));
-    EXPECT_EQ(approx.LB1[0], u"   129"_s);
-    EXPECT_EQ(approx.LB1[2], QString()); // no cut piece in the approximate form
+    const overview::GussetResult approx = overview::gussetCalc(h300(true, true));
+    EXPECT_EQ(approx.gusset[0], u"   129"_s);
+    EXPECT_EQ(approx.gusset[2], QString()); // no cut piece in the approximate form
 
-    const overview::GussetResult tens = overview::Gusset_Calc(h300(false, false));
-    EXPECT_EQ(tens.LB1,
+    const overview::GussetResult tens = overview::gussetCalc(h300(false, false));
+    EXPECT_EQ(tens.gusset,
               (std::array<QString, 5>{u"   170"_s, u"   280"_s, u"   100"_s, u"   120"_s, u"   430"_s}));
-    EXPECT_EQ(tens.LB2[0], u"    70"_s);
+    EXPECT_EQ(tens.stiffener[0], u"    70"_s);
 }
 
 TEST(Gusset, EmptyResultsAndTheHandOverCheck)
 {
     overview::GussetInput noBeta = h300(false, true);
     noBeta.beta = Currency();
-    EXPECT_EQ(overview::Gusset_Calc(noBeta).LB1[2], QString());
+    EXPECT_EQ(overview::gussetCalc(noBeta).gusset[2], QString());
 
     overview::GussetInput noSize = h300(false, true);
     noSize.size[3] = Currency();
-    const overview::GussetResult none = overview::Gusset_Calc(noSize);
+    const overview::GussetResult none = overview::gussetCalc(noSize);
     EXPECT_FALSE(none.any());
-    EXPECT_EQ(overview::Gusset_ChkInput(none, false, true), u"正しく計算されていません。"_s);
-    EXPECT_EQ(overview::Gusset_ChkInput(overview::Gusset_Calc(h300(true, true)), false, false),
+    EXPECT_EQ(overview::gussetCheckInput(none, false, true), u"正しく計算されていません。"_s);
+    EXPECT_EQ(overview::gussetCheckInput(overview::gussetCalc(h300(true, true)), false, false),
               u"貼り付けモードが選択されていません。"_s);
-    EXPECT_EQ(overview::Gusset_ChkInput(overview::Gusset_Calc(h300(true, true)), true, false), QString());
+    EXPECT_EQ(overview::gussetCheckInput(overview::gussetCalc(h300(true, true)), true, false), QString());
 }
 
 TEST(Gusset, ItemTextCarriesTheSizes)
 {
-    const QString item = overview::Gusset_ItemText(u"H"_s, Currency::fromInt(300), Currency::fromInt(150),
-                                                   Currency::fromRaw(65000), Currency::fromInt(9));
+    const QString item = overview::gussetItemText(u"H"_s, Currency::fromInt(300), Currency::fromInt(150),
+                                                  Currency::fromRaw(65000), Currency::fromInt(9));
     EXPECT_EQ(item, u"H   300.0  150.0   6.5   9.0"_s);
     std::array<Currency, 4> sizes{};
-    ASSERT_TRUE(overview::Gusset_ItemSizes(item, sizes));
+    ASSERT_TRUE(overview::gussetItemSizes(item, sizes));
     EXPECT_EQ(sizes[2], Currency::fromRaw(65000));
-    EXPECT_EQ(overview::Gusset_FindItem({u"x"_s, item}, u"H"_s, 300, 150, 6.5, 9), 1);
-    EXPECT_EQ(overview::Gusset_FindItem({item}, u"H"_s, 300, 150, 6.5, 12), -1);
+    EXPECT_EQ(overview::gussetFindItem({u"x"_s, item}, u"H"_s, 300, 150, 6.5, 9), 1);
+    EXPECT_EQ(overview::gussetFindItem({item}, u"H"_s, 300, 150, 6.5, 12), -1);
 }
 
 TEST(BuzaiTransfer, SizesSplitIntoIntegerPartAndTenth)
@@ -89,7 +89,7 @@ TEST(BuzaiTransfer, SizesSplitIntoIntegerPartAndTenth)
     };
     for (const auto &c : cases) {
         QString integerPart, tenth;
-        overview::Buzai_SplitSize(c.cell, c.width, integerPart, tenth);
+        overview::buzaiSplitSize(c.cell, c.width, integerPart, tenth);
         EXPECT_EQ(integerPart, c.integerPart) << c.name;
         EXPECT_EQ(tenth, c.tenth) << c.name;
     }
@@ -108,7 +108,7 @@ TEST(BuzaiTransfer, PickedRowsLandInTheActiveSheetRow)
     const auto steel = overview::Buzai_Transfer(1, {u"H"_s, u"300.0"_s, u"150.0"_s, u"6.5"_s, u"9.0"_s}, 2);
     ASSERT_TRUE(steel.has_value());
     EXPECT_EQ(steel->joint, u" "_s); // joints belong to welds only
-    ASSERT_TRUE(overview::Buzai_WritePick(doc, lists, 3, 7, *steel));
+    ASSERT_TRUE(overview::buzaiWritePick(doc, lists, 3, 7, *steel));
     QStringList cells;
     for (int c = 3; c <= 12; ++c) {
         cells << doc.cell(3, c);
@@ -119,14 +119,14 @@ TEST(BuzaiTransfer, PickedRowsLandInTheActiveSheetRow)
     const auto weld = overview::Buzai_Transfer(3, {u"WQ"_s, u"12.0"_s}, 2);
     ASSERT_TRUE(weld.has_value());
     EXPECT_EQ(weld->joint, u"2"_s);
-    ASSERT_TRUE(overview::Buzai_WritePick(doc, lists, 4, 3, *weld));
+    ASSERT_TRUE(overview::buzaiWritePick(doc, lists, 4, 3, *weld));
     EXPECT_EQ(doc.cell(4, 3), u"2:かど"_s);
     EXPECT_EQ(doc.cell(4, 5), u"  12"_s);
     EXPECT_EQ(doc.cell(4, 7), u"    "_s); // B of a weld is blank
-    ASSERT_TRUE(overview::Buzai_WritePick(doc, noJoints, 4, 3, *weld));
+    ASSERT_TRUE(overview::buzaiWritePick(doc, noJoints, 4, 3, *weld));
     EXPECT_EQ(doc.cell(4, 3), u"2"_s); // no item for the code: the bare code
 
-    EXPECT_FALSE(overview::Buzai_WritePick(doc, lists, 2, 13, *steel)); // outside the member columns
+    EXPECT_FALSE(overview::buzaiWritePick(doc, lists, 2, 13, *steel)); // outside the member columns
     EXPECT_EQ(doc.cell(2, 4), QString());
 }
 
@@ -140,7 +140,7 @@ TEST(BuzaiTransfer, EachVariantWritesOnlyIntoItsOwnGrids)
     } cases[] = {{false, u"C1"_s, true},   {false, u"D1"_s, true}, {false, u"D1MST"_s, false},
                  {true, u"D1MST"_s, true}, {true, u"C1"_s, false}, {false, QString(), false}};
     for (const auto &c : cases) {
-        EXPECT_EQ(overview::Buzai_TargetAccepts(c.master, c.sheet), c.accepted) << qPrintable(c.sheet);
+        EXPECT_EQ(overview::buzaiTargetAccepts(c.master, c.sheet), c.accepted) << qPrintable(c.sheet);
     }
 }
 
@@ -173,7 +173,7 @@ TEST_F(MemberLists, KindsSizesWeldsAndUnitsFromTheProjectCopies)
     EXPECT_EQ(data.jointCaptions(),
               (QStringList{u" :なし"_s, u"1:突合せ"_s, u"2:        "_s, u"3:Ｔ継手"_s}));
 
-    EXPECT_EQ(overview::Gusset_ListItems(m_project.cn, false),
+    EXPECT_EQ(overview::gussetListItems(m_project.cn, false),
               (QStringList{u"H   300.0  150.0   6.5   9.0"_s, u"H   400.0  200.0   8.0  13.0"_s}));
 }
 
@@ -221,7 +221,7 @@ TEST(Classification, Results)
         {"OK without a choice", 0, 0, BunruiClose::Ok, 0},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(overview::Bunrui_Result(c.passed, c.option, c.how), c.result) << c.name;
+        EXPECT_EQ(overview::bunruiResult(c.passed, c.option, c.how), c.result) << c.name;
     }
 }
 

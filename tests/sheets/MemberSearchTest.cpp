@@ -49,7 +49,7 @@ protected:
         addRow(3, 4, QStringLiteral("L "), QStringLiteral(" 300 "), QStringLiteral("  "),
                QStringLiteral("    3"));
         reopen();
-        SearchCodeLists_Load(m_project, m_lists);
+        searchCodeListsLoad(m_project, m_lists);
     }
 
     void addSheet(int key, int dspNo, const QString &bui, const QString &kai1, const QString &kai2)
@@ -132,7 +132,7 @@ TEST_F(MemberSearchTest, CriteriaFindTheirRows)
         {"a blank size is no criterion", blankSize, "3:4"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(keysOf(Search_Run(m_project, c.criteria, m_lists)), QString::fromUtf8(c.hits)) << c.shows;
+        EXPECT_EQ(keysOf(searchRun(m_project, c.criteria, m_lists)), QString::fromUtf8(c.hits)) << c.shows;
     }
 }
 
@@ -184,7 +184,7 @@ TEST_F(MemberSearchTest, ListsOfferUsedCodesAndDistinctMembers)
 
 TEST_F(MemberSearchTest, HitRowsShowCodesWithTheirNames)
 {
-    const QVector<SearchHit> hits = Search_Run(m_project, {}, m_lists);
+    const QVector<SearchHit> hits = searchRun(m_project, {}, m_lists);
     ASSERT_EQ(hits.size(), 4);
     const QStringList &c = hits[1].cells; // 1:7
     struct Case
@@ -207,21 +207,21 @@ TEST_F(MemberSearchTest, HitRowsShowCodesWithTheirNames)
 
 TEST_F(MemberSearchTest, JumpFindsTheRowByItsKeysEvenWithoutSeq)
 {
-    const QVector<SearchHit> hits = Search_Run(m_project, {}, m_lists);
+    const QVector<SearchHit> hits = searchRun(m_project, {}, m_lists);
     // Sheet 1 shows its rows 3 and 7 as grid rows 1 and 2.
-    const auto first = Search_JumpTarget(m_project, hits[0]);
-    const auto second = Search_JumpTarget(m_project, hits[1]);
+    const auto first = searchJumpTarget(m_project, hits[0]);
+    const auto second = searchJumpTarget(m_project, hits[1]);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->key, 1);
     EXPECT_EQ(first->row, 1);
     EXPECT_EQ(second->row, 2);
     exec(QStringLiteral("DELETE FROM \"拾い（Ｃ９）\" WHERE \"リンクキー\" = 1 AND \"明細キー\" = 7"));
-    EXPECT_FALSE(Search_JumpTarget(m_project, hits[1]));
+    EXPECT_FALSE(searchJumpTarget(m_project, hits[1]));
 }
 
 TEST_F(MemberSearchTest, ReplaceChangesOnlyTheChosenPartsAndCountsSkippedRows)
 {
-    const QVector<SearchHit> hits = Search_Run(m_project, {}, m_lists);
+    const QVector<SearchHit> hits = searchRun(m_project, {}, m_lists);
     ReplaceInput input;
     input.zaisyu = QStringLiteral("BH");
     input.sizeInt[1] = QStringLiteral("250");
@@ -231,7 +231,7 @@ TEST_F(MemberSearchTest, ReplaceChangesOnlyTheChosenPartsAndCountsSkippedRows)
     exec(QStringLiteral(
         "UPDATE \"拾い（Ｃ９）\" SET \"材種コード\" = 'C ' WHERE \"リンクキー\" = 1 AND \"明細キー\" = 7"));
     exec(QStringLiteral("DELETE FROM \"拾い（Ｃ９）\" WHERE \"リンクキー\" = 2"));
-    const ReplaceResult result = Search_Replace(m_project, {hits[0], hits[1], hits[2]}, input);
+    const ReplaceResult result = searchReplace(m_project, {hits[0], hits[1], hits[2]}, input);
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(result.changed, 1);
     EXPECT_EQ(result.skipped, 2);
@@ -242,7 +242,7 @@ TEST_F(MemberSearchTest, ReplaceChangesOnlyTheChosenPartsAndCountsSkippedRows)
     input.useZaisyu = true;
     input.useSize[1] = false;
     input.useSize[3] = true; // D typed nothing: it becomes blank
-    EXPECT_EQ(Search_Replace(m_project, {hits[3]}, input).changed, 1);
+    EXPECT_EQ(searchReplace(m_project, {hits[3]}, input).changed, 1);
     EXPECT_EQ(member(3, 4), QStringLiteral("BH| 300 | 200 | 12 |    "));
 }
 
@@ -268,15 +268,15 @@ TEST_F(MemberSearchTest, ReplaceInputIsCheckedBeforeAnythingIsWritten)
         input.zaisyu = QString::fromUtf16(c.zaisyu);
         input.sizeInt[0] = QString::fromUtf16(c.sizeA);
         input.sizeTenth[0] = QString::fromUtf16(c.tenthA);
-        const auto refusal = Replace_Check(c.jumped, c.chosen, input);
+        const auto refusal = replaceCheck(c.jumped, c.chosen, input);
         EXPECT_EQ(refusal ? refusal->lines.value(0) : QString(), QString::fromUtf16(c.firstLine)) << c.shows;
     }
     ReplaceInput sizes;
     sizes.sizeInt[0] = QStringLiteral("300");
     sizes.sizeTenth[1] = QStringLiteral("5");
     sizes.sizeInt[2] = QStringLiteral("12");
-    EXPECT_EQ(Replace_Sizes(sizes), (QStringList{QStringLiteral(" 300 "), QStringLiteral("    5"),
-                                                 QStringLiteral(" 12 "), QStringLiteral("    ")}));
+    EXPECT_EQ(replaceSizes(sizes), (QStringList{QStringLiteral(" 300 "), QStringLiteral("    5"),
+                                                QStringLiteral(" 12 "), QStringLiteral("    ")}));
 }
 
 TEST(ReplaceEntryKeys, EnterAndDotWalkTheMemberParts)
@@ -290,9 +290,9 @@ TEST(ReplaceEntryKeys, EnterAndDotWalkTheMemberParts)
         {6, 8, 4, 7}, {7, 8, 6, 0}, {8, 1, 6, 9}, {9, 1, 8, 0},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(Replace_EntryMove(c.column, false), c.enter) << c.column;
-        EXPECT_EQ(Replace_EntryMove(c.column, true), c.shiftEnter) << c.column;
-        EXPECT_EQ(Replace_EntryDot(c.column), c.dot) << c.column;
+        EXPECT_EQ(replaceEntryMove(c.column, false), c.enter) << c.column;
+        EXPECT_EQ(replaceEntryMove(c.column, true), c.shiftEnter) << c.column;
+        EXPECT_EQ(replaceEntryDot(c.column), c.dot) << c.column;
     }
 }
 

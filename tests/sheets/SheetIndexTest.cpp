@@ -94,7 +94,7 @@ TEST_F(SheetIndexTest, ListShowsSheetsInDisplayOrderWithSpareRows)
     exec(
         QStringLiteral("UPDATE \"拾い（Ｃ１）\" SET \"部位\" = ' 9', \"塗装指示\" = ' ' WHERE \"キー\" = 2"));
     SheetIndexList list(SheetKind::TakeOff);
-    Index_Load(list, m_project, m_lists);
+    indexLoad(list, m_project, m_lists);
     EXPECT_EQ(list.rowCount(), 5 + IndexSpareRows);
     EXPECT_EQ(list.row(1), (QStringList{QStringLiteral("柱"), QStringLiteral(" 1"), QStringLiteral(" 2"),
                                         QStringLiteral("  "), QStringLiteral("C1"), QStringLiteral("柱脚"),
@@ -111,7 +111,7 @@ TEST_F(SheetIndexTest, CopiesInsertWithLowestFreeKeysGaplessRowsAndBlankSeq)
 {
     fiveSheets();
     SheetIndexList list(SheetKind::TakeOff);
-    Index_Load(list, m_project, m_lists);
+    indexLoad(list, m_project, m_lists);
     Index_Copy(list, m_project, 3, 5, m_clip, m_state);
     EXPECT_EQ(m_state.gClipKind, QStringLiteral("H2_SubTC9"));
     EXPECT_EQ(m_state.gClipRowCount, 3);
@@ -144,7 +144,7 @@ TEST_F(SheetIndexTest, ReferenceListCopyBlanksTheColumnsListsDoNotHave)
         "\"ＳＥＱ\") VALUES (1, 1, 'L-1', '1', '    5')"));
     addRow(SlotD9, 1, 4, QStringLiteral("H"));
     SheetIndexList list(SheetKind::ReferenceList);
-    Index_Load(list, m_project, m_lists);
+    indexLoad(list, m_project, m_lists);
     Index_Copy(list, m_project, 1, 1, m_clip, m_state);
     EXPECT_EQ(m_state.gClipKind, QStringLiteral("H2_SubTD9"));
     ASSERT_TRUE(Index_InsertCopy(list, m_project, m_lists, 2, m_clip, m_state));
@@ -171,7 +171,7 @@ TEST_F(SheetIndexTest, InsertBelowTheLastSheetKeepsItsRowAsDisplayNumber)
 {
     fiveSheets();
     SheetIndexList list(SheetKind::TakeOff);
-    Index_Load(list, m_project, m_lists);
+    indexLoad(list, m_project, m_lists);
     Index_Copy(list, m_project, 1, 1, m_clip, m_state);
     ASSERT_TRUE(Index_InsertCopy(list, m_project, m_lists, 8, m_clip, m_state));
     EXPECT_EQ(order(), QStringLiteral("1:1 2:2 4:3 5:4 7:5 3:8"));
@@ -185,7 +185,7 @@ TEST_F(SheetIndexTest, InsertThatRunsOutOfKeysWritesNothing)
 {
     fiveSheets();
     SheetIndexList list(SheetKind::TakeOff);
-    Index_Load(list, m_project, m_lists);
+    indexLoad(list, m_project, m_lists);
     Index_Copy(list, m_project, 1, 2, m_clip, m_state);
     // Every key but 9999 taken: the first copy would get it, the second finds none.
     exec(QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 9998) "
@@ -205,7 +205,7 @@ TEST_F(SheetIndexTest, DeleteRemovesSheetsRowsAndRenumbers)
 {
     fiveSheets();
     SheetIndexList list(SheetKind::TakeOff);
-    Index_Load(list, m_project, m_lists);
+    indexLoad(list, m_project, m_lists);
     ASSERT_TRUE(Index_Delete(list, m_project, 3, 4));
     EXPECT_EQ(order(), QStringLiteral("1:1 2:2 7:3"));
     EXPECT_EQ(rowsOf(4), QString());
@@ -249,7 +249,7 @@ TEST_F(SheetIndexTest, SelectionHoldsSheetsOnlyWhenEveryRowHasOne)
 {
     fiveSheets();
     SheetIndexList list(SheetKind::TakeOff);
-    Index_Load(list, m_project, m_lists);
+    indexLoad(list, m_project, m_lists);
     SheetIndexList refs(SheetKind::ReferenceList);
     refs.setRowCount(3);
     refs.setCell(1, 5, QStringLiteral("L-1"));
@@ -284,11 +284,11 @@ TEST_F(SheetIndexTest, CancelAfterDeletingTheShownSheetShowsANewBlankSheet)
 {
     test::ScriptedDialogs dialogs;
     fiveSheets();
-    EXPECT_EQ(Index_CancelKey(m_project, SheetKind::TakeOff, 5), 0);
+    EXPECT_EQ(indexCancelKey(m_project, SheetKind::TakeOff, 5), 0);
     exec(QStringLiteral("DELETE FROM \"拾い（Ｃ１）\" WHERE \"キー\" = 5"));
     exec(QStringLiteral("UPDATE \"拾い（Ｃ１）\" SET \"出力順キー\" = 4 WHERE \"キー\" = 7"));
     exec(QStringLiteral("INSERT INTO \"拾い（Ｃ１）\" (\"キー\", \"出力順キー\") VALUES (8, 5)"));
-    const int key = Index_CancelKey(m_project, SheetKind::TakeOff, 5);
+    const int key = indexCancelKey(m_project, SheetKind::TakeOff, 5);
     EXPECT_EQ(key, 3);
     EXPECT_EQ(order(), QStringLiteral("1:1 2:2 4:3 7:4 8:5 3:6"));
 }

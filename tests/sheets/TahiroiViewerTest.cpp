@@ -241,7 +241,7 @@ TEST_F(TahiroiViewerTest, EnterWalksTheStopsOfARow)
         {6, true, 0, 5},   {3, true, 0, 2},    {2, true, -1, 39}, {1, true, 0, 1},
     };
     for (const Case &c : cases) {
-        const GridMove m = Tahiroi_EnterMove(c.column, c.back);
+        const GridMove m = tahiroiEnterMove(c.column, c.back);
         EXPECT_EQ(m.rowDelta, c.rowDelta) << c.column << (c.back ? " back" : "");
         EXPECT_EQ(m.column, c.expected) << c.column << (c.back ? " back" : "");
     }

@@ -3,7 +3,7 @@
 
 #include "ProjectGenerator.h"
 
-#include "calc/CalcRun.h"
+#include "calc/CalcMain.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
 #include "db/DatabaseFiles.h"

@@ -102,28 +102,28 @@ Frm_G1::Frm_G1(QWidget *parent)
         combo->setMinimumWidth(combo->fontMetrics().horizontalAdvance(QString(26, u'0')) + 24);
     }
 
-    setRing(Gaiyou1_Ring());
+    setRing(gaiyou1Ring());
 
     const project::ProjectState &s = project::projectState();
-    const QStringList uses = Gaiyou1_UseList(common::mstFile(QStringLiteral("鉄骨用途ﾏｽﾀｰ.SD3")));
-    const QStringList structures = Gaiyou1_StructureList(common::mstFile(QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3")));
+    const QStringList uses = gaiyou1UseList(common::mstFile(QStringLiteral("鉄骨用途ﾏｽﾀｰ.SD3")));
+    const QStringList structures = gaiyou1StructureList(common::mstFile(QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3")));
     YOUTO->addItems(uses);
     KOZO->addItems(structures);
-    m_loaded = Gaiyou1_Load(project::bukken(), uses, structures, GuidedEntry::isNewFile(), s.WorkFile);
+    m_loaded = gaiyou1Load(project::bukken(), uses, structures, GuidedEntry::isNewFile(), s.WorkFile);
     showForm(m_loaded);
 }
 
 void Frm_G1::showForm(const Gaiyou1Form &f)
 {
-    K_NO_Y->setText(f.K_NO_Y);
-    K_NO_M->setText(f.K_NO_M);
-    K_NO_D->setText(f.K_NO_D);
-    K_NO_MUNE->setText(f.K_NO_MUNE);
-    KMEI->setText(f.KMEI);
-    YOUTO->setCurrentIndex(f.YOUTO);
-    KOZO->setCurrentIndex(f.KOZO);
+    K_NO_Y->setText(f.kojiNoYear);
+    K_NO_M->setText(f.kojiNoMonth);
+    K_NO_D->setText(f.kojiNoDay);
+    K_NO_MUNE->setText(f.kojiNoMune);
+    KMEI->setText(f.kojiMeisho);
+    YOUTO->setCurrentIndex(f.youto);
+    KOZO->setCurrentIndex(f.kozo);
     for (int i = 0; i < 3; ++i) {
-        Text1[i]->setText(f.Text1[i]);
+        Text1[i]->setText(f.floorCounts[i]);
         m_areas[i]->setText(f.areas[i]);
     }
 }
@@ -131,17 +131,17 @@ void Frm_G1::showForm(const Gaiyou1Form &f)
 Gaiyou1Form Frm_G1::form() const
 {
     Gaiyou1Form f = m_loaded;
-    f.K_NO_Y = K_NO_Y->text();
-    f.K_NO_M = K_NO_M->text();
-    f.K_NO_D = K_NO_D->text();
-    f.K_NO_MUNE = K_NO_MUNE->text();
-    f.KMEI = KMEI->text();
-    f.YOUTO = YOUTO->currentIndex();
+    f.kojiNoYear = K_NO_Y->text();
+    f.kojiNoMonth = K_NO_M->text();
+    f.kojiNoDay = K_NO_D->text();
+    f.kojiNoMune = K_NO_MUNE->text();
+    f.kojiMeisho = KMEI->text();
+    f.youto = YOUTO->currentIndex();
     f.youtoText = YOUTO->currentText();
-    f.KOZO = KOZO->currentIndex();
+    f.kozo = KOZO->currentIndex();
     f.kozoText = KOZO->currentText();
     for (int i = 0; i < 3; ++i) {
-        f.Text1[i] = Text1[i]->text();
+        f.floorCounts[i] = Text1[i]->text();
         f.areas[i] = m_areas[i]->text();
     }
     return f;
@@ -150,7 +150,7 @@ Gaiyou1Form Frm_G1::form() const
 bool Frm_G1::queryUnload()
 {
     Gaiyou1Form f = form();
-    const CloseResult r = Gaiyou1_Close(f, project::bukken(), GuidedEntry::isNewFile(), common::dialogs());
+    const CloseResult r = gaiyou1Close(f, project::bukken(), GuidedEntry::isNewFile(), common::dialogs());
     // The blank-area answer may have filled boxes; show what was (or would be) stored.
     for (int i = 0; i < 3; ++i) {
         m_areas[i]->setText(f.areas[i]);
@@ -170,9 +170,9 @@ bool Frm_G1::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::FocusOut) {
         for (int i = 0; i < 3; ++i) {
             if (watched == m_areas[i]) {
-                m_areas[i]->setText(Gaiyou1_FormatArea(i, m_areas[i]->text()));
+                m_areas[i]->setText(gaiyou1FormatArea(i, m_areas[i]->text()));
             } else if (watched == Text1[i]) {
-                Text1[i]->setText(Gaiyou1_FormatCount(Text1[i]->text()));
+                Text1[i]->setText(gaiyou1FormatCount(Text1[i]->text()));
             }
         }
     }

@@ -44,8 +44,8 @@ Frm_G2::Frm_G2(QWidget *parent)
 {
     const project::ProjectState &s = project::projectState();
     const QStringList materials =
-        Gaiyou2_MaterialSuggestions(common::mstFile(QStringLiteral("鉄骨材質マスター.SD3")));
-    const QStringList parts = Gaiyou2_PartSuggestions(common::mstFile(QStringLiteral("鉄骨部位マスター.SD3")));
+        gaiyou2MaterialSuggestions(common::mstFile(QStringLiteral("鉄骨材質マスター.SD3")));
+    const QStringList parts = gaiyou2PartSuggestions(common::mstFile(QStringLiteral("鉄骨部位マスター.SD3")));
 
     auto *columns = new QHBoxLayout(panel());
 
@@ -95,7 +95,7 @@ Frm_G2::Frm_G2(QWidget *parent)
         cmbBuiM[k] = new NameCombo(QStringLiteral("cmbBuiM(%1)").arg(k), parts, buiBox);
         cmbBuiS[k] = new QComboBox(buiBox);
         cmbBuiS[k]->setObjectName(QStringLiteral("cmbBuiS(%1)").arg(k));
-        cmbBuiS[k]->addItems(Gaiyou2_ClassList());
+        cmbBuiS[k]->addItems(gaiyou2ClassList());
         buiGrid->addWidget(new QLabel(QString::number(k).rightJustified(2, u' '), buiBox), k, 0);
         buiGrid->addWidget(chkBui[k], k, 1);
         buiGrid->addWidget(cmbBuiM[k], k, 2);
@@ -138,18 +138,18 @@ Frm_G2::Frm_G2(QWidget *parent)
     columns->addLayout(middle);
     columns->addLayout(right);
 
-    setRing(Gaiyou2_Ring());
+    setRing(gaiyou2Ring());
 
-    const Gaiyou2Form f = Gaiyou2_Load(project::bukken());
+    const Gaiyou2Form f = gaiyou2Load(project::bukken());
     for (int i = 1; i <= 23; ++i) {
         chkZai[i]->setChecked(f.chkZai[i]);
         cmbZai[i]->setEditText(f.cmbZai[i]);
     }
-    const QStringList defaults = Gaiyou2_DefaultList(f);
+    const QStringList defaults = gaiyou2DefaultList(f);
     Combo1->addItems(defaults);
     Combo2->addItems(defaults);
-    Combo1->setCurrentIndex(f.Combo1);
-    Combo2->setCurrentIndex(f.Combo2);
+    Combo1->setCurrentIndex(f.defaultSteel);
+    Combo2->setCurrentIndex(f.defaultBolt);
     for (int k = 1; k <= 16; ++k) {
         chkBui[k]->setChecked(f.chkBui[k]);
         cmbBuiM[k]->setEditText(f.cmbBuiM[k]);
@@ -173,8 +173,8 @@ Gaiyou2Form Frm_G2::form() const
         f.chkZai[i] = chkZai[i]->isChecked();
         f.cmbZai[i] = cmbZai[i]->currentText();
     }
-    f.Combo1 = Combo1->currentIndex();
-    f.Combo2 = Combo2->currentIndex();
+    f.defaultSteel = Combo1->currentIndex();
+    f.defaultBolt = Combo2->currentIndex();
     for (int k = 1; k <= 16; ++k) {
         f.chkBui[k] = chkBui[k]->isChecked();
         f.cmbBuiM[k] = cmbBuiM[k]->currentText();
@@ -188,7 +188,7 @@ Gaiyou2Form Frm_G2::form() const
 bool Frm_G2::queryUnload()
 {
     Gaiyou2Form f = form();
-    const CloseResult r = Gaiyou2_Close(f, project::bukken(), common::dialogs());
+    const CloseResult r = gaiyou2Close(f, project::bukken(), common::dialogs());
     // The defaults' letters stay marked used even when a later check fails.
     for (int i = 1; i <= 23; ++i) {
         chkZai[i]->setChecked(f.chkZai[i]);

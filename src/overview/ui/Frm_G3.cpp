@@ -20,8 +20,9 @@ Frm_G3::Frm_G3(QWidget *parent)
     : OverviewScreen(GuidedEntry::Screen::G3, QStringLiteral("物件概要３"), parent)
 {
     const project::ProjectState &s = project::projectState();
-    const QStringList paints = Gaiyou3_PaintSuggestions(common::mstFile(QStringLiteral("鉄骨塗装マスター.SD3")));
-    const QStringList fires = Gaiyou3_FireSuggestions(common::mstFile(QStringLiteral("鉄骨耐火マスター.SD3")));
+    const QStringList paints =
+        gaiyou3PaintSuggestions(common::mstFile(QStringLiteral("鉄骨塗装マスター.SD3")));
+    const QStringList fires = gaiyou3FireSuggestions(common::mstFile(QStringLiteral("鉄骨耐火マスター.SD3")));
 
     auto *outer = new QVBoxLayout(panel());
     auto *columns = new QHBoxLayout;
@@ -58,9 +59,9 @@ Frm_G3::Frm_G3(QWidget *parent)
     outer->addWidget(close, 0, Qt::AlignRight);
     outer->addStretch();
 
-    setRing(Gaiyou3_Ring());
+    setRing(gaiyou3Ring());
 
-    const Gaiyou3Form f = Gaiyou3_Load(project::bukken(), GuidedEntry::isNewFile());
+    const Gaiyou3Form f = gaiyou3Load(project::bukken(), GuidedEntry::isNewFile());
     for (int i = 1; i <= 9; ++i) {
         chkTos[i]->setChecked(f.chkTos[i]);
         cmbTos[i]->setEditText(f.cmbTos[i]);
@@ -83,7 +84,7 @@ Gaiyou3Form Frm_G3::form() const
 
 bool Frm_G3::queryUnload()
 {
-    if (!Gaiyou3_Save(form(), project::bukken())) {
+    if (!gaiyou3Save(form(), project::bukken())) {
         common::dialogs().runtimeError(QStringLiteral("Frm_G3"), 0, project::bukken().cn.lastError());
         return false;
     }

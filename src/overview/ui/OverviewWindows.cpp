@@ -4,11 +4,11 @@
 #include "common/ui/FormRegistry.h"
 #include "common/ui/MdiFrame.h"
 #include "overview/OverviewState.h"
-#include "overview/ui/Frm_BuzaiSansyou.h"
+#include "overview/ui/BuzaiSansyouWindow.h"
 #include "overview/ui/Frm_G1.h"
 #include "overview/ui/Frm_G2.h"
 #include "overview/ui/Frm_G3.h"
-#include "overview/ui/Frm_SetsuKaiKijun.h"
+#include "overview/ui/SetsuKaiKijunWindow.h"
 #include "overview/ui/SheetPickerHooks.h"
 #include "sheets/SheetCalculators.h"
 
@@ -43,7 +43,7 @@ QWidget *displayScreen(GuidedEntry::Screen screen)
         w = new Frm_G3;
         break;
     case GuidedEntry::Screen::SetsuKai:
-        w = new Frm_SetsuKaiKijun;
+        w = new SetsuKaiKijunWindow;
         break;
     default:
         return nullptr;
@@ -72,7 +72,7 @@ void connectOverviewCommands(common::MdiFrame &frame)
     frame.setCommand(menu::mnu_G2, [] { displayScreen(GuidedEntry::Screen::G2); });
     frame.setCommand(menu::mnu_G3, [] { displayScreen(GuidedEntry::Screen::G3); });
     frame.setCommand(menu::mnu_KKIJYUN, [] { displayScreen(GuidedEntry::Screen::SetsuKai); });
-    frame.setCommand(menu::mnu_MST_SANSYOU, [] { Frm_BuzaiSansyou::showProjectWindow(); });
+    frame.setCommand(menu::mnu_MST_SANSYOU, [] { BuzaiSansyouWindow::showProjectWindow(); });
     frame.setCommand(menu::Gusset_Init, [] { sheets::Gusset_Init(); });
     connectSheetPickers();
 }

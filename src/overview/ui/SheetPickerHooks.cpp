@@ -3,9 +3,9 @@
 #include "common/ui/FormRegistry.h"
 #include "overview/BuzaiTransfer.h"
 #include "overview/ShapePicker.h"
-#include "overview/ui/Frm_BuzaiSansyou.h"
-#include "overview/ui/Frm_Gusset.h"
-#include "overview/ui/Frm_ShapePicker.h"
+#include "overview/ui/BuzaiSansyouWindow.h"
+#include "overview/ui/GussetWindow.h"
+#include "overview/ui/ShapePickerWindow.h"
 #include "overview/ui/SheetPickers.h"
 #include "overview/ui/SheetTarget.h"
 #include "sheets/SheetEditState.h"
@@ -20,23 +20,24 @@ namespace qmz3::overview::ui {
 void connectSheetPickers()
 {
     sheets::SheetHooks &hooks = sheets::sheetHooks();
-    hooks.memberReference = [](sheets::SheetWindow *) { Frm_BuzaiSansyou::showProjectWindow(); };
+    hooks.memberReference = [](sheets::SheetWindow *) { BuzaiSansyouWindow::showProjectWindow(); };
     hooks.shapePicker = [](const QString &formName, const QString &current) {
-        Frm_ShapePicker picker(shapePickerNamed(formName), current);
+        ShapePickerWindow picker(shapePickerNamed(formName), current);
         picker.exec();
         return picker.result();
     };
     hooks.gussetCalculator = [](sheets::SheetWindow *window, const QString &zaisyu, const double sizes[4]) {
-        const auto handOver = Frm_Gusset::Display(false, zaisyu, sizes[0], sizes[1], sizes[2], sizes[3]);
+        const auto handOver = GussetWindow::Display(false, zaisyu, sizes[0], sizes[1], sizes[2], sizes[3]);
         if (handOver) {
-            const QStringList lb1(handOver->result.LB1.begin(), handOver->result.LB1.end());
-            const QStringList lb2(handOver->result.LB2.begin(), handOver->result.LB2.end());
+            const QStringList lb1(handOver->result.gusset.begin(), handOver->result.gusset.end());
+            const QStringList lb2(handOver->result.stiffener.begin(), handOver->result.stiffener.end());
             window->gussetSetRows(sheets::gussetResultRows(lb1, lb2), handOver->insertRows);
         }
     };
     hooks.classify = [] { return askKindClass(); };
     hooks.memberReferenceRefresh = [] {
-        if (auto *w = qobject_cast<Frm_BuzaiSansyou *>(common::loadedForm(QStringLiteral("Frm_部材参照")))) {
+        if (auto *w =
+                qobject_cast<BuzaiSansyouWindow *>(common::loadedForm(QStringLiteral("Frm_部材参照")))) {
             const int page = w->tabs()->currentIndex();
             w->kindClicked(page, 1, std::max(w->kindList(page)->currentRow(), 0) + 1);
         }

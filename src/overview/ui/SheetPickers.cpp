@@ -3,10 +3,10 @@
 #include "common/ui/PlatformUi.h"
 #include "common/ui/ToolFormTopMost.h"
 #include "overview/ShapePicker.h"
-#include "overview/ui/Frm_Bunrui.h"
-#include "overview/ui/Frm_BuzaiSansyou.h"
-#include "overview/ui/Frm_Gusset.h"
-#include "overview/ui/Frm_ShapePicker.h"
+#include "overview/ui/BunruiDialog.h"
+#include "overview/ui/BuzaiSansyouWindow.h"
+#include "overview/ui/GussetWindow.h"
+#include "overview/ui/ShapePickerWindow.h"
 #include "sheets/SheetCalculators.h"
 #include "sheets/SheetDocument.h"
 
@@ -34,16 +34,16 @@ bool SheetF1(sheets::SheetDocument &doc, int row, int column, bool masterGrid)
     case F1Picker::MemberReference:
         if (masterGrid) {
             ModalGuard guard;
-            Frm_BuzaiSansyou::showMasterWindow();
+            BuzaiSansyouWindow::showMasterWindow();
         } else {
-            Frm_BuzaiSansyou::showProjectWindow();
+            BuzaiSansyouWindow::showProjectWindow();
         }
         return false; // the window writes through the sheet target itself
     case F1Picker::GirthShape:
     case F1Picker::PaintingShape: {
         const QString old = doc.cell(row, column);
         ModalGuard guard;
-        const QString chosen = Frm_ShapePicker::Display(column, doc.cell(row, 4).trimmed(), old);
+        const QString chosen = ShapePickerWindow::Display(column, doc.cell(row, 4).trimmed(), old);
         if (chosen.isEmpty()) {
             return false;
         }
@@ -63,13 +63,13 @@ bool SheetGusset(sheets::SheetDocument &doc, int row, int column, bool masterGri
         return false;
     }
     ModalGuard guard;
-    const auto handOver = Frm_Gusset::Display(masterGrid, source.zaisyu, source.size[0], source.size[1],
-                                              source.size[2], source.size[3]);
+    const auto handOver = GussetWindow::Display(masterGrid, source.zaisyu, source.size[0], source.size[1],
+                                                source.size[2], source.size[3]);
     if (!handOver) {
         return false;
     }
-    const QStringList lb1(handOver->result.LB1.begin(), handOver->result.LB1.end());
-    const QStringList lb2(handOver->result.LB2.begin(), handOver->result.LB2.end());
+    const QStringList lb1(handOver->result.gusset.begin(), handOver->result.gusset.end());
+    const QStringList lb2(handOver->result.stiffener.begin(), handOver->result.stiffener.end());
     return sheets::Gusset_SetRows(doc, row, sheets::gussetResultRows(lb1, lb2), handOver->insertRows);
 }
 
@@ -77,7 +77,7 @@ int askKindClass()
 {
     int bunrui = 1;
     ModalGuard guard;
-    Frm_Bunrui::Display(bunrui);
+    BunruiDialog::Display(bunrui);
     return bunrui;
 }
 

@@ -129,7 +129,7 @@ bool Frm_C1B_2::keyDown(QKeyEvent *key)
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         const bool back = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-        const GridMove m = Tahiroi_EnterMove(column, back);
+        const GridMove m = tahiroiEnterMove(column, back);
         m_grid->setActiveCell(qBound(1, row + m.rowDelta, tahiroi().doc.rowCount()), m.column);
         return true;
     }
@@ -137,7 +137,7 @@ bool Frm_C1B_2::keyDown(QKeyEvent *key)
         m_grid->setActiveCell(row, 2);
         return true;
     case Qt::Key_End:
-        m_grid->setActiveCell(row, Tahiroi_EndColumn(0));
+        m_grid->setActiveCell(row, tahiroiEndColumn(0));
         return true;
     case Qt::Key_C:
         copySelection();

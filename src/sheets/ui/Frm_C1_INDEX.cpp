@@ -46,7 +46,7 @@ Frm_C1_INDEX::Frm_C1_INDEX(project::ProjectDb &project, const SheetLists &lists,
 {
     build();
     // Load: the sheets in display order, the shown sheet's row active.
-    Index_Load(m_list, m_project, m_lists);
+    indexLoad(m_list, m_project, m_lists);
     fillGrid();
     int row = 1;
     if (m_list.lastDataRow() > 0 && m_host.doc) {
@@ -231,7 +231,7 @@ void Frm_C1_INDEX::reject()
 {
     // The close box and Esc check too: the sheet window must not stay on a sheet deleted here.
     if (m_host.doc) {
-        const int key = Index_CancelKey(m_project, m_list.kind(), m_host.doc->header.lblKey.toInt());
+        const int key = indexCancelKey(m_project, m_list.kind(), m_host.doc->header.lblKey.toInt());
         if (key != 0) {
             showSheet(key, UndoKind::None);
         }

@@ -3,7 +3,7 @@
 #include "common/ui/FormRegistry.h"
 #include "common/ui/PlatformUi.h"
 #include "sheets/MemberSearch.h"
-#include "sheets/ui/Frm_部材検索一致.h"
+#include "sheets/ui/Frm_検索一致.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -53,7 +53,8 @@ QString textOf(const QString &s)
 
 } // namespace
 
-Frm_部材検索置換 *Frm_部材検索置換::Display(project::ProjectDb &project, const SheetLists &lists, QWidget *parent)
+Frm_部材検索置換 *Frm_部材検索置換::Display(project::ProjectDb &project, const SheetLists &lists,
+                                            QWidget *parent)
 {
     auto *form = static_cast<Frm_部材検索置換 *>(common::loadedForm(u"Frm_部材検索置換"_s));
     if (!form) {
@@ -119,7 +120,7 @@ QComboBox *Frm_部材検索置換::combo(const char *name) const
 void Frm_部材検索置換::load()
 {
     SearchCodeLists &lists = searchCodeLists();
-    SearchCodeLists_Load(m_project, lists);
+    searchCodeListsLoad(m_project, lists);
     const SearchCriteria &c = searchCriteria();
 
     m_bui->clear();

@@ -37,7 +37,8 @@ class Frm_部材検索置換 : public QWidget
 {
 public:
     // Shows the window (loaded on first use) on the project and its sheet lists.
-    static Frm_部材検索置換 *Display(project::ProjectDb &project, const SheetLists &lists, QWidget *parent = nullptr);
+    static Frm_部材検索置換 *Display(project::ProjectDb &project, const SheetLists &lists,
+                                     QWidget *parent = nullptr);
 
     void Run_Click();
     void cmdClose_Click();

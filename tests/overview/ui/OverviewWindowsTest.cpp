@@ -3,13 +3,13 @@
 #include "common/ui/FormRegistry.h"
 #include "db/Connection.h"
 #include "overview/OverviewState.h"
-#include "overview/ui/Frm_Bunrui.h"
-#include "overview/ui/Frm_BuzaiSansyou.h"
+#include "overview/ui/BunruiDialog.h"
+#include "overview/ui/BuzaiSansyouWindow.h"
 #include "overview/ui/Frm_G1.h"
-#include "overview/ui/Frm_Gusset.h"
-#include "overview/ui/Frm_SetsuKaiKijun.h"
-#include "overview/ui/Frm_ShapePicker.h"
+#include "overview/ui/GussetWindow.h"
+#include "overview/ui/SetsuKaiKijunWindow.h"
 #include "overview/ui/SetsuKaiModel.h"
+#include "overview/ui/ShapePickerWindow.h"
 #include "overview/ui/SheetPickers.h"
 #include "overview/ui/SheetTarget.h"
 #include "project/ProjectDb.h"
@@ -220,7 +220,7 @@ TEST_F(OverviewWindows, EnterWalksTheFieldRingBothWays)
 TEST_F(OverviewWindows, FloorGridEditsAreSavedOnCloseAndAFullGridRefusesInsertion)
 {
     ASSERT_TRUE(project::BukkenDB_Open(project::projectState().WorkFile));
-    auto *w = qobject_cast<overview::ui::Frm_SetsuKaiKijun *>(
+    auto *w = qobject_cast<overview::ui::SetsuKaiKijunWindow *>(
         overview::ui::displayScreen(overview::GuidedEntry::Screen::SetsuKai));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(overview::overviewState().GamenId, u"A5"_s);
@@ -294,7 +294,7 @@ TEST_F(OverviewWindows, AMemberPickedInTheReferenceWindowLandsInTheSheetRow)
 
     overview::overviewState().gBuzaiRefTab = 1;
     overview::overviewState().gBuzaiRefRow = 25; // beyond the list's 20 rows: back to row 1
-    auto *w = overview::ui::Frm_BuzaiSansyou::showProjectWindow();
+    auto *w = overview::ui::BuzaiSansyouWindow::showProjectWindow();
     EXPECT_EQ(w->tabs()->currentIndex(), 1);
     EXPECT_EQ(field<QLabel>(w, u"Label21"_s)->text(), u"高力ボルト"_s);
     EXPECT_EQ(field<QLabel>(w, u"Label24"_s)->text(), u"個"_s);
@@ -322,7 +322,7 @@ TEST_F(OverviewWindows, AMemberPickedInTheReferenceWindowLandsInTheSheetRow)
 
     // The master variant reads the member master file and writes into the master editor's grid.
     QTimer::singleShot(0, [] {
-        auto *m = qobject_cast<overview::ui::Frm_BuzaiSansyou *>(QApplication::activeModalWidget());
+        auto *m = qobject_cast<overview::ui::BuzaiSansyouWindow *>(QApplication::activeModalWidget());
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->objectName(), u"Frm_参照ﾘｽﾄﾏｽﾀ_部材参照"_s);
         const auto found = m->kindList(0)->findItems(u"H"_s, Qt::MatchExactly);
@@ -333,7 +333,7 @@ TEST_F(OverviewWindows, AMemberPickedInTheReferenceWindowLandsInTheSheetRow)
         m->close();
     });
     doc.setCell(2, 4, QString());
-    overview::ui::Frm_BuzaiSansyou::showMasterWindow();
+    overview::ui::BuzaiSansyouWindow::showMasterWindow();
     EXPECT_EQ(doc.cell(2, 4), u"H "_s);
     EXPECT_EQ(writes, 3);
 }
@@ -342,7 +342,7 @@ TEST_F(OverviewWindows, ModalPickersReturnTheirChoice)
 {
     // The shape picker of an H row offers eight outlines and returns the clicked letter.
     QTimer::singleShot(0, [] {
-        auto *picker = qobject_cast<overview::ui::Frm_ShapePicker *>(QApplication::activeModalWidget());
+        auto *picker = qobject_cast<overview::ui::ShapePickerWindow *>(QApplication::activeModalWidget());
         ASSERT_NE(picker, nullptr);
         EXPECT_EQ(picker->objectName(), u"Frm_糸尺形状"_s);
         EXPECT_EQ(picker->findChildren<QToolButton *>().size(), 8);
@@ -350,18 +350,18 @@ TEST_F(OverviewWindows, ModalPickersReturnTheirChoice)
             picker->findChild<QToolButton *>(u"SSCommand1(2)"_s)->styleSheet().isEmpty()); // C marked
         picker->SSCommand1_Click(3);
     });
-    EXPECT_EQ(overview::ui::Frm_ShapePicker::Display(27, u" H"_s, u"C"_s), u"D"_s);
+    EXPECT_EQ(overview::ui::ShapePickerWindow::Display(27, u" H"_s, u"C"_s), u"D"_s);
 
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
-    EXPECT_EQ(overview::ui::Frm_ShapePicker::Display(33, u"P"_s, u"A"_s), QString());
+    EXPECT_EQ(overview::ui::ShapePickerWindow::Display(33, u"P"_s, u"A"_s), QString());
 
     int bunrui = 1;
     QTimer::singleShot(0, [] {
         QWidget *dialog = QApplication::activeModalWidget();
         dialog->findChild<QRadioButton *>(u"Option1(2)"_s)->setChecked(true);
-        static_cast<overview::ui::Frm_Bunrui *>(dialog)->cmdOK_Click();
+        static_cast<overview::ui::BunruiDialog *>(dialog)->cmdOK_Click();
     });
-    overview::ui::Frm_Bunrui::Display(bunrui);
+    overview::ui::BunruiDialog::Display(bunrui);
     EXPECT_EQ(bunrui, 2);
 }
 
@@ -384,7 +384,7 @@ TEST_F(OverviewWindows, GussetRowsAndShapeLettersReachTheSheet)
         doc.setCell(1, 4 + c, member[c]);
     }
     QTimer::singleShot(0, [] {
-        auto *w = qobject_cast<overview::ui::Frm_Gusset *>(QApplication::activeModalWidget());
+        auto *w = qobject_cast<overview::ui::GussetWindow *>(QApplication::activeModalWidget());
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->findChild<QComboBox *>(u"Combo1"_s)->currentText(), u"H   300.0  150.0   6.5   9.0"_s);
         for (int i = 0; i < 4; ++i) {

@@ -1,13 +1,14 @@
 // The overview windows and pickers as the running program wires them: through the project window
 // that the launcher opens, with every subsystem connected to its frame.
+#include "app/ShellApp.h"
 #include "common/MenuIds.h"
 #include "common/Paths.h"
 #include "common/ui/FormRegistry.h"
 #include "db/Connection.h"
 #include "overview/OverviewState.h"
-#include "overview/ui/Frm_BuzaiSansyou.h"
+#include "overview/ui/BuzaiSansyouWindow.h"
 #include "overview/ui/Frm_G1.h"
-#include "overview/ui/Frm_SetsuKaiKijun.h"
+#include "overview/ui/SetsuKaiKijunWindow.h"
 #include "overview/ui/SetsuKaiModel.h"
 #include "overview/ui/SheetTarget.h"
 #include "project/ProjectDb.h"
@@ -19,7 +20,6 @@
 #include "shell/CreateBukkenData.h"
 #include "shell/ShellState.h"
 #include "shell/ui/MDIFrm_STMENU.h"
-#include "app/ShellApp.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
@@ -129,7 +129,7 @@ protected:
     QVariant stored(const QString &sql) { return project::bukken().cn.scalar(sql); }
 
     // A click on a kind of the steel page, which lists its sizes.
-    static bool showKind(overview::ui::Frm_BuzaiSansyou *ref, const QString &kind)
+    static bool showKind(overview::ui::BuzaiSansyouWindow *ref, const QString &kind)
     {
         const auto found = ref->kindList(0)->findItems(kind, Qt::MatchStartsWith);
         if (found.isEmpty()) {
@@ -162,7 +162,7 @@ TEST_F(ProjectWindow, MemberAndShapePickersWriteIntoTheClickedTakeOffRow)
 
     // F1 in the kind cell shows the member reference window; a double-click on a size writes it.
     press(Qt::Key_F1);
-    auto *ref = qobject_cast<overview::ui::Frm_BuzaiSansyou *>(common::loadedForm(u"Frm_部材参照"_s));
+    auto *ref = qobject_cast<overview::ui::BuzaiSansyouWindow *>(common::loadedForm(u"Frm_部材参照"_s));
     ASSERT_NE(ref, nullptr);
     ASSERT_TRUE(showKind(ref, u"H"_s));
     QTableWidget *sizes = ref->sizeList(0);
@@ -179,7 +179,7 @@ TEST_F(ProjectWindow, MemberAndShapePickersWriteIntoTheClickedTakeOffRow)
     flushDeletes();
     clickCell(grid, 2, 6);
     frame->trigger(menu::mnu_MST_SANSYOU);
-    ref = qobject_cast<overview::ui::Frm_BuzaiSansyou *>(common::loadedForm(u"Frm_部材参照"_s));
+    ref = qobject_cast<overview::ui::BuzaiSansyouWindow *>(common::loadedForm(u"Frm_部材参照"_s));
     ASSERT_NE(ref, nullptr);
     ASSERT_TRUE(showKind(ref, u"H"_s));
     ref->sizeList(0)->setCurrentCell(0, 1);
@@ -285,7 +285,7 @@ TEST_F(ProjectWindow, NamesTypedIntoTheOverviewBoxesAreStoredAsTyped)
 
     // The floor codes are edited without their alignment blanks and kept as stored when unchanged.
     frame->trigger(menu::mnu_KKIJYUN);
-    auto *floors = qobject_cast<overview::ui::Frm_SetsuKaiKijun *>(common::loadedForm(u"Frm_節階基準"_s));
+    auto *floors = qobject_cast<overview::ui::SetsuKaiKijunWindow *>(common::loadedForm(u"Frm_節階基準"_s));
     ASSERT_NE(floors, nullptr);
     QTableView *grid = floors->grid();
     for (int row : {0, 1}) {

@@ -5,7 +5,7 @@
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetLists.h"
 #include "sheets/SheetNav.h"
-#include "sheets/ui/Frm_部材検索一致.h"
+#include "sheets/ui/Frm_検索一致.h"
 #include "sheets/ui/Frm_部材検索置換.h"
 #include "sheets/ui/SheetListCommands.h"
 #include "shell/ui/MDIFrm_STMENU.h"

@@ -7,7 +7,7 @@
 #include "sheets/SheetLists.h"
 #include "sheets/ui/Frm_C1B.h"
 #include "sheets/ui/Frm_C1_INDEX.h"
-#include "sheets/ui/Frm_部材検索一致.h"
+#include "sheets/ui/Frm_検索一致.h"
 #include "sheets/ui/Frm_部材検索置換.h"
 #include "sheets/ui/SheetGrid.h"
 #include "sheets/ui/SheetHooks.h"

@@ -1,12 +1,12 @@
-#include "overview/ui/Frm_SetsuKaiKijun.h"
+#include "overview/ui/SetsuKaiKijunWindow.h"
 
 #include "common/Dialogs.h"
 #include "common/MenuIds.h"
 #include "common/ui/MdiFrame.h"
-#include "sheets/GridClip.h"
 #include "overview/ui/OverviewWindows.h"
 #include "overview/ui/SetsuKaiModel.h"
 #include "project/ProjectDb.h"
+#include "sheets/GridClip.h"
 #include "sheets/SheetClipboard.h"
 
 #include <QApplication>
@@ -89,7 +89,7 @@ protected:
 
 } // namespace
 
-Frm_SetsuKaiKijun::Frm_SetsuKaiKijun(QWidget *parent)
+SetsuKaiKijunWindow::SetsuKaiKijunWindow(QWidget *parent)
     : OverviewScreen(GuidedEntry::Screen::SetsuKai, QStringLiteral("節・階基準"), parent)
 {
     auto *layout = new QVBoxLayout(panel());
@@ -107,7 +107,7 @@ Frm_SetsuKaiKijun::Frm_SetsuKaiKijun(QWidget *parent)
         connect(a, &QAction::triggered, this, [this, i] { mnu_Edit_Sub_Click(i); });
         mnu_Edit_Sub << a;
     }
-    connect(mnu_Edit, &QMenu::aboutToShow, this, &Frm_SetsuKaiKijun::mnu_Edit_Click);
+    connect(mnu_Edit, &QMenu::aboutToShow, this, &SetsuKaiKijunWindow::mnu_Edit_Click);
 
     QMenu *gaiyo = bar->addMenu(QStringLiteral("概要(&G)"));
     const struct
@@ -203,7 +203,7 @@ Frm_SetsuKaiKijun::Frm_SetsuKaiKijun(QWidget *parent)
     layout->addLayout(row, 1);
     auto *close = new QPushButton(QStringLiteral("閉じる"), panel());
     close->setObjectName(QStringLiteral("cmd_FormClose"));
-    connect(close, &QPushButton::clicked, this, &Frm_SetsuKaiKijun::closeScreen);
+    connect(close, &QPushButton::clicked, this, &SetsuKaiKijunWindow::closeScreen);
     layout->addWidget(close, 0, Qt::AlignRight);
 
     // The frame switches this window's own menus with its menu rules (off while a modal run works).
@@ -221,22 +221,22 @@ Frm_SetsuKaiKijun::Frm_SetsuKaiKijun(QWidget *parent)
     setActive(1, 1);
 }
 
-int Frm_SetsuKaiKijun::activeRow() const
+int SetsuKaiKijunWindow::activeRow() const
 {
     return SS->currentIndex().isValid() ? SS->currentIndex().row() + 1 : 1;
 }
 
-int Frm_SetsuKaiKijun::activeColumn() const
+int SetsuKaiKijunWindow::activeColumn() const
 {
     return SS->currentIndex().isValid() ? SS->currentIndex().column() + 1 : 1;
 }
 
-void Frm_SetsuKaiKijun::setActive(int row, int column)
+void SetsuKaiKijunWindow::setActive(int row, int column)
 {
     SS->setCurrentIndex(m_model->index(row - 1, column - 1));
 }
 
-SetsuKaiGrid::Selection Frm_SetsuKaiKijun::selection() const
+SetsuKaiGrid::Selection SetsuKaiKijunWindow::selection() const
 {
     SetsuKaiGrid::Selection s;
     const QModelIndexList cells = SS->selectionModel()->selectedIndexes();
@@ -258,7 +258,7 @@ SetsuKaiGrid::Selection Frm_SetsuKaiKijun::selection() const
     return s;
 }
 
-void Frm_SetsuKaiKijun::selectRows(int first, int last)
+void SetsuKaiKijunWindow::selectRows(int first, int last)
 {
     SS->clearSelection();
     SS->selectionModel()->select(QItemSelection(m_model->index(first - 1, 0), m_model->index(last - 1, 2)),
@@ -287,14 +287,14 @@ void publish(const sheets::GridClip &clip)
 
 } // namespace
 
-void Frm_SetsuKaiKijun::Copy_SS()
+void SetsuKaiKijunWindow::Copy_SS()
 {
     sheets::GridClip clip;
     m_model->grid().copy(selection(), clip);
     publish(clip);
 }
 
-void Frm_SetsuKaiKijun::Cut_SS()
+void SetsuKaiKijunWindow::Cut_SS()
 {
     sheets::GridClip clip;
     m_model->grid().cut(selection(), clip);
@@ -302,14 +302,14 @@ void Frm_SetsuKaiKijun::Cut_SS()
     m_model->reload();
 }
 
-void Frm_SetsuKaiKijun::Paste_SS()
+void SetsuKaiKijunWindow::Paste_SS()
 {
     if (m_model->grid().paste(selection(), activeRow(), currentClip())) {
         m_model->reload();
     }
 }
 
-void Frm_SetsuKaiKijun::InsC_SS()
+void SetsuKaiKijunWindow::InsC_SS()
 {
     const int r = activeRow();
     const sheets::GridClip clip = currentClip();
@@ -325,13 +325,13 @@ void Frm_SetsuKaiKijun::InsC_SS()
     selectRows(r, r + clip.gClipRowCount - 1);
 }
 
-void Frm_SetsuKaiKijun::Clear_SS()
+void SetsuKaiKijunWindow::Clear_SS()
 {
     m_model->grid().clear(selection());
     m_model->reload();
 }
 
-void Frm_SetsuKaiKijun::mnu_Edit_Click()
+void SetsuKaiKijunWindow::mnu_Edit_Click()
 {
     const bool rows = selection().wholeRows;
     for (int i = 3; i <= 6; ++i) {
@@ -342,12 +342,12 @@ void Frm_SetsuKaiKijun::mnu_Edit_Click()
     }
 }
 
-bool Frm_SetsuKaiKijun::isEditItemEnabled(int index) const
+bool SetsuKaiKijunWindow::isEditItemEnabled(int index) const
 {
     return mnu_Edit_Sub.value(index) && mnu_Edit_Sub[index]->isEnabled();
 }
 
-void Frm_SetsuKaiKijun::mnu_Edit_Sub_Click(int index)
+void SetsuKaiKijunWindow::mnu_Edit_Sub_Click(int index)
 {
     if (index == 6) {
         const auto answer = common::dialogs().message(
@@ -397,7 +397,7 @@ void Frm_SetsuKaiKijun::mnu_Edit_Sub_Click(int index)
     QApplication::restoreOverrideCursor();
 }
 
-void Frm_SetsuKaiKijun::completeActive()
+void SetsuKaiKijunWindow::completeActive()
 {
     const int r = activeRow(), c = activeColumn();
     SetsuKaiGrid &g = m_model->grid();
@@ -409,7 +409,7 @@ void Frm_SetsuKaiKijun::completeActive()
     }
 }
 
-bool Frm_SetsuKaiKijun::gridKey(int key, bool shift)
+bool SetsuKaiKijunWindow::gridKey(int key, bool shift)
 {
     const int r = activeRow(), c = activeColumn();
     switch (key) {
@@ -443,7 +443,7 @@ bool Frm_SetsuKaiKijun::gridKey(int key, bool shift)
     }
 }
 
-bool Frm_SetsuKaiKijun::eventFilter(QObject *watched, QEvent *event)
+bool SetsuKaiKijunWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == SS && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -454,7 +454,7 @@ bool Frm_SetsuKaiKijun::eventFilter(QObject *watched, QEvent *event)
     return OverviewScreen::eventFilter(watched, event);
 }
 
-bool Frm_SetsuKaiKijun::queryUnload()
+bool SetsuKaiKijunWindow::queryUnload()
 {
     if (!m_model->grid().save(project::bukken())) {
         common::dialogs().runtimeError(QStringLiteral("Frm_節階基準"), 0, project::bukken().cn.lastError());

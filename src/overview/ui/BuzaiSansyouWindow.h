@@ -18,16 +18,16 @@ namespace qmz3::overview::ui {
 // copies and stays open beside the sheets, always on top; the master variant
 // (Frm_参照ﾘｽﾄﾏｽﾀ_部材参照) reads the member master file and is shown modally for the
 // reference-list master editor.
-class Frm_BuzaiSansyou : public QDialog
+class BuzaiSansyouWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit Frm_BuzaiSansyou(bool master, QWidget *parent = nullptr);
-    ~Frm_BuzaiSansyou() override;
+    explicit BuzaiSansyouWindow(bool master, QWidget *parent = nullptr);
+    ~BuzaiSansyouWindow() override;
 
     // Shows the project window modeless (the loaded one is raised).
-    static Frm_BuzaiSansyou *showProjectWindow();
+    static BuzaiSansyouWindow *showProjectWindow();
     // Shows the master window modally.
     static void showMasterWindow();
 

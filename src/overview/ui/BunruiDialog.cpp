@@ -1,4 +1,4 @@
-#include "overview/ui/Frm_Bunrui.h"
+#include "overview/ui/BunruiDialog.h"
 
 #include "overview/Bunrui.h"
 
@@ -11,7 +11,7 @@
 
 namespace qmz3::overview::ui {
 
-Frm_Bunrui::Frm_Bunrui(int bunrui, QWidget *parent) : QDialog(parent), m_bunrui(bunrui)
+BunruiDialog::BunruiDialog(int bunrui, QWidget *parent) : QDialog(parent), m_bunrui(bunrui)
 {
     setObjectName(QStringLiteral("Frm_分類設定"));
     setWindowTitle(QStringLiteral("分類設定"));
@@ -51,18 +51,18 @@ Frm_Bunrui::Frm_Bunrui(int bunrui, QWidget *parent) : QDialog(parent), m_bunrui(
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &Frm_Bunrui::cmdOK_Click);
-    connect(cancel, &QPushButton::clicked, this, &Frm_Bunrui::cmdCancel_Click);
+    connect(ok, &QPushButton::clicked, this, &BunruiDialog::cmdOK_Click);
+    connect(cancel, &QPushButton::clicked, this, &BunruiDialog::cmdCancel_Click);
 }
 
-void Frm_Bunrui::Display(int &bunrui)
+void BunruiDialog::Display(int &bunrui)
 {
-    Frm_Bunrui w(bunrui);
+    BunruiDialog w(bunrui);
     w.exec();
     bunrui = w.bunrui();
 }
 
-void Frm_Bunrui::cmdOK_Click()
+void BunruiDialog::cmdOK_Click()
 {
     int option = 0;
     for (int i = 1; i <= 3 && option == 0; ++i) {
@@ -70,13 +70,13 @@ void Frm_Bunrui::cmdOK_Click()
             option = i;
         }
     }
-    m_bunrui = Bunrui_Result(m_bunrui, option, BunruiClose::Ok);
+    m_bunrui = bunruiResult(m_bunrui, option, BunruiClose::Ok);
     accept();
 }
 
-void Frm_Bunrui::cmdCancel_Click()
+void BunruiDialog::cmdCancel_Click()
 {
-    m_bunrui = Bunrui_Result(m_bunrui, 0, BunruiClose::Cancel);
+    m_bunrui = bunruiResult(m_bunrui, 0, BunruiClose::Cancel);
     reject();
 }
 

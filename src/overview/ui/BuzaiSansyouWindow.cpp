@@ -1,4 +1,4 @@
-#include "overview/ui/Frm_BuzaiSansyou.h"
+#include "overview/ui/BuzaiSansyouWindow.h"
 
 #include "common/Log.h"
 #include "common/Paths.h"
@@ -68,7 +68,7 @@ QString cellText(const QTableWidget *t, int row, int column)
 
 } // namespace
 
-Frm_BuzaiSansyou::Frm_BuzaiSansyou(bool master, QWidget *parent) : QDialog(parent), m_master(master)
+BuzaiSansyouWindow::BuzaiSansyouWindow(bool master, QWidget *parent) : QDialog(parent), m_master(master)
 {
     setObjectName(master ? QStringLiteral("Frm_参照ﾘｽﾄﾏｽﾀ_部材参照") : QStringLiteral("Frm_部材参照"));
     setWindowTitle(QStringLiteral("部材参照"));
@@ -161,7 +161,7 @@ Frm_BuzaiSansyou::Frm_BuzaiSansyou(bool master, QWidget *parent) : QDialog(paren
     fillKinds();
     OverviewState &st = overviewState();
     SSTab1->setCurrentIndex(std::clamp(st.gBuzaiRefTab, 0, 2));
-    connect(SSTab1, &QTabWidget::currentChanged, this, &Frm_BuzaiSansyou::pageChanged);
+    connect(SSTab1, &QTabWidget::currentChanged, this, &BuzaiSansyouWindow::pageChanged);
     if (st.gBuzaiRefRow == 0) {
         st.gBuzaiRefRow = 1;
     }
@@ -176,32 +176,33 @@ Frm_BuzaiSansyou::Frm_BuzaiSansyou(bool master, QWidget *parent) : QDialog(paren
     m_loading = false;
 }
 
-Frm_BuzaiSansyou::~Frm_BuzaiSansyou()
+BuzaiSansyouWindow::~BuzaiSansyouWindow()
 {
     if (m_cn.isOpen()) {
         m_cn.close();
     }
 }
 
-Frm_BuzaiSansyou *Frm_BuzaiSansyou::showProjectWindow()
+BuzaiSansyouWindow *BuzaiSansyouWindow::showProjectWindow()
 {
-    if (auto *loaded = qobject_cast<Frm_BuzaiSansyou *>(common::loadedForm(QStringLiteral("Frm_部材参照")))) {
+    if (auto *loaded =
+            qobject_cast<BuzaiSansyouWindow *>(common::loadedForm(QStringLiteral("Frm_部材参照")))) {
         loaded->show();
         loaded->raise();
         return loaded;
     }
-    auto *w = new Frm_BuzaiSansyou(false);
+    auto *w = new BuzaiSansyouWindow(false);
     common::SetTopMost(w, 0, 0, 1);
     return w;
 }
 
-void Frm_BuzaiSansyou::showMasterWindow()
+void BuzaiSansyouWindow::showMasterWindow()
 {
-    auto *w = new Frm_BuzaiSansyou(true);
+    auto *w = new BuzaiSansyouWindow(true);
     w->exec();
 }
 
-void Frm_BuzaiSansyou::fillKinds()
+void BuzaiSansyouWindow::fillKinds()
 {
     const BuzaiRefData data(m_cn, m_master);
     for (int p = 0; p < 3; ++p) {
@@ -213,7 +214,7 @@ void Frm_BuzaiSansyou::fillKinds()
     }
 }
 
-void Frm_BuzaiSansyou::kindClicked(int page, int column, int row)
+void BuzaiSansyouWindow::kindClicked(int page, int column, int row)
 {
     if (page < 0 || page > 2 || row < 1) {
         return;
@@ -237,12 +238,12 @@ void Frm_BuzaiSansyou::kindClicked(int page, int column, int row)
     m_names[page]->setText(name);
 }
 
-void Frm_BuzaiSansyou::showDetails(int page, int row)
+void BuzaiSansyouWindow::showDetails(int page, int row)
 {
     kindClicked(page, 1, row + 1);
 }
 
-void Frm_BuzaiSansyou::pageChanged(int page)
+void BuzaiSansyouWindow::pageChanged(int page)
 {
     overviewState().gBuzaiRefTab = page;
     const int row = std::max(m_kinds[page]->currentRow(), 0) + 1;
@@ -251,7 +252,7 @@ void Frm_BuzaiSansyou::pageChanged(int page)
     kindClicked(page, 1, row);
 }
 
-int Frm_BuzaiSansyou::jointOption() const
+int BuzaiSansyouWindow::jointOption() const
 {
     for (int i = 0; i < 4; ++i) {
         if (Option1[i]->isChecked()) {
@@ -261,7 +262,7 @@ int Frm_BuzaiSansyou::jointOption() const
     return -1;
 }
 
-bool Frm_BuzaiSansyou::Buzai_Transfer(int listNo)
+bool BuzaiSansyouWindow::Buzai_Transfer(int listNo)
 {
     QTableWidget *t = m_sizes[listNo - 1];
     const int row = t->currentRow();
@@ -277,7 +278,7 @@ bool Frm_BuzaiSansyou::Buzai_Transfer(int listNo)
         return false;
     }
     const auto target = currentSheetTarget();
-    if (!target || !Buzai_TargetAccepts(m_master, target->activeSheet)) {
+    if (!target || !buzaiTargetAccepts(m_master, target->activeSheet)) {
         return false;
     }
     if (target->write) {
@@ -286,7 +287,7 @@ bool Frm_BuzaiSansyou::Buzai_Transfer(int listNo)
     if (!target->doc || !target->lists) {
         return false;
     }
-    if (!Buzai_WritePick(*target->doc, *target->lists, target->row, target->column, *pick)) {
+    if (!buzaiWritePick(*target->doc, *target->lists, target->row, target->column, *pick)) {
         return false;
     }
     if (target->written) {
@@ -295,7 +296,7 @@ bool Frm_BuzaiSansyou::Buzai_Transfer(int listNo)
     return true;
 }
 
-bool Frm_BuzaiSansyou::eventFilter(QObject *watched, QEvent *event)
+bool BuzaiSansyouWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -317,7 +318,7 @@ bool Frm_BuzaiSansyou::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void Frm_BuzaiSansyou::closeEvent(QCloseEvent *event)
+void BuzaiSansyouWindow::closeEvent(QCloseEvent *event)
 {
     QDialog::closeEvent(event);
     if (!m_master) {
@@ -327,7 +328,7 @@ void Frm_BuzaiSansyou::closeEvent(QCloseEvent *event)
     }
 }
 
-void Frm_BuzaiSansyou::changeEvent(QEvent *event)
+void BuzaiSansyouWindow::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
     if (!m_master && event->type() == QEvent::ActivationChange && isActiveWindow()) {

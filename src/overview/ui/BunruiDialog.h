@@ -9,12 +9,12 @@ class QRadioButton;
 namespace qmz3::overview::ui {
 
 // 分類設定: asks to which class (1 steel, 2 bolt, 3 weld) a new material kind belongs.
-class Frm_Bunrui : public QDialog
+class BunruiDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit Frm_Bunrui(int bunrui, QWidget *parent = nullptr);
+    explicit BunruiDialog(int bunrui, QWidget *parent = nullptr);
 
     // Display: preselects the class passed in; afterwards it holds 1..3 for OK, 0 for cancel, or
     // what was passed in when the window was closed by its close box.

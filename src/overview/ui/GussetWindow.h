@@ -26,13 +26,13 @@ struct GussetHandOver
 // ガセット・スチフナーの寸法計算: plate sizes and weld lengths of the gusset (PL①) and the
 // stiffener (PL②) of an H-section. Frm_ガセット reads the sections from the open project,
 // Frm_参照ﾘｽﾄﾏｽﾀ_ガセット from the member master file.
-class Frm_Gusset : public QDialog
+class GussetWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    Frm_Gusset(bool master, const QString &kind, double a, double b, double c, double d,
-               QWidget *parent = nullptr);
+    GussetWindow(bool master, const QString &kind, double a, double b, double c, double d,
+                 QWidget *parent = nullptr);
 
     // Display: shows the calculator modally for the member passed; the hand-over when the user
     // set the results, nothing when the window was closed otherwise.

@@ -13,12 +13,12 @@ class SetsuKaiModel;
 
 // 節・階基準: the floor list on a 99-row grid (階, 節, SEQ) with its own menus; every close
 // rewrites the table from the grid.
-class Frm_SetsuKaiKijun : public OverviewScreen
+class SetsuKaiKijunWindow : public OverviewScreen
 {
     Q_OBJECT
 
 public:
-    explicit Frm_SetsuKaiKijun(QWidget *parent = nullptr);
+    explicit SetsuKaiKijunWindow(QWidget *parent = nullptr);
 
     QTableView *grid() const { return SS; }
     SetsuKaiModel *model() const { return m_model; }

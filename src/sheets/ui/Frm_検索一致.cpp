@@ -1,4 +1,4 @@
-#include "sheets/ui/Frm_部材検索一致.h"
+#include "sheets/ui/Frm_検索一致.h"
 
 #include "common/ByteText.h"
 #include "common/Dialogs.h"
@@ -199,7 +199,7 @@ void Frm_検索一致::load()
 {
     JumpedFlag = false;
     m_grid->setUpdatesEnabled(false);
-    m_hits = Search_Run(m_project, searchCriteria(), searchCodeLists());
+    m_hits = searchRun(m_project, searchCriteria(), searchCodeLists());
     m_grid->clearContents();
     m_grid->setRowCount(int(m_hits.size()) + SpareRows);
     for (int r = 0; r < m_grid->rowCount(); ++r) {
@@ -264,7 +264,7 @@ void Frm_検索一致::jump(int row)
         return;
     }
     // By the row's keys: its SEQ may be blank or shared by several rows.
-    const auto target = Search_JumpTarget(m_project, m_hits[row - 1]);
+    const auto target = searchJumpTarget(m_project, m_hits[row - 1]);
     if (!target) {
         return;
     }
@@ -291,7 +291,7 @@ void Frm_検索一致::Run_Click()
         }
     }
     const ReplaceInput input = replaceInput();
-    if (const auto refusal = Replace_Check(JumpedFlag, int(chosen.size()), input)) {
+    if (const auto refusal = replaceCheck(JumpedFlag, int(chosen.size()), input)) {
         common::SetMousePos(0, 0);
         common::dialogs().message(refusal->lines.join(u'\n'), QString(),
                                   refusal->critical ? common::Dialogs::Icon::Critical
@@ -309,7 +309,7 @@ void Frm_検索一致::Run_Click()
     if (doc && !Hiroi_Commit(*doc, m_project, m_lists, 2)) {
         return;
     }
-    const ReplaceResult result = Search_Replace(m_project, chosen, input);
+    const ReplaceResult result = searchReplace(m_project, chosen, input);
     if (!result.ok) {
         common::dialogs().error(result.error);
         return;
@@ -357,18 +357,18 @@ bool Frm_検索一致::eventFilter(QObject *watched, QEvent *event)
     const auto *key = static_cast<QKeyEvent *>(event);
     const int column = inCombo ? 1 : m_entry->currentColumn() + 1;
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        moveEntry(Replace_EntryMove(column, key->modifiers() & Qt::ShiftModifier));
+        moveEntry(replaceEntryMove(column, key->modifiers() & Qt::ShiftModifier));
         return true;
     }
     const QString text = key->text();
     if (text == u"."_s) {
-        if (const int next = Replace_EntryDot(column)) {
+        if (const int next = replaceEntryDot(column)) {
             moveEntry(next);
             return true;
         }
     }
     if (text.size() == 1 && text[0].isPrint()) {
-        const int code = common::KeyCheck(Replace_EntryKeyMode(column), text[0].unicode());
+        const int code = common::KeyCheck(replaceEntryKeyMode(column), text[0].unicode());
         if (code == 0) {
             return true;
         }

@@ -1,6 +1,6 @@
 #include "GoldenProject.h"
 
-#include "calc/CalcRun.h"
+#include "calc/CalcMain.h"
 #include "calc/SetsuKaiHenkan.h"
 #include "common/Progress.h"
 
@@ -54,7 +54,7 @@ struct ProjectRun
 
 } // namespace
 
-TEST(CalcRun, inputTheCheckWouldRefuseStopsWithAMessage)
+TEST(CalcMain, inputTheCheckWouldRefuseStopsWithAMessage)
 {
     struct Case
     {
@@ -84,7 +84,7 @@ TEST(CalcRun, inputTheCheckWouldRefuseStopsWithAMessage)
     }
 }
 
-TEST(CalcRun, cancelKeepsThePassesDone)
+TEST(CalcMain, cancelKeepsThePassesDone)
 {
     ProjectRun run;
     ASSERT_TRUE(run.p.ok);
@@ -97,7 +97,7 @@ TEST(CalcRun, cancelKeepsThePassesDone)
     EXPECT_EQ(run.progress.value, 0);
 }
 
-TEST(CalcRun, countOverflowIsShownAndTheRunGoesOn)
+TEST(CalcMain, countOverflowIsShownAndTheRunGoesOn)
 {
     ProjectRun run;
     ASSERT_TRUE(run.p.ok);
@@ -111,7 +111,7 @@ TEST(CalcRun, countOverflowIsShownAndTheRunGoesOn)
     EXPECT_EQ(run.rows, 25);
 }
 
-TEST(CalcRun, emptyProjectWritesNothingButRebuildsTheFloors)
+TEST(CalcMain, emptyProjectWritesNothingButRebuildsTheFloors)
 {
     ProjectRun run;
     ASSERT_TRUE(run.p.ok);
@@ -131,7 +131,7 @@ TEST(CalcRun, emptyProjectWritesNothingButRebuildsTheFloors)
               u"0,4,4"_s);
 }
 
-TEST(CalcRun, builtUpMemberKeptWholeGetsItsAutomaticWeld)
+TEST(CalcMain, builtUpMemberKeptWholeGetsItsAutomaticWeld)
 {
     ProjectRun run;
     ASSERT_TRUE(run.p.ok);
@@ -159,7 +159,7 @@ TEST(CalcRun, builtUpMemberKeptWholeGetsItsAutomaticWeld)
                                   u"WQ|3|3|                |7|4|20|0.3|6|  |1"_s}));
 }
 
-TEST(CalcRun, withoutTheCheckGapsInTheMastersAreListedOnce)
+TEST(CalcMain, withoutTheCheckGapsInTheMastersAreListedOnce)
 {
     ProjectRun run;
     ASSERT_TRUE(run.p.ok);

@@ -8,12 +8,12 @@ namespace qmz3::overview::ui {
 
 // The girth (糸尺形状) and painting (塗装形状) shape pickers: one form per kind group, each
 // showing the outlines it offers as buttons drawn here; a click returns that letter.
-class Frm_ShapePicker : public QDialog
+class ShapePickerWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    Frm_ShapePicker(const ShapePickerLayout &picker, const QString &current, QWidget *parent = nullptr);
+    ShapePickerWindow(const ShapePickerLayout &picker, const QString &current, QWidget *parent = nullptr);
 
     // Display of the picker that fits F1 in grid column 27 or 33 of a row of the given kind: the
     // letter chosen, or an empty text when the window was closed without a choice.

@@ -1,4 +1,4 @@
-#include "overview/ui/Frm_ShapePicker.h"
+#include "overview/ui/ShapePickerWindow.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -119,7 +119,7 @@ QIcon outlineIcon(int group, int type)
 
 } // namespace
 
-Frm_ShapePicker::Frm_ShapePicker(const ShapePickerLayout &picker, const QString &current, QWidget *parent)
+ShapePickerWindow::ShapePickerWindow(const ShapePickerLayout &picker, const QString &current, QWidget *parent)
     : QDialog(parent), m_picker(picker)
 {
     setObjectName(picker.formName);
@@ -152,14 +152,14 @@ Frm_ShapePicker::Frm_ShapePicker(const ShapePickerLayout &picker, const QString 
     layout->addWidget(note);
 }
 
-QString Frm_ShapePicker::Display(int column, const QString &kindCode, const QString &current)
+QString ShapePickerWindow::Display(int column, const QString &kindCode, const QString &current)
 {
-    Frm_ShapePicker w(shapePickerFor(column, kindCode.trimmed()), current);
+    ShapePickerWindow w(shapePickerFor(column, kindCode.trimmed()), current);
     w.exec();
     return w.result();
 }
 
-void Frm_ShapePicker::SSCommand1_Click(int index)
+void ShapePickerWindow::SSCommand1_Click(int index)
 {
     if (index < 0 || index >= m_picker.letters) {
         return;

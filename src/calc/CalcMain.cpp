@@ -1,4 +1,4 @@
-#include "calc/CalcRun.h"
+#include "calc/CalcMain.h"
 
 #include "calc/CalcCacheLoader.h"
 #include "calc/Decomposition.h"

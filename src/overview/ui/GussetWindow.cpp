@@ -1,4 +1,4 @@
-#include "overview/ui/Frm_Gusset.h"
+#include "overview/ui/GussetWindow.h"
 
 #include "common/Dialogs.h"
 #include "common/Paths.h"
@@ -89,8 +89,8 @@ int tick(QCheckBox *c)
 
 } // namespace
 
-Frm_Gusset::Frm_Gusset(bool master, const QString &kind, double a, double b, double c, double d,
-                       QWidget *parent)
+GussetWindow::GussetWindow(bool master, const QString &kind, double a, double b, double c, double d,
+                           QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(master ? QStringLiteral("Frm_参照ﾘｽﾄﾏｽﾀ_ガセット") : QStringLiteral("Frm_ガセット"));
@@ -213,7 +213,7 @@ Frm_Gusset::Frm_Gusset(bool master, const QString &kind, double a, double b, dou
     cancel->setAutoDefault(false);
     calc->setAutoDefault(false);
 
-    connect(calc, &QPushButton::clicked, this, &Frm_Gusset::Command3_Click);
+    connect(calc, &QPushButton::clicked, this, &GussetWindow::Command3_Click);
     connect(set, &QPushButton::clicked, this, [this] {
         if (Command1_Click()) {
             close();
@@ -232,13 +232,13 @@ Frm_Gusset::Frm_Gusset(bool master, const QString &kind, double a, double b, dou
         db::Connection cn;
         if (cn.open(common::mstFile(QStringLiteral("鉄骨部材マスター.SD3")),
                     db::Connection::Mode::ReadOnly)) {
-            items = Gusset_ListItems(cn, true);
+            items = gussetListItems(cn, true);
         }
     } else if (project::bukken().isOpen()) {
-        items = Gusset_ListItems(project::bukken().cn, false);
+        items = gussetListItems(project::bukken().cn, false);
     }
     Combo1->addItems(items);
-    Combo1->setCurrentIndex(Gusset_FindItem(items, kind, a, b, c, d));
+    Combo1->setCurrentIndex(gussetFindItem(items, kind, a, b, c, d));
 
     for (QCheckBox *box : Check1) {
         box->setChecked(true);
@@ -267,15 +267,15 @@ Frm_Gusset::Frm_Gusset(bool master, const QString &kind, double a, double b, dou
     }
 }
 
-std::optional<GussetHandOver> Frm_Gusset::Display(bool master, const QString &kind, double a, double b,
-                                                  double c, double d)
+std::optional<GussetHandOver> GussetWindow::Display(bool master, const QString &kind, double a, double b,
+                                                    double c, double d)
 {
-    Frm_Gusset w(master, kind, a, b, c, d);
+    GussetWindow w(master, kind, a, b, c, d);
     w.exec();
     return w.handOver();
 }
 
-void Frm_Gusset::Result_Clear()
+void GussetWindow::Result_Clear()
 {
     for (QLabel *l : LB1) {
         l->clear();
@@ -285,35 +285,35 @@ void Frm_Gusset::Result_Clear()
     }
 }
 
-GussetResult Frm_Gusset::result() const
+GussetResult GussetWindow::result() const
 {
     GussetResult r;
     for (int i = 0; i < 5; ++i) {
-        r.LB1[i] = LB1[i]->text();
+        r.gusset[i] = LB1[i]->text();
     }
     for (int i = 0; i < 3; ++i) {
-        r.LB2[i] = LB2[i]->text();
+        r.stiffener[i] = LB2[i]->text();
     }
     return r;
 }
 
-void Frm_Gusset::showResult(const GussetResult &r)
+void GussetWindow::showResult(const GussetResult &r)
 {
     for (int i = 0; i < 5; ++i) {
-        LB1[i]->setText(r.LB1[i]);
+        LB1[i]->setText(r.gusset[i]);
     }
     for (int i = 0; i < 3; ++i) {
-        LB2[i]->setText(r.LB2[i]);
+        LB2[i]->setText(r.stiffener[i]);
     }
 }
 
-void Frm_Gusset::Command3_Click()
+void GussetWindow::Command3_Click()
 {
     Result_Clear();
     GussetInput in;
     if (Combo1->currentIndex() >= 0) {
         std::array<common::Currency, 4> sizes{};
-        if (Gusset_ItemSizes(Combo1->currentText(), sizes)) {
+        if (gussetItemSizes(Combo1->currentText(), sizes)) {
             in.size = sizes;
         }
     }
@@ -325,13 +325,13 @@ void Frm_Gusset::Command3_Click()
     }
     in.approx = SSCheck1->isChecked();
     in.mmUnit = SSCheck2->isChecked();
-    showResult(Gusset_Calc(in));
+    showResult(gussetCalc(in));
 }
 
-bool Frm_Gusset::Command1_Click()
+bool GussetWindow::Command1_Click()
 {
     const GussetResult r = result();
-    const QString message = Gusset_ChkInput(r, Option1[0]->isChecked(), Option1[1]->isChecked());
+    const QString message = gussetCheckInput(r, Option1[0]->isChecked(), Option1[1]->isChecked());
     if (!message.isEmpty()) {
         common::dialogs().error(message);
         return false;
@@ -340,7 +340,7 @@ bool Frm_Gusset::Command1_Click()
     return true;
 }
 
-void Frm_Gusset::done(int r)
+void GussetWindow::done(int r)
 {
     // Kept however the window closes, so that the next opening starts from them.
     sheets::GussetParam &g = sheets::gGussetParam();
@@ -356,7 +356,7 @@ void Frm_Gusset::done(int r)
     QDialog::done(r);
 }
 
-bool Frm_Gusset::eventFilter(QObject *watched, QEvent *event)
+bool GussetWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);

@@ -1,0 +1,282 @@
+#include "common/IniFile.h"
+#include "common/Paths.h"
+#include "common/Progress.h"
+#include "print/PageDocument.h"
+#include "print/ReportState.h"
+#include "print/ui/PageRangeDialog.h"
+#include "print/ui/PreviewWindow.h"
+#include "support/QtPrint.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempRoot.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace qmz3;
+using namespace qmz3::print;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Pages printed as 7 to 11, each showing "頁" and its number.
+std::unique_ptr<PageDocument> numberedPages()
+{
+    auto doc = std::make_unique<PageDocument>();
+    doc->setTitle(u"計算書"_s);
+    const std::uint16_t font = fontId(ReportFont{});
+    for (int n = 7; n <= 11; ++n) {
+        PageBuilder b;
+        b.text(1000, 1500, 3000, 240, font, TextAlign::Left, u"頁"_s + QString::number(n));
+        doc->addPage(b.take(), n);
+    }
+    return doc;
+}
+
+template <typename T> T *child(QWidget *w, const QString &name)
+{
+    T *found = w->findChild<T *>(name);
+    EXPECT_NE(found, nullptr) << name.toStdString();
+    return found;
+}
+
+QAction *tool(QWidget *w, const QString &name)
+{
+    return child<QAction>(w, name);
+}
+
+// Answers the next modal page-range dialog with `act` once it is up.
+void whenPageSelectShows(std::function<void(Frm_PageSelect *)> act)
+{
+    QTimer::singleShot(0, [act] {
+        auto *dialog = qobject_cast<Frm_PageSelect *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        act(dialog);
+    });
+}
+
+class PreviewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        common::paths().setRoot(m_root.root());
+        QFile::remove(common::iniFilePath());
+        resetPrintState();
+        m_pdf = m_root.path(u"printed.pdf"_s);
+        setPrinterFactory([this] {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(m_pdf);
+            return printer;
+        });
+    }
+    void TearDown() override
+    {
+        setPrinterFactory({});
+        common::setProgress(nullptr);
+        common::paths().reset();
+    }
+    QStringList printedPages()
+    {
+        QStringList pages;
+        const QString info = run(u"pdfinfo"_s, {m_pdf});
+        const auto m = QRegularExpression(u"Pages:\\s+(\\d+)"_s).match(info);
+        for (int p = 1; m.hasMatch() && p <= m.captured(1).toInt(); ++p) {
+            pages << run(u"pdftotext"_s, {u"-f"_s, QString::number(p), u"-l"_s, QString::number(p),
+                                          m_pdf, u"-"_s})
+                         .trimmed();
+        }
+        return pages;
+    }
+
+    test::TempRoot m_root;
+    test::ScriptedDialogs m_dialogs;
+    QString m_pdf;
+};
+
+} // namespace
+
+TEST_F(PreviewTest, PageSelectOffersThePrintedNumbersAndReturnsTheChosenRange)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(Frm_PageSelect &)> act;
+        bool ok;
+        int from, to;
+    };
+    const auto range = [](int start, int end) {
+        return [start, end](Frm_PageSelect &d) {
+            d.findChild<QRadioButton *>(u"Option1_1"_s)->click();
+            d.findChild<QSpinBox *>(u"Pstart"_s)->setValue(start);
+            d.findChild<QSpinBox *>(u"Pend"_s)->setValue(end);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"all", [](Frm_PageSelect &) {}, true, 5, 12},
+        {"a range", range(7, 9), true, 7, 9},
+        {"a start above the end is swapped", range(11, 6), true, 6, 11},
+        {"out of bounds is held to the document", range(1, 40), true, 5, 12},
+        {"all again after a range", [&](Frm_PageSelect &d) {
+             range(7, 9)(d);
+             d.findChild<QRadioButton *>(u"Option1_0"_s)->click();
+         }, true, 5, 12},
+        {"cancel", [&](Frm_PageSelect &d) { range(7, 9)(d); }, false, 5, 12},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintState &state = printState();
+        state.FromPage = 5;
+        state.ToPage = 12;
+        state.PageSelectCancel = 0;
+        Frm_PageSelect dialog;
+        EXPECT_EQ(state.PageSelectCancel, -1);
+        EXPECT_EQ(dialog.windowTitle(), u"印刷"_s);
+        auto *start = child<QSpinBox>(&dialog, u"Pstart"_s);
+        auto *end = child<QSpinBox>(&dialog, u"Pend"_s);
+        EXPECT_TRUE(child<QRadioButton>(&dialog, u"Option1_0"_s)->isChecked());
+        EXPECT_FALSE(start->isEnabled());
+        EXPECT_FALSE(end->isEnabled());
+        EXPECT_EQ(start->value(), 5);
+        EXPECT_EQ(end->value(), 12);
+        dialog.show();
+        c.act(dialog);
+        child<QPushButton>(&dialog, c.ok ? u"OKButton"_s : u"CancelButton"_s)->click();
+        EXPECT_EQ(state.PageSelectCancel, c.ok ? 0 : -1);
+        EXPECT_EQ(state.FromPage, c.from);
+        EXPECT_EQ(state.ToPage, c.to);
+    }
+}
+
+TEST_F(PreviewTest, PrintToolPrintsThePrintedRangeChosenWithoutAPrinterDialog)
+{
+    printState().PageSelectFlg = -1;
+    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report);
+    window.show();
+    whenPageSelectShows([](Frm_PageSelect *d) {
+        EXPECT_EQ(d->findChild<QSpinBox *>(u"Pstart"_s)->value(), 7);
+        EXPECT_EQ(d->findChild<QSpinBox *>(u"Pend"_s)->value(), 11);
+        d->findChild<QRadioButton *>(u"Option1_1"_s)->click();
+        d->findChild<QSpinBox *>(u"Pstart"_s)->setValue(9);
+        d->findChild<QSpinBox *>(u"Pend"_s)->setValue(8);
+        d->findChild<QPushButton *>(u"OKButton"_s)->click();
+    });
+    tool(&window, u"PrintTool"_s)->trigger();
+    EXPECT_EQ(printedPages(), (QStringList{u"頁8"_s, u"頁9"_s}));
+    EXPECT_EQ(printState().PageSelectCancel, 0);
+}
+
+TEST_F(PreviewTest, PrintToolCancelledPrintsNothingAndResetsTheFlag)
+{
+    printState().PageSelectFlg = -1;
+    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report);
+    whenPageSelectShows([](Frm_PageSelect *d) {
+        d->findChild<QPushButton *>(u"CancelButton"_s)->click();
+    });
+    window.printTool();
+    EXPECT_FALSE(QFile::exists(m_pdf));
+    EXPECT_EQ(printState().PageSelectCancel, 0);
+}
+
+TEST_F(PreviewTest, BeforeAnyPageHeaderThePrintToolPrintsEverythingAtOnce)
+{
+    printState().PageSelectFlg = 0;
+    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report);
+    window.printTool();
+    EXPECT_EQ(printedPages(),
+              (QStringList{u"頁7"_s, u"頁8"_s, u"頁9"_s, u"頁10"_s, u"頁11"_s}));
+}
+
+namespace {
+class CancellingProgress : public common::SilentProgress
+{
+public:
+    int steps = 0;
+    void processEvents() override
+    {
+        if (++steps == 2) {
+            CancelFlag = 1;
+        }
+    }
+};
+} // namespace
+
+TEST_F(PreviewTest, StopOnTheProgressWindowAbortsThePrintBetweenPages)
+{
+    CancellingProgress progress;
+    common::setProgress(&progress);
+    const auto pages = numberedPages();
+    EXPECT_FALSE(printPages(*pages, 0, 4));
+    EXPECT_EQ(progress.steps, 2);
+    EXPECT_FALSE(progress.visible);
+}
+
+TEST_F(PreviewTest, ToolsCloseThePreviewAndEveryClickKeepsTheZoom)
+{
+    EXPECT_EQ(previewZoom(), 85);
+    {
+        PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report);
+        EXPECT_EQ(child<QSpinBox>(&window, u"ZoomBox"_s)->value(), 85);
+        child<QSpinBox>(&window, u"ZoomBox"_s)->setValue(120);
+        tool(&window, u"NextPageTool"_s)->trigger();
+        EXPECT_EQ(common::ReadIni(u"画面"_s, u"ズーム"_s), u"120"_s);
+        window.show();
+        tool(&window, u"NextReportTool"_s)->trigger();
+        EXPECT_EQ(window.result(), PreviewResult::Next);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(printState().PrtCancelFlg, 0);
+    }
+    {
+        // The next preview opens at the kept zoom; ｷｬﾝｾﾙ ends the print run.
+        PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report);
+        EXPECT_EQ(child<QSpinBox>(&window, u"ZoomBox"_s)->value(), 120);
+        window.show();
+        tool(&window, u"CancelTool"_s)->trigger();
+        EXPECT_EQ(window.result(), PreviewResult::Cancel);
+        EXPECT_EQ(printState().PrtCancelFlg, -1);
+    }
+    {
+        // The combined document has no 次の帳票; its ｷｬﾝｾﾙ only closes it.
+        printState().PrtCancelFlg = 0;
+        PreviewWindow window(numberedPages(), PreviewWindow::Mode::Combined);
+        EXPECT_EQ(window.findChild<QAction *>(u"NextReportTool"_s), nullptr);
+        window.show();
+        tool(&window, u"CancelTool"_s)->trigger();
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(printState().PrtCancelFlg, 0);
+    }
+}
+
+TEST_F(PreviewTest, AFailedZoomWriteIsReported)
+{
+    // A folder where the INI file should be makes the write fail.
+    QFile::remove(common::iniFilePath());
+    ASSERT_TRUE(QDir().mkpath(common::iniFilePath()));
+    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report);
+    tool(&window, u"NextPageTool"_s)->trigger();
+    ASSERT_EQ(m_dialogs.messages().size(), 1);
+    EXPECT_EQ(m_dialogs.messages()[0].text, u"ＩＮＩファイルへの書込みに失敗しました．"_s);
+    EXPECT_EQ(m_dialogs.messages()[0].title, u"確認"_s);
+}
