@@ -4,6 +4,7 @@
 #include "checks/ui/ErrorWindowCommands.h"
 #include "common/MenuIds.h"
 #include "common/ui/PlatformUi.h"
+#include "exchange/ui/BackupWindows.h"
 #include "overview/OverviewState.h"
 #include "overview/ui/OverviewWindows.h"
 #include "project/ProjectDb.h"
@@ -12,11 +13,14 @@
 #include "sheets/ui/SheetListCommands.h"
 #include "sheets/ui/SheetWindowCommands.h"
 #include "shell/LauncherChecks.h"
+#include "shell/LauncherExchange.h"
 #include "shell/NotYetAvailable.h"
 #include "shell/ui/CalcRunCommand.h"
 #include "shell/ui/Frm_STMAIN.h"
 #include "shell/ui/Frm_filejyouhou.h"
 #include "shell/ui/MDIFrm_STMENU.h"
+
+#include <QApplication>
 
 namespace qmz3::app {
 
@@ -32,9 +36,29 @@ constexpr menu::Id notYetBuiltFrameCommands[] = {
 
 } // namespace
 
+void installBackupCommands()
+{
+    shell::ExchangeServices &x = shell::exchangeServices();
+    x.FddWrite = [](const QString &path, bool restore) {
+        if (restore) {
+            exchange::ui::projectRestore(path);
+        } else {
+            exchange::ui::projectBackup(path, QApplication::activeWindow());
+        }
+    };
+    x.MstWrite = [](bool restore) {
+        if (restore) {
+            exchange::ui::masterRestore();
+        } else {
+            exchange::ui::masterBackup(QApplication::activeWindow());
+        }
+    };
+}
+
 void showLauncher()
 {
     shell::Frm_STMAIN::setProjectWindowFactory(&openProjectWindow);
+    installBackupCommands();
     auto *launcher = new shell::Frm_STMAIN;
     launcher->Form_Load();
     common::showMaximizedOnScreen(launcher);

@@ -249,6 +249,10 @@ private:
         const unsigned char *cur = m_data + p;
         int chain = better >= GoodLength ? MaxChain / 4 : MaxChain;
         int best = std::max(better, Threshold - 1);
+        // Near the end there may be no room for a longer match (nor bytes to compare at `best`).
+        if (best >= int(avail)) {
+            return;
+        }
         std::int64_t cand = m_head[hashAt(cur)];
         const std::int64_t limit = static_cast<std::int64_t>(p) - DicSize;
         while (cand >= 0 && cand > limit - 1 && chain-- > 0) {

@@ -2,8 +2,8 @@
 
 #include "common/Log.h"
 #include "db/Connection.h"
-#include "sheets/GridClip.h"
 #include "project/ProjectDb.h"
+#include "sheets/GridClip.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 #include "db/DatabaseFiles.h"
 #include "db/Statement.h"
 #include "project/ProjectState.h"
-#include "shell/ShellState.h"
 #include "project/Upgrade.h"
+#include "shell/ShellState.h"
 #include "shell/WorkCopies.h"
 
 #include <QDir>

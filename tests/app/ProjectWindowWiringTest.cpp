@@ -1,3 +1,4 @@
+#include "app/ShellApp.h"
 #include "common/MenuIds.h"
 #include "common/Progress.h"
 #include "common/ui/FormRegistry.h"
@@ -9,7 +10,6 @@
 #include "shell/ShellState.h"
 #include "shell/ui/Frm_M.h"
 #include "shell/ui/MDIFrm_STMENU.h"
-#include "app/ShellApp.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"

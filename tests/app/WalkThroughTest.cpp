@@ -1,3 +1,4 @@
+#include "app/ShellApp.h"
 #include "common/MenuIds.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
@@ -10,7 +11,6 @@
 #include "shell/ui/Frm_DELETE.h"
 #include "shell/ui/Frm_STMAIN.h"
 #include "shell/ui/MDIFrm_STMENU.h"
-#include "app/ShellApp.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"

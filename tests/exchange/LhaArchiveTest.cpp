@@ -13,6 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
+
 #include <functional>
 
 using namespace qmz3;
@@ -139,6 +144,23 @@ INSTANTIATE_TEST_SUITE_P(Samples, LhaRoundTrip, ::testing::ValuesIn(samples),
                              }
                              return name;
                          });
+
+// A match that runs to the last byte, with a page that may not be read right after the data: the
+// match finder must not look past the end (a file mapped to a page's end is laid out so).
+TEST(Lh5Encoder, NeverReadsPastTheEndOfTheData)
+{
+    const long page = sysconf(_SC_PAGESIZE);
+    void *area = mmap(nullptr, std::size_t(2 * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(area, MAP_FAILED);
+    ASSERT_EQ(mprotect(static_cast<char *>(area) + page, std::size_t(page), PROT_NONE), 0);
+    QByteArray data = randomBytes(1000, 8);
+    data += data.mid(500, 30);
+    char *start = static_cast<char *>(area) + page - data.size();
+    std::memcpy(start, data.constData(), std::size_t(data.size()));
+    const QByteArray packed = lh5Compress(start, std::size_t(data.size()));
+    munmap(area, std::size_t(2 * page));
+    EXPECT_FALSE(packed.isEmpty());
+}
 
 TEST(LhaArchive, PacksWhatRepeatsIntoLittleAndStoresWhatDoesNotShrink)
 {

@@ -1,8 +1,8 @@
 #include "OverviewFixture.h"
 
-#include "sheets/GridClip.h"
 #include "overview/SetsuKaiGrid.h"
 #include "overview/SetsuKaiKijun.h"
+#include "sheets/GridClip.h"
 
 using namespace qmz3;
 using namespace Qt::StringLiterals;

@@ -7,11 +7,11 @@ using namespace qmz3::project;
 
 namespace {
 
-class BukkenDBTest : public test::ProjectFixture
+class ProjectDbTest : public test::ProjectFixture
 {
 };
 
-TEST_F(BukkenDBTest, OpensTwentySlotsWithTheirIndexes)
+TEST_F(ProjectDbTest, OpensTwentySlotsWithTheirIndexes)
 {
     for (int slot = 0; slot < SlotCount; ++slot) {
         EXPECT_TRUE(m_project.rs(slot).isOpen()) << slot;
@@ -30,7 +30,7 @@ TEST_F(BukkenDBTest, OpensTwentySlotsWithTheirIndexes)
     EXPECT_EQ(m_project.rs(SlotC1).index(), QStringLiteral("PrimaryKey"));
 }
 
-TEST_F(BukkenDBTest, FileWithoutOneOfTheTablesDoesNotOpen)
+TEST_F(ProjectDbTest, FileWithoutOneOfTheTablesDoesNotOpen)
 {
     exec(QStringLiteral("DROP TABLE \"継手コード名称\""));
     m_project.close();
@@ -39,7 +39,7 @@ TEST_F(BukkenDBTest, FileWithoutOneOfTheTablesDoesNotOpen)
     EXPECT_FALSE(m_project.open(m_root.path(QStringLiteral("QMZ3/ST/TEMP/none.SD3"))));
 }
 
-TEST_F(BukkenDBTest, UpgradeOfAnOldProjectIsIdempotent)
+TEST_F(ProjectDbTest, UpgradeOfAnOldProjectIsIdempotent)
 {
     // An old project: the late columns are missing and only some of the letters Q..W exist.
     m_project.close();

@@ -3,9 +3,9 @@
 #include "common/Paths.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
+#include "project/Upgrade.h"
 #include "shell/CreateBukkenData.h"
 #include "shell/ShellState.h"
-#include "project/Upgrade.h"
 #include "support/TempRoot.h"
 
 #include <QDir>

@@ -2,10 +2,10 @@
 
 #include "common/Paths.h"
 #include "db/Connection.h"
+#include "project/Upgrade.h"
 #include "shell/CreateBukkenData.h"
 #include "shell/RecentFiles.h"
 #include "shell/ShellState.h"
-#include "project/Upgrade.h"
 
 #include <QDir>
 

@@ -1,9 +1,9 @@
 // A new project made from the shipped template and masters alone, as the launcher makes it.
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
+#include "project/Upgrade.h"
 #include "shell/CreateBukkenData.h"
 #include "shell/ShellState.h"
-#include "project/Upgrade.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 

@@ -1,5 +1,4 @@
 #include "common/MenuIds.h"
-#include "overview/ui/OverviewWindows.h"
 #include "common/ui/FormRegistry.h"
 #include "db/Connection.h"
 #include "overview/OverviewState.h"
@@ -7,6 +6,7 @@
 #include "overview/ui/BuzaiSansyouWindow.h"
 #include "overview/ui/Frm_G1.h"
 #include "overview/ui/GussetWindow.h"
+#include "overview/ui/OverviewWindows.h"
 #include "overview/ui/SetsuKaiKijunWindow.h"
 #include "overview/ui/SetsuKaiModel.h"
 #include "overview/ui/ShapePickerWindow.h"
