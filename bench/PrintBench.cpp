@@ -4,9 +4,11 @@
 #include "db/Connection.h"
 #include "db/Statement.h"
 #include "print/PageRender.h"
+#include "print/PrintMainOutput.h"
 #include "print/ReportDriver.h"
 #include "print/ReportEngine.h"
 #include "print/ReportState.h"
+#include "print/XlsxWorkbook.h"
 
 #include <QElapsedTimer>
 
@@ -139,6 +141,14 @@ public:
 
     void HeadFormat() override
     {
+        if (print::XlsxSheet *sheet = print::printState().XlSheet; sheet && m_has) {
+            print::PrintState &state = print::printState();
+            sheet->writeText(state.XlRow++, 0, m_rows.text(4) + u" "_s + m_rows.text(5));
+            for (int i = 0; i < ColumnCount; ++i) {
+                sheet->writeText(state.XlRow, i, QString::fromUtf16(Columns[i].field), &m_boxed);
+            }
+            ++state.XlRow;
+        }
         m_hedPage->setText(u"PAGE-"_s + QString::number(m_pageNum).leftJustified(4));
         engine().setPrintedPageNumber(m_pageNum);
         ++m_pageNum;
@@ -166,14 +176,26 @@ public:
             if (!lineStep()) {
                 return;
             }
+            print::XlsxSheet *sheet = print::printState().XlSheet;
+            const std::int32_t xlRow = print::printState().XlRow;
             for (int i = 0; i < ColumnCount; ++i) {
                 const Column &c = Columns[i];
                 if (c.decimals < 0) {
                     m_fields[i]->setText(m_rows.text(7 + i));
+                    if (sheet) {
+                        sheet->writeText(xlRow, i, m_fields[i]->text(), &m_boxed);
+                    }
                 } else {
                     const double v = m_rows.real(7 + i);
                     m_fields[i]->setText(v == 0 ? QString() : QString::number(v, 'f', c.decimals));
+                    if (sheet) {
+                        sheet->writeNumber(xlRow, i, v, &m_number[std::min(c.decimals, 3)]);
+                    }
                 }
+            }
+            if (sheet) {
+                print::printState().XlRow = xlRow + 1;
+                print::printState().XlDataFlg = -1;
             }
             const qint64 keys[4] = {m_rows.integer(0), m_rows.integer(1), m_rows.integer(2),
                                     m_rows.integer(3)};
@@ -207,6 +229,17 @@ public:
 
     void ReportEnd() override { m_rows = db::Statement(); }
 
+    KeisanListing &withFormats()
+    {
+        m_boxed.setBox();
+        const char16_t *formats[] = {u"0", u"0.0", u"0.00", u"0.000"};
+        for (int i = 0; i < 4; ++i) {
+            m_number[i].setBox();
+            m_number[i].numberFormat = QString::fromUtf16(formats[i]);
+        }
+        return *this;
+    }
+
 private:
     db::Connection &m_cn;
     db::Statement m_rows;
@@ -216,7 +249,35 @@ private:
     int m_pageNum = 1;
     print::ReportControl *m_fields[ColumnCount] = {};
     print::ReportControl *m_hedPage = nullptr;
+    print::XlsxFormat m_boxed;
+    print::XlsxFormat m_number[4];
 };
+
+} // namespace
+
+namespace {
+
+// The pages of one report: the registered report of the code, else the bench's own listing.
+std::unique_ptr<print::PageDocument> runReport(db::Connection &cn, int code)
+{
+    if (code >= 0 && code < print::ReportCount) {
+        if (print::ReportKind *kind = print::reportRegistry().find(print::ReportCode(code))) {
+            print::ReportContext context{cn};
+            auto pages = kind->run(context);
+            return pages ? std::move(pages) : std::make_unique<print::PageDocument>();
+        }
+    }
+    if (code != int(print::ReportCode::Calc)) {
+        return nullptr;
+    }
+    print::ReportLayout layout;
+    KeisanListing::buildLayout(layout);
+    KeisanListing driver(cn);
+    driver.withFormats();
+    print::ReportEngine engine(layout, driver);
+    engine.run();
+    return std::make_unique<print::PageDocument>(std::move(engine.pages()));
+}
 
 } // namespace
 
@@ -232,55 +293,67 @@ int runPrintBench(const PrintBenchOptions &options)
     common::SilentProgress progress;
     common::setProgress(&progress);
     print::PrintState &state = print::printState();
-    state.OutputKbn = std::uint8_t(print::OutputDevice::Screen);
-    state.IsshikiFlg = options.combined ? 1 : 0;
+    const bool excel = !options.xlsx.isEmpty();
+    state.OutputKbn = std::uint8_t(excel ? print::OutputDevice::Excel : print::OutputDevice::Screen);
+    state.IsshikiFlg = options.combined && !excel ? 1 : 0;
     state.PageNo = 1;
+    std::unique_ptr<print::XlsxWorkbook> book;
+    if (excel) {
+        book = std::make_unique<print::XlsxWorkbook>(options.xlsx);
+        QString error;
+        if (!book->open(&error)) {
+            say(u"workbook failed: "_s + error);
+            return 2;
+        }
+        state.XlBook = book.get();
+    }
 
     QElapsedTimer total;
     total.start();
-    qint64 formatMs = 0, pdfMs = 0;
+    qint64 formatMs = 0, outputMs = 0;
     int pages = 0;
     print::PageDocument combined;
     combined.setTitle(u"一式印刷"_s);
     int exitCode = 0;
     for (const QString &code : reports) {
-        if (code != u"16"_s) {
-            say(u"report "_s + code + u": not available in the bench yet"_s);
-            continue;
-        }
-        print::ReportLayout layout;
-        KeisanListing::buildLayout(layout);
-        KeisanListing driver(cn);
-        print::ReportEngine engine(layout, driver);
         QElapsedTimer timer;
         timer.start();
-        engine.run();
+        if (book) {
+            state.XlSheet = &book->takeReportSheet(code == u"16"_s ? u"計算書"_s : code);
+            state.XlRow = 0;
+        }
+        std::unique_ptr<print::PageDocument> doc = runReport(cn, code.toInt());
+        if (!doc) {
+            say(u"report "_s + code + u": not available yet"_s);
+            continue;
+        }
         formatMs += timer.elapsed();
-        say(u"report "_s + code + u": "_s + QString::number(engine.pages().pageCount()) +
+        say(u"report "_s + code + u": "_s + QString::number(doc->pageCount()) +
             u" pages formatted in "_s + QString::number(timer.elapsed() / 1000.0, 'f', 3) +
-            u" s, display lists "_s + QString::number(engine.pages().memoryBytes() / 1048576.0, 'f', 1) +
-            u" MB in memory"_s + (engine.pages().hasSpilled() ? u" (rest in scratch file)"_s : QString()));
-        if (options.combined) {
+            u" s, display lists "_s + QString::number(doc->memoryBytes() / 1048576.0, 'f', 1) +
+            u" MB in memory"_s + (doc->hasSpilled() ? u" (the rest in a scratch file)"_s : QString()));
+        if (options.combined && !excel) {
             timer.restart();
-            for (int j = 0; j < engine.pages().pageCount(); ++j) {
-                combined.appendPage(engine.pages(), j);
+            for (int j = 0; j < doc->pageCount(); ++j) {
+                combined.appendPage(*doc, j);
                 ++state.PageNo;
             }
             formatMs += timer.elapsed();
-        } else if (!options.pdf.isEmpty() && engine.pages().pageCount() > 0) {
+        } else if (!options.pdf.isEmpty() && doc->pageCount() > 0) {
             timer.restart();
             QString error;
-            const QString out = reports.size() == 1 ? options.pdf
-                                                    : QString(options.pdf).replace(u".pdf"_s, u"-"_s + code + u".pdf"_s);
-            if (!print::writePdf(engine.pages(), out, 0, -1, {}, &error)) {
+            const QString out = reports.size() == 1
+                                    ? options.pdf
+                                    : QString(options.pdf).replace(u".pdf"_s, u"-"_s + code + u".pdf"_s);
+            if (!print::writePdf(*doc, out, 0, -1, {}, &error)) {
                 say(u"pdf failed: "_s + error);
                 exitCode = 2;
             }
-            pdfMs += timer.elapsed();
+            outputMs += timer.elapsed();
         }
-        pages += engine.pages().pageCount();
+        pages += doc->pageCount();
     }
-    if (options.combined && !options.pdf.isEmpty() && combined.pageCount() > 0) {
+    if (options.combined && !excel && !options.pdf.isEmpty() && combined.pageCount() > 0) {
         QElapsedTimer timer;
         timer.start();
         QString error;
@@ -288,13 +361,28 @@ int runPrintBench(const PrintBenchOptions &options)
             say(u"pdf failed: "_s + error);
             exitCode = 2;
         }
-        pdfMs += timer.elapsed();
+        outputMs += timer.elapsed();
+    }
+    if (book) {
+        QElapsedTimer timer;
+        timer.start();
+        QString error;
+        state.XlSheet = nullptr;
+        state.XlBook = nullptr;
+        if (state.XlDataFlg == 0) {
+            book->discard();
+            say(u"no data: no workbook written"_s);
+        } else if (!book->commit(&error)) {
+            say(u"workbook failed: "_s + error);
+            exitCode = 2;
+        }
+        outputMs += timer.elapsed();
     }
     common::setProgress(nullptr);
     const double seconds = total.elapsed() / 1000.0;
     say(u"pages: "_s + QString::number(pages));
-    say(u"format: "_s + QString::number(formatMs / 1000.0, 'f', 3) + u" s, pdf: "_s +
-        QString::number(pdfMs / 1000.0, 'f', 3) + u" s"_s);
+    say(u"format: "_s + QString::number(formatMs / 1000.0, 'f', 3) + (excel ? u" s, xlsx: "_s : u" s, pdf: "_s) +
+        QString::number(outputMs / 1000.0, 'f', 3) + u" s"_s);
     say(u"seconds: "_s + QString::number(seconds, 'f', 3));
     say(u"pages per second: "_s + QString::number(seconds > 0 ? pages / seconds : 0.0, 'f', 1));
     say(u"peak memory: "_s + QString::number(peakMb()) + u" MB"_s);

@@ -11,11 +11,14 @@ struct PrintBenchOptions
     QStringList reports; // report codes; empty: every report the bench knows
     bool combined = false;
     QString pdf;
+    QString xlsx; // the workbook run instead of pages
 };
 
-// Formats the reports of a calculated project and writes their pages to a PDF file, printing pages,
-// seconds, pages per second and peak memory. Until the real reports exist the bench knows one: a
-// listing of the calculated rows laid out as the calculation sheet is (code 16).
+// Formats the reports of a calculated project and writes their pages to a PDF file (or, with xlsx,
+// their worksheets to a workbook), printing pages, seconds, pages per second and peak memory. The
+// reports registered with the print run are used by their codes; until the calculation sheet is
+// one of them the bench stands in for it (code 16) with a listing of the calculated rows laid out
+// as the calculation sheet is.
 int runPrintBench(const PrintBenchOptions &options);
 
 } // namespace qmz3::bench

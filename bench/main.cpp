@@ -3,6 +3,7 @@
 //   qmz3-bench generate FILE [--sheets N] [--rows N] [--span N] [--lists N] [--root DIR]
 //   qmz3-bench run FILE [--no-check] [--root DIR]
 //   qmz3-bench print FILE [--report CODE]... [--combined] --pdf OUT.pdf [--root DIR]
+//   qmz3-bench print FILE [--report CODE]... --xlsx OUT.xlsx [--root DIR]
 //   qmz3-bench lha a ARCHIVE FILE... | lha e ARCHIVE FOLDER
 //
 // run calculates the project headless as the menu command does (the output tables emptied first)
@@ -186,6 +187,7 @@ int main(int argc, char *argv[])
         print(u"usage: qmz3-bench generate FILE [--sheets N] [--rows N] [--span N] [--lists N] "
               u"[--root DIR]\n       qmz3-bench run FILE [--no-check] [--root DIR]\n"
               u"       qmz3-bench print FILE [--report CODE]... [--combined] --pdf OUT.pdf "
+              u"[--root DIR]\n       qmz3-bench print FILE [--report CODE]... --xlsx OUT.xlsx "
               u"[--root DIR]\n       qmz3-bench lha a ARCHIVE FILE... | lha e ARCHIVE FOLDER"_s);
         return 64;
     }
@@ -203,6 +205,7 @@ int main(int argc, char *argv[])
         }
         o.combined = args.contains(u"--combined"_s);
         o.pdf = option(args, u"--pdf"_s, QString());
+        o.xlsx = option(args, u"--xlsx"_s, QString());
         return bench::runPrintBench(o);
     }
     if (args[1] == u"generate") {

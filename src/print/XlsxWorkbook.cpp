@@ -7,6 +7,8 @@
 
 #include <xlsxwriter.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -40,30 +42,27 @@ void XlsxSheet::writeText(int row, int col, const QString &text, const XlsxForma
                                  : LXW_NO_ERROR)
                             : worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(col),
                                                      utf8(text).constData(), f);
-    if (e != LXW_NO_ERROR && m_book.m_writeError.isEmpty()) {
-        m_book.m_writeError = QString::fromUtf8(lxw_strerror(e));
-    }
+    m_book.noteError(e);
 }
 
 void XlsxSheet::writeNumber(int row, int col, double value, const XlsxFormat *format)
 {
     const lxw_error e = worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(col), value,
                                                format ? m_book.format(*format) : nullptr);
-    if (e != LXW_NO_ERROR && m_book.m_writeError.isEmpty()) {
-        m_book.m_writeError = QString::fromUtf8(lxw_strerror(e));
-    }
+    m_book.noteError(e);
 }
 
 void XlsxSheet::writeBlank(int row, int col, const XlsxFormat &format)
 {
-    worksheet_write_blank(m_sheet, lxw_row_t(row), lxw_col_t(col), m_book.format(format));
+    m_book.noteError(worksheet_write_blank(m_sheet, lxw_row_t(row), lxw_col_t(col), m_book.format(format)));
 }
 
 void XlsxSheet::mergeRange(int firstRow, int firstCol, int lastRow, int lastCol, const QString &text,
                            const XlsxFormat &format)
 {
-    worksheet_merge_range(m_sheet, lxw_row_t(firstRow), lxw_col_t(firstCol), lxw_row_t(lastRow),
-                          lxw_col_t(lastCol), utf8(text).constData(), m_book.format(format));
+    m_book.noteError(worksheet_merge_range(m_sheet, lxw_row_t(firstRow), lxw_col_t(firstCol),
+                                           lxw_row_t(lastRow), lxw_col_t(lastCol),
+                                           utf8(text).constData(), m_book.format(format)));
 }
 
 void XlsxSheet::setColumnWidth(int firstCol, int lastCol, double width)
@@ -73,7 +72,7 @@ void XlsxSheet::setColumnWidth(int firstCol, int lastCol, double width)
 
 void XlsxSheet::setRowHeight(int row, double points)
 {
-    worksheet_set_row(m_sheet, lxw_row_t(row), points, nullptr);
+    m_book.noteError(worksheet_set_row(m_sheet, lxw_row_t(row), points, nullptr));
 }
 
 void XlsxSheet::setA4Landscape()
@@ -108,6 +107,13 @@ void XlsxSheet::repeatRows(int firstRow, int lastRow)
 
 // --- workbook ---
 
+void XlsxWorkbook::noteError(int e)
+{
+    if (e != LXW_NO_ERROR && m_writeError.isEmpty()) {
+        m_writeError = QString::fromUtf8(lxw_strerror(lxw_error(e)));
+    }
+}
+
 XlsxWorkbook::XlsxWorkbook(const QString &targetPath) : m_target(targetPath) {}
 
 XlsxWorkbook::~XlsxWorkbook()
@@ -132,7 +138,10 @@ bool XlsxWorkbook::open(QString *error)
     probe.setAutoRemove(false);
     probe.close();
     lxw_workbook_options options{};
-    options.constant_memory = LXW_FALSE;
+    options.constant_memory = m_constantMemory ? LXW_TRUE : LXW_FALSE;
+    // The library's own row files go beside the scratch workbook, not into a memory-backed /tmp.
+    m_tmpdir = QFile::encodeName(target.absolutePath());
+    options.tmpdir = m_constantMemory ? m_tmpdir.data() : nullptr;
     m_book = workbook_new_opt(QFile::encodeName(m_scratch).constData(), &options);
     if (!m_book) {
         QFile::remove(m_scratch);
@@ -239,6 +248,20 @@ bool XlsxWorkbook::commit(QString *error)
     QString failure = m_writeError;
     if (closed != LXW_NO_ERROR) {
         failure = QString::fromUtf8(lxw_strerror(closed));
+    }
+    // The scratch file was made private; the workbook gets the rights of the file it replaces, or
+    // those of any new file.
+    if (failure.isEmpty()) {
+        struct stat existing{};
+        mode_t mode;
+        if (::stat(QFile::encodeName(m_target).constData(), &existing) == 0) {
+            mode = existing.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        ::chmod(QFile::encodeName(m_scratch).constData(), mode);
     }
     // rename(2) replaces the target in one step: the user's file is either the old or the new one.
     if (failure.isEmpty() &&

@@ -81,6 +81,11 @@ public:
     XlsxWorkbook(const XlsxWorkbook &) = delete;
     XlsxWorkbook &operator=(const XlsxWorkbook &) = delete;
 
+    // Rows go to disk as they are written, so a workbook of any size keeps little in memory; a
+    // sheet must then be written row by row, top to bottom, and a write above the last row written
+    // fails the commit rather than vanish. Set before open; on by default.
+    void setConstantMemory(bool on) { m_constantMemory = on; }
+
     // Creates the scratch workbook; false with the reason when it cannot be made.
     bool open(QString *error = nullptr);
     bool isOpen() const { return m_book != nullptr; }
@@ -111,6 +116,9 @@ private:
     QHash<XlsxFormat, lxw_format *> m_formats;
     QString m_writeError;
     bool m_firstSheetTaken = false;
+    bool m_constantMemory = true;
+    QByteArray m_tmpdir;
+    void noteError(int lxwError);
 };
 
 } // namespace qmz3::print

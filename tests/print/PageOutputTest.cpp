@@ -122,14 +122,14 @@ TEST(XlsxWorkbookTest, ReportsTakeTheFirstSheetThenAddTheirOwnAndCellsReadBack)
     const qsizetype second = workbook.indexOf(u"name=\"計算書\""_s);
     EXPECT_GE(first, 0) << workbook.toStdString();
     EXPECT_GT(second, first);
-    const QString strings = unzipEntry(target, u"xl/sharedStrings.xml"_s);
-    EXPECT_TRUE(strings.contains(u"鋼材計"_s));
-    EXPECT_TRUE(strings.contains(u"部位"_s));
+    // Rows written as they come keep their texts in the sheets themselves.
     const QString sheet1 = unzipEntry(target, u"xl/worksheets/sheet1.xml"_s);
+    EXPECT_TRUE(sheet1.contains(u"鋼材計"_s)) << sheet1.toStdString();
     EXPECT_TRUE(sheet1.contains(u"<c r=\"B1\""_s)) << sheet1.toStdString();
     EXPECT_TRUE(sheet1.contains(u"<v>12.5</v>"_s));
     const QString sheet2 = unzipEntry(target, u"xl/worksheets/sheet2.xml"_s);
     EXPECT_TRUE(sheet2.contains(u"<c r=\"D3\""_s));
+    EXPECT_TRUE(sheet2.contains(u"部位"_s));
     EXPECT_TRUE(sheet2.contains(u"orientation=\"landscape\""_s));
     EXPECT_TRUE(sheet2.contains(u"<brk id=\"40\""_s));
 }
@@ -173,6 +173,29 @@ TEST(XlsxWorkbookTest, AnExistingFileStaysUntilTheWorkbookIsCompleteAndACancelLe
         ASSERT_TRUE(book.commit());
     }
     EXPECT_TRUE(contents().startsWith("PK"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"工事.xlsx"_s});
+}
+
+TEST(XlsxWorkbookTest, AWriteAboveTheRowsAlreadyWrittenFailsTheCommitAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"工事.xlsx"_s);
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+    }
+    XlsxWorkbook book(target);
+    ASSERT_TRUE(book.open());
+    XlsxSheet &sheet = book.takeReportSheet(u"計算書"_s);
+    sheet.writeText(5, 0, u"下"_s);
+    sheet.writeText(1, 0, u"上"_s);
+    QString error;
+    EXPECT_FALSE(book.commit(&error));
+    EXPECT_FALSE(error.isEmpty());
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old contents"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"工事.xlsx"_s});
 }
 
