@@ -47,17 +47,17 @@ struct Column
     int decimals; // -1: text
 };
 const Column Columns[] = {
-    {u"メモ", 90, 1400, -1},          {u"加工コード", 1540, 760, -1},
-    {u"工現指示", 2350, 200, -1},     {u"材質継手コード", 2570, 700, -1},
-    {u"材種コード", 3320, 280, -1},   {u"サイズＡ", 3620, 640, 1},
-    {u"サイズＢ", 4300, 640, 1},      {u"サイズＣ", 4975, 500, 1},
-    {u"サイズＤ", 5515, 400, 1},      {u"寸法Ｗ", 5935, 720, 3},
-    {u"寸法Ｌ", 6700, 620, 3},        {u"個所", 7360, 520, 0},
-    {u"倍数", 7930, 320, 0},          {u"数量", 8275, 1100, 3},
-    {u"単重換算率", 9415, 620, 3},    {u"重量溶接長", 10075, 1060, 2},
-    {u"塗装コード", 11175, 700, -1},  {u"単位面積", 11900, 680, 3},
-    {u"塗装面積", 12620, 680, 2},     {u"耐火コード", 13340, 700, -1},
-    {u"耐火厚", 14060, 280, 0},       {u"耐火面積", 14360, 680, 2},
+    {u"メモ", 90, 1400, -1},         {u"加工コード", 1540, 760, -1},
+    {u"工現指示", 2350, 200, -1},    {u"材質継手コード", 2570, 700, -1},
+    {u"材種コード", 3320, 280, -1},  {u"サイズＡ", 3620, 640, 1},
+    {u"サイズＢ", 4300, 640, 1},     {u"サイズＣ", 4975, 500, 1},
+    {u"サイズＤ", 5515, 400, 1},     {u"寸法Ｗ", 5935, 720, 3},
+    {u"寸法Ｌ", 6700, 620, 3},       {u"個所", 7360, 520, 0},
+    {u"倍数", 7930, 320, 0},         {u"数量", 8275, 1100, 3},
+    {u"単重換算率", 9415, 620, 3},   {u"重量溶接長", 10075, 1060, 2},
+    {u"塗装コード", 11175, 700, -1}, {u"単位面積", 11900, 680, 3},
+    {u"塗装面積", 12620, 680, 2},    {u"耐火コード", 13340, 700, -1},
+    {u"耐火厚", 14060, 280, 0},      {u"耐火面積", 14360, 680, 2},
     {u"超音波数量", 15080, 480, 0},
 };
 constexpr int ColumnCount = int(std::size(Columns));
@@ -83,8 +83,8 @@ public:
         ph.addField(u"HedPage"_s, 13140, 0, 1500, 240, font);
         ph.addBox(u"boxSheet"_s, 90, 400, 9000, 700);
         const char16_t *captions[] = {u"部位", u"節", u"階", u"記号", u"部分名称", u"倍数"};
-        const char16_t *fields[] = {u"HedBui", u"HedSetu", u"HedKai", u"HedKigou", u"HedBubunMei",
-                                    u"HedBaisuT"};
+        const char16_t *fields[] = {u"HedBui",   u"HedSetu",     u"HedKai",
+                                    u"HedKigou", u"HedBubunMei", u"HedBaisuT"};
         for (int i = 0; i < 6; ++i) {
             ph.addLabel(u"lblSheet"_s + QString::number(i), 150 + i * 1450, 450, 1400, 240,
                         QString::fromUtf16(captions[i]), font);
@@ -105,8 +105,8 @@ public:
         const char16_t *totals[] = {u"鋼材計", u"ボルト計", u"溶接計", u"塗装計", u"耐火被覆計", u"超音波計"};
         for (int i = 0; i < 6; ++i) {
             pf.addField(u"FotLbl"_s + QString::number(i + 1), 100 + i * 2590, 80, 900, 240, font);
-            pf.addField(u"FotTotal"_s + QString::number(i + 1), 1000 + i * 2590, 80, 1200, 240,
-                        font, TextAlign::Right);
+            pf.addField(u"FotTotal"_s + QString::number(i + 1), 1000 + i * 2590, 80, 1200, 240, font,
+                        TextAlign::Right);
             Q_UNUSED(totals);
         }
     }
@@ -328,10 +328,10 @@ int runPrintBench(const PrintBenchOptions &options)
             continue;
         }
         formatMs += timer.elapsed();
-        say(u"report "_s + code + u": "_s + QString::number(doc->pageCount()) +
-            u" pages formatted in "_s + QString::number(timer.elapsed() / 1000.0, 'f', 3) +
-            u" s, display lists "_s + QString::number(doc->memoryBytes() / 1048576.0, 'f', 1) +
-            u" MB in memory"_s + (doc->hasSpilled() ? u" (the rest in a scratch file)"_s : QString()));
+        say(u"report "_s + code + u": "_s + QString::number(doc->pageCount()) + u" pages formatted in "_s +
+            QString::number(timer.elapsed() / 1000.0, 'f', 3) + u" s, display lists "_s +
+            QString::number(doc->memoryBytes() / 1048576.0, 'f', 1) + u" MB in memory"_s +
+            (doc->hasSpilled() ? u" (the rest in a scratch file)"_s : QString()));
         if (options.combined && !excel) {
             timer.restart();
             for (int j = 0; j < doc->pageCount(); ++j) {
@@ -381,8 +381,8 @@ int runPrintBench(const PrintBenchOptions &options)
     common::setProgress(nullptr);
     const double seconds = total.elapsed() / 1000.0;
     say(u"pages: "_s + QString::number(pages));
-    say(u"format: "_s + QString::number(formatMs / 1000.0, 'f', 3) + (excel ? u" s, xlsx: "_s : u" s, pdf: "_s) +
-        QString::number(outputMs / 1000.0, 'f', 3) + u" s"_s);
+    say(u"format: "_s + QString::number(formatMs / 1000.0, 'f', 3) +
+        (excel ? u" s, xlsx: "_s : u" s, pdf: "_s) + QString::number(outputMs / 1000.0, 'f', 3) + u" s"_s);
     say(u"seconds: "_s + QString::number(seconds, 'f', 3));
     say(u"pages per second: "_s + QString::number(seconds > 0 ? pages / seconds : 0.0, 'f', 1));
     say(u"peak memory: "_s + QString::number(peakMb()) + u" MB"_s);

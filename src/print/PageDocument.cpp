@@ -64,8 +64,7 @@ class Reader
 public:
     explicit Reader(const QByteArray &bytes)
         : m_p(reinterpret_cast<const std::uint8_t *>(bytes.constData())), m_end(m_p + bytes.size())
-    {
-    }
+    {}
     bool atEnd() const { return m_p >= m_end; }
     std::uint8_t byte() { return m_p < m_end ? *m_p++ : 0; }
     std::uint32_t varint()
@@ -148,8 +147,8 @@ void PageBuilder::text(int x, int y, int width, int height, std::uint16_t font, 
     if (text.isEmpty()) {
         return;
     }
-    m_bytes.append(char(std::uint8_t(PageItemKind::Text) | (std::uint8_t(align) << 3) |
-                        (pooled ? PooledBit : 0)));
+    m_bytes.append(
+        char(std::uint8_t(PageItemKind::Text) | (std::uint8_t(align) << 3) | (pooled ? PooledBit : 0)));
     putVarint(m_bytes, font);
     putSigned(m_bytes, x - m_x);
     putSigned(m_bytes, y - m_y);
@@ -166,8 +165,7 @@ void PageBuilder::text(int x, int y, int width, int height, std::uint16_t font, 
     }
 }
 
-void PageBuilder::shape(PageItemKind kind, bool checked, int x, int y, int width, int height,
-                        int lineWidth)
+void PageBuilder::shape(PageItemKind kind, bool checked, int x, int y, int width, int height, int lineWidth)
 {
     m_bytes.append(char(std::uint8_t(kind) | (checked ? CheckedBit : 0)));
     putSigned(m_bytes, x - m_x);
@@ -286,8 +284,7 @@ void PageDocument::clear()
     m_scratch.reset();
 }
 
-void PageDocument::addPage(const QByteArray &displayList, int printedNumber, int paperWidth,
-                           int paperHeight)
+void PageDocument::addPage(const QByteArray &displayList, int printedNumber, int paperWidth, int paperHeight)
 {
     PageEntry entry;
     entry.bytes = displayList;

@@ -34,8 +34,8 @@ class PageBuilder
 {
 public:
     // pooled: the text is a constant of the layout and stored once for the whole process.
-    void text(int x, int y, int width, int height, std::uint16_t font, TextAlign align,
-              const QString &text, bool pooled = false);
+    void text(int x, int y, int width, int height, std::uint16_t font, TextAlign align, const QString &text,
+              bool pooled = false);
     void line(int x1, int y1, int x2, int y2, int lineWidth);
     void box(int x, int y, int width, int height, int lineWidth, bool filled = false);
     // A check box: its square at the left of the area, the caption (a layout constant) beside it.

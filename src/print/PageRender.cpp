@@ -82,8 +82,8 @@ bool renderPages(QPagedPaintDevice &device, const PageDocument &pages, int first
     return ok;
 }
 
-bool writePdf(const PageDocument &pages, const QString &path, int first, int last,
-              const PageStep &step, QString *error)
+bool writePdf(const PageDocument &pages, const QString &path, int first, int last, const PageStep &step,
+              QString *error)
 {
     QPdfWriter writer(path);
     // One device unit per twip keeps the drawing free of scaling.

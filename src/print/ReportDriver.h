@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/ReportState.h"
+
 namespace qmz3::print {
 
 class ReportEngine;
@@ -26,6 +28,10 @@ public:
     // Page footer and group footer: engine().currentSection() tells which.
     virtual void FootFormat() {}
     virtual void ReportEnd() {}
+    // The cross-tab summaries are started through Display (data type 0 by part, 1 by process, where
+    // the report has one; the output device) rather than run by the print run; other drivers
+    // never get it.
+    virtual void Display(int dataType, OutputDevice device) {}
     // The report header and footer, for the layouts that have them.
     virtual void reportHeaderFormat() {}
     virtual void reportFooterFormat() {}

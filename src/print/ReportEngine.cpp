@@ -4,8 +4,7 @@
 
 namespace qmz3::print {
 
-ReportEngine::ReportEngine(ReportLayout &layout, ReportDriver &driver)
-    : m_layout(layout), m_driver(driver)
+ReportEngine::ReportEngine(ReportLayout &layout, ReportDriver &driver) : m_layout(layout), m_driver(driver)
 {
     m_driver.m_engine = this;
     m_driver.Initialize();

@@ -55,8 +55,7 @@ QString resolvedFamily(const QString &family)
         // Fixed-pitch Mincho keeps the column layouts of the old reports; Noto stands in otherwise.
         const QStringList candidates =
             gothic ? QStringList{u"IPAGothic"_s, u"IPAゴシック"_s, u"Noto Sans CJK JP"_s}
-                   : QStringList{u"IPAMincho"_s, u"IPA明朝"_s, u"Noto Serif CJK JP"_s,
-                                 u"Noto Sans CJK JP"_s};
+                   : QStringList{u"IPAMincho"_s, u"IPA明朝"_s, u"Noto Serif CJK JP"_s, u"Noto Sans CJK JP"_s};
         for (const QString &candidate : candidates) {
             if (isInstalled(candidate)) {
                 resolved = candidate;
@@ -99,8 +98,7 @@ ReportControl &ReportSection::addField(const QString &name, int left, int top, i
     return add(std::move(c));
 }
 
-ReportControl &ReportSection::addLine(const QString &name, int x1, int y1, int x2, int y2,
-                                      int lineWidth)
+ReportControl &ReportSection::addLine(const QString &name, int x1, int y1, int x2, int y2, int lineWidth)
 {
     ReportControl c(ControlKind::Line, name);
     c.setGeometry(x1, y1, x2 - x1, y2 - y1);
@@ -117,8 +115,8 @@ ReportControl &ReportSection::addBox(const QString &name, int left, int top, int
     return add(std::move(c));
 }
 
-ReportControl &ReportSection::addCheckBox(const QString &name, int left, int top, int width,
-                                          int height, const QString &caption, const ReportFont &font)
+ReportControl &ReportSection::addCheckBox(const QString &name, int left, int top, int width, int height,
+                                          const QString &caption, const ReportFont &font)
 {
     ReportControl c(ControlKind::CheckBox, name);
     c.setGeometry(left, top, width, height);
@@ -145,11 +143,9 @@ ReportSection &ReportLayout::section(SectionKind kind, int height)
     if (ReportSection *found = findSection(kind)) {
         return *found;
     }
-    static const char16_t *const names[] = {u"ReportHeader", u"PageHeader", u"GroupHeader1",
-                                            u"Detail",       u"GroupFooter1", u"PageFooter",
-                                            u"ReportFooter"};
-    auto section =
-        std::make_unique<ReportSection>(kind, QString::fromUtf16(names[int(kind)]), height);
+    static const char16_t *const names[] = {u"ReportHeader", u"PageHeader", u"GroupHeader1", u"Detail",
+                                            u"GroupFooter1", u"PageFooter", u"ReportFooter"};
+    auto section = std::make_unique<ReportSection>(kind, QString::fromUtf16(names[int(kind)]), height);
     section->m_layout = this;
     m_sections.push_back(std::move(section));
     return *m_sections.back();

@@ -116,8 +116,7 @@ class ReportSection
 public:
     ReportSection(SectionKind kind, const QString &name, int height)
         : m_name(name), m_kind(kind), m_height(height)
-    {
-    }
+    {}
 
     SectionKind kind() const { return m_kind; }
     const QString &name() const { return m_name; }
@@ -137,8 +136,7 @@ public:
     ReportControl &addField(const QString &name, int left, int top, int width, int height,
                             const ReportFont &font = {}, TextAlign align = TextAlign::Left);
     ReportControl &addLine(const QString &name, int x1, int y1, int x2, int y2, int lineWidth = 0);
-    ReportControl &addBox(const QString &name, int left, int top, int width, int height,
-                          int lineWidth = 0);
+    ReportControl &addBox(const QString &name, int left, int top, int width, int height, int lineWidth = 0);
     ReportControl &addCheckBox(const QString &name, int left, int top, int width, int height,
                                const QString &caption, const ReportFont &font = {});
 

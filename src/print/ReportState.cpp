@@ -72,8 +72,7 @@ bool PrintProgress(int page, int pageCount)
     }
     common::Progress &display = printProgressDisplay();
     const double max = display.gaugeMaximum();
-    const double value =
-        max * 0.1 * (double(page) / double(std::max(1, pageCount))) + max * 0.9;
+    const double value = max * 0.1 * (double(page) / double(std::max(1, pageCount))) + max * 0.9;
     display.M_Dsp(QString(), std::int32_t(std::lround(value)));
     display.processEvents();
     return true;

@@ -22,17 +22,17 @@ enum class OutputDevice : std::uint8_t { Screen = 0, Printer = 1, Excel = 2 };
 // as long as the program runs. The print-settings row itself stays with the print run.
 struct PrintState
 {
-    std::uint8_t OutputKbn = 0;   // OutputDevice of the current run
-    std::uint8_t IsshikiFlg = 0;  // 1: combined printing into one document
-    int PrtCancelFlg = 0;         // -1 once the run is cancelled
-    std::vector<std::uint8_t> PrintOrder; // report codes in combined order
-    std::int32_t PageNo = 1;      // number of the next page of the combined document
-    std::int32_t PageMax = 0;     // last page offered by the page-range dialog
-    int PageSelectFlg = 0;        // -1 once any report formatted a page header
+    std::uint8_t OutputKbn = 0;            // OutputDevice of the current run
+    std::uint8_t IsshikiFlg = 0;           // 1: combined printing into one document
+    int PrtCancelFlg = 0;                  // -1 once the run is cancelled
+    std::vector<std::uint8_t> PrintOrder;  // report codes in combined order
+    std::int32_t PageNo = 1;               // number of the next page of the combined document
+    std::int32_t PageMax = 0;              // last page offered by the page-range dialog
+    int PageSelectFlg = 0;                 // -1 once any report formatted a page header
     std::int32_t FromPage = 0, ToPage = 0; // page range to print (printed numbers)
-    int PageSelectCancel = 0;     // -1 while the page-range dialog was not confirmed
+    int PageSelectCancel = 0;              // -1 while the page-range dialog was not confirmed
     std::int32_t IsshikiPageCnt = 0;
-    int PreviewZoom = 0;          // 0 or less: not read from ZEREVARA.ini yet
+    int PreviewZoom = 0; // 0 or less: not read from ZEREVARA.ini yet
     // Excel output.
     XlsxWorkbook *XlBook = nullptr;
     XlsxSheet *XlSheet = nullptr;

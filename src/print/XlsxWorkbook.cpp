@@ -37,11 +37,10 @@ QByteArray utf8(const QString &text)
 void XlsxSheet::writeText(int row, int col, const QString &text, const XlsxFormat *format)
 {
     lxw_format *f = format ? m_book.format(*format) : nullptr;
-    const lxw_error e = text.isEmpty()
-                            ? (f ? worksheet_write_blank(m_sheet, lxw_row_t(row), lxw_col_t(col), f)
-                                 : LXW_NO_ERROR)
-                            : worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(col),
-                                                     utf8(text).constData(), f);
+    const lxw_error e =
+        text.isEmpty()
+            ? (f ? worksheet_write_blank(m_sheet, lxw_row_t(row), lxw_col_t(col), f) : LXW_NO_ERROR)
+            : worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(col), utf8(text).constData(), f);
     m_book.noteError(e);
 }
 
@@ -61,8 +60,8 @@ void XlsxSheet::mergeRange(int firstRow, int firstCol, int lastRow, int lastCol,
                            const XlsxFormat &format)
 {
     m_book.noteError(worksheet_merge_range(m_sheet, lxw_row_t(firstRow), lxw_col_t(firstCol),
-                                           lxw_row_t(lastRow), lxw_col_t(lastCol),
-                                           utf8(text).constData(), m_book.format(format)));
+                                           lxw_row_t(lastRow), lxw_col_t(lastCol), utf8(text).constData(),
+                                           m_book.format(format)));
 }
 
 void XlsxSheet::setColumnWidth(int firstCol, int lastCol, double width)
@@ -126,8 +125,7 @@ bool XlsxWorkbook::open(QString *error)
     discard();
     // The scratch file sits beside the target so that the final rename stays on one file system.
     const QFileInfo target(m_target);
-    QTemporaryFile probe(target.absolutePath() + u"/~"_s + target.completeBaseName() +
-                         u"-XXXXXX.xlsx"_s);
+    QTemporaryFile probe(target.absolutePath() + u"/~"_s + target.completeBaseName() + u"-XXXXXX.xlsx"_s);
     if (!probe.open()) {
         if (error) {
             *error = probe.errorString();
@@ -252,7 +250,9 @@ bool XlsxWorkbook::commit(QString *error)
     // The scratch file was made private; the workbook gets the rights of the file it replaces, or
     // those of any new file.
     if (failure.isEmpty()) {
-        struct stat existing{};
+        struct stat existing
+        {
+        };
         mode_t mode;
         if (::stat(QFile::encodeName(m_target).constData(), &existing) == 0) {
             mode = existing.st_mode & 07777;

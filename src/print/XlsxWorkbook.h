@@ -19,17 +19,14 @@ struct XlsxFormat
     QString fontName = QStringLiteral("ＭＳ 明朝");
     double fontSize = 9.0;
     bool bold = false;
-    QString numberFormat;     // Excel's format code, as "0.000"; empty: General
+    QString numberFormat; // Excel's format code, as "0.000"; empty: General
     enum class Align : std::uint8_t { General, Left, Center, Right } align = Align::General;
     bool shrink = false;
     // Thin borders on the four sides.
     bool borderTop = false, borderBottom = false, borderLeft = false, borderRight = false;
 
     friend bool operator==(const XlsxFormat &, const XlsxFormat &) = default;
-    void setBox()
-    {
-        borderTop = borderBottom = borderLeft = borderRight = true;
-    }
+    void setBox() { borderTop = borderBottom = borderLeft = borderRight = true; }
 };
 size_t qHash(const XlsxFormat &format, size_t seed = 0);
 
@@ -62,8 +59,7 @@ private:
     friend class XlsxWorkbook;
     XlsxSheet(class XlsxWorkbook &book, lxw_worksheet *sheet, const QString &name)
         : m_book(book), m_sheet(sheet), m_name(name)
-    {
-    }
+    {}
     class XlsxWorkbook &m_book;
     lxw_worksheet *m_sheet;
     QString m_name;

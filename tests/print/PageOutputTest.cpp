@@ -1,6 +1,6 @@
+#include "print/PageDocument.h"
 #include "print/PageRender.h"
 #include "print/ReportLayout.h"
-#include "print/PageDocument.h"
 #include "print/XlsxWorkbook.h"
 #include "support/QtPrint.h"
 
@@ -54,11 +54,15 @@ TEST(PageOutputTest, PdfHasOnePageEachAndItsJapaneseTextsOnTheirPages)
     const PageDocument doc = threePages();
     int steps = 0;
     QString error;
-    ASSERT_TRUE(writePdf(doc, pdf, 0, -1, [&](int page, int count) {
-        EXPECT_EQ(page, ++steps);
-        EXPECT_EQ(count, 3);
-        return true;
-    }, &error)) << error.toStdString();
+    ASSERT_TRUE(writePdf(
+        doc, pdf, 0, -1,
+        [&](int page, int count) {
+            EXPECT_EQ(page, ++steps);
+            EXPECT_EQ(count, 3);
+            return true;
+        },
+        &error))
+        << error.toStdString();
     EXPECT_EQ(steps, 3);
     const QString info = run(u"pdfinfo"_s, {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(u"Pages:\\s+3"_s))) << info.toStdString();
@@ -66,8 +70,8 @@ TEST(PageOutputTest, PdfHasOnePageEachAndItsJapaneseTextsOnTheirPages)
     EXPECT_TRUE(info.contains(QRegularExpression(u"Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts"_s)))
         << info.toStdString();
     for (int p = 1; p <= 3; ++p) {
-        const QString text = run(u"pdftotext"_s, {u"-f"_s, QString::number(p), u"-l"_s,
-                                                   QString::number(p), pdf, u"-"_s});
+        const QString text =
+            run(u"pdftotext"_s, {u"-f"_s, QString::number(p), u"-l"_s, QString::number(p), pdf, u"-"_s});
         EXPECT_TRUE(text.contains(u"鉄骨部材 頁"_s + QString::number(p))) << text.toStdString();
         EXPECT_TRUE(text.contains(u"PAGE-"_s + QString::number(p + 4))) << text.toStdString();
         EXPECT_TRUE(text.contains(u"計算書"_s));

@@ -1,8 +1,8 @@
+#include "print/ReportEngine.h"
 #include "common/Progress.h"
 #include "print/PageModel.h"
 #include "print/PageRange.h"
 #include "print/ReportDriver.h"
-#include "print/ReportEngine.h"
 #include "print/ReportState.h"
 #include "support/QtPrint.h"
 
@@ -50,10 +50,7 @@ public:
         layout().control(u"HedPage"_s).setText(u"PAGE-"_s + QString::number(printed));
         ++heads;
     }
-    void GroupHeader() override
-    {
-        layout().control(u"GrpName"_s).setText(m_rows[m_next].group);
-    }
+    void GroupHeader() override { layout().control(u"GrpName"_s).setText(m_rows[m_next].group); }
     void DetailFormat() override
     {
         if (!lineStep()) {
@@ -313,7 +310,7 @@ TEST_F(ReportEngineTest, PrintedRangesMapToPageIndexes)
         int first, last; // -1: no page
     };
     const std::vector<Case> cases = {
-        {7, 11, 0, 4}, {8, 9, 1, 2}, {9, 8, 1, 2}, {11, 11, 4, 4},
+        {7, 11, 0, 4}, {8, 9, 1, 2},   {9, 8, 1, 2},     {11, 11, 4, 4},
         {1, 8, 0, 1},  {10, 99, 3, 4}, {20, 30, -1, -1}, {1, 6, -1, -1},
     };
     for (const Case &c : cases) {

@@ -23,8 +23,7 @@ Frm_PageSelect::Frm_PageSelect(QWidget *parent) : QDialog(parent)
     setObjectName(u"Frm_PageSelect"_s);
     setWindowTitle(u"印刷"_s);
     // Stays above every other window, as it did from its first showing.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     setModal(true);
 
     PrintState &state = printState();

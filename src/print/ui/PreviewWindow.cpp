@@ -62,9 +62,9 @@ void PreviewPageView::setZoom(int percent)
 
 int PreviewPageView::currentPage() const
 {
-    return m_pages.pageCount() ? std::min(m_pages.pageCount() - 1,
-                                          verticalScrollBar()->value() / std::max(1, pageStride()))
-                               : 0;
+    return m_pages.pageCount()
+               ? std::min(m_pages.pageCount() - 1, verticalScrollBar()->value() / std::max(1, pageStride()))
+               : 0;
 }
 
 void PreviewPageView::showPage(int index)
@@ -178,10 +178,9 @@ void PreviewWindow::build()
     layout->addWidget(m_view, 1);
 
     const auto showPageNumber = [this](int index) {
-        m_pageLabel->setText(m_pages.pageCount()
-                                 ? u" %1 / %2 "_s.arg(m_pages.printedNumber(index)).arg(
-                                       m_pages.printedNumber(m_pages.pageCount() - 1))
-                                 : QString());
+        m_pageLabel->setText(m_pages.pageCount() ? u" %1 / %2 "_s.arg(m_pages.printedNumber(index))
+                                                       .arg(m_pages.printedNumber(m_pages.pageCount() - 1))
+                                                 : QString());
     };
     showPageNumber(0);
     connect(m_view, &PreviewPageView::currentPageChanged, this, showPageNumber);

@@ -1,10 +1,10 @@
+#include "print/ui/PreviewWindow.h"
 #include "common/IniFile.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
 #include "print/PageDocument.h"
 #include "print/ReportState.h"
 #include "print/ui/PageRangeDialog.h"
-#include "print/ui/PreviewWindow.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
@@ -13,8 +13,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -104,8 +104,8 @@ protected:
         const QString info = run(u"pdfinfo"_s, {m_pdf});
         const auto m = QRegularExpression(u"Pages:\\s+(\\d+)"_s).match(info);
         for (int p = 1; m.hasMatch() && p <= m.captured(1).toInt(); ++p) {
-            pages << run(u"pdftotext"_s, {u"-f"_s, QString::number(p), u"-l"_s, QString::number(p),
-                                          m_pdf, u"-"_s})
+            pages << run(u"pdftotext"_s,
+                         {u"-f"_s, QString::number(p), u"-l"_s, QString::number(p), m_pdf, u"-"_s})
                          .trimmed();
         }
         return pages;
@@ -139,10 +139,12 @@ TEST_F(PreviewTest, PageSelectOffersThePrintedNumbersAndReturnsTheChosenRange)
         {"a range", range(7, 9), true, 7, 9},
         {"a start above the end is swapped", range(11, 6), true, 6, 11},
         {"out of bounds is held to the document", range(1, 40), true, 5, 12},
-        {"all again after a range", [&](Frm_PageSelect &d) {
+        {"all again after a range",
+         [&](Frm_PageSelect &d) {
              range(7, 9)(d);
              d.findChild<QRadioButton *>(u"Option1_0"_s)->click();
-         }, true, 5, 12},
+         },
+         true, 5, 12},
         {"cancel", [&](Frm_PageSelect &d) { range(7, 9)(d); }, false, 5, 12},
     };
     for (const Case &c : cases) {
@@ -192,9 +194,7 @@ TEST_F(PreviewTest, PrintToolCancelledPrintsNothingAndResetsTheFlag)
 {
     printState().PageSelectFlg = -1;
     PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report);
-    whenPageSelectShows([](Frm_PageSelect *d) {
-        d->findChild<QPushButton *>(u"CancelButton"_s)->click();
-    });
+    whenPageSelectShows([](Frm_PageSelect *d) { d->findChild<QPushButton *>(u"CancelButton"_s)->click(); });
     window.printTool();
     EXPECT_FALSE(QFile::exists(m_pdf));
     EXPECT_EQ(printState().PageSelectCancel, 0);
@@ -205,8 +205,7 @@ TEST_F(PreviewTest, BeforeAnyPageHeaderThePrintToolPrintsEverythingAtOnce)
     printState().PageSelectFlg = 0;
     PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report);
     window.printTool();
-    EXPECT_EQ(printedPages(),
-              (QStringList{u"頁7"_s, u"頁8"_s, u"頁9"_s, u"頁10"_s, u"頁11"_s}));
+    EXPECT_EQ(printedPages(), (QStringList{u"頁7"_s, u"頁8"_s, u"頁9"_s, u"頁10"_s, u"頁11"_s}));
 }
 
 namespace {
