@@ -5,6 +5,8 @@
 #include "common/MenuIds.h"
 #include "common/ui/PlatformUi.h"
 #include "exchange/ui/BackupWindows.h"
+#include "exchange/ui/Frm_CSV_OUT.h"
+#include "exchange/ui/Frm_Zazuzid_Txt_Out.h"
 #include "overview/OverviewState.h"
 #include "overview/ui/OverviewWindows.h"
 #include "project/ProjectDb.h"
@@ -34,6 +36,19 @@ constexpr menu::Id notYetBuiltFrameCommands[] = {
     menu::mnu_SUMINIKU, menu::Frm_Dokkingu,    menu::Frm_D1B_MST,
 };
 
+// The launcher's exports open their dialogs on the chosen project file.
+void installExports()
+{
+    shell::ExchangeServices &x = shell::exchangeServices();
+    x.CsvOut = [](const QString &path) {
+        exchange::Frm_CSV_OUT form(path, QApplication::activeWindow());
+        form.exec();
+    };
+    x.ZazuzidTxtOut = [](const QString &path, const QString &name) {
+        exchange::Frm_Zazuzid_Txt_Out::Display(path, name, QApplication::activeWindow());
+    };
+}
+
 } // namespace
 
 void installBackupCommands()
@@ -57,6 +72,7 @@ void installBackupCommands()
 
 void showLauncher()
 {
+    installExports();
     shell::Frm_STMAIN::setProjectWindowFactory(&openProjectWindow);
     installBackupCommands();
     auto *launcher = new shell::Frm_STMAIN;
