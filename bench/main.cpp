@@ -5,11 +5,13 @@
 //   qmz3-bench print FILE [--report CODE]... [--combined] --pdf OUT.pdf [--root DIR]
 //   qmz3-bench print FILE [--report CODE]... --xlsx OUT.xlsx [--root DIR]
 //   qmz3-bench lha a ARCHIVE FILE... | lha e ARCHIVE FOLDER
+//   qmz3-bench export FILE --csv OUT [--layout 0|1|2] [--units STEEL,BOLT] | export FILE --txt OUT ...
 //
 // run calculates the project headless as the menu command does (the output tables emptied first)
 // and leaves the results in the file; then it times a bare bulk insert of the same calculated
 // rows into the same file, the floor no calculation can beat, and prints the ratio.
 
+#include "ExportBench.h"
 #include "LhaBench.h"
 #include "PrintBench.h"
 #include "ProjectGenerator.h"
@@ -183,12 +185,16 @@ int main(int argc, char *argv[])
     if (args.size() > 1 && args[1] == u"lha") {
         return bench::runLhaBench(args.mid(1));
     }
+    if (args.size() > 1 && args[1] == u"export") {
+        return bench::runExportBench(args.mid(1));
+    }
     if (args.size() < 3 || (args[1] != u"generate" && args[1] != u"run" && args[1] != u"print")) {
         print(u"usage: qmz3-bench generate FILE [--sheets N] [--rows N] [--span N] [--lists N] "
               u"[--root DIR]\n       qmz3-bench run FILE [--no-check] [--root DIR]\n"
               u"       qmz3-bench print FILE [--report CODE]... [--combined] --pdf OUT.pdf "
               u"[--root DIR]\n       qmz3-bench print FILE [--report CODE]... --xlsx OUT.xlsx "
-              u"[--root DIR]\n       qmz3-bench lha a ARCHIVE FILE... | lha e ARCHIVE FOLDER"_s);
+              u"[--root DIR]\n       qmz3-bench lha a ARCHIVE FILE... | lha e ARCHIVE FOLDER\n"
+              u"       qmz3-bench export FILE --csv OUT | --txt OUT (export --help lists the options)"_s);
         return 64;
     }
     const QString root = option(args, u"--root"_s, QStringLiteral(QMZ3_STAGED_ROOT));

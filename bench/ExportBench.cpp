@@ -1,0 +1,119 @@
+#include "ExportBench.h"
+
+#include "exchange/CsvOut.h"
+#include "exchange/ZazuzidTxtOut.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace qmz3::bench {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void say(const QString &text)
+{
+    std::printf("%s\n", text.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+const char usage[] =
+    "usage: qmz3-bench export FILE --csv OUT [--layout 0|1|2] [--units STEEL,BOLT]\n"
+    "       qmz3-bench export FILE --txt OUT [--steel-net] [--bolt-net] [--note-net]\n"
+    "                                        [--weld-mode M] [--paint-mode M] [--fire-mode M]\n"
+    "\n"
+    "CSV (the ＣＳＶ出力 dialog):\n"
+    "  --layout 0|1|2      0 大集計内訳形式 (default), 1 部位別集計形式, 2 加工別集計形式\n"
+    "  --units STEEL,BOLT  unit codes of layouts 1 and 2: 0 重量ｔ (default), 1 重量kg, 2 数量\n"
+    "ZAZUZID標準TXT (the ZAZUZID標準TXT出力 dialog; without a flag its defaults):\n"
+    "  --steel-net         鉄骨数量 ＮＥＴ数量 (default ロス率込み数量)\n"
+    "  --bolt-net          ボルト数量 ＮＥＴ数量 (default ロス率込み数量)\n"
+    "  --note-net          ボルト備考下段数量 ＮＥＴ数量 (default ロス率込み数量)\n"
+    "  --weld-mode M       溶接数量(ｍ)小数桁, the list entry 1..7 (default 6)\n"
+    "  --paint-mode M      塗装数量(㎡)小数桁 (default 6)\n"
+    "  --fire-mode M       耐火被覆数量(㎡)小数桁 (default 6)\n"
+    "  modes: 1 2桁; 2, 3, 4 1桁 with the second decimal cut, rounded, raised; 5, 6, 7 the same\n"
+    "         below 100 and no decimals from 100";
+
+QString value(const QStringList &args, const QString &name, const QString &fallback = {})
+{
+    const qsizetype i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
+}
+
+bool number(const QString &text, int low, int high, int *out)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n < low || n > high) {
+        return false;
+    }
+    *out = n;
+    return true;
+}
+
+} // namespace
+
+int runExportBench(const QStringList &args)
+{
+    if (args.contains(u"--help"_s) || args.size() < 4 ||
+        (!args.contains(u"--csv"_s) && !args.contains(u"--txt"_s))) {
+        say(QString::fromUtf8(usage));
+        return args.contains(u"--help"_s) ? 0 : 64;
+    }
+    const QString project = QFileInfo(args[1]).absoluteFilePath();
+    QElapsedTimer timer;
+    if (args.contains(u"--csv"_s)) {
+        const QString out = QFileInfo(value(args, u"--csv"_s)).absoluteFilePath();
+        int layout = 0;
+        int steel = 0;
+        int bolt = 0;
+        const QStringList units = value(args, u"--units"_s, u"0,0"_s).split(u',');
+        if (!number(value(args, u"--layout"_s, u"0"_s), 0, 2, &layout) || units.size() != 2 ||
+            !number(units[0], 0, 2, &steel) || !number(units[1], 0, 2, &bolt)) {
+            say(QString::fromUtf8(usage));
+            return 64;
+        }
+        timer.start();
+        const exchange::CsvOutResult r = exchange::CsvOut(project, out, layout, steel, bolt);
+        const qint64 ns = timer.nsecsElapsed();
+        if (!r.ok) {
+            say(u"export failed: "_s + r.error);
+            return 1;
+        }
+        say(u"csv layout %1 → %2: %3 lines, %4 bytes in %5 ms"_s.arg(layout)
+                .arg(out)
+                .arg(r.lines)
+                .arg(QFileInfo(out).size())
+                .arg(double(ns) / 1e6, 0, 'f', 3));
+        return 0;
+    }
+    const QString out = QFileInfo(value(args, u"--txt"_s)).absoluteFilePath();
+    exchange::ZazuzidOptions o;
+    o.steelWithLoss = !args.contains(u"--steel-net"_s);
+    o.boltWithLoss = !args.contains(u"--bolt-net"_s);
+    o.noteWithLoss = !args.contains(u"--note-net"_s);
+    if (!number(value(args, u"--weld-mode"_s, u"6"_s), 1, 7, &o.weldMode) ||
+        !number(value(args, u"--paint-mode"_s, u"6"_s), 1, 7, &o.paintMode) ||
+        !number(value(args, u"--fire-mode"_s, u"6"_s), 1, 7, &o.fireMode)) {
+        say(QString::fromUtf8(usage));
+        return 64;
+    }
+    timer.start();
+    const exchange::ZazuzidResult r = exchange::ZazuzidTxtOut(project, out, o);
+    const qint64 ns = timer.nsecsElapsed();
+    if (!r.ok) {
+        say(u"export failed: "_s + r.error);
+        return 1;
+    }
+    say(u"ZAZUZID標準TXT → %1: %2 records, %3 bytes in %4 ms"_s.arg(out)
+            .arg(r.records)
+            .arg(QFileInfo(out).size())
+            .arg(double(ns) / 1e6, 0, 'f', 3));
+    return 0;
+}
+
+} // namespace qmz3::bench
