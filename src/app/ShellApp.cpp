@@ -9,6 +9,9 @@
 #include "exchange/ui/Frm_Zazuzid_Txt_Out.h"
 #include "overview/OverviewState.h"
 #include "overview/ui/OverviewWindows.h"
+#include "print/ReportState.h"
+#include "print/ui/PreviewWindow.h"
+#include "print/ui/PrintSettingsCommand.h"
 #include "project/ProjectDb.h"
 #include "sheets/ui/FindingJump.h"
 #include "sheets/ui/SheetHooks.h"
@@ -29,11 +32,9 @@ namespace qmz3::app {
 namespace {
 
 constexpr menu::Id notYetBuiltFrameCommands[] = {
-    // 印刷 (menu, Ctrl+P and the 印刷 button), 部材マスター編集 (menu and the 部材編集 button), the
-    // calculation and fillet settings, and the windows that ドッキング and 参照リスト open after
-    // their own steps.
-    menu::mnu_IINSATU,  menu::mnu_MST_HENSYUU, menu::mnu_KEISANJYOUKEN,
-    menu::mnu_SUMINIKU, menu::Frm_Dokkingu,    menu::Frm_D1B_MST,
+    // 部材マスター編集 (menu and the 部材編集 button), the calculation and fillet settings, and the
+    // windows that ドッキング and 参照リスト open after their own steps.
+    menu::mnu_MST_HENSYUU, menu::mnu_KEISANJYOUKEN, menu::mnu_SUMINIKU, menu::Frm_Dokkingu, menu::Frm_D1B_MST,
 };
 
 // The launcher's exports open their dialogs on the chosen project file.
@@ -114,8 +115,12 @@ bool openProjectWindow()
     checks::installErrorWindows(*mdi, [] { return overview::overviewState().GamenId; });
     sheets::installFindingJump(*mdi);
     installSheetCalculation();
-    // Until a print command exists, the run tells its end without the print question.
-    shell::installCalcRun(*mdi, {}, true);
+    // Printing: the settings window from the menu, Ctrl+P, the button and the question at the end
+    // of a calculation; previews and the printer through the report windows.
+    static print::QtReportPresenter presenter;
+    print::setReportPresenter(&presenter);
+    print::ui::installPrintSettings(*mdi, []() -> db::Connection & { return project::bukken().cn; });
+    shell::installCalcRun(*mdi, [mdi] { mdi->trigger(menu::mnu_IINSATU); });
     mdi->onReturnToLauncher = [mdi] {
         mdi->deleteLater();
         showLauncher();

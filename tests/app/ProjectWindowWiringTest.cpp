@@ -130,18 +130,21 @@ protected:
     WatchedProgress progress;
 };
 
-TEST_F(ProjectWindowWiringTest, CalculationShowsItsProgressAndTellsHowItEnded)
+TEST_F(ProjectWindowWiringTest, CalculationShowsItsProgressAndOffersToPrint)
 {
     const struct
     {
         const char *what;
         const char *input; // SQL run on the work copy before the window opens
         QString end;
-        bool errorListShown;
+        Icon icon;
+        Answer answer; // to the print question
     } cases[] = {
         {"a project without floors or members", "",
-         QStringLiteral("入力エラーがあるため、計算を中止します。"), true},
-        {"a project taken off without a fault", OneColumn, QStringLiteral("計算が終了しました。"), false},
+         QStringLiteral("入力エラーがあるため、計算を中止します。 印刷処理を開始しますか"), Icon::Warning,
+         Answer::No},
+        {"a project taken off without a fault", OneColumn,
+         QStringLiteral("計算が終了しました。 印刷処理を開始しますか"), Icon::Question, Answer::Yes},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,16 +159,24 @@ TEST_F(ProjectWindowWiringTest, CalculationShowsItsProgressAndTellsHowItEnded)
         }
         shell::MDIFrm_STMENU *w = openWindow();
         ASSERT_NE(w, nullptr);
-        test::ScriptedDialogs dialogs{Answer::Ok};
+        test::ScriptedDialogs dialogs{Answer::Ok, c.answer};
         w->trigger(menu::mnu_KKEISAN);
         ASSERT_EQ(dialogs.texts(), (QStringList{QStringLiteral("計算処理を開始しますか"), c.end}));
-        EXPECT_EQ(dialogs.messages()[1].icon, Icon::Information);
-        EXPECT_TRUE(dialogs.messages()[1].title.isEmpty()) << "the application's title";
+        EXPECT_EQ(dialogs.messages()[1].icon, c.icon);
+        EXPECT_EQ(dialogs.messages()[1].buttons, common::Dialogs::Buttons::YesNo);
         EXPECT_GT(progress.steps, 0);
         EXPECT_TRUE(progress.visibleInSteps) << "the progress window is on screen while the run works";
         EXPECT_EQ(progress.unloads, 1);
         EXPECT_FALSE(progress.isVisible());
-        EXPECT_EQ(common::loadedForm(QStringLiteral("Frm_ErrorList")) != nullptr, c.errorListShown);
+        // Yes opens the print settings, modeless; No ends the run.
+        QWidget *settings = common::loadedForm(QStringLiteral("Frm_印刷設定"));
+        EXPECT_EQ(settings != nullptr, c.answer == Answer::Yes);
+        if (settings) {
+            EXPECT_TRUE(settings->isVisible());
+            EXPECT_FALSE(settings->isModal());
+            settings->close();
+            QApplication::processEvents();
+        }
     }
 }
 
@@ -178,9 +189,10 @@ TEST_F(ProjectWindowWiringTest, CommandsWithoutTheirWindowSaySo)
         const char *what;
         const char *control; // a menu item or a button, by its object name
     } cases[] = {
-        {"印刷(P)... and Ctrl+P", "mnu_IINSATU"}, {"the 印刷 button", "Command11"},
-        {"部材ﾏｽﾀｰ編集", "mnu_MST_HENSYUU"},      {"the 部材編集 button", "Command8"},
-        {"計算条件設定", "mnu_KEISANJYOUKEN"},    {"隅肉ｻｲｽﾞ設定", "mnu_SUMINIKU"},
+        {"部材ﾏｽﾀｰ編集", "mnu_MST_HENSYUU"},
+        {"the 部材編集 button", "Command8"},
+        {"計算条件設定", "mnu_KEISANJYOUKEN"},
+        {"隅肉ｻｲｽﾞ設定", "mnu_SUMINIKU"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,6 +210,31 @@ TEST_F(ProjectWindowWiringTest, CommandsWithoutTheirWindowSaySo)
         EXPECT_EQ(dialogs.messages()[0].icon, Icon::Information);
         EXPECT_TRUE(dialogs.messages()[0].title.isEmpty()) << "the application's title";
     }
+}
+
+TEST_F(ProjectWindowWiringTest, PrintOpensTheSettingsWindowOnce)
+{
+    shell::MDIFrm_STMENU *w = openWindow();
+    ASSERT_NE(w, nullptr);
+    auto *item = w->findChild<QAction *>(menu::mnu_IINSATU.name());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    test::ScriptedDialogs dialogs;
+    item->trigger();
+    QWidget *settings = common::loadedForm(QStringLiteral("Frm_印刷設定"));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(settings->windowTitle(), QStringLiteral("印刷設定"));
+    // The button brings the same window forward rather than a second one.
+    auto *button = w->findChild<QPushButton *>(menu::Command11.name());
+    ASSERT_NE(button, nullptr);
+    button->setEnabled(true);
+    button->click();
+    EXPECT_EQ(w->findChildren<QWidget *>(QStringLiteral("Frm_印刷設定")).size(), 1);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    settings->close();
+    QApplication::processEvents();
+    EXPECT_EQ(common::loadedForm(QStringLiteral("Frm_印刷設定")), nullptr);
 }
 
 // 名前を付けて保存 with a name typed without the extension.
