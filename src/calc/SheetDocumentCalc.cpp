@@ -49,10 +49,10 @@ SheetCalcResult CalcSheetDocument(db::Connection &project, sheets::SheetDocument
         if (!row.touched) {
             continue;
         }
-        document.setCell(r, 36, row.quantity);
-        document.setCell(r, 37, row.unitWeight);
-        document.setCell(r, 38, row.weight);
-        document.setCell(r, 39, row.name);
+        document.setCell(r, sheets::SheetCol::ResultQuantity, row.quantity);
+        document.setCell(r, sheets::SheetCol::ResultUnitWeight, row.unitWeight);
+        document.setCell(r, sheets::SheetCol::ResultWeight, row.weight);
+        document.setCell(r, sheets::SheetCol::ResultName, row.name);
     }
     for (int t = 0; t < 3; ++t) {
         document.header.totals[t] = result.totalTexts[t];

@@ -76,11 +76,11 @@ double rowSize(const SheetDocument &doc, int row, int size, bool *numeric)
 
 bool Keisan_FB(SheetDocument &doc, int row, int column)
 {
-    if (column != 15 || row < 2 || !doc.cell(row, column).trimmed().isEmpty()) {
+    if (column != SheetCol::SunpouL || row < 2 || !doc.cell(row, column).trimmed().isEmpty()) {
         return false;
     }
     const int above = row - 1;
-    const QString kind = doc.cell(above, 4).trimmed();
+    const QString kind = doc.cell(above, SheetCol::Zaisyu).trimmed();
     const bool bx = kind == QStringLiteral("BX");
     if (!bx && kind != QStringLiteral("BY")) {
         return false;
@@ -103,12 +103,13 @@ bool Keisan_FB(SheetDocument &doc, int row, int column)
 
 bool Keisan_Stiffener(SheetDocument &doc, int row, int column, int mmUnit)
 {
-    if ((column != 14 && column != 15) || row < 2 || !doc.cell(row, 14).trimmed().isEmpty() ||
-        !doc.cell(row, 15).trimmed().isEmpty()) {
+    if ((column != SheetCol::SunpouW && column != SheetCol::SunpouL) || row < 2 ||
+        !doc.cell(row, SheetCol::SunpouW).trimmed().isEmpty() ||
+        !doc.cell(row, SheetCol::SunpouL).trimmed().isEmpty()) {
         return false;
     }
     const int above = row - 1;
-    if (!isHSection(doc.cell(above, 4))) {
+    if (!isHSection(doc.cell(above, SheetCol::Zaisyu))) {
         return false;
     }
     double s[4];
@@ -125,8 +126,8 @@ bool Keisan_Stiffener(SheetDocument &doc, int row, int column, int mmUnit)
     if (w < 1 || w > 999999) {
         return false;
     }
-    doc.setCell(row, 14, rightIn(w, 6));
-    doc.setCell(row, 15, rightIn(l, 6));
+    doc.setCell(row, SheetCol::SunpouW, rightIn(w, 6));
+    doc.setCell(row, SheetCol::SunpouL, rightIn(l, 6));
     return true;
 }
 
@@ -147,10 +148,10 @@ StudSettings readStudSettings(project::ProjectDb &project)
 
 bool Keisan_Stud(SheetDocument &doc, int row, int column, const StudSettings &settings)
 {
-    if (column != 16 || row < 2 || !doc.cell(row, column).trimmed().isEmpty()) {
+    if (column != SheetCol::Kasho || row < 2 || !doc.cell(row, column).trimmed().isEmpty()) {
         return false;
     }
-    const QString lText = doc.cell(row - 1, 15);
+    const QString lText = doc.cell(row - 1, SheetCol::SunpouL);
     if (!isNumericText(lText)) {
         return false;
     }
@@ -170,13 +171,13 @@ bool Keisan_Stud(SheetDocument &doc, int row, int column, const StudSettings &se
 
 bool Keisan_Gusset(const SheetDocument &doc, int row, int column, GussetSource *source)
 {
-    if ((column != 14 && column != 15) || row < 2) {
+    if ((column != SheetCol::SunpouW && column != SheetCol::SunpouL) || row < 2) {
         return false;
     }
     GussetSource found;
     for (int r = row - 1; r >= 1; --r) {
-        if (isHSection(doc.cell(r, 4))) {
-            found.zaisyu = doc.cell(r, 4).trimmed();
+        if (isHSection(doc.cell(r, SheetCol::Zaisyu))) {
+            found.zaisyu = doc.cell(r, SheetCol::Zaisyu).trimmed();
             for (int i = 0; i < 4; ++i) {
                 bool num = false;
                 const double v = rowSize(doc, r, i, &num);
@@ -233,10 +234,10 @@ bool Gusset_SetRows(SheetDocument &doc, int activeRow, const QVector<ResultRow> 
         if (r > doc.rowCount()) {
             break; // a result below the grid's last row is skipped
         }
-        doc.setCell(r, 4, rows[i].zaisyu);
-        doc.setCell(r, 13, rows[i].fugou);
-        doc.setCell(r, 14, rows[i].w);
-        doc.setCell(r, 15, rows[i].l);
+        doc.setCell(r, SheetCol::Zaisyu, rows[i].zaisyu);
+        doc.setCell(r, SheetCol::Fugou, rows[i].fugou);
+        doc.setCell(r, SheetCol::SunpouW, rows[i].w);
+        doc.setCell(r, SheetCol::SunpouL, rows[i].l);
         wrote = true;
     }
     return wrote;
@@ -245,20 +246,20 @@ bool Gusset_SetRows(SheetDocument &doc, int activeRow, const QVector<ResultRow> 
 bool Buzai_SetRow(SheetDocument &doc, const SheetLists &lists, int row, int column, QString &code,
                   const QString &zaisyu, const QStringList &integers, const QStringList &tenths, int tab)
 {
-    if (column < 3 || column > 12 || row < 1) {
+    if (column < SheetCol::ZaisituTugite || column > SheetCol::SizeDTenth || row < 1) {
         return false;
     }
     if (tab == 2) {
-        const QStringList &items = lists.columnItems.value(3);
+        const QStringList &items = lists.columnItems.value(SheetCol::ZaisituTugite);
         for (const QString &item : items) {
             if (!item.isEmpty() && !code.isEmpty() && item.at(0) == code.at(0)) {
                 code = item;
                 break;
             }
         }
-        doc.setCell(row, 3, code);
+        doc.setCell(row, SheetCol::ZaisituTugite, code);
     }
-    doc.setCell(row, 4, zaisyu);
+    doc.setCell(row, SheetCol::Zaisyu, zaisyu);
     for (int i = 0; i < 4; ++i) {
         doc.setCell(row, 5 + 2 * i, integers.value(i));
         doc.setCell(row, 6 + 2 * i, tenths.value(i));
@@ -266,11 +267,12 @@ bool Buzai_SetRow(SheetDocument &doc, const SheetLists &lists, int row, int colu
     return true;
 }
 
-bool Mst_BuzaiAdd(project::ProjectDb &project, const SheetDocument &doc, int row, const std::function<int()> &askClass)
+bool Mst_BuzaiAdd(project::ProjectDb &project, const SheetDocument &doc, int row,
+                  const std::function<int()> &askClass)
 {
-    const QString joint = doc.cell(row, 3).trimmed().left(1);
+    const QString joint = doc.cell(row, SheetCol::ZaisituTugite).trimmed().left(1);
     const int jointCode = (!joint.isEmpty() && joint.at(0).isDigit()) ? joint.toInt() : 0;
-    const QString zaisyu = doc.cell(row, 4).trimmed();
+    const QString zaisyu = doc.cell(row, SheetCol::Zaisyu).trimmed();
     if (zaisyu.isEmpty()) {
         return false;
     }

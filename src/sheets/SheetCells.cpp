@@ -51,13 +51,14 @@ bool SS_RowHasData(const SheetDocument &doc, int row)
 
 void SS_ComboSelKakou(SheetDocument &doc, const SheetLists &lists, int row)
 {
-    const QString key = doc.cell(row, 19).trimmed().rightJustified(2, u' ').left(2);
-    selectByCode(doc, lists, row, 19, lists.gKakouCode, key);
+    const QString key = doc.cell(row, SheetCol::KakouCode).trimmed().rightJustified(2, u' ').left(2);
+    selectByCode(doc, lists, row, SheetCol::KakouCode, lists.gKakouCode, key);
 }
 
 void SS_ComboSelKougen(SheetDocument &doc, const SheetLists &lists, int row)
 {
-    selectByCode(doc, lists, row, 20, lists.gKougenCode, firstChar(doc.cell(row, 20)));
+    selectByCode(doc, lists, row, SheetCol::KogenShiji, lists.gKougenCode,
+                 firstChar(doc.cell(row, SheetCol::KogenShiji)));
 }
 
 void SS_ComboSelAriNasi(SheetDocument &doc, const SheetLists &lists, int row, int column)
@@ -69,24 +70,26 @@ void SS_ComboSelAriNasi(SheetDocument &doc, const SheetLists &lists, int row, in
 
 void SS_ComboSelTaika(SheetDocument &doc, const SheetLists &lists, int row)
 {
-    selectByCode(doc, lists, row, 25, lists.gTaikaCode, firstChar(doc.cell(row, 25)));
+    selectByCode(doc, lists, row, SheetCol::TaikaCode, lists.gTaikaCode,
+                 firstChar(doc.cell(row, SheetCol::TaikaCode)));
 }
 
 void SS_ComboSelTosou(SheetDocument &doc, const SheetLists &lists, int row)
 {
-    selectByCode(doc, lists, row, 32, lists.gTosouCode, firstChar(doc.cell(row, 32)));
+    selectByCode(doc, lists, row, SheetCol::TosouCode, lists.gTosouCode,
+                 firstChar(doc.cell(row, SheetCol::TosouCode)));
 }
 
 void SS_ComboSelZaisitu(SheetDocument &doc, const SheetLists &lists, int row)
 {
-    const QString cell = doc.cell(row, 3);
+    const QString cell = doc.cell(row, SheetCol::ZaisituTugite);
     const QString k = firstChar(cell);
-    const QStringList &items = lists.columnItems.value(3);
+    const QStringList &items = lists.columnItems.value(SheetCol::ZaisituTugite);
     auto select = [&]() {
         for (int i = 0; i < lists.gZaisituCode.size(); ++i) {
             if (lists.gZaisituCode[i] == k) {
                 if (i < items.size()) {
-                    doc.setCell(row, 3, items[i]);
+                    doc.setCell(row, SheetCol::ZaisituTugite, items[i]);
                 }
                 return true;
             }
@@ -97,7 +100,7 @@ void SS_ComboSelZaisitu(SheetDocument &doc, const SheetLists &lists, int row)
         select();
         return;
     }
-    const QString kind = doc.cell(row, 4).trimmed();
+    const QString kind = doc.cell(row, SheetCol::Zaisyu).trimmed();
     bool selected = false;
     if (!kind.isEmpty()) {
         for (const QString &code : lists.gZaisyuCode) {
@@ -108,38 +111,39 @@ void SS_ComboSelZaisitu(SheetDocument &doc, const SheetLists &lists, int row)
         }
     }
     if (!selected && !doc.blockMode) {
-        doc.setCell(row, 3, k);
+        doc.setCell(row, SheetCol::ZaisituTugite, k);
     }
 }
 
 void SS_CellChange(SheetDocument &doc, const SheetLists &lists, int column, int row)
 {
     switch (column) {
-    case 4:
+    case SheetCol::Zaisyu:
         if (!doc.blockMode) {
-            doc.setCell(row, 4, doc.cell(row, 4).trimmed().leftJustified(2, u' '));
+            doc.setCell(row, SheetCol::Zaisyu,
+                        doc.cell(row, SheetCol::Zaisyu).trimmed().leftJustified(2, u' '));
         }
         break;
-    case 19:
+    case SheetCol::KakouCode:
         SS_ComboSelKakou(doc, lists, row);
         break;
-    case 20:
+    case SheetCol::KogenShiji:
         SS_ComboSelKougen(doc, lists, row);
         break;
-    case 21:
-    case 30:
+    case SheetCol::SrcKai:
+    case SheetCol::TaikaKai:
         if (!doc.blockMode && isNumeric(doc.cell(row, column))) {
             doc.setCell(row, column, doc.cell(row, column).trimmed().rightJustified(2, u' '));
         }
         break;
-    case 24:
-    case 31:
+    case SheetCol::BunkaiYousetsu:
+    case SheetCol::TosouShiji:
         SS_ComboSelAriNasi(doc, lists, row, column);
         break;
-    case 25:
+    case SheetCol::TaikaCode:
         SS_ComboSelTaika(doc, lists, row);
         break;
-    case 32:
+    case SheetCol::TosouCode:
         SS_ComboSelTosou(doc, lists, row);
         break;
     default:

@@ -63,5 +63,19 @@ enum class InputMode : int {
     Painting = 2,     // 31..35
     Results = 3,      // 36..40
 };
+constexpr int InputModeCount = 4;
+
+constexpr int modeIndex(InputMode mode)
+{
+    return static_cast<int>(mode);
+}
+
+// The first column of the mode's own group.
+constexpr int groupFirstColumn(InputMode mode)
+{
+    constexpr int first[InputModeCount] = {SheetCol::SanshouList, SheetCol::TaikaCode, SheetCol::TosouShiji,
+                                           SheetCol::ResultQuantity};
+    return first[modeIndex(mode)];
+}
 
 } // namespace qmz3::sheets

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sheets/SheetColumns.h"
 #include "sheets/UndoKind.h"
 
 #include <QString>
@@ -12,9 +13,9 @@ namespace qmz3::sheets {
 struct SheetEditState
 {
     QString gActiveSheet;
-    int gInputMode = 0;
-    int gInputModeC1 = 0;
-    int gInputModeD1 = 0;
+    InputMode gInputMode = InputMode::Standard;
+    InputMode gInputModeC1 = InputMode::Standard;
+    InputMode gInputModeD1 = InputMode::Standard;
     bool gSSBusy = false;
 
     // The undo kind of the grid that has the focus ("C1", "D1"; none for the others).

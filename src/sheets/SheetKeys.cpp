@@ -20,32 +20,34 @@ bool isControlKey(int k)
 
 // The reference-list grid shows only the mode's group after column 17; these are the first
 // columns of each group it walks into.
-int refListGroupStart(int mode)
+int refListGroupStart(InputMode mode)
 {
     switch (mode) {
-    case 0:
-        return 20;
-    case 1:
-        return 25;
-    case 2:
-        return 32;
-    default:
-        return 0; // results: no input group, the walk wraps
+    case InputMode::Standard:
+        return SheetCol::KogenShiji;
+    case InputMode::FireProofing:
+        return SheetCol::TaikaCode;
+    case InputMode::Painting:
+        return SheetCol::TosouCode;
+    case InputMode::Results:
+        break;
     }
+    return 0; // results: no input group, the walk wraps
 }
 
-int refListGroupEnd(int mode)
+int refListGroupEnd(InputMode mode)
 {
     switch (mode) {
-    case 0:
-        return 24;
-    case 1:
-        return 29;
-    case 2:
-        return 35;
-    default:
-        return 16;
+    case InputMode::Standard:
+        return SheetCol::BunkaiYousetsu;
+    case InputMode::FireProofing:
+        return SheetCol::TaikaSunpou;
+    case InputMode::Painting:
+        return SheetCol::Shouryaku;
+    case InputMode::Results:
+        break;
     }
+    return SheetCol::Kasho;
 }
 
 // A letter range made upper case, everything else but a blank rejected.
@@ -67,97 +69,99 @@ int letterRange(int k, char16_t last)
 
 int firstColumn(GridKind kind)
 {
-    return kind == GridKind::Master ? 1 : 2;
+    return kind == GridKind::Master ? SheetCol::MasterSymbol : SheetCol::Memo;
 }
 
-CellMove enterNext(GridKind kind, int column, int mode)
+CellMove enterNext(GridKind kind, int column, InputMode mode)
 {
-    if (column >= 40) {
+    if (column >= SheetCol::ResultSpare) {
         return {column, 0};
     }
     int next = column + 1;
     switch (column) {
-    case 5:
-    case 6:
-        next = 7;
+    case SheetCol::SizeA:
+    case SheetCol::SizeATenth:
+        next = SheetCol::SizeB;
         break;
-    case 7:
-    case 8:
-        next = 9;
+    case SheetCol::SizeB:
+    case SheetCol::SizeBTenth:
+        next = SheetCol::SizeC;
         break;
-    case 9:
-    case 10:
-        next = 11;
+    case SheetCol::SizeC:
+    case SheetCol::SizeCTenth:
+        next = SheetCol::SizeD;
         break;
-    case 11:
-    case 12:
-        next = 13;
+    case SheetCol::SizeD:
+    case SheetCol::SizeDTenth:
+        next = SheetCol::Fugou;
         break;
-    case 39:
+    case SheetCol::ResultName:
         next = firstColumn(kind);
         break;
     default:
         break;
     }
     if (kind == GridKind::RefList) {
-        if (column == 16 || column == 17) {
+        if (column == SheetCol::Kasho || column == SheetCol::Baisu) {
             const int start = refListGroupStart(mode);
             next = start != 0 ? start : firstColumn(kind);
-        } else if (column == 18 || column == 19) {
-            next = 20;
-        } else if (column == 20) {
-            next = 22;
-        } else if (column == 24 || column == 29 || column == 30 || (column >= 35 && column <= 39)) {
+        } else if (column == SheetCol::SanshouList || column == SheetCol::KakouCode) {
+            next = SheetCol::KogenShiji;
+        } else if (column == SheetCol::KogenShiji) {
+            next = SheetCol::UltraKasho;
+        } else if (column == SheetCol::BunkaiYousetsu || column == SheetCol::TaikaSunpou ||
+                   column == SheetCol::TaikaKai ||
+                   (column >= SheetCol::Shouryaku && column <= SheetCol::ResultName)) {
             next = firstColumn(kind);
         }
     }
     return {next, next == firstColumn(kind) ? 1 : 0};
 }
 
-CellMove enterPrevious(GridKind kind, int column, int mode)
+CellMove enterPrevious(GridKind kind, int column, InputMode mode)
 {
-    if (column >= 40) {
+    if (column >= SheetCol::ResultSpare) {
         return {column, 0};
     }
     const bool ref = kind == GridKind::RefList;
     switch (column) {
-    case 1:
-        return {39, -1};
-    case 2:
+    case SheetCol::MasterSymbol:
+        return {SheetCol::ResultName, -1};
+    case SheetCol::Memo:
         if (kind == GridKind::Master) {
-            return {1, 0};
+            return {SheetCol::MasterSymbol, 0};
         }
-        return {ref ? refListGroupEnd(mode) : 39, -1};
-    case 7:
-        return {5, 0};
-    case 8:
-    case 9:
-        return {7, 0};
-    case 10:
-    case 11:
-        return {9, 0};
-    case 12:
-    case 13:
-        return {11, 0};
-    case 18:
-    case 19:
-    case 20:
-    case 25:
-    case 31:
-    case 32:
+        return {ref ? refListGroupEnd(mode) : SheetCol::ResultName, -1};
+    case SheetCol::SizeB:
+        return {SheetCol::SizeA, 0};
+    case SheetCol::SizeBTenth:
+    case SheetCol::SizeC:
+        return {SheetCol::SizeB, 0};
+    case SheetCol::SizeCTenth:
+    case SheetCol::SizeD:
+        return {SheetCol::SizeC, 0};
+    case SheetCol::SizeDTenth:
+    case SheetCol::Fugou:
+        return {SheetCol::SizeD, 0};
+    case SheetCol::SanshouList:
+    case SheetCol::KakouCode:
+    case SheetCol::KogenShiji:
+    case SheetCol::TaikaCode:
+    case SheetCol::TosouShiji:
+    case SheetCol::TosouCode:
         if (ref) {
-            return {16, 0};
+            return {SheetCol::Kasho, 0};
         }
         break;
-    case 21:
-        return {20, 0};
-    case 22:
-        return {ref ? 20 : 21, 0};
-    case 37:
-    case 38:
-    case 39:
+    case SheetCol::SrcKai:
+        return {SheetCol::KogenShiji, 0};
+    case SheetCol::UltraKasho:
+        return {ref ? SheetCol::KogenShiji : SheetCol::SrcKai, 0};
+    case SheetCol::ResultUnitWeight:
+    case SheetCol::ResultWeight:
+    case SheetCol::ResultName:
         if (ref) {
-            return {35, 0};
+            return {SheetCol::Shouryaku, 0};
         }
         break;
     default:
@@ -166,23 +170,27 @@ CellMove enterPrevious(GridKind kind, int column, int mode)
     return {column - 1, 0};
 }
 
-int endColumn(GridKind kind, int mode)
+int endColumn(GridKind kind, InputMode mode)
 {
     switch (mode) {
-    case 0:
-        return 24;
-    case 1:
-        return 30;
-    case 2:
-        return 35;
-    default:
-        return kind == GridKind::RefList ? 16 : 17;
+    case InputMode::Standard:
+        return SheetCol::BunkaiYousetsu;
+    case InputMode::FireProofing:
+        return SheetCol::TaikaKai;
+    case InputMode::Painting:
+        return SheetCol::Shouryaku;
+    case InputMode::Results:
+        break;
     }
+    return kind == GridKind::RefList ? SheetCol::Kasho : SheetCol::Baisu;
 }
 
 int tenthColumn(int column)
 {
-    return (column == 5 || column == 7 || column == 9 || column == 11) ? column + 1 : 0;
+    return (column == SheetCol::SizeA || column == SheetCol::SizeB || column == SheetCol::SizeC ||
+            column == SheetCol::SizeD)
+               ? column + 1
+               : 0;
 }
 
 int cellKeyFilter(int column, int k)
@@ -191,22 +199,22 @@ int cellKeyFilter(int column, int k)
         return k;
     }
     switch (column) {
-    case 1:
-    case 4:
-    case 18:
-    case 35:
+    case SheetCol::MasterSymbol:
+    case SheetCol::Zaisyu:
+    case SheetCol::SanshouList:
+    case SheetCol::Shouryaku:
         return common::KeyCheck(6, k);
-    case 3:
+    case SheetCol::ZaisituTugite:
         return common::KeyCheck(2, k);
-    case 13:
+    case SheetCol::Fugou:
         return common::KeyCheck(4, k);
-    case 20:
-    case 23:
-    case 24:
-    case 31:
+    case SheetCol::KogenShiji:
+    case SheetCol::SumiShiji:
+    case SheetCol::BunkaiYousetsu:
+    case SheetCol::TosouShiji:
         return common::KeyCheck(7, k);
-    case 21:
-    case 30:
+    case SheetCol::SrcKai:
+    case SheetCol::TaikaKai:
         if (k == KeyBlank || (k >= u'0' && k <= u'9')) {
             return k;
         }
@@ -226,18 +234,20 @@ int cellKeyFilter(int column, int k)
         default:
             return 0;
         }
-    case 25:
-    case 32:
+    case SheetCol::TaikaCode:
+    case SheetCol::TosouCode:
         return k == u'0' ? 0 : common::KeyCheck(1, k);
-    case 27:
+    case SheetCol::TaikaKeijou:
         return letterRange(k, u'H');
-    case 33:
+    case SheetCol::TosouKeijou:
         return letterRange(k, u'E');
     default:
         break;
     }
-    if ((column >= 5 && column <= 12) || (column >= 14 && column <= 17) || column == 19 || column == 22 ||
-        column == 26 || column == 28 || column == 29 || column == 34) {
+    if ((column >= SheetCol::SizeA && column <= SheetCol::SizeDTenth) ||
+        (column >= SheetCol::SunpouW && column <= SheetCol::Baisu) || column == SheetCol::KakouCode ||
+        column == SheetCol::UltraKasho || column == SheetCol::TaikaAtsu || column == SheetCol::TaikaItojaku ||
+        column == SheetCol::TaikaSunpou || column == SheetCol::TosouNagasa) {
         return common::KeyCheck(1, k);
     }
     return k; // 2, 36 and beyond: no filter
@@ -245,7 +255,8 @@ int cellKeyFilter(int column, int k)
 
 bool picksFirstLetter(int column)
 {
-    return column == 3 || column == 25 || column == 32;
+    return column == SheetCol::ZaisituTugite || column == SheetCol::TaikaCode ||
+           column == SheetCol::TosouCode;
 }
 
 int firstLetterItem(const QStringList &items, QChar typed)
@@ -287,7 +298,8 @@ QString pastedCellText(int column, const QString &text, const QStringList &items
 
 bool isLockedColumn(int column)
 {
-    return column == 1 || (column >= 36 && column <= 41);
+    return column == SheetCol::MasterSymbol ||
+           (column >= SheetCol::ResultQuantity && column <= SheetCol::Filler);
 }
 
 int cellMaxLength(int column)
@@ -297,7 +309,7 @@ int cellMaxLength(int column)
                                    2, 3,  1,  0, 0, 3, 1, 4,  6, 2,    // 21..30
                                    0, 0,  1,  6, 5, 0, 0, 0,  0, 0,    // 31..40
                                    0, 5};
-    return (column >= 1 && column <= 42) ? widths[column] : 0;
+    return (column >= 1 && column <= GridColumns) ? widths[column] : 0;
 }
 
 int Num_KeyFilter(int keyCode, const QString &controlName)
@@ -356,26 +368,25 @@ EditMenuState SS_MenuEnabled(const EditMenuInput &in)
         QStringLiteral("HC"), QStringLiteral("L"),  QStringLiteral("LL"), QStringLiteral("LM")};
     const QString kind = in.zaisyu.trimmed();
     bool master = false;
-    if (in.column >= 4 && in.column <= 12) {
+    if (in.column >= SheetCol::Zaisyu && in.column <= SheetCol::SizeDTenth) {
         master = true;
-    } else if (in.column == 27) {
+    } else if (in.column == SheetCol::TaikaKeijou) {
         master = shapes27.contains(kind);
-    } else if (in.column == 33) {
+    } else if (in.column == SheetCol::TosouKeijou) {
         master = shapes27.contains(kind) || kind == QStringLiteral("BB") || kind == QStringLiteral("BT");
     }
     s.enabled[ItemMasterRef] = s.enabled[ItemMasterAdd] = master;
 
-    s.enabled[ItemFB] = in.column == 15 && in.row > 1;
-    s.enabled[ItemStiffener] = s.enabled[ItemGusset] = (in.column == 14 || in.column == 15) && in.row > 1;
-    s.enabled[ItemStud] = in.column == 16 && in.row > 1;
+    s.enabled[ItemFB] = in.column == SheetCol::SunpouL && in.row > 1;
+    s.enabled[ItemStiffener] = s.enabled[ItemGusset] =
+        (in.column == SheetCol::SunpouW || in.column == SheetCol::SunpouL) && in.row > 1;
+    s.enabled[ItemStud] = in.column == SheetCol::Kasho && in.row > 1;
 
     if (in.hasUndoKind) {
         s.enabled[ItemUndo] = in.canUndo;
         s.enabled[ItemRedo] = in.canRedo;
     }
-    if (in.mode >= 0 && in.mode <= 3) {
-        s.enabled[ItemModeStandard + in.mode] = false;
-    }
+    s.enabled[ItemModeStandard + modeIndex(in.mode)] = false;
     return s;
 }
 

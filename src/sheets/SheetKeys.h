@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sheets/SheetColumns.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,18 +14,18 @@ enum class GridKind { TakeOff, RefList, Master };
 // The first column of a row: 2 in the sheet grids, 1 in the master grid.
 int firstColumn(GridKind kind);
 
-// Where Enter (or Shift+Enter) goes from a column in an input mode 0..3: the new column and the
+// Where Enter (or Shift+Enter) goes from a column in an input mode: the new column and the
 // row step (+1 next row, -1 previous row, 0 same row). A column from 40 on stays where it is.
 struct CellMove
 {
     int column;
     int rowStep;
 };
-CellMove enterNext(GridKind kind, int column, int mode);
-CellMove enterPrevious(GridKind kind, int column, int mode);
+CellMove enterNext(GridKind kind, int column, InputMode mode);
+CellMove enterPrevious(GridKind kind, int column, InputMode mode);
 
 // The column End goes to: the last input column of the mode.
-int endColumn(GridKind kind, int mode);
+int endColumn(GridKind kind, InputMode mode);
 // The tenth cell a "." jumps to from a size's integer cell (5, 7, 9, 11), or 0.
 int tenthColumn(int column);
 
@@ -93,7 +95,7 @@ struct EditMenuInput
     bool hasUndoKind = true;
     bool canUndo = false;
     bool canRedo = false;
-    int mode = 0;
+    InputMode mode = InputMode::Standard;
 };
 struct EditMenuState
 {

@@ -357,8 +357,8 @@ void Hiroi_MeisaiDsp(SheetDocument &doc, project::ProjectDb &project, const Shee
             SS_ComboSelKakou(doc, lists, r + 1);
         }
         SS_ComboSelKougen(doc, lists, r + 1);
-        SS_ComboSelAriNasi(doc, lists, r + 1, 24);
-        SS_ComboSelAriNasi(doc, lists, r + 1, 31);
+        SS_ComboSelAriNasi(doc, lists, r + 1, SheetCol::BunkaiYousetsu);
+        SS_ComboSelAriNasi(doc, lists, r + 1, SheetCol::TosouShiji);
         SS_ComboSelTaika(doc, lists, r + 1);
         SS_ComboSelTosou(doc, lists, r + 1);
     }

@@ -161,27 +161,28 @@ QString TahiroiViewer::listCaption() const
 
 GridMove tahiroiEnterMove(int column, bool back)
 {
-    if (column < 2 || column > 39) {
+    if (column < SheetCol::Memo || column > SheetCol::ResultName) {
         return {0, column};
     }
     if (!back) {
         static const int next[] = {0, 0, 3, 4, 5, 7, 7, 9, 9, 11, 11, 13, 13}; // by column 0..12
-        if (column == 39) {
+        if (column == SheetCol::ResultName) {
             return {1, 2};
         }
-        return {0, column <= 12 ? next[column] : column + 1};
+        return {0, column <= SheetCol::SizeDTenth ? next[column] : column + 1};
     }
     static const int previous[] = {0, 0, 0, 2, 3, 4, 5, 5, 7, 7, 9, 9, 11, 11, 13}; // by column 0..14
-    if (column == 2) {
+    if (column == SheetCol::Memo) {
         return {-1, 39};
     }
-    return {0, column <= 14 ? previous[column] : column - 1};
+    return {0, column <= SheetCol::SunpouW ? previous[column] : column - 1};
 }
 
-int tahiroiEndColumn(int inputMode)
+int tahiroiEndColumn(InputMode inputMode)
 {
-    static const int last[] = {24, 30, 35, 17};
-    return inputMode >= 0 && inputMode <= 3 ? last[inputMode] : last[0];
+    static const int last[InputModeCount] = {SheetCol::BunkaiYousetsu, SheetCol::TaikaKai,
+                                             SheetCol::Shouryaku, SheetCol::Baisu};
+    return last[modeIndex(inputMode)];
 }
 
 } // namespace qmz3::sheets

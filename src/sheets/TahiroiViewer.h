@@ -76,6 +76,6 @@ struct GridMove
 };
 GridMove tahiroiEnterMove(int column, bool back);
 // The last column of an input mode, where End moves.
-int tahiroiEndColumn(int inputMode);
+int tahiroiEndColumn(InputMode inputMode);
 
 } // namespace qmz3::sheets

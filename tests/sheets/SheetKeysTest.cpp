@@ -10,7 +10,7 @@ struct Walk
 {
     const char *what;
     GridKind kind;
-    int mode;
+    InputMode mode;
     int from;
     int column;
     int rowStep;
@@ -19,21 +19,22 @@ struct Walk
 TEST(SheetKeys, EnterWalksTheRowAndWrapsToTheNextRow)
 {
     const Walk cases[] = {
-        {"take-off size integer to next size", GridKind::TakeOff, 0, 5, 7, 0},
-        {"take-off size tenth to next size", GridKind::TakeOff, 0, 6, 7, 0},
-        {"take-off last size to 符号", GridKind::TakeOff, 0, 12, 13, 0},
-        {"take-off walks across every group", GridKind::TakeOff, 2, 24, 25, 0},
-        {"take-off column 39 wraps to 2, next row", GridKind::TakeOff, 0, 39, 2, 1},
-        {"master column 39 wraps to 1, next row", GridKind::Master, 0, 39, 1, 1},
-        {"column 40 stays", GridKind::TakeOff, 0, 40, 40, 0},
-        {"list 個所 in standard mode to 工現指示", GridKind::RefList, 0, 16, 20, 0},
-        {"list 個所 in fire-proofing mode to 耐火コード", GridKind::RefList, 1, 16, 25, 0},
-        {"list 個所 in painting mode skips 31", GridKind::RefList, 2, 16, 32, 0},
-        {"list 個所 in results mode wraps", GridKind::RefList, 3, 16, 2, 1},
-        {"list 工現指示 skips ＳＲＣ階", GridKind::RefList, 0, 20, 22, 0},
-        {"list end of standard group wraps", GridKind::RefList, 0, 24, 2, 1},
-        {"list end of fire-proofing group wraps", GridKind::RefList, 1, 29, 2, 1},
-        {"list end of painting group wraps", GridKind::RefList, 2, 35, 2, 1},
+        {"take-off size integer to next size", GridKind::TakeOff, InputMode::Standard, 5, 7, 0},
+        {"take-off size tenth to next size", GridKind::TakeOff, InputMode::Standard, 6, 7, 0},
+        {"take-off last size to 符号", GridKind::TakeOff, InputMode::Standard, 12, 13, 0},
+        {"take-off walks across every group", GridKind::TakeOff, InputMode::Painting, 24, 25, 0},
+        {"take-off column 39 wraps to 2, next row", GridKind::TakeOff, InputMode::Standard, 39, 2, 1},
+        {"master column 39 wraps to 1, next row", GridKind::Master, InputMode::Standard, 39, 1, 1},
+        {"column 40 stays", GridKind::TakeOff, InputMode::Standard, 40, 40, 0},
+        {"list 個所 in standard mode to 工現指示", GridKind::RefList, InputMode::Standard, 16, 20, 0},
+        {"list 個所 in fire-proofing mode to 耐火コード", GridKind::RefList, InputMode::FireProofing, 16, 25,
+         0},
+        {"list 個所 in painting mode skips 31", GridKind::RefList, InputMode::Painting, 16, 32, 0},
+        {"list 個所 in results mode wraps", GridKind::RefList, InputMode::Results, 16, 2, 1},
+        {"list 工現指示 skips ＳＲＣ階", GridKind::RefList, InputMode::Standard, 20, 22, 0},
+        {"list end of standard group wraps", GridKind::RefList, InputMode::Standard, 24, 2, 1},
+        {"list end of fire-proofing group wraps", GridKind::RefList, InputMode::FireProofing, 29, 2, 1},
+        {"list end of painting group wraps", GridKind::RefList, InputMode::Painting, 35, 2, 1},
     };
     for (const Walk &c : cases) {
         const CellMove m = enterNext(c.kind, c.from, c.mode);
@@ -45,17 +46,17 @@ TEST(SheetKeys, EnterWalksTheRowAndWrapsToTheNextRow)
 TEST(SheetKeys, ShiftEnterWalksBack)
 {
     const Walk cases[] = {
-        {"take-off column 2 to 39 of the row above", GridKind::TakeOff, 0, 2, 39, -1},
-        {"master column 2 to 1 of the same row", GridKind::Master, 0, 2, 1, 0},
-        {"list column 2 to the end of the painting group", GridKind::RefList, 2, 2, 35, -1},
-        {"list column 2 in results mode to 個所", GridKind::RefList, 3, 2, 16, -1},
-        {"size B back to size A integer", GridKind::TakeOff, 0, 7, 5, 0},
-        {"符号 back to size D integer", GridKind::TakeOff, 0, 13, 11, 0},
-        {"list 塗装コード back to 個所", GridKind::RefList, 2, 32, 16, 0},
-        {"take-off 塗装コード back one column", GridKind::TakeOff, 2, 32, 31, 0},
-        {"list 超音波 back to 工現指示", GridKind::RefList, 0, 22, 20, 0},
-        {"list result column back to 省略記号", GridKind::RefList, 3, 38, 35, 0},
-        {"column 41 stays", GridKind::RefList, 0, 41, 41, 0},
+        {"take-off column 2 to 39 of the row above", GridKind::TakeOff, InputMode::Standard, 2, 39, -1},
+        {"master column 2 to 1 of the same row", GridKind::Master, InputMode::Standard, 2, 1, 0},
+        {"list column 2 to the end of the painting group", GridKind::RefList, InputMode::Painting, 2, 35, -1},
+        {"list column 2 in results mode to 個所", GridKind::RefList, InputMode::Results, 2, 16, -1},
+        {"size B back to size A integer", GridKind::TakeOff, InputMode::Standard, 7, 5, 0},
+        {"符号 back to size D integer", GridKind::TakeOff, InputMode::Standard, 13, 11, 0},
+        {"list 塗装コード back to 個所", GridKind::RefList, InputMode::Painting, 32, 16, 0},
+        {"take-off 塗装コード back one column", GridKind::TakeOff, InputMode::Painting, 32, 31, 0},
+        {"list 超音波 back to 工現指示", GridKind::RefList, InputMode::Standard, 22, 20, 0},
+        {"list result column back to 省略記号", GridKind::RefList, InputMode::Results, 38, 35, 0},
+        {"column 41 stays", GridKind::RefList, InputMode::Standard, 41, 41, 0},
     };
     for (const Walk &c : cases) {
         const CellMove m = enterPrevious(c.kind, c.from, c.mode);
@@ -66,9 +67,9 @@ TEST(SheetKeys, ShiftEnterWalksBack)
 
 TEST(SheetKeys, EndDotAndLockedColumns)
 {
-    EXPECT_EQ(endColumn(GridKind::TakeOff, 1), 30);
-    EXPECT_EQ(endColumn(GridKind::TakeOff, 3), 17);
-    EXPECT_EQ(endColumn(GridKind::RefList, 3), 16);
+    EXPECT_EQ(endColumn(GridKind::TakeOff, InputMode::FireProofing), 30);
+    EXPECT_EQ(endColumn(GridKind::TakeOff, InputMode::Results), 17);
+    EXPECT_EQ(endColumn(GridKind::RefList, InputMode::Results), 16);
     EXPECT_EQ(tenthColumn(5), 6);
     EXPECT_EQ(tenthColumn(6), 0) << "a tenth cell has nowhere to jump";
     EXPECT_TRUE(isLockedColumn(1));

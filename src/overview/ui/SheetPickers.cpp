@@ -43,7 +43,8 @@ bool SheetF1(sheets::SheetDocument &doc, int row, int column, bool masterGrid)
     case F1Picker::PaintingShape: {
         const QString old = doc.cell(row, column);
         ModalGuard guard;
-        const QString chosen = ShapePickerWindow::Display(column, doc.cell(row, 4).trimmed(), old);
+        const QString chosen =
+            ShapePickerWindow::Display(column, doc.cell(row, sheets::SheetCol::Zaisyu).trimmed(), old);
         if (chosen.isEmpty()) {
             return false;
         }

@@ -84,7 +84,7 @@ void Frm_C1B::Display()
 {
     SheetWindow::Display();
     sheetEditState().gSSBusy = false;
-    sheetEditState().gInputModeC1 = 0;
+    sheetEditState().gInputModeC1 = InputMode::Standard;
 }
 
 QWidget *Frm_C1B::buildHeader()

@@ -137,7 +137,7 @@ bool Frm_C1B_2::keyDown(QKeyEvent *key)
         m_grid->setActiveCell(row, 2);
         return true;
     case Qt::Key_End:
-        m_grid->setActiveCell(row, tahiroiEndColumn(0));
+        m_grid->setActiveCell(row, tahiroiEndColumn(InputMode::Standard));
         return true;
     case Qt::Key_C:
         copySelection();

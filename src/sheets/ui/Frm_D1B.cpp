@@ -27,7 +27,7 @@ Frm_D1B::Frm_D1B(project::ProjectDb &project, SheetLists &lists, QWidget *parent
            QStringLiteral("次のリスト"), QStringLiteral("リスト一覧"), QStringLiteral("元に戻す")});
     resize(1018, 628);
     load();
-    SS_InputMode(0);
+    SS_InputMode(InputMode::Standard);
 }
 
 Frm_D1B::~Frm_D1B()

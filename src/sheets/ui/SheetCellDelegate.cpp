@@ -45,8 +45,8 @@ QWidget *SheetCellDelegate::createEditor(QWidget *parent, const QStyleOptionView
         editor = combo;
         combo->lineEdit()->installEventFilter(const_cast<SheetCellDelegate *>(this));
         combo->lineEdit()->setProperty(ColumnProperty, column);
-        if (column == 2) {
-            combo->lineEdit()->setValidator(new SheetCellValidator(0, cellMaxLength(2), combo));
+        if (column == SheetCol::Memo) {
+            combo->lineEdit()->setValidator(new SheetCellValidator(0, cellMaxLength(SheetCol::Memo), combo));
         }
     } else {
         auto *line = new QLineEdit(parent);

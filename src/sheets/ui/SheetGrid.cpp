@@ -53,7 +53,7 @@ SheetGrid::SheetGrid(SheetDocument *doc, QWidget *parent) : QTableView(parent), 
     for (int c = 1; c <= GridColumns; ++c) {
         setColumnChars(c, defaultChars[c]);
     }
-    showGroup(0);
+    showGroup(InputMode::Standard);
 }
 
 void SheetGrid::setHeaderKind(project::SheetKind kind)
@@ -83,9 +83,9 @@ void SheetGrid::setActiveCell(int row, int column)
     if (row < 1 || column < 1 || row > m_model->rowCount() || column > GridColumns) {
         return;
     }
-    if (isColumnHidden(column - 1) && groupOfColumn(column) >= 0) {
+    if (const std::optional<InputMode> group = groupOfColumn(column); isColumnHidden(column - 1) && group) {
         // Moving into another group's column brings that group into view, as scrolling did.
-        showGroup(groupOfColumn(column));
+        showGroup(*group);
     }
     const QModelIndex i = m_model->index(row - 1, column - 1);
     selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
@@ -133,30 +133,30 @@ void SheetGrid::selectRows(int first, int last)
     selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-int SheetGrid::groupOfColumn(int column)
+std::optional<InputMode> SheetGrid::groupOfColumn(int column)
 {
-    if (column >= 18 && column <= 24) {
-        return 0;
+    if (column >= SheetCol::SanshouList && column <= SheetCol::BunkaiYousetsu) {
+        return InputMode::Standard;
     }
-    if (column >= 25 && column <= 30) {
-        return 1;
+    if (column >= SheetCol::TaikaCode && column <= SheetCol::TaikaKai) {
+        return InputMode::FireProofing;
     }
-    if (column >= 31 && column <= 35) {
-        return 2;
+    if (column >= SheetCol::TosouShiji && column <= SheetCol::Shouryaku) {
+        return InputMode::Painting;
     }
-    if (column >= 36 && column <= 40) {
-        return 3;
+    if (column >= SheetCol::ResultQuantity && column <= SheetCol::ResultSpare) {
+        return InputMode::Results;
     }
-    return -1;
+    return std::nullopt;
 }
 
-void SheetGrid::showGroup(int group, bool withFiller)
+void SheetGrid::showGroup(InputMode group, bool withFiller)
 {
     m_group = group;
-    for (int c = 18; c <= 41; ++c) {
+    for (int c = SheetCol::SanshouList; c <= SheetCol::Filler; ++c) {
         bool shown = groupOfColumn(c) == group;
-        if (c == 41) {
-            shown = withFiller && (group == 1 || group == 2);
+        if (c == SheetCol::Filler) {
+            shown = withFiller && (group == InputMode::FireProofing || group == InputMode::Painting);
         }
         setColumnHidden(c - 1, !shown);
     }

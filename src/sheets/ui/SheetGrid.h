@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <optional>
 
 namespace qmz3::sheets {
 
@@ -42,9 +43,10 @@ public:
 
     // Columns 18..41 shown: only those of the given group (0 standard, 1 fire-proofing,
     // 2 painting, 3 results), the others hidden. withFiller shows column 41 in groups 1 and 2.
-    void showGroup(int group, bool withFiller = false);
-    int shownGroup() const { return m_group; }
-    static int groupOfColumn(int column);
+    void showGroup(InputMode group, bool withFiller = false);
+    InputMode shownGroup() const { return m_group; }
+    // The mode whose group holds the column; none for the columns every mode shows.
+    static std::optional<InputMode> groupOfColumn(int column);
     // Width of a column in the grid's character units.
     void setColumnChars(int column, double chars);
 
@@ -83,7 +85,7 @@ private:
     SheetGridModel *m_model;
     SheetHeaderView *m_header;
     SheetCellDelegate *m_delegate;
-    int m_group = 0;
+    InputMode m_group = InputMode::Standard;
 };
 
 } // namespace qmz3::sheets

@@ -7,8 +7,11 @@ namespace qmz3::sheets {
 namespace {
 bool isNumberColumn(int c)
 {
-    return (c >= 5 && c <= 12) || (c >= 14 && c <= 17) || c == 22 || c == 26 || c == 28 || c == 29 ||
-           c == 34 || (c >= 36 && c <= 38) || c == 42;
+    return (c >= SheetCol::SizeA && c <= SheetCol::SizeDTenth) ||
+           (c >= SheetCol::SunpouW && c <= SheetCol::Baisu) || c == SheetCol::UltraKasho ||
+           c == SheetCol::TaikaAtsu || c == SheetCol::TaikaItojaku || c == SheetCol::TaikaSunpou ||
+           c == SheetCol::TosouNagasa || (c >= SheetCol::ResultQuantity && c <= SheetCol::ResultWeight) ||
+           c == SheetCol::Seq;
 }
 } // namespace
 

@@ -34,9 +34,6 @@ namespace qmz3::sheets {
 
 namespace {
 
-// The first visible column of each mode in the take-off grid (columns 1..17 always show).
-const int modeFirstColumn[4] = {18, 25, 31, 36};
-
 struct EditItemDef
 {
     int index;
@@ -261,7 +258,7 @@ QAction *SheetWindow::editAction(int index) const
 void SheetWindow::load()
 {
     BusyGrid busy(m_grid);
-    sheetEditState().gInputMode = 0;
+    sheetEditState().gInputMode = InputMode::Standard;
     Hiroi_ListSet(m_project, m_doc.kind(), m_lists);
     headerToControls(); // the combos take their lists
     Hiroi_First(m_doc, m_project, m_lists);
@@ -321,7 +318,7 @@ void SheetWindow::updateEditMenu(int column, int row)
     in.wholeRows = m_grid->selectionBlock().wholeRows;
     in.column = column;
     in.row = row;
-    in.zaisyu = m_doc.cell(row, 4);
+    in.zaisyu = m_doc.cell(row, SheetCol::Zaisyu);
     in.canUndo = undoEnabled(m_undoKind);
     in.canRedo = redoEnabled(m_undoKind);
     in.mode = m_mode;
@@ -415,39 +412,56 @@ void SheetWindow::cmdEdit_Click(int index)
     sheetShown();
 }
 
-void SheetWindow::SS_InputMode(int mode)
+void SheetWindow::SS_InputMode(InputMode mode)
 {
-    if (mode < 0 || mode > 3) {
-        return;
-    }
-    setTotalsVisible(mode == 3);
+    setTotalsVisible(mode == InputMode::Results);
     SheetEditState &st = sheetEditState();
     (m_doc.isTakeOff() ? st.gInputModeC1 : st.gInputModeD1) = mode;
     for (int i = 0; i < 4; ++i) {
-        m_pictures[i]->setVisible(i == mode);
+        m_pictures[i]->setVisible(i == modeIndex(mode));
     }
     const int row = qMax(1, m_grid->activeRow());
     const int column = m_grid->activeColumn();
     if (m_gridKind == GridKind::TakeOff) {
         m_grid->showGroup(mode);
-        if (column > 17) {
-            m_grid->setActiveCell(row, modeFirstColumn[mode]);
+        if (column > SheetCol::Baisu) {
+            m_grid->setActiveCell(row, groupFirstColumn(mode));
         }
     } else {
-        if (column >= 18) {
-            m_grid->setActiveCell(row, 2);
+        if (column >= SheetCol::SanshouList) {
+            m_grid->setActiveCell(row, SheetCol::Memo);
         }
         m_grid->showGroup(mode, true);
-        static const QList<QPair<int, double>> widths[4] = {
-            {{18, 7.5}, {19, 11.5}, {20, 6.5}, {21, 4.5}, {22, 3.5}, {23, 1.5}, {24, 5.5}},
-            {{25, 18.5}, {26, 3.5}, {27, 1.5}, {28, 4.5}, {29, 6.5}, {41, 6.1}},
-            {{31, 5.5}, {32, 16.9}, {33, 1.5}, {34, 6.5}, {35, 5.5}, {41, 4.7}},
-            {{36, 10.4}, {37, 10.4}, {38, 11.6}, {39, 8.5}, {40, 0}}};
-        for (const auto &w : widths[mode]) {
+        namespace C = SheetCol;
+        static const QList<QPair<int, double>> widths[InputModeCount] = {{{C::SanshouList, 7.5},
+                                                                          {C::KakouCode, 11.5},
+                                                                          {C::KogenShiji, 6.5},
+                                                                          {C::SrcKai, 4.5},
+                                                                          {C::UltraKasho, 3.5},
+                                                                          {C::SumiShiji, 1.5},
+                                                                          {C::BunkaiYousetsu, 5.5}},
+                                                                         {{C::TaikaCode, 18.5},
+                                                                          {C::TaikaAtsu, 3.5},
+                                                                          {C::TaikaKeijou, 1.5},
+                                                                          {C::TaikaItojaku, 4.5},
+                                                                          {C::TaikaSunpou, 6.5},
+                                                                          {C::Filler, 6.1}},
+                                                                         {{C::TosouShiji, 5.5},
+                                                                          {C::TosouCode, 16.9},
+                                                                          {C::TosouKeijou, 1.5},
+                                                                          {C::TosouNagasa, 6.5},
+                                                                          {C::Shouryaku, 5.5},
+                                                                          {C::Filler, 4.7}},
+                                                                         {{C::ResultQuantity, 10.4},
+                                                                          {C::ResultUnitWeight, 10.4},
+                                                                          {C::ResultWeight, 11.6},
+                                                                          {C::ResultName, 8.5},
+                                                                          {C::ResultSpare, 0}}};
+        for (const auto &w : widths[modeIndex(mode)]) {
             m_grid->setColumnChars(w.first, w.second);
         }
-        if (mode == 1) {
-            m_grid->setColumnHidden(30 - 1, true); // the list has no fire-proofing floor
+        if (mode == InputMode::FireProofing) {
+            m_grid->setColumnHidden(SheetCol::TaikaKai - 1, true); // the list has no fire-proofing floor
         }
     }
     m_mode = mode;

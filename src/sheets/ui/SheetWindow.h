@@ -75,8 +75,8 @@ public:
 
     // The grid's key-down handling; true when the key was used.
     bool SS_KeyDown(int key, Qt::KeyboardModifiers modifiers, const QString &text = {});
-    void SS_InputMode(int mode);
-    int inputMode() const { return m_mode; }
+    void SS_InputMode(InputMode mode);
+    InputMode inputMode() const { return m_mode; }
 
     // Pickers write into the grid through these.
     bool Buzai_SetRow(QString &code, const QString &zaisyu, const QStringList &integers,
@@ -134,7 +134,7 @@ private:
     UndoKind m_undoKind;
     GridKind m_gridKind;
     QString m_sheetName;
-    int m_mode = 0;
+    InputMode m_mode = InputMode::Standard;
     QLabel *m_pictures[4] = {};
     QList<QMenu *> m_menus;
     QList<QMenu *> m_alwaysDisabled;

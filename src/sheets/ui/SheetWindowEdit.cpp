@@ -128,7 +128,7 @@ void SheetWindow::runEditCommand(int index)
     case ItemModeTaika:
     case ItemModeTosou:
     case ItemModeResult:
-        SS_InputMode(index - ItemModeStandard);
+        SS_InputMode(InputMode(index - ItemModeStandard));
         break;
     case ItemMasterAdd: {
         const std::function<int()> ask = [] { return sheetHooks().classify ? sheetHooks().classify() : 0; };
@@ -188,7 +188,7 @@ void SheetWindow::cmdClc_Click()
     m_grid->endEdit();
     controlsToHeader();
     BusyGrid busy(m_grid);
-    SS_InputMode(3);
+    SS_InputMode(InputMode::Results);
     if (!sheetHooks().calcSheet) {
         return;
     }

@@ -48,10 +48,11 @@ QString shapePickerName(const QString &zaisyu, int column)
     };
     for (const Row &r : rows) {
         if (r.kinds.contains(zaisyu)) {
-            return QString::fromUtf16(column == 27 ? r.fire : r.paint);
+            return QString::fromUtf16(column == SheetCol::TaikaKeijou ? r.fire : r.paint);
         }
     }
-    return column == 27 ? QStringLiteral("Frm_糸尺形状") : QStringLiteral("Frm_糸尺形状_08");
+    return column == SheetCol::TaikaKeijou ? QStringLiteral("Frm_糸尺形状")
+                                           : QStringLiteral("Frm_糸尺形状_08");
 }
 
 } // namespace
@@ -94,7 +95,8 @@ void SheetWindow::typeIntoCell(int column, QChar typed)
     const QChar c(k);
     const QStringList &items = m_lists.columnItems.value(column);
     const QString old = m_doc.cell(row, column);
-    if (picksFirstLetter(column) || column == 20 || column == 24 || column == 31) {
+    if (picksFirstLetter(column) || column == SheetCol::KogenShiji || column == SheetCol::BunkaiYousetsu ||
+        column == SheetCol::TosouShiji) {
         QString text(c);
         if (picksFirstLetter(column)) {
             const int i = firstLetterItem(items, c);
@@ -154,9 +156,10 @@ bool SheetWindow::SS_KeyDown(int key, Qt::KeyboardModifiers mods, const QString 
         }
         return false;
     case Qt::Key_F1:
-        if (column == 27 || column == 33) {
+        if (column == SheetCol::TaikaKeijou || column == SheetCol::TosouKeijou) {
             shapePicker();
-        } else if (column >= 4 && column <= 12 && sheetHooks().memberReference) {
+        } else if (column >= SheetCol::Zaisyu && column <= SheetCol::SizeDTenth &&
+                   sheetHooks().memberReference) {
             sheetHooks().memberReference(this);
         }
         return true;
@@ -181,12 +184,14 @@ bool SheetWindow::SS_KeyDown(int key, Qt::KeyboardModifiers mods, const QString 
     case Qt::Key_F11:
     case Qt::Key_F12: {
         BusyGrid busy(m_grid);
-        SS_InputMode(key == Qt::Key_F10 ? 0 : key == Qt::Key_F11 ? 1 : 2);
+        SS_InputMode(key == Qt::Key_F10   ? InputMode::Standard
+                     : key == Qt::Key_F11 ? InputMode::FireProofing
+                                          : InputMode::Painting);
         return true; // F10 never reaches the menu bar
     }
     case Qt::Key_Home:
         if (mods == Qt::NoModifier) {
-            m_grid->setActiveCell(row, 2);
+            m_grid->setActiveCell(row, SheetCol::Memo);
             return true;
         }
         return false;
@@ -208,20 +213,20 @@ void SheetWindow::deleteActiveCell()
     const QString old = m_doc.cell(row, column);
     m_doc.setCell(row, column, QString());
     switch (column) {
-    case 19:
+    case SheetCol::KakouCode:
         SS_ComboSelKakou(m_doc, m_lists, row);
         break;
-    case 20:
+    case SheetCol::KogenShiji:
         SS_ComboSelKougen(m_doc, m_lists, row);
         break;
-    case 24:
-    case 31:
+    case SheetCol::BunkaiYousetsu:
+    case SheetCol::TosouShiji:
         SS_ComboSelAriNasi(m_doc, m_lists, row, column);
         break;
-    case 25:
+    case SheetCol::TaikaCode:
         SS_ComboSelTaika(m_doc, m_lists, row);
         break;
-    case 32:
+    case SheetCol::TosouCode:
         SS_ComboSelTosou(m_doc, m_lists, row);
         break;
     default:
@@ -238,8 +243,8 @@ void SheetWindow::copyCellAbove()
     const int row = m_grid->activeRow();
     const int column = m_grid->activeColumn();
     int first = column, last = column;
-    if (column >= 5 && column <= 12) {
-        first = column - (column - 5) % 2;
+    if (column >= SheetCol::SizeA && column <= SheetCol::SizeDTenth) {
+        first = column - (column - SheetCol::SizeA) % 2; // the integer cell of the size
         last = first + 1;
     }
     for (int c = first; c <= last; ++c) {
@@ -279,7 +284,7 @@ void SheetWindow::seqSearch()
         sheetShown();
     }
     if (r.row >= 1) {
-        m_grid->setActiveCell(r.row, 2);
+        m_grid->setActiveCell(r.row, SheetCol::Memo);
         m_grid->setFocus();
     }
     updateEditMenu();
@@ -294,7 +299,7 @@ void SheetWindow::shapePicker()
     }
     const QString old = m_doc.cell(row, column);
     const QString letter =
-        sheetHooks().shapePicker(shapePickerName(m_doc.cell(row, 4).trimmed(), column), old);
+        sheetHooks().shapePicker(shapePickerName(m_doc.cell(row, SheetCol::Zaisyu).trimmed(), column), old);
     if (!letter.isEmpty()) {
         m_doc.setCell(row, column, letter);
         m_grid->refreshCells(row, column, row, column);

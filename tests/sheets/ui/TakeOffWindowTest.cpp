@@ -164,12 +164,12 @@ TEST_F(TakeOffWindowTest, EnterDeleteHomeEndAndFunctionKeys)
 
     at(2, 20);
     key(Qt::Key_F12);
-    EXPECT_EQ(m_window->inputMode(), 2);
+    EXPECT_EQ(m_window->inputMode(), InputMode::Painting);
     EXPECT_EQ(active(), qMakePair(2, 31)) << "the painting group's first column";
     EXPECT_TRUE(child(QStringLiteral("picTC"))->isVisibleTo(m_window.data()));
     EXPECT_FALSE(child(QStringLiteral("picTA"))->isVisibleTo(m_window.data()));
     key(Qt::Key_F10);
-    EXPECT_EQ(m_window->inputMode(), 0);
+    EXPECT_EQ(m_window->inputMode(), InputMode::Standard);
     EXPECT_EQ(QApplication::focusWidget(), grid()) << "F10 does not open the menu bar";
 
     doc().setCell(1, 5, QStringLiteral("300"));
@@ -233,11 +233,11 @@ TEST_F(TakeOffWindowTest, HeaderEnterRingAndNumberBoxes)
                   QString::fromLatin1(c.to))
             << c.from << (c.backwards ? " back" : "");
     }
-    w->SS_InputMode(3);
+    w->SS_InputMode(InputMode::Results);
     EXPECT_EQ(w->nextHeaderControl(child(QStringLiteral("imBaisu")), false), child(QStringLiteral("cmbBui")))
         << "the totals panel covers the process group";
     EXPECT_EQ(w->nextHeaderControl(child(QStringLiteral("cmbBui")), true), child(QStringLiteral("imBaisu")));
-    w->SS_InputMode(0);
+    w->SS_InputMode(InputMode::Standard);
 
     auto *mei = child<QLineEdit>(QStringLiteral("imMei"));
     mei->setFocus();
@@ -368,7 +368,7 @@ TEST_F(TakeOffWindowTest, HooksOfTheCalculationAndThePickers)
     open<Frm_C1B>();
     click(QStringLiteral("cmdClc"));
     EXPECT_EQ(calculatedSlot, 2);
-    EXPECT_EQ(m_window->inputMode(), 3);
+    EXPECT_EQ(m_window->inputMode(), InputMode::Results);
     EXPECT_TRUE(child(QStringLiteral("SSPanel2"))->isVisibleTo(m_window.data()));
     EXPECT_EQ(child<QLabel>(QStringLiteral("Label9_0"))->text(), QStringLiteral("66.00"));
     EXPECT_EQ(grid()->gridModel()->index(0, 35).data().toString(), QStringLiteral("   1.000"));
@@ -397,7 +397,7 @@ TEST_F(TakeOffWindowTest, TheCalculationButtonShowsTheResultsOfTheSheetOnScreen)
     doc().setCell(1, 16, QStringLiteral("  2"));
     grid()->refreshAll();
     click(QStringLiteral("cmdClc"));
-    EXPECT_EQ(m_window->inputMode(), 3);
+    EXPECT_EQ(m_window->inputMode(), InputMode::Results);
     EXPECT_EQ(doc().cell(1, 36).trimmed(), QStringLiteral("2.000"));
     const QModelIndex weight = grid()->gridModel()->index(0, 37);
     EXPECT_EQ(weight.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red)) << "a zero weight shows red";
@@ -418,10 +418,10 @@ TEST_F(TakeOffWindowTest, UndoKeepsTheModeAndLeavesTheOtherKindAlone)
     enter();
     EXPECT_TRUE(QFile::exists(UndoFilePath(UndoKind::TakeOff, 2)));
     EXPECT_FALSE(QFile::exists(UndoFilePath(UndoKind::ReferenceList, 1)));
-    m_window->SS_InputMode(2);
+    m_window->SS_InputMode(InputMode::Painting);
     item(ItemUndo)->trigger();
     EXPECT_EQ(doc().cell(1, 4), QString());
-    EXPECT_EQ(m_window->inputMode(), 2);
+    EXPECT_EQ(m_window->inputMode(), InputMode::Painting);
     click(QStringLiteral("cmdEdit_5")); // the button does not look at the menu state
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("元に戻りません。")});
 }
@@ -477,14 +477,14 @@ TEST_F(RefListWindowTest, ModesShowOnlyTheirGroupAndEnterStaysInIt)
 {
     open<Frm_D1B>();
     at(1, 20);
-    m_window->SS_InputMode(1);
+    m_window->SS_InputMode(InputMode::FireProofing);
     EXPECT_EQ(active(), qMakePair(1, 2));
     EXPECT_TRUE(grid()->isColumnHidden(30 - 1)) << "no fire-proofing floor in a list";
     EXPECT_FALSE(grid()->isColumnHidden(25 - 1));
     EXPECT_TRUE(grid()->isColumnHidden(20 - 1));
-    m_window->SS_InputMode(3);
+    m_window->SS_InputMode(InputMode::Results);
     EXPECT_EQ(grid()->columnWidth(40 - 1), 0);
-    m_window->SS_InputMode(2);
+    m_window->SS_InputMode(InputMode::Painting);
     at(1, 16);
     enter();
     EXPECT_EQ(active(), qMakePair(1, 32));
