@@ -10,6 +10,7 @@
 #include "common/NumberText.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
+#include "sheets/SheetColumns.h"
 
 #include <QHash>
 
@@ -179,47 +180,48 @@ HiroiRow ReadSheetRow(project::SheetKind kind, const QStringList &cells)
     auto pattern = [&](int c, int width) {
         return isBlank(col(c)) ? QString(width, u' ') : at(col(c).trimmed(), width);
     };
+    namespace C = sheets::SheetCol;
     HiroiRow r;
-    r.memo = firstBytes(col(2), 16);
-    r.zaisituTugite = firstBytes(col(3), 1);
-    r.zaisyu = firstBytes(col(4), 2);
-    r.sizeA = pattern(5, 4) + pattern(6, 1);
-    r.sizeB = pattern(7, 4) + pattern(8, 1);
-    r.sizeC = pattern(9, 3) + pattern(10, 1);
-    r.sizeD = pattern(11, 3) + pattern(12, 1);
-    r.fugou = isBlank(col(13)) ? QStringLiteral(" ") : col(13).left(1);
-    r.sunpouW = pattern(14, 6);
-    r.sunpouL = pattern(15, 6);
+    r.memo = firstBytes(col(C::Memo), 16);
+    r.zaisituTugite = firstBytes(col(C::ZaisituTugite), 1);
+    r.zaisyu = firstBytes(col(C::Zaisyu), 2);
+    r.sizeA = pattern(C::SizeA, 4) + pattern(C::SizeATenth, 1);
+    r.sizeB = pattern(C::SizeB, 4) + pattern(C::SizeBTenth, 1);
+    r.sizeC = pattern(C::SizeC, 3) + pattern(C::SizeCTenth, 1);
+    r.sizeD = pattern(C::SizeD, 3) + pattern(C::SizeDTenth, 1);
+    r.fugou = isBlank(col(C::Fugou)) ? QStringLiteral(" ") : col(C::Fugou).left(1);
+    r.sunpouW = pattern(C::SunpouW, 6);
+    r.sunpouL = pattern(C::SunpouL, 6);
     const bool takeOff = kind == project::SheetKind::TakeOff;
     if (takeOff) {
-        r.c9Kasho = pattern(16, 3);
-        r.c9Baisu = pattern(17, 3);
-        r.sanshouList = firstBytes(col(18), 16);
-        r.kakouCode = firstBytes(col(19), 2);
-        r.srcKai = floorText(col(21));
-        r.taikaKai = floorText(col(30));
-        r.tosouShiji = yesNo(col(31));
+        r.c9Kasho = pattern(C::Kasho, 3);
+        r.c9Baisu = pattern(C::Baisu, 3);
+        r.sanshouList = firstBytes(col(C::SanshouList), 16);
+        r.kakouCode = firstBytes(col(C::KakouCode), 2);
+        r.srcKai = floorText(col(C::SrcKai));
+        r.taikaKai = floorText(col(C::TaikaKai));
+        r.tosouShiji = yesNo(col(C::TosouShiji));
     } else {
-        r.d9Kasho = pattern(16, 3);
+        r.d9Kasho = pattern(C::Kasho, 3);
         r.c9Kasho = QStringLiteral("  1");
         r.c9Baisu = QStringLiteral("  1");
         r.d9Baisu = QStringLiteral("  1");
         r.tosouShiji = QStringLiteral("1");
     }
-    r.kogenShiji = firstBytes(col(20), 1);
-    r.ultraKasho = pattern(22, 3);
-    r.sumiShiji = isBlank(col(23)) ? QStringLiteral(" ") : col(23).left(1);
-    r.bunkaiYousetsu = yesNo(col(24));
-    r.taikaCode = firstBytes(col(25), 1);
-    r.taikaAtsu = pattern(26, 3);
-    r.taikaKeijou = pattern(27, 1);
-    r.taikaItojaku = pattern(28, 4);
-    r.taikaSunpou = pattern(29, 6);
-    r.tosouCode = firstBytes(col(32), 1);
-    r.tosouKeijou = pattern(33, 1);
-    r.tosouNagasa = pattern(34, 6);
-    r.shouryaku = isBlank(col(35)) ? QString(5, u' ') : col(35);
-    r.seq = pattern(42, 5);
+    r.kogenShiji = firstBytes(col(C::KogenShiji), 1);
+    r.ultraKasho = pattern(C::UltraKasho, 3);
+    r.sumiShiji = isBlank(col(C::SumiShiji)) ? QStringLiteral(" ") : col(C::SumiShiji).left(1);
+    r.bunkaiYousetsu = yesNo(col(C::BunkaiYousetsu));
+    r.taikaCode = firstBytes(col(C::TaikaCode), 1);
+    r.taikaAtsu = pattern(C::TaikaAtsu, 3);
+    r.taikaKeijou = pattern(C::TaikaKeijou, 1);
+    r.taikaItojaku = pattern(C::TaikaItojaku, 4);
+    r.taikaSunpou = pattern(C::TaikaSunpou, 6);
+    r.tosouCode = firstBytes(col(C::TosouCode), 1);
+    r.tosouKeijou = pattern(C::TosouKeijou, 1);
+    r.tosouNagasa = pattern(C::TosouNagasa, 6);
+    r.shouryaku = isBlank(col(C::Shouryaku)) ? QString(5, u' ') : col(C::Shouryaku);
+    r.seq = pattern(C::Seq, 5);
     return r;
 }
 
@@ -267,12 +269,12 @@ SheetCalcResult CalcSheet(db::Connection &cn, project::SheetKind kind, const Hir
         ReferenceLists lists(cn);
         for (qsizetype i = 0; i < grid.size(); ++i) {
             const HiroiRow row = ReadSheetRow(project::SheetKind::TakeOff, grid[i]);
-            if (isBlank(cell(grid[i], 18))) {
+            if (isBlank(cell(grid[i], sheets::SheetCol::SanshouList))) {
                 rc.row = row;
                 calc.calcRow(RowCalculator::TakeOff, false, result.rows[i]);
                 continue;
             }
-            const ReferenceList *list = lists.find(cell(grid[i], 18));
+            const ReferenceList *list = lists.find(cell(grid[i], sheets::SheetCol::SanshouList));
             if (!list || list->rows.isEmpty()) {
                 continue;
             }

@@ -21,8 +21,7 @@ namespace qmz3::sheets {
 namespace {
 
 // The window of the kind, opened when it is not loaded; opened tells which happened.
-template <typename Window>
-SheetWindow *bringForward(common::MdiFrame &mdi, Window *existing, bool &opened)
+template <typename Window> SheetWindow *bringForward(common::MdiFrame &mdi, Window *existing, bool &opened)
 {
     Window *w = existing;
     opened = !w;
@@ -96,7 +95,7 @@ SheetWindow *showFinding(common::MdiFrame &mdi, const checks::FindingLocation &w
         return w;
     }
     if (const int row = rowWithSeq(doc, where.rowSeq)) {
-        grid->setActiveCell(row, 2);
+        grid->setActiveCell(row, SheetCol::Memo);
         grid->scrollTo(grid->gridModel()->index(row - 1, 1), QAbstractItemView::PositionAtTop);
         w->activateWindow();
         grid->setFocus();

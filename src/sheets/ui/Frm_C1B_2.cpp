@@ -134,7 +134,7 @@ bool Frm_C1B_2::keyDown(QKeyEvent *key)
         return true;
     }
     case Qt::Key_Home:
-        m_grid->setActiveCell(row, 2);
+        m_grid->setActiveCell(row, SheetCol::Memo);
         return true;
     case Qt::Key_End:
         m_grid->setActiveCell(row, tahiroiEndColumn(InputMode::Standard));

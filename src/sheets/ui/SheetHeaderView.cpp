@@ -88,8 +88,8 @@ void SheetHeaderView::setKind(project::SheetKind kind)
         m_bottom[c.column] = QString::fromUtf16(c.bottom);
     }
     if (kind == project::SheetKind::TakeOff) {
-        m_top[17] = QStringLiteral("倍\n　\n数");
-        m_top[21] = QStringLiteral("SRC\n階");
+        m_top[SheetCol::Baisu] = QStringLiteral("倍\n　\n数");
+        m_top[SheetCol::SrcKai] = QStringLiteral("SRC\n階");
     }
     viewport()->update();
 }

@@ -95,7 +95,7 @@ void installSheetListWindows(common::MdiFrame &mdi)
     };
     link.selectRow = [](int row) {
         if (Frm_C1B *w = Frm_C1B::ActiveC1B()) {
-            w->grid()->setActiveCell(row, 2);
+            w->grid()->setActiveCell(row, SheetCol::Memo);
             w->activateWindow();
         }
     };
