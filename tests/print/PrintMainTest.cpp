@@ -2,6 +2,10 @@
 #include "PrintSettingsFixture.h"
 
 #include "print/PrintMain.h"
+#include "print/PrintMainState.h"
+#include "print/ReportDriver.h"
+#include "print/ReportEngine.h"
+#include "print/ReportLayout.h"
 
 #include <QDir>
 #include <QFile>
@@ -512,6 +516,75 @@ TEST_F(PrintWorkbookTest, AWorkbookThatCannotBeWrittenIsToldWithItsPath)
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages()[0].title, nowhere);
     EXPECT_TRUE(runs.size() == 1) << "no report ran the second time";
+}
+
+} // namespace
+
+namespace {
+
+// A driver of the engine with a given number of lines, one per Detail event.
+class LinesDriver : public ReportDriver
+{
+public:
+    explicit LinesDriver(int lines) : m_lines(lines) {}
+    void ReportStart() override
+    {
+        m_done = 0;
+        if (m_lines > 0) {
+            engine().requestLine();
+        }
+    }
+    void DetailFormat() override
+    {
+        layout().control(u"fldText"_s).setText(u"行"_s + QString::number(++m_done));
+        if (m_done < m_lines) {
+            engine().requestLine();
+        }
+    }
+
+private:
+    int m_lines;
+    int m_done = 0;
+};
+
+std::shared_ptr<DriverReport> linesReport(int lines)
+{
+    return std::make_shared<DriverReport>(
+        [](ReportLayout &layout) {
+            layout.setTopMargin(1133);
+            layout.setBottomMargin(822);
+            layout.section(SectionKind::Detail, 200).addField(u"fldText"_s, 100, 0, 4000, 200);
+        },
+        [lines](ReportContext &) { return std::make_unique<LinesDriver>(lines); });
+}
+
+TEST_F(PrintMainTest, ReportsMadeOfALayoutAndADriverRunThroughTheEngine)
+{
+    select({ReportCode::BGaiyou, ReportCode::ErrorList});
+    registry.add(ReportCode::BGaiyou, linesReport(2));
+    registry.add(ReportCode::ErrorList, linesReport(0));
+    EXPECT_EQ(run(0), -1);
+    EXPECT_EQ(presenter.log, (QStringList{u"preview 行1:1"_s})) << "a report without lines is not shown";
+}
+
+TEST_F(PrintMainTest, ThePrintDateComesFromTheSettingsOrAMasterDialog)
+{
+    PrintSettings s = stored();
+    s.dateFlag = 1;
+    s.dateType = 3;
+    s.year = u"2026"_s;
+    s.month = u"12"_s;
+    s.day = u"0"_s;
+    store(s);
+    select({ReportCode::BGaiyou});
+    QString seen;
+    reports[0]->onRun = [&](ReportContext &) { seen = GetPrintDate(); };
+    EXPECT_EQ(run(0), -1);
+    EXPECT_EQ(seen, u"2026年12月  日"_s);
+
+    printState().MstPrintFlg = -1;
+    printMainState().masterDate = {true, 1, u"2025"_s, u"1"_s, u"2"_s};
+    EXPECT_EQ(GetPrintDate(), u"2025.1.2"_s);
 }
 
 } // namespace
