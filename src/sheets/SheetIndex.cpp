@@ -200,7 +200,7 @@ namespace {
 void putBack(project::ProjectDb &project, SheetKind kind)
 {
     const int slot = headerSlot(kind);
-    if (!project.reopenHeader(slot) || !project.rs(slot).setIndex(QStringLiteral("PrimaryKey"))) {
+    if (!project.reopenHeader(kind) || !project.rs(slot).setIndex(QStringLiteral("PrimaryKey"))) {
         qCWarning(lcDb) << "cannot put the sheet headers back:" << project.rs(slot).lastError();
     }
 }

@@ -119,7 +119,7 @@ bool Hiroi_NewRecord(project::ProjectDb &project, SheetKind kind, int displayNum
         return false;
     }
     db::Recordset &rs = project.rs(headerSlot);
-    if (!project.reopenHeader(headerSlot) || !rs.setIndex(QStringLiteral("出力順キー"))) {
+    if (!project.reopenHeader(kind) || !rs.setIndex(QStringLiteral("出力順キー"))) {
         readError(project);
         return false;
     }
@@ -167,7 +167,7 @@ bool Hiroi_NewRecord(project::ProjectDb &project, SheetKind kind, int displayNum
             project.cn));
         return false;
     }
-    if (!project.reopenHeader(headerSlot) || !rs.setIndex(QStringLiteral("PrimaryKey")) || !rs.seek({key})) {
+    if (!project.reopenHeader(kind) || !rs.setIndex(QStringLiteral("PrimaryKey")) || !rs.seek({key})) {
         readError(project);
         return false;
     }
@@ -178,7 +178,7 @@ void Hiroi_First(SheetDocument &doc, project::ProjectDb &project, const SheetLis
 {
     const int slot = doc.headerSlot();
     db::Recordset &rs = project.rs(slot);
-    if (!project.reopenHeader(slot) || !rs.setIndex(QStringLiteral("出力順キー"))) {
+    if (!project.reopenHeader(doc.kind()) || !rs.setIndex(QStringLiteral("出力順キー"))) {
         readError(project);
         return;
     }
@@ -218,7 +218,7 @@ void Hiroi_Prev(SheetDocument &doc, project::ProjectDb &project, const SheetList
 {
     const int slot = doc.headerSlot();
     db::Recordset &rs = project.rs(slot);
-    if (!project.reopenHeader(slot) || !rs.setIndex(QStringLiteral("出力順キー"))) {
+    if (!project.reopenHeader(doc.kind()) || !rs.setIndex(QStringLiteral("出力順キー"))) {
         readError(project);
         return;
     }

@@ -460,7 +460,7 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
     }
     // The shared header recordset is left on the saved sheet, as the keyed save leaves it. The save
     // is in the file by then; a cursor that cannot follow is logged.
-    if (!project.reopenHeader(slot) || !project.rs(slot).setIndex(QStringLiteral("PrimaryKey")) ||
+    if (!project.reopenHeader(doc.kind()) || !project.rs(slot).setIndex(QStringLiteral("PrimaryKey")) ||
         !project.rs(slot).seek({key})) {
         qCWarning(lcDb) << "the saved sheet" << key << "cannot be found again:" << project.rs(slot).lastError();
     }
@@ -470,7 +470,7 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
 bool Hiroi_HeadDel(project::ProjectDb &project, project::SheetKind kind, int key)
 {
     const int headerSlot = project::headerSlot(kind);
-    if (!project.reopenHeader(headerSlot)) {
+    if (!project.reopenHeader(kind)) {
         return false;
     }
     db::Recordset &rs = project.rs(headerSlot);
@@ -553,7 +553,7 @@ bool Hiroi_Commit(SheetDocument &doc, project::ProjectDb &project, const SheetLi
     const int key = doc.header.lblKey.toInt();
     if (headerHasContent(doc)) {
         db::Recordset &rs = project.rs(slot);
-        if (!project.reopenHeader(slot) || !rs.setIndex(QStringLiteral("PrimaryKey"))) {
+        if (!project.reopenHeader(doc.kind()) || !rs.setIndex(QStringLiteral("PrimaryKey"))) {
             common::dialogs().error(
                 db::failureText(QStringLiteral("拾いデータを読み込めませんでした。"), project.cn));
             return false;
