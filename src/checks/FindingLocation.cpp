@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Statement.h"
+#include "project/ProjectDb.h"
 
 namespace qmz3::checks {
 

@@ -63,11 +63,9 @@ bool ProjectDb::close()
     return cn.close() && ok;
 }
 
-bool ProjectDb::reopenHeader(int slot)
+bool ProjectDb::reopenHeader(SheetKind kind)
 {
-    if (slot != SlotC1 && slot != SlotD1) {
-        return false;
-    }
+    const int slot = headerSlot(kind);
     db::Recordset &rs = recordsets[slot];
     if (rs.isOpen()) {
         rs.close();

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "project/SheetKind.h"
 
 #include <QString>
 
@@ -34,6 +35,10 @@ enum Slot : int {
     SlotCount = 20
 };
 
+static_assert(headerSlot(SheetKind::TakeOff) == SlotC1 && detailSlot(SheetKind::TakeOff) == SlotC9 &&
+              headerSlot(SheetKind::ReferenceList) == SlotD1 &&
+              detailSlot(SheetKind::ReferenceList) == SlotD9);
+
 QString slotTable(int slot);
 
 // One project connection and its twenty table recordsets. The open project's instance is
@@ -54,8 +59,8 @@ public:
     bool close();
     bool isOpen() const { return cn.isOpen(); }
 
-    // Reopens a header slot (1 or 4) on its table and remembers the table as HeaderTable.
-    bool reopenHeader(int slot);
+    // Reopens the header slot of the kind on its table and remembers the table as HeaderTable.
+    bool reopenHeader(SheetKind kind);
 
     db::Recordset &rs(int slot) { return recordsets[slot]; }
 

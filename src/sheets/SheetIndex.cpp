@@ -372,7 +372,7 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
         return fail(project.cn.lastError());
     }
     list = work;
-    project.reopenHeader(headerSlot(kind));
+    project.reopenHeader(kind);
     project.rs(headerSlot(kind)).setIndex(QStringLiteral("PrimaryKey"));
     return true;
 }
@@ -418,7 +418,7 @@ bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRo
         return false;
     }
     list = work;
-    project.reopenHeader(headerSlot(kind));
+    project.reopenHeader(kind);
     project.rs(headerSlot(kind)).setIndex(QStringLiteral("PrimaryKey"));
     return true;
 }
@@ -444,7 +444,7 @@ bool Index_Renumber(SheetIndexList &list, project::ProjectDb &project)
     if (!tx.commit()) {
         return false;
     }
-    project.reopenHeader(headerSlot(list.kind()));
+    project.reopenHeader(list.kind());
     project.rs(headerSlot(list.kind())).setIndex(QStringLiteral("PrimaryKey"));
     return true;
 }

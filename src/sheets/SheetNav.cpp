@@ -103,7 +103,7 @@ bool Hiroi_NewRecord(project::ProjectDb &project, SheetKind kind, int displayNum
                        u"リストデータは9999件を超えて作成できません。"));
         return false;
     }
-    project.reopenHeader(headerSlot);
+    project.reopenHeader(kind);
     db::Recordset &rs = project.rs(headerSlot);
     rs.setIndex(QStringLiteral("出力順キー"));
     QList<QPair<int, int>> order;
@@ -144,7 +144,7 @@ bool Hiroi_NewRecord(project::ProjectDb &project, SheetKind kind, int displayNum
         common::dialogs().error(project.cn.lastError());
         return false;
     }
-    project.reopenHeader(headerSlot);
+    project.reopenHeader(kind);
     rs.setIndex(QStringLiteral("PrimaryKey"));
     rs.seek({key});
     return true;
@@ -153,7 +153,7 @@ bool Hiroi_NewRecord(project::ProjectDb &project, SheetKind kind, int displayNum
 void Hiroi_First(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists)
 {
     const int slot = doc.headerSlot();
-    project.reopenHeader(slot);
+    project.reopenHeader(doc.kind());
     db::Recordset &rs = project.rs(slot);
     rs.setIndex(QStringLiteral("出力順キー"));
     if (rs.isEOF() && rs.isBOF()) {
@@ -185,7 +185,7 @@ void Hiroi_Prev(SheetDocument &doc, project::ProjectDb &project, const SheetList
                 UndoKind undoKind)
 {
     const int slot = doc.headerSlot();
-    project.reopenHeader(slot);
+    project.reopenHeader(doc.kind());
     db::Recordset &rs = project.rs(slot);
     rs.setIndex(QStringLiteral("出力順キー"));
     if (!rs.seek({displayNumber}, db::Recordset::SeekMode::Before)) {

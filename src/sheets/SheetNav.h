@@ -3,6 +3,10 @@
 #include "project/SheetKind.h"
 #include "sheets/UndoKind.h"
 
+namespace qmz3::project {
+class ProjectDb;
+}
+
 namespace qmz3::sheets {
 
 class SheetDocument;

@@ -458,7 +458,7 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
         }
     }
     // The shared header recordset is left on the saved sheet, as the keyed save leaves it.
-    project.reopenHeader(slot);
+    project.reopenHeader(doc.kind());
     project.rs(slot).setIndex(QStringLiteral("PrimaryKey"));
     project.rs(slot).seek({key});
     return true;
@@ -467,7 +467,7 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
 void Hiroi_HeadDel(project::ProjectDb &project, project::SheetKind kind, int key)
 {
     const int headerSlot = project::headerSlot(kind);
-    project.reopenHeader(headerSlot);
+    project.reopenHeader(kind);
     db::Recordset &rs = project.rs(headerSlot);
     rs.setIndex(QStringLiteral("PrimaryKey"));
     if (rs.seek({key})) {
@@ -517,7 +517,7 @@ bool Hiroi_Commit(SheetDocument &doc, project::ProjectDb &project, const SheetLi
     const int slot = doc.headerSlot();
     const int key = doc.header.lblKey.toInt();
     if (headerHasContent(doc)) {
-        project.reopenHeader(slot);
+        project.reopenHeader(doc.kind());
         db::Recordset &rs = project.rs(slot);
         rs.setIndex(QStringLiteral("PrimaryKey"));
         int saveKey = key;
