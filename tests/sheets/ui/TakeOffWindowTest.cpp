@@ -324,6 +324,39 @@ TEST_F(TakeOffWindowTest, RowCommandsPasteAndMenuState)
     }
 }
 
+// A paste that writes nothing leaves the sheet and its undo history as they were.
+TEST_F(TakeOffWindowTest, APasteThatWritesNothingRecordsNoUndoStep)
+{
+    open<Frm_C1B>();
+    doc().setCell(1, 14, QStringLiteral("100"));
+    grid()->refreshAll();
+    struct Case
+    {
+        const char *shows;
+        bool rowClip;     // the clip state says whole rows were copied
+        const char *text; // the clipboard
+        bool selectRows;
+    };
+    const Case cases[] = {
+        {"an empty clipboard into a cell", false, "", false},
+        {"an empty clipboard onto rows", true, "", true},
+        {"copied rows into a single cell", true, "200", false},
+    };
+    for (const Case &c : cases) {
+        clipState() = {c.rowClip, c.rowClip ? QStringLiteral("C9") : QString(), 1, {}};
+        QApplication::clipboard()->setText(QString::fromUtf8(c.text));
+        if (c.selectRows) {
+            grid()->selectRows(1, 1);
+        } else {
+            at(1, 14);
+        }
+        const int level = undoLevel(UndoKind::TakeOff);
+        item(ItemPaste)->trigger();
+        EXPECT_EQ(doc().cell(1, 14), QStringLiteral("100")) << c.shows;
+        EXPECT_EQ(undoLevel(UndoKind::TakeOff), level) << c.shows;
+    }
+}
+
 TEST_F(TakeOffWindowTest, CalculatorsFromTheMenu)
 {
     open<Frm_C1B>();
