@@ -249,7 +249,7 @@ CloseResult gaiyou1Close(Gaiyou1Form &form, project::ProjectDb &project, bool ne
         }
     }
     if (!ok || !tx.commit()) {
-        const QString error = project.cn.lastError();
+        const QString error = db::failureText(QStringLiteral("物件概要１を保存できませんでした。"), project.cn);
         tx.rollback();
         dialogs.runtimeError(QStringLiteral("Frm_G1"), 0, error);
         return {false, {}};

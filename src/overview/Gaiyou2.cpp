@@ -168,7 +168,8 @@ CloseResult gaiyou2Close(Gaiyou2Form &form, project::ProjectDb &project, common:
             {form.chkKRui[i] ? 1 : 0, cutName(form.imKRui[i], 16), i});
     }
     if (!ok || !tx.commit()) {
-        dialogs.runtimeError(QStringLiteral("Frm_G2"), 0, cn.lastError());
+        dialogs.runtimeError(QStringLiteral("Frm_G2"), 0,
+                             db::failureText(QStringLiteral("物件概要２を保存できませんでした。"), cn));
         return {false, {}};
     }
     return {true, {}};
