@@ -325,8 +325,12 @@ void InputCheck::ChkD1Duplicate()
         }
         if (headers.failed()) {
             fail(headers.errorText());
+            return;
         }
-        transaction.commit();
+        if (!transaction.commit()) {
+            fail(m_project.lastError());
+            return;
+        }
     }
     QList<CodeWithSeq> rows;
     db::Statement work =

@@ -1,5 +1,6 @@
 #include "overview/SetsuKaiGrid.h"
 
+#include "common/Log.h"
 #include "db/Connection.h"
 #include "project/ProjectDb.h"
 #include "sheets/GridClip.h"
@@ -124,8 +125,9 @@ bool SetsuKaiGrid::save(project::ProjectDb &project) const
         return false;
     }
     db::Recordset &rs = project.rs(project::SlotSetsuKaiKijun);
-    if (rs.isOpen()) {
-        rs.requery();
+    if (rs.isOpen() && !rs.requery()) {
+        // The rows are in the file; only the shared cursor lags behind.
+        qCWarning(lcDb) << "cannot re-read the floors:" << rs.lastError();
     }
     return true;
 }

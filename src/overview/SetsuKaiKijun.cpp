@@ -75,8 +75,8 @@ bool RebuildSetsuKaiKijun(project::ProjectDb &project, int basement, int general
     }
     db::Recordset &rs = project.rs(project::SlotSetsuKaiKijun);
     if (rs.isOpen()) {
-        rs.requery();
-        rs.setIndex(QStringLiteral("PrimaryKey"));
+        // The rows are in the file; a failure only leaves the shared cursor behind (and is logged).
+        (void)db::rewind(rs, QStringLiteral("PrimaryKey"));
     }
     return true;
 }

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace qmz3::db {
 class Connection;
@@ -22,6 +23,7 @@ class ReportControl;
 class ReportKind;
 class ReportLayout;
 class ReportRegistry;
+class XlsxSheet;
 
 // The rows of 計算 the calculation sheet prints, in its order: the whole table, or the rows of one
 // or two parts, each within its 節 or 階 limits. Part 1 always prints before part 2. The codes
@@ -68,6 +70,11 @@ private:
     void fillLine();
     QString kaiName(int kai) const;
     QString zaisituName(int kind, const QString &code) const;
+    // The worksheet of a workbook run: 52 rows a page (13 header, 36 detail, 3 footer).
+    void xlSetup();
+    void xlHeader();
+    void xlDetail(bool data);
+    void xlFooter(bool totals);
 
     db::Connection &m_project;
     PrintSettings m_settings;
@@ -87,6 +94,9 @@ private:
     QString m_date;
     QHash<int, QString> m_buiNames, m_kakouNames, m_tosouNames, m_taikaNames, m_kaiNames, m_tsugiteNames;
     QHash<QString, QString> m_zaisituNames;
+
+    XlsxSheet *m_sheet = nullptr;
+    std::vector<int> m_xlBreaks;
 
     ReportControl *m_detail[23] = {};
     ReportControl *m_head[9] = {};

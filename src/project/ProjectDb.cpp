@@ -43,8 +43,7 @@ bool ProjectDb::open(const QString &file, bool readOnly)
         if (slot == SlotVersion || slot == SlotGaiyou1) {
             continue;
         }
-        recordsets[slot].requery();
-        if (!recordsets[slot].setIndex(QStringLiteral("PrimaryKey"))) {
+        if (!recordsets[slot].requery() || !recordsets[slot].setIndex(QStringLiteral("PrimaryKey"))) {
             lastError = recordsets[slot].lastError();
             cn.close();
             return false;

@@ -1,5 +1,6 @@
 #include "sheets/MemberSearch.h"
 
+#include "common/Log.h"
 #include "db/Connection.h"
 #include "project/ProjectDb.h"
 
@@ -480,7 +481,10 @@ ReplaceResult searchReplace(project::ProjectDb &project, const QVector<SearchHit
         result = ReplaceResult{0, 0, false, project.cn.lastError()};
         return result;
     }
-    project.rs(project::SlotC9).requery();
+    if (!project.rs(project::SlotC9).requery()) {
+        // The replacement is in the file; only the shared cursor lags behind.
+        qCWarning(lcDb) << "cannot re-read the detail rows:" << project.rs(project::SlotC9).lastError();
+    }
     return result;
 }
 

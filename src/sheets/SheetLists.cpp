@@ -1,5 +1,6 @@
 #include "sheets/SheetLists.h"
 
+#include "common/Log.h"
 #include "project/ProjectDb.h"
 
 namespace qmz3::sheets {
@@ -30,7 +31,10 @@ QStringList LoadJointNames(project::ProjectDb &project)
 {
     QStringList names{QString()};
     db::Recordset &rs = project.rs(project::SlotTsugite);
-    rs.setIndex(QStringLiteral("PrimaryKey"));
+    if (!rs.setIndex(QStringLiteral("PrimaryKey"))) {
+        // The names stay blank, as for codes without a name.
+        qCWarning(lcDb) << "cannot read the joint names:" << rs.lastError();
+    }
     for (int code = 1; code <= 3; ++code) {
         if (rs.seek({code})) {
             names << rs.text(QStringLiteral("継手名称"));

@@ -3,6 +3,9 @@
 #include "print/CalcSheetReport.h"
 #include "print/PageModel.h"
 #include "print/PrintMainOutput.h"
+#include "print/XlsxWorkbook.h"
+
+#include <QProcess>
 
 #include <vector>
 
@@ -273,6 +276,54 @@ TEST_F(CalcSheetTest, SelectionByPartsAndRanges)
         }
         EXPECT_EQ(rows.join(u' '), c.rows);
     }
+}
+
+// The workbook run: 52 worksheet rows a page, a page break before every page but the first, the
+// totals in the footer rows of the group's last page.
+TEST_F(CalcSheetTest, WorksheetPagesAndTotals)
+{
+    group({.weight = 1.5, .paint = 0.25}, 40);
+    const QString path = root.path(u"計算書.xlsx"_s);
+    XlsxWorkbook book(path);
+    ASSERT_TRUE(book.open());
+    PrintState &state = printState();
+    state.OutputKbn = std::uint8_t(OutputDevice::Excel);
+    state.XlBook = &book;
+    const std::vector<PageModel> pages = run();
+    state.XlBook = nullptr;
+    state.XlSheet = nullptr;
+    EXPECT_EQ(pages.size(), 2u);
+    EXPECT_EQ(state.XlDataFlg, -1);
+    EXPECT_EQ(state.XlRow, 104);
+    ASSERT_TRUE(book.commit());
+
+    const auto unzip = [&](const QString &entry) {
+        QProcess p;
+        p.start(u"unzip"_s, {u"-p"_s, path, entry});
+        p.waitForFinished();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    EXPECT_TRUE(unzip(u"xl/workbook.xml"_s).contains(u"name=\"計算書\""_s));
+    const QString sheet = unzip(u"xl/worksheets/sheet1.xml"_s);
+    const auto row = [&](int r) {
+        const qsizetype from = sheet.indexOf(u"<row r=\"%1\""_s.arg(r));
+        return from < 0 ? QString() : sheet.mid(from, sheet.indexOf(u"</row>"_s, from) - from);
+    };
+    // One manual break, before row 53.
+    EXPECT_TRUE(sheet.contains(u"<brk id=\"52\""_s)) << sheet.right(600).toStdString();
+    EXPECT_EQ(sheet.count(u"<brk "_s), 1);
+    // Page headers in rows 1 and 53; the first detail line in row 14 with its weight as a number.
+    EXPECT_TRUE(row(1).contains(u"PAGE-1"_s));
+    EXPECT_TRUE(row(53).contains(u"PAGE-2"_s));
+    EXPECT_TRUE(row(14).contains(u"r1"_s));
+    EXPECT_TRUE(row(14).contains(u"<c r=\"R14\""_s));
+    EXPECT_TRUE(row(14).contains(u"<v>1.5</v>"_s));
+    // The first page's footer carries no totals, the second's the group's: 40 × 1.5 kg, 40 × 0.25 ㎡.
+    EXPECT_FALSE(row(51).contains(u"鋼材計"_s));
+    EXPECT_TRUE(row(103).contains(u"鋼材計"_s));
+    EXPECT_TRUE(row(103).contains(u"<c r=\"F103\""_s));
+    EXPECT_TRUE(row(103).contains(u"<v>60</v>"_s));
+    EXPECT_TRUE(row(103).contains(u"<v>10</v>"_s));
 }
 
 // A total too wide for its field is never shown with its leading digits cut off.

@@ -2,6 +2,7 @@
 
 #include "common/ByteText.h"
 #include "common/Dialogs.h"
+#include "common/Log.h"
 #include "common/ui/PlatformUi.h"
 #include "project/ProjectDb.h"
 #include "sheets/SheetDocument.h"
@@ -137,7 +138,10 @@ Frm_検索一致::Frm_検索一致(project::ProjectDb &project, const SheetLists
     kinds->setEditable(true);
     kinds->addItem(QString());
     db::Recordset &rs = m_project.rs(project::SlotZaisyu);
-    rs.setIndex(u"PrimaryKey"_s);
+    if (!rs.setIndex(u"PrimaryKey"_s)) {
+        // The kinds list stays empty but for the blank entry; typing a kind still works.
+        qCWarning(lcDb) << "cannot read the kinds:" << rs.lastError();
+    }
     for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
         if (rs.value(u"材種コンボ"_s).toInt() == 1) {
             kinds->addItem(rs.text(u"材種コード"_s));
