@@ -1,5 +1,6 @@
 #include "sheets/MemberSearch.h"
 
+#include "common/ByteText.h"
 #include "common/Log.h"
 #include "db/Connection.h"
 #include "project/ProjectDb.h"
@@ -360,8 +361,9 @@ QStringList replaceSizes(const ReplaceInput &input)
 {
     QStringList sizes;
     for (int i = 0; i < 4; ++i) {
-        const int width = i < 2 ? 4 : 3;
-        const QString integer = input.sizeInt[i].trimmed();
+        const int width = replaceSizeWidth(i);
+        // The entry line cannot hold more; a wider text would overflow the stored field.
+        const QString integer = input.sizeInt[i].trimmed().left(width);
         const QString tenth = input.sizeTenth[i].trimmed().left(1);
         sizes << (integer.isEmpty() ? QString(width, u' ') : rightAligned(integer, width)) +
                      (tenth.isEmpty() ? QStringLiteral(" ") : tenth);
@@ -425,7 +427,7 @@ ReplaceResult searchReplace(project::ProjectDb &project, const QVector<SearchHit
     QVariantList newValues;
     if (input.useZaisyu) {
         sets << memberColumns[0];
-        newValues << input.zaisyu;
+        newValues << common::CutByteWidth(ZaisyuWidth, input.zaisyu);
     }
     for (int i = 0; i < 4; ++i) {
         if (input.useSize[i]) {

@@ -195,6 +195,8 @@ bool QueryCloseProject(bool otherWindowsOpen)
                 return false;
             }
             pause.release();
+            // A new project saved only here still enters the recent list, as with any first save.
+            recentFiles().AppSaveRecent(state.BukkenFile, fileNameOf(state.BukkenFile));
             break;
         }
         if (a == Answer::No) {

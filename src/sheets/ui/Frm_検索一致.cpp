@@ -46,6 +46,12 @@ public:
         if (editor) {
             editor->installEventFilter(m_keys);
         }
+        // Each cell takes no more than its part of the stored size: the integer part of its
+        // size in the odd columns, one tenth in the even ones.
+        if (auto *line = qobject_cast<QLineEdit *>(editor); line && index.row() == 0) {
+            const int c = index.column();
+            line->setMaxLength(c % 2 ? replaceSizeWidth((c - 1) / 2) : 1);
+        }
         return editor;
     }
 
@@ -149,6 +155,7 @@ Frm_検索一致::Frm_検索一致(project::ProjectDb &project, const SheetLists
     }
     m_entry->setCellWidget(0, 0, kinds);
     kinds->lineEdit()->installEventFilter(this);
+    kinds->lineEdit()->setMaxLength(ZaisyuWidth);
     m_entry->setItemDelegate(new EntryDelegate(this, m_entry));
     m_entry->installEventFilter(this);
     for (int c = 1; c < EntryColumns; ++c) {
