@@ -129,13 +129,14 @@ int run(const QString &file, bool check)
         must(tx.commit(), cn);
     }
     print(u"empty output tables: "_s + seconds(timer.elapsed()));
+    qint64 checkMs = -1;
     if (check) {
         timer.restart();
         checks::emptyCheckTables(cn);
         checks::InputCheck inputCheck(cn);
         const checks::CheckResult checked = inputCheck.ChkMain();
-        print(u"check: "_s + seconds(timer.elapsed()) + u", "_s + QString::number(checked.findings) +
-              u" findings"_s);
+        checkMs = timer.elapsed();
+        print(u"check: "_s + seconds(checkMs) + u", "_s + QString::number(checked.findings) + u" findings"_s);
         if (checked.verdict != checks::CheckVerdict::Clean) {
             print(checked.verdict == checks::CheckVerdict::Errors
                       ? u"input errors: the calculation does not run"_s
@@ -154,6 +155,10 @@ int run(const QString &file, bool check)
     print(u"calculation: "_s + seconds(calcMs) + u", "_s + QString::number(result.sheets) + u" sheets, "_s +
           QString::number(result.passes) + u" passes, "_s + QString::number(result.keisanRows) +
           u" calculated rows, "_s + QString::number(result.unmatchRows) + u" mismatches"_s);
+    // The check guards every calculation run, so it should cost well under the run it guards.
+    if (checkMs >= 0 && calcMs > 0) {
+        print(u"ratio check / calculation: "_s + QString::number(double(checkMs) / double(calcMs), 'f', 2));
+    }
 
     // The summaries and the material bill on the rows just calculated, against one GROUP BY pass.
     const bench::SumBenchTimes sums = bench::runSumBench(cn);
