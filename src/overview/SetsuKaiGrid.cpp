@@ -90,6 +90,10 @@ void SetsuKaiGrid::load(project::ProjectDb &project)
         setCell(r, 2, read.value(1).toString().trimmed());
         setCell(r, 3, read.value(2).toString());
     }
+    if (read.failed()) {
+        // What was read is shown; the rest is missing, and the log says why.
+        qCWarning(lcDb) << "reading stopped early:" << read.errorText();
+    }
 }
 
 bool SetsuKaiGrid::save(project::ProjectDb &project) const

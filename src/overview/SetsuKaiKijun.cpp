@@ -1,5 +1,6 @@
 #include "overview/SetsuKaiKijun.h"
 
+#include "common/Log.h"
 #include "db/Connection.h"
 #include "project/ProjectDb.h"
 
@@ -49,6 +50,10 @@ bool RebuildSetsuKaiKijun(project::ProjectDb &project, int basement, int general
         while (read.next()) {
             heights.insert(read.value(0).toString(),
                            {orBlanks(read.value(1), 5), orBlanks(read.value(2), 5)});
+        }
+        if (read.failed()) {
+            // What was read is shown; the rest is missing, and the log says why.
+            qCWarning(lcDb) << "reading stopped early:" << read.errorText();
         }
     }
 

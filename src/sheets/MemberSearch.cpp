@@ -32,6 +32,10 @@ QVector<CodeName> usedCodes(project::ProjectDb &project, int slot, const QString
         const QString code = st.value(0).toString();
         out.append({codeWidth > 0 ? rightAligned(code, codeWidth) : code, st.value(1).toString()});
     }
+    if (st.failed()) {
+        // What was read is shown; the rest is missing, and the log says why.
+        qCWarning(lcDb) << "reading stopped early:" << st.errorText();
+    }
     return out;
 }
 
@@ -139,6 +143,10 @@ void searchCodeListsLoad(project::ProjectDb &project, SearchCodeLists &lists)
         first = false;
         lists.kai << floors.value(1).toString();
     }
+    if (floors.failed()) {
+        // What was read is shown; the rest is missing, and the log says why.
+        qCWarning(lcDb) << "reading stopped early:" << floors.errorText();
+    }
 
     lists.members = {MemberLine()};
     db::Statement members = project.cn.prepare(
@@ -153,11 +161,19 @@ void searchCodeListsLoad(project::ProjectDb &project, SearchCodeLists &lists)
                               members.value(2).toString(), members.value(3).toString(),
                               members.value(4).toString()});
     }
+    if (members.failed()) {
+        // What was read is shown; the rest is missing, and the log says why.
+        qCWarning(lcDb) << "reading stopped early:" << members.errorText();
+    }
 
     db::Statement names = project.cn.prepare(QStringLiteral("SELECT \"部位コード\", \"部位名称\" FROM ") +
                                              tableName(project::SlotBui));
     while (names.next()) {
         lists.buiNames.insert(names.value(0).toInt(), names.value(1).toString());
+    }
+    if (names.failed()) {
+        // What was read is shown; the rest is missing, and the log says why.
+        qCWarning(lcDb) << "reading stopped early:" << names.errorText();
     }
 }
 
@@ -330,6 +346,10 @@ QVector<SearchHit> searchRun(project::ProjectDb &project, const SearchCriteria &
         hit.seqBlank = d(30).trimmed().isEmpty();
         hit.member = {d(2), d(3), d(4), d(5), d(6)};
         hits << hit;
+    }
+    if (st.failed()) {
+        // What was read is shown; the rest is missing, and the log says why.
+        qCWarning(lcDb) << "reading stopped early:" << st.errorText();
     }
     return hits;
 }

@@ -23,6 +23,10 @@ template <typename F> void walk(db::Recordset &rs, F &&f)
     for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
         f(rs);
     }
+    if (rs.failed()) {
+        // The lists offer what was read; the log says why the rest is missing.
+        qCWarning(lcDb) << "reading" << rs.table() << "stopped early:" << rs.lastError();
+    }
 }
 
 } // namespace
@@ -96,6 +100,10 @@ void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
             }
             previous = s;
             first = false;
+        }
+        if (st.failed()) {
+            // What was read is shown; the rest is missing, and the log says why.
+            qCWarning(lcDb) << "reading stopped early:" << st.errorText();
         }
     }
 
