@@ -138,24 +138,34 @@ bool generateProject(const QString &path, const GeneratorOptions &o, QString *er
     // 部位: columns taken off by section, girders by floor range, the third by neither.
     const int vh[] = {1, 2, 3};
     for (int part = 1; part <= 3; ++part) {
-        cn.exec(u"UPDATE "_s + q(u"物件概要２部位"_s) + u" SET "_s + q(u"垂直水平区分"_s) + u" = ?, "_s +
-                    q(u"使用区分"_s) + u" = 1 WHERE "_s + q(u"部位コード"_s) + u" = ?"_s,
-                {vh[part - 1], part});
+        if (!cn.exec(u"UPDATE "_s + q(u"物件概要２部位"_s) + u" SET "_s + q(u"垂直水平区分"_s) + u" = ?, "_s +
+                        q(u"使用区分"_s) + u" = 1 WHERE "_s + q(u"部位コード"_s) + u" = ?"_s,
+                    {vh[part - 1], part})) {
+            return fail(cn.lastError());
+        }
     }
     // Painting and fire-proofing kind 1 in use, for rows that leave the kind blank.
-    cn.exec(u"UPDATE "_s + q(u"物件概要３塗装"_s) + u" SET "_s + q(u"使用区分"_s) + u" = 1 WHERE "_s +
-            q(u"塗装コード"_s) + u" = 1"_s);
-    cn.exec(u"UPDATE "_s + q(u"物件概要３耐火"_s) + u" SET "_s + q(u"使用区分"_s) + u" = 1 WHERE "_s +
-            q(u"耐火コード"_s) + u" = 1"_s);
+    if (!cn.exec(u"UPDATE "_s + q(u"物件概要３塗装"_s) + u" SET "_s + q(u"使用区分"_s) + u" = 1 WHERE "_s +
+                q(u"塗装コード"_s) + u" = 1"_s)) {
+        return fail(cn.lastError());
+    }
+    if (!cn.exec(u"UPDATE "_s + q(u"物件概要３耐火"_s) + u" SET "_s + q(u"使用区分"_s) + u" = 1 WHERE "_s +
+                q(u"耐火コード"_s) + u" = 1"_s)) {
+        return fail(cn.lastError());
+    }
     // Floors B1, 1..12, R with a section every third floor.
     const int floorCount = 14;
-    cn.exec(u"DELETE FROM "_s + q(u"節階基準"_s));
+    if (!cn.exec(u"DELETE FROM "_s + q(u"節階基準"_s))) {
+        return fail(cn.lastError());
+    }
     for (int f = 0; f < floorCount; ++f) {
         const QString label = f == 0 ? u"B1"_s : (f == floorCount - 1 ? u"R "_s : r(f, 2));
         const QString setsu = f % 3 == 0 ? r(f / 3 + 1, 2) : u"  "_s;
-        cn.exec(u"INSERT INTO "_s + q(u"節階基準"_s) + u" ("_s + q(u"キー"_s) + u", "_s + q(u"階"_s) +
-                    u", "_s + q(u"節"_s) + u") VALUES (?, ?, ?)"_s,
-                {f + 1, label, setsu});
+        if (!cn.exec(u"INSERT INTO "_s + q(u"節階基準"_s) + u" ("_s + q(u"キー"_s) + u", "_s + q(u"階"_s) +
+                        u", "_s + q(u"節"_s) + u") VALUES (?, ?, ?)"_s,
+                    {f + 1, label, setsu})) {
+            return fail(cn.lastError());
+        }
     }
 
     QStringList columns;

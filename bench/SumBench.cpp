@@ -135,7 +135,9 @@ SumBenchTimes runSumBench(db::Connection &project)
     QStringList tables = calc::summaryOutputTables();
     tables << u"部材別集計"_s;
     for (const QString &table : std::as_const(tables)) {
-        project.exec(u"DELETE FROM "_s + db::quoteIdentifier(table));
+        if (!project.exec(u"DELETE FROM "_s + db::quoteIdentifier(table))) {
+            qWarning("cannot empty a summary table: %s", qPrintable(project.lastError()));
+        }
     }
     t.keisanRows = project.scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(u"計算"_s)).toLongLong();
 

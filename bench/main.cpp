@@ -67,14 +67,23 @@ QString option(const QStringList &args, const QString &name, const QString &fall
     return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
 }
 
+// A step of the bench that fails ends it: timings over a half-done step would mislead.
+void must(bool ok, const db::Connection &cn)
+{
+    if (!ok) {
+        print(u"database error: "_s + cn.lastError());
+        std::exit(1);
+    }
+}
+
 // Inserts the rows of 計算 once more into an empty twin table, each bound value by value in one
 // transaction: what writing the calculated rows costs at the least.
 qint64 insertFloor(db::Connection &cn, qint64 *rows)
 {
     const QString twin = db::quoteIdentifier(u"計算_下限"_s);
-    cn.exec(u"DROP TABLE IF EXISTS "_s + twin);
-    cn.exec(u"CREATE TABLE "_s + twin + u" AS SELECT * FROM \"計算\" WHERE 0"_s);
-    cn.exec(u"CREATE UNIQUE INDEX \"計算_下限.PrimaryKey\" ON "_s + twin + u" (\"キー\")"_s);
+    must(cn.exec(u"DROP TABLE IF EXISTS "_s + twin), cn);
+    must(cn.exec(u"CREATE TABLE "_s + twin + u" AS SELECT * FROM \"計算\" WHERE 0"_s), cn);
+    must(cn.exec(u"CREATE UNIQUE INDEX \"計算_下限.PrimaryKey\" ON "_s + twin + u" (\"キー\")"_s), cn);
     QElapsedTimer timer;
     timer.start();
     {
@@ -90,13 +99,14 @@ qint64 insertFloor(db::Connection &cn, qint64 *rows)
             for (int c = 0; c < n; ++c) {
                 insert.bind(c + 1, read.value(c));
             }
-            insert.exec();
+            must(insert.exec(), cn);
             ++*rows;
         }
-        tx.commit();
+        must(!read.failed(), cn);
+        must(tx.commit(), cn);
     }
     const qint64 ms = timer.elapsed();
-    cn.exec(u"DROP TABLE "_s + twin);
+    must(cn.exec(u"DROP TABLE "_s + twin), cn);
     return ms;
 }
 
@@ -113,19 +123,20 @@ int run(const QString &file, bool check)
         db::Transaction tx(cn);
         for (const QString &table : shell::calcOutputTables()) {
             if (cn.hasTable(table)) {
-                cn.exec(u"DELETE FROM "_s + db::quoteIdentifier(table));
+                must(cn.exec(u"DELETE FROM "_s + db::quoteIdentifier(table)), cn);
             }
         }
-        tx.commit();
+        must(tx.commit(), cn);
     }
     print(u"empty output tables: "_s + seconds(timer.elapsed()));
+    qint64 checkMs = -1;
     if (check) {
         timer.restart();
         checks::emptyCheckTables(cn);
         checks::InputCheck inputCheck(cn);
         const checks::CheckResult checked = inputCheck.ChkMain();
-        print(u"check: "_s + seconds(timer.elapsed()) + u", "_s + QString::number(checked.findings) +
-              u" findings"_s);
+        checkMs = timer.elapsed();
+        print(u"check: "_s + seconds(checkMs) + u", "_s + QString::number(checked.findings) + u" findings"_s);
         if (checked.verdict != checks::CheckVerdict::Clean) {
             print(checked.verdict == checks::CheckVerdict::Errors
                       ? u"input errors: the calculation does not run"_s
@@ -144,6 +155,10 @@ int run(const QString &file, bool check)
     print(u"calculation: "_s + seconds(calcMs) + u", "_s + QString::number(result.sheets) + u" sheets, "_s +
           QString::number(result.passes) + u" passes, "_s + QString::number(result.keisanRows) +
           u" calculated rows, "_s + QString::number(result.unmatchRows) + u" mismatches"_s);
+    // The check guards every calculation run, so it should cost well under the run it guards.
+    if (checkMs >= 0 && calcMs > 0) {
+        print(u"ratio check / calculation: "_s + QString::number(double(checkMs) / double(calcMs), 'f', 2));
+    }
 
     // The summaries and the material bill on the rows just calculated, against one GROUP BY pass.
     const bench::SumBenchTimes sums = bench::runSumBench(cn);

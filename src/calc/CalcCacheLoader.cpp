@@ -100,6 +100,12 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
     while (st.next()) {
         cache.setsuKaiTbl.append({intOf(st.value(0)), textOf(st.value(1), 2), intOf(st.value(2))});
     }
+    if (st.failed()) {
+        if (error) {
+            *error = st.errorText();
+        }
+        return false;
+    }
 
     // Decomposition rules; a missing row reads as a rule that decomposes nothing.
     static const char16_t *const ruleTables[] = {u"分解ＢＨ", u"分解ＢＴ", u"分解ＴＨ",
@@ -167,6 +173,12 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
             cache.buiVhKubun.insert(intOf(st.value(0)), intOf(st.value(1)));
         }
     }
+    if (st.failed()) {
+        if (error) {
+            *error = st.errorText();
+        }
+        return false;
+    }
 
     // Material kinds, with the standard grades of the built-up shapes.
     cache.clearMasters();
@@ -194,6 +206,12 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
         }
         cache.addKind(k);
     }
+    if (st.failed()) {
+        if (error) {
+            *error = st.errorText();
+        }
+        return false;
+    }
 
     if (!r.query(u"SELECT * FROM "_s + q(u"物件材料マスター"_s) + u" ORDER BY rowid"_s, st)) {
         return false;
@@ -208,6 +226,12 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
         cache.addMaterial(st.value(u"材種コード"_s).toString(), m,
                           abbrev.isNull() ? QString() : abbrev.toString());
     }
+    if (st.failed()) {
+        if (error) {
+            *error = st.errorText();
+        }
+        return false;
+    }
 
     if (!r.query(u"SELECT * FROM "_s + q(u"物件溶接マスター"_s) + u" ORDER BY rowid"_s, st)) {
         return false;
@@ -215,6 +239,12 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
     while (st.next()) {
         cache.addWeld(intOf(st.value(u"継手コード"_s)), st.value(u"材種コード"_s).toString(),
                       currencyOf(st.value(u"溶接サイズ"_s)), exactOf(st.value(u"換算率"_s)));
+    }
+    if (st.failed()) {
+        if (error) {
+            *error = st.errorText();
+        }
+        return false;
     }
 
     cache.filletTable.clear();
@@ -229,6 +259,12 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
                                               exactOf(st.value(u"隅肉２"_s))}};
         }
     }
+    if (st.failed()) {
+        if (error) {
+            *error = st.errorText();
+        }
+        return false;
+    }
 
     // 画面オプション: the row computation truncates unless the value is 0, Null included; the
     // automatic weld lines truncate only on a value that is not 0.
@@ -239,6 +275,12 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
         cache.ultraTruncate = v.isNull() || intOf(v) != 0;
         cache.ultraTruncateAutoWeld = !v.isNull() && intOf(v) != 0;
     } else if (failed) {
+        return false;
+    }
+    if (st.failed()) {
+        if (error) {
+            *error = st.errorText();
+        }
         return false;
     }
 
@@ -253,6 +295,12 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
                                 intOf(st.value(u"首下丸めＢＮ"_s))};
         cache.filletFunction = intOf(st.value(u"隅肉サイズ機能"_s)) != 0;
     } else if (failed) {
+        return false;
+    }
+    if (st.failed()) {
+        if (error) {
+            *error = st.errorText();
+        }
         return false;
     }
 
@@ -277,6 +325,12 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
     } else if (failed) {
         return false;
     }
+    if (st.failed()) {
+        if (error) {
+            *error = st.errorText();
+        }
+        return false;
+    }
 
     static const char16_t *const boltTables[] = {u"自動単重ＴＳ", u"自動単重ＨＴ", u"自動単重ＢＮ"};
     for (int b = 0; b < CalcCache::BoltKindCount; ++b) {
@@ -293,6 +347,12 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
             }
             cache.boltTable[b][intOf(st.value(0))].append(
                 BoltSetRow{intOf(st.value(1)), exactOf(st.value(2)), intOf(st.value(3))});
+        }
+        if (st.failed()) {
+            if (error) {
+                *error = st.errorText();
+            }
+            return false;
         }
     }
     static const char16_t *const anchorTables[] = {u"自動単重ＡＢ", u"自動単重ＡＬ", u"自動単重ＡＲ"};
@@ -312,6 +372,12 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
                                                             exactOf(st.value(u"丸鋼単重"_s)),
                                                             exactOf(st.value(u"ナット重量"_s)),
                                                             exactOf(st.value(u"ワッシャー重量"_s))});
+        }
+        if (st.failed()) {
+            if (error) {
+                *error = st.errorText();
+            }
+            return false;
         }
     }
     return true;

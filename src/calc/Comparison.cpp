@@ -179,6 +179,10 @@ void SumKigouHikaku(SummaryContext &ctx)
                 sheets.insert(seq, {st.value(1).toString(), st.value(2).toString()});
             }
         }
+        if (st.failed()) {
+            ctx.fail(st.errorText());
+            return;
+        }
     }
 
     int keyNo = 0;

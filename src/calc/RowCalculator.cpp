@@ -464,8 +464,8 @@ void RowCalculator::CalcAutoWeld(int kind, int shape, bool silent)
 
     const KindInfo *ultra = m_cache.kindByCode(k.zaisyu);
     if (ultra && ultra->ultraFlag == 1) {
-        const int per =
-            ultrasonicLocations(row.ultraKasho, k.length, ultra->ultraRange, m_cache.ultraTruncate, true);
+        const int per = ultrasonicLocations(row.ultraKasho, k.length, ultra->ultraRange,
+                                            m_cache.ultraTruncateAutoWeld, true);
         k.ultraCount = capped(std::int64_t(per) * k.kashoBaisu, kind, silent, msgUltra());
         if (k.fugou == u"-") {
             k.ultraCount = -k.ultraCount;

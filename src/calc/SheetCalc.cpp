@@ -245,12 +245,22 @@ SheetCalcResult CalcSheet(db::Connection &cn, project::SheetKind kind, const Hir
                 grades.insert(code, st.isNull(1) ? QString(8, u' ') : st.value(1).toString());
             }
         }
+        if (st.failed()) {
+            result.ok = false;
+            result.error = db::failureText(u"計算に使う物件データを読み込めませんでした。"_s, cn);
+            return result;
+        }
         db::Statement j = cn.prepare(u"SELECT \"継手コード\", \"継手名称\" FROM \"継手コード名称\""_s);
         while (j.next()) {
             const int code = int(j.value(0).toLongLong());
             if (!joints.contains(code)) {
                 joints.insert(code, j.isNull(1) ? QString(8, u' ') : j.value(1).toString());
             }
+        }
+        if (j.failed()) {
+            result.ok = false;
+            result.error = db::failureText(u"計算に使う物件データを読み込めませんでした。"_s, cn);
+            return result;
         }
     }
 

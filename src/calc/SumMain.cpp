@@ -5,6 +5,7 @@
 #include "calc/SummaryGroups.h"
 #include "calc/SummaryLookups.h"
 #include "common/Dialogs.h"
+#include "common/Log.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
 
@@ -81,13 +82,21 @@ SumResult SumMain(db::Connection &project)
 
     // The run writes many rows in one transaction: a larger page cache keeps them from spilling
     // to the file before the commit. The connection's own size comes back afterwards.
+    // Only speed is at stake, so a cache that cannot be resized is logged and the run goes on.
     const QVariant cacheSize = project.scalar(u"PRAGMA cache_size"_s);
-    project.exec(u"PRAGMA cache_size = -65536"_s);
+    if (!project.exec(u"PRAGMA cache_size = -65536"_s)) {
+        qCWarning(lcDb) << "cannot enlarge the page cache:" << project.lastError();
+    }
     struct RestoreCache
     {
         db::Connection &cn;
         QVariant size;
-        ~RestoreCache() { cn.exec(u"PRAGMA cache_size = "_s + QString::number(size.toLongLong())); }
+        ~RestoreCache()
+        {
+            if (!cn.exec(u"PRAGMA cache_size = "_s + QString::number(size.toLongLong()))) {
+                qCWarning(lcDb) << "cannot restore the page cache:" << cn.lastError();
+            }
+        }
     } restoreCache{project, cacheSize};
     db::Transaction transaction(project);
     SummaryContext ctx(project, lookups, groups, progress, common::dialogs());

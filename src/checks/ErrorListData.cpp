@@ -1,5 +1,6 @@
 #include "checks/ErrorListData.h"
 
+#include "common/Log.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
 
@@ -83,6 +84,10 @@ bool ErrorListData::load(db::Connection &project, const QString &catalogPath, bo
             ++m_unticked[e.group];
         }
         m_entries.append(e);
+    }
+    if (list.failed()) {
+        // What was read is shown; the rest is missing, and the log says why.
+        qCWarning(lcDb) << "reading stopped early:" << list.errorText();
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Statement.h"
+#include "project/ProjectDb.h"
 
 namespace qmz3::checks {
 
@@ -14,9 +15,10 @@ FindingLocation locateFinding(db::Connection &project, const QString &kbn, const
     if (!takeOff && !kbn.startsWith(u'D')) {
         return where;
     }
-    where.sheet = takeOff ? FindingLocation::Sheet::TakeOff : FindingLocation::Sheet::ReferenceList;
-    const QString header = takeOff ? u"拾い（Ｃ１）"_s : u"登録リスト（Ｄ１）"_s;
-    const QString members = takeOff ? u"拾い（Ｃ９）"_s : u"登録リスト（Ｄ９）"_s;
+    const project::SheetKind kind = takeOff ? project::SheetKind::TakeOff : project::SheetKind::ReferenceList;
+    where.sheet = kind;
+    const QString header = project::slotTable(project::headerSlot(kind));
+    const QString members = project::slotTable(project::detailSlot(kind));
     // Reference-list header findings compare their ＳＥＱ trimmed, the others as stored.
     const bool trimmed = kbn == u"D1";
     const QString seqMatch = trimmed ? u"trim(\"ＳＥＱ\") = trim(?)"_s : u"\"ＳＥＱ\" = ?"_s;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "project/SheetKind.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace qmz3::db {
 class Connection;
@@ -11,10 +15,9 @@ namespace qmz3::checks {
 // Where the sheet windows show a finding of the error list.
 struct FindingLocation
 {
-    enum class Sheet { None, TakeOff, ReferenceList };
-    Sheet sheet = Sheet::None;
-    qint64 headerKey = 0; // キー of the sheet header; 0 when no sheet holds the finding
-    QString rowSeq;       // ＳＥＱ of the member row to select (trimmed); empty for header findings
+    std::optional<project::SheetKind> sheet; // none for findings that no sheet holds
+    qint64 headerKey = 0;                    // キー of the sheet header; 0 when no sheet holds the finding
+    QString rowSeq; // ＳＥＱ of the member row to select (trimmed); empty for header findings
 };
 
 // The sheet and row of a finding: "C1"/"D1" by the header's ＳＥＱ, "C9"/"D9" by the member

@@ -46,8 +46,17 @@ CheckResult InputCheck::ChkMain()
     m_written = 0;
     m_error.clear();
     CheckResult result;
+    // The findings go to the file together: one commit, not one per finding. A cancelled or
+    // failed run keeps what it listed, as before.
+    db::Transaction writes(m_project);
+    const auto commitWrites = [&] {
+        if (writes.isActive() && !writes.commit()) {
+            fail(m_project.lastError());
+        }
+    };
     if (!ChkInit()) {
         ChkClose();
+        commitWrites();
         result.error = m_error;
         result.findings = m_written;
         return result;
@@ -69,6 +78,7 @@ CheckResult InputCheck::ChkMain()
         result.verdict = ChkResult();
     }
     ChkClose();
+    commitWrites();
     result.findings = m_written;
     result.error = m_error;
     if (!m_error.isEmpty()) {
@@ -315,8 +325,12 @@ void InputCheck::ChkD1Duplicate()
         }
         if (headers.failed()) {
             fail(headers.errorText());
+            return;
         }
-        transaction.commit();
+        if (!transaction.commit()) {
+            fail(m_project.lastError());
+            return;
+        }
     }
     QList<CodeWithSeq> rows;
     db::Statement work =

@@ -19,6 +19,22 @@ QVariantList kindForms(const QString &kind)
     return {key, key.leftJustified(2, u' ')};
 }
 
+// A memo key of several values; the separator does not occur in codes or numbers.
+QString memoKey(std::initializer_list<QString> parts)
+{
+    QString key;
+    for (const QString &p : parts) {
+        key += p;
+        key += QChar(0x1f);
+    }
+    return key;
+}
+
+QString rawText(Currency c)
+{
+    return QString::number(c.raw());
+}
+
 } // namespace
 
 ProjectLookup::ProjectLookup(db::Connection &project) : m_project(project) {}
@@ -39,12 +55,17 @@ db::Statement &ProjectLookup::statement(const QString &sql)
 // A kind filed under two classes answers with the first in key order.
 std::optional<MasterLookup::Zaisyu> ProjectLookup::zaisyu(const QString &zaisyuCode)
 {
+    const QString key = zaisyuCode.trimmed();
+    if (const auto it = m_zaisyu.constFind(key); it != m_zaisyu.cend()) {
+        return *it;
+    }
+    std::optional<Zaisyu> &answer = m_zaisyu[key];
     db::Statement &s =
         statement(u"SELECT \"分類コード\", \"単位コード\", \"超音波算出\" FROM \"物件材種マスター\" "
                   u"WHERE \"材種コード\" IN (?, ?) ORDER BY \"分類コード\", rowid LIMIT 1"_s);
     s.bindAll(kindForms(zaisyuCode));
     if (!s.next()) {
-        return std::nullopt;
+        return answer;
     }
     Zaisyu z;
     z.bunruiCode = s.value(0).toInt();
@@ -52,58 +73,82 @@ std::optional<MasterLookup::Zaisyu> ProjectLookup::zaisyu(const QString &zaisyuC
     const auto unit = numericValue(s.value(1).toString());
     z.taniCode = unit ? int(common::wholeTiesEven(*unit)) : 0;
     z.chouonpa = s.value(2).toInt() == 1;
-    return z;
+    answer = z;
+    return answer;
 }
 
 bool ProjectLookup::zairyoExists(const QString &kind, Currency a, Currency b, Currency c, Currency d)
 {
+    const QString key = memoKey({kind.trimmed(), rawText(a), rawText(b), rawText(c), rawText(d)});
+    if (const auto it = m_zairyo.constFind(key); it != m_zairyo.cend()) {
+        return *it;
+    }
     db::Statement &s =
         statement(u"SELECT 1 FROM \"物件材料マスター\" WHERE \"材種コード\" IN (?, ?) AND \"サイズＡ\" = ? "
                   u"AND \"サイズＢ\" = ? AND \"サイズＣ\" = ? AND \"サイズＤ\" = ? LIMIT 1"_s);
     s.bindAll(kindForms(kind) + QVariantList{a.toVariant(), b.toVariant(), c.toVariant(), d.toVariant()});
-    return s.next();
+    const bool found = s.next();
+    m_zairyo.insert(key, found);
+    return found;
 }
 
 std::optional<std::array<Currency, 4>> ProjectLookup::ryakuSizes(const QString &kind,
                                                                  const QString &ryakukigou)
 {
+    const QString key = memoKey({kind.trimmed(), codeKey(ryakukigou)});
+    if (const auto it = m_ryaku.constFind(key); it != m_ryaku.cend()) {
+        return *it;
+    }
+    std::optional<std::array<Currency, 4>> &answer = m_ryaku[key];
     db::Statement &s = statement(
         u"SELECT \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\" FROM \"物件材料マスター\" "
         u"WHERE \"材種コード\" IN (?, ?) AND trim(\"省略記号\") = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"_s);
     s.bindAll(kindForms(kind) + QVariantList{codeKey(ryakukigou)});
     if (!s.next()) {
-        return std::nullopt;
+        return answer;
     }
     std::array<Currency, 4> sizes;
     for (int i = 0; i < 4; ++i) {
         sizes[i] = Currency::fromVariant(s.value(i));
     }
-    return sizes;
+    answer = sizes;
+    return answer;
 }
 
 bool ProjectLookup::yosetuExists(int joint, const QString &kind, Currency size)
 {
+    const QString key = memoKey({QString::number(joint), kind.trimmed(), rawText(size)});
+    if (const auto it = m_yosetu.constFind(key); it != m_yosetu.cend()) {
+        return *it;
+    }
     db::Statement &s =
         statement(u"SELECT 1 FROM \"物件溶接マスター\" WHERE \"継手コード\" = ? AND \"材種コード\" IN (?, ?) "
                   u"AND \"溶接サイズ\" = ? LIMIT 1"_s);
     s.bindAll(QVariantList{joint} + kindForms(kind) + QVariantList{size.toVariant()});
-    return s.next();
+    const bool found = s.next();
+    m_yosetu.insert(key, found);
+    return found;
 }
 
 std::optional<std::array<Currency, 3>> ProjectLookup::sumiSizes(Currency thickness)
 {
+    if (const auto it = m_sumi.constFind(thickness.raw()); it != m_sumi.cend()) {
+        return *it;
+    }
+    std::optional<std::array<Currency, 3>> &answer = m_sumi[thickness.raw()];
     db::Statement &s =
         statement(u"SELECT \"隅肉０\", \"隅肉１\", \"隅肉２\" FROM \"隅肉サイズ\" WHERE \"板厚\" = ? "
                   u"ORDER BY rowid LIMIT 1"_s);
     s.bind(1, thickness.toVariant());
     if (!s.next()) {
-        return std::nullopt;
+        return answer;
     }
     std::array<Currency, 3> sizes;
     for (int i = 0; i < 3; ++i) {
         sizes[i] = Currency::fromVariant(s.value(i));
     }
-    return sizes;
+    answer = sizes;
+    return answer;
 }
 
 bool ProjectLookup::anchorExists(const QString &shape, Currency diameter)
@@ -118,28 +163,44 @@ bool ProjectLookup::anchorExists(const QString &shape, Currency diameter)
         table = u"自動単重ＡＲ"_s;
     else
         return false;
+    const QString key = memoKey({kind, rawText(diameter)});
+    if (const auto it = m_anchor.constFind(key); it != m_anchor.cend()) {
+        return *it;
+    }
     db::Statement &s =
         statement(u"SELECT 1 FROM "_s + db::quoteIdentifier(table) + u" WHERE \"径\" = ? LIMIT 1"_s);
     s.bind(1, diameter.toVariant());
-    return s.next();
+    const bool found = s.next();
+    m_anchor.insert(key, found);
+    return found;
 }
 
 qint64 ProjectLookup::d1Key(const QString &symbol)
 {
     // A symbol typed into a member row is stored unpadded, one picked from the list keeps the
     // header's padding to 16: both name the same list.
+    if (const auto it = m_d1Key.constFind(symbol); it != m_d1Key.cend()) {
+        return *it;
+    }
     db::Statement &s = statement(u"SELECT \"キー\" FROM \"登録リスト（Ｄ１）\" WHERE "
                                  u"rtrim(\"登録リスト記号\") = rtrim(?) COLLATE NOCASE "
                                  u"ORDER BY \"登録リスト記号\", rowid LIMIT 1"_s);
     s.bind(1, symbol);
-    return s.next() ? s.value(0).toLongLong() : 0;
+    const qint64 key = s.next() ? s.value(0).toLongLong() : 0;
+    m_d1Key.insert(symbol, key);
+    return key;
 }
 
 QString ProjectLookup::c1Bui(qint64 key)
 {
+    if (const auto it = m_c1Bui.constFind(key); it != m_c1Bui.cend()) {
+        return *it;
+    }
     db::Statement &s = statement(u"SELECT \"部位\" FROM \"拾い（Ｃ１）\" WHERE \"キー\" = ? LIMIT 1"_s);
     s.bind(1, key);
-    return s.next() ? s.value(0).toString() : QString();
+    const QString bui = s.next() ? s.value(0).toString() : QString();
+    m_c1Bui.insert(key, bui);
+    return bui;
 }
 
 } // namespace qmz3::checks

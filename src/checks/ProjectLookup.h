@@ -14,7 +14,9 @@ class Connection;
 namespace qmz3::checks {
 
 // The master questions of the row checks answered from the open project file. Every key is a
-// bound parameter; the statements are prepared once per run.
+// bound parameter; the statements are prepared once per run. The check reads the masters only, so
+// each distinct question is asked of the file once and its answer kept for the rest of the run:
+// many thousand member rows name a few hundred sizes.
 class ProjectLookup : public MasterLookup
 {
 public:
@@ -37,6 +39,14 @@ private:
 
     db::Connection &m_project;
     QHash<QString, std::shared_ptr<db::Statement>> m_statements;
+    QHash<QString, std::optional<Zaisyu>> m_zaisyu;
+    QHash<QString, bool> m_zairyo;
+    QHash<QString, std::optional<std::array<common::Currency, 4>>> m_ryaku;
+    QHash<QString, bool> m_yosetu;
+    QHash<std::int64_t, std::optional<std::array<common::Currency, 3>>> m_sumi;
+    QHash<QString, bool> m_anchor;
+    QHash<QString, qint64> m_d1Key;
+    QHash<qint64, QString> m_c1Bui;
 };
 
 } // namespace qmz3::checks

@@ -1,5 +1,6 @@
 #include "checks/UnmatchList.h"
 
+#include "common/Log.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
 
@@ -34,6 +35,10 @@ bool UnmatchList::ErrTan_Read(db::Connection &project)
         }
         e.zaisyuName = s.value(7).toString();
         lists[kind].append(e);
+    }
+    if (s.failed()) {
+        // What was read is shown; the rest is missing, and the log says why.
+        qCWarning(lcDb) << "reading stopped early:" << s.errorText();
     }
     return true;
 }

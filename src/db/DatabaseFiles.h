@@ -13,22 +13,22 @@ namespace qmz3::db {
 QString journalPath(const QString &database);
 // A journal that the next read-write open would roll back: present, and its header written out
 // (changes may have reached the database file).
-bool hasHotJournal(const QString &database);
+[[nodiscard]] bool hasHotJournal(const QString &database);
 
 // Rolls back the write that was interrupted in a database killed mid-write (nothing to do when it
 // has no journal). True when the file is left without a journal.
-bool recoverDatabase(const QString &database, QString *error = nullptr);
+[[nodiscard]] bool recoverDatabase(const QString &database, QString *error = nullptr);
 
 // Renames a finished scratch database over target. Target's journal belongs to the content being
 // replaced and goes first, so it can never be replayed into the new file.
-bool replaceDatabase(const QString &scratch, const QString &target, QString *error = nullptr);
+[[nodiscard]] bool replaceDatabase(const QString &scratch, const QString &target, QString *error = nullptr);
 
 // Copies a database over target atomically. A source with a pending journal is copied with it and
 // rolled back in the copy, so the copy is the source as it was before the interrupted write; the
 // source itself is not touched.
-bool copyDatabase(const QString &source, const QString &target, QString *error = nullptr);
+[[nodiscard]] bool copyDatabase(const QString &source, const QString &target, QString *error = nullptr);
 
 // Deletes a database file and its journal; false when the file is still there.
-bool removeDatabase(const QString &database);
+[[nodiscard]] bool removeDatabase(const QString &database);
 
 } // namespace qmz3::db

@@ -32,6 +32,7 @@ void Recordset::detach()
     m_state = State::Empty;
     m_row.clear();
     m_pending.clear();
+    m_setError.clear();
     m_adding = false;
 }
 
@@ -508,14 +509,16 @@ bool Recordset::setValue(const QString &field, const QVariant &value)
     const auto it = m_fieldIndex.constFind(field.toLower());
     if (it == m_fieldIndex.constEnd()) {
         m_error = QStringLiteral("no such field: ") + field;
-        return false;
-    }
-    if (!m_adding && m_state != State::OnRow) {
+    } else if (!m_adding && m_state != State::OnRow) {
         m_error = QStringLiteral("no current row");
-        return false;
+    } else {
+        m_pending.insert(*it, toStored(field, value));
+        return true;
     }
-    m_pending.insert(*it, toStored(field, value));
-    return true;
+    if (m_setError.isEmpty()) {
+        m_setError = m_error;
+    }
+    return false;
 }
 
 void Recordset::addNew()
@@ -523,11 +526,20 @@ void Recordset::addNew()
     beginMove();
     m_adding = true;
     m_pending.clear();
+    m_setError.clear();
 }
 
 bool Recordset::update()
 {
     if (!m_connection) {
+        return false;
+    }
+    if (!m_setError.isEmpty()) {
+        // Writing the other fields would store a row that lacks the one the caller meant to set.
+        m_error = m_setError;
+        m_setError.clear();
+        m_pending.clear();
+        m_adding = false;
         return false;
     }
     if (!m_adding && m_pending.isEmpty()) {
@@ -588,6 +600,7 @@ bool Recordset::update()
 void Recordset::cancelUpdate()
 {
     m_pending.clear();
+    m_setError.clear();
     m_adding = false;
 }
 
@@ -602,6 +615,7 @@ void Recordset::beginMove()
         m_adding = false;
         m_failed = true;
     }
+    m_setError.clear();
 }
 
 bool Recordset::flushPending()
@@ -642,6 +656,15 @@ bool Recordset::gotoBookmark(qint64 bookmark)
         return false;
     }
     return true;
+}
+
+bool rewind(Recordset &recordset, const QString &index)
+{
+    if (recordset.requery() && recordset.setIndex(index)) {
+        return true;
+    }
+    qCWarning(lcDb) << "cannot put the recordset of" << recordset.table() << "back:" << recordset.lastError();
+    return false;
 }
 
 } // namespace qmz3::db

@@ -84,12 +84,11 @@ public:
     QVariant value(const QString &field) const;
     bool isNull(const QString &field) const { return value(field).isNull(); }
     QString text(const QString &field) const { return value(field).toString(); }
-    // Sets a field of the current row or of the row being added; written by update().
-    [[nodiscard]] bool setValue(const QString &field, const QVariant &value);
-    [[nodiscard]] bool setValue(const QString &field, common::Currency value)
-    {
-        return setValue(field, value.toVariant());
-    }
+    // Sets a field of the current row or of the row being added; written by update(). A field that
+    // cannot be set (no such field, no current row) makes the following update() fail, so a run of
+    // setValue() calls is checked once, at the update.
+    bool setValue(const QString &field, const QVariant &value);
+    bool setValue(const QString &field, common::Currency value) { return setValue(field, value.toVariant()); }
     bool hasField(const QString &field) const;
     QStringList fieldNames() const;
 
@@ -151,6 +150,12 @@ private:
     QHash<QString, Statement *> m_statements;
     bool m_adding = false;
     bool m_failed = false;
+    QString m_setError; // the first setValue() that failed since the last update
 };
+
+// Puts a shared recordset back on its first row in the order of index, after a routine has used it.
+// False when the table cannot be read again; the failure is logged too, as callers go on with
+// their own result, which is already written or reported.
+bool rewind(Recordset &recordset, const QString &index);
 
 } // namespace qmz3::db

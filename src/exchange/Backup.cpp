@@ -84,6 +84,26 @@ void compact(const QString &path)
     }
 }
 
+// A piece that could not be written: the prompt of its kind (the folder is gone, it refuses
+// writing, or the medium failed). True when the user chose to try again.
+bool retryWrite(const QString &folder)
+{
+    const QString goOn = QStringLiteral("続ける時は､フロッピーをセットし<OK>(Enter)を選んで下さい");
+    const QString stop = QStringLiteral("処理を中止する時は、<ｷｬﾝｾﾙ>(Esc)を選んで下さい");
+    QStringList lines;
+    const QFileInfo info(folder);
+    if (!info.isDir()) {
+        lines = {QStringLiteral("対象ファイルがありません内容を確認して下さい"), goOn, stop};
+    } else if (!(info.permissions() & QFileDevice::WriteOwner)) {
+        lines = {QStringLiteral("フロッピーがライトプロテクト状態です。"), goOn, stop};
+    } else {
+        lines = {QStringLiteral("フロッピーのフォーマットが違います"), QStringLiteral("フロッピーディスクを確認して下さい"),
+                 QStringLiteral("処理を続ける時は､フロッピーをセットし<OK>(Enter)を選んで下さい"), stop};
+    }
+    return ask(lines.join(QStringLiteral("\r\n")), QStringLiteral("確認"), Icon::Information, Buttons::OkCancel,
+               Answer::Ok) == Answer::Ok;
+}
+
 } // namespace
 
 QString pieceExtension(int k, PieceNumbering numbering)
@@ -171,14 +191,15 @@ RunResult File_Copy(const QString &archive, const QString &folder, const QString
         progress.M_Dsp(QFileInfo(piece).fileName(), k);
         progress.processEvents();
         QSaveFile out(piece);
-        if (!in.seek(std::int64_t(k - 1) * pieceSize) || !out.open(QIODevice::WriteOnly)) {
-            common::dialogs().runtimeError(QStringLiteral("File_Copy"), 75, out.errorString());
+        const QByteArray data = in.seek(std::int64_t(k - 1) * pieceSize) ? in.read(size) : QByteArray();
+        if (data.size() != size) {
+            common::dialogs().runtimeError(QStringLiteral("File_Copy"), 57, in.errorString());
             return giveUp(RunResult::Failed);
         }
-        const QByteArray data = in.read(size);
-        if (data.size() != size || out.write(data) != size || !out.commit()) {
-            common::dialogs().runtimeError(QStringLiteral("File_Copy"), 57, out.errorString());
-            written.append(piece);
+        if (!out.open(QIODevice::WriteOnly) || out.write(data) != size || !out.commit()) {
+            if (retryWrite(folder)) {
+                continue;
+            }
             return giveUp(RunResult::Failed);
         }
         written.append(piece);

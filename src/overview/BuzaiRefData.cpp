@@ -1,5 +1,6 @@
 #include "overview/BuzaiRefData.h"
 
+#include "common/Log.h"
 #include "common/NumberText.h"
 #include "db/Connection.h"
 
@@ -50,6 +51,10 @@ QVector<BuzaiRefData::Kind> BuzaiRefData::kinds(int bunrui) const
     while (st.next()) {
         list.append({st.value(0).toString(), st.value(1).toString()});
     }
+    if (st.failed()) {
+        // What was read is shown; the rest is missing, and the log says why.
+        qCWarning(lcDb) << "reading stopped early:" << st.errorText();
+    }
     return list;
 }
 
@@ -66,6 +71,10 @@ QVector<QStringList> BuzaiRefData::sizes(const QString &code) const
         rows.append({st.value(0).toString(), sizeCell(st.value(1)), sizeCell(st.value(2)),
                      sizeCell(st.value(3)), sizeCell(st.value(4))});
     }
+    if (st.failed()) {
+        // What was read is shown; the rest is missing, and the log says why.
+        qCWarning(lcDb) << "reading stopped early:" << st.errorText();
+    }
     return rows;
 }
 
@@ -80,6 +89,10 @@ QVector<QStringList> BuzaiRefData::welds(const QString &code, int joint) const
     st.bind(1, code).bind(2, joint);
     while (st.next()) {
         rows.append({st.value(0).toString(), sizeCell(st.value(1))});
+    }
+    if (st.failed()) {
+        // What was read is shown; the rest is missing, and the log says why.
+        qCWarning(lcDb) << "reading stopped early:" << st.errorText();
     }
     return rows;
 }

@@ -1,6 +1,7 @@
 #include "overview/CodeTables.h"
 
 #include "common/ByteText.h"
+#include "common/Log.h"
 #include "db/Connection.h"
 
 namespace qmz3::overview {
@@ -36,6 +37,10 @@ QStringList nameSuggestions(const QString &masterFile, const QString &table, con
         if (!name.trimmed().isEmpty()) {
             list << shownName(name);
         }
+    }
+    if (st.failed()) {
+        // What was read is shown; the rest is missing, and the log says why.
+        qCWarning(lcDb) << "reading stopped early:" << st.errorText();
     }
     return list;
 }

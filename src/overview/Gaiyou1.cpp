@@ -3,6 +3,7 @@
 #include "common/ByteText.h"
 #include "common/Currency.h"
 #include "common/Dialogs.h"
+#include "common/Log.h"
 #include "common/NumberText.h"
 #include "common/NumericText.h"
 #include "db/Connection.h"
@@ -27,6 +28,10 @@ QStringList masterList(const QString &file, const QString &sql)
     db::Statement st = cn.prepare(sql);
     while (st.next()) {
         list << st.value(1).toString();
+    }
+    if (st.failed()) {
+        // What was read is shown; the rest is missing, and the log says why.
+        qCWarning(lcDb) << "reading stopped early:" << st.errorText();
     }
     return list;
 }
@@ -250,7 +255,7 @@ CloseResult gaiyou1Close(Gaiyou1Form &form, project::ProjectDb &project, bool ne
         }
     }
     if (!ok || !tx.commit()) {
-        const QString error = project.cn.lastError();
+        const QString error = db::failureText(QStringLiteral("物件概要１を保存できませんでした。"), project.cn);
         tx.rollback();
         dialogs.runtimeError(QStringLiteral("Frm_G1"), 0, error);
         return {false, {}};

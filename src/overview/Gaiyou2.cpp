@@ -1,6 +1,7 @@
 #include "overview/Gaiyou2.h"
 
 #include "common/Dialogs.h"
+#include "common/Log.h"
 #include "db/Connection.h"
 #include "overview/CodeTables.h"
 #include "overview/Gaiyou1.h"
@@ -65,6 +66,10 @@ Gaiyou2Form gaiyou2Load(project::ProjectDb &project)
                 f.cmbZai[i] = shownName(st.value(1).toString());
             }
         }
+        if (st.failed()) {
+            // What was read is shown; the rest is missing, and the log says why.
+            qCWarning(lcDb) << "reading stopped early:" << st.errorText();
+        }
     }
     {
         db::Statement st = cn.prepare(QStringLiteral(
@@ -86,6 +91,10 @@ Gaiyou2Form gaiyou2Load(project::ProjectDb &project)
                 f.cmbBuiS[i] = c >= 1 && c <= 3 ? c : -1;
             }
         }
+        if (st.failed()) {
+            // What was read is shown; the rest is missing, and the log says why.
+            qCWarning(lcDb) << "reading stopped early:" << st.errorText();
+        }
     }
     {
         db::Statement st = cn.prepare(
@@ -96,6 +105,10 @@ Gaiyou2Form gaiyou2Load(project::ProjectDb &project)
                 f.chkKRui[i] = st.value(2).toInt() != 0;
                 f.imKRui[i] = shownName(st.value(1).toString());
             }
+        }
+        if (st.failed()) {
+            // What was read is shown; the rest is missing, and the log says why.
+            qCWarning(lcDb) << "reading stopped early:" << st.errorText();
         }
     }
     return f;
@@ -168,7 +181,8 @@ CloseResult gaiyou2Close(Gaiyou2Form &form, project::ProjectDb &project, common:
             {form.chkKRui[i] ? 1 : 0, cutName(form.imKRui[i], CodeNameBytes), i});
     }
     if (!ok || !tx.commit()) {
-        dialogs.runtimeError(QStringLiteral("Frm_G2"), 0, cn.lastError());
+        dialogs.runtimeError(QStringLiteral("Frm_G2"), 0,
+                             db::failureText(QStringLiteral("物件概要２を保存できませんでした。"), cn));
         return {false, {}};
     }
     return {true, {}};

@@ -1,5 +1,6 @@
 #include "overview/Gaiyou3.h"
 
+#include "common/Log.h"
 #include "db/Connection.h"
 #include "overview/CodeTables.h"
 #include "project/ProjectDb.h"
@@ -27,6 +28,10 @@ void loadTable(db::Connection &cn, const Table &t, std::array<bool, 10> &used, s
             used[i] = st.value(2).toInt() != 0;
             names[i] = shownName(st.value(1).toString());
         }
+    }
+    if (st.failed()) {
+        // What was read is shown; the rest is missing, and the log says why.
+        qCWarning(lcDb) << "reading stopped early:" << st.errorText();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "overview/GussetCalc.h"
 
+#include "common/Log.h"
 #include "common/NumberText.h"
 #include "common/Rounding.h"
 #include "db/Connection.h"
@@ -63,6 +64,10 @@ QStringList gussetListItems(db::Connection &cn, bool master)
         items << gussetItemText(st.value(0).toString(), Currency::fromVariant(st.value(1)),
                                 Currency::fromVariant(st.value(2)), Currency::fromVariant(st.value(3)),
                                 Currency::fromVariant(st.value(4)));
+    }
+    if (st.failed()) {
+        // What was read is shown; the rest is missing, and the log says why.
+        qCWarning(lcDb) << "reading stopped early:" << st.errorText();
     }
     return items;
 }

@@ -1,5 +1,6 @@
 #include "overview/SetsuKaiGrid.h"
 
+#include "common/Log.h"
 #include "db/Connection.h"
 #include "project/ProjectDb.h"
 #include "sheets/GridClip.h"
@@ -89,6 +90,10 @@ void SetsuKaiGrid::load(project::ProjectDb &project)
         setCell(r, 2, read.value(1).toString().trimmed());
         setCell(r, 3, read.value(2).toString());
     }
+    if (read.failed()) {
+        // What was read is shown; the rest is missing, and the log says why.
+        qCWarning(lcDb) << "reading stopped early:" << read.errorText();
+    }
 }
 
 bool SetsuKaiGrid::save(project::ProjectDb &project) const
@@ -124,8 +129,9 @@ bool SetsuKaiGrid::save(project::ProjectDb &project) const
         return false;
     }
     db::Recordset &rs = project.rs(project::SlotSetsuKaiKijun);
-    if (rs.isOpen()) {
-        rs.requery();
+    if (rs.isOpen() && !rs.requery()) {
+        // The rows are in the file; only the shared cursor lags behind.
+        qCWarning(lcDb) << "cannot re-read the floors:" << rs.lastError();
     }
     return true;
 }

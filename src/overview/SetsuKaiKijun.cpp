@@ -1,5 +1,6 @@
 #include "overview/SetsuKaiKijun.h"
 
+#include "common/Log.h"
 #include "db/Connection.h"
 #include "project/ProjectDb.h"
 
@@ -50,6 +51,10 @@ bool RebuildSetsuKaiKijun(project::ProjectDb &project, int basement, int general
             heights.insert(read.value(0).toString(),
                            {orBlanks(read.value(1), 5), orBlanks(read.value(2), 5)});
         }
+        if (read.failed()) {
+            // What was read is shown; the rest is missing, and the log says why.
+            qCWarning(lcDb) << "reading stopped early:" << read.errorText();
+        }
     }
 
     db::Transaction tx(project.cn);
@@ -75,8 +80,8 @@ bool RebuildSetsuKaiKijun(project::ProjectDb &project, int basement, int general
     }
     db::Recordset &rs = project.rs(project::SlotSetsuKaiKijun);
     if (rs.isOpen()) {
-        rs.requery();
-        rs.setIndex(QStringLiteral("PrimaryKey"));
+        // The rows are in the file; a failure only leaves the shared cursor behind (and is logged).
+        (void)db::rewind(rs, QStringLiteral("PrimaryKey"));
     }
     return true;
 }

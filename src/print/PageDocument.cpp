@@ -432,11 +432,28 @@ void PageDocument::draw(int index, QPainter &painter) const
             const DrawFont &f = useFont(item.font);
             usePen(0);
             qreal x = item.x;
-            if (item.align != TextAlign::Left) {
-                const qreal w = f.metrics->horizontalAdvance(item.text);
+            // A text never runs out of its control: no glyph is wider than the font's size, so
+            // only texts that could be too long are measured, and only those too long are clipped.
+            const bool mayOverrun = item.width > 0 && item.text.size() * f.font.pixelSize() > item.width;
+            qreal w = -1;
+            if (item.align != TextAlign::Left || mayOverrun) {
+                w = f.metrics->horizontalAdvance(item.text);
+            }
+            if (item.align != TextAlign::Left && w <= item.width) {
                 x += item.align == TextAlign::Right ? item.width - w : (item.width - w) / 2;
             }
-            painter.drawText(QPointF(x, item.y + f.ascent), item.text);
+            if (mayOverrun && w > item.width) {
+                painter.save();
+                painter.setClipRect(
+                    QRectF(item.x, item.y, item.width, std::max(item.height, f.font.pixelSize() * 2)),
+                    Qt::IntersectClip);
+                painter.drawText(QPointF(x, item.y + f.ascent), item.text);
+                painter.restore();
+                currentFont = -1;
+                currentPen = -1;
+            } else {
+                painter.drawText(QPointF(x, item.y + f.ascent), item.text);
+            }
             break;
         }
         case PageItemKind::Line:

@@ -4,6 +4,7 @@
 #include "common/Paths.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
+#include "print/CalcSheetReport.h"
 #include "print/PageEstimate.h"
 #include "print/PrintMainState.h"
 #include "print/ReportDriver.h"
@@ -499,7 +500,12 @@ ReportKind *ReportRegistry::find(ReportCode code) const
 
 ReportRegistry &reportRegistry()
 {
-    static ReportRegistry registry;
+    // The reports the program has; the rest of the codes are told "not available" by the run.
+    static ReportRegistry registry = [] {
+        ReportRegistry r;
+        r.add(ReportCode::Calc, calcSheetReport());
+        return r;
+    }();
     return registry;
 }
 

@@ -43,8 +43,7 @@ bool ProjectDb::open(const QString &file, bool readOnly)
         if (slot == SlotVersion || slot == SlotGaiyou1) {
             continue;
         }
-        recordsets[slot].requery();
-        if (!recordsets[slot].setIndex(QStringLiteral("PrimaryKey"))) {
+        if (!recordsets[slot].requery() || !recordsets[slot].setIndex(QStringLiteral("PrimaryKey"))) {
             lastError = recordsets[slot].lastError();
             cn.close();
             return false;
@@ -63,11 +62,9 @@ bool ProjectDb::close()
     return cn.close() && ok;
 }
 
-bool ProjectDb::reopenHeader(int slot)
+bool ProjectDb::reopenHeader(SheetKind kind)
 {
-    if (slot != SlotC1 && slot != SlotD1) {
-        return false;
-    }
+    const int slot = headerSlot(kind);
     db::Recordset &rs = recordsets[slot];
     if (rs.isOpen()) {
         rs.close();

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "project/SheetKind.h"
 
 #include <QString>
 
@@ -34,6 +35,10 @@ enum Slot : int {
     SlotCount = 20
 };
 
+static_assert(headerSlot(SheetKind::TakeOff) == SlotC1 && detailSlot(SheetKind::TakeOff) == SlotC9 &&
+              headerSlot(SheetKind::ReferenceList) == SlotD1 &&
+              detailSlot(SheetKind::ReferenceList) == SlotD9);
+
 QString slotTable(int slot);
 
 // One project connection and its twenty table recordsets. The open project's instance is
@@ -49,13 +54,13 @@ public:
     // read-only) and opens the twenty recordsets, each on its first row with index "PrimaryKey"
     // (slots 0 and 6 without index). False, with the connection closed, when anything fails;
     // false too when the connection is already open.
-    bool open(const QString &file, bool readOnly = false);
+    [[nodiscard]] bool open(const QString &file, bool readOnly = false);
     // Closes the recordsets and the connection; false when any of them was not open.
     bool close();
     bool isOpen() const { return cn.isOpen(); }
 
-    // Reopens a header slot (1 or 4) on its table and remembers the table as HeaderTable.
-    bool reopenHeader(int slot);
+    // Reopens the header slot of the kind on its table and remembers the table as HeaderTable.
+    [[nodiscard]] bool reopenHeader(SheetKind kind);
 
     db::Recordset &rs(int slot) { return recordsets[slot]; }
 
@@ -68,7 +73,7 @@ public:
 // The open project's connection and recordsets (gBukkenCn and gBukkenRs).
 ProjectDb &bukken();
 
-bool BukkenDB_Open(const QString &workFile);
+[[nodiscard]] bool BukkenDB_Open(const QString &workFile);
 bool BukkenDB_Close();
 
 } // namespace qmz3::project

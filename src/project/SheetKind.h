@@ -1,14 +1,12 @@
 #pragma once
 
-#include "project/ProjectDb.h"
-
 namespace qmz3::project {
 
-// The two kinds of sheet, numbered by the slot of their header table; the detail table has the
-// next slot.
+// The two kinds of sheet, numbered by the slot of their header table (SlotC1, SlotD1); the detail
+// table has the next slot.
 enum class SheetKind : int {
-    TakeOff = SlotC1,       // 拾い（Ｃ１） with 拾い（Ｃ９）
-    ReferenceList = SlotD1, // 登録リスト（Ｄ１） with 登録リスト（Ｄ９）
+    TakeOff = 1,       // 拾い（Ｃ１） with 拾い（Ｃ９）
+    ReferenceList = 4, // 登録リスト（Ｄ１） with 登録リスト（Ｄ９）
 };
 
 constexpr int headerSlot(SheetKind kind)

@@ -1,5 +1,7 @@
 #include "project/Upgrade.h"
 
+#include "common/Log.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -7,15 +9,26 @@ namespace qmz3::project {
 
 namespace {
 
-// Adds a column unless the table lacks or already has it; errors are ignored as the upgrade
-// ignores them.
+// The upgrade goes on past a step that fails: what it could not add is missing later, and a
+// missing column is then an error where it is read (never a value read as its own name).
+void upgradeFailed(const db::Connection &c, const QString &table)
+{
+    qCWarning(lcDb) << "upgrading" << table << "in" << c.path() << "failed:" << c.lastError();
+}
+
+// Adds a column unless the table lacks or already has it; true when it was added. A failure is
+// logged and the upgrade goes on.
 bool addColumn(db::Connection &c, const QString &table, const QString &column, const QString &definition)
 {
     if (!c.hasTable(table) || c.hasColumn(table, column)) {
         return false;
     }
-    return c.exec(QStringLiteral("ALTER TABLE ") + db::quoteIdentifier(table) +
-                  QStringLiteral(" ADD COLUMN ") + db::quoteIdentifier(column) + u' ' + definition);
+    if (!c.exec(QStringLiteral("ALTER TABLE ") + db::quoteIdentifier(table) + QStringLiteral(" ADD COLUMN ") +
+                db::quoteIdentifier(column) + u' ' + definition)) {
+        upgradeFailed(c, table);
+        return false;
+    }
+    return true;
 }
 
 void fillNulls(db::Connection &c, const QString &table, const QString &column, const QVariant &value)
@@ -23,10 +36,12 @@ void fillNulls(db::Connection &c, const QString &table, const QString &column, c
     if (!c.hasColumn(table, column)) {
         return;
     }
-    c.exec(QStringLiteral("UPDATE ") + db::quoteIdentifier(table) + QStringLiteral(" SET ") +
-               db::quoteIdentifier(column) + QStringLiteral(" = ?1 WHERE ") + db::quoteIdentifier(column) +
-               QStringLiteral(" IS NULL"),
-           {value});
+    if (!c.exec(QStringLiteral("UPDATE ") + db::quoteIdentifier(table) + QStringLiteral(" SET ") +
+                    db::quoteIdentifier(column) + QStringLiteral(" = ?1 WHERE ") + db::quoteIdentifier(column) +
+                    QStringLiteral(" IS NULL"),
+                {value})) {
+        upgradeFailed(c, table);
+    }
 }
 
 void insertIfMissing(db::Connection &c, const QString &table, const QString &keyColumn,
@@ -48,9 +63,11 @@ void insertIfMissing(db::Connection &c, const QString &table, const QString &key
         quoted << db::quoteIdentifier(col);
         marks << QStringLiteral("?");
     }
-    c.exec(QStringLiteral("INSERT INTO ") + db::quoteIdentifier(table) + u'(' + quoted.join(u',') +
-               QStringLiteral(") VALUES (") + marks.join(u',') + u')',
-           values);
+    if (!c.exec(QStringLiteral("INSERT INTO ") + db::quoteIdentifier(table) + u'(' + quoted.join(u',') +
+                    QStringLiteral(") VALUES (") + marks.join(u',') + u')',
+                values)) {
+        upgradeFailed(c, table);
+    }
 }
 
 void addBoltRequirementOption(db::Connection &c)
@@ -65,8 +82,10 @@ void addStandardGradePriority(db::Connection &c, const QString &table)
     // Rows already there stay without a value; only rows added later take the default. (SQLite
     // would show the default in the old rows too, so they are set back to Null.)
     if (addColumn(c, table, QStringLiteral("標準材質優先"), QStringLiteral("INTEGER DEFAULT 0"))) {
-        c.exec(QStringLiteral("UPDATE ") + db::quoteIdentifier(table) + QStringLiteral(" SET ") +
-               db::quoteIdentifier(QStringLiteral("標準材質優先")) + QStringLiteral(" = NULL"));
+        if (!c.exec(QStringLiteral("UPDATE ") + db::quoteIdentifier(table) + QStringLiteral(" SET ") +
+                    db::quoteIdentifier(QStringLiteral("標準材質優先")) + QStringLiteral(" = NULL"))) {
+            upgradeFailed(c, table);
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "sheets/MemberSearch.h"
 
+#include "common/ByteText.h"
+#include "common/Log.h"
 #include "db/Connection.h"
 #include "project/ProjectDb.h"
 
@@ -29,6 +31,10 @@ QVector<CodeName> usedCodes(project::ProjectDb &project, int slot, const QString
     while (st.next()) {
         const QString code = st.value(0).toString();
         out.append({codeWidth > 0 ? rightAligned(code, codeWidth) : code, st.value(1).toString()});
+    }
+    if (st.failed()) {
+        // What was read is shown; the rest is missing, and the log says why.
+        qCWarning(lcDb) << "reading stopped early:" << st.errorText();
     }
     return out;
 }
@@ -137,6 +143,10 @@ void searchCodeListsLoad(project::ProjectDb &project, SearchCodeLists &lists)
         first = false;
         lists.kai << floors.value(1).toString();
     }
+    if (floors.failed()) {
+        // What was read is shown; the rest is missing, and the log says why.
+        qCWarning(lcDb) << "reading stopped early:" << floors.errorText();
+    }
 
     lists.members = {MemberLine()};
     db::Statement members = project.cn.prepare(
@@ -151,11 +161,19 @@ void searchCodeListsLoad(project::ProjectDb &project, SearchCodeLists &lists)
                               members.value(2).toString(), members.value(3).toString(),
                               members.value(4).toString()});
     }
+    if (members.failed()) {
+        // What was read is shown; the rest is missing, and the log says why.
+        qCWarning(lcDb) << "reading stopped early:" << members.errorText();
+    }
 
     db::Statement names = project.cn.prepare(QStringLiteral("SELECT \"部位コード\", \"部位名称\" FROM ") +
                                              tableName(project::SlotBui));
     while (names.next()) {
         lists.buiNames.insert(names.value(0).toInt(), names.value(1).toString());
+    }
+    if (names.failed()) {
+        // What was read is shown; the rest is missing, and the log says why.
+        qCWarning(lcDb) << "reading stopped early:" << names.errorText();
     }
 }
 
@@ -329,6 +347,10 @@ QVector<SearchHit> searchRun(project::ProjectDb &project, const SearchCriteria &
         hit.member = {d(2), d(3), d(4), d(5), d(6)};
         hits << hit;
     }
+    if (st.failed()) {
+        // What was read is shown; the rest is missing, and the log says why.
+        qCWarning(lcDb) << "reading stopped early:" << st.errorText();
+    }
     return hits;
 }
 
@@ -359,8 +381,9 @@ QStringList replaceSizes(const ReplaceInput &input)
 {
     QStringList sizes;
     for (int i = 0; i < 4; ++i) {
-        const int width = i < 2 ? 4 : 3;
-        const QString integer = input.sizeInt[i].trimmed();
+        const int width = replaceSizeWidth(i);
+        // The entry line cannot hold more; a wider text would overflow the stored field.
+        const QString integer = input.sizeInt[i].trimmed().left(width);
         const QString tenth = input.sizeTenth[i].trimmed().left(1);
         sizes << (integer.isEmpty() ? QString(width, u' ') : rightAligned(integer, width)) +
                      (tenth.isEmpty() ? QStringLiteral(" ") : tenth);
@@ -424,7 +447,7 @@ ReplaceResult searchReplace(project::ProjectDb &project, const QVector<SearchHit
     QVariantList newValues;
     if (input.useZaisyu) {
         sets << memberColumns[0];
-        newValues << input.zaisyu;
+        newValues << common::CutByteWidth(ZaisyuWidth, input.zaisyu);
     }
     for (int i = 0; i < 4; ++i) {
         if (input.useSize[i]) {
@@ -480,7 +503,10 @@ ReplaceResult searchReplace(project::ProjectDb &project, const QVector<SearchHit
         result = ReplaceResult{0, 0, false, project.cn.lastError()};
         return result;
     }
-    project.rs(project::SlotC9).requery();
+    if (!project.rs(project::SlotC9).requery()) {
+        // The replacement is in the file; only the shared cursor lags behind.
+        qCWarning(lcDb) << "cannot re-read the detail rows:" << project.rs(project::SlotC9).lastError();
+    }
     return result;
 }
 

@@ -97,6 +97,10 @@ struct JumpTarget
 };
 std::optional<JumpTarget> searchJumpTarget(project::ProjectDb &project, const SearchHit &hit);
 
+// Widths of the entry line: the member kind in bytes, the integer part of サイズＡ to サイズＤ.
+constexpr int ZaisyuWidth = 2;
+constexpr int replaceSizeWidth(int size) { return size < 2 ? 4 : 3; }
+
 // What the replace writes: the new 材種 and the integer part and tenth of each size, with the check
 // boxes that choose the parts to replace.
 struct ReplaceInput

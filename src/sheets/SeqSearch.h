@@ -5,6 +5,10 @@
 
 #include <QString>
 
+namespace qmz3::project {
+class ProjectDb;
+}
+
 namespace qmz3::sheets {
 
 class SheetDocument;

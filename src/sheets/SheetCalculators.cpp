@@ -2,6 +2,7 @@
 
 #include "common/ByteText.h"
 #include "common/Currency.h"
+#include "common/Log.h"
 #include "common/NumericText.h"
 #include "common/Rounding.h"
 #include "db/Connection.h"
@@ -289,8 +290,9 @@ bool Mst_BuzaiAdd(project::ProjectDb &project, const SheetDocument &doc, int row
     }
 
     db::Recordset &kinds = project.rs(project::SlotZaisyu);
-    kinds.requery();
-    kinds.setIndex(QStringLiteral("材種コード"));
+    if (!db::rewind(kinds, QStringLiteral("材種コード"))) {
+        return false; // a master that cannot be read gets nothing added
+    }
     int bunrui = 0;
     bool added = false;
     if (kinds.seek({zaisyu})) {
@@ -298,12 +300,14 @@ bool Mst_BuzaiAdd(project::ProjectDb &project, const SheetDocument &doc, int row
     } else {
         bunrui = askClass ? askClass() : 0;
         if (bunrui == 0) {
-            kinds.requery();
-            kinds.setIndex(QStringLiteral("PrimaryKey"));
+            (void)db::rewind(kinds, QStringLiteral("PrimaryKey"));
             return false;
         }
-        kinds.setIndex(QStringLiteral("PrimaryKey"));
-        if (!kinds.seek({bunrui, zaisyu})) {
+        if (!kinds.setIndex(QStringLiteral("PrimaryKey"))) {
+            (void)db::rewind(kinds, QStringLiteral("PrimaryKey"));
+            return false;
+        }
+        if (!kinds.seek({bunrui, zaisyu}) && !kinds.failed()) {
             kinds.addNew();
             kinds.setValue(QStringLiteral("分類コード"), bunrui);
             kinds.setValue(QStringLiteral("材種コード"), zaisyu);
@@ -318,18 +322,18 @@ bool Mst_BuzaiAdd(project::ProjectDb &project, const SheetDocument &doc, int row
             kinds.setValue(QStringLiteral("超音波範囲"), 0);
             kinds.setValue(QStringLiteral("材種コンボ"), 1);
             added = kinds.update();
+            if (!added) {
+                qCWarning(lcDb) << "a kind was not added to the master:" << kinds.lastError();
+            }
         }
     }
-    kinds.requery();
-    kinds.setIndex(QStringLiteral("PrimaryKey"));
+    (void)db::rewind(kinds, QStringLiteral("PrimaryKey"));
 
     if (bunrui == 1 || bunrui == 2) {
         db::Recordset &materials = project.rs(project::SlotZairyou);
-        materials.requery();
-        materials.setIndex(QStringLiteral("PrimaryKey"));
         const QVariantList key{zaisyu, size[0].toVariant(), size[1].toVariant(), size[2].toVariant(),
                                size[3].toVariant()};
-        if (!materials.seek(key)) {
+        if (db::rewind(materials, QStringLiteral("PrimaryKey")) && !materials.seek(key) && !materials.failed()) {
             materials.addNew();
             materials.setValue(QStringLiteral("材種コード"), zaisyu);
             materials.setValue(QStringLiteral("サイズＡ"), size[0]);
@@ -339,19 +343,26 @@ bool Mst_BuzaiAdd(project::ProjectDb &project, const SheetDocument &doc, int row
             materials.setValue(QStringLiteral("単位重量"), 0);
             materials.setValue(QStringLiteral("単位面積"), 0);
             materials.setValue(QStringLiteral("省略記号"), QString(5, u' '));
-            added = materials.update() || added;
+            if (materials.update()) {
+                added = true;
+            } else {
+                qCWarning(lcDb) << "a size was not added to the master:" << materials.lastError();
+            }
         }
     } else if (bunrui == 3 && !size[0].isZero()) {
         db::Recordset &welds = project.rs(project::SlotYousetsu);
-        welds.requery();
-        welds.setIndex(QStringLiteral("PrimaryKey"));
-        if (!welds.seek({jointCode, zaisyu, size[0].toVariant()})) {
+        if (db::rewind(welds, QStringLiteral("PrimaryKey")) &&
+            !welds.seek({jointCode, zaisyu, size[0].toVariant()}) && !welds.failed()) {
             welds.addNew();
             welds.setValue(QStringLiteral("継手コード"), jointCode);
             welds.setValue(QStringLiteral("材種コード"), zaisyu);
             welds.setValue(QStringLiteral("溶接サイズ"), size[0]);
             welds.setValue(QStringLiteral("換算率"), 0);
-            added = welds.update() || added;
+            if (welds.update()) {
+                added = true;
+            } else {
+                qCWarning(lcDb) << "a weld size was not added to the master:" << welds.lastError();
+            }
         }
     }
     return added;

@@ -1,5 +1,7 @@
 #include "sheets/SheetIndex.h"
 
+#include "common/Dialogs.h"
+#include "common/Log.h"
 #include "db/Connection.h"
 #include "project/ProjectDb.h"
 #include "sheets/SheetLists.h"
@@ -191,17 +193,36 @@ const QStringList &sheetClipRowColumns()
     return columns;
 }
 
+namespace {
+
+// Puts the shared header recordset back on its primary key after the index changed the sheets.
+// The change is committed by then; a failure here only leaves the cursor elsewhere, and is logged.
+void putBack(project::ProjectDb &project, SheetKind kind)
+{
+    const int slot = headerSlot(kind);
+    if (!project.reopenHeader(kind) || !project.rs(slot).setIndex(QStringLiteral("PrimaryKey"))) {
+        qCWarning(lcDb) << "cannot put the sheet headers back:" << project.rs(slot).lastError();
+    }
+}
+
+} // namespace
+
 void indexLoad(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists)
 {
     const SheetKind kind = list.kind();
     db::Recordset &rs = project.rs(headerSlot(kind));
-    rs.requery();
-    rs.setIndex(QStringLiteral("出力順キー"));
     QVector<QStringList> rows;
-    for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
-        rows << indexRow(
-            kind, lists, [&](const char16_t *f) { return rs.text(QString::fromUtf16(f)); },
-            rs.text(QStringLiteral("キー")), rs.text(QStringLiteral("出力順キー")));
+    if (db::rewind(rs, QStringLiteral("出力順キー"))) {
+        for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
+            rows << indexRow(
+                kind, lists, [&](const char16_t *f) { return rs.text(QString::fromUtf16(f)); },
+                rs.text(QStringLiteral("キー")), rs.text(QStringLiteral("出力順キー")));
+        }
+    }
+    if (rs.failed() || !rs.isOpen()) {
+        // The list shows what could be read; the user is told that it is not all.
+        common::dialogs().error(
+            db::failureText(QStringLiteral("拾いデータの一覧を読み込めませんでした。"), project.cn));
     }
     list.clear();
     list.setRowCount(int(rows.size()) + IndexSpareRows);
@@ -315,8 +336,8 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
         project.cn.prepare(QStringLiteral("INSERT INTO ") + db::quoteIdentifier(detailTable(kind)) + u'(' +
                            joinedColumns(rowInsertColumns) + QStringLiteral(") VALUES (") +
                            placeholders(int(rowInsertColumns.size())) + u')');
-    if (!head.isValid() || !detail.isValid()) {
-        return fail(project.cn.lastError());
+    if (!tx.isActive() || !head.isValid() || !detail.isValid()) {
+        return fail(db::failureText(QStringLiteral("拾いデータを貼り付けできませんでした。"), project.cn));
     }
     for (int b = 0; b < count; ++b) {
         const SheetClipEntry &entry = clip.gSheetClip[b];
@@ -324,6 +345,9 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
             continue;
         }
         const int key = Hiroi_NewKey(project, kind);
+        if (key < 0) {
+            return fail(db::failureText(QStringLiteral("拾いデータを読み込めませんでした。"), project.cn));
+        }
         if (key == 0) {
             return fail(kind == SheetKind::TakeOff
                             ? QStringLiteral("拾いデータは9999件を超えて作成できません。")
@@ -337,7 +361,7 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
         values << QStringLiteral("     ");
         head.reset();
         if (!head.bindAll(values).exec()) {
-            return fail(head.errorText());
+            return fail(db::failureText(QStringLiteral("拾いデータを貼り付けできませんでした。"), project.cn));
         }
         for (int j = 0; j < entry.rows.size(); ++j) {
             QVariantList rowValues{key, j + 1};
@@ -351,7 +375,7 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
             rowValues << QStringLiteral("     ");
             detail.reset();
             if (!detail.bindAll(rowValues).exec()) {
-                return fail(detail.errorText());
+                return fail(db::failureText(QStringLiteral("拾いデータを貼り付けできませんでした。"), project.cn));
             }
         }
         const QStringList &h = entry.header;
@@ -366,14 +390,13 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
                            QString::number(key), QString::number(r)));
     }
     if (!Index_Renumber(work, project)) {
-        return fail(project.cn.lastError());
+        return fail(db::failureText(QStringLiteral("拾いデータを貼り付けできませんでした。"), project.cn));
     }
     if (!tx.commit()) {
-        return fail(project.cn.lastError());
+        return fail(db::failureText(QStringLiteral("拾いデータを貼り付けできませんでした。"), project.cn));
     }
     list = work;
-    project.reopenHeader(headerSlot(kind));
-    project.rs(headerSlot(kind)).setIndex(QStringLiteral("PrimaryKey"));
+    putBack(project, kind);
     return true;
 }
 
@@ -386,9 +409,15 @@ bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRo
     }
     SheetIndexList work = list;
     db::Transaction tx(project.cn);
-    db::Statement head = project.cn.prepare(QStringLiteral("DELETE FROM ") +
-                                            db::quoteIdentifier(project::slotTable(headerSlot(kind))) +
-                                            QStringLiteral(" WHERE \"キー\" = ?1"));
+    if (!tx.isActive()) {
+        if (error) {
+            *error = db::failureText(QStringLiteral("拾いデータを削除できませんでした。"), project.cn);
+        }
+        return false;
+    }
+    db::Statement head =
+        project.cn.prepare(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(project::slotTable(headerSlot(kind))) +
+                           QStringLiteral(" WHERE \"キー\" = ?1"));
     db::Statement detail =
         project.cn.prepare(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(detailTable(kind)) +
                            QStringLiteral(" WHERE \"リンクキー\" = ?1"));
@@ -402,7 +431,7 @@ bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRo
         detail.reset();
         if (!head.bind(1, key).exec() || !detail.bind(1, key).exec()) {
             if (error) {
-                *error = project.cn.lastError();
+                *error = db::failureText(QStringLiteral("拾いデータを削除できませんでした。"), project.cn);
             }
             return false;
         }
@@ -413,22 +442,24 @@ bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRo
     }
     if (!Index_Renumber(work, project) || !tx.commit()) {
         if (error) {
-            *error = project.cn.lastError();
+            *error = db::failureText(QStringLiteral("拾いデータを削除できませんでした。"), project.cn);
         }
         return false;
     }
     list = work;
-    project.reopenHeader(headerSlot(kind));
-    project.rs(headerSlot(kind)).setIndex(QStringLiteral("PrimaryKey"));
+    putBack(project, kind);
     return true;
 }
 
 bool Index_Renumber(SheetIndexList &list, project::ProjectDb &project)
 {
     db::Transaction tx(project.cn);
-    db::Statement update = project.cn.prepare(
-        QStringLiteral("UPDATE ") + db::quoteIdentifier(project::slotTable(headerSlot(list.kind()))) +
-        QStringLiteral(" SET \"出力順キー\" = ?1 WHERE \"キー\" = ?2"));
+    if (!tx.isActive()) {
+        return false;
+    }
+    db::Statement update =
+        project.cn.prepare(QStringLiteral("UPDATE ") + db::quoteIdentifier(project::slotTable(headerSlot(list.kind()))) +
+                           QStringLiteral(" SET \"出力順キー\" = ?1 WHERE \"キー\" = ?2"));
     const int last = list.lastDataRow();
     for (int i = 1; i <= last; ++i) {
         bool isNumber = false;
@@ -444,8 +475,7 @@ bool Index_Renumber(SheetIndexList &list, project::ProjectDb &project)
     if (!tx.commit()) {
         return false;
     }
-    project.reopenHeader(headerSlot(list.kind()));
-    project.rs(headerSlot(list.kind())).setIndex(QStringLiteral("PrimaryKey"));
+    putBack(project, list.kind());
     return true;
 }
 
@@ -456,6 +486,11 @@ int Index_FreeDspNo(project::ProjectDb &project, SheetKind kind)
                                           db::quoteIdentifier(project::slotTable(headerSlot(kind))));
     while (st.next()) {
         used.insert(st.value(0).toInt());
+    }
+    if (st.failed()) {
+        // Taken for "none free": the caller then uses number 1, which a renumbering puts right.
+        qCWarning(lcDb) << "cannot read the display numbers:" << st.errorText();
+        return 0;
     }
     for (int n = 1; n <= MaxNumber; ++n) {
         if (!used.contains(n)) {
@@ -476,10 +511,8 @@ void Index_ClipClear(SheetClip &clip, ClipState &state)
 int indexCancelKey(project::ProjectDb &project, SheetKind kind, int shownKey)
 {
     db::Recordset &rs = project.rs(headerSlot(kind));
-    rs.requery();
-    rs.setIndex(QStringLiteral("PrimaryKey"));
-    if (rs.seek({shownKey})) {
-        return 0;
+    if (!db::rewind(rs, QStringLiteral("PrimaryKey")) || rs.seek({shownKey}) || rs.failed()) {
+        return 0; // shown, or not readable: nothing to make up for
     }
     int n = Index_FreeDspNo(project, kind);
     if (n == 0) {

@@ -1,5 +1,6 @@
 #include "sheets/SheetLists.h"
 
+#include "common/Log.h"
 #include "project/ProjectDb.h"
 
 namespace qmz3::sheets {
@@ -22,6 +23,10 @@ template <typename F> void walk(db::Recordset &rs, F &&f)
     for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
         f(rs);
     }
+    if (rs.failed()) {
+        // The lists offer what was read; the log says why the rest is missing.
+        qCWarning(lcDb) << "reading" << rs.table() << "stopped early:" << rs.lastError();
+    }
 }
 
 } // namespace
@@ -30,7 +35,10 @@ QStringList LoadJointNames(project::ProjectDb &project)
 {
     QStringList names{QString()};
     db::Recordset &rs = project.rs(project::SlotTsugite);
-    rs.setIndex(QStringLiteral("PrimaryKey"));
+    if (!rs.setIndex(QStringLiteral("PrimaryKey"))) {
+        // The names stay blank, as for codes without a name.
+        qCWarning(lcDb) << "cannot read the joint names:" << rs.lastError();
+    }
     for (int code = 1; code <= 3; ++code) {
         if (rs.seek({code})) {
             names << rs.text(QStringLiteral("継手名称"));
@@ -92,6 +100,10 @@ void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
             }
             previous = s;
             first = false;
+        }
+        if (st.failed()) {
+            // What was read is shown; the rest is missing, and the log says why.
+            qCWarning(lcDb) << "reading stopped early:" << st.errorText();
         }
     }
 

@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <QVector>
 
+namespace qmz3::project {
+class ProjectDb;
+}
+
 namespace qmz3::sheets {
 
 // The project's code lists that the sheet headers and the coded grid columns offer, with the code

@@ -1,6 +1,7 @@
 #include "sheets/SheetNav.h"
 
 #include "common/Dialogs.h"
+#include "common/Log.h"
 #include "db/Connection.h"
 #include "project/ProjectDb.h"
 #include "sheets/SheetDocument.h"
@@ -38,13 +39,20 @@ void show(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lis
     }
 }
 
-// Puts the header recordset back on the sheet the window shows.
+// Tells the user that the sheets could not be read; SQLite's detail goes to the log.
+void readError(project::ProjectDb &project)
+{
+    common::dialogs().error(db::failureText(QStringLiteral("拾いデータを読み込めませんでした。"), project.cn));
+}
+
+// Puts the header recordset back on the sheet the window shows. The window goes on showing it
+// whether or not this succeeds, so a failure is only logged.
 void seekShown(SheetDocument &doc, project::ProjectDb &project)
 {
     db::Recordset &rs = project.rs(doc.headerSlot());
-    rs.requery();
-    rs.setIndex(QStringLiteral("出力順キー"));
-    rs.seek({doc.header.lblDspNo.toInt()});
+    if (db::rewind(rs, QStringLiteral("出力順キー")) && !rs.seek({doc.header.lblDspNo.toInt()}) && rs.failed()) {
+        qCWarning(lcDb) << "cannot find the shown sheet again:" << rs.lastError();
+    }
 }
 
 QStringList blankHeaderColumns(SheetKind kind, QVariantList &values)
@@ -86,6 +94,9 @@ int Hiroi_NewKey(project::ProjectDb &project, SheetKind kind)
     while (st.next()) {
         used.insert(st.value(0).toInt());
     }
+    if (st.failed()) {
+        return -1;
+    }
     for (int k = 1; k <= MaxKey; ++k) {
         if (!used.contains(k)) {
             return k;
@@ -98,14 +109,20 @@ bool Hiroi_NewRecord(project::ProjectDb &project, SheetKind kind, int displayNum
 {
     const int headerSlot = project::headerSlot(kind);
     const int key = Hiroi_NewKey(project, kind);
+    if (key < 0) {
+        readError(project);
+        return false;
+    }
     if (key == 0) {
         exclaim(byKind(kind, u"拾いデータは9999件を超えて作成できません。",
                        u"リストデータは9999件を超えて作成できません。"));
         return false;
     }
-    project.reopenHeader(headerSlot);
     db::Recordset &rs = project.rs(headerSlot);
-    rs.setIndex(QStringLiteral("出力順キー"));
+    if (!project.reopenHeader(kind) || !rs.setIndex(QStringLiteral("出力順キー"))) {
+        readError(project);
+        return false;
+    }
     QList<QPair<int, int>> order;
     int number = 0;
     for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
@@ -113,6 +130,10 @@ bool Hiroi_NewRecord(project::ProjectDb &project, SheetKind kind, int displayNum
         if (rs.value(QStringLiteral("出力順キー")).toInt() == displayNumber) {
             order.append({key, ++number});
         }
+    }
+    if (rs.failed()) {
+        readError(project);
+        return false;
     }
     if (order.isEmpty()) {
         order.append({key, 1});
@@ -127,7 +148,7 @@ bool Hiroi_NewRecord(project::ProjectDb &project, SheetKind kind, int displayNum
         marks << QStringLiteral("?");
     }
     const QString table = db::quoteIdentifier(project::slotTable(headerSlot));
-    bool ok = project.cn.exec(QStringLiteral("INSERT INTO ") + table + u'(' + quoted.join(u',') +
+    bool ok = tx.isActive() && project.cn.exec(QStringLiteral("INSERT INTO ") + table + u'(' + quoted.join(u',') +
                                   QStringLiteral(") VALUES (") + marks.join(u',') + u')',
                               values);
     db::Statement renumber = project.cn.prepare(
@@ -141,21 +162,26 @@ bool Hiroi_NewRecord(project::ProjectDb &project, SheetKind kind, int displayNum
         ok = renumber.exec();
     }
     if (!ok || !tx.commit()) {
-        common::dialogs().error(project.cn.lastError());
+        common::dialogs().error(db::failureText(
+            byKind(kind, u"拾いデータを作成できませんでした。", u"リストデータを作成できませんでした。"),
+            project.cn));
         return false;
     }
-    project.reopenHeader(headerSlot);
-    rs.setIndex(QStringLiteral("PrimaryKey"));
-    rs.seek({key});
+    if (!project.reopenHeader(kind) || !rs.setIndex(QStringLiteral("PrimaryKey")) || !rs.seek({key})) {
+        readError(project);
+        return false;
+    }
     return true;
 }
 
 void Hiroi_First(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists)
 {
     const int slot = doc.headerSlot();
-    project.reopenHeader(slot);
     db::Recordset &rs = project.rs(slot);
-    rs.setIndex(QStringLiteral("出力順キー"));
+    if (!project.reopenHeader(doc.kind()) || !rs.setIndex(QStringLiteral("出力順キー"))) {
+        readError(project);
+        return;
+    }
     if (rs.isEOF() && rs.isBOF()) {
         if (!Hiroi_NewRecord(project, doc.kind(), 0)) {
             return;
@@ -171,9 +197,15 @@ void Hiroi_Next(SheetDocument &doc, project::ProjectDb &project, const SheetList
 {
     const int slot = doc.headerSlot();
     db::Recordset &rs = project.rs(slot);
-    rs.requery();
-    rs.setIndex(QStringLiteral("出力順キー"));
+    if (!db::rewind(rs, QStringLiteral("出力順キー"))) {
+        readError(project);
+        return;
+    }
     if (!rs.seek({displayNumber}, db::Recordset::SeekMode::After)) {
+        if (rs.failed()) {
+            readError(project);
+            return;
+        }
         exclaim(byKind(doc.kind(), u"次の拾いﾃﾞｰﾀはありません。", u"次のﾘｽﾄﾃﾞｰﾀはありません。"));
         seekShown(doc, project);
         return;
@@ -185,10 +217,16 @@ void Hiroi_Prev(SheetDocument &doc, project::ProjectDb &project, const SheetList
                 UndoKind undoKind)
 {
     const int slot = doc.headerSlot();
-    project.reopenHeader(slot);
     db::Recordset &rs = project.rs(slot);
-    rs.setIndex(QStringLiteral("出力順キー"));
+    if (!project.reopenHeader(doc.kind()) || !rs.setIndex(QStringLiteral("出力順キー"))) {
+        readError(project);
+        return;
+    }
     if (!rs.seek({displayNumber}, db::Recordset::SeekMode::Before)) {
+        if (rs.failed()) {
+            readError(project);
+            return;
+        }
         exclaim(byKind(doc.kind(), u"前の拾いﾃﾞｰﾀはありません。", u"前のﾘｽﾄﾃﾞｰﾀはありません。"));
         seekShown(doc, project);
         return;
@@ -201,9 +239,15 @@ void Hiroi_Select(SheetDocument &doc, project::ProjectDb &project, const SheetLi
 {
     const int slot = doc.headerSlot();
     db::Recordset &rs = project.rs(slot);
-    rs.requery();
-    rs.setIndex(QStringLiteral("PrimaryKey"));
+    if (!db::rewind(rs, QStringLiteral("PrimaryKey"))) {
+        readError(project);
+        return;
+    }
     if (!rs.seek({key})) {
+        if (rs.failed()) {
+            readError(project);
+            return;
+        }
         exclaim(byKind(doc.kind(), u"選択した拾いﾃﾞｰﾀがありません。", u"選択したﾘｽﾄﾃﾞｰﾀがありません。"));
         seekShown(doc, project);
         return;
@@ -229,13 +273,26 @@ void Hiroi_Delete(SheetDocument &doc, project::ProjectDb &project, const SheetLi
     }
     const int slot = doc.headerSlot();
     const int key = doc.header.lblKey.toInt();
-    Hiroi_HeadDel(project, doc.kind(), key);
-    Hiroi_MeisaiDel(project, doc.kind(), key);
+    QString error;
+    if (!deleteSheet(project, doc.kind(), key, &error)) {
+        common::dialogs().error(error);
+        seekShown(doc, project);
+        return;
+    }
     db::Recordset &rs = project.rs(slot);
-    rs.requery();
-    rs.setIndex(QStringLiteral("出力順キー"));
-    if (!rs.seek({displayNumber}, db::Recordset::SeekMode::After) &&
-        !rs.seek({displayNumber}, db::Recordset::SeekMode::Before)) {
+    if (!db::rewind(rs, QStringLiteral("出力順キー"))) {
+        readError(project);
+        return;
+    }
+    bool found = rs.seek({displayNumber}, db::Recordset::SeekMode::After);
+    if (!found && !rs.failed()) {
+        found = rs.seek({displayNumber}, db::Recordset::SeekMode::Before);
+    }
+    if (rs.failed()) {
+        readError(project);
+        return;
+    }
+    if (!found) {
         if (!Hiroi_NewRecord(project, doc.kind(), 0)) {
             return;
         }

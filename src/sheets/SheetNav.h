@@ -3,6 +3,10 @@
 #include "project/SheetKind.h"
 #include "sheets/UndoKind.h"
 
+namespace qmz3::project {
+class ProjectDb;
+}
+
 namespace qmz3::sheets {
 
 class SheetDocument;
@@ -28,7 +32,7 @@ void Hiroi_Delete(SheetDocument &doc, project::ProjectDb &project, const SheetLi
 // 1..n; leaves the header recordset on the new row (index "PrimaryKey"). False, with a message,
 // when all 9999 keys are taken.
 bool Hiroi_NewRecord(project::ProjectDb &project, project::SheetKind kind, int displayNumber);
-// The lowest free key in 1..9999, or 0 when all are taken.
+// The lowest free key in 1..9999, 0 when all are taken, -1 when the keys cannot be read.
 int Hiroi_NewKey(project::ProjectDb &project, project::SheetKind kind);
 
 } // namespace qmz3::sheets

@@ -2,6 +2,7 @@
 
 #include "common/ByteText.h"
 #include "common/Dialogs.h"
+#include "common/Log.h"
 #include "common/NumberText.h"
 #include "common/NumericText.h"
 #include "project/ProjectDb.h"
@@ -382,7 +383,7 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
                          QStringLiteral(" WHERE \"キー\" = ?1"),
                      {key})
              .isValid()) {
-        return fail(QStringLiteral("no sheet with key %1").arg(key));
+        return fail(QStringLiteral("保存する拾いデータが物件ファイルにありません。"));
     }
     // The detail rows are written afresh: a column this release does not know (a file of a later
     // release) would lose its values.
@@ -402,7 +403,7 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
     // The header and every detail row are written together or not at all.
     db::Transaction tx(project.cn);
     if (!tx.isActive()) {
-        return fail(project.cn.lastError());
+        return fail(db::failureText(QStringLiteral("拾いデータを保存できませんでした。"), project.cn));
     }
     QStringList sets;
     for (const QString &c : header.columns) {
@@ -414,12 +415,12 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
                              QStringLiteral(" SET ") + sets.join(u',') +
                              QStringLiteral(" WHERE \"キー\" = ?"),
                          params)) {
-        return fail(project.cn.lastError());
+        return fail(db::failureText(QStringLiteral("拾いデータを保存できませんでした。"), project.cn));
     }
     if (!project.cn.exec(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(detailTable) +
                              QStringLiteral(" WHERE \"リンクキー\" = ?1"),
                          {key})) {
-        return fail(project.cn.lastError());
+        return fail(db::failureText(QStringLiteral("拾いデータを保存できませんでした。"), project.cn));
     }
     QStringList cols{QStringLiteral("\"リンクキー\""), QStringLiteral("\"明細キー\"")};
     QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
@@ -431,7 +432,7 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
         QStringLiteral("INSERT INTO ") + db::quoteIdentifier(detailTable) + QStringLiteral(" (") +
         cols.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + u')');
     if (!insert.isValid()) {
-        return fail(insert.errorText());
+        return fail(db::failureText(QStringLiteral("拾いデータを保存できませんでした。"), project.cn));
     }
     const int last = doc.lastDataRow();
     for (int r = 1; r <= last; ++r) {
@@ -446,43 +447,77 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
             insert.bind(i + 3, values[i]);
         }
         if (!insert.exec()) {
-            return fail(insert.errorText());
+            return fail(db::failureText(QStringLiteral("拾いデータを保存できませんでした。"), project.cn));
         }
     }
     if (!tx.commit()) {
-        return fail(project.cn.lastError());
+        return fail(db::failureText(QStringLiteral("拾いデータを保存できませんでした。"), project.cn));
     }
     if (doc.isTakeOff()) {
         for (int i = 0; i < 4; ++i) {
             doc.header.totals[i].clear();
         }
     }
-    // The shared header recordset is left on the saved sheet, as the keyed save leaves it.
-    project.reopenHeader(slot);
-    project.rs(slot).setIndex(QStringLiteral("PrimaryKey"));
-    project.rs(slot).seek({key});
+    // The shared header recordset is left on the saved sheet, as the keyed save leaves it. The save
+    // is in the file by then; a cursor that cannot follow is logged.
+    if (!project.reopenHeader(doc.kind()) || !project.rs(slot).setIndex(QStringLiteral("PrimaryKey")) ||
+        !project.rs(slot).seek({key})) {
+        qCWarning(lcDb) << "the saved sheet" << key << "cannot be found again:" << project.rs(slot).lastError();
+    }
     return true;
 }
 
-void Hiroi_HeadDel(project::ProjectDb &project, project::SheetKind kind, int key)
+bool Hiroi_HeadDel(project::ProjectDb &project, project::SheetKind kind, int key)
 {
     const int headerSlot = project::headerSlot(kind);
-    project.reopenHeader(headerSlot);
-    db::Recordset &rs = project.rs(headerSlot);
-    rs.setIndex(QStringLiteral("PrimaryKey"));
-    if (rs.seek({key})) {
-        rs.deleteCurrent();
+    if (!project.reopenHeader(kind)) {
+        return false;
     }
+    db::Recordset &rs = project.rs(headerSlot);
+    if (!rs.setIndex(QStringLiteral("PrimaryKey"))) {
+        return false;
+    }
+    if (rs.seek({key})) {
+        return rs.deleteCurrent();
+    }
+    return !rs.failed();
 }
 
-void Hiroi_MeisaiDel(project::ProjectDb &project, project::SheetKind kind, int key)
+bool Hiroi_MeisaiDel(project::ProjectDb &project, project::SheetKind kind, int key)
 {
-    project.cn.exec(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(tableOf(kind, true)) +
-                        QStringLiteral(" WHERE \"リンクキー\" = ?1"),
-                    {key});
+    return project.cn.exec(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(tableOf(kind, true)) +
+                               QStringLiteral(" WHERE \"リンクキー\" = ?1"),
+                           {key});
+}
+
+bool deleteSheet(project::ProjectDb &project, project::SheetKind kind, int key, QString *error)
+{
+    db::Transaction tx(project.cn);
+    if (tx.isActive() && Hiroi_HeadDel(project, kind, key) && Hiroi_MeisaiDel(project, kind, key) && tx.commit()) {
+        return true;
+    }
+    const QString text = db::failureText(kind == project::SheetKind::TakeOff
+                                             ? QStringLiteral("拾いデータを削除できませんでした。")
+                                             : QStringLiteral("リストデータを削除できませんでした。"),
+                                         project.cn);
+    if (error) {
+        *error = text;
+    }
+    return false;
 }
 
 namespace {
+
+// A sheet left without content goes; when it cannot, the user is told and stays on it.
+bool deleteEmptySheet(project::ProjectDb &project, project::SheetKind kind, int key)
+{
+    QString error;
+    if (!deleteSheet(project, kind, key, &error)) {
+        common::dialogs().error(error);
+        return false;
+    }
+    return true;
+}
 
 bool headerHasContent(const SheetDocument &doc)
 {
@@ -517,11 +552,19 @@ bool Hiroi_Commit(SheetDocument &doc, project::ProjectDb &project, const SheetLi
     const int slot = doc.headerSlot();
     const int key = doc.header.lblKey.toInt();
     if (headerHasContent(doc)) {
-        project.reopenHeader(slot);
         db::Recordset &rs = project.rs(slot);
-        rs.setIndex(QStringLiteral("PrimaryKey"));
+        if (!project.reopenHeader(doc.kind()) || !rs.setIndex(QStringLiteral("PrimaryKey"))) {
+            common::dialogs().error(
+                db::failureText(QStringLiteral("拾いデータを読み込めませんでした。"), project.cn));
+            return false;
+        }
         int saveKey = key;
         if (!rs.seek({key})) {
+            if (rs.failed()) {
+                common::dialogs().error(
+                    db::failureText(QStringLiteral("拾いデータを読み込めませんでした。"), project.cn));
+                return false;
+            }
             // The sheet vanished while it was shown: it is saved as a new sheet under the key
             // that the new header row gets, never as a header without key.
             if (!Hiroi_NewRecord(project, doc.kind(), doc.header.lblDspNo.toInt())) {
@@ -555,16 +598,12 @@ bool Hiroi_Commit(SheetDocument &doc, project::ProjectDb &project, const SheetLi
             doc.clearCells();
             return false;
         }
-        Hiroi_HeadDel(project, doc.kind(), key);
-        Hiroi_MeisaiDel(project, doc.kind(), key);
-        return true;
+        return deleteEmptySheet(project, doc.kind(), key);
     }
     if (leaveMode == 0) {
         return false;
     }
-    Hiroi_HeadDel(project, doc.kind(), key);
-    Hiroi_MeisaiDel(project, doc.kind(), key);
-    return true;
+    return deleteEmptySheet(project, doc.kind(), key);
 }
 
 } // namespace qmz3::sheets

@@ -52,8 +52,12 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
 // The commit when the user leaves a sheet. Leave mode 1 skips it, 0 means a new sheet is wanted,
 // any other value that the sheet is being left. True when the caller may go on.
 bool Hiroi_Commit(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int leaveMode);
-// Deletes the header row of the key (when it exists) and all detail rows of the key.
-void Hiroi_HeadDel(project::ProjectDb &project, project::SheetKind kind, int key);
-void Hiroi_MeisaiDel(project::ProjectDb &project, project::SheetKind kind, int key);
+// Delete the header row of the key (when it exists) and all detail rows of the key; false when
+// the table could not be read or written. Run together through deleteSheet().
+[[nodiscard]] bool Hiroi_HeadDel(project::ProjectDb &project, project::SheetKind kind, int key);
+[[nodiscard]] bool Hiroi_MeisaiDel(project::ProjectDb &project, project::SheetKind kind, int key);
+// Deletes a sheet, its header and its detail rows, in one transaction: both go or neither does.
+// On failure the message (what failed, in the user's words) is in *error.
+[[nodiscard]] bool deleteSheet(project::ProjectDb &project, project::SheetKind kind, int key, QString *error = nullptr);
 
 } // namespace qmz3::sheets

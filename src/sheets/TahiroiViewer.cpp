@@ -135,11 +135,17 @@ bool TahiroiViewer::Tahiroi_Select()
     }
     project::ProjectDb &p = *m_viewed;
     db::Recordset &rs = p.rs(project::SlotC1);
-    rs.requery();
-    rs.setIndex(QStringLiteral("PrimaryKey"));
+    if (!db::rewind(rs, QStringLiteral("PrimaryKey"))) {
+        warn(db::failureText(QStringLiteral("参照拾いﾃﾞｰﾀを読み込めませんでした。"), p.cn));
+        return false;
+    }
     bool isNumber = false;
     const int key = gTahiroiKey.trimmed().toInt(&isNumber);
     if (!isNumber || !rs.seek({key})) {
+        if (rs.failed()) {
+            warn(db::failureText(QStringLiteral("参照拾いﾃﾞｰﾀを読み込めませんでした。"), p.cn));
+            return false;
+        }
         warn(QStringLiteral("選択した参照拾いﾃﾞｰﾀがありません。"));
         return false;
     }

@@ -1,6 +1,7 @@
 #include "shell/LauncherChecks.h"
 
 #include "common/Dialogs.h"
+#include "common/Log.h"
 #include "common/Paths.h"
 #include "db/Connection.h"
 #include "project/ProjectState.h"
@@ -92,7 +93,10 @@ QString ReadBukkenDir()
                     "UPDATE \"物件\" SET \"物件場所\" = ?1 WHERE rowid = (SELECT min(rowid) FROM \"物件\")"),
                 {fallback}) ||
         c.changes() == 0) {
-        c.exec(QStringLiteral("INSERT INTO \"物件\"(\"物件場所\") VALUES (?1)"), {fallback});
+        if (!c.exec(QStringLiteral("INSERT INTO \"物件\"(\"物件場所\") VALUES (?1)"), {fallback})) {
+            // The folder is used for this session all the same; it is asked for again next time.
+            qCWarning(lcDb) << "cannot store the project folder:" << c.lastError();
+        }
     }
     return fallback;
 }

@@ -1,5 +1,6 @@
 #include "shell/Lookups.h"
 
+#include "common/Log.h"
 #include "project/ProjectDb.h"
 
 namespace qmz3::shell {
@@ -15,11 +16,17 @@ QVariant lookUp(int slot, const QVariantList &key, const QString &field)
     if (!rs.isOpen()) {
         return {};
     }
-    rs.requery();
-    if (rs.index() != QStringLiteral("PrimaryKey")) {
-        rs.setIndex(QStringLiteral("PrimaryKey"));
+    // A table that cannot be read looks up as a missing row, as the callers show a blank name
+    // for; the failure is logged.
+    if (!rs.requery() ||
+        (rs.index() != QStringLiteral("PrimaryKey") && !rs.setIndex(QStringLiteral("PrimaryKey")))) {
+        qCWarning(lcDb) << "cannot look up in" << rs.table() << rs.lastError();
+        return {};
     }
     if (!rs.seek(key, db::Recordset::SeekMode::FirstEQ) || !rs.hasRow()) {
+        if (rs.failed()) {
+            qCWarning(lcDb) << "cannot look up in" << rs.table() << rs.lastError();
+        }
         return {};
     }
     return rs.value(field);

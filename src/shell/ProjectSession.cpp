@@ -1,6 +1,7 @@
 #include "shell/ProjectSession.h"
 
 #include "common/Dialogs.h"
+#include "common/Log.h"
 #include "common/Paths.h"
 #include "db/DatabaseFiles.h"
 #include "project/ProjectDb.h"
@@ -45,8 +46,9 @@ public:
     ~ConnectionPause() { resume(); }
     void resume()
     {
-        if (m_wasOpen && !m_resumed) {
-            project::BukkenDB_Open(project::projectState().WorkFile);
+        if (m_wasOpen && !m_resumed && !project::BukkenDB_Open(project::projectState().WorkFile)) {
+            // The windows then find the project closed; what failed is in the log.
+            qCWarning(lcDb) << "cannot open the project again:" << project::bukken().lastError;
         }
         m_resumed = true;
     }
@@ -193,6 +195,8 @@ bool QueryCloseProject(bool otherWindowsOpen)
                 return false;
             }
             pause.release();
+            // A new project saved only here still enters the recent list, as with any first save.
+            recentFiles().AppSaveRecent(state.BukkenFile, fileNameOf(state.BukkenFile));
             break;
         }
         if (a == Answer::No) {

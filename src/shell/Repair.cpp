@@ -1,6 +1,7 @@
 #include "shell/Repair.h"
 
 #include "common/Dialogs.h"
+#include "common/Log.h"
 #include "common/Paths.h"
 #include "db/Connection.h"
 #include "db/DatabaseFiles.h"
@@ -66,8 +67,11 @@ bool repairFile(const QString &path, const QString &tempDir, QString *error)
     const QString second =
         tempDir + QStringLiteral("/.repair-") + tag + QStringLiteral("-S") + fileNameOf(path);
     const auto cleanUp = [&] {
-        db::removeDatabase(first);
-        db::removeDatabase(second);
+        for (const QString &scratch : {first, second}) {
+            if (!db::removeDatabase(scratch)) {
+                qCWarning(lcIo) << "cannot remove the repair scratch file" << scratch;
+            }
+        }
     };
     // A file killed in the middle of a write comes with its journal and is repaired as it was
     // before that write.

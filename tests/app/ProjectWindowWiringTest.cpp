@@ -9,6 +9,7 @@
 #include "shell/RecentFiles.h"
 #include "shell/ShellState.h"
 #include "shell/ui/Frm_M.h"
+#include "shell/ui/Frm_STMAIN.h"
 #include "shell/ui/MDIFrm_STMENU.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedDialogs.h"
@@ -252,6 +253,27 @@ TEST_F(ProjectWindowWiringTest, SaveAsAddsTheExtension)
     EXPECT_EQ(project::projectState().BukkenFile, m_root.path(QStringLiteral("QMZ3/ST/DATA/別館.SD3")));
     EXPECT_TRUE(QFileInfo::exists(project::projectState().BukkenFile));
     EXPECT_EQ(shell::recentFiles().entry(1).fullPath, project::projectState().BukkenFile);
+}
+
+TEST_F(ProjectWindowWiringTest, NewProjectSavedByTheClosingQuestionEntersTheRecentList)
+{
+    // A new project has no DATA file until its first save (its guided entry is left out here).
+    const QString path = project::projectState().BukkenFile;
+    ASSERT_TRUE(QFile::remove(path));
+    shell::MDIFrm_STMENU *w = openWindow();
+    ASSERT_NE(w, nullptr);
+    test::ScriptedDialogs dialogs{Answer::Yes};
+    w->mnu_Close_Click();
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("すべて保存しますか")});
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(shell::recentFiles().entry(1).fullPath, path);
+    // The launcher that comes back offers it.
+    shell::Frm_STMAIN *launcher = shell::Frm_STMAIN::instance();
+    ASSERT_NE(launcher, nullptr);
+    EXPECT_EQ(launcher->entry(menu::mnu_FileRecent1)->text(), path);
+    delete launcher;
+    QApplication::processEvents();
 }
 
 } // namespace

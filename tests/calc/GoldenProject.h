@@ -161,10 +161,12 @@ inline void buildGoldenProject(test::TestProject &p)
         p.insert(u"拾い（Ｃ９）"_s,
                  {{u"リンクキー", sheet}, {u"明細キー", line}, {u"ＳＥＱ", r(QString::number(seq), 5)}});
         for (const auto &[name, value] : fields) {
-            p.cn.exec(u"UPDATE "_s + db::quoteIdentifier(u"拾い（Ｃ９）"_s) + u" SET "_s +
-                          db::quoteIdentifier(QString::fromUtf16(name)) +
-                          u" = ? WHERE \"リンクキー\" = ? AND \"明細キー\" = ?"_s,
-                      {value, sheet, line});
+            if (!p.cn.exec(u"UPDATE "_s + db::quoteIdentifier(u"拾い（Ｃ９）"_s) + u" SET "_s +
+                              db::quoteIdentifier(QString::fromUtf16(name)) +
+                              u" = ? WHERE \"リンクキー\" = ? AND \"明細キー\" = ?"_s,
+                          {value, sheet, line})) {
+                p.errors << p.cn.lastError();
+            }
         }
     };
     c9(1, 1, 2,
@@ -287,7 +289,9 @@ inline void buildGoldenProject(test::TestProject &p)
                                        {u"寸法Ｗ", u"   100"_s},
                                        {u"寸法Ｌ", u"   150"_s},
                                        {u"個所", u"  2"_s}});
-    tx.commit();
+    if (!tx.commit()) {
+        p.errors << p.cn.lastError();
+    }
 }
 
 } // namespace qmz3::test

@@ -309,6 +309,38 @@ TEST(AutoWeld, weldLineOfAnUndecomposedMember)
     EXPECT_FALSE(t.rc.IsAutoWeld(1));
 }
 
+// 超音波小数 decides how a test count is rounded; a Null value truncates the member lines but
+// rounds the automatic weld lines up. 5.5 m over a 2,500 mm range is 2.2 tests.
+TEST(AutoWeld, ultrasonicCountFollowsItsOwnRoundingRule)
+{
+    struct Case
+    {
+        const char *option; // 画面オプション.超音波小数
+        bool truncate, truncateAutoWeld;
+        int memberTests, weldTests;
+    } cases[] = {
+        {"0", false, false, 3, 3},
+        {"Null", true, false, 2, 3},
+        {"1", true, true, 2, 2},
+    };
+    for (const Case &c : cases) {
+        Calc t;
+        t.cache.ultraTruncate = c.truncate;
+        t.cache.ultraTruncateAutoWeld = c.truncateAutoWeld;
+        BunkaiRule &rule = t.cache.bunkaiRule[1];
+        rule.weldFlag = 1;
+        rule.weldKind = QStringLiteral("WK");
+        rule.weldKasho = 1;
+        t.member("WK", 12, 0, 0, 0, "5500");
+        EXPECT_EQ(t.run().ultraCount, c.memberTests) << "member line, " << c.option;
+        t.member("BH", 400, 200, 12, 19, "5500");
+        t.run();
+        ASSERT_TRUE(t.rc.IsAutoWeld(1));
+        t.rc.CalcAutoWeld(RowCalculator::TakeOff, 1, false);
+        EXPECT_EQ(t.rc.keisan.ultraCount, c.weldTests) << "weld line, " << c.option;
+    }
+}
+
 TEST(AutoWeld, placesCapReportsItsOwnMessage)
 {
     Calc t;

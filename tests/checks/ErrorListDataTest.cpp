@@ -146,19 +146,22 @@ INSERT INTO "拾い（Ｃ９）" ("リンクキー", "明細キー", "ＳＥＱ"
 INSERT INTO "登録リスト（Ｄ１）" ("キー", "ＳＥＱ") VALUES (2, '    3');
 INSERT INTO "登録リスト（Ｄ９）" ("リンクキー", "明細キー", "ＳＥＱ") VALUES (2, 1, '    4');
 )SQL");
-    using Sheet = FindingLocation::Sheet;
+    using project::SheetKind;
     struct Case
     {
         const char *kbn, *seq;
-        Sheet sheet;
+        std::optional<SheetKind> sheet;
         qint64 key;
         const char *row;
     } cases[] = {
-        {"C1", "    5", Sheet::TakeOff, 7, ""},        {"C9", "    7", Sheet::TakeOff, 7, "7"},
-        {"C9", "    8", Sheet::TakeOff, 0, ""}, // a member row whose sheet is gone
-        {"C9", "   99", Sheet::TakeOff, 0, ""},        {"D1", "3", Sheet::ReferenceList, 2, ""},
-        {"D9", "    4", Sheet::ReferenceList, 2, "4"}, {"A5", "    1", Sheet::None, 0, ""},
-        {"K1", "     ", Sheet::None, 0, ""},
+        {"C1", "    5", SheetKind::TakeOff, 7, ""},
+        {"C9", "    7", SheetKind::TakeOff, 7, "7"},
+        {"C9", "    8", SheetKind::TakeOff, 0, ""}, // a member row whose sheet is gone
+        {"C9", "   99", SheetKind::TakeOff, 0, ""},
+        {"D1", "3", SheetKind::ReferenceList, 2, ""},
+        {"D9", "    4", SheetKind::ReferenceList, 2, "4"},
+        {"A5", "    1", std::nullopt, 0, ""},
+        {"K1", "     ", std::nullopt, 0, ""},
     };
     for (const Case &c : cases) {
         const FindingLocation where =

@@ -1,7 +1,9 @@
 #include "support/QtPrinters.h"
 
 #include "calc/CalcMain.h"
+#include "checks/ChkNumText.h"
 #include "checks/InputCheck.h"
+#include "checks/ProjectLookup.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
@@ -12,6 +14,8 @@
 #include "support/TempRoot.h"
 
 #include <QFile>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -249,6 +253,114 @@ UPDATE "分解ＢＨ" SET "材質名称１" = 'A';
 )SQL");
     EXPECT_EQ(run().verdict, CheckVerdict::Clean);
     EXPECT_EQ(errorList(), QStringList());
+}
+
+// The lookup keeps each answer for the run: a question that differs from an earlier one in any
+// key (a size, the case of a code, the joint) must still get its own answer, in whatever order
+// the rows ask.
+TEST_F(InputCheckTest, KeptAnswersDependOnEveryKey)
+{
+    sql(R"SQL(
+UPDATE "物件材料マスター" SET "省略記号" = 'H1' WHERE "材種コード" = 'H';
+INSERT INTO "物件材料マスター" ("材種コード", "サイズＡ", "サイズＢ", "サイズＣ", "サイズＤ", "単位重量", "省略記号")
+  VALUES ('H', 200, 100, 5.5, 9, 22.0, 'H2');
+INSERT INTO "物件材種マスター" ("分類コード", "材種コード", "材種名称", "単位コード", "超音波算出") VALUES
+  (3, 'WK', '突合せ', '1', 1);
+INSERT INTO "物件溶接マスター" VALUES (1, 'WK', 9, 0.5);
+INSERT INTO "隅肉サイズ" VALUES (1, 12, 7, 8, 9);
+INSERT INTO "自動単重ＡＢ" ("キー", "径") VALUES (1, 20);
+)SQL");
+    using common::Currency;
+    const auto cur = [](const char *text) { return *numericValue(QString::fromLatin1(text)); };
+    const auto sizesText = [](const auto &sizes) {
+        QStringList t;
+        for (const Currency &c : sizes) {
+            t << c.toString();
+        }
+        return t.join(u' ');
+    };
+    struct Question
+    {
+        const char *asks;
+        std::function<QString(MasterLookup &)> answer;
+        const char *expected;
+    };
+    const auto kind = [](const char *code) {
+        return [code](MasterLookup &l) {
+            const auto z = l.zaisyu(QString::fromLatin1(code));
+            return z ? QStringLiteral("%1 %2 %3").arg(z->bunruiCode).arg(z->taniCode).arg(z->chouonpa)
+                     : QStringLiteral("none");
+        };
+    };
+    const auto size = [&](const char *code, const char *d) {
+        return [=](MasterLookup &l) {
+            return QString::number(
+                l.zairyoExists(QString::fromLatin1(code), cur("200"), cur("100"), cur("5.5"), cur(d)));
+        };
+    };
+    const auto abbreviation = [&](const char *code, const char *symbol) {
+        return [=](MasterLookup &l) {
+            const auto sizes = l.ryakuSizes(QString::fromLatin1(code), QString::fromLatin1(symbol));
+            return sizes ? sizesText(*sizes) : QStringLiteral("none");
+        };
+    };
+    const auto weld = [&](int joint, const char *weldSize) {
+        return [=](MasterLookup &l) {
+            return QString::number(l.yosetuExists(joint, QStringLiteral("WK"), cur(weldSize)));
+        };
+    };
+    const auto fillet = [&](const char *thickness) {
+        return [=](MasterLookup &l) {
+            const auto legs = l.sumiSizes(cur(thickness));
+            return legs ? sizesText(*legs) : QStringLiteral("none");
+        };
+    };
+    const auto anchor = [&](const char *shape, const char *diameter) {
+        return [=](MasterLookup &l) {
+            return QString::number(l.anchorExists(QString::fromLatin1(shape), cur(diameter)));
+        };
+    };
+    const auto list = [](const char *symbol) {
+        return [=](MasterLookup &l) { return QString::number(l.d1Key(QString::fromLatin1(symbol))); };
+    };
+    const auto part = [](qint64 key) { return [=](MasterLookup &l) { return l.c1Bui(key); }; };
+    const Question questions[] = {
+        {"kind as stored", kind("H"), "1 1 0"},
+        {"kind padded", kind("H "), "1 1 0"},
+        {"kind in lower case", kind("h"), "1 1 0"},
+        {"tested weld kind", kind("WK"), "3 1 1"},
+        {"unknown kind", kind("XX"), "none"},
+        {"size in the master", size("H", "8"), "1"},
+        {"size with another flange", size("H", "9"), "1"},
+        {"size missing", size("H", "10"), "0"},
+        {"same size, unknown kind", size("C", "8"), "0"},
+        {"abbreviation", abbreviation("H", "H1"), "200 100 5.5 8"},
+        {"other abbreviation", abbreviation("H", "H2"), "200 100 5.5 9"},
+        {"abbreviation in lower case", abbreviation("H", "h2"), "200 100 5.5 9"},
+        {"abbreviation of another kind", abbreviation("BH", "H1"), "none"},
+        {"weld in the master", weld(1, "9"), "1"},
+        {"weld of another joint", weld(2, "9"), "0"},
+        {"weld of another size", weld(1, "6"), "0"},
+        {"fillet legs", fillet("12"), "7 8 9"},
+        {"no fillet row", fillet("16"), "none"},
+        {"anchor bolt", anchor("AB", "20"), "1"},
+        {"anchor of another diameter", anchor("AB", "24"), "0"},
+        {"anchor of another shape", anchor("AL", "20"), "0"},
+        {"list padded in the header", list("LIST1"), "1"},
+        {"list in lower case", list("list1"), "1"},
+        {"unknown list", list("LIST2"), "0"},
+        {"sheet by column", part(1), " 1"},
+        {"sheet by section", part(2), " 2"},
+        {"no sheet", part(9), ""},
+    };
+    ProjectLookup kept(m_project);
+    for (int pass = 0; pass < 2; ++pass) {
+        const int n = int(std::size(questions));
+        for (int i = 0; i < n; ++i) {
+            const Question &q = questions[pass == 0 ? i : n - 1 - i];
+            EXPECT_EQ(q.answer(kept), QString::fromLatin1(q.expected)) << q.asks << ", pass " << pass;
+        }
+    }
 }
 
 TEST_F(InputCheckTest, WarningsLetTheCalculationRun)

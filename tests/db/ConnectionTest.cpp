@@ -1,4 +1,5 @@
 #include "db/Connection.h"
+#include "db/Recordset.h"
 
 #include <QTemporaryDir>
 
@@ -140,4 +141,74 @@ TEST(Connection, ACommitThatFailsLeavesNothingAndSaysSo)
     ASSERT_TRUE(reader.exec(QStringLiteral("COMMIT")));
     EXPECT_EQ(f.c.scalar(QStringLiteral("SELECT count(*) FROM t WHERE x = 9")).toInt(), 0);
     EXPECT_TRUE(f.c.exec(QStringLiteral("INSERT INTO t VALUES (10)"))) << "the connection is usable again";
+}
+
+namespace {
+
+// Collects what is logged, category and text, while it lives.
+struct LogCapture
+{
+    static inline QStringList lines;
+    QtMessageHandler previous;
+    LogCapture()
+    {
+        lines.clear();
+        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &text) {
+            lines << QString::fromUtf8(context.category) + u' ' + text;
+        });
+    }
+    ~LogCapture() { qInstallMessageHandler(previous); }
+};
+
+} // namespace
+
+TEST(Connection, TheUserReadsWhatFailedInJapaneseAndTheLogKeepsSqlitesText)
+{
+    SmallFile f;
+    struct Case
+    {
+        const char *name;
+        const char *sql;
+        QString reason;
+    } const cases[] = {
+        {"a missing table", "SELECT * FROM \"分解ＢＨ\"", QStringLiteral("ファイルの表または項目が足りません。")},
+        {"a value the table refuses", "INSERT INTO t (rowid, x) VALUES (1, 1)",
+         QStringLiteral("書き込む値がファイルの定義に合いません。")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        ASSERT_FALSE(f.c.exec(QString::fromUtf8(c.sql)));
+        const QString sqliteText = f.c.lastError();
+        const QString shown = failureText(QStringLiteral("物件データを読み込めませんでした。"), f.c);
+        EXPECT_EQ(shown, QStringLiteral("物件データを読み込めませんでした。\n") + c.reason);
+        ASSERT_EQ(log.lines.size(), 1);
+        EXPECT_TRUE(log.lines[0].startsWith(QStringLiteral("qmz3.db "))) << log.lines[0].toStdString();
+        EXPECT_TRUE(log.lines[0].contains(sqliteText)) << "the detail is kept for the log";
+    }
+}
+
+TEST(Connection, FailuresGonePastOnPurposeLeaveATraceInTheLog)
+{
+    SmallFile f;
+    LogCapture log;
+    Recordset rs;
+    ASSERT_TRUE(rs.open(f.c, QStringLiteral("t")));
+    ASSERT_TRUE(f.c.exec(QStringLiteral("DROP TABLE t")));
+    // Putting a shared cursor back after the work is done: the caller goes on, the log keeps it.
+    EXPECT_FALSE(rewind(rs, QStringLiteral("PrimaryKey")));
+    // A rollback after an error the caller reports: the error reported stays the first one.
+    {
+        Transaction tx(f.c);
+        ASSERT_TRUE(tx.isActive());
+        ASSERT_FALSE(f.c.exec(QStringLiteral("INSERT INTO t VALUES (1)")));
+        const QString first = f.c.lastError();
+        ASSERT_TRUE(f.c.exec(QStringLiteral("COMMIT"))); // ends it behind the transaction's back
+        tx.rollback();
+        EXPECT_EQ(f.c.lastError(), first);
+    }
+    ASSERT_EQ(log.lines.size(), 2) << log.lines.join(u'\n').toStdString();
+    for (const QString &line : std::as_const(log.lines)) {
+        EXPECT_TRUE(line.startsWith(QStringLiteral("qmz3.db "))) << line.toStdString();
+    }
 }

@@ -249,10 +249,10 @@ TEST(Compact, CompactsInPlaceAndKeepsRows)
         // One transaction: a commit per row would wait for the disk two thousand times.
         Transaction rows(c);
         for (int i = 0; i < 2000; ++i) {
-            c.exec(QStringLiteral("INSERT INTO t VALUES (?)"), {QString(200, u'x')});
+            ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO t VALUES (?)"), {QString(200, u'x')}));
         }
         ASSERT_TRUE(rows.commit());
-        c.exec(QStringLiteral("DELETE FROM t WHERE rowid > 10"));
+        ASSERT_TRUE(c.exec(QStringLiteral("DELETE FROM t WHERE rowid > 10")));
     }
     const qint64 before = QFileInfo(path).size();
     QString error;
@@ -272,16 +272,16 @@ TEST(Transaction, RollsBackUnlessCommitted)
     ASSERT_TRUE(c.exec(QStringLiteral("CREATE TABLE t (v INTEGER)")));
     {
         Transaction outer(c);
-        c.exec(QStringLiteral("INSERT INTO t VALUES (1)"));
+        ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO t VALUES (1)")));
         {
             Transaction inner(c);
-            c.exec(QStringLiteral("INSERT INTO t VALUES (2)"));
+            ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO t VALUES (2)")));
         } // inner rolled back
         EXPECT_TRUE(outer.commit());
     }
     {
         Transaction t(c);
-        c.exec(QStringLiteral("INSERT INTO t VALUES (3)"));
+        ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO t VALUES (3)")));
     }
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT group_concat(v) FROM t")).toString(), QStringLiteral("1"));
 }

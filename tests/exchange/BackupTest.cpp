@@ -144,6 +144,35 @@ TEST_F(BackupTest, ABackupStoppedHalfWayLeavesNoPartialSet)
     }
 }
 
+// The destination is gone when the piece is written (a stick pulled out): the prompt offers to try
+// again; OK after putting it back finishes the backup, Cancel ends it as a failure without pieces.
+TEST_F(BackupTest, APieceThatCannotBeWrittenIsTriedAgainOnOk)
+{
+    const QString project = data(QStringLiteral("物件G.SD3"));
+    makeProjectFile(project, 3);
+    const QString gone = root() + QStringLiteral("/gone");
+    const QString prompt = QStringLiteral("対象ファイルがありません内容を確認して下さい\r\n"
+                                          "続ける時は､フロッピーをセットし<OK>(Enter)を選んで下さい\r\n"
+                                          "処理を中止する時は、<ｷｬﾝｾﾙ>(Esc)を選んで下さい");
+    dialogs.onMessage([&](const test::ScriptedDialogs::Message &m) {
+        if (m.text == prompt) {
+            QDir().mkpath(gone);
+        }
+    });
+    EXPECT_EQ(FDD_Save(project, gone, QStringLiteral("物件G"), FolderPieceSize), RunResult::Done);
+    EXPECT_TRUE(dialogs.texts().contains(prompt));
+    EXPECT_TRUE(QFile::exists(gone + QStringLiteral("/物件G.001")));
+
+    dialogs.onMessage({});
+    dialogs.clear();
+    const QString away = root() + QStringLiteral("/away");
+    answer({Answer::Cancel});
+    EXPECT_EQ(FDD_Save(project, away, QStringLiteral("物件G"), FolderPieceSize), RunResult::Failed);
+    EXPECT_EQ(dialogs.texts().value(0), prompt);
+    EXPECT_EQ(dialogs.texts().value(1), QStringLiteral("保存処理中に異常が発生しました。最初からやり直してください"));
+    EXPECT_FALSE(QFile::exists(away + QStringLiteral("/物件G.001")));
+}
+
 TEST_F(BackupTest, APieceMissingInTheMiddleRestoresNothing)
 {
     const QString project = bigProject(QStringLiteral("物件D.SD3"));

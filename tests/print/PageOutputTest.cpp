@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -210,4 +212,46 @@ TEST(XlsxWorkbookTest, AWorkbookThatCannotBeMadeSaysSo)
     EXPECT_FALSE(book.open(&error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(book.commit());
+}
+
+TEST(PageOutputTest, ATextLongerThanItsControlIsCutAtTheControlsEdge)
+{
+    // Drawn at one pixel per 20 twips; the control ends at x = 2000 twips = 100 px.
+    const std::uint16_t font = fontId(ReportFont{u"ＭＳ 明朝"_s, 200});
+    const QString longText = u"鉄骨鉄骨鉄骨鉄骨鉄骨鉄骨"_s;
+    struct Case
+    {
+        const char *name;
+        int width;
+        TextAlign align;
+        bool inkPastEdge;
+    };
+    const std::vector<Case> cases = {
+        {"wide enough", 20000, TextAlign::Left, true},
+        {"too narrow, left", 2000, TextAlign::Left, false},
+        {"too narrow, right", 2000, TextAlign::Right, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PageDocument doc;
+        PageBuilder b;
+        b.text(0, 0, c.width, 400, font, c.align, longText);
+        doc.addPage(b.take(), 1);
+        QImage image(400, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(1 / 20.0, 1 / 20.0);
+        doc.draw(0, painter);
+        painter.end();
+        bool inkBefore = false, inkPast = false;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                    (x < 100 ? inkBefore : inkPast) = true;
+                }
+            }
+        }
+        EXPECT_TRUE(inkBefore);
+        EXPECT_EQ(inkPast, c.inkPastEdge);
+    }
 }

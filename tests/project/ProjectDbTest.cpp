@@ -91,7 +91,7 @@ TEST(UpgradeMasters, AddsTheFourCatalogueRowsOnceAndPassesOverMissingFiles)
     {
         db::Connection c;
         ASSERT_TRUE(c.open(mst + QStringLiteral("/鉄骨エラーファイル.SD3")));
-        c.exec(QStringLiteral("DELETE FROM \"エラーＦ\" WHERE \"エラーNO\" LIKE 'K100%'"));
+        ASSERT_TRUE(c.exec(QStringLiteral("DELETE FROM \"エラーＦ\" WHERE \"エラーNO\" LIKE 'K100%'")));
     }
     project::UpgradeMasterFiles(mst);
     project::UpgradeMasterFiles(mst);

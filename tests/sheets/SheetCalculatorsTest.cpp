@@ -200,7 +200,7 @@ TEST_F(MasterAddTest, AddsKindMaterialAndWeldRowsOnce)
     exec(u"DELETE FROM \"物件溶接マスター\""_s);
     exec(u"INSERT INTO \"物件材種マスター\" (\"分類コード\", \"材種コード\", \"材種名称\", \"単位コード\") "
          u"VALUES (1, 'H', 'H形鋼', '1'), (3, 'WQ', '隅肉', '1')"_s);
-    m_project.rs(SlotZaisyu).requery();
+    ASSERT_TRUE(m_project.rs(SlotZaisyu).requery());
     int asked = 0;
     auto cancel = [&] {
         ++asked;

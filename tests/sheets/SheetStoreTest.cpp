@@ -342,3 +342,78 @@ TEST_F(SheetStoreTest, ListsFromTheProjectTables)
 }
 
 } // namespace
+
+TEST_F(SheetStoreTest, DeletingASheetTakesItsDetailRowsWithItOrNothing)
+{
+    struct Case
+    {
+        const char *name;
+        SheetKind kind;
+        const char *header, *detail;
+    } const cases[] = {
+        {"take-off sheet", SheetKind::TakeOff, "拾い（Ｃ１）", "拾い（Ｃ９）"},
+        {"reference list", SheetKind::ReferenceList, "登録リスト（Ｄ１）", "登録リスト（Ｄ９）"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString header = db::quoteIdentifier(QString::fromUtf8(c.header));
+        const QString detail = db::quoteIdentifier(QString::fromUtf8(c.detail));
+        exec(QStringLiteral("DELETE FROM ") + header);
+        exec(QStringLiteral("DELETE FROM ") + detail);
+        exec(QStringLiteral("INSERT INTO ") + header + QStringLiteral(" (\"キー\", \"出力順キー\") VALUES (1, 1), (2, 2)"));
+        exec(QStringLiteral("INSERT INTO ") + detail +
+             QStringLiteral(" (\"リンクキー\", \"明細キー\") VALUES (1, 1), (1, 2), (2, 1)"));
+        auto rows = [&](const QString &table) {
+            const QString key = table == header ? QStringLiteral("\"キー\"")
+                                                : QStringLiteral("\"リンクキー\" || '.' || \"明細キー\"");
+            return m_project.cn
+                .scalar(QStringLiteral("SELECT group_concat(k, ' ') FROM (SELECT ") + key +
+                        QStringLiteral(" AS k FROM ") + table + QStringLiteral(" ORDER BY k)"))
+                .toString();
+        };
+
+        // Another program reading the file keeps the delete from being committed: the sheet stays
+        // whole, header and detail rows.
+        {
+            db::Connection reader;
+            ASSERT_TRUE(reader.open(m_project.cn.path(), db::Connection::Mode::ReadOnly));
+            ASSERT_TRUE(reader.exec(QStringLiteral("BEGIN")));
+            db::Statement held = reader.prepare(QStringLiteral("SELECT * FROM ") + header);
+            ASSERT_TRUE(held.next());
+            QString error;
+            EXPECT_FALSE(deleteSheet(m_project, c.kind, 1, &error));
+            EXPECT_EQ(error, (c.kind == SheetKind::TakeOff ? QStringLiteral("拾いデータを削除できませんでした。")
+                                                : QStringLiteral("リストデータを削除できませんでした。")) +
+                                 QStringLiteral("\nファイルが他のプログラムで使用中です。"));
+        }
+        EXPECT_EQ(rows(header), QStringLiteral("1 2"));
+        EXPECT_EQ(rows(detail), QStringLiteral("1.1 1.2 2.1"));
+
+        ASSERT_TRUE(deleteSheet(m_project, c.kind, 1));
+        EXPECT_EQ(rows(header), QStringLiteral("2"));
+        EXPECT_EQ(rows(detail), QStringLiteral("2.1")) << "the detail rows of the deleted sheet go too";
+    }
+}
+
+TEST_F(SheetStoreTest, ADeleteThatFailsIsToldAndTheSheetStaysShown)
+{
+    exec(QStringLiteral("INSERT INTO \"拾い（Ｃ１）\" (\"キー\", \"出力順キー\") VALUES (1, 1)"));
+    exec(QStringLiteral("INSERT INTO \"拾い（Ｃ９）\" (\"リンクキー\", \"明細キー\") VALUES (1, 1)"));
+    reopen();
+    Hiroi_First(m_doc, m_project, m_lists);
+    db::Connection reader;
+    ASSERT_TRUE(reader.open(m_project.cn.path(), db::Connection::Mode::ReadOnly));
+    ASSERT_TRUE(reader.exec(QStringLiteral("BEGIN")));
+    db::Statement held = reader.prepare(QStringLiteral("SELECT * FROM \"拾い（Ｃ９）\""));
+    ASSERT_TRUE(held.next());
+    test::ScriptedDialogs dialogs{Answer::Yes};
+    Hiroi_Delete(m_doc, m_project, m_lists, 1);
+    EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("この拾いデータを削除してもいいですか"),
+                                            QStringLiteral("拾いデータを削除できませんでした。\n"
+                                                           "ファイルが他のプログラムで使用中です。")}));
+    held = db::Statement();
+    reader.close();
+    EXPECT_EQ(headerCount(), 1);
+    EXPECT_EQ(detailKeys(1), QStringLiteral("1"));
+    EXPECT_EQ(m_project.rs(SlotC1).value(QStringLiteral("キー")).toInt(), 1) << "the shown sheet stays current";
+}

@@ -51,7 +51,7 @@ protected:
     {
         db::Connection cn;
         ASSERT_TRUE(cn.open(path));
-        cn.exec(QStringLiteral("DELETE FROM \"物件概要２部位\" WHERE \"部位コード\" = 5"));
+        ASSERT_TRUE(cn.exec(QStringLiteral("DELETE FROM \"物件概要２部位\" WHERE \"部位コード\" = 5")));
         ASSERT_TRUE(cn.exec(
             QStringLiteral("INSERT INTO \"物件概要２部位\" (\"部位コード\", \"部位名称\", \"使用区分\") "
                            "VALUES (5, '壁', 1)")));

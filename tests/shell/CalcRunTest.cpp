@@ -113,8 +113,8 @@ TEST_F(CalcRunTest, OutcomesOfTheStepsDecideTheStatusAndTheQuestion)
                     cn.scalar(QStringLiteral("SELECT \"チェック計算フラグ\" FROM \"バージョン\"")).toInt(), 4)
                     << "while the tables are empty the status says the run was cut short";
                 if (c.mismatch) {
-                    cn.exec(
-                        QStringLiteral("INSERT INTO \"アンマッチ\" VALUES (0, 0, 'H', 1, 2, 3, 4, 'Ｈ')"));
+                    ASSERT_TRUE(cn.exec(
+                        QStringLiteral("INSERT INTO \"アンマッチ\" VALUES (0, 0, 'H', 1, 2, 3, 4, 'Ｈ')")));
                 }
             });
         steps.summarise = step(QStringLiteral("sums"), c.sums);

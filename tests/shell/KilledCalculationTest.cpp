@@ -15,12 +15,8 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
-#include <QElapsedTimer>
-#include <QThread>
-
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +29,24 @@ qint64 calculatedRows(db::Connection &c)
 {
     return c.scalar(QStringLiteral("SELECT count(*) FROM \"計算\"")).toLongLong();
 }
+
+constexpr int kDiedMidWrite = 9;
+
+// Ends the process without any clean-up, as SIGKILL would, once the database's journal is hot.
+class DiesMidWrite : public common::SilentProgress
+{
+public:
+    explicit DiesMidWrite(QString database) : m_database(std::move(database)) {}
+    void processEvents() override
+    {
+        if (db::hasHotJournal(m_database)) {
+            ::_exit(kDiedMidWrite);
+        }
+    }
+
+private:
+    QString m_database;
+};
 
 TEST(KilledCalculation, TheWorkOfALargeProjectIsOfferedBackAndOpens)
 {
@@ -51,23 +65,22 @@ TEST(KilledCalculation, TheWorkOfALargeProjectIsOfferedBackAndOpens)
     ASSERT_EQ(shell::OpenProjectFromDialog(bukken), shell::CommandResult::Done);
     const QString work = project::projectState().WorkFile;
 
-    // The calculation runs in a process of its own, which is killed once it writes.
+    // The calculation runs in a process of its own that dies, as a kill leaves it, at its first
+    // progress step after the write has reached the disk: never between two transactions, which
+    // a kill timed from outside could hit on a busy machine.
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        DiesMidWrite dying(work);
+        common::setProgress(&dying);
         db::Connection c;
         const bool ok = c.open(work) && calc::CalcMain(c).ok;
         ::_exit(ok ? 0 : 1);
     }
-    QElapsedTimer waited;
-    waited.start();
-    while (!db::hasHotJournal(work) && waited.elapsed() < 60000) {
-        QThread::usleep(200);
-    }
-    ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the calculation ended before it could be killed";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kDiedMidWrite)
+        << "the calculation ended before it could be killed";
     ASSERT_TRUE(db::hasHotJournal(work));
 
     // The program starts again and the user opens the project.

@@ -40,7 +40,7 @@ TempRoot::TempRoot()
     if (m_valid && QFileInfo::exists(basic)) {
         db::Connection c;
         if (c.open(basic)) {
-            c.exec(QStringLiteral("UPDATE \"物件\" SET \"物件場所\" = ''"));
+            m_valid = c.exec(QStringLiteral("UPDATE \"物件\" SET \"物件場所\" = ''"));
         }
     }
 }

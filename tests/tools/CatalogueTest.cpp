@@ -83,7 +83,8 @@ TEST_F(Catalogue, PublishedUnitWeightsAndPaintingAreas)
         const char *painting; // m2 per unit
     };
     const Row rows[] = {
-        {"narrow H 400", u"H", 400, 200, 8, 13, "66.0", "1.584"},
+        // The current JIS G 3192 table gives 65.4; 66.0 was the withdrawn table's value.
+        {"narrow H 400", u"H", 400, 200, 8, 13, "65.4", "1.584"},
         {"narrow H 300", u"H", 300, 150, 6.5, 9, "36.7", "1.187"},
         {"narrow H 200, half-millimetre web", u"H", 200, 100, 5.5, 8, "20.9", "0.789"},
         {"wide H 400", u"H", 400, 400, 13, 21, "172", "2.374"},

@@ -249,7 +249,7 @@ void Frm_ErrorList::onCellChanged(int row, int column)
     }
     const bool ticked = m_grid->item(row, ColTick)->checkState() == Qt::Checked;
     if (!m_data.setTicked(m_project, row, ticked)) {
-        common::dialogs().error(m_project.lastError());
+        common::dialogs().error(db::failureText(QStringLiteral("エラーリストに書き込めませんでした。"), m_project));
     }
     showCounts();
 }

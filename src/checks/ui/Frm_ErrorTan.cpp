@@ -79,7 +79,7 @@ Frm_ErrorTan::Frm_ErrorTan(db::Connection &project, QWidget *parent)
         move((parent->width() - width()) / 2, 100);
     }
     if (!m_lists.ErrTan_Read(project)) {
-        common::dialogs().error(project.lastError());
+        common::dialogs().error(db::failureText(QStringLiteral("エラー一覧を読み込めませんでした。"), project));
     }
     m_option[0]->setChecked(true);
     showKind(0);

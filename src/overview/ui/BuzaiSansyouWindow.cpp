@@ -1,5 +1,6 @@
 #include "overview/ui/BuzaiSansyouWindow.h"
 
+#include "common/Log.h"
 #include "common/Paths.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/MdiFrame.h"
@@ -76,8 +77,11 @@ BuzaiSansyouWindow::BuzaiSansyouWindow(bool master, QWidget *parent) : QDialog(p
     move(687, 81);
 
     const project::ProjectState &s = project::projectState();
-    m_cn.open(master ? common::mstFile(QStringLiteral("鉄骨部材マスター.SD3")) : s.WorkFile,
-              db::Connection::Mode::ReadOnly);
+    if (!m_cn.open(master ? common::mstFile(QStringLiteral("鉄骨部材マスター.SD3")) : s.WorkFile,
+                   db::Connection::Mode::ReadOnly)) {
+        // The window opens empty, as over a file without members.
+        qCWarning(lcDb) << "cannot open the members to refer to:" << m_cn.lastError();
+    }
 
     auto *layout = new QVBoxLayout(this);
     SSTab1 = new QTabWidget(this);

@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/Paths.h"
+#include "db/Connection.h"
 #include "overview/CodeTables.h"
 #include "overview/ui/NameCombo.h"
 #include "project/ProjectDb.h"
@@ -85,7 +86,9 @@ Gaiyou3Form Frm_G3::form() const
 bool Frm_G3::queryUnload()
 {
     if (!gaiyou3Save(form(), project::bukken())) {
-        common::dialogs().runtimeError(QStringLiteral("Frm_G3"), 0, project::bukken().cn.lastError());
+        common::dialogs().runtimeError(
+            QStringLiteral("Frm_G3"), 0,
+            db::failureText(QStringLiteral("物件概要３を保存できませんでした。"), project::bukken().cn));
         return false;
     }
     return true;

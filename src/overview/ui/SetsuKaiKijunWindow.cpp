@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/MenuIds.h"
 #include "common/ui/MdiFrame.h"
+#include "db/Connection.h"
 #include "overview/ui/OverviewWindows.h"
 #include "overview/ui/SetsuKaiModel.h"
 #include "project/ProjectDb.h"
@@ -457,7 +458,9 @@ bool SetsuKaiKijunWindow::eventFilter(QObject *watched, QEvent *event)
 bool SetsuKaiKijunWindow::queryUnload()
 {
     if (!m_model->grid().save(project::bukken())) {
-        common::dialogs().runtimeError(QStringLiteral("Frm_節階基準"), 0, project::bukken().cn.lastError());
+        common::dialogs().runtimeError(
+            QStringLiteral("Frm_節階基準"), 0,
+            db::failureText(QStringLiteral("節・階基準を保存できませんでした。"), project::bukken().cn));
         return false;
     }
     return true;

@@ -79,8 +79,8 @@ Frm_印刷設定::Frm_印刷設定(db::Connection &project, QWidget *parent) : Q
     };
     printRun = [this](int outDev) { return PrintMain(outDev, m_project); };
     build();
-    // 11580 × 9600 twips, near the top of the screen.
-    resize(772, 640);
+    // Wide enough that every report's options show without scrolling sideways.
+    resize(1000, 680);
 }
 
 void Frm_印刷設定::build()

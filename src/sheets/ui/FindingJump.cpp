@@ -63,13 +63,13 @@ int rowWithSeq(const SheetDocument &doc, const QString &seq)
 
 SheetWindow *showFinding(common::MdiFrame &mdi, const checks::FindingLocation &where)
 {
-    using Sheet = checks::FindingLocation::Sheet;
-    if (where.sheet == Sheet::None) {
+    if (!where.sheet) {
         return nullptr;
     }
     bool opened = false;
-    SheetWindow *w = where.sheet == Sheet::TakeOff ? bringForward(mdi, Frm_C1B::ActiveC1B(), opened)
-                                                   : bringForward(mdi, Frm_D1B::ActiveD1B(), opened);
+    SheetWindow *w = *where.sheet == project::SheetKind::TakeOff
+                         ? bringForward(mdi, Frm_C1B::ActiveC1B(), opened)
+                         : bringForward(mdi, Frm_D1B::ActiveD1B(), opened);
     if (where.headerKey == 0) {
         return w;
     }

@@ -296,8 +296,8 @@ void Frm_C1B::headerToControls()
         m_cmbTosou->addItems(l.cmbTosou);
         m_cmbTosou->setCurrentIndex(h.cmbTosou);
     }
-    m_imKigou->setText(h.imKigou.trimmed());
-    m_imMei->setText(h.imMei.trimmed());
+    showStoredText(m_imKigou, h.imKigou);
+    showStoredText(m_imMei, h.imMei);
     m_imBaisu->setText(h.imBaisu.trimmed());
     m_imNag->setText(h.imNag.trimmed());
     m_imMen->setText(h.imMen.trimmed());
@@ -321,8 +321,8 @@ void Frm_C1B::controlsToHeader()
     h.cmbTosou = qMax(0, m_cmbTosou->currentIndex());
     formatNumberBox(m_imNag);
     formatNumberBox(m_imMen);
-    h.imKigou = m_imKigou->text();
-    h.imMei = m_imMei->text();
+    readStoredText(m_imKigou, h.imKigou);
+    readStoredText(m_imMei, h.imMei);
     h.imBaisu = m_imBaisu->text();
     h.imNag = m_imNag->text();
     h.imMen = m_imMen->text();

@@ -110,7 +110,7 @@ void Frm_D1B::setTotalsVisible(bool visible)
 void Frm_D1B::headerToControls()
 {
     const SheetHeader &h = m_doc.header;
-    m_imKigou->setText(h.imKigou.trimmed());
+    showStoredText(m_imKigou, h.imKigou);
     m_imSEQ->setText(h.imSEQ);
     m_lblKey->setText(h.lblKey);
     m_lblDspNo->setText(h.lblDspNo);
@@ -121,7 +121,7 @@ void Frm_D1B::headerToControls()
 
 void Frm_D1B::controlsToHeader()
 {
-    m_doc.header.imKigou = m_imKigou->text();
+    readStoredText(m_imKigou, m_doc.header.imKigou);
 }
 
 } // namespace qmz3::sheets

@@ -2,6 +2,7 @@
 
 #include "common/ByteText.h"
 #include "common/Dialogs.h"
+#include "common/Log.h"
 #include "common/ui/PlatformUi.h"
 #include "project/ProjectDb.h"
 #include "sheets/SheetDocument.h"
@@ -44,6 +45,12 @@ public:
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (editor) {
             editor->installEventFilter(m_keys);
+        }
+        // Each cell takes no more than its part of the stored size: the integer part of its
+        // size in the odd columns, one tenth in the even ones.
+        if (auto *line = qobject_cast<QLineEdit *>(editor); line && index.row() == 0) {
+            const int c = index.column();
+            line->setMaxLength(c % 2 ? replaceSizeWidth((c - 1) / 2) : 1);
         }
         return editor;
     }
@@ -137,7 +144,10 @@ Frm_検索一致::Frm_検索一致(project::ProjectDb &project, const SheetLists
     kinds->setEditable(true);
     kinds->addItem(QString());
     db::Recordset &rs = m_project.rs(project::SlotZaisyu);
-    rs.setIndex(u"PrimaryKey"_s);
+    if (!rs.setIndex(u"PrimaryKey"_s)) {
+        // The kinds list stays empty but for the blank entry; typing a kind still works.
+        qCWarning(lcDb) << "cannot read the kinds:" << rs.lastError();
+    }
     for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
         if (rs.value(u"材種コンボ"_s).toInt() == 1) {
             kinds->addItem(rs.text(u"材種コード"_s));
@@ -145,6 +155,7 @@ Frm_検索一致::Frm_検索一致(project::ProjectDb &project, const SheetLists
     }
     m_entry->setCellWidget(0, 0, kinds);
     kinds->lineEdit()->installEventFilter(this);
+    kinds->lineEdit()->setMaxLength(ZaisyuWidth);
     m_entry->setItemDelegate(new EntryDelegate(this, m_entry));
     m_entry->installEventFilter(this);
     for (int c = 1; c < EntryColumns; ++c) {

@@ -46,6 +46,8 @@ struct SheetHooks
     std::function<void(const QString &windowName, int state)> SetMdiMenuState;
     // Menu commands the frame carries out: the overview, sheet, master and window items.
     std::function<void(menu::Id command)> menuCommand;
+    // The take-off window alone, without the sheet list that the frame's "C9 拾い" adds.
+    std::function<void()> openTakeOffWindow;
 
     // The calculation of the shown sheet as it stands on screen (unsaved edits included; nothing
     // is stored): writes the result columns and totals into the document. The calculation

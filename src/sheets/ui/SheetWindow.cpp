@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -231,14 +232,40 @@ void SheetWindow::buildMenus()
                                          {u"節・階基準", menu::mnu_KKIJYUN}});
     // The window's own kind does nothing here: it is already open.
     addMenu(QStringLiteral("拾い(&H)"),
-            {{u"C9 拾い", m_doc.isTakeOff() ? std::nullopt : std::optional(menu::mnu_C1)},
+            {{u"C9 拾い", std::nullopt},
              {u"D9 参照ﾘｽﾄ", !m_doc.isTakeOff() ? std::nullopt : std::optional(menu::mnu_D1)}});
+    if (!m_doc.isTakeOff()) {
+        // From the reference list only the take-off window opens; the frame's item would follow
+        // it with the modal sheet list.
+        connect(m_menus.last()->actions().first(), &QAction::triggered, this, [] {
+            if (sheetHooks().openTakeOffWindow) {
+                sheetHooks().openTakeOffWindow();
+            }
+        });
+    }
     addMenu(QStringLiteral("ﾏｽﾀｰ(&M)"), {{u"部材ﾏｽﾀｰ参照(&S)...", menu::mnu_MST_SANSYOU},
                                          {u"部材ﾏｽﾀｰ編集(&H)...", menu::mnu_MST_HENSYUU}});
     disabled(QStringLiteral("ｵﾌﾟｼｮﾝ(&O)"));
     addMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"), {{u"上下に並べて表示(&O)", menu::mnu_UDTILE},
                                            {u"左右に並べて表示(&V)", menu::mnu_LRTILE},
                                            {u"重ねて表示(&C)", menu::mnu_CASCADE}});
+}
+
+void SheetWindow::showStoredText(QLineEdit *box, const QString &stored)
+{
+    QString shown = stored;
+    while (shown.endsWith(u' ')) {
+        shown.chop(1);
+    }
+    box->setText(shown);
+    box->setProperty("storedShown", shown);
+}
+
+void SheetWindow::readStoredText(const QLineEdit *box, QString &stored)
+{
+    if (box->text() != box->property("storedShown").toString()) {
+        stored = box->text();
+    }
 }
 
 void SheetWindow::setOwnMenusEnabled(bool enabled)

@@ -9,6 +9,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -111,6 +112,11 @@ protected:
 
     // Tool windows that go with this one when it closes (the viewer, the member reference).
     virtual void closeCompanions() {}
+
+    // A stored header text in its box: shown without the padding after it (blanks before it are
+    // part of the text), and given back exactly as stored unless the user changed the box.
+    static void showStoredText(QLineEdit *box, const QString &stored);
+    static void readStoredText(const QLineEdit *box, QString &stored);
 
     SheetDocument m_doc;
     QPushButton *m_calcButton = nullptr;

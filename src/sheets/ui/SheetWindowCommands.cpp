@@ -42,6 +42,7 @@ void installSheetWindows(common::MdiFrame &mdi)
     // The frame runs the menu rules itself when a child activates or closes.
     hooks.SetMdiMenuState = nullptr;
     hooks.menuCommand = [frame](menu::Id item) { frame->trigger(item); };
+    hooks.openTakeOffWindow = [frame] { openSheetWindow(frame, Frm_C1B::ActiveC1B()); };
 
     QObject::connect(mdi.mdiArea(), &QMdiArea::subWindowActivated, frame, [](QMdiSubWindow *sub) {
         if (auto *w = sub ? qobject_cast<SheetWindow *>(sub->widget()) : nullptr) {

@@ -66,8 +66,6 @@ void SheetWindow::runEditCommand(int index)
         if (b.row1 >= 1) {
             afterChange(b.row1, b.column1, b.row2, b.column2, true);
             m_grid->selectBlock(b);
-        } else {
-            undoStep(); // the step is taken even when nothing was pasted
         }
         break;
     }

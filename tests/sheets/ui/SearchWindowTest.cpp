@@ -169,6 +169,47 @@ TEST_F(SearchWindowTest, TheEntryLineTakesTheMemberAsTyped)
     EXPECT_EQ(hits->entryGrid()->currentColumn(), 3);
 }
 
+// Typing stops at the width of the stored field: what the replace writes keeps the sheet's widths.
+TEST_F(SearchWindowTest, TheEntryLineKeepsTheWidthsOfTheStoredMember)
+{
+    test::ScriptedDialogs dialogs{Answer::Yes};
+    Frm_検索一致 *hits = searchH();
+    ASSERT_NE(hits, nullptr);
+    hits->show();
+    QTableWidget *entry = hits->entryGrid();
+    auto *kinds = qobject_cast<QComboBox *>(entry->cellWidget(0, 0));
+    QTest::keyClicks(kinds->lineEdit(), QStringLiteral("bhx"));
+    EXPECT_EQ(kinds->currentText(), QStringLiteral("BH"));
+    const struct
+    {
+        int column; // 0-based entry column
+        const char *typed;
+        const char *kept;
+    } cells[] = {{1, "12345", "1234"}, {2, "67", "6"}, {3, "98765", "9876"}, {5, "4321", "432"},
+                 {6, "12", "1"},       {7, "555", "555"}};
+    for (const auto &c : cells) {
+        SCOPED_TRACE(c.column);
+        entry->setCurrentCell(0, c.column);
+        entry->editItem(entry->item(0, c.column));
+        QWidget *editor = entry->indexWidget(entry->model()->index(0, c.column));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        entry->setCurrentCell(0, 0);
+        EXPECT_EQ(entry->item(0, c.column)->text(), QString::fromLatin1(c.kept));
+    }
+    for (int column : {0, 1, 5}) {
+        entry->item(1, column)->setCheckState(Qt::Checked);
+    }
+    hits->cmdAllCheck_Click();
+    hits->Run_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(m_project.cn
+                  .scalar(QStringLiteral("SELECT group_concat(\"材種コード\" || '|' || \"サイズＡ\" || '|' || "
+                                         "\"サイズＣ\", ',') FROM \"拾い（Ｃ９）\" WHERE \"リンクキー\" = 1"))
+                  .toString(),
+              QStringLiteral("BH|12346|4321,BH|12346|4321"));
+}
+
 TEST_F(SearchWindowTest, ClosingTheHitsShowsTheCriteriaWithTheLastChoice)
 {
     test::ScriptedDialogs dialogs;

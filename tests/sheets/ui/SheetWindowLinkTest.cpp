@@ -7,6 +7,7 @@
 #include "sheets/SheetLists.h"
 #include "sheets/ui/Frm_C1B.h"
 #include "sheets/ui/Frm_C1_INDEX.h"
+#include "sheets/ui/Frm_D1B.h"
 #include "sheets/ui/Frm_検索一致.h"
 #include "sheets/ui/Frm_部材検索置換.h"
 #include "sheets/ui/SheetGrid.h"
@@ -21,6 +22,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QTimer>
 
@@ -98,6 +101,59 @@ TEST(SheetWindowLink, ListAndSearchMoveTheTakeOffWindow)
         EXPECT_EQ(takeOff->document().header.lblKey, QStringLiteral("2"));
         EXPECT_EQ(takeOff->grid()->activeRow(), 2);
         hits->close();
+        mdi.mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    takeOffWindowLink() = TakeOffWindowLink();
+    sheetHooks() = SheetHooks();
+    BukkenDB_Close();
+    shell::resetShellState();
+    common::paths().reset();
+}
+
+// "C9 拾い" of the reference-list window's own menu opens the take-off window and nothing else.
+TEST(SheetWindowLink, ReferenceListMenuOpensOnlyTheTakeOffWindow)
+{
+    test::TempRoot root;
+    ASSERT_TRUE(root.isValid());
+    shell::resetShellState(root.root());
+    common::paths().setRoot(root.root());
+    project::ProjectState &s = project::projectState();
+    s.BukkenFile = root.path(QStringLiteral("QMZ3/ST/DATA/試験.SD3"));
+    s.WorkFile = root.path(QStringLiteral("QMZ3/ST/TEMP/試験.SD3"));
+    for (const QString &f : {s.BukkenFile, s.WorkFile}) {
+        ASSERT_TRUE(QFile::copy(root.path(QStringLiteral("QMZ3/MST/鉄骨空ＤＢ.SD3")), f));
+        QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    test::ScriptedDialogs dialogs;
+    {
+        shell::MDIFrm_STMENU mdi;
+        ASSERT_TRUE(mdi.loadProject());
+        installSheetWindows(mdi);
+        installSheetListWindows(mdi);
+        mdi.trigger(menu::mnu_D1);
+        Frm_D1B *reference = Frm_D1B::ActiveD1B();
+        ASSERT_NE(reference, nullptr);
+        QAction *c9 = nullptr;
+        for (QAction *m : reference->findChild<QMenuBar *>()->actions()) {
+            if (m->text() == QStringLiteral("拾い(&H)")) {
+                c9 = m->menu()->actions().value(0);
+            }
+        }
+        ASSERT_NE(c9, nullptr);
+        ASSERT_EQ(c9->text(), QStringLiteral("C9 拾い"));
+        // A list that did open is closed again, so that the test does not hang on it.
+        bool listShown = false;
+        QTimer::singleShot(0, [&listShown] {
+            if (QWidget *list = common::loadedForm(QStringLiteral("Frm_C1_INDEX"))) {
+                listShown = true;
+                list->close();
+            }
+        });
+        c9->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_NE(Frm_C1B::ActiveC1B(), nullptr);
+        EXPECT_FALSE(listShown);
         mdi.mdiArea()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

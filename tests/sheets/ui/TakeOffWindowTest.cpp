@@ -324,6 +324,39 @@ TEST_F(TakeOffWindowTest, RowCommandsPasteAndMenuState)
     }
 }
 
+// A paste that writes nothing leaves the sheet and its undo history as they were.
+TEST_F(TakeOffWindowTest, APasteThatWritesNothingRecordsNoUndoStep)
+{
+    open<Frm_C1B>();
+    doc().setCell(1, 14, QStringLiteral("100"));
+    grid()->refreshAll();
+    struct Case
+    {
+        const char *shows;
+        bool rowClip;     // the clip state says whole rows were copied
+        const char *text; // the clipboard
+        bool selectRows;
+    };
+    const Case cases[] = {
+        {"an empty clipboard into a cell", false, "", false},
+        {"an empty clipboard onto rows", true, "", true},
+        {"copied rows into a single cell", true, "200", false},
+    };
+    for (const Case &c : cases) {
+        clipState() = {c.rowClip, c.rowClip ? QStringLiteral("C9") : QString(), 1, {}};
+        QApplication::clipboard()->setText(QString::fromUtf8(c.text));
+        if (c.selectRows) {
+            grid()->selectRows(1, 1);
+        } else {
+            at(1, 14);
+        }
+        const int level = undoLevel(UndoKind::TakeOff);
+        item(ItemPaste)->trigger();
+        EXPECT_EQ(doc().cell(1, 14), QStringLiteral("100")) << c.shows;
+        EXPECT_EQ(undoLevel(UndoKind::TakeOff), level) << c.shows;
+    }
+}
+
 TEST_F(TakeOffWindowTest, CalculatorsFromTheMenu)
 {
     open<Frm_C1B>();
@@ -515,6 +548,71 @@ TEST_F(RefListWindowTest, AListKeepsItsPaintingFlagAndNeedsASymbol)
         m_project.cn.scalar(QStringLiteral("SELECT \"塗装指示\" FROM \"登録リスト（Ｄ１）\"")).toString(),
         QStringLiteral("1"));
     EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
+// Showing a sheet and leaving it gives its texts back as stored, blanks in front included; a box
+// the user changed is stored as typed.
+TEST_F(TakeOffWindowTest, HeaderTextsComeBackAsStoredUnlessChanged)
+{
+    test::ScriptedDialogs dialogs;
+    const struct
+    {
+        const char *what;
+        const char16_t *typedName; // nullptr: the box is left alone
+        const char16_t *storedName;
+    } cases[] = {{"left alone", nullptr, u"  北側    "}, {"changed", u"南", u"南        "}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("DELETE FROM \"拾い（Ｃ１）\""));
+        exec(QStringLiteral("INSERT INTO \"拾い（Ｃ１）\" (\"キー\", \"出力順キー\", \"記号\", \"部分名称\", "
+                            "\"ＳＥＱ\") VALUES (1, 1, '  C1      ', '  北側    ', '     ')"));
+        reopen();
+        open<Frm_C1B>();
+        auto *kigou = child<QLineEdit>(QStringLiteral("imKigou"));
+        auto *mei = child<QLineEdit>(QStringLiteral("imMei"));
+        EXPECT_EQ(kigou->text(), QStringLiteral("  C1"));
+        EXPECT_EQ(mei->text(), QStringLiteral("  北側"));
+        if (c.typedName) {
+            mei->setFocus();
+            mei->selectAll();
+            type(QString::fromUtf16(c.typedName));
+        }
+        click(QStringLiteral("cmdEdit_0")); // 拾い追加 commits the sheet
+        click(QStringLiteral("cmdEdit_2"));
+        EXPECT_EQ(doc().header.lblKey, QStringLiteral("1"));
+        db::Statement st = m_project.cn.prepare(
+            QStringLiteral("SELECT \"記号\", \"部分名称\" FROM \"拾い（Ｃ１）\" WHERE \"キー\" = 1"));
+        ASSERT_TRUE(st.next());
+        EXPECT_EQ(st.value(0).toString(), QStringLiteral("  C1      "));
+        EXPECT_EQ(st.value(1).toString(), QString::fromUtf16(c.storedName));
+        delete m_window.data();
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'|'));
+}
+
+// A list symbol that starts with blanks keeps them, so the take-off rows that name it still do.
+TEST_F(RefListWindowTest, AListSymbolWithBlanksInFrontKeepsMatchingItsRows)
+{
+    test::ScriptedDialogs dialogs;
+    exec(QStringLiteral(
+        "INSERT INTO \"登録リスト（Ｄ１）\" (\"キー\", \"出力順キー\", \"登録リスト記号\", \"塗装指示\", "
+        "\"ＳＥＱ\") VALUES (1, 1, '  L1            ', ' ', '     ')"));
+    exec(QStringLiteral("INSERT INTO \"拾い（Ｃ９）\" (\"リンクキー\", \"明細キー\", \"参照リスト記号\") VALUES "
+                        "(7, 1, '  L1')"));
+    reopen();
+    open<Frm_D1B>();
+    EXPECT_EQ(child<QLineEdit>(QStringLiteral("imKigou"))->text(), QStringLiteral("  L1"));
+    click(QStringLiteral("cmdEdit_0"));
+    click(QStringLiteral("cmdEdit_2"));
+    EXPECT_EQ(m_project.cn
+                  .scalar(QStringLiteral("SELECT count(*) FROM \"登録リスト（Ｄ１）\" D, \"拾い（Ｃ９）\" C "
+                                         "WHERE rtrim(D.\"登録リスト記号\") = rtrim(C.\"参照リスト記号\")"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(
+        m_project.cn.scalar(QStringLiteral("SELECT \"登録リスト記号\" FROM \"登録リスト（Ｄ１）\"")).toString(),
+        QStringLiteral("  L1            "));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'|'));
 }
 
 TEST_F(TakeOffWindowTest, ActivationShowsTheFunctionKeyHints)

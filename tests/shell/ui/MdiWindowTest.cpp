@@ -117,7 +117,7 @@ TEST_F(MdiWindowTest, CloseWithoutSavingDeletesTheWorkCopyAfterTheSecondQuestion
 {
     shell::MDIFrm_STMENU w;
     ASSERT_TRUE(w.loadProject());
-    project::bukken().cn.exec(QStringLiteral("INSERT INTO \"拾い（Ｃ１）\" (\"キー\") VALUES (1)"));
+    ASSERT_TRUE(project::bukken().cn.exec(QStringLiteral("INSERT INTO \"拾い（Ｃ１）\" (\"キー\") VALUES (1)")));
     bool returned = false;
     w.onReturnToLauncher = [&] { returned = true; };
     const QString work = project::projectState().WorkFile;
@@ -142,7 +142,7 @@ TEST_F(MdiWindowTest, SaveCopiesTheWorkCopyAndKeepsTheProjectOpen)
 {
     shell::MDIFrm_STMENU w;
     ASSERT_TRUE(w.loadProject());
-    project::bukken().cn.exec(QStringLiteral("INSERT INTO \"拾い（Ｃ１）\" (\"キー\") VALUES (7)"));
+    ASSERT_TRUE(project::bukken().cn.exec(QStringLiteral("INSERT INTO \"拾い（Ｃ１）\" (\"キー\") VALUES (7)")));
     w.trigger(menu::mnu_UPDATE);
     EXPECT_TRUE(project::bukken().isOpen());
     EXPECT_TRUE(project::bukken().rs(project::SlotC1).isOpen());

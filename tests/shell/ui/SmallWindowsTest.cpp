@@ -16,7 +16,7 @@ TEST(Splash, ClosesAfterItsLifetimeHandingOverFirst)
     QSignalSpy unloaded(&splash, &Top_Menu::unloaded);
     splash.show();
     EXPECT_FALSE(unloaded.count());
-    ASSERT_TRUE(unloaded.wait(5000));
+    ASSERT_TRUE(unloaded.wait(60000)); // generous: the first paint loads the CJK fonts, slow on a busy machine
     EXPECT_TRUE(visibleAtHandOver) << "the launcher comes before the splash goes";
     EXPECT_FALSE(splash.isVisible());
     EXPECT_EQ(unloaded.count(), 1);

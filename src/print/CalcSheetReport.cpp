@@ -1,0 +1,756 @@
+#include "print/CalcSheetReport.h"
+
+#include "common/NumberText.h"
+#include "common/Progress.h"
+#include "db/Connection.h"
+#include "print/PrintMainOutput.h"
+#include "print/PrintMainState.h"
+#include "print/PrintText.h"
+#include "print/ReportEngine.h"
+#include "print/ReportLayout.h"
+#include "print/ReportState.h"
+#include "print/XlsxWorkbook.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace qmz3::print {
+
+using common::Currency;
+
+namespace {
+
+constexpr int PrintWidth = 15570;
+constexpr int DetailHeight = 210;
+
+// Columns read from 計算, by position: the row is read once per line, so no lookup by name.
+enum Col {
+    cBui, cSetsu, cKai, cC1Seq, cVH, cKigou, cBubun, cC1Baisu, cMemo, cKakou, cKougen, cBunrui,
+    cZaisitu, cZaisyu, cSizeA, cSizeB, cSizeC, cSizeD, cFugou, cW, cL, cKasyo, cBaisu, cSuryo,
+    cRitu, cCyou, cTosou, cTani, cTosouMen, cTaika, cTaikaAtu, cTaikaMen, cCyouonpa,
+};
+const char16_t *const ReadColumns[] = {
+    u"部位コード", u"節コード", u"階コード", u"Ｃ１ＳＥＱＮＯ", u"垂直水平コード", u"Ｃ１記号",
+    u"Ｃ１部分名称", u"Ｃ１倍数", u"メモ", u"加工コード", u"工現指示", u"大分類コード",
+    u"材質継手コード", u"材種コード", u"サイズＡ", u"サイズＢ", u"サイズＣ", u"サイズＤ", u"符号",
+    u"寸法Ｗ", u"寸法Ｌ", u"個所", u"倍数", u"数量", u"単重換算率", u"重量溶接長", u"塗装コード",
+    u"単位面積", u"塗装面積", u"耐火コード", u"耐火厚", u"耐火面積", u"超音波数量",
+};
+
+// The detail columns, left to right: field name, left edge, alignment.
+struct DetailColumn
+{
+    const char16_t *name;
+    int left;
+    bool number;
+};
+const DetailColumn DetailColumns[] = {
+    {u"fldMemo", 90, false},           {u"fldKakou", 1540, false},
+    {u"fldKougen", 2350, false},       {u"fldZaishitu", 2570, false},
+    {u"fldZaishu", 3320, false},       {u"fldSizeA", 3620, true},
+    {u"fldSizeB", 4300, true},         {u"fldSizeC", 4975, true},
+    {u"fldSizeD", 5515, true},         {u"fldKin", 5935, true},
+    {u"fldLong", 6700, true},          {u"fldKasyo", 7360, true},
+    {u"fldBaisu", 7930, true},         {u"fldSuryo", 8275, true},
+    {u"fldRitu", 9415, true},          {u"fldCyou", 10075, true},
+    {u"fldTosouName", 11175, false},   {u"fldTosouKeisu", 11900, true},
+    {u"fldTosouMenseki", 12620, true}, {u"fldTaikaHifuku", 13340, false},
+    {u"fldTaikaAtu", 14060, true},     {u"fldTaikaMenseki", 14360, true},
+    {u"fldCyouonpa", 15080, true},
+};
+constexpr int DetailCount = int(std::size(DetailColumns));
+static_assert(DetailCount == 23);
+
+const char16_t *const HeadFields[] = {u"HedKoujiName", u"HedDate", u"HedPage", u"HedBui", u"HedSetu",
+                                      u"HedKai", u"HedKigou", u"HedBubunMei", u"HedBaisuT"};
+
+const char16_t *const FootLabels[] = {u"鋼材計", u"ボルト計", u"溶接計", u"塗装計", u"耐火被覆計", u"超音波計"};
+const char16_t *const FootUnits[] = {u"kg", u"kg", u"ｍ", u"㎡", u"㎡", u"個所"};
+
+QString blanks(int n)
+{
+    return QString(n, u' ');
+}
+
+// A number column: blank when 0.
+QString numberOrBlank(double v, const QString &pattern)
+{
+    return v == 0 ? QString() : common::FormatNum(v, pattern);
+}
+
+QString integerOrBlank(qint64 v)
+{
+    return v == 0 ? QString() : QString::number(v);
+}
+
+// Fixed-width code texts match with or without their trailing blanks, in any case.
+QString codeKey(QString code)
+{
+    while (code.endsWith(u' ')) {
+        code.chop(1);
+    }
+    return code.toUpper();
+}
+
+// Worksheet columns from 0 (A); the page is drawn on B..Z.
+enum XlCol { A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z };
+
+// One cell of a worksheet row: a text, or a number with its format.
+struct XlCell
+{
+    XlCell(int c, const QString &t, XlsxFormat::Align a = XlsxFormat::Align::General, double size = 12)
+        : col(c), text(t), align(a), fontSize(size)
+    {}
+    static XlCell number(int c, double v, const QString &f, XlsxFormat::Align a = XlsxFormat::Align::General)
+    {
+        XlCell cell(c, {}, a);
+        cell.isNumber = true;
+        cell.value = v;
+        cell.format = f;
+        return cell;
+    }
+
+    int col;
+    QString text;
+    bool isNumber = false;
+    double value = 0;
+    QString format;
+    XlsxFormat::Align align;
+    double fontSize;
+};
+
+// The ruled lines of a worksheet row: the outer frame (left of B, right of Z) always, a top or
+// bottom edge over B..topTo / B..bottomTo, and left edges of some cells.
+struct XlLines
+{
+    int topTo = -1;
+    int bottomTo = -1;
+    std::initializer_list<int> lefts;
+};
+
+void xlRow(XlsxSheet &sheet, int row, const std::vector<XlCell> &cells, const XlLines &lines)
+{
+    std::array<const XlCell *, 26> at{};
+    for (const XlCell &c : cells) {
+        at[std::size_t(c.col)] = &c;
+    }
+    for (int col = B; col <= Z; ++col) {
+        XlsxFormat f;
+        f.fontSize = 12;
+        f.borderLeft = col == B || std::find(lines.lefts.begin(), lines.lefts.end(), col) != lines.lefts.end();
+        f.borderRight = col == Z;
+        f.borderTop = col <= lines.topTo;
+        f.borderBottom = col <= lines.bottomTo;
+        const XlCell *c = at[std::size_t(col)];
+        if (!c) {
+            if (f.borderLeft || f.borderRight || f.borderTop || f.borderBottom) {
+                sheet.writeBlank(row, col, f);
+            }
+            continue;
+        }
+        f.align = c->align;
+        f.fontSize = c->fontSize;
+        f.numberFormat = c->format;
+        if (c->isNumber) {
+            sheet.writeNumber(row, col, c->value, &f);
+        } else {
+            sheet.writeText(row, col, c->text, &f);
+        }
+    }
+}
+
+// The worksheet number of a printed number text (the cell holds what the page shows).
+XlCell xlNumber(int col, const QString &text, const QString &format = {},
+                XlsxFormat::Align align = XlsxFormat::Align::General)
+{
+    return XlCell::number(col, text.toDouble(), format, align);
+}
+
+} // namespace
+
+CalcSheetSelection calcSheetSelection(const PrintSettings &settings)
+{
+    CalcSheetSelection s;
+    const QString rest = u"\"節コード\", \"階コード\", \"Ｃ１ＳＥＱＮＯ\", \"キー\""_s;
+    if (!settings.isRange(ReportCode::Calc)) {
+        s.orderBy = u" ORDER BY \"部位コード\", "_s + rest;
+        return s;
+    }
+    const int parts[2] = {settings.part1[codeIndex(ReportCode::Calc)],
+                          settings.part2[codeIndex(ReportCode::Calc)]};
+    QStringList conditions;
+    for (int k = 0; k < 2; ++k) {
+        if (parts[k] == 0) {
+            continue;
+        }
+        QString c = u"(\"部位コード\" = ?"_s;
+        s.params << parts[k];
+        const int kbn = settings.calcKbn[k];
+        if (kbn == 1 || kbn == 2) {
+            const QString column = kbn == 1 ? u"\"節コード\""_s : u"\"階コード\""_s;
+            c += u" AND "_s + column + u" >= ? AND "_s + column + u" <= ?"_s;
+            s.params << settings.calcFrom[k] << settings.calcTo[k];
+        }
+        conditions << c + u")"_s;
+    }
+    // A range without any part selects nothing (the settings dialog does not let one be stored).
+    s.where = u" WHERE "_s + (conditions.isEmpty() ? u"0"_s : conditions.join(u" OR "_s));
+    const bool descending = parts[0] != 0 && parts[1] != 0 && parts[0] > parts[1];
+    s.orderBy = u" ORDER BY \"部位コード\""_s + (descending ? u" DESC, "_s : u", "_s) + rest;
+    return s;
+}
+
+QString calcFooterTotal(Currency total, int decimals, int chars)
+{
+    if (total == Currency()) {
+        return {};
+    }
+    const QString text = common::FormatNum(total, decimals > 0 ? u"0."_s + QString(decimals, u'0') : u"0"_s);
+    return text.size() <= chars ? text : QString(chars, u'#');
+}
+
+void buildCalcSheetLayout(ReportLayout &layout)
+{
+    layout.setTitle(u"計算書"_s);
+    layout.setPrintWidth(PrintWidth);
+    const ReportFont font{u"ＭＳ 明朝"_s, 80};
+    const ReportFont headFont{u"ＭＳ 明朝"_s, 90};
+
+    ReportSection &ph = layout.section(SectionKind::PageHeader, 1935);
+    ph.addLabel(u"lblDocName"_s, 90, 225, 3000, 270, u"（鉄骨　計算書）"_s, {u"ＭＳ 明朝"_s, 120, true});
+    ph.addField(u"HedKoujiName"_s, 3720, 225, 5820, 270, headFont, TextAlign::Center);
+    ph.addField(u"HedDate"_s, 10755, 225, 1590, 270, headFont);
+    ph.addField(u"HedPage"_s, 13140, 225, 1590, 270, headFont);
+
+    // The sheet block: captions over their fields, boxed.
+    struct Cell
+    {
+        const char16_t *caption;
+        const char16_t *field;
+        int width;
+    };
+    const Cell cells[] = {{u"部位", u"HedBui", 2000},      {u"節", u"HedSetu", 600},
+                          {u"階", u"HedKai", 600},         {u"記号", u"HedKigou", 2000},
+                          {u"部分名称", u"HedBubunMei", 3000}, {u"倍数", u"HedBaisuT", 800}};
+    int x = 90;
+    ph.addBox(u"boxSheet"_s, 90, 620, 9000, 560, 15);
+    ph.addLine(u"lineSheet"_s, 90, 900, 9090, 900);
+    for (const Cell &c : cells) {
+        ph.addLabel(u"lbl"_s + QString::fromUtf16(c.field), x, 650, c.width, 240, QString::fromUtf16(c.caption),
+                    headFont, TextAlign::Center);
+        ph.addField(QString::fromUtf16(c.field), x + 60, 920, c.width - 120, 240, headFont,
+                    c.field == std::u16string_view(u"HedBaisuT") ? TextAlign::Right : TextAlign::Left);
+        if (x > 90) {
+            ph.addLine(u"lineSheet"_s + QString::number(x), x, 620, x, 1180);
+        }
+        x += c.width;
+    }
+
+    // Column captions: one line, or two where the column has two.
+    ph.addLine(u"lineCapTop"_s, 0, 1380, PrintWidth, 1380, 15);
+    const auto caption = [&](const QString &name, int left, int width, const QString &line1,
+                             const QString &line2 = {}) {
+        if (line2.isEmpty()) {
+            ph.addLabel(name, left, 1540, width, 240, line1, font, TextAlign::Center);
+        } else {
+            ph.addLabel(name, left, 1420, width, 240, line1, font, TextAlign::Center);
+            ph.addLabel(name + u"2"_s, left, 1660, width, 240, line2, font, TextAlign::Center);
+        }
+    };
+    const auto widthOf = [](int i) {
+        return (i + 1 < DetailCount ? DetailColumns[i + 1].left : PrintWidth) - DetailColumns[i].left - 20;
+    };
+    const char16_t *const captions[] = {u"メモ",     u"加工", u"工現", u"材質", u"材種", nullptr, nullptr,
+                                        nullptr,      nullptr, u"巾",   u"長さ", u"個所", u"倍数", u"数量",
+                                        nullptr,      nullptr, u"塗装", u"係数", u"面積", u"耐火被覆",
+                                        u"厚",        u"面積", u"超音波"};
+    for (int i = 0; i < DetailCount; ++i) {
+        if (captions[i]) {
+            caption(u"cap"_s + QString::number(i), DetailColumns[i].left, widthOf(i), QString::fromUtf16(captions[i]));
+        }
+    }
+    caption(u"capSize"_s, 3620, 5935 - 3620 - 20, u"サ　　イ　　ズ"_s);
+    caption(u"capRitu"_s, 9415, widthOf(14), u"単　量"_s, u"換算率"_s);
+    caption(u"capCyou"_s, 10075, widthOf(15), u"重　量"_s, u"換算長"_s);
+    ph.addLine(u"lineCapBottom"_s, 0, 1920, PrintWidth, 1920, 15);
+
+    ReportSection &detail = layout.section(SectionKind::Detail, DetailHeight);
+    for (int i = 0; i < DetailCount; ++i) {
+        const DetailColumn &c = DetailColumns[i];
+        detail.addField(QString::fromUtf16(c.name), c.left, 0, widthOf(i), DetailHeight, font,
+                        c.number ? TextAlign::Right : TextAlign::Left);
+    }
+
+    // Footer: six groups of label, total and unit in one box.
+    ReportSection &pf = layout.section(SectionKind::PageFooter, 400);
+    pf.addBox(u"boxFoot"_s, 0, 40, PrintWidth, 340, 15);
+    const int step = PrintWidth / 6;
+    for (int i = 0; i < 6; ++i) {
+        const QString n = QString::number(i + 1);
+        const int g = i * step;
+        pf.addField(u"FotLbl"_s + n, g + 60, 90, 880, 240, font);
+        pf.addField(u"FotTotal"_s + n, g + 940, 90, 1220, 240, font, TextAlign::Right);
+        pf.addField(u"FotLbl"_s + n + u"K"_s, g + 2200, 90, 380, 240, font);
+    }
+}
+
+clsPrintCalc::clsPrintCalc(db::Connection &project, const PrintSettings &settings)
+    : m_project(project), m_settings(settings)
+{}
+
+clsPrintCalc::~clsPrintCalc() = default;
+
+void clsPrintCalc::Initialize()
+{
+    ReportLayout &l = layout();
+    l.centreHorizontally();
+    l.setTopMargin(1133);
+    l.setBottomMargin(l.paperHeight() - 11043);
+    // The top line keeps its place on the paper whatever the margin.
+    for (const char16_t *name : {u"lblDocName", u"HedKoujiName", u"HedDate", u"HedPage"}) {
+        ReportControl &c = l.control(QString::fromUtf16(name));
+        c.setLeft(609 - l.leftMargin() + c.left());
+    }
+    for (int i = 0; i < DetailCount; ++i) {
+        m_detail[i] = &l.control(QString::fromUtf16(DetailColumns[i].name));
+    }
+    for (int i = 0; i < 9; ++i) {
+        m_head[i] = &l.control(QString::fromUtf16(HeadFields[i]));
+    }
+    for (int i = 0; i < 6; ++i) {
+        const QString n = QString::number(i + 1);
+        m_foot[i * 3] = &l.control(u"FotLbl"_s + n);
+        m_foot[i * 3 + 1] = &l.control(u"FotTotal"_s + n);
+        m_foot[i * 3 + 2] = &l.control(u"FotLbl"_s + n + u"K"_s);
+    }
+}
+
+void clsPrintCalc::loadNames()
+{
+    const auto read = [&](const QString &sql, const auto &onRow) {
+        db::Statement st = m_project.prepare(sql);
+        while (st.isValid() && st.next()) {
+            onRow(st);
+        }
+    };
+    const auto names = [&](QHash<int, QString> &into, const QString &code, const QString &name,
+                           const QString &table) {
+        read(u"SELECT \""_s + code + u"\", \""_s + name + u"\" FROM \""_s + table + u"\" ORDER BY \""_s + code +
+                 u"\", rowid"_s,
+             [&](db::Statement &st) {
+                 const int key = int(st.integer(0));
+                 if (!into.contains(key) && !st.isNull(1)) {
+                     into.insert(key, st.text(1));
+                 }
+             });
+    };
+    names(m_buiNames, u"部位コード"_s, u"部位名称"_s, u"物件概要２部位"_s);
+    names(m_kakouNames, u"加工コード"_s, u"加工名称"_s, u"物件概要２加工"_s);
+    names(m_tosouNames, u"塗装コード"_s, u"塗装名称"_s, u"物件概要３塗装"_s);
+    names(m_taikaNames, u"耐火コード"_s, u"耐火名称"_s, u"物件概要３耐火"_s);
+    names(m_kaiNames, u"階コード"_s, u"階"_s, u"節階変換"_s);
+    const auto textNames = [&](QHash<QString, QString> &into, const QString &code, const QString &name,
+                               const QString &table) {
+        read(u"SELECT \""_s + code + u"\", \""_s + name + u"\" FROM \""_s + table + u"\" ORDER BY \""_s + code +
+                 u"\", rowid"_s,
+             [&](db::Statement &st) {
+                 const QString key = codeKey(st.text(0));
+                 if (!into.contains(key) && !st.isNull(1)) {
+                     into.insert(key, st.text(1));
+                 }
+             });
+    };
+    textNames(m_zaisituNames, u"材質コード"_s, u"材質名称"_s, u"物件概要２材質"_s);
+    names(m_tsugiteNames, u"継手コード"_s, u"継手名称"_s, u"継手コード名称"_s);
+    m_projectName =
+        m_project.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s).toString();
+}
+
+QString clsPrintCalc::kaiName(int kai) const
+{
+    return m_kaiNames.value(kai, u"  "_s);
+}
+
+QString clsPrintCalc::zaisituName(int kind, const QString &code) const
+{
+    if (kind == 1 || kind == 2) {
+        return m_zaisituNames.value(codeKey(code), blanks(8));
+    }
+    if (kind == 3) {
+        // Joint codes are numbers kept as text: "5" and "05" name the same joint.
+        bool ok = false;
+        const int n = code.trimmed().toInt(&ok);
+        return ok ? m_tsugiteNames.value(n, blanks(8)) : blanks(8);
+    }
+    return {};
+}
+
+bool clsPrintCalc::OpenData()
+{
+    const CalcSheetSelection s = calcSheetSelection(m_settings);
+    QStringList columns;
+    for (const char16_t *c : ReadColumns) {
+        columns << u"\""_s + QString::fromUtf16(c) + u"\""_s;
+    }
+    m_recordCount = m_project.scalar(u"SELECT count(*) FROM \"計算\""_s + s.where, s.params).toLongLong();
+    m_rows = m_project.prepare(u"SELECT "_s + columns.join(u", "_s) + u" FROM \"計算\""_s + s.where + s.orderBy);
+    if (!m_rows.isValid()) {
+        return false;
+    }
+    m_rows.bindAll(s.params);
+    m_hasRow = m_rows.next();
+    if (!m_hasRow) {
+        m_rows = db::Statement();
+        return false;
+    }
+    return true;
+}
+
+void clsPrintCalc::CloseData()
+{
+    m_rows = db::Statement();
+    m_hasRow = false;
+}
+
+void clsPrintCalc::ReportStart()
+{
+    PrintState &state = printState();
+    if (!OpenData()) {
+        return;
+    }
+    loadNames();
+    m_date = GetPrintDate(m_settings);
+    LineCnt = 0;
+    state.XlRow = 0;
+    const bool progress = state.output() != OutputDevice::Screen || state.combined();
+    if (progress) {
+        printProgressDisplay().M_Start(state.output() == OutputDevice::Excel ? u"計算書 Excel出力中"_s
+                                                                             : u"計算書印刷中"_s,
+                                       QString(), std::int32_t(m_recordCount), 0);
+    }
+    RecCnt = 0;
+    if (state.combined()) {
+        PageNum = state.PageNo;
+    } else {
+        PageNum = m_settings.isRange(ReportCode::Calc) ? m_settings.firstPage[codeIndex(ReportCode::Calc)] : 1;
+    }
+    m_prevKeys = {};
+    EndFlg = false;
+    GroupEndFlg = false;
+    Totals = {};
+    if (state.output() == OutputDevice::Excel && (state.XlSheet || state.XlBook)) {
+        if (!state.XlSheet) {
+            state.XlSheet = &state.XlBook->takeReportSheet(u"計算書"_s);
+        }
+        m_sheet = state.XlSheet;
+        state.XlDataFlg = -1;
+        xlSetup();
+    }
+    engine().requestLine();
+}
+
+void clsPrintCalc::xlSetup()
+{
+    const double widths[26] = {0.85, 0.85, 17,   9.75, 4.25, 9.25, 4.5,  6.88, 6.75, 5.75, 5.75, 7.75, 7.75,
+                               5.5,  3.88, 9.88, 8.63, 11,   8.88, 8.88, 8.88, 9.25, 3.88, 9.25, 5.5,  0.85};
+    for (int col = A; col <= Z; ++col) {
+        m_sheet->setColumnWidth(col, col, widths[col]);
+    }
+    m_sheet->setA4Landscape();
+    constexpr double cmToInch = 1 / 2.54;
+    m_sheet->setMargins(0.5 * cmToInch, 0.5 * cmToInch, 1.5 * cmToInch, 1.5 * cmToInch);
+    lxw_header_footer_options margin{};
+    margin.margin = 1.0 * cmToInch;
+    worksheet_set_header_opt(m_sheet->handle(), "", &margin);
+    worksheet_set_footer_opt(m_sheet->handle(), "", &margin);
+    worksheet_set_print_scale(m_sheet->handle(), 74);
+    m_xlBreaks.clear();
+}
+
+void clsPrintCalc::xlHeader()
+{
+    PrintState &state = printState();
+    const int r = state.XlRow; // 0-based: the page's first row
+    if (r > 0) {
+        m_xlBreaks.push_back(r);
+    }
+    const auto right = XlsxFormat::Align::Right;
+    const auto centre = XlsxFormat::Align::Center;
+    xlRow(*m_sheet, r,
+          {{B, u"（鉄骨　計算書）"_s}, {V, m_date}, {X, u"PAGE-"_s + PadSpace(QString::number(PageNum), 4, 0)}}, {});
+    xlRow(*m_sheet, r + 1, {{J, u"*** "_s + m_projectName + u" ***"_s}}, {});
+    const std::initializer_list<int> block = {E, F, G, I, K, L};
+    xlRow(*m_sheet, r + 3, {}, {.topTo = Z, .lefts = block});
+    xlRow(*m_sheet, r + 4,
+          {{C, u"部位"_s}, {E, u"節"_s}, {F, u"階"_s}, {G, u"記号"_s}, {I, u"部分名称"_s},
+           {K, u"倍数"_s, right}},
+          {.lefts = block});
+    xlRow(*m_sheet, r + 5, {}, {.bottomTo = K, .lefts = block});
+    xlRow(*m_sheet, r + 6, {}, {.lefts = block});
+    std::vector<XlCell> sheetCells{{C, m_head[3]->text()},
+                                   {F, m_head[5]->text(), XlsxFormat::Align::Left},
+                                   {G, m_head[6]->text()},
+                                   {I, m_head[7]->text()}};
+    if (m_rows.integer(cVH) != 3) {
+        sheetCells.push_back(xlNumber(E, QString::number(m_rows.integer(cSetsu))));
+    }
+    if (m_rows.integer(cC1Baisu) != 0) {
+        sheetCells.push_back(xlNumber(K, m_head[8]->text()));
+    }
+    xlRow(*m_sheet, r + 7, sheetCells, {.lefts = block});
+    xlRow(*m_sheet, r + 8, {}, {.lefts = block});
+    const std::initializer_list<int> columns = {S, V, Y};
+    xlRow(*m_sheet, r + 9, {}, {.topTo = Z, .lefts = columns});
+    xlRow(*m_sheet, r + 10,
+          {{C, u"メモ"_s},
+           {D, u"加工"_s},
+           {E, u"工現"_s},
+           {F, u"材質"_s},
+           {G, u"材種"_s},
+           {I, u"サ　　イ　　ズ"_s},
+           {L, u"巾"_s, centre},
+           {M, u"長さ"_s, centre},
+           {N, u"個所"_s, centre},
+           {O, u"倍数"_s},
+           {P, u"数量"_s, right},
+           {Q, u"単　重"_s, right},
+           {R, u"重　量"_s, right},
+           {S, u"塗装"_s},
+           {T, u"係数"_s, right},
+           {U, u"面積"_s, right},
+           {V, u"耐火被覆"_s},
+           {W, u"厚"_s, right},
+           {X, u"面積"_s, right},
+           {Y, u"超音波"_s}},
+          {.lefts = columns});
+    xlRow(*m_sheet, r + 11, {{Q, u"換算率"_s, right}, {R, u"換算長"_s, right}},
+          {.lefts = columns});
+    xlRow(*m_sheet, r + 12, {}, {.bottomTo = Z, .lefts = columns});
+    state.XlRow = r + 13;
+}
+
+void clsPrintCalc::xlDetail(bool data)
+{
+    PrintState &state = printState();
+    std::vector<XlCell> cells;
+    if (data) {
+        // Number formats of the detail fields; null for texts, "" for whole numbers.
+        static const char16_t *const formats[DetailCount] = {
+            nullptr, nullptr, nullptr, nullptr, nullptr, u"0.0",  u"0.0",  u"0.0",   u"0.0",   u"0.000", u"0.000", u"",
+            u"",     u"0.000", u"0.000", u"0.00", nullptr, u"0.000", u"0.00", nullptr, u"",      u"0.00",  u""};
+        cells.reserve(DetailCount);
+        for (int i = 0; i < DetailCount; ++i) {
+            const QString &text = m_detail[i]->text();
+            if (!formats[i]) {
+                cells.push_back({C + i, text});
+            } else if (!text.isEmpty()) {
+                cells.push_back(xlNumber(C + i, text, QString::fromUtf16(formats[i])));
+            }
+        }
+    }
+    xlRow(*m_sheet, state.XlRow, cells, {.lefts = {S, V, Y}});
+    ++state.XlRow;
+}
+
+void clsPrintCalc::xlFooter(bool totals)
+{
+    PrintState &state = printState();
+    const int r = state.XlRow;
+    const std::initializer_list<int> groups = {D, H, L, P, S, V};
+    xlRow(*m_sheet, r, {}, {.topTo = Z, .lefts = groups});
+    std::vector<XlCell> cells;
+    if (totals) {
+        const int labelCols[6] = {D, H, L, P, S, V};
+        const int totalCols[6] = {F, J, M, Q, T, X};
+        const int unitCols[6] = {G, K, N, R, U, Y};
+        for (int i = 0; i < 6; ++i) {
+            cells.push_back({labelCols[i], QString::fromUtf16(FootLabels[i]), XlsxFormat::Align::General,
+                             i == 1 || i == 4 ? 11.0 : 12.0});
+            // The whole value: a cell too narrow for it shows Excel's own overflow marks.
+            if (Totals[i] != Currency()) {
+                cells.push_back(XlCell::number(totalCols[i], Totals[i].toDouble(), i < 5 ? u"0.00"_s : QString(),
+                                               XlsxFormat::Align::Right));
+            }
+            cells.push_back({unitCols[i], QString::fromUtf16(FootUnits[i])});
+        }
+    }
+    xlRow(*m_sheet, r + 1, cells, {.lefts = groups});
+    xlRow(*m_sheet, r + 2, {}, {.bottomTo = Z, .lefts = groups});
+    state.XlRow = r + 3;
+}
+
+void clsPrintCalc::HeadFormat()
+{
+    EndFlg = false;
+    if (m_hasRow) {
+        m_head[0]->setText(u"*** "_s + m_projectName + u" ***"_s);
+        m_head[1]->setText(m_date);
+        m_head[2]->setText(u"PAGE-"_s + PadSpace(QString::number(PageNum), 4, 0));
+        engine().setPrintedPageNumber(PageNum);
+        m_head[3]->setText(m_buiNames.value(int(m_rows.integer(cBui)), blanks(16)));
+        m_head[4]->setText(m_rows.integer(cVH) == 3 ? QString() : QString::number(m_rows.integer(cSetsu)));
+        m_head[5]->setText(kaiName(int(m_rows.integer(cKai))));
+        m_head[6]->setText(m_rows.text(cKigou));
+        m_head[7]->setText(m_rows.text(cBubun));
+        m_head[8]->setText(integerOrBlank(m_rows.integer(cC1Baisu)));
+        PrintState &state = printState();
+        state.PageSelectFlg = -1;
+        state.PageMax = engine().pageNumber();
+        if (m_sheet) {
+            xlHeader();
+        }
+        ++PageNum;
+    }
+    GroupEndFlg = false;
+    LineCnt = 0;
+}
+
+void clsPrintCalc::fillLine()
+{
+    const db::Statement &r = m_rows;
+    ReportControl **f = m_detail;
+    f[0]->setText(r.text(cMemo));
+    f[1]->setText(LeftByte(m_kakouNames.value(int(r.integer(cKakou)), blanks(16)), 8));
+    const qint64 kougen = r.integer(cKougen);
+    f[2]->setText(kougen == 1 ? u"工"_s : kougen == 2 ? u"現"_s : u" "_s);
+    f[3]->setText(zaisituName(int(r.integer(cBunrui)), r.text(cZaisitu)));
+    f[4]->setText(r.text(cZaisyu));
+    for (int i = 0; i < 4; ++i) {
+        f[5 + i]->setText(numberOrBlank(r.real(cSizeA + i), u"0.0"_s));
+    }
+    // A signed row (符号) prints its width negative, or its length when it has no width.
+    const bool signedRow = !r.text(cFugou).trimmed().isEmpty();
+    const double w = r.real(cW);
+    const double l = r.real(cL);
+    f[9]->setText(numberOrBlank(signedRow ? -w : w, u"0.000"_s));
+    f[10]->setText(numberOrBlank(signedRow && w == 0 ? -l : l, u"0.000"_s));
+    f[11]->setText(integerOrBlank(r.integer(cKasyo)));
+    f[12]->setText(integerOrBlank(r.integer(cBaisu)));
+    f[13]->setText(numberOrBlank(r.real(cSuryo), u"0.000"_s));
+    f[14]->setText(numberOrBlank(r.real(cRitu), u"0.000"_s));
+    f[15]->setText(numberOrBlank(r.real(cCyou), u"0.00"_s));
+    f[16]->setText(LeftByte(m_tosouNames.value(int(r.integer(cTosou)), blanks(16)), 8));
+    f[17]->setText(numberOrBlank(r.real(cTani), u"0.000"_s));
+    f[18]->setText(numberOrBlank(r.real(cTosouMen), u"0.00"_s));
+    f[19]->setText(LeftByte(m_taikaNames.value(int(r.integer(cTaika)), blanks(16)), 8));
+    f[20]->setText(integerOrBlank(r.integer(cTaikaAtu)));
+    f[21]->setText(numberOrBlank(r.real(cTaikaMen), u"0.00"_s));
+    f[22]->setText(integerOrBlank(r.integer(cCyouonpa)));
+
+    const qint64 bunrui = r.integer(cBunrui);
+    if (bunrui >= 1 && bunrui <= 3) {
+        Totals[bunrui - 1] += Currency::fromDouble(r.real(cCyou));
+    }
+    // Areas and counts add what the line shows: the areas rounded to two decimals.
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        const Currency v = Currency::fromString(f[18 + (i == 0 ? 0 : i == 1 ? 3 : 4)]->text(), &ok);
+        if (ok) {
+            Totals[3 + i] += v;
+        }
+    }
+}
+
+void clsPrintCalc::DetailFormat()
+{
+    ++LineCnt;
+    if (GroupEndFlg) {
+        for (ReportControl *c : m_detail) {
+            c->setText(QString());
+        }
+        if (m_sheet && !EndFlg) {
+            xlDetail(false);
+        }
+    } else if (!m_hasRow) {
+        GroupEndFlg = true;
+        for (ReportControl *c : m_detail) {
+            c->setText(QString());
+        }
+    } else {
+        if (!lineStep()) {
+            return;
+        }
+        ++RecCnt;
+        fillLine();
+        if (m_sheet) {
+            xlDetail(true);
+        }
+        m_prevKeys = {m_rows.integer(cBui), m_rows.integer(cSetsu), m_rows.integer(cKai), m_rows.integer(cC1Seq)};
+        m_hasRow = m_rows.next();
+        if (!m_hasRow || m_rows.integer(cBui) != m_prevKeys[0] || m_rows.integer(cSetsu) != m_prevKeys[1] ||
+            m_rows.integer(cKai) != m_prevKeys[2] || m_rows.integer(cC1Seq) != m_prevKeys[3]) {
+            GroupEndFlg = true;
+        }
+    }
+    ReportSection &detail = layout().section(SectionKind::Detail);
+    detail.setNewPage(NewPage::None);
+    if (EndFlg) {
+        return;
+    }
+    if (LineCnt >= CalcLinesPerPage) {
+        if (m_hasRow) {
+            detail.setNewPage(NewPage::After);
+            engine().requestLine();
+        } else {
+            EndFlg = true;
+        }
+    } else {
+        engine().requestLine();
+    }
+}
+
+void clsPrintCalc::FootFormat()
+{
+    if (m_sheet) {
+        xlFooter(GroupEndFlg);
+    }
+    if (GroupEndFlg) {
+        for (int i = 0; i < 6; ++i) {
+            m_foot[i * 3]->setText(QString::fromUtf16(FootLabels[i]));
+            m_foot[i * 3 + 1]->setText(calcFooterTotal(Totals[i], i < 5 ? 2 : 0, CalcFooterTotalChars));
+            m_foot[i * 3 + 2]->setText(QString::fromUtf16(FootUnits[i]));
+        }
+        Totals = {};
+    } else {
+        for (ReportControl *c : m_foot) {
+            c->setText(QString());
+        }
+    }
+    GroupEndFlg = false;
+    LineCnt = 0;
+}
+
+void clsPrintCalc::ReportEnd()
+{
+    if (m_sheet) {
+        // Excel keeps at most 1023 manual breaks; later pages follow the printer's own paging,
+        // which the 52-row pages match at the sheet's zoom.
+        if (m_xlBreaks.size() > 1023) {
+            m_xlBreaks.resize(1023);
+        }
+        if (!m_xlBreaks.empty()) {
+            m_sheet->setRowBreaks(m_xlBreaks);
+        }
+        m_sheet = nullptr;
+    }
+    CloseData();
+}
+
+std::shared_ptr<ReportKind> calcSheetReport()
+{
+    return std::make_shared<DriverReport>(buildCalcSheetLayout, [](ReportContext &context) {
+        PrintSettings settings;
+        if (printMainState().settingsOpen) {
+            settings = printMainState().settings;
+        } else {
+            QString error;
+            (void)readPrintInfo(context.project, settings, error);
+        }
+        return std::make_unique<clsPrintCalc>(context.project, settings);
+    });
+}
+
+} // namespace qmz3::print
