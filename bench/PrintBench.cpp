@@ -9,6 +9,7 @@
 #include "print/ReportEngine.h"
 #include "print/ReportState.h"
 #include "print/XlsxWorkbook.h"
+#include "reports/SummaryReports.h"
 
 #include <QElapsedTimer>
 
@@ -288,6 +289,7 @@ int runPrintBench(const PrintBenchOptions &options)
         say(u"cannot open "_s + options.file + u": "_s + cn.lastError());
         return 1;
     }
+    reports::registerSummaryReports(print::reportRegistry());
     QStringList reports = options.reports.isEmpty() ? QStringList{u"16"_s} : options.reports;
     print::resetPrintState();
     common::SilentProgress progress;

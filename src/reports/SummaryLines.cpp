@@ -1,0 +1,531 @@
+#include "reports/SummaryLines.h"
+
+#include "common/NumberText.h"
+#include "db/Connection.h"
+#include "db/Statement.h"
+#include "print/ReportEngine.h"
+#include "print/ReportLayout.h"
+#include "print/PrintText.h"
+#include "print/XlsxWorkbook.h"
+#include "reports/ColumnPages.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qmz3::reports {
+
+// ---------------------------------------------------------------------------------------------
+// SummaryRows
+
+bool SummaryRows::load(db::Connection &cn, const QString &table, const QStringList &columns, const QString &where,
+                       const QVariantList &params, const QString &orderBy, QString *error)
+{
+    m_names = columns;
+    m_columnCount = int(columns.size());
+    m_numbers.clear();
+    m_texts.clear();
+    m_rowCount = 0;
+    m_pos = 0;
+    QStringList quoted;
+    for (const QString &c : columns) {
+        quoted << u"\""_s + c + u"\""_s;
+    }
+    QString sql = u"SELECT "_s + quoted.join(u", "_s) + u" FROM \""_s + table + u"\""_s;
+    if (!where.isEmpty()) {
+        sql += u" WHERE "_s + where;
+    }
+    if (!orderBy.isEmpty()) {
+        sql += u" ORDER BY "_s + orderBy;
+    }
+    db::Statement st = cn.prepare(sql);
+    if (!st.isValid()) {
+        if (error) {
+            *error = st.errorText();
+        }
+        return false;
+    }
+    st.bindAll(params);
+    while (st.next()) {
+        for (int c = 0; c < m_columnCount; ++c) {
+            const QVariant v = st.value(c);
+            if (v.typeId() == QMetaType::QString) {
+                const QString t = v.toString();
+                bool ok = false;
+                const Currency n = Currency::fromString(t, &ok);
+                m_numbers.push_back(ok ? n : Currency());
+                m_texts.push_back(t);
+            } else if (v.isNull()) {
+                m_numbers.push_back(Currency());
+                m_texts.push_back(QString());
+            } else {
+                const Currency n = Currency::fromVariant(v);
+                m_numbers.push_back(n);
+                m_texts.push_back(n.toString());
+            }
+        }
+        ++m_rowCount;
+    }
+    if (!st.errorText().isEmpty()) {
+        if (error) {
+            *error = st.errorText();
+        }
+        m_numbers.clear();
+        m_texts.clear();
+        m_rowCount = 0;
+        return false;
+    }
+    return true;
+}
+
+Currency SummaryRows::number(int column, int offset) const
+{
+    if (column < 0 || !has(offset)) {
+        return {};
+    }
+    return m_numbers[std::size_t((m_pos + offset) * m_columnCount + column)];
+}
+
+QString SummaryRows::text(int column, int offset) const
+{
+    if (column < 0 || !has(offset)) {
+        return {};
+    }
+    return m_texts[std::size_t((m_pos + offset) * m_columnCount + column)];
+}
+
+// ---------------------------------------------------------------------------------------------
+// Groups
+
+QString totalCaption(Level level)
+{
+    switch (level) {
+    case Level::Size:
+        return u" 　 計"_s;
+    case Level::Material:
+        return u" 小 計"_s;
+    case Level::Kind:
+        return u" 中 計"_s;
+    case Level::Class:
+        return u" 合 計"_s;
+    }
+    return {};
+}
+
+MaterialColumns MaterialColumns::find(const SummaryRows &rows)
+{
+    MaterialColumns m;
+    m.bunrui = rows.column(u"大分類コード"_s);
+    m.kougen = rows.column(u"工現指示"_s);
+    m.zaishu = rows.column(u"材種コード"_s);
+    m.zaishuName = rows.column(u"材種名称"_s);
+    m.zaishitu = rows.column(u"材質継手コード"_s);
+    m.zaishituName = rows.column(u"材質継手名称"_s);
+    m.size = {rows.column(u"サイズＡ"_s), rows.column(u"サイズＢ"_s), rows.column(u"サイズＣ"_s),
+              rows.column(u"サイズＤ"_s)};
+    return m;
+}
+
+QStringList MaterialColumns::names(bool withClass)
+{
+    QStringList n;
+    if (withClass) {
+        n << u"大分類コード"_s << u"工現指示"_s;
+    }
+    n << u"材種コード"_s << u"材種名称"_s << u"材質継手コード"_s << u"材質継手名称"_s << u"サイズＡ"_s
+      << u"サイズＢ"_s << u"サイズＣ"_s << u"サイズＤ"_s;
+    return n;
+}
+
+std::optional<Level> breakAfter(const SummaryRows &rows, const MaterialColumns &m, int offset, SizeLevel sizes)
+{
+    const int a = offset;
+    const int b = offset + 1;
+    if (!rows.has(a) || !rows.has(b)) {
+        return Level::Class;
+    }
+    if (rows.number(m.bunrui, a) != rows.number(m.bunrui, b) || rows.number(m.kougen, a) != rows.number(m.kougen, b)) {
+        return Level::Class;
+    }
+    if (rows.text(m.zaishu, a) != rows.text(m.zaishu, b)) {
+        return Level::Kind;
+    }
+    if (rows.text(m.zaishitu, a) != rows.text(m.zaishitu, b)) {
+        return Level::Material;
+    }
+    switch (sizes) {
+    case SizeLevel::None:
+        break;
+    case SizeLevel::BoltSizeA:
+        if (rows.number(m.bunrui, a) == Currency::fromInt(2) &&
+            rows.number(m.size[0], a) != rows.number(m.size[0], b)) {
+            return Level::Size;
+        }
+        break;
+    case SizeLevel::AllSizes:
+        for (int s : m.size) {
+            if (rows.number(s, a) != rows.number(s, b)) {
+                return Level::Size;
+            }
+        }
+        break;
+    }
+    return std::nullopt;
+}
+
+bool sameItem(const SummaryRows &rows, const MaterialColumns &m, int offset)
+{
+    if (breakAfter(rows, m, offset, SizeLevel::AllSizes)) {
+        return false;
+    }
+    return true;
+}
+
+int itemRowCount(const SummaryRows &rows, const MaterialColumns &m, int offset)
+{
+    if (!rows.has(offset)) {
+        return 0;
+    }
+    int n = 1;
+    while (sameItem(rows, m, offset + n - 1)) {
+        ++n;
+    }
+    return n;
+}
+
+void TotalFlags::raise(Level level, bool withSize)
+{
+    if (level == Level::Size || withSize) {
+        m_due[0] = true;
+    }
+    for (int l = int(Level::Material); l <= int(level); ++l) {
+        m_due[std::size_t(l)] = true;
+    }
+}
+
+std::optional<Level> TotalFlags::next() const
+{
+    for (int l = 0; l < LevelCount; ++l) {
+        if (m_due[std::size_t(l)]) {
+            return Level(l);
+        }
+    }
+    return std::nullopt;
+}
+
+bool TotalFlags::outerDue(Level level) const
+{
+    for (int l = int(level) + 1; l < LevelCount; ++l) {
+        if (m_due[std::size_t(l)]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int TotalFlags::count() const
+{
+    return int(m_due[0]) + int(m_due[1]) + int(m_due[2]) + int(m_due[3]);
+}
+
+int totalLinesOf(Level level, bool withSize)
+{
+    if (level == Level::Size) {
+        return 1;
+    }
+    return int(level) + (withSize ? 1 : 0);
+}
+
+void LevelSums::resize(int columns)
+{
+    m_columns = columns;
+    m_sums.assign(std::size_t(columns * LevelCount), Currency());
+}
+
+void LevelSums::add(int column, Currency value)
+{
+    if (column < 0 || column >= m_columns) {
+        return;
+    }
+    for (int l = 0; l < LevelCount; ++l) {
+        m_sums[std::size_t(l * m_columns + column)] += value;
+    }
+}
+
+void LevelSums::addPrinted(int column, const QString &text)
+{
+    if (!text.isEmpty()) {
+        add(column, printedNumber(text));
+    }
+}
+
+void LevelSums::clear(Level level, int first, int last)
+{
+    if (last < 0 || last >= m_columns) {
+        last = m_columns - 1;
+    }
+    for (int l = 0; l <= int(level); ++l) {
+        for (int c = std::max(first, 0); c <= last; ++c) {
+            m_sums[std::size_t(l * m_columns + c)] = Currency();
+        }
+    }
+}
+
+void LevelSums::clearAll()
+{
+    std::fill(m_sums.begin(), m_sums.end(), Currency());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Formats and captions
+
+QString figure(Currency value, const QString &pattern)
+{
+    if (value == Currency()) {
+        return {};
+    }
+    const QString text = common::FormatNum(value, pattern);
+    // A value that rounds to zero at the pattern's decimals prints blank as well.
+    return printedNumber(text) == Currency() ? QString() : text;
+}
+
+Currency printedNumber(const QString &text)
+{
+    if (text.isEmpty()) {
+        return {};
+    }
+    bool ok = false;
+    const Currency v = Currency::fromString(text, &ok);
+    return ok ? v : Currency();
+}
+
+bool isBareMaterialCode(const QString &code)
+{
+    const QString c = code.trimmed();
+    return c == u"0"_s || c.compare(u"X"_s, Qt::CaseInsensitive) == 0;
+}
+
+QString xlMaterialText(const QString &code, const QString &name)
+{
+    if (isBareMaterialCode(code)) {
+        return name;
+    }
+    return u"("_s + (name.size() < 8 ? name.leftJustified(8, u' ') : name) + u")"_s;
+}
+
+QString classCaption(int bunrui)
+{
+    switch (bunrui) {
+    case 1:
+        return u"＊＊　鋼材　＊＊"_s;
+    case 2:
+        return u"＊＊　ボルト　＊＊"_s;
+    case 3:
+        return u"＊＊　溶接　＊＊"_s;
+    default:
+        return {};
+    }
+}
+
+QString kougenCaption(int kougen)
+{
+    return kougen == 1 ? u"工場"_s : kougen == 2 ? u"現場"_s : QString();
+}
+
+QString materialCaption(int bunrui)
+{
+    return bunrui == 3 ? u" 形　状 "_s : u" 材　質 "_s;
+}
+
+QString xlMaterialCaption(int bunrui)
+{
+    return bunrui == 3 ? u"（ 形　状 ）"_s : u"（ 材　質 ）"_s;
+}
+
+QString pageField(int pageNumber)
+{
+    return u"PAGE-"_s + print::PadSpace(QString::number(pageNumber), 4, 1);
+}
+
+QString projectField(const QString &name)
+{
+    return u"*** "_s + name + u" ***"_s;
+}
+
+QString projectName(db::Connection &cn)
+{
+    return cn.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s).toString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Detail
+
+void DetailDefaults::capture(print::ReportSection &detail)
+{
+    m_saved.clear();
+    for (print::ReportControl &c : detail.controls()) {
+        m_saved.push_back({&c, c.text(), c.isVisible(), c.left(), c.top(), c.width(), c.height()});
+    }
+}
+
+void DetailDefaults::restore()
+{
+    for (const Saved &s : m_saved) {
+        s.control->setText(s.text);
+        s.control->setVisible(s.visible);
+        s.control->setGeometry(s.left, s.top, s.width, s.height);
+    }
+}
+
+print::ReportSection &SummaryLineDriver::detailSection() const
+{
+    return layout().section(print::SectionKind::Detail);
+}
+
+bool SummaryLineDriver::sizeTotals(int offset) const
+{
+    switch (sizeLevel()) {
+    case SizeLevel::None:
+        return false;
+    case SizeLevel::BoltSizeA:
+        return Rows.number(Mat.bunrui, offset) == Currency::fromInt(2);
+    case SizeLevel::AllSizes:
+        return true;
+    }
+    return false;
+}
+
+void SummaryLineDriver::startReport()
+{
+    Defaults.capture(detailSection());
+    Flags.clearAll();
+    DataLineFlg = false;
+    BreakFlg = false;
+    LineCnt = 0;
+    LineKind = 0;
+    m_pageTop = lineState();
+    if (!Rows.atEnd()) {
+        engine().requestLine();
+    }
+}
+
+void SummaryLineDriver::startPage()
+{
+    // Totals that are due stay due: they open the page rather than get lost.
+    LineCnt = 0;
+    BreakFlg = false;
+    if (Columns && Columns->firstPage()) {
+        m_pageTop = lineState();
+    }
+}
+
+LineState SummaryLineDriver::lineState() const
+{
+    return {Rows.pos(), DataLineFlg, Flags, LineKind};
+}
+
+void SummaryLineDriver::restore(const LineState &state)
+{
+    Rows.setPos(state.pos);
+    DataLineFlg = state.dataLine;
+    Flags = state.flags;
+    LineKind = state.lineKind;
+}
+
+int SummaryLineDriver::linesForNext() const
+{
+    if (Rows.atEnd()) {
+        return 0;
+    }
+    int n = DataLineFlg ? 1 : 2;
+    const int last = itemRows(0) - 1;
+    if (const std::optional<Level> brk = breakAfter(Rows, Mat, last, sizeLevel())) {
+        n += totalLinesOf(*brk, sizeTotals(last));
+        if (*brk == Level::Class) {
+            n += extraLinesAfterClass(last);
+        }
+    }
+    return n;
+}
+
+void SummaryLineDriver::DetailFormat()
+{
+    Defaults.restore();
+    ++LineCnt;
+    beginLine();
+    bool total = false;
+    if (const std::optional<Level> level = Flags.next()) {
+        formatTotal(*level);
+        Flags.clear(*level);
+        total = true;
+        if (*level == Level::Class && !extraDue()) {
+            BreakFlg = true;
+        }
+    } else if (formatExtra()) {
+        total = true;
+    } else {
+        if (!lineStep()) {
+            return; // cancelled: the engine stops
+        }
+        if (Rows.atEnd()) {
+            // Nothing is left to print (a report whose data ended early); the line stays empty.
+        } else if (DataLineFlg) {
+            formatItem();
+            // The row just printed against the one now at hand.
+            if (const std::optional<Level> brk = breakAfter(Rows, Mat, -1, sizeLevel())) {
+                Flags.raise(*brk, sizeTotals(-1));
+                if (*brk != Level::Size) {
+                    DataLineFlg = false;
+                }
+            }
+        } else {
+            formatHeading();
+            DataLineFlg = true;
+        }
+    }
+    finishLine(total);
+}
+
+void SummaryLineDriver::finishLine(bool total)
+{
+    bool more = Flags.any() || extraDue() || !Rows.atEnd();
+    bool pageEnds = LineCnt >= linesPerPage() || BreakFlg;
+    if (!pageEnds && more && !Flags.any() && !extraDue() && LineCnt + linesForNext() > linesPerPage()) {
+        pageEnds = true;
+    }
+    endLine(total || Flags.any() || pageEnds);
+    if (pageEnds && Columns && Columns->multi() && Columns->advance()) {
+        restore(m_pageTop);
+        more = true;
+    }
+    detailSection().setNewPage(pageEnds && more ? print::NewPage::After : print::NewPage::None);
+    if (more) {
+        engine().requestLine();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Worksheet pages
+
+int XlPager::startPage()
+{
+    m_pageTop = m_pageTop < 0 ? 0 : m_pageTop + m_headerRows + m_linesPerPage;
+    if (m_pageTop > 0) {
+        m_breaks.push_back(m_pageTop);
+    }
+    m_row = m_pageTop + m_headerRows;
+    return m_pageTop;
+}
+
+void XlPager::finish()
+{
+    if (!m_sheet) {
+        return;
+    }
+    if (m_breaks.size() > 1023) {
+        m_breaks.resize(1023);
+    }
+    if (!m_breaks.empty()) {
+        m_sheet->setRowBreaks(m_breaks);
+    }
+}
+
+} // namespace qmz3::reports

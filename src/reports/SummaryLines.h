@@ -1,0 +1,342 @@
+#pragma once
+
+// The line engine of the summary reports.
+//
+// Every summary report prints one line per Detail event from a summary table that the calculation
+// wrote: group headings (材種名称 and 材質継手名称), item lines, and the total lines " 　 計" (size,
+// bolts), " 小 計" (material), " 中 計" (kind) and " 合 計" (class and shop/site), each class
+// starting on a new page. This header holds what the reports share:
+//   SummaryRows        the table read into memory, with a cursor that looks ahead and comes back
+//   MaterialColumns    the key fields; breakAfter() finds where a group ends
+//   TotalFlags         the total lines that are due, innermost first
+//   LevelSums          the running sums of every level (cross-tabs: one column per axis entry)
+//   figure() ...       the fixed number formats, a zero printing blank
+//   SummaryLineDriver  the Detail event: headings, items, totals, page ends, progress and cancel
+//
+// Usage: derive a driver from SummaryLineDriver, build its layout, and in ReportStart load Rows,
+// call startReport(); in HeadFormat call startPage() and fill the header; implement formatHeading,
+// formatItem (print the row(s) at hand, add to the sums, move Rows past the item) and formatTotal
+// (print and clear a level). The base decides the page ends: a page holds linesPerPage() lines, a
+// class total ends it, and a group's last item never leaves its total lines for the next page.
+// Column pages of the cross-tab reports: see ColumnPages.h.
+
+#include "common/Currency.h"
+#include "print/ReportDriver.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace qmz3::db {
+class Connection;
+}
+
+namespace qmz3::print {
+class ReportControl;
+class ReportSection;
+class XlsxSheet;
+} // namespace qmz3::print
+
+namespace qmz3::reports {
+
+using common::Currency;
+
+// ---------------------------------------------------------------------------------------------
+// Rows
+
+// The rows of a summary table, read once into memory in the table's order. Numbers are kept as
+// Currency (four decimals), every column also as text. The cursor stands on a row or after the
+// last; the look-ahead reads rows ahead of it by offset.
+class SummaryRows
+{
+public:
+    // Reads the named columns (unquoted names) of `table`, restricted by `where` (with "?" marks
+    // bound to params; empty for every row), ordered by `orderBy` (an SQL list, quoted names).
+    // False with the reason when the table cannot be read; the rows are empty then.
+    bool load(db::Connection &cn, const QString &table, const QStringList &columns, const QString &where = {},
+              const QVariantList &params = {}, const QString &orderBy = QStringLiteral("\"キー\""),
+              QString *error = nullptr);
+
+    int size() const { return m_rowCount; }
+    int pos() const { return m_pos; }
+    void setPos(int pos) { m_pos = pos; }
+    bool atEnd() const { return m_pos >= m_rowCount; }
+    void next() { ++m_pos; }
+    // Whether the row `offset` rows after the cursor exists.
+    bool has(int offset = 0) const { return m_pos + offset >= 0 && m_pos + offset < m_rowCount; }
+
+    // The index of a column by name, -1 when it was not read.
+    int column(const QString &name) const { return int(m_names.indexOf(name)); }
+    // The value of a column in the row `offset` rows after the cursor; 0 and "" past the end.
+    Currency number(int column, int offset = 0) const;
+    QString text(int column, int offset = 0) const;
+
+private:
+    QStringList m_names;
+    std::vector<Currency> m_numbers;
+    std::vector<QString> m_texts;
+    int m_columnCount = 0;
+    int m_rowCount = 0;
+    int m_pos = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Groups and totals
+
+// The grouping levels, innermost first; a total line closes each.
+enum class Level : int { Size = 0, Material = 1, Kind = 2, Class = 3 };
+constexpr int LevelCount = 4;
+// " 　 計", " 小 計", " 中 計", " 合 計".
+QString totalCaption(Level level);
+
+// Which size changes close a group of their own.
+enum class SizeLevel {
+    None,      // no " 　 計" lines
+    BoltSizeA, // bolts only (大分類コード 2): a change of サイズＡ
+    AllSizes,  // every row: a change of any of サイズＡ..サイズＤ
+};
+
+// The key fields of the material rows, as columns of a SummaryRows; -1 for a field the table
+// does not have (a table without 大分類コード is one class).
+struct MaterialColumns
+{
+    int bunrui = -1, kougen = -1, zaishu = -1, zaishuName = -1, zaishitu = -1, zaishituName = -1;
+    std::array<int, 4> size{-1, -1, -1, -1};
+
+    static MaterialColumns find(const SummaryRows &rows);
+    // The names to read for them (those of the table's kind: the cross-tabs without class).
+    static QStringList names(bool withClass = true);
+};
+
+// The outermost group that ends between row `offset` (from the cursor) and the row after it:
+// Class at the end of the data. None within one item group.
+std::optional<Level> breakAfter(const SummaryRows &rows, const MaterialColumns &m, int offset, SizeLevel sizes);
+// Whether rows `offset` and `offset` + 1 are the same item (all keys and sizes equal).
+bool sameItem(const SummaryRows &rows, const MaterialColumns &m, int offset);
+// The number of consecutive rows from `offset` that make one item.
+int itemRowCount(const SummaryRows &rows, const MaterialColumns &m, int offset);
+
+// The total lines that are due, printed innermost first.
+class TotalFlags
+{
+public:
+    // A group ended at `level`: its total and those of every inner level are due. The size level
+    // only when `withSize` (bolts with size totals).
+    void raise(Level level, bool withSize);
+    // The innermost total that is due.
+    std::optional<Level> next() const;
+    bool any() const { return m_due[0] || m_due[1] || m_due[2] || m_due[3]; }
+    bool isDue(Level level) const { return m_due[std::size_t(level)]; }
+    // Whether a total outside `level` is still due after it.
+    bool outerDue(Level level) const;
+    int count() const;
+    void clear(Level level) { m_due[std::size_t(level)] = false; }
+    void clearAll() { m_due = {}; }
+
+    friend bool operator==(const TotalFlags &, const TotalFlags &) = default;
+
+private:
+    std::array<bool, LevelCount> m_due{};
+};
+
+// The total lines a break closes: the levels it raises.
+int totalLinesOf(Level level, bool withSize);
+
+// The running sums of each level over a number of value columns (cross-tabs: entry 0 the row
+// total, entry k column k).
+class LevelSums
+{
+public:
+    explicit LevelSums(int columns = 1) { resize(columns); }
+    void resize(int columns);
+    int columns() const { return m_columns; }
+
+    // Adds to every level.
+    void add(int column, Currency value);
+    // Adds what a line printed: the number the text shows, nothing for an empty text. The totals
+    // then add up to the lines above them.
+    void addPrinted(int column, const QString &text);
+    Currency at(Level level, int column) const
+    {
+        return m_sums[std::size_t(int(level) * m_columns + column)];
+    }
+    // After a total line: the sums of `level` and of every inner level restart at 0, for the
+    // columns first..last (all when last < 0).
+    void clear(Level level, int first = 0, int last = -1);
+    void clearAll();
+
+private:
+    int m_columns = 0;
+    std::vector<Currency> m_sums;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Formats
+
+namespace fmt {
+inline const QString Size = QStringLiteral("0.0");   // サイズＡ..Ｄ
+inline const QString Qty = QStringLiteral("0.000");  // quantities, weights in t, 単重換算率
+inline const QString Weld = QStringLiteral("0.00");  // weld lengths, weights in kg
+inline const QString Rate = QStringLiteral("0.0");   // ロス率, 構成率
+inline const QString Count = QStringLiteral("0");    // bolt counts
+} // namespace fmt
+
+// A number in a fixed pattern; a value that prints as zero prints blank.
+QString figure(Currency value, const QString &pattern);
+// The number a printed text shows (0 for an empty text).
+Currency printedNumber(const QString &text);
+
+// A 材質継手コード that names no material ("0" or "X", blanks around ignored): its name prints
+// without parentheses.
+bool isBareMaterialCode(const QString &code);
+// The material text of a worksheet heading: "(" + name padded to 8 characters + ")", or the bare
+// name.
+QString xlMaterialText(const QString &code, const QString &name);
+
+// Page header texts.
+QString classCaption(int bunrui);        // "＊＊　鋼材　＊＊" ...
+QString kougenCaption(int kougen);       // "工場", "現場", ""
+QString materialCaption(int bunrui);     // " 材　質 ", welds " 形　状 "
+QString xlMaterialCaption(int bunrui);   // "（ 材　質 ）", welds "（ 形　状 ）"
+QString pageField(int pageNumber);       // "PAGE-   7"
+QString projectField(const QString &name); // "*** name ***"
+// 工事名称 of the project, "" when there is none.
+QString projectName(db::Connection &cn);
+
+// ---------------------------------------------------------------------------------------------
+// The Detail event
+
+// Everything a line shows is set afresh for every line: the Detail controls go back to their
+// designed text, visibility and place before each line, so that a step that is skipped never
+// prints the previous line's value.
+class DetailDefaults
+{
+public:
+    void capture(print::ReportSection &detail);
+    void restore();
+
+private:
+    struct Saved
+    {
+        print::ReportControl *control;
+        QString text;
+        bool visible;
+        int left, top, width, height;
+    };
+    std::vector<Saved> m_saved;
+};
+
+// A snapshot of where the lines stand: taken at the top of a page so that the next column page
+// can print the same lines again.
+struct LineState
+{
+    int pos = 0;
+    bool dataLine = false; // DataLineFlg
+    TotalFlags flags;
+    int lineKind = 0; // a report's own line state (the steel-size report's LineKind)
+};
+
+class ColumnPages;
+
+class SummaryLineDriver : public print::ReportDriver
+{
+public:
+    void DetailFormat() override;
+
+protected:
+    // --- what the report decides
+    virtual int linesPerPage() const = 0;
+    virtual SizeLevel sizeLevel() const { return SizeLevel::None; }
+    // The heading of the row at hand (the rows do not move).
+    virtual void formatHeading() = 0;
+    // The item at hand: print it, add its values to Sums, move Rows past its rows.
+    virtual void formatItem() = 0;
+    // The total of `level`: print the sums and clear them (Sums.clear or the page's columns).
+    virtual void formatTotal(Level level) = 0;
+    // A line of the report's own that is due now (the grand summary's scrap line); false when none.
+    virtual bool formatExtra() { return false; }
+    // Whether such a line is due after the current one.
+    virtual bool extraDue() const { return false; }
+    // Lines of its own that follow the class total closing row `offset` (on the same page).
+    virtual int extraLinesAfterClass(int offset) const { (void)offset; return 0; }
+    // Called at the start of every line, after the Detail controls were restored.
+    virtual void beginLine() {}
+    // Called at the end of every line: whether the rule under it shows (on a total line, the line
+    // that a total follows, and the last line of a page), for the page and the worksheet row.
+    virtual void endLine(bool ruleUnder) { (void)ruleUnder; }
+    // The lines the next block needs when the line after this one is an item or a heading: the
+    // item, the heading before it, and the total lines after it. The page ends now when they do
+    // not fit.
+    virtual int linesForNext() const;
+    // The rows that make the item at hand (1; the node summary's items have a row per node).
+    virtual int itemRows(int offset) const { (void)offset; return 1; }
+
+    // --- for the drivers
+    // ReportStart: after the rows were loaded. Asks for the first line when there is one.
+    void startReport();
+    // HeadFormat: the line counter and the page's break restart; the column pages mark the top.
+    void startPage();
+    // The page ends after the current line.
+    void endPageHere() { BreakFlg = true; }
+
+    print::ReportSection &detailSection() const;
+
+    SummaryRows Rows;
+    MaterialColumns Mat;
+    TotalFlags Flags;
+    LevelSums Sums;
+    DetailDefaults Defaults;
+    ColumnPages *Columns = nullptr; // the cross-tab reports set it
+    int LineCnt = 0;
+    bool DataLineFlg = false;
+    bool BreakFlg = false;
+    int LineKind = 0;
+
+    // Whether a row's item has size totals (bolts with BoltSizeA, every row with AllSizes).
+    bool sizeTotals(int offset) const;
+    // The end of every line (for a report that makes its lines itself): the rule under it, where
+    // the page ends, the column page's repeat, and the request for the next line.
+    void finishLine(bool total);
+
+private:
+    LineState lineState() const;
+    void restore(const LineState &state);
+    LineState m_pageTop;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Worksheet pages
+
+// The rows of a report's worksheet: every page takes the same number of rows (header rows and
+// lines per page), a page ended early leaving its line rows empty. Rows from 0.
+class XlPager
+{
+public:
+    XlPager() = default;
+    XlPager(print::XlsxSheet *sheet, int headerRows, int linesPerPage)
+        : m_sheet(sheet), m_headerRows(headerRows), m_linesPerPage(linesPerPage)
+    {}
+    print::XlsxSheet *sheet() const { return m_sheet; }
+    explicit operator bool() const { return m_sheet != nullptr; }
+    // The first row of the next page; a page break goes before it unless it is the first.
+    int startPage();
+    // The row of the next line.
+    int nextLine() { return m_row++; }
+    int row() const { return m_row; }
+    // Sets the manual page breaks (Excel keeps at most 1023).
+    void finish();
+
+private:
+    print::XlsxSheet *m_sheet = nullptr;
+    int m_headerRows = 0;
+    int m_linesPerPage = 0;
+    int m_pageTop = -1;
+    int m_row = 0;
+    std::vector<int> m_breaks;
+};
+
+} // namespace qmz3::reports
