@@ -1,11 +1,14 @@
 #include "reports/SummaryLines.h"
 
 #include "common/NumberText.h"
+#include "common/Progress.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
 #include "print/ReportEngine.h"
 #include "print/ReportLayout.h"
+#include "print/PrintMainState.h"
 #include "print/PrintText.h"
+#include "print/ReportState.h"
 #include "print/XlsxWorkbook.h"
 #include "reports/ColumnPages.h"
 
@@ -525,6 +528,127 @@ void XlPager::finish()
     }
     if (!m_breaks.empty()) {
         m_sheet->setRowBreaks(m_breaks);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Worksheet rows
+
+void XlRowCells::text(int col, const QString &text, print::XlsxFormat::Align align)
+{
+    Cell &c = m_cells[std::size_t(col)];
+    c.text = text;
+    c.isText = true;
+    c.isNumber = false;
+    c.align = align;
+}
+
+void XlRowCells::number(int col, const QString &printed, const QString &format, print::XlsxFormat::Align align)
+{
+    if (printed.isEmpty()) {
+        return;
+    }
+    Cell &c = m_cells[std::size_t(col)];
+    c.value = printedNumber(printed).toDouble();
+    c.format = format;
+    c.isNumber = true;
+    c.isText = false;
+    c.align = align;
+}
+
+void XlRowCells::top(int from, int to)
+{
+    for (int c = from; c <= to; ++c) {
+        m_cells[std::size_t(c)].top = true;
+    }
+}
+
+void XlRowCells::bottom(int from, int to)
+{
+    for (int c = from; c <= to; ++c) {
+        m_cells[std::size_t(c)].bottom = true;
+    }
+}
+
+void XlRowCells::write(print::XlsxSheet &sheet, int row, int lastCol, double fontSize) const
+{
+    for (int col = B; col <= lastCol && col < Columns; ++col) {
+        const Cell &c = m_cells[std::size_t(col)];
+        print::XlsxFormat f;
+        f.fontSize = fontSize;
+        f.align = c.align;
+        f.borderLeft = c.left;
+        f.borderRight = c.right;
+        f.borderTop = c.top;
+        f.borderBottom = c.bottom;
+        if (c.isNumber) {
+            f.numberFormat = c.format;
+            sheet.writeNumber(row, col, c.value, &f);
+        } else if (c.isText && !c.text.isEmpty()) {
+            sheet.writeText(row, col, c.text, &f);
+        } else if (c.left || c.right || c.top || c.bottom) {
+            sheet.writeBlank(row, col, f);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The print run
+
+print::PrintSettings currentPrintSettings(db::Connection &cn)
+{
+    if (print::printMainState().settingsOpen) {
+        return print::printMainState().settings;
+    }
+    print::PrintSettings settings;
+    QString error;
+    (void)print::readPrintInfo(cn, settings, error);
+    return settings;
+}
+
+int firstPageNumber(const print::PrintSettings &settings, print::ReportCode code)
+{
+    const print::PrintState &state = print::printState();
+    if (state.combined()) {
+        return state.PageNo;
+    }
+    const int i = print::codeIndex(code);
+    return settings.range[std::size_t(i)] != 0 ? settings.firstPage[std::size_t(i)] : 1;
+}
+
+void startProgress(const QString &reportName, int rows)
+{
+    const print::PrintState &state = print::printState();
+    if (state.output() == print::OutputDevice::Screen && !state.combined()) {
+        return;
+    }
+    print::printProgressDisplay().M_Start(state.output() == print::OutputDevice::Excel
+                                              ? reportName + u" Excel出力中"_s
+                                              : reportName + u"印刷中"_s,
+                                          QString(), rows, 0);
+}
+
+print::XlsxSheet *takeSheet(const QString &reportName, bool hasRows)
+{
+    print::PrintState &state = print::printState();
+    if (state.output() != print::OutputDevice::Excel || !state.XlBook) {
+        return nullptr;
+    }
+    state.XlSheet = &state.XlBook->takeReportSheet(reportName);
+    state.XlSheetName = reportName;
+    state.XlRow = 0;
+    if (hasRows) {
+        state.XlDataFlg = -1;
+    }
+    return state.XlSheet;
+}
+
+void notePageFormatted(const print::ReportEngine &engine)
+{
+    print::PrintState &state = print::printState();
+    if (state.output() != print::OutputDevice::Excel) {
+        state.PageSelectFlg = -1;
+        state.PageMax = engine.pageNumber();
     }
 }
 

@@ -21,7 +21,9 @@
 // Column pages of the cross-tab reports: see ColumnPages.h.
 
 #include "common/Currency.h"
+#include "print/PrintSettings.h"
 #include "print/ReportDriver.h"
+#include "print/XlsxWorkbook.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,8 +39,8 @@ class Connection;
 
 namespace qmz3::print {
 class ReportControl;
+class ReportEngine;
 class ReportSection;
-class XlsxSheet;
 } // namespace qmz3::print
 
 namespace qmz3::reports {
@@ -338,5 +340,53 @@ private:
     int m_row = 0;
     std::vector<int> m_breaks;
 };
+
+// The cells of one worksheet row: texts and numbers with their format, and thin borders; written
+// from column B to the last column given, every cell in the report's font.
+class XlRowCells
+{
+public:
+    static constexpr int Columns = 32;
+    void text(int col, const QString &text, print::XlsxFormat::Align align = print::XlsxFormat::Align::General);
+    // A number as the page printed it: nothing for an empty text, else its value with the format.
+    void number(int col, const QString &printed, const QString &format,
+                print::XlsxFormat::Align align = print::XlsxFormat::Align::General);
+    void left(int col) { m_cells[std::size_t(col)].left = true; }
+    void right(int col) { m_cells[std::size_t(col)].right = true; }
+    void top(int from, int to);
+    void bottom(int from, int to);
+    void write(print::XlsxSheet &sheet, int row, int lastCol, double fontSize = 12) const;
+
+private:
+    struct Cell
+    {
+        QString text;
+        QString format;
+        double value = 0;
+        bool isText = false, isNumber = false;
+        print::XlsxFormat::Align align = print::XlsxFormat::Align::General;
+        bool left = false, right = false, top = false, bottom = false;
+    };
+    std::array<Cell, Columns> m_cells{};
+};
+
+// Worksheet columns from 0.
+enum XlCol { A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z };
+
+// ---------------------------------------------------------------------------------------------
+// The print run
+
+// The settings row of the running print, else the project's own.
+print::PrintSettings currentPrintSettings(db::Connection &cn);
+// The number of a report's first page: PageNo in combined printing, the stored start page when
+// the report prints a range (one class), else 1.
+int firstPageNumber(const print::PrintSettings &settings, print::ReportCode code);
+// Opens the progress window when printing, in combined printing and in a workbook run: the
+// report's name and 印刷中, or a blank and Excel出力中.
+void startProgress(const QString &reportName, int rows);
+// The report's worksheet in a workbook run, null otherwise; marks the workbook as having data.
+print::XlsxSheet *takeSheet(const QString &reportName, bool hasRows);
+// The page header's bookkeeping of the preview's page-range dialog.
+void notePageFormatted(const print::ReportEngine &engine);
 
 } // namespace qmz3::reports
