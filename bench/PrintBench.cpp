@@ -9,6 +9,7 @@
 #include "print/ReportEngine.h"
 #include "print/ReportState.h"
 #include "print/XlsxWorkbook.h"
+#include "reports/SummaryReports.h"
 
 #include <QElapsedTimer>
 
@@ -290,6 +291,7 @@ int runPrintBench(const PrintBenchOptions &options)
     }
     QStringList reports = options.reports.isEmpty() ? QStringList{u"16"_s} : options.reports;
     print::resetPrintState();
+    reports::registerSummaryReports(print::reportRegistry());
     common::SilentProgress progress;
     common::setProgress(&progress);
     print::PrintState &state = print::printState();

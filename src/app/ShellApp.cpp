@@ -12,7 +12,9 @@
 #include "print/ReportState.h"
 #include "print/ui/PreviewWindow.h"
 #include "print/ui/PrintSettingsCommand.h"
+#include "print/PrintMainOutput.h"
 #include "project/ProjectDb.h"
+#include "reports/SummaryReports.h"
 #include "sheets/ui/FindingJump.h"
 #include "sheets/ui/SheetHooks.h"
 #include "sheets/ui/SheetListCommands.h"
@@ -119,6 +121,7 @@ bool openProjectWindow()
     // of a calculation; previews and the printer through the report windows.
     static print::QtReportPresenter presenter;
     print::setReportPresenter(&presenter);
+    reports::registerSummaryReports(print::reportRegistry());
     print::ui::installPrintSettings(*mdi, []() -> db::Connection & { return project::bukken().cn; });
     shell::installCalcRun(*mdi, [mdi] { mdi->trigger(menu::mnu_IINSATU); });
     mdi->onReturnToLauncher = [mdi] {
