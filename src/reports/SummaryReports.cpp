@@ -3,6 +3,9 @@
 #include "print/PrintMainOutput.h"
 #include "reports/BComparaReport.h"
 #include "reports/KComparaReport.h"
+#include "reports/SrcSumReport.h"
+#include "reports/SuperSumReport.h"
+#include "reports/TaikaSumReport.h"
 
 namespace qmz3::reports {
 
@@ -10,6 +13,9 @@ void registerSummaryReports(print::ReportRegistry &registry)
 {
     registry.add(print::ReportCode::BCompara, bComparaReport());
     registry.add(print::ReportCode::KCompara, kComparaReport());
+    registry.add(print::ReportCode::TaikaSum, taikaSumReport());
+    registry.add(print::ReportCode::SuperSum, superSumReport());
+    registry.add(print::ReportCode::SRCSum, srcSumReport());
 }
 
 } // namespace qmz3::reports

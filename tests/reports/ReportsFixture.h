@@ -2,6 +2,7 @@
 
 #include "print/PrintSettingsFixture.h"
 
+#include "support/QtPrinters.h"
 #include "print/PageModel.h"
 #include "print/PrintMainOutput.h"
 
