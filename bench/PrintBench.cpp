@@ -289,9 +289,9 @@ int runPrintBench(const PrintBenchOptions &options)
         say(u"cannot open "_s + options.file + u": "_s + cn.lastError());
         return 1;
     }
-    reports::registerSummaryReports(print::reportRegistry());
     QStringList reports = options.reports.isEmpty() ? QStringList{u"16"_s} : options.reports;
     print::resetPrintState();
+    reports::registerSummaryReports(print::reportRegistry());
     common::SilentProgress progress;
     common::setProgress(&progress);
     print::PrintState &state = print::printState();

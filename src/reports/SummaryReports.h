@@ -6,7 +6,7 @@ class ReportRegistry;
 
 namespace qmz3::reports {
 
-// Adds every summary and comparison report built so far to the print run's registry; the program
+// Adds the summary and comparison reports built so far to the print run's registry; the program
 // and the bench call it once at start.
 void registerSummaryReports(print::ReportRegistry &registry);
 

@@ -1,0 +1,169 @@
+#include "reports/CrossTabDriver.h"
+
+#include "print/ReportEngine.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qmz3::reports {
+
+using common::Currency;
+
+int horizontalPages(int columns, int perPage)
+{
+    return columns <= perPage ? 1 : (columns + perPage - 1) / perPage;
+}
+
+int slotsInUse(int columns, int perPage, int horizontalPage)
+{
+    const int before = (horizontalPage - 1) * perPage;
+    return std::clamp(columns - before, 0, perPage);
+}
+
+void addLineToSums(const CrossLine &line, std::vector<Currency> &sums, Currency &rowSum)
+{
+    addPrinted(rowSum, line.rowTotal);
+    if (sums.size() < line.cells.size()) {
+        sums.resize(line.cells.size());
+    }
+    for (std::size_t c = 0; c < line.cells.size(); ++c) {
+        addPrinted(sums[c], line.cells[c]);
+    }
+}
+
+void PageFiller::add(CrossLine line, int kind, const QString &caption, bool pageEndsAfter)
+{
+    if (!m_open) {
+        m_pages.push_back({kind, caption, {}});
+        m_open = true;
+    }
+    m_pages.back().lines.push_back(std::move(line));
+    if (pageEndsAfter || int(m_pages.back().lines.size()) >= m_perPage) {
+        m_open = false;
+    }
+}
+
+CrossTabDriver::CrossTabDriver(db::Connection &project, print::ReportCode code, int perPage)
+    : SummaryDriver(project, code), m_perPage(perPage)
+{}
+
+void CrossTabDriver::Initialize()
+{
+    SummaryDriver::Initialize();
+    print::ReportLayout &l = layout();
+    for (int s = 1; s <= m_perPage; ++s) {
+        const QString n = QString::number(s);
+        m_slots.push_back(&l.control(u"fldBui"_s + n));
+        m_headU.push_back(&l.control(u"HedBuiU"_s + n));
+        m_headD.push_back(l.findControl(u"HedBuiD"_s + n));
+        m_headTani.push_back(l.findControl(u"HedBuiTani"_s + n));
+        m_headSu.push_back(l.findControl(u"HedBuiSu"_s + n));
+        m_hRules.push_back(&l.control(u"hLineBui"_s + n));
+        m_dRules.push_back(&l.control(u"dLineBui"_s + n));
+    }
+    m_detailLine = &l.control(u"DetailLine"_s);
+}
+
+bool CrossTabDriver::loadPage()
+{
+    if (m_fixed.size() != std::size_t(m_fixedFields.size())) {
+        m_fixed.clear();
+        for (const QString &name : m_fixedFields) {
+            m_fixed.push_back(&control(name));
+        }
+        m_rowTotal = m_rowTotalField.isEmpty() ? nullptr : &control(m_rowTotalField);
+    }
+    m_page = CrossPage();
+    m_line = 0;
+    m_havePage = nextPage(m_page) && !m_page.lines.empty();
+    return m_havePage;
+}
+
+void CrossTabDriver::HeadFormat()
+{
+    if (!m_havePage && !loadPage()) {
+        return;
+    }
+    placeColumns(m_page);
+    fillTitleRow();
+    const int first = (m_yokoPage - 1) * m_perPage;
+    for (int s = 0; s < m_perPage; ++s) {
+        const int c = first + s; // index into m_columns
+        const bool has = c < int(m_columns.size());
+        const CrossColumn none;
+        const CrossColumn &col = has ? m_columns[std::size_t(c)] : none;
+        m_headU[std::size_t(s)]->setText(col.captionU);
+        if (m_headD[std::size_t(s)]) {
+            m_headD[std::size_t(s)]->setText(col.captionD);
+        }
+        if (m_headTani[std::size_t(s)]) {
+            m_headTani[std::size_t(s)]->setText(has ? u"t="_s : QString());
+        }
+        if (m_headSu[std::size_t(s)]) {
+            m_headSu[std::size_t(s)]->setText(col.value);
+        }
+    }
+    fillHeader(m_page, m_yokoPage);
+    setColumnLines(true);
+}
+
+void CrossTabDriver::setColumnLines(bool header)
+{
+    // The slots in use keep their right rule; the horizontal rules end at the last one's.
+    const int used = slotsInUse(int(m_columns.size()), m_perPage, m_yokoPage);
+    std::vector<print::ReportControl *> &rules = header ? m_hRules : m_dRules;
+    for (int s = 0; s < m_perPage; ++s) {
+        rules[std::size_t(s)]->setVisible(s < used);
+    }
+    if (used == 0) {
+        return;
+    }
+    const int right = rules[std::size_t(used - 1)]->left();
+    const auto reach = [right](print::ReportControl &line) { line.setWidth(right - line.left()); };
+    if (header) {
+        for (const QString &name : m_headerRules) {
+            reach(control(name));
+        }
+    } else {
+        reach(*m_detailLine);
+    }
+}
+
+void CrossTabDriver::DetailFormat()
+{
+    if (!m_havePage || m_line >= m_page.lines.size()) {
+        return;
+    }
+    const CrossLine &line = m_page.lines[m_line];
+    if (line.counted && m_yokoPage == 1 && !lineStep()) {
+        return;
+    }
+    for (std::size_t i = 0; i < m_fixed.size(); ++i) {
+        m_fixed[i]->setText(i < std::size_t(line.fixed.size()) ? line.fixed[qsizetype(i)] : QString());
+    }
+    if (m_rowTotal) {
+        m_rowTotal->setText(m_yokoPage == 1 ? line.rowTotal : QString());
+    }
+    const std::size_t first = std::size_t((m_yokoPage - 1) * m_perPage);
+    for (std::size_t s = 0; s < m_slots.size(); ++s) {
+        const std::size_t c = first + s;
+        m_slots[s]->setText(c < line.cells.size() && c < m_columns.size() ? line.cells[c] : QString());
+    }
+    ++m_line;
+    const bool pageEnds = m_line >= m_page.lines.size();
+    m_detailLine->setVisible(line.ruleBelow || pageEnds);
+    setColumnLines(false);
+    bool more = true;
+    if (pageEnds) {
+        // The same lines again with the next columns, then the next vertical page.
+        if (m_yokoPage < horizontalPages(int(m_columns.size()), m_perPage)) {
+            ++m_yokoPage;
+            m_line = 0;
+        } else {
+            m_yokoPage = 1;
+            more = loadPage();
+        }
+    }
+    endLine(pageEnds, more);
+}
+
+} // namespace qmz3::reports

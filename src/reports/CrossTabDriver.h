@@ -1,0 +1,113 @@
+#pragma once
+
+#include "reports/SummaryDriver.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace qmz3::reports {
+
+// A column of a cross-tab report: its caption in two lines and the number printed under it, if any.
+struct CrossColumn
+{
+    QString captionU, captionD;
+    QString value; // 耐火厚 of the fireproofing columns; "" for the others
+};
+
+// One printed line of a cross-tab report: the texts of the report's fixed fields, the row total
+// (printed on the first horizontal page only) and the text of every column, already formatted.
+struct CrossLine
+{
+    QStringList fixed;
+    QString rowTotal;
+    std::vector<QString> cells; // index c - 1 for column c; shorter when the rest is blank
+    bool ruleBelow = false;
+    bool counted = false; // a heading or data line: counted for the progress, may be cancelled
+};
+
+// A page of lines as it prints with the first group of columns; the same lines print again with
+// each further group of columns. `kind` tells the report which header the page has (a pass, a
+// class, a shop/site group).
+struct CrossPage
+{
+    int kind = 0;
+    QString caption; // the page's class or group caption
+    std::vector<CrossLine> lines;
+};
+
+// Lays lines out on pages of a fixed number of lines: a page ends after its last line or after a
+// line the report ends it with.
+class PageFiller
+{
+public:
+    PageFiller(std::vector<CrossPage> &pages, int linesPerPage) : m_pages(pages), m_perPage(linesPerPage) {}
+    // The number the next line gets on its page, from 1.
+    int nextLineNumber() const { return m_open ? int(m_pages.back().lines.size()) + 1 : 1; }
+    void add(CrossLine line, int kind, const QString &caption, bool pageEndsAfter = false);
+    // Ends the current page after its last line.
+    void endPage() { m_open = false; }
+
+private:
+    std::vector<CrossPage> &m_pages;
+    int m_perPage;
+    bool m_open = false;
+};
+
+// Column pages: with P columns to a page and n columns, ceil(n / P) horizontal pages (at least
+// one); slot s of horizontal page h shows column (h - 1) × P + s; the last page uses n mod P slots
+// (P when n is a multiple of P).
+int horizontalPages(int columns, int perPage);
+int slotsInUse(int columns, int perPage, int horizontalPage);
+
+// Adds the sum of every column's printed texts (and of the row totals) to `sums`, by column.
+void addLineToSums(const CrossLine &line, std::vector<common::Currency> &sums, common::Currency &rowSum);
+
+// The driver of the cross-tab reports whose lines are worked out a vertical page at a time: each
+// vertical page prints once per horizontal page, in order, with the page numbers running on; every
+// field of a line is set afresh on every line. The subclass supplies the pages and fills its own
+// header fields; this class fills the slots, the row total and the slot rules.
+class CrossTabDriver : public SummaryDriver
+{
+public:
+    CrossTabDriver(db::Connection &project, print::ReportCode code, int perPage);
+
+    void Initialize() override;
+    void HeadFormat() override;
+    void DetailFormat() override;
+
+protected:
+    // The next vertical page; false when there is none.
+    virtual bool nextPage(CrossPage &page) = 0;
+    // The report's own header fields for a page (title row and slots are done).
+    virtual void fillHeader(const CrossPage &page, int horizontalPage) = 0;
+    // Moves columns and rules where a page kind wants them (the fireproofing passes).
+    virtual void placeColumns(const CrossPage &) {}
+
+    // Set by the subclass before the first page: the columns and the names of the fixed fields.
+    std::vector<CrossColumn> m_columns;
+    QStringList m_fixedFields;
+    // The row-total field, "" when the report has none.
+    QString m_rowTotalField;
+    // The fields whose caption rows are filled: upper, lower, the "t=" label and the value.
+    bool m_hasCaptionD = true;
+    bool m_hasValue = false;
+    QStringList m_headerRules{QStringLiteral("hLineUp"), QStringLiteral("hLineDown")};
+
+    int m_perPage;
+    int m_yokoPage = 1;
+
+private:
+    void setColumnLines(bool header);
+    bool loadPage();
+
+    CrossPage m_page;
+    bool m_havePage = false;
+    std::size_t m_line = 0;
+    std::vector<print::ReportControl *> m_fixed, m_slots, m_headU, m_headD, m_headTani, m_headSu, m_hRules, m_dRules;
+    print::ReportControl *m_rowTotal = nullptr;
+    print::ReportControl *m_detailLine = nullptr;
+};
+
+} // namespace qmz3::reports

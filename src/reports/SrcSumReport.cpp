@@ -1,0 +1,210 @@
+#include "reports/SrcSumReport.h"
+
+#include "db/Connection.h"
+#include "db/Statement.h"
+#include "print/PrintMainOutput.h"
+#include "print/PrintText.h"
+
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace qmz3::reports {
+
+using common::Currency;
+using print::TextAlign;
+
+namespace {
+
+constexpr int Slots = 16;
+constexpr int LinesPerPage = 38;
+constexpr int FirstSlot = 1890;
+constexpr int SlotWidth = 795;
+constexpr int PrintWidth = FirstSlot + Slots * SlotWidth;
+
+CrossLine floorLine(const QString &kai, Currency design, const std::array<Currency, 16> &weights, int columns)
+{
+    CrossLine line;
+    line.fixed = {print::PadSpace(kai, 3, 1)};
+    line.counted = true;
+    line.rowTotal = blankOr(design, u"0.00"_s);
+    for (int i = 0; i < columns && i < Slots; ++i) {
+        line.cells.push_back(blankOr(weights[std::size_t(i)], u"0.00"_s));
+    }
+    return line;
+}
+
+// Lays out one run of floor lines and its "合計": the next-to-last floor on line 37 takes the last
+// floor and the total to the next page; the total ends its page.
+void layFloors(PageFiller &filler, std::vector<CrossLine> lines, int kind)
+{
+    std::vector<Currency> sums;
+    Currency designSum;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        addLineToSums(lines[i], sums, designSum);
+        const bool keepTogether = filler.nextLineNumber() == LinesPerPage - 1 && i + 2 == lines.size();
+        lines[i].ruleBelow = keepTogether || i + 1 == lines.size();
+        filler.add(std::move(lines[i]), kind, {}, keepTogether);
+    }
+    CrossLine total;
+    total.fixed = {u"合計"_s};
+    total.rowTotal = blankOr(designSum, u"0.00"_s);
+    for (const Currency &v : sums) {
+        total.cells.push_back(blankOr(v, u"0.00"_s));
+    }
+    total.ruleBelow = true;
+    filler.add(std::move(total), kind, {}, true);
+}
+
+} // namespace
+
+std::vector<CrossPage> srcPages(const std::vector<SrcRow> &rows, int columns)
+{
+    std::vector<CrossPage> pages;
+    PageFiller filler(pages, LinesPerPage);
+    // First pass: each class by itself.
+    for (std::size_t i = 0; i < rows.size();) {
+        std::vector<CrossLine> lines;
+        std::size_t j = i;
+        for (; j < rows.size() && rows[j].bunrui == rows[i].bunrui; ++j) {
+            lines.push_back(floorLine(rows[j].kai, rows[j].design, rows[j].weights, columns));
+        }
+        layFloors(filler, std::move(lines), rows[i].bunrui);
+        i = j;
+    }
+    // Second pass: the floors summed over the classes. It always follows, whether or not the
+    // first pass ended on a full page.
+    struct Floor
+    {
+        QString kai;
+        Currency design;
+        std::array<Currency, 16> weights{};
+    };
+    std::map<std::pair<int, QString>, Floor> floors;
+    for (const SrcRow &r : rows) {
+        Floor &f = floors[{r.kaiCode, r.kai}];
+        f.kai = r.kai;
+        f.design += r.design;
+        for (std::size_t k = 0; k < r.weights.size(); ++k) {
+            f.weights[k] += r.weights[k];
+        }
+    }
+    std::vector<CrossLine> lines;
+    for (const auto &[key, f] : floors) {
+        lines.push_back(floorLine(f.kai, f.design, f.weights, columns));
+    }
+    if (!lines.empty()) {
+        layFloors(filler, std::move(lines), SrcSecondPass);
+    }
+    return pages;
+}
+
+void buildSrcSumLayout(print::ReportLayout &layout)
+{
+    layout.setTitle(u"ＳＲＣ階別集計表"_s);
+    layout.setPrintWidth(PrintWidth);
+    const print::ReportFont font = summaryFont();
+    const print::ReportFont narrow{u"ＭＳ 明朝"_s, 80};
+    print::ReportSection &ph = layout.section(print::SectionKind::PageHeader, 1480);
+    addTitleRow(ph, u"（鉄骨　ＳＲＣ階別集計表）"_s);
+    ph.addField(u"HedBunruiName"_s, 0, 540, 2500, 240, font);
+    ph.addLine(u"hLineUp"_s, 0, 765, PrintWidth, 765);
+    ph.addLine(u"hLineDown"_s, 0, 1480, PrintWidth, 1480);
+    ph.addLine(u"hLine1"_s, 0, 765, 0, 1480);
+    ph.addLine(u"hLine2"_s, 600, 765, 600, 1480);
+    ph.addLine(u"hLine3"_s, FirstSlot, 765, FirstSlot, 1480);
+    ph.addLabel(u"Label1"_s, 0, 1035, 600, 240, u"階"_s, font, TextAlign::Center);
+    ph.addLabel(u"Label2"_s, 600, 900, 1290, 240, u"設計重量"_s, font, TextAlign::Center);
+    ph.addLabel(u"Label3"_s, 600, 1140, 1290, 240, u"(ｔ)"_s, font, TextAlign::Center);
+    for (int k = 1; k <= Slots; ++k) {
+        const QString n = QString::number(k);
+        const int left = FirstSlot + SlotWidth * (k - 1);
+        ph.addField(u"HedBuiU"_s + n, left + 10, 900, SlotWidth - 20, 220, narrow, TextAlign::Center);
+        ph.addField(u"HedBuiD"_s + n, left + 10, 1140, SlotWidth - 20, 220, narrow, TextAlign::Center);
+        ph.addLine(u"hLineBui"_s + n, left + SlotWidth, 765, left + SlotWidth, 1480);
+    }
+    print::ReportSection &detail = layout.section(print::SectionKind::Detail, 215);
+    detail.addField(u"fldKai"_s, 60, 0, 500, 215, font);
+    detail.addField(u"fldJyuryo"_s, 640, 0, 1200, 215, font, TextAlign::Right);
+    detail.addLine(u"dLine1"_s, 0, 0, 0, 215);
+    detail.addLine(u"dLine2"_s, 600, 0, 600, 215);
+    detail.addLine(u"dLine3"_s, FirstSlot, 0, FirstSlot, 215);
+    for (int k = 1; k <= Slots; ++k) {
+        const QString n = QString::number(k);
+        const int left = FirstSlot + SlotWidth * (k - 1);
+        detail.addField(u"fldBui"_s + n, left + 10, 0, SlotWidth - 40, 215, narrow, TextAlign::Right);
+        detail.addLine(u"dLineBui"_s + n, left + SlotWidth, 0, left + SlotWidth, 215);
+    }
+    detail.addLine(u"DetailLine"_s, 0, 211, PrintWidth, 211);
+    layout.section(print::SectionKind::PageFooter, 0);
+}
+
+clsPrintSRCSum::clsPrintSRCSum(db::Connection &project) : CrossTabDriver(project, print::ReportCode::SRCSum, Slots)
+{
+    m_fixedFields = {u"fldKai"_s};
+    m_rowTotalField = u"fldJyuryo"_s;
+}
+
+bool clsPrintSRCSum::OpenSumData()
+{
+    db::Statement parts = m_project.prepare(
+        u"SELECT \"部位名称\" FROM \"物件概要２部位\" WHERE \"使用区分\" = 1 ORDER BY \"部位コード\""_s);
+    if (!parts.isValid()) {
+        return false;
+    }
+    m_columns.clear();
+    while (parts.next() && m_columns.size() < std::size_t(Slots)) {
+        CrossColumn c;
+        print::SplitTwoLines(parts.text(0), c.captionU, c.captionD, 8);
+        m_columns.push_back(c);
+    }
+    QString sql = u"SELECT \"大分類コード\", \"ＳＲＣ階コード\", \"ＳＲＣ階\", \"設計重量\""_s;
+    for (int k = 1; k <= Slots; ++k) {
+        sql += u", \"重量%1\""_s.arg(k);
+    }
+    db::Statement st = m_project.prepare(sql + u" FROM \"ＳＲＣ階集計\" ORDER BY \"大分類コード\", \"ＳＲＣ階コード\""_s);
+    if (parts.failed() || !st.isValid()) {
+        return false;
+    }
+    std::vector<SrcRow> rows;
+    while (st.next()) {
+        SrcRow r{int(st.integer(0)), int(st.integer(1)), st.text(2), Currency::fromVariant(st.value(3)), {}};
+        for (int k = 0; k < Slots; ++k) {
+            r.weights[std::size_t(k)] = Currency::fromVariant(st.value(4 + k));
+        }
+        rows.push_back(std::move(r));
+    }
+    if (st.failed() || rows.empty()) {
+        return false;
+    }
+    m_rowCount = std::int64_t(rows.size());
+    m_pages = srcPages(rows, int(m_columns.size()));
+    m_next = 0;
+    return true;
+}
+
+bool clsPrintSRCSum::nextPage(CrossPage &page)
+{
+    if (m_next >= m_pages.size()) {
+        return false;
+    }
+    page = std::move(m_pages[m_next++]);
+    return true;
+}
+
+void clsPrintSRCSum::fillHeader(const CrossPage &page, int)
+{
+    control(u"HedBunruiName"_s)
+        .setText(page.kind == SrcSecondPass ? u"＊＊　合計　＊＊"_s
+                 : page.kind == 1           ? u"＊＊　鋼材　＊＊"_s
+                                            : u"＊＊　ボルト　＊＊"_s);
+}
+
+std::shared_ptr<print::ReportKind> srcSumReport()
+{
+    return std::make_shared<print::DriverReport>(buildSrcSumLayout, [](print::ReportContext &context) {
+        return std::make_unique<clsPrintSRCSum>(context.project);
+    });
+}
+
+} // namespace qmz3::reports
