@@ -4,7 +4,9 @@
 #include "reports/BComparaReport.h"
 #include "reports/GrandSummaryReport.h"
 #include "reports/KComparaReport.h"
+#include "reports/MaterialCrossTab.h"
 #include "reports/SrcSumReport.h"
+#include "reports/SteelSizeReport.h"
 #include "reports/SuperSumReport.h"
 #include "reports/TaikaSumReport.h"
 
@@ -18,6 +20,11 @@ void registerSummaryReports(print::ReportRegistry &registry)
     registry.add(print::ReportCode::SuperSum, superSumReport());
     registry.add(print::ReportCode::SRCSum, srcSumReport());
     registry.add(print::ReportCode::Sum, grandSummaryReport());
+    registry.add(print::ReportCode::BuiSum, partSummaryReport(0));
+    registry.add(print::ReportCode::KakouSum, partSummaryReport(1));
+    registry.add(print::ReportCode::SSum, nodeSummaryReport());
+    registry.add(print::ReportCode::BuiKouSum, steelSizeReport(0));
+    registry.add(print::ReportCode::KakouKouSum, steelSizeReport(1));
 }
 
 } // namespace qmz3::reports

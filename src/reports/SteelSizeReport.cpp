@@ -1,0 +1,355 @@
+#include "reports/SteelSizeReport.h"
+
+#include "common/NumberText.h"
+#include "db/Connection.h"
+#include "db/Statement.h"
+#include "print/PrintMainOutput.h"
+#include "print/PrintMainState.h"
+#include "print/ReportEngine.h"
+#include "print/ReportLayout.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qmz3::reports {
+
+namespace {
+
+using print::ReportControl;
+using print::ReportFont;
+using print::TextAlign;
+
+constexpr int PrintWidth = 14700;
+constexpr int HeaderHeight = 1620;
+constexpr int DetailHeight = 215;
+constexpr int SlotLeft = 6600;
+constexpr int SlotWidth = 1000;
+constexpr int MaxColumns = 16;
+
+// Columns read after the key fields (which have no class here).
+enum Col { cFugou = 8, cW, cL, cKg, cCount, cFirst };
+
+const ReportFont Font{u"ＭＳ 明朝"_s, 90};
+
+int slotRight(int slot)
+{
+    return SlotLeft + slot * SlotWidth;
+}
+
+ReportControl *ctl(print::ReportLayout &l, const QString &name)
+{
+    return &l.control(name);
+}
+
+// A count as a plain number: no fixed decimals, blank when 0.
+QString countText(Currency v)
+{
+    return v == Currency() ? QString() : common::numberText(v.toDouble());
+}
+
+} // namespace
+
+PieceDimension pieceDimension(const QString &fugou, Currency w, Currency l)
+{
+    const bool signedPiece = !fugou.trimmed().isEmpty();
+    PieceDimension d;
+    if (w != Currency()) {
+        d.width = common::FormatNum(signedPiece ? -w : w, fmt::Qty);
+        d.times = u"X"_s;
+        d.length = common::FormatNum(l, fmt::Qty);
+    } else {
+        d.length = common::FormatNum(signedPiece ? -l : l, fmt::Qty);
+    }
+    return d;
+}
+
+void buildSteelSizeLayout(print::ReportLayout &layout, const QString &title)
+{
+    using namespace print;
+    layout.setTitle(title);
+    layout.setPrintWidth(PrintWidth);
+    ReportSection &ph = layout.section(SectionKind::PageHeader, HeaderHeight);
+    ph.addLabel(u"lblDocName"_s, 90, 45, 5000, 300, u"（鉄骨　"_s + title + u"）"_s, {u"ＭＳ 明朝"_s, 140, true});
+    ph.addField(u"HedKoujiName"_s, 3720, 225, 5820, 240, Font, TextAlign::Center);
+    ph.addField(u"HedDate"_s, 10755, 225, 2000, 240, Font);
+    ph.addField(u"HedPage"_s, 13140, 225, 1500, 240, Font);
+    ph.addLabel(u"Label1"_s, 135, 1200, 1000, 240, u"材種"_s, Font);
+    ph.addLabel(u"Label2"_s, 720, 1200, 1200, 240, u"サイズ"_s, Font);
+    ph.addLabel(u"Label5"_s, 2400, 1200, 150, 240, u"("_s, Font);
+    ph.addLabel(u"HedZaishitu"_s, 2550, 1200, 750, 240, u" 材　質 "_s, Font);
+    ph.addLabel(u"Label6"_s, 3300, 1200, 150, 240, u")"_s, Font);
+    ph.addField(u"Label3"_s, 4300, 1000, 2200, 240, Font, TextAlign::Center);
+    ph.addField(u"Label4"_s, 4300, 1300, 2200, 240, Font, TextAlign::Center);
+    for (int s = 1; s <= 8; ++s) {
+        const int x = SlotLeft + (s - 1) * SlotWidth;
+        ph.addField(u"HedBuiU%1"_s.arg(s), x + 20, 1000, SlotWidth - 40, 240, Font, TextAlign::Center);
+        ph.addField(u"HedBuiD%1"_s.arg(s), x + 20, 1300, SlotWidth - 40, 240, Font, TextAlign::Center);
+        ph.addLine(u"hLineBui%1"_s.arg(s), slotRight(s), 765, slotRight(s), 1575);
+    }
+    ph.addLine(u"hLineUp"_s, 0, 765, slotRight(8), 765);
+    ph.addLine(u"hLineDown"_s, 0, 1575, slotRight(8), 1575);
+    ph.addLine(u"hLine1"_s, 0, 765, 0, 1575);
+    ph.addLine(u"hLine2"_s, 4200, 765, 4200, 1575);
+    ph.addLine(u"hLine3"_s, SlotLeft, 765, SlotLeft, 1575);
+
+    ReportSection &d = layout.section(SectionKind::Detail, DetailHeight);
+    const int h = DetailHeight - 20;
+    d.addField(u"fldZaishu"_s, 180, 0, 1890, h, Font);
+    d.addField(u"fldSizeA"_s, 60, 0, 640, h, Font, TextAlign::Right);
+    d.addField(u"fldSizeB"_s, 720, 0, 620, h, Font, TextAlign::Right);
+    d.addField(u"fldSizeC"_s, 1360, 0, 560, h, Font, TextAlign::Right);
+    d.addField(u"fldSizeD"_s, 1940, 0, 440, h, Font, TextAlign::Right);
+    d.addField(u"fldParenthesesL"_s, 2400, 0, 150, h, Font);
+    d.addField(u"fldZaishitu"_s, 2550, 0, 900, h, Font);
+    d.addField(u"fldParenthesesR"_s, 3450, 0, 150, h, Font);
+    d.addField(u"fldKin"_s, 1700, 0, 1000, h, Font, TextAlign::Right);
+    d.addField(u"fldMul"_s, 2740, 0, 150, h, Font);
+    d.addField(u"fldLong"_s, 2900, 0, 1100, h, Font, TextAlign::Right);
+    d.addField(u"fldJyuryo"_s, 4250, 0, 1150, h, Font, TextAlign::Right);
+    d.addField(u"fldJyuryoSu"_s, 5420, 0, 1120, h, Font, TextAlign::Right);
+    for (int s = 1; s <= 8; ++s) {
+        const int x = SlotLeft + (s - 1) * SlotWidth;
+        d.addField(u"fldBui%1"_s.arg(s), x + 20, 0, SlotWidth - 60, h, Font, TextAlign::Right);
+        d.addLine(u"dLineBui%1"_s.arg(s), slotRight(s), 0, slotRight(s), DetailHeight);
+    }
+    d.addLine(u"dLine1"_s, 0, 0, 0, DetailHeight);
+    d.addLine(u"dLine2"_s, 4200, 0, 4200, DetailHeight);
+    d.addLine(u"dLine3"_s, SlotLeft, 0, SlotLeft, DetailHeight);
+    d.addLine(u"DetailLine"_s, 0, DetailHeight, slotRight(8), DetailHeight);
+    layout.section(SectionKind::PageFooter, 0);
+}
+
+clsPrintBKKouSum::clsPrintBKKouSum(db::Connection &project, const print::PrintSettings &settings, int dataType)
+    : m_project(project), m_settings(settings), m_dataType(dataType)
+{}
+
+void clsPrintBKKouSum::Initialize()
+{
+    print::ReportLayout &l = layout();
+    l.centreHorizontally();
+    l.setTopMargin(1133);
+    l.setBottomMargin(822);
+    for (const char16_t *name : {u"lblDocName", u"HedKoujiName", u"HedDate", u"HedPage"}) {
+        ReportControl &c = l.control(QString::fromUtf16(name));
+        c.setLeft(c.left() + 609 - l.leftMargin());
+    }
+    for (int s = 1; s <= 8; ++s) {
+        m_slot[std::size_t(s - 1)] = ctl(l, u"fldBui%1"_s.arg(s));
+        m_slotRule[std::size_t(s - 1)] = ctl(l, u"dLineBui%1"_s.arg(s));
+        m_headRule[std::size_t(s - 1)] = ctl(l, u"hLineBui%1"_s.arg(s));
+    }
+}
+
+void clsPrintBKKouSum::ReportStart()
+{
+    QStringList names = MaterialColumns::names(false);
+    names << u"符号"_s << u"寸法Ｗ"_s << u"寸法Ｌ"_s << u"設計重量㎏"_s << u"個所計"_s;
+    for (int k = 1; k <= MaxColumns; ++k) {
+        names << u"個所"_s + QString::number(k);
+    }
+    const QString table = m_dataType == 0 ? u"部位別鋼材寸法集計"_s : u"加工別鋼材寸法集計"_s;
+    const QString name = m_dataType == 0 ? u"部位別鋼材寸法集計表"_s : u"加工別鋼材寸法集計表"_s;
+    if (!Rows.load(m_project, table, names)) {
+        return;
+    }
+    Mat = MaterialColumns::find(Rows);
+    startProgress(name, Rows.size());
+    // The report has no range of its own: page 1, or the running number in combined printing.
+    const print::PrintState &state = print::printState();
+    PrtPageNo = state.combined() ? state.PageNo : 1;
+    m_projectName = projectName(m_project);
+    m_date = print::GetPrintDate(m_settings);
+
+    m_columns.clear();
+    const QString parts = m_dataType == 0 ? u"物件概要２部位"_s : u"物件概要２加工"_s;
+    const QString code = m_dataType == 0 ? u"部位コード"_s : u"加工コード"_s;
+    const QString partName = m_dataType == 0 ? u"部位名称"_s : u"加工名称"_s;
+    db::Statement st = m_project.prepare(u"SELECT \"使用区分\", \""_s + partName + u"\" FROM \""_s + parts +
+                                         u"\" ORDER BY \""_s + code + u"\""_s);
+    int position = 0;
+    while (st.isValid() && st.next()) {
+        ++position;
+        if (st.integer(0) == 1 && m_columns.ColCnt() < MaxColumns) {
+            m_columns.addNamed(position, st.text(1).trimmed());
+        }
+    }
+    Columns = &m_columns;
+    // Entry 0 the weight, 1 the piece count, c + 1 column c.
+    Sums.resize(MaxColumns + 2);
+    startReport();
+}
+
+void clsPrintBKKouSum::HeadFormat()
+{
+    startPage();
+    engine().setPrintedPageNumber(PrtPageNo);
+    print::ReportLayout &l = layout();
+    ctl(l, u"HedKoujiName"_s)->setText(projectField(m_projectName));
+    ctl(l, u"HedDate"_s)->setText(m_date);
+    ctl(l, u"HedPage"_s)->setText(pageField(PrtPageNo));
+    const bool first = m_columns.firstPage();
+    ctl(l, u"Label3"_s)->setText(first ? u"設計重量"_s : QString());
+    ctl(l, u"Label4"_s)->setText(first ? u"( kg)　　( 個)"_s : QString());
+    for (int s = 1; s <= 8; ++s) {
+        const SumColInfo *c = m_columns.slot(s);
+        ctl(l, u"HedBuiU%1"_s.arg(s))->setText(c ? c->CaptionU : QString());
+        ctl(l, u"HedBuiD%1"_s.arg(s))->setText(c ? c->CaptionD : QString());
+    }
+    ColumnPages::applySlotRules({m_headRule.begin(), m_headRule.end()}, {ctl(l, u"hLineUp"_s), ctl(l, u"hLineDown"_s)},
+                                m_columns.slotsInUse());
+    notePageFormatted(engine());
+    ++PrtPageNo;
+}
+
+void clsPrintBKKouSum::beginLine()
+{
+    print::ReportLayout &l = layout();
+    ReportControl *rule = ctl(l, u"DetailLine"_s);
+    ColumnPages::applySlotRules({m_slotRule.begin(), m_slotRule.end()}, {rule}, m_columns.slotsInUse());
+    rule->setVisible(false);
+}
+
+int clsPrintBKKouSum::linesForNext() const
+{
+    if (Rows.atEnd()) {
+        return 0;
+    }
+    // Heading, size line and the first dimension row stay together, and a size's last dimension
+    // row stays with its totals.
+    int n = LineKind == 0 ? 3 : LineKind == 1 ? 2 : 1;
+    if (const std::optional<Level> brk = breakAfter(Rows, Mat, 0, SizeLevel::AllSizes)) {
+        n += totalLinesOf(*brk, true);
+    }
+    return n;
+}
+
+void clsPrintBKKouSum::DetailFormat()
+{
+    Defaults.restore();
+    ++LineCnt;
+    beginLine();
+    bool total = false;
+    if (const std::optional<Level> level = Flags.next()) {
+        formatTotal(*level);
+        Flags.clear(*level);
+        total = true;
+        if (*level == Level::Class) {
+            endPageHere();
+        }
+    } else {
+        if (!lineStep()) {
+            return;
+        }
+        if (Rows.atEnd()) {
+            // Nothing is left to print.
+        } else if (LineKind == 0) {
+            formatHeading();
+            LineKind = 1;
+        } else if (LineKind == 1) {
+            formatSizeLine();
+            LineKind = 2;
+        } else {
+            formatItem();
+            LineKind = 3;
+            // Every size, even within one material, starts again with its heading.
+            if (const std::optional<Level> brk = breakAfter(Rows, Mat, -1, SizeLevel::AllSizes)) {
+                Flags.raise(*brk, true);
+                LineKind = 0;
+            }
+        }
+    }
+    finishLine(total);
+}
+
+void clsPrintBKKouSum::formatHeading()
+{
+    print::ReportLayout &l = layout();
+    const QString code = Rows.text(Mat.zaishitu);
+    ctl(l, u"fldZaishu"_s)->setText(Rows.text(Mat.zaishuName));
+    ctl(l, u"fldZaishitu"_s)->setText(Rows.text(Mat.zaishituName));
+    if (!isBareMaterialCode(code)) {
+        ctl(l, u"fldParenthesesL"_s)->setText(u"("_s);
+        ctl(l, u"fldParenthesesR"_s)->setText(u")"_s);
+    }
+}
+
+void clsPrintBKKouSum::formatSizeLine()
+{
+    print::ReportLayout &l = layout();
+    const char16_t *sizeFields[] = {u"fldSizeA", u"fldSizeB", u"fldSizeC", u"fldSizeD"};
+    for (int s = 0; s < 4; ++s) {
+        ctl(l, QString::fromUtf16(sizeFields[s]))->setText(figure(Rows.number(Mat.size[std::size_t(s)]), fmt::Size));
+    }
+}
+
+void clsPrintBKKouSum::formatItem()
+{
+    print::ReportLayout &l = layout();
+    if (LineKind == 2) {
+        ctl(l, u"fldZaishu"_s)->setText(u"        ( 寸法 )"_s);
+    }
+    const PieceDimension d = pieceDimension(Rows.text(cFugou), Rows.number(cW), Rows.number(cL));
+    ctl(l, u"fldKin"_s)->setText(d.width);
+    ctl(l, u"fldMul"_s)->setText(d.times);
+    ctl(l, u"fldLong"_s)->setText(d.length);
+    if (m_columns.firstPage()) {
+        const QString kg = figure(Rows.number(cKg), fmt::Weld);
+        const QString count = countText(Rows.number(cCount));
+        ctl(l, u"fldJyuryo"_s)->setText(kg);
+        ctl(l, u"fldJyuryoSu"_s)->setText(count);
+        Sums.addPrinted(0, kg);
+        Sums.addPrinted(1, count);
+    }
+    for (int s = 1; s <= 8; ++s) {
+        const int c = m_columns.columnOfSlot(s);
+        if (c <= 0) {
+            continue;
+        }
+        const QString text = countText(Rows.number(cFirst + c - 1));
+        m_slot[std::size_t(s - 1)]->setText(text);
+        Sums.addPrinted(c + 1, text);
+    }
+    Rows.next();
+}
+
+void clsPrintBKKouSum::formatTotal(Level level)
+{
+    print::ReportLayout &l = layout();
+    ctl(l, u"fldZaishitu"_s)->setText(totalCaption(level));
+    if (m_columns.firstPage()) {
+        ctl(l, u"fldJyuryo"_s)->setText(figure(Sums.at(level, 0), fmt::Weld));
+        ctl(l, u"fldJyuryoSu"_s)->setText(countText(Sums.at(level, 1)));
+        Sums.clear(level, 0, 1);
+    }
+    for (int s = 1; s <= 8; ++s) {
+        const int c = m_columns.columnOfSlot(s);
+        if (c > 0) {
+            m_slot[std::size_t(s - 1)]->setText(countText(Sums.at(level, c + 1)));
+        }
+    }
+    if (m_columns.slotsInUse() > 0) {
+        Sums.clear(level, m_columns.firstColumn() + 1, m_columns.lastColumn() + 1);
+    }
+}
+
+void clsPrintBKKouSum::endLine(bool ruleUnder)
+{
+    ctl(layout(), u"DetailLine"_s)->setVisible(ruleUnder);
+}
+
+void clsPrintBKKouSum::ReportEnd()
+{
+    Rows = SummaryRows();
+}
+
+std::shared_ptr<print::ReportKind> steelSizeReport(int dataType)
+{
+    const QString title = dataType == 0 ? u"部位別鋼材寸法集計表"_s : u"加工別鋼材寸法集計表"_s;
+    return std::make_shared<print::DriverReport>(
+        [title](print::ReportLayout &l) { buildSteelSizeLayout(l, title); },
+        [dataType](print::ReportContext &context) {
+            return std::make_unique<clsPrintBKKouSum>(context.project, currentPrintSettings(context.project),
+                                                      dataType);
+        });
+}
+
+} // namespace qmz3::reports
