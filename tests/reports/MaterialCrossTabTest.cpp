@@ -1,7 +1,11 @@
 #include "ReportPages.h"
 #include "print/PrintSettingsFixture.h"
 
+#include "print/ReportState.h"
+#include "print/XlsxWorkbook.h"
 #include "reports/MaterialCrossTab.h"
+
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +181,54 @@ TEST_F(MaterialCrossTabTest, PartSummaryColumnsArePartsInUse)
     EXPECT_TRUE(lines.contains(u"(ｔ)|ース類"_s)) << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines.contains(u"200.0|0.750|0.250|0.500"_s));
     EXPECT_EQ(lines.last(), u" 合 計|0.750|0.250|0.500"_s);
+}
+
+// The worksheet "節別集計表": 45 rows a page (title, project, five heading rows, 38 lines), the
+// nodes' captions over their columns from K, the row total in J.
+TEST_F(MaterialCrossTabTest, NodeSummaryWorksheet)
+{
+    nodes(2);
+    for (int i = 0; i < 40; ++i) {
+        nodeRow(1, u"H"_s, u"S"_s, 100 + i, 1, 1000);
+    }
+    nodeRow(2, u"B"_s, u"F"_s, 16, 2, 500);
+    const QString path = root.path(u"節別.xlsx"_s);
+    print::XlsxWorkbook book(path);
+    ASSERT_TRUE(book.open());
+    print::PrintState &state = print::printState();
+    state.OutputKbn = std::uint8_t(print::OutputDevice::Excel);
+    state.XlBook = &book;
+    auto kind = reports::nodeSummaryReport();
+    (void)runReport(*kind, cn);
+    state.XlBook = nullptr;
+    state.XlSheet = nullptr;
+    EXPECT_EQ(state.XlDataFlg, -1);
+    ASSERT_TRUE(book.commit());
+    const auto unzip = [&](const QString &entry) {
+        QProcess p;
+        p.start(u"unzip"_s, {u"-p"_s, path, entry});
+        p.waitForFinished();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    EXPECT_TRUE(unzip(u"xl/workbook.xml"_s).contains(u"name=\"節別集計表\""_s));
+    const QString sheet = unzip(u"xl/worksheets/sheet1.xml"_s);
+    const auto row = [&](int r) {
+        const qsizetype from = sheet.indexOf(u"<row r=\"%1\""_s.arg(r));
+        return from < 0 ? QString() : sheet.mid(from, sheet.indexOf(u"</row>"_s, from) - from);
+    };
+    EXPECT_TRUE(row(1).contains(u"（鉄骨　節別集計表）"_s));
+    EXPECT_TRUE(row(46).contains(u"PAGE-   2"_s));
+    EXPECT_TRUE(row(91).contains(u"PAGE-   3"_s));
+    EXPECT_TRUE(row(93).contains(u"＊＊　ボルト　＊＊"_s));
+    EXPECT_TRUE(sheet.contains(u"<brk id=\"45\""_s));
+    // Heading rows: the row-total caption in J, the node captions in K and L.
+    EXPECT_TRUE(row(5).contains(u"設計重量"_s));
+    EXPECT_TRUE(row(6).contains(u"1節"_s));
+    EXPECT_TRUE(row(6).contains(u"<c r=\"L6\""_s));
+    // The first item: its row total in J and its node 1 cell in K, 1 t each.
+    EXPECT_TRUE(row(9).contains(u"<c r=\"J9\""_s));
+    EXPECT_TRUE(row(9).contains(u"<c r=\"K9\""_s));
+    EXPECT_TRUE(row(9).contains(u"<v>1</v>"_s));
 }
 
 } // namespace
