@@ -53,9 +53,12 @@ StoreResult addToCompanyMaster(const QString &masterFile, int sheet, const Buzai
             }
             key = {joint, kind, size.toVariant()};
             rest = {currencyOf(materials.cell(r, SizeCol::WeldRate)).toVariant()};
-            exists = u"SELECT rowid FROM \"溶接マスター\" WHERE \"継手コード\" = ? AND \"材種コード\" = ? AND \"溶接サイズ\" = ?"_s;
-            insert = u"INSERT INTO \"溶接マスター\" (\"継手コード\", \"材種コード\", \"溶接サイズ\", \"換算率\") VALUES (?, ?, ?, ?)"_s;
-            update = u"UPDATE \"溶接マスター\" SET \"継手コード\" = ?, \"材種コード\" = ?, \"溶接サイズ\" = ?, \"換算率\" = ? "
+            exists =
+                u"SELECT rowid FROM \"溶接マスター\" WHERE \"継手コード\" = ? AND \"材種コード\" = ? AND \"溶接サイズ\" = ?"_s;
+            insert =
+                u"INSERT INTO \"溶接マスター\" (\"継手コード\", \"材種コード\", \"溶接サイズ\", \"換算率\") VALUES (?, ?, ?, ?)"_s;
+            update = u"UPDATE \"溶接マスター\" SET \"継手コード\" = ?, \"材種コード\" = ?, \"溶接サイズ\" = "
+                     u"?, \"換算率\" = ? "
                      "WHERE rowid = ?"_s;
         } else {
             QVariantList sizes;
@@ -73,12 +76,16 @@ StoreResult addToCompanyMaster(const QString &masterFile, int sheet, const Buzai
             rest = {currencyOf(materials.cell(r, SizeCol::Weight)).toVariant(),
                     currencyOf(materials.cell(r, SizeCol::Area)).toVariant(),
                     abbreviation.trimmed().isEmpty() ? QVariant() : QVariant(abbreviation)};
-            exists = u"SELECT rowid FROM \"材料マスター\" WHERE \"材種コード\" = ? AND \"サイズＡ\" = ? AND \"サイズＢ\" = ? "
+            exists = u"SELECT rowid FROM \"材料マスター\" WHERE \"材種コード\" = ? AND \"サイズＡ\" = ? AND "
+                     u"\"サイズＢ\" = ? "
                      "AND \"サイズＣ\" = ? AND \"サイズＤ\" = ?"_s;
-            insert = u"INSERT INTO \"材料マスター\" (\"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\", "
+            insert = u"INSERT INTO \"材料マスター\" (\"材種コード\", \"サイズＡ\", \"サイズＢ\", "
+                     u"\"サイズＣ\", \"サイズＤ\", "
                      "\"単位重量\", \"単位面積\", \"省略記号\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s;
-            update = u"UPDATE \"材料マスター\" SET \"材種コード\" = ?, \"サイズＡ\" = ?, \"サイズＢ\" = ?, \"サイズＣ\" = ?, "
-                     "\"サイズＤ\" = ?, \"単位重量\" = ?, \"単位面積\" = ?, \"省略記号\" = ? WHERE rowid = ?"_s;
+            update =
+                u"UPDATE \"材料マスター\" SET \"材種コード\" = ?, \"サイズＡ\" = ?, \"サイズＢ\" = ?, "
+                u"\"サイズＣ\" = ?, "
+                "\"サイズＤ\" = ?, \"単位重量\" = ?, \"単位面積\" = ?, \"省略記号\" = ? WHERE rowid = ?"_s;
         }
         bool ok = false;
         const QVariant rowid = cn.scalar(exists, key, &ok);

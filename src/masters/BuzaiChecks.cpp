@@ -76,9 +76,9 @@ CheckResult CheckZaisyuSheets(const std::array<const BuzaiSheet *, 3> &kindSheet
         if (a.key != b.key) {
             continue;
         }
-        const QString message = u"材種 "_s + sheetCaption(a.sheet) + u"：NO = "_s + QString::number(a.row) + u'\r' +
-                                 u"材種 "_s + sheetCaption(b.sheet) + u"：NO = "_s + QString::number(b.row) + u'\r' +
-                                 u'\r' + u"の材種ｺｰﾄﾞが重複しています。"_s;
+        const QString message = u"材種 "_s + sheetCaption(a.sheet) + u"：NO = "_s + QString::number(a.row) +
+                                u'\r' + u"材種 "_s + sheetCaption(b.sheet) + u"：NO = "_s +
+                                QString::number(b.row) + u'\r' + u'\r' + u"の材種ｺｰﾄﾞが重複しています。"_s;
         return fail(message, b.sheet, b.row);
     }
     return {};
@@ -117,8 +117,8 @@ CheckResult CheckZairyoSheet(int sheet, const BuzaiSheet &materials)
     std::sort(entries.begin(), entries.end(), byKey);
     for (int i = 1; i < entries.size(); ++i) {
         if (entries[i].key == entries[i - 1].key) {
-            return fail(u"材種 "_s + sheetCaption(sheet) + u"：NO = "_s + QString::number(entries[i].row) + u'\r' + u'\r' +
-                            u"のｺｰﾄﾞ･ｻｲｽﾞが重複しています。"_s,
+            return fail(u"材種 "_s + sheetCaption(sheet) + u"：NO = "_s + QString::number(entries[i].row) +
+                            u'\r' + u'\r' + u"のｺｰﾄﾞ･ｻｲｽﾞが重複しています。"_s,
                         sheet, entries[i].row);
         }
     }
@@ -134,8 +134,9 @@ CheckResult CheckZairyoSheet(int sheet, const BuzaiSheet &materials)
         for (int i = 1; i < entries.size(); ++i) {
             if (!common::isBlank(entries[i].abbreviation) &&
                 entries[i].abbreviation.toUpper() == entries[i - 1].abbreviation.toUpper()) {
-                return fail(u"材種 "_s + sheetCaption(sheet) + u"：NO = "_s + QString::number(entries[i].row) + u'\r' +
-                                u'\r' + u"の省略記号が重複しています。"_s,
+                return fail(u"材種 "_s + sheetCaption(sheet) + u"：NO = "_s +
+                                QString::number(entries[i].row) + u'\r' + u'\r' +
+                                u"の省略記号が重複しています。"_s,
                             sheet, entries[i].row);
             }
         }

@@ -104,14 +104,16 @@ StoreResult LoadBuzaiSheet(db::Connection &cn, const BuzaiTables &tables, BuzaiM
     case BuzaiMode::SteelList:
     case BuzaiMode::BoltList:
     case BuzaiMode::WeldList:
-        sql = u"SELECT \"材種コード\", \"材種名称\", \"単位コード\", \"ロス率\", \"標準材質コード\", \"標準材質優先\", "
+        sql = u"SELECT \"材種コード\", \"材種名称\", \"単位コード\", \"ロス率\", \"標準材質コード\", "
+              u"\"標準材質優先\", "
               "\"出力順\", \"超音波算出\", \"超音波範囲\", \"材種コンボ\", \"ガセット\" FROM %1 "
               "WHERE \"分類コード\" = ? ORDER BY \"材種コード\""_s.arg(q(tables.kinds));
         params = {cls};
         break;
     case BuzaiMode::SteelSizes:
     case BuzaiMode::BoltSizes:
-        sql = u"SELECT \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\", \"単位重量\", \"単位面積\", \"省略記号\" "
+        sql = u"SELECT \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\", \"単位重量\", \"単位面積\", "
+              u"\"省略記号\" "
               "FROM %1 WHERE \"材種コード\" = ? "
               "ORDER BY \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\""_s.arg(q(tables.sizes));
         params = {kind};
@@ -199,24 +201,28 @@ StoreResult SaveBuzaiSheet(db::Connection &cn, const BuzaiTables &tables, BuzaiM
     case BuzaiMode::WeldKinds:
         deleteSql = u"DELETE FROM %1 WHERE \"分類コード\" = ?"_s.arg(q(tables.kinds));
         scope = {cls};
-        insertSql = u"INSERT INTO %1 (\"分類コード\", \"材種コード\", \"材種名称\", \"単位コード\", \"ロス率\", "
-                    "\"標準材質コード\", \"標準材質優先\", \"出力順\", \"超音波算出\", \"超音波範囲\", \"材種コンボ\"%2) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?%3)"_s.arg(
-                        q(tables.kinds), mode == BuzaiMode::SteelKinds ? u", \"ガセット\""_s : QString(),
-                        mode == BuzaiMode::SteelKinds ? u", ?"_s : QString());
+        insertSql =
+            u"INSERT INTO %1 (\"分類コード\", \"材種コード\", \"材種名称\", \"単位コード\", \"ロス率\", "
+            "\"標準材質コード\", \"標準材質優先\", \"出力順\", \"超音波算出\", \"超音波範囲\", "
+            "\"材種コンボ\"%2) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?%3)"_s.arg(
+                q(tables.kinds), mode == BuzaiMode::SteelKinds ? u", \"ガセット\""_s : QString(),
+                mode == BuzaiMode::SteelKinds ? u", ?"_s : QString());
         break;
     case BuzaiMode::SteelSizes:
     case BuzaiMode::BoltSizes:
         deleteSql = u"DELETE FROM %1 WHERE \"材種コード\" = ?"_s.arg(q(tables.sizes));
         scope = {kind};
-        insertSql = u"INSERT INTO %1 (\"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\", \"単位重量\", "
+        insertSql = u"INSERT INTO %1 (\"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", "
+                    u"\"サイズＤ\", \"単位重量\", "
                     "\"単位面積\", \"省略記号\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s.arg(q(tables.sizes));
         break;
     case BuzaiMode::WeldSizes:
         deleteSql = u"DELETE FROM %1 WHERE \"継手コード\" = ? AND \"材種コード\" = ?"_s.arg(q(tables.welds));
         scope = {joint, kind};
-        insertSql = u"INSERT INTO %1 (\"継手コード\", \"材種コード\", \"溶接サイズ\", \"換算率\") VALUES (?, ?, ?, ?)"_s.arg(
-            q(tables.welds));
+        insertSql =
+            u"INSERT INTO %1 (\"継手コード\", \"材種コード\", \"溶接サイズ\", \"換算率\") VALUES (?, ?, ?, ?)"_s
+                .arg(q(tables.welds));
         break;
     case BuzaiMode::SteelList:
     case BuzaiMode::BoltList:
@@ -310,7 +316,8 @@ KindInfo findKind(db::Connection &cn, const BuzaiTables &tables, int classCode, 
 {
     KindInfo info;
     db::Statement st = cn.prepare(
-        u"SELECT \"材種名称\", \"単位コード\" FROM %1 WHERE \"分類コード\" = ? AND \"材種コード\" = ?"_s.arg(q(tables.kinds)));
+        u"SELECT \"材種名称\", \"単位コード\" FROM %1 WHERE \"分類コード\" = ? AND \"材種コード\" = ?"_s.arg(
+            q(tables.kinds)));
     st.bindAll({classCode, kind});
     if (st.next()) {
         info.found = true;
@@ -320,10 +327,35 @@ KindInfo findKind(db::Connection &cn, const BuzaiTables &tables, int classCode, 
     return info;
 }
 
+QStringList companyGradeItems()
+{
+    QStringList items = {u" "_s};
+    for (char16_t c = u'A'; c <= u'X'; ++c) {
+        items.append(QString(QChar(c)));
+    }
+    return items;
+}
+
+QStringList projectGradeItems(db::Connection &cn)
+{
+    QStringList items;
+    db::Statement st = cn.prepare(
+        u"SELECT \"材質コード\", \"材質名称\" FROM \"物件概要２材質\" WHERE \"使用区分\" = 1 ORDER BY \"材質コード\""_s);
+    while (st.next()) {
+        const QString code = st.text(0);
+        items.append(code + u':' + (code == u"X" ? u"材質無し"_s : st.text(1)));
+    }
+    if (!items.isEmpty()) {
+        items.prepend(QString(10, u' '));
+    }
+    return items;
+}
+
 StoreResult LoadTugiteNames(db::Connection &cn, const BuzaiTables &tables, TugiteNames &names)
 {
     names = TugiteNames();
-    db::Statement st = cn.prepare(u"SELECT \"継手コード\", \"継手名称\" FROM %1 ORDER BY \"継手コード\""_s.arg(q(tables.joints)));
+    db::Statement st = cn.prepare(
+        u"SELECT \"継手コード\", \"継手名称\" FROM %1 ORDER BY \"継手コード\""_s.arg(q(tables.joints)));
     while (st.next()) {
         names.tableEmpty = false;
         const qint64 code = st.integer(0);
@@ -338,7 +370,8 @@ StoreResult LoadTugiteNames(db::Connection &cn, const BuzaiTables &tables, Tugit
     return {};
 }
 
-StoreResult SaveTugiteNames(db::Connection &cn, const BuzaiTables &tables, const std::array<QString, 3> &names)
+StoreResult SaveTugiteNames(db::Connection &cn, const BuzaiTables &tables,
+                            const std::array<QString, 3> &names)
 {
     const QString what = u"継手名称を保存できませんでした。"_s;
     db::Transaction tx(cn);
@@ -347,11 +380,13 @@ StoreResult SaveTugiteNames(db::Connection &cn, const BuzaiTables &tables, const
     }
     for (int i = 1; i <= 3; ++i) {
         const QString name = names[i - 1].isEmpty() ? u" "_s : names[i - 1];
-        if (!cn.exec(u"UPDATE %1 SET \"継手名称\" = ? WHERE \"継手コード\" = ?"_s.arg(q(tables.joints)), {name, i})) {
+        if (!cn.exec(u"UPDATE %1 SET \"継手名称\" = ? WHERE \"継手コード\" = ?"_s.arg(q(tables.joints)),
+                     {name, i})) {
             return failed(what, cn);
         }
         if (cn.changes() == 0 &&
-            !cn.exec(u"INSERT INTO %1 (\"継手コード\", \"継手名称\") VALUES (?, ?)"_s.arg(q(tables.joints)), {i, name})) {
+            !cn.exec(u"INSERT INTO %1 (\"継手コード\", \"継手名称\") VALUES (?, ?)"_s.arg(q(tables.joints)),
+                     {i, name})) {
             return failed(what, cn);
         }
     }

@@ -3,6 +3,7 @@
 #include "masters/BuzaiSheet.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -56,6 +57,11 @@ struct KindInfo
 };
 KindInfo findKind(db::Connection &cn, const BuzaiTables &tables, int classCode, const QString &kind);
 
+// The items of the grade drop-down: the company editor's " ", "A".."W", "X"; the project editor's
+// ten blanks, then "code:name" for each grade the project uses ("材質無し" for "X").
+QStringList companyGradeItems();
+QStringList projectGradeItems(db::Connection &cn);
+
 // The joint names of codes 1..3; a missing row reads as an empty text (present[i] false).
 struct TugiteNames
 {
@@ -65,7 +71,8 @@ struct TugiteNames
 };
 StoreResult LoadTugiteNames(db::Connection &cn, const BuzaiTables &tables, TugiteNames &names);
 // Writes the three names (an empty name as one blank), adding missing rows; row 0 is never touched.
-StoreResult SaveTugiteNames(db::Connection &cn, const BuzaiTables &tables, const std::array<QString, 3> &names);
+StoreResult SaveTugiteNames(db::Connection &cn, const BuzaiTables &tables,
+                            const std::array<QString, 3> &names);
 // The caption of joint option i (1..3): the code, ":" and the name.
 QString tsugiteCaption(int code, const QString &name);
 // The captions the options carry before any name is loaded: " :（なし）", "1:突合継手", ...

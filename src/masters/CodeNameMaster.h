@@ -22,10 +22,10 @@ struct CodeMasterInfo
     QString codeColumn;
     QString nameColumn;
     int rows = 0;
-    int nameWidth = 0;    // bytes
-    int gridColumns = 1;  // 2: a code column before the names
+    int nameWidth = 0;        // bytes
+    int gridColumns = 1;      // 2: a code column before the names
     bool thirdColumn = false; // 区分, written as "0"
-    int width = 0;        // twips
+    int width = 0;            // twips
     int height = 0;
 };
 

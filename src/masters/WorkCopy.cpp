@@ -13,7 +13,8 @@ StoreResult finishWorkCopy(const QString &workCopy, const QString &master, bool 
         QString error;
         if (!db::copyDatabase(workCopy, master, &error)) {
             qCWarning(lcIo).noquote() << "copy of" << workCopy << "over" << master << "failed:" << error;
-            return {false, master + u" に保存できませんでした。編集内容は "_s + workCopy + u" に残っています。"_s};
+            return {false,
+                    master + u" に保存できませんでした。編集内容は "_s + workCopy + u" に残っています。"_s};
         }
     }
     if (!db::removeDatabase(workCopy)) {

@@ -11,7 +11,8 @@ class AddToBuzaiMstTest : public test::MasterFixture
 protected:
     QStringList sizes(const QString &kind)
     {
-        return rows(u"SELECT \"材種コード\", \"サイズＡ\", \"サイズＢ\", \"単位重量\", \"単位面積\", \"省略記号\" FROM \"材料マスター\" "
+        return rows(u"SELECT \"材種コード\", \"サイズＡ\", \"サイズＢ\", \"単位重量\", \"単位面積\", "
+                    u"\"省略記号\" FROM \"材料マスター\" "
                     "WHERE \"材種コード\" = ? ORDER BY 2, 3"_s,
                     {kind});
     }
@@ -55,15 +56,18 @@ TEST_F(AddToBuzaiMstTest, WeldRowsGoUnderTheLoadedJointType)
     sheet.setRow(1, {u"WQ"_s, u"77"_s, u"1.5"_s});
     sheet.setRow(2, {u"WQ"_s, u"0"_s, u"9"_s});
     ASSERT_TRUE(addToCompanyMaster(m_master, 2, sheet, 1, 2, u"WQ"_s, 3, false).ok);
-    EXPECT_EQ(rows(u"SELECT \"継手コード\", \"溶接サイズ\", \"換算率\" FROM \"溶接マスター\" WHERE \"溶接サイズ\" = 77"_s),
-              QStringList{u"3|77|1.5"_s});
+    EXPECT_EQ(
+        rows(
+            u"SELECT \"継手コード\", \"溶接サイズ\", \"換算率\" FROM \"溶接マスター\" WHERE \"溶接サイズ\" = 77"_s),
+        QStringList{u"3|77|1.5"_s});
     EXPECT_TRUE(rows(u"SELECT * FROM \"溶接マスター\" WHERE \"溶接サイズ\" = 0"_s).isEmpty());
 }
 
 TEST_F(AddToBuzaiMstTest, AFailureAddsNothing)
 {
-    ASSERT_TRUE(m_cn.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON \"材料マスター\" WHEN NEW.\"サイズＡ\" = 2 "
-                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+    ASSERT_TRUE(
+        m_cn.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON \"材料マスター\" WHEN NEW.\"サイズＡ\" = 2 "
+                  "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
     BuzaiSheet sheet(BuzaiMode::SteelSizes);
     sheet.setRow(1, {u"Q"_s, u"1"_s});
     sheet.setRow(2, {u"Q"_s, u"2"_s});

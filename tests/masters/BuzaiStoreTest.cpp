@@ -1,8 +1,8 @@
+#include "masters/BuzaiStore.h"
+#include "MasterFixture.h"
 #include "masters/BuzaiChecks.h"
 #include "masters/BuzaiCommands.h"
-#include "masters/BuzaiStore.h"
 #include "masters/WorkCopy.h"
-#include "MasterFixture.h"
 
 #include "common/Paths.h"
 #include "db/DatabaseFiles.h"
@@ -19,14 +19,17 @@ class BuzaiStoreTest : public test::MasterFixture
 protected:
     QStringList kindRows(int cls)
     {
-        return rows(u"SELECT \"材種コード\", \"材種名称\", \"単位コード\", \"ロス率\", \"標準材質コード\", \"標準材質優先\", "
-                    "\"出力順\", \"超音波算出\", \"超音波範囲\", \"材種コンボ\", \"ガセット\" FROM \"材種マスター\" "
-                    "WHERE \"分類コード\" = ? ORDER BY \"材種コード\""_s,
-                    {cls});
+        return rows(
+            u"SELECT \"材種コード\", \"材種名称\", \"単位コード\", \"ロス率\", \"標準材質コード\", "
+            u"\"標準材質優先\", "
+            "\"出力順\", \"超音波算出\", \"超音波範囲\", \"材種コンボ\", \"ガセット\" FROM \"材種マスター\" "
+            "WHERE \"分類コード\" = ? ORDER BY \"材種コード\""_s,
+            {cls});
     }
     QStringList sizeRows(const QString &kind)
     {
-        return rows(u"SELECT \"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\", \"単位重量\", \"単位面積\", "
+        return rows(u"SELECT \"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\", "
+                    u"\"単位重量\", \"単位面積\", "
                     "\"省略記号\" FROM \"材料マスター\" WHERE \"材種コード\" = ? ORDER BY 2, 3, 4, 5"_s,
                     {kind});
     }
@@ -46,8 +49,8 @@ protected:
 TEST_F(BuzaiStoreTest, LoadThenSaveKeepsEveryTable)
 {
     const QStringList steel = kindRows(1), bolts = kindRows(2), welds = kindRows(3), sizes = sizeRows(u"H"_s);
-    const QStringList weldSizes =
-        rows(u"SELECT * FROM \"溶接マスター\" WHERE \"材種コード\" = 'WQ' AND \"継手コード\" = 0 ORDER BY 3"_s);
+    const QStringList weldSizes = rows(
+        u"SELECT * FROM \"溶接マスター\" WHERE \"材種コード\" = 'WQ' AND \"継手コード\" = 0 ORDER BY 3"_s);
     ASSERT_FALSE(sizes.isEmpty());
     ASSERT_FALSE(weldSizes.isEmpty());
     for (int s = 0; s < 3; ++s) {
@@ -59,7 +62,10 @@ TEST_F(BuzaiStoreTest, LoadThenSaveKeepsEveryTable)
     EXPECT_EQ(kindRows(2), bolts);
     EXPECT_EQ(kindRows(3), welds);
     EXPECT_EQ(sizeRows(u"H"_s), sizes);
-    EXPECT_EQ(rows(u"SELECT * FROM \"溶接マスター\" WHERE \"材種コード\" = 'WQ' AND \"継手コード\" = 0 ORDER BY 3"_s), weldSizes);
+    EXPECT_EQ(
+        rows(
+            u"SELECT * FROM \"溶接マスター\" WHERE \"材種コード\" = 'WQ' AND \"継手コード\" = 0 ORDER BY 3"_s),
+        weldSizes);
 }
 
 TEST_F(BuzaiStoreTest, LoadedSheetsShowTheStoredValues)
@@ -67,12 +73,14 @@ TEST_F(BuzaiStoreTest, LoadedSheetsShowTheStoredValues)
     const BuzaiSheet steel = load(BuzaiMode::SteelKinds);
     const int h = ss_Find(steel, u"H"_s, 1, 1);
     ASSERT_GT(h, 0);
-    EXPECT_EQ(steel.row(h), (QStringList{u"H"_s, u"Ｈ形鋼"_s, u"ｍ"_s, u"5"_s, QString(), u"0"_s, u"1"_s, u"1"_s, u"0"_s}));
+    EXPECT_EQ(steel.row(h),
+              (QStringList{u"H"_s, u"Ｈ形鋼"_s, u"ｍ"_s, u"5"_s, QString(), u"0"_s, u"1"_s, u"1"_s, u"0"_s}));
     EXPECT_EQ(steel.rowCount(), steel.lastDataRow() + SpareRows);
     const BuzaiSheet list = load(BuzaiMode::WeldList);
     EXPECT_EQ(list.cell(1, 1), u"WB"_s);
     const BuzaiSheet sizes = load(BuzaiMode::SteelSizes, u"H"_s);
-    EXPECT_EQ(sizes.row(1), (QStringList{u"H"_s, u"100"_s, u"50"_s, u"5"_s, u"7"_s, u"9.3"_s, u"0.39"_s, u"105"_s}));
+    EXPECT_EQ(sizes.row(1),
+              (QStringList{u"H"_s, u"100"_s, u"50"_s, u"5"_s, u"7"_s, u"9.3"_s, u"0.39"_s, u"105"_s}));
 }
 
 TEST_F(BuzaiStoreTest, SavedRowsFollowTheirClass)
@@ -82,13 +90,15 @@ TEST_F(BuzaiStoreTest, SavedRowsFollowTheirClass)
     // Whatever a weld row shows, it is stored with unit 1, loss 0, no grade.
     welds.setRow(row, {u"WZ"_s, u"試験溶接"_s, u"1"_s, u"500"_s, u"7"_s, u"1"_s});
     save(BuzaiMode::WeldKinds, welds);
-    EXPECT_TRUE(kindRows(3).contains(u"WZ|試験溶接|1|0| |0|7|1|500|1|0"_s)) << qPrintable(kindRows(3).join(u'\n'));
+    EXPECT_TRUE(kindRows(3).contains(u"WZ|試験溶接|1|0| |0|7|1|500|1|0"_s))
+        << qPrintable(kindRows(3).join(u'\n'));
 
     BuzaiSheet bolts = load(BuzaiMode::BoltKinds);
     const int b = bolts.lastDataRow() + 1;
     bolts.setRow(b, {u"ZB"_s, QString(), u"個"_s, u"2"_s, u"A"_s, u"9"_s, u"1"_s});
     save(BuzaiMode::BoltKinds, bolts);
-    EXPECT_TRUE(kindRows(2).contains(u"ZB|<null>|0|2|A|0|9|0|0|1|0"_s)) << qPrintable(kindRows(2).join(u'\n'));
+    EXPECT_TRUE(kindRows(2).contains(u"ZB|<null>|0|2|A|0|9|0|0|1|0"_s))
+        << qPrintable(kindRows(2).join(u'\n'));
 
     // A size row without sizes is not stored even with a unit weight.
     BuzaiSheet sizes(BuzaiMode::SteelSizes);
@@ -115,11 +125,13 @@ TEST_F(BuzaiStoreTest, AFailedSaveLeavesTheMasterUnchanged)
     const QStringList before = sizeRows(u"H"_s);
     ASSERT_FALSE(before.isEmpty());
     // An insert that the database refuses half-way through the rows.
-    ASSERT_TRUE(m_cn.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON \"材料マスター\" WHEN NEW.\"サイズＡ\" = 999 "
-                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+    ASSERT_TRUE(
+        m_cn.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON \"材料マスター\" WHEN NEW.\"サイズＡ\" = 999 "
+                  "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
     BuzaiSheet sizes = load(BuzaiMode::SteelSizes, u"H"_s);
     sizes.setRow(sizes.lastDataRow() + 1, {u"H"_s, u"999"_s, u"1"_s});
-    const StoreResult r = SaveBuzaiSheet(m_cn, BuzaiTables::company(), BuzaiMode::SteelSizes, u"H"_s, 0, sizes);
+    const StoreResult r =
+        SaveBuzaiSheet(m_cn, BuzaiTables::company(), BuzaiMode::SteelSizes, u"H"_s, 0, sizes);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_EQ(sizeRows(u"H"_s), before);

@@ -20,9 +20,9 @@ TEST_F(CodeNameMasterTest, EveryMasterSavesOneRowPerCodeAndReadsItBack)
         db::Connection cn;
         ASSERT_TRUE(cn.open(path)) << qPrintable(info.file);
         // A code above the row count is not written back.
-        ASSERT_TRUE(cn.exec(u"INSERT INTO %1 (%2, %3) VALUES (?, 'x')"_s.arg(db::quoteIdentifier(info.table),
-                                                                           db::quoteIdentifier(info.codeColumn),
-                                                                           db::quoteIdentifier(info.nameColumn)),
+        ASSERT_TRUE(cn.exec(u"INSERT INTO %1 (%2, %3) VALUES (?, 'x')"_s.arg(
+                                db::quoteIdentifier(info.table), db::quoteIdentifier(info.codeColumn),
+                                db::quoteIdentifier(info.nameColumn)),
                             {info.rows + 1}));
         cn.close();
         QStringList names;
@@ -36,13 +36,15 @@ TEST_F(CodeNameMasterTest, EveryMasterSavesOneRowPerCodeAndReadsItBack)
         EXPECT_EQ(again[0], names[0]) << qPrintable(info.file);
         EXPECT_EQ(again[info.rows - 1], u" "_s);
         ASSERT_TRUE(cn.open(path));
-        EXPECT_EQ(cn.scalar(u"SELECT COUNT(*) FROM %1"_s.arg(db::quoteIdentifier(info.table))).toInt(), info.rows);
+        EXPECT_EQ(cn.scalar(u"SELECT COUNT(*) FROM %1"_s.arg(db::quoteIdentifier(info.table))).toInt(),
+                  info.rows);
         EXPECT_EQ(cn.scalar(u"SELECT MAX(%1) FROM %2"_s.arg(db::quoteIdentifier(info.codeColumn),
-                                                          db::quoteIdentifier(info.table)))
+                                                            db::quoteIdentifier(info.table)))
                       .toInt(),
                   info.rows);
         if (info.thirdColumn) {
-            EXPECT_EQ(cn.scalar(u"SELECT COUNT(*) FROM %1 WHERE \"区分\" = '0'"_s.arg(db::quoteIdentifier(info.table)))
+            EXPECT_EQ(cn.scalar(u"SELECT COUNT(*) FROM %1 WHERE \"区分\" = '0'"_s.arg(
+                                    db::quoteIdentifier(info.table)))
                           .toInt(),
                       info.rows);
         }
