@@ -4,6 +4,7 @@
 #include "common/ui/MdiFrame.h"
 #include "masters/ui/BuzaiEditor.h"
 #include "masters/ui/CodeMasterWindow.h"
+#include "masters/ui/Frm_D1B_MST.h"
 #include "project/ProjectDb.h"
 #include "shell/NotYetAvailable.h"
 #include "shell/ui/Frm_STMAIN.h"
@@ -33,6 +34,10 @@ void installLauncherMasters(shell::Frm_STMAIN &launcher)
         {menu::mnu_MST_YOTO, masters::CodeMaster::Yoto},
         {menu::mnu_MST_KOZO, masters::CodeMaster::Kozo},
     };
+    launcher.setCommand(menu::mnu_MST_SANSYOLIST, [] {
+        masters::ui::showRefListMaster(masters::ui::Frm_D1B_MST::Edit, QApplication::activeWindow(),
+                                       [](db::Connection &) { shell::notYetAvailable(); });
+    });
     for (const auto &entry : codeMasters) {
         const masters::CodeMaster master = entry.master;
         launcher.setCommand(entry.entry,
@@ -48,6 +53,9 @@ void installProjectMasters(common::MdiFrame &frame)
             project::bukken().cn, mdi, [mdi](bool enabled) { mdi->setEnabled(enabled); },
             [mdi](const QString &name, int mode) { mdi->SetMdiMenuState(name, mode); });
     });
+    // After the frame's own read-only test and copy (参照リスト, a hidden item).
+    frame.setCommand(menu::Frm_D1B_MST,
+                     [mdi] { masters::ui::showRefListMaster(masters::ui::Frm_D1B_MST::Browse, mdi, {}); });
 }
 
 } // namespace qmz3::app

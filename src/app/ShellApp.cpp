@@ -37,9 +37,8 @@ namespace qmz3::app {
 namespace {
 
 constexpr menu::Id notYetBuiltFrameCommands[] = {
-    // The calculation and fillet settings, and the windows that ドッキング and 参照リスト open after
-    // their own steps.
-    menu::mnu_KEISANJYOUKEN, menu::mnu_SUMINIKU, menu::Frm_Dokkingu, menu::Frm_D1B_MST,
+    // The calculation and fillet settings, and the window that ドッキング opens after its own steps.
+    menu::mnu_KEISANJYOUKEN, menu::mnu_SUMINIKU, menu::Frm_Dokkingu,
 };
 
 // The launcher's exports open their dialogs on the chosen project file.

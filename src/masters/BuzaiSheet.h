@@ -67,6 +67,13 @@ class BuzaiSheet
 public:
     BuzaiSheet() = default;
     explicit BuzaiSheet(BuzaiMode mode) : m_mode(mode), m_columns(columnCount(mode)) {}
+    // A grid of its own width (the reference-list master's 42 columns); the mode is not used.
+    static BuzaiSheet ofColumns(int columns)
+    {
+        BuzaiSheet s;
+        s.m_columns = columns;
+        return s;
+    }
 
     BuzaiMode mode() const { return m_mode; }
     int columns() const { return m_columns; }

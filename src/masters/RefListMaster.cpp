@@ -56,7 +56,9 @@ QString ariNasi(const QString &text)
 QVariantList memberFields(const sheets::SheetDocument &grid, int r, const QString &symbol)
 {
     const auto cell = [&](int c) { return grid.cell(r, c); };
-    const auto cut = [&](int c, int width) { return common::fitBytesLeft(common::CutByteWidth(width, cell(c)), width); };
+    const auto cut = [&](int c, int width) {
+        return common::fitBytesLeft(common::CutByteWidth(width, cell(c)), width);
+    };
     return {common::fitBytesLeft(symbol, 16),
             cut(2, 16),
             u" "_s,
@@ -86,11 +88,13 @@ QVariantList memberFields(const sheets::SheetDocument &grid, int r, const QStrin
             cell(42).trimmed().isEmpty() ? QString(5, u' ') : common::fitBytesRight(cell(42).trimmed(), 5)};
 }
 
-const QString D9Columns = u"\"キー\", \"明細キー\", \"登録リスト記号\", \"メモ\", \"材質継手コード\", \"材種コード\", \"サイズＡ\", "
-                          "\"サイズＢ\", \"サイズＣ\", \"サイズＤ\", \"符号\", \"寸法Ｗ\", \"寸法Ｌ\", \"個所\", \"工現指示\", "
-                          "\"超音波個所\", \"隅肉指示\", \"分解溶接有無\", \"耐火コード\", \"耐火厚\", \"耐火形状コード\", "
-                          "\"耐火糸尺長さ\", \"耐火寸法\", \"塗装指示\", \"塗装コード\", \"塗装形状コード\", \"塗装長さ\", "
-                          "\"省略記号\", \"ＳＥＱ\""_s;
+const QString D9Columns =
+    u"\"キー\", \"明細キー\", \"登録リスト記号\", \"メモ\", \"材質継手コード\", \"材種コード\", "
+    u"\"サイズＡ\", "
+    "\"サイズＢ\", \"サイズＣ\", \"サイズＤ\", \"符号\", \"寸法Ｗ\", \"寸法Ｌ\", \"個所\", \"工現指示\", "
+    "\"超音波個所\", \"隅肉指示\", \"分解溶接有無\", \"耐火コード\", \"耐火厚\", \"耐火形状コード\", "
+    "\"耐火糸尺長さ\", \"耐火寸法\", \"塗装指示\", \"塗装コード\", \"塗装形状コード\", \"塗装長さ\", "
+    "\"省略記号\", \"ＳＥＱ\""_s;
 
 // The 42 cell texts of a stored row (columns of D9Columns from index 2 on).
 QStringList cellsOf(const db::Statement &st)
@@ -137,7 +141,8 @@ QStringList cellsOf(const db::Statement &st)
 std::optional<qint64> keyOf(db::Connection &cn, const QString &symbol, bool *ok)
 {
     const QVariant key = cn.scalar(
-        u"SELECT \"キー\" FROM %1 WHERE rtrim(\"登録リスト記号\") = ? COLLATE NOCASE ORDER BY \"キー\" LIMIT 1"_s.arg(D1),
+        u"SELECT \"キー\" FROM %1 WHERE rtrim(\"登録リスト記号\") = ? COLLATE NOCASE ORDER BY \"キー\" LIMIT 1"_s
+            .arg(D1),
         {symbol.trimmed()}, ok);
     return key.isNull() ? std::nullopt : std::optional<qint64>(key.toLongLong());
 }
@@ -162,10 +167,16 @@ QString missingListText()
 QString comboTextOf(int column, const QString &code)
 {
     if (column == 20) {
-        return code == u"1" ? u"1:工場"_s : code == u"2" ? u"2:現場"_s : code.trimmed().isEmpty() ? QString() : code;
+        return code == u"1"               ? u"1:工場"_s
+               : code == u"2"             ? u"2:現場"_s
+               : code.trimmed().isEmpty() ? QString()
+                                          : code;
     }
     if (column == 24 || column == 31) {
-        return code == u"1" ? u"あり"_s : code == u"2" ? u"なし"_s : code.trimmed().isEmpty() ? QString() : code;
+        return code == u"1"               ? u"あり"_s
+               : code == u"2"             ? u"なし"_s
+               : code.trimmed().isEmpty() ? QString()
+                                          : code;
     }
     return code;
 }
@@ -312,7 +323,8 @@ StoreResult SaveRefListMst(db::Connection &cn, const sheets::SheetDocument &grid
     // The list table follows the rows: a list without rows disappears from it.
     if (!cn.exec(u"DELETE FROM %1"_s.arg(D1)) ||
         !cn.exec(u"INSERT INTO %1 (\"キー\", \"出力順キー\", \"登録リスト記号\") "
-                 "SELECT \"キー\", \"キー\", substr(upper(rtrim(\"登録リスト記号\")) || '                ', 1, 16) "
+                 "SELECT \"キー\", \"キー\", substr(upper(rtrim(\"登録リスト記号\")) || '                ', "
+                 "1, 16) "
                  "FROM %2 GROUP BY \"キー\", \"登録リスト記号\" ORDER BY \"キー\""_s.arg(D1, D9)) ||
         !tx.commit()) {
         return failed(what, cn);
@@ -379,7 +391,8 @@ StoreResult refListRows(db::Connection &cn, const QString &symbol, QVector<QStri
 {
     rows.clear();
     db::Statement st = cn.prepare(
-        u"SELECT %1 FROM %2 WHERE rtrim(\"登録リスト記号\") = ? COLLATE NOCASE ORDER BY \"明細キー\""_s.arg(D9Columns, D9));
+        u"SELECT %1 FROM %2 WHERE rtrim(\"登録リスト記号\") = ? COLLATE NOCASE ORDER BY \"明細キー\""_s.arg(
+            D9Columns, D9));
     st.bindAll({symbol.trimmed()});
     while (st.next()) {
         QStringList cells = cellsOf(st);
@@ -410,8 +423,8 @@ std::optional<QString> SansyoListMst_Stud(const sheets::SheetDocument &grid, int
     if (!cn.open(calcMasterFile, db::Connection::Mode::ReadOnly)) {
         return std::nullopt;
     }
-    db::Statement st =
-        cn.prepare(u"SELECT \"スタッド配置\", \"スタッド端数\", \"スタッドピッチ\" FROM \"画面オプション\" ORDER BY \"キー\" LIMIT 1"_s);
+    db::Statement st = cn.prepare(
+        u"SELECT \"スタッド配置\", \"スタッド端数\", \"スタッドピッチ\" FROM \"画面オプション\" ORDER BY \"キー\" LIMIT 1"_s);
     if (!st.next()) {
         return std::nullopt;
     }

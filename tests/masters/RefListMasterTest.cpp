@@ -67,8 +67,9 @@ protected:
     QStringList details(const QString &columns = u"\"キー\", \"明細キー\", \"材種コード\""_s)
     {
         QStringList out;
-        db::Statement st =
-            m_cn.prepare(u"SELECT %1 FROM \"鉄骨参照リストマスター（Ｄ９）\" ORDER BY \"キー\", \"明細キー\""_s.arg(columns));
+        db::Statement st = m_cn.prepare(
+            u"SELECT %1 FROM \"鉄骨参照リストマスター（Ｄ９）\" ORDER BY \"キー\", \"明細キー\""_s.arg(
+                columns));
         while (st.next()) {
             QStringList cells;
             for (int c = 0; c < st.columnCount(); ++c) {
@@ -106,7 +107,8 @@ TEST_F(RefListMasterTest, SaveThenShowGivesTheGridBack)
     EXPECT_EQ(lists(), (QStringList{u"1|1|A1              "_s, u"2|2|B               "_s}));
     // The blank row 2 and the ＳＥＱ-only row 4 are not stored; B's first row is, without a 材種.
     EXPECT_EQ(details(), (QStringList{u"1|1|PL"_s, u"1|2|H "_s, u"2|1|  "_s, u"2|2|FB"_s}));
-    EXPECT_EQ(details(u"\"登録リスト記号\", \"メモ\", \"サイズＡ\", \"寸法Ｗ\", \"寸法Ｌ\", \"個所\", \"工現指示\", \"分解溶接有無\", "
+    EXPECT_EQ(details(u"\"登録リスト記号\", \"メモ\", \"サイズＡ\", \"寸法Ｗ\", \"寸法Ｌ\", \"個所\", "
+                      u"\"工現指示\", \"分解溶接有無\", "
                       "\"塗装指示\", \"省略記号\", \"ＳＥＱ\""_s)
                   .first()
                   .toStdString(),
@@ -133,17 +135,23 @@ TEST_F(RefListMasterTest, SaveThenShowGivesTheGridBack)
 
 TEST_F(RefListMasterTest, KeysSurviveNewListsTakeTheNextAndShownListsAreReplaced)
 {
-    save(gridOf({{1, 1, u"A"_s}, {1, 4, u"H"_s}, {2, 1, u"B"_s}, {2, 4, u"H"_s}, {3, 1, u"C"_s}, {3, 4, u"H"_s}}),
-         allListsText());
+    save(
+        gridOf(
+            {{1, 1, u"A"_s}, {1, 4, u"H"_s}, {2, 1, u"B"_s}, {2, 4, u"H"_s}, {3, 1, u"C"_s}, {3, 4, u"H"_s}}),
+        allListsText());
     // B alone shown and deleted from the grid; C and a new D with all lists.
     save(gridOf({}), u"B"_s);
     EXPECT_EQ(lists(), (QStringList{u"1|1|A               "_s, u"3|3|C               "_s}));
-    save(gridOf({{1, 1, u"A"_s}, {1, 4, u"H"_s}, {2, 1, u"C"_s}, {2, 4, u"L"_s}, {3, 1, u"D"_s}, {3, 4, u"P"_s}}),
-         allListsText());
-    EXPECT_EQ(lists(), (QStringList{u"1|1|A               "_s, u"3|3|C               "_s, u"4|4|D               "_s}));
+    save(
+        gridOf(
+            {{1, 1, u"A"_s}, {1, 4, u"H"_s}, {2, 1, u"C"_s}, {2, 4, u"L"_s}, {3, 1, u"D"_s}, {3, 4, u"P"_s}}),
+        allListsText());
+    EXPECT_EQ(lists(),
+              (QStringList{u"1|1|A               "_s, u"3|3|C               "_s, u"4|4|D               "_s}));
     // A shown and renamed to E: a new key, and A is gone.
     save(gridOf({{1, 1, u"E"_s}, {1, 4, u"H"_s}}), u"A"_s);
-    EXPECT_EQ(lists(), (QStringList{u"3|3|C               "_s, u"4|4|D               "_s, u"5|5|E               "_s}));
+    EXPECT_EQ(lists(),
+              (QStringList{u"3|3|C               "_s, u"4|4|D               "_s, u"5|5|E               "_s}));
     // Nothing shown: an empty grid changes nothing; all shown: it deletes every list.
     save(gridOf({}), QString());
     EXPECT_EQ(lists().size(), 3);
@@ -163,9 +171,11 @@ TEST_F(RefListMasterTest, AFailedSaveLeavesTheMasterUnchanged)
 {
     save(gridOf({{1, 1, u"A"_s}, {1, 4, u"H"_s}}), allListsText());
     const QStringList before = details(u"*"_s);
-    ASSERT_TRUE(m_cn.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON \"鉄骨参照リストマスター（Ｄ９）\" WHEN NEW.\"明細キー\" = 2 "
+    ASSERT_TRUE(m_cn.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON \"鉄骨参照リストマスター（Ｄ９）\" WHEN "
+                          u"NEW.\"明細キー\" = 2 "
                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
-    const StoreResult r = SaveRefListMst(m_cn, gridOf({{1, 1, u"A"_s}, {1, 4, u"L"_s}, {2, 4, u"P"_s}}), allListsText());
+    const StoreResult r =
+        SaveRefListMst(m_cn, gridOf({{1, 1, u"A"_s}, {1, 4, u"L"_s}, {2, 4, u"P"_s}}), allListsText());
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(details(u"*"_s), before);
     EXPECT_EQ(lists(), QStringList{u"1|1|A               "_s});
@@ -185,12 +195,14 @@ TEST_F(RefListMasterTest, ChecksAsATable)
     };
     const Case cases[] = {
         {"an empty grid passes", gridOf({}), allListsText(), {}},
-        {"a 材種 above the first symbol", gridOf({{1, 4, u"H"_s}, {2, 1, u"A"_s}, {2, 4, u"H"_s}}), allListsText(), noSymbol},
-        {"a list without a 材種", gridOf({{1, 1, u"A"_s}, {1, 2, u"memo"_s}, {2, 1, u"B"_s}, {2, 4, u"H"_s}}), allListsText(),
-         noRows},
-        {"the last list without a 材種", gridOf({{1, 1, u"A"_s}, {1, 4, u"H"_s}, {3, 1, u"B"_s}}), allListsText(), noRows},
-        {"the same symbol twice", gridOf({{1, 1, u"A"_s}, {1, 4, u"H"_s}, {2, 1, u"a"_s}, {2, 4, u"H"_s}}), allListsText(),
-         u"参照リスト記号「A」が重複しています。"_s},
+        {"a 材種 above the first symbol", gridOf({{1, 4, u"H"_s}, {2, 1, u"A"_s}, {2, 4, u"H"_s}}),
+         allListsText(), noSymbol},
+        {"a list without a 材種", gridOf({{1, 1, u"A"_s}, {1, 2, u"memo"_s}, {2, 1, u"B"_s}, {2, 4, u"H"_s}}),
+         allListsText(), noRows},
+        {"the last list without a 材種", gridOf({{1, 1, u"A"_s}, {1, 4, u"H"_s}, {3, 1, u"B"_s}}),
+         allListsText(), noRows},
+        {"the same symbol twice", gridOf({{1, 1, u"A"_s}, {1, 4, u"H"_s}, {2, 1, u"a"_s}, {2, 4, u"H"_s}}),
+         allListsText(), u"参照リスト記号「A」が重複しています。"_s},
         {"another stored list in a single view", gridOf({{1, 1, u"old"_s}, {1, 4, u"H"_s}}), u"NEW"_s,
          u"参照リスト記号「old」が重複しています。"_s},
         {"another stored list in a new list", gridOf({{1, 1, u"OLD"_s}, {1, 4, u"H"_s}}), QString(),
@@ -210,7 +222,8 @@ TEST_F(RefListMasterTest, ChecksAsATable)
 TEST_F(RefListMasterTest, SelectorListsAndAMissingList)
 {
     save(gridOf({{1, 1, u"A"_s}, {1, 4, u"H"_s}, {2, 1, u"B"_s}, {2, 4, u"H"_s}}), allListsText());
-    EXPECT_EQ(kigouListItems(m_cn), (QStringList{u"全件"_s, u"A               "_s, u"B               "_s, QString()}));
+    EXPECT_EQ(kigouListItems(m_cn),
+              (QStringList{u"全件"_s, u"A               "_s, u"B               "_s, QString()}));
     SheetDocument grid = gridOf({{7, 7, u"kept"_s}});
     bool missing = false;
     ASSERT_TRUE(SansyoListMst_Dsp(m_cn, u"Z               "_s, grid, &missing).ok);
@@ -238,20 +251,22 @@ TEST_F(RefListMasterTest, StudCount)
     const auto settings = [&](int arrangement, int fraction, int pitch) {
         db::Connection cn;
         ASSERT_TRUE(cn.open(calc));
-        ASSERT_TRUE(cn.exec(u"UPDATE \"画面オプション\" SET \"スタッド配置\" = ?, \"スタッド端数\" = ?, \"スタッドピッチ\" = ?"_s,
-                            {arrangement, fraction, pitch}));
+        ASSERT_TRUE(cn.exec(
+            u"UPDATE \"画面オプション\" SET \"スタッド配置\" = ?, \"スタッド端数\" = ?, \"スタッドピッチ\" = ?"_s,
+            {arrangement, fraction, pitch}));
     };
-    const SheetDocument grid = gridOf({{1, 15, u"1000"_s}, {2, 4, u"ST"_s}, {3, 16, u"5"_s}, {4, 15, u"x"_s}});
+    const SheetDocument grid =
+        gridOf({{1, 15, u"1000"_s}, {2, 4, u"ST"_s}, {3, 16, u"5"_s}, {4, 15, u"x"_s}});
     settings(0, 0, 150);
     EXPECT_EQ(SansyoListMst_Stud(grid, 2, 16, calc), u" 14"_s);
     settings(0, 1, 150);
     EXPECT_EQ(SansyoListMst_Stud(grid, 2, 16, calc), u" 12"_s);
     settings(1, 0, 150);
     EXPECT_EQ(SansyoListMst_Stud(grid, 2, 16, calc), u"  7"_s);
-    EXPECT_FALSE(SansyoListMst_Stud(grid, 1, 16, calc));  // row 1
-    EXPECT_FALSE(SansyoListMst_Stud(grid, 3, 16, calc));  // a cell with text
-    EXPECT_FALSE(SansyoListMst_Stud(grid, 5, 16, calc));  // a length that is no number
-    EXPECT_FALSE(SansyoListMst_Stud(grid, 2, 15, calc));  // another column
+    EXPECT_FALSE(SansyoListMst_Stud(grid, 1, 16, calc)); // row 1
+    EXPECT_FALSE(SansyoListMst_Stud(grid, 3, 16, calc)); // a cell with text
+    EXPECT_FALSE(SansyoListMst_Stud(grid, 5, 16, calc)); // a length that is no number
+    EXPECT_FALSE(SansyoListMst_Stud(grid, 2, 15, calc)); // another column
     settings(0, 0, 0);
     EXPECT_FALSE(SansyoListMst_Stud(grid, 2, 16, calc));
 }

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <QValidator>
@@ -78,6 +79,17 @@ public:
         }
         }
         return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (m_grid->separators && !m_grid->cellText(index.row() + 1, 1).trimmed().isEmpty()) {
+            // The first row of a list: a black line across its top.
+            painter->save();
+            painter->setPen(Qt::black);
+            painter->drawLine(option.rect.topLeft(), option.rect.topRight());
+            painter->restore();
+        }
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
@@ -275,7 +287,8 @@ void BuzaiGrid::setSheet(const BuzaiSheet &sheet)
 BuzaiSheet BuzaiGrid::sheet()
 {
     endEdit();
-    BuzaiSheet s(m_mode);
+    BuzaiSheet s = columnCount() == masters::columnCount(m_mode) ? BuzaiSheet(m_mode)
+                                                                 : BuzaiSheet::ofColumns(columnCount());
     s.setRowCount(rowCount());
     for (int r = 1; r <= rowCount(); ++r) {
         for (int c = 1; c <= columnCount(); ++c) {

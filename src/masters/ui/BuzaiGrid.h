@@ -40,6 +40,8 @@ public:
     BuzaiGrid(BuzaiMode mode, const QList<ColumnSpec> &columns, QWidget *parent = nullptr);
 
     BuzaiMode mode() const { return m_mode; }
+    // Rows whose column 1 holds text get a line across their top (the reference-list master).
+    bool separators = false;
     void setSheet(const BuzaiSheet &sheet);
     // The cells as they stand, an edit in progress included.
     BuzaiSheet sheet();
