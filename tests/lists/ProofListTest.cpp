@@ -211,8 +211,8 @@ TEST_F(ProofListTest, RowColumnsStandAtTheirRulerPositions)
 TEST(ProofRuler, LinesOfOtherShapesPrintAsTheyAre)
 {
     EXPECT_EQ(rulerLine(u"abc"_s, 2), u"abc"_s);
-    EXPECT_EQ(rulerLine(u"鉄骨柱一二三四五六七八九十壱弐 1"_s, 3), u"鉄骨柱一二三四五 1"_s);
-    EXPECT_EQ(rulerLine(u"鉄骨柱一二三四五六七八九十壱弐"_s, 3), u"鉄骨柱一二三四五"_s);
+    EXPECT_EQ(rulerLine(u"鉄骨柱一二三四五六七八九十壱弐参 1"_s, 3), u"鉄骨柱一二三四五 1"_s);
+    EXPECT_EQ(rulerLine(u"鉄骨柱一二三四五六七八九十壱弐参"_s, 3), u"鉄骨柱一二三四五"_s);
 }
 
 } // namespace
