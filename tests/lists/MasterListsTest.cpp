@@ -83,6 +83,20 @@ TEST_F(MasterListsTest, KindListColumnsByClass)
     EXPECT_EQ(count(pages, u"超音波"_s), 1) << "weld only";
 }
 
+// A class band that would stand alone at the foot of a page opens the next page instead.
+TEST_F(MasterListsTest, BandGoesOverWithItsFirstRow)
+{
+    for (int i = 0; i < 24; ++i) {
+        kind(1, u"S%1"_s.arg(i, 2, 10, QChar(u'0')), u"鋼材%1"_s.arg(i));
+    }
+    kind(2, u"TS"_s, u"高力ボルト"_s);
+    const std::vector<PageModel> pages = runReport(*zaisyuListReport());
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_FALSE(pages[0].contains(u"＜ボルト＞"_s));
+    EXPECT_TRUE(pages[1].contains(u"＜ボルト＞"_s));
+    EXPECT_TRUE(pages[1].contains(u"高力ボルト"_s));
+}
+
 // The kind label prints on a group's first row and again on its 30th; the bolt list has no
 // painting factor and shows the abbreviation in its place.
 TEST_F(MasterListsTest, SizeListsLabelRuleAndBoltColumns)
