@@ -5,6 +5,7 @@
 #include "reports/GrandSummaryReport.h"
 #include "reports/KComparaReport.h"
 #include "reports/MaterialCrossTab.h"
+#include "reports/PaintSumReport.h"
 #include "reports/SrcSumReport.h"
 #include "reports/SteelSizeReport.h"
 #include "reports/SuperSumReport.h"
@@ -25,6 +26,8 @@ void registerSummaryReports(print::ReportRegistry &registry)
     registry.add(print::ReportCode::SSum, nodeSummaryReport());
     registry.add(print::ReportCode::BuiKouSum, steelSizeReport(0));
     registry.add(print::ReportCode::KakouKouSum, steelSizeReport(1));
+    registry.add(print::ReportCode::BuiTosouSum, paintSumReport(0));
+    registry.add(print::ReportCode::KakouTosouSum, paintSumReport(1));
 }
 
 } // namespace qmz3::reports
