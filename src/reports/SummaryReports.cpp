@@ -4,6 +4,7 @@
 #include "reports/BComparaReport.h"
 #include "reports/GrandSummaryReport.h"
 #include "reports/KComparaReport.h"
+#include "reports/KigSumReport.h"
 #include "reports/MaterialCrossTab.h"
 #include "reports/PaintSumReport.h"
 #include "reports/SrcSumReport.h"
@@ -28,6 +29,7 @@ void registerSummaryReports(print::ReportRegistry &registry)
     registry.add(print::ReportCode::KakouKouSum, steelSizeReport(1));
     registry.add(print::ReportCode::BuiTosouSum, paintSumReport(0));
     registry.add(print::ReportCode::KakouTosouSum, paintSumReport(1));
+    registry.add(print::ReportCode::KigSum, kigSumReport());
 }
 
 } // namespace qmz3::reports
