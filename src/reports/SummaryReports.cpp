@@ -7,6 +7,7 @@
 #include "reports/KigSumReport.h"
 #include "reports/MaterialCrossTab.h"
 #include "reports/PaintSumReport.h"
+#include "reports/PlReports.h"
 #include "reports/SrcSumReport.h"
 #include "reports/SteelSizeReport.h"
 #include "reports/SuperSumReport.h"
@@ -30,6 +31,8 @@ void registerSummaryReports(print::ReportRegistry &registry)
     registry.add(print::ReportCode::BuiTosouSum, paintSumReport(0));
     registry.add(print::ReportCode::KakouTosouSum, paintSumReport(1));
     registry.add(print::ReportCode::KigSum, kigSumReport());
+    registry.add(print::ReportCode::PLS, plsReport());
+    registry.add(print::ReportCode::PLM, plmReport());
 }
 
 } // namespace qmz3::reports
