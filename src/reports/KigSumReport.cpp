@@ -130,7 +130,29 @@ bool clsPrintKigSum::loadGroup(std::size_t index)
     }
     m_columns.YokoPage = 1;
     Sums.resize(m_columns.ColCnt() + 1);
+
+    const int unit = unitOf(g.bunrui);
+    const int valueCol = g.bunrui == 3 || unit == 1 ? m_kgCol : unit == 0 ? m_tCol : m_qtyCol;
+    const int n = Rows.size();
+    m_itemRows.assign(std::size_t(n), 1);
+    m_rowColumn.assign(std::size_t(n), 0);
+    m_rowValue.assign(std::size_t(n), Currency());
+    for (int i = 0; i < n; ++i) {
+        m_rowColumn[std::size_t(i)] = m_columnOf.value(int(Rows.number(m_axisCol, i).toDouble()), 0);
+        m_rowValue[std::size_t(i)] = Rows.number(valueCol, i);
+    }
+    for (int i = n - 2; i >= 0; --i) {
+        if (sameItem(Rows, Mat, i)) {
+            m_itemRows[std::size_t(i)] = m_itemRows[std::size_t(i) + 1] + 1;
+        }
+    }
     return true;
+}
+
+int clsPrintKigSum::itemRows(int offset) const
+{
+    const int at = Rows.pos() + offset;
+    return at >= 0 && at < int(m_itemRows.size()) ? m_itemRows[std::size_t(at)] : 0;
 }
 
 bool clsPrintKigSum::extraDue() const
@@ -142,6 +164,8 @@ void clsPrintKigSum::ReportStart()
 {
     const print::ReportCode code = print::ReportCode::KigSum;
     const std::size_t ci = std::size_t(print::codeIndex(code));
+    SteelUnit = m_settings.unitSteel[ci];
+    BoltUnit = m_settings.unitBolt[ci];
     m_groups = pageGroups(m_project, m_settings);
     if (m_groups.empty() || !loadGroup(0)) {
         return;
@@ -151,8 +175,6 @@ void clsPrintKigSum::ReportStart()
         rows += g.rows;
     }
     startProgress(u"記号別集計表"_s, rows);
-    SteelUnit = m_settings.unitSteel[ci];
-    BoltUnit = m_settings.unitBolt[ci];
     PrtPageNo = firstPageNumber(m_settings, code);
     m_projectName = projectName(m_project);
     m_date = print::GetPrintDate(m_settings);
@@ -254,37 +276,50 @@ void clsPrintKigSum::formatHeading()
 void clsPrintKigSum::formatItem()
 {
     print::ReportLayout &l = layout();
-    const int bunrui = m_groups[m_group].bunrui;
-    const int unit = unitOf(bunrui);
-    const int valueCol = bunrui == 3 || unit == 1 ? m_kgCol : unit == 0 ? m_tCol : m_qtyCol;
-    const QString &format = formatOf(bunrui);
+    const QString &format = formatOf(m_groups[m_group].bunrui);
     const char16_t *sizeFields[] = {u"fldSizeA", u"fldSizeB", u"fldSizeC", u"fldSizeD"};
     for (int s = 0; s < 4; ++s) {
         ctl(l, QString::fromUtf16(sizeFields[s]))->setText(figure(Rows.number(Mat.size[std::size_t(s)]), fmt::Size));
     }
-    // The material's rows, one per symbol, stand together: their cells and the row total.
+    // The material's rows, one per symbol, stand together in column order.
+    const int first = Rows.pos();
     const int rows = itemRows(0);
-    std::vector<Currency> cells(std::size_t(m_columns.ColCnt() + 1));
-    Currency total;
-    for (int r = 0; r < rows; ++r) {
-        const Currency v = Rows.number(valueCol, r);
-        total += v;
-        const int c = m_columnOf.value(int(Rows.number(m_axisCol, r).toDouble()), 0);
-        if (c > 0) {
-            cells[std::size_t(c)] += v;
+    const auto cellOf = [&](int column) {
+        Currency v;
+        for (int r = first; r < first + rows; ++r) {
+            if (m_rowColumn[std::size_t(r)] == column) {
+                v += m_rowValue[std::size_t(r)];
+            }
         }
-    }
+        return v;
+    };
     if (m_columns.firstPage()) {
+        Currency total;
+        for (int r = first; r < first + rows; ++r) {
+            total += m_rowValue[std::size_t(r)];
+        }
         const QString text = figure(total, format);
         ctl(l, u"fldJyuryo"_s)->setText(text);
         Sums.addPrinted(0, text);
     }
+    // The rows of the page's columns: from the first row at or after its first column.
+    const auto begin = m_rowColumn.begin() + first;
+    const auto end = begin + rows;
+    const bool ordered = std::is_sorted(begin, end);
     for (int s = 1; s <= 8; ++s) {
         const int c = m_columns.columnOfSlot(s);
         if (c <= 0) {
             continue;
         }
-        const QString text = figure(cells[std::size_t(c)], format);
+        Currency v;
+        if (ordered) {
+            for (auto it = std::lower_bound(begin, end, c); it != end && *it == c; ++it) {
+                v += m_rowValue[std::size_t(it - m_rowColumn.begin())];
+            }
+        } else {
+            v = cellOf(c);
+        }
+        const QString text = figure(v, format);
         m_ctl.slot[std::size_t(s - 1)]->setText(text);
         Sums.addPrinted(c, text);
     }

@@ -52,7 +52,7 @@ protected:
     void formatTotal(Level level) override;
     void beginLine() override;
     void endLine(bool ruleUnder) override;
-    int itemRows(int offset) const override { return itemRowCount(Rows, Mat, offset); }
+    int itemRows(int offset) const override;
     // The next page group waits once the rows of this one are printed.
     bool extraDue() const override;
 
@@ -66,6 +66,12 @@ private:
     std::vector<KigPageGroup> m_groups;
     std::size_t m_group = 0;
     QHash<int, int> m_columnOf; // 横軸ＮＯ → column
+    // Per row of the group, worked out once as it is read: the rows of the item that starts on
+    // it (a group may have a thousand symbols, each column page reads its items again), its
+    // column and its value in the group's unit.
+    std::vector<int> m_itemRows;
+    std::vector<int> m_rowColumn;
+    std::vector<Currency> m_rowValue;
     ColumnPages m_columns{8};
     SlotCrossTabControls m_ctl;
     QHash<int, QString> m_partNames;

@@ -21,6 +21,16 @@ using print::ReportFont;
 using print::TextAlign;
 
 const ReportFont Font{u"ＭＳ 明朝"_s, 90};
+// Fixed-width texts of the tables end in blanks; they print without them (a run of blanks wider
+// than its field would only be cut at the field's edge).
+QString trimEnd(const QString &text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1).isSpace()) {
+        --n;
+    }
+    return text.left(n);
+}
 const ReportFont TitleFont{u"ＭＳ 明朝"_s, 140, true};
 
 ReportControl *ctl(print::ReportLayout &l, const char16_t *name)
@@ -369,11 +379,11 @@ bool clsPrintPLM::has(std::size_t offset)
         r.vh = int(m_rows.integer(1));
         r.setsu = int(m_rows.integer(2));
         r.kai = int(m_rows.integer(3));
-        r.kigou = m_rows.text(4);
-        r.bubun = m_rows.text(5);
+        r.kigou = trimEnd(m_rows.text(4));
+        r.bubun = trimEnd(m_rows.text(5));
         r.c9Seq = m_rows.integer(6);
         r.d9Seq = m_rows.integer(7);
-        r.memo = m_rows.text(8);
+        r.memo = trimEnd(m_rows.text(8));
         r.bunrui = int(m_rows.integer(9));
         r.zaishitu = m_rows.text(10);
         r.zaishu = m_rows.text(11);
@@ -420,7 +430,7 @@ void clsPrintPLM::ReportStart()
                 key = st.text(0).trimmed().toUpper();
             }
             if (!map.contains(key)) {
-                map.insert(key, st.isNull(1) ? blank : st.text(1));
+                map.insert(key, st.isNull(1) ? blank : trimEnd(st.text(1)));
             }
         }
     };
@@ -428,10 +438,11 @@ void clsPrintPLM::ReportStart()
     m_floorNames.clear();
     m_gradeNames.clear();
     m_jointNames.clear();
-    readNames(u"SELECT \"部位コード\", \"部位名称\" FROM \"物件概要２部位\""_s, m_partNames, QString(16, u' '));
-    readNames(u"SELECT \"階コード\", \"階\" FROM \"節階変換\""_s, m_floorNames, u"  "_s);
-    readNames(u"SELECT \"材質コード\", \"材質名称\" FROM \"物件概要２材質\""_s, m_gradeNames, QString(8, u' '));
-    readNames(u"SELECT \"継手コード\", \"継手名称\" FROM \"継手コード名称\""_s, m_jointNames, QString(8, u' '));
+    // A code without a name prints blank.
+    readNames(u"SELECT \"部位コード\", \"部位名称\" FROM \"物件概要２部位\""_s, m_partNames, QString());
+    readNames(u"SELECT \"階コード\", \"階\" FROM \"節階変換\""_s, m_floorNames, QString());
+    readNames(u"SELECT \"材質コード\", \"材質名称\" FROM \"物件概要２材質\""_s, m_gradeNames, QString());
+    readNames(u"SELECT \"継手コード\", \"継手名称\" FROM \"継手コード名称\""_s, m_jointNames, QString());
     m_c9 = m_project.prepare(u"SELECT \"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\" FROM "
                              u"\"拾い（Ｃ９）\" WHERE \"ＳＥＱ\" = ? LIMIT 1"_s);
     m_d9 = m_project.prepare(u"SELECT \"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\" FROM "
@@ -476,9 +487,9 @@ bool clsPrintPLM::checkPageBreak(int line)
 void clsPrintPLM::showMember(const PlmRow &r)
 {
     print::ReportLayout &l = layout();
-    ctl(l, u"fldBui")->setText(m_partNames.value(r.bui, QString(16, u' ')));
+    ctl(l, u"fldBui")->setText(m_partNames.value(r.bui));
     ctl(l, u"fldSetu")->setText(r.vh == 3 ? QString() : QString::number(r.setsu));
-    ctl(l, u"fldKai")->setText(m_floorNames.value(r.kai, u"  "_s));
+    ctl(l, u"fldKai")->setText(m_floorNames.value(r.kai));
     ctl(l, u"fldKigou")->setText(r.kigou);
     ctl(l, u"fldBubun")->setText(r.bubun);
     // The member's own sheet row: the registered list's row when it came from one.
@@ -519,9 +530,9 @@ void clsPrintPLM::DetailFormat()
     const QString code = r.zaishitu.trimmed().toUpper();
     QString grade;
     if (r.bunrui == 1 || r.bunrui == 2) {
-        grade = m_gradeNames.value(code, QString(8, u' '));
+        grade = m_gradeNames.value(code);
     } else if (r.bunrui == 3) {
-        grade = m_jointNames.value(code, QString(8, u' '));
+        grade = m_jointNames.value(code);
     }
     ctl(l, u"fldZaishitu")->setText(grade);
     ctl(l, u"fldZaishu")->setText(r.zaishu);
