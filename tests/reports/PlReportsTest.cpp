@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace qmz3;
 using namespace qmz3::test;
 using namespace Qt::StringLiterals;
@@ -174,6 +176,115 @@ TEST_F(PlReportsTest, DetailMemberColumns)
     EXPECT_EQ(lines[first + 1], u"PL|SS400|P|12.0|0.250|2.000|1|0.500|94.200|47.10"_s);
     EXPECT_EQ(lines[first + 2], u"P1|2F|C6|柱|BT|400.0|200.0|9.0|16.0|PL|SS400|P|12.0|0.500|2.000|1|1.000|94.200|94.20"_s);
     EXPECT_FALSE(lines.join(u'\n').contains(u"未展開"_s));
+}
+
+// Over generated tables: every row prints once, in order, and every total line adds up the
+// weights of the lines it closes (bolts with their size totals, welds with their lengths).
+TEST_F(PlReportsTest, SummaryPrintsEveryRowOnceAndAddsUp)
+{
+    std::mt19937 random(114);
+    for (int n : {5, 60, 400}) {
+        SCOPED_TRACE(n);
+        exec(u"DELETE FROM \"ＰＬ展開集計\""_s);
+        exec(u"BEGIN"_s);
+        std::vector<double> weights;
+        int bunrui = 1, kougen = 1, kind = 0, mat = 0;
+        double size = 6;
+        for (int i = 0; i < n; ++i) {
+            const int step = int(random() % 12);
+            if (i > 0 && step == 0 && bunrui < 3) {
+                ++bunrui;
+                kind = mat = 0;
+            } else if (i > 0 && step == 1 && kougen == 1 && bunrui > 1) {
+                kougen = 2;
+                kind = mat = 0;
+            } else if (i > 0 && step <= 3) {
+                ++kind;
+                mat = 0;
+            } else if (i > 0 && step <= 5) {
+                ++mat;
+            }
+            size += 1 + double(random() % 2);
+            const double weight = double(random() % 100000 + 1) / (bunrui == 3 ? 100.0 : 1000.0);
+            weights.push_back(weight);
+            insert(u"ＰＬ展開集計"_s, {{u"キー", ++m_key}, {u"大分類コード", bunrui}, {u"工現指示", kougen},
+                                      {u"材種コード", u"K%1"_s.arg(kind)}, {u"材種名称", u"K%1"_s.arg(kind)},
+                                      {u"材質継手コード", u"M%1"_s.arg(mat)}, {u"材質継手名称", u"M%1"_s.arg(mat)},
+                                      {u"サイズＡ", size}, {u"サイズＢ", 0}, {u"サイズＣ", 0}, {u"サイズＤ", 0},
+                                      {u"数量", 1}, {u"単重換算率", 1}, {u"重量溶接長", weight}, {u"ロス率", 3},
+                                      {u"所要重量", weight * 1.03}});
+        }
+        exec(u"COMMIT"_s);
+        auto report = reports::plsReport();
+        const std::vector<ReadPage> pages = runReport(*report, cn);
+        std::size_t item = 0;
+        std::array<double, 4> sums{};
+        const QStringList captions{u" 　 計"_s, u" 小 計"_s, u" 中 計"_s, u" 合 計"_s};
+        for (const ReadPage &p : pages) {
+            const bool welds = p.all().join(u'\n').contains(u"溶接"_s);
+            for (const QStringList &line : p.lines) {
+                const int level = int(captions.indexOf(line[0]));
+                if (level >= 0) {
+                    // 合計: no quantity, except for welds.
+                    const int at = level == 3 && !welds ? 1 : 2;
+                    ASSERT_GT(line.size(), at) << line.join(u'|').toStdString();
+                    EXPECT_NEAR(line[at].toDouble(), sums[std::size_t(level)], 0.0005) << line.join(u'|').toStdString();
+                    for (int k = 0; k <= level; ++k) {
+                        sums[std::size_t(k)] = 0;
+                    }
+                    continue;
+                }
+                bool isSize = false;
+                line[0].toDouble(&isSize);
+                if (!isSize || line.size() < 4) {
+                    continue;
+                }
+                ASSERT_LT(item, weights.size());
+                const double w = line[3].toDouble();
+                EXPECT_NEAR(w, weights[item], 0.0005) << "row " << item;
+                ++item;
+                for (double &s : sums) {
+                    s += w;
+                }
+            }
+        }
+        EXPECT_EQ(item, weights.size());
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            EXPECT_EQ(pages[i].number, int(i) + 1);
+        }
+    }
+}
+
+// Every plate prints once, in order; no page holds more than 33 of them.
+TEST_F(PlReportsTest, DetailPrintsEveryPlateOnce)
+{
+    std::mt19937 random(115);
+    exec(u"BEGIN"_s);
+    int plates = 0;
+    for (int member = 1; member <= 120; ++member) {
+        const int count = 1 + int(random() % 12);
+        for (int p = 0; p < count; ++p) {
+            plate(member, 1, 1 + int(random() % 2), 0.001 * ++plates);
+        }
+    }
+    exec(u"COMMIT"_s);
+    auto kind = reports::plmReport();
+    const std::vector<ReadPage> pages = runReport(*kind, cn);
+    int seen = 0;
+    for (const ReadPage &p : pages) {
+        int onPage = 0;
+        for (const QStringList &line : p.lines) {
+            const qsizetype at = line.indexOf(u"PL"_s);
+            if (at < 0 || at + 4 >= line.size()) {
+                continue;
+            }
+            ++onPage;
+            ++seen;
+            EXPECT_EQ(line[at + 4], QString::number(0.001 * seen, 'f', 3)) << line.join(u'|').toStdString();
+        }
+        EXPECT_LE(onPage, 33);
+    }
+    EXPECT_EQ(seen, plates);
 }
 
 } // namespace
