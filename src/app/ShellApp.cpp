@@ -9,12 +9,13 @@
 #include "exchange/ui/Frm_Zazuzid_Txt_Out.h"
 #include "overview/OverviewState.h"
 #include "overview/ui/OverviewWindows.h"
+#include "print/PrintMainOutput.h"
 #include "print/ReportState.h"
 #include "print/ui/PreviewWindow.h"
 #include "print/ui/PrintSettingsCommand.h"
-#include "print/PrintMainOutput.h"
 #include "project/ProjectDb.h"
 #include "reports/SummaryReports.h"
+#include "settings/ui/SettingsCommands.h"
 #include "sheets/ui/FindingJump.h"
 #include "sheets/ui/SheetHooks.h"
 #include "sheets/ui/SheetListCommands.h"
@@ -34,9 +35,11 @@ namespace qmz3::app {
 namespace {
 
 constexpr menu::Id notYetBuiltFrameCommands[] = {
-    // 部材マスター編集 (menu and the 部材編集 button), the calculation and fillet settings, and the
-    // windows that ドッキング and 参照リスト open after their own steps.
-    menu::mnu_MST_HENSYUU, menu::mnu_KEISANJYOUKEN, menu::mnu_SUMINIKU, menu::Frm_Dokkingu, menu::Frm_D1B_MST,
+    // 部材マスター編集 (menu and the 部材編集 button) and the windows that ドッキング and 参照リスト open
+    // after their own steps.
+    menu::mnu_MST_HENSYUU,
+    menu::Frm_Dokkingu,
+    menu::Frm_D1B_MST,
 };
 
 // The launcher's exports open their dialogs on the chosen project file.
@@ -79,6 +82,8 @@ void showLauncher()
     shell::Frm_STMAIN::setProjectWindowFactory(&openProjectWindow);
     installBackupCommands();
     auto *launcher = new shell::Frm_STMAIN;
+    launcher->setCommand(menu::mnu_MST_KEISAN, &settings::ui::showCompanyKeisan);
+    launcher->setCommand(menu::mnu_MST_SUMI, &settings::ui::showCompanyFillet);
     launcher->Form_Load();
     common::showMaximizedOnScreen(launcher);
 }
@@ -117,6 +122,8 @@ bool openProjectWindow()
     checks::installErrorWindows(*mdi, [] { return overview::overviewState().GamenId; });
     sheets::installFindingJump(*mdi);
     installSheetCalculation();
+    mdi->setCommand(menu::mnu_KEISANJYOUKEN, [] { settings::ui::showProjectKeisan(project::bukken().cn); });
+    mdi->setCommand(menu::mnu_SUMINIKU, [] { settings::ui::showProjectFillet(project::bukken().cn); });
     // Printing: the settings window from the menu, Ctrl+P, the button and the question at the end
     // of a calculation; previews and the printer through the report windows.
     static print::QtReportPresenter presenter;

@@ -192,8 +192,6 @@ TEST_F(ProjectWindowWiringTest, CommandsWithoutTheirWindowSaySo)
     } cases[] = {
         {"部材ﾏｽﾀｰ編集", "mnu_MST_HENSYUU"},
         {"the 部材編集 button", "Command8"},
-        {"計算条件設定", "mnu_KEISANJYOUKEN"},
-        {"隅肉ｻｲｽﾞ設定", "mnu_SUMINIKU"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
