@@ -232,7 +232,7 @@ void KeisanPanel::showStud()
     m_arrow->setText(checkedIndex(m_studFraction) == 1 ? QStringLiteral("↓") : QStringLiteral("↑"));
 }
 
-void KeisanPanel::show(const KeisanSettings &s)
+void KeisanPanel::showSettings(const KeisanSettings &s)
 {
     for (int n = 0; n < 6; ++n) {
         checkIndex(m_bunkai[n], s.bunkai[n]);

@@ -24,7 +24,7 @@ class KeisanPanel : public QWidget
 public:
     KeisanPanel(Store store, db::Connection &cn, QWidget *parent = nullptr);
 
-    void show(const KeisanSettings &s);
+    void showSettings(const KeisanSettings &s);
     KeisanSettings settings() const;
     // The scrap percentage check; on a message the focus goes to the box (the project window also
     // brings its tab forward). True when the window may close.

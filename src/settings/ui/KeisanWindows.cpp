@@ -55,7 +55,7 @@ Frm_KEISAN::Frm_KEISAN(db::Connection &cn, QWidget *parent) : QWidget(parent), m
     if (!m_loaded) {
         common::dialogs().error(error);
     }
-    m_panel->show(s);
+    m_panel->showSettings(s);
 }
 
 Frm_KEISAN *Frm_KEISAN::Display(db::Connection &cn)
@@ -133,7 +133,7 @@ Frm_Mst_KEISAN::Frm_Mst_KEISAN(QWidget *parent) : QDialog(parent)
     if (!m_loaded) {
         common::dialogs().error(error);
     }
-    m_panel->show(s);
+    m_panel->showSettings(s);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect a = screen->availableGeometry();
         move(a.left() + (a.width() - width()) / 2, a.top() + (a.height() - height()) / 2);
