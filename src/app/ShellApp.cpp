@@ -6,6 +6,7 @@
 #include "common/ui/PlatformUi.h"
 #include "exchange/ui/BackupWindows.h"
 #include "exchange/ui/Frm_CSV_OUT.h"
+#include "exchange/ui/Frm_Dokkingu.h"
 #include "exchange/ui/Frm_Zazuzid_Txt_Out.h"
 #include "lists/ListReports.h"
 #include "overview/OverviewState.h"
@@ -36,10 +37,9 @@ namespace qmz3::app {
 namespace {
 
 constexpr menu::Id notYetBuiltFrameCommands[] = {
-    // 部材マスター編集 (menu and the 部材編集 button) and the windows that ドッキング and 参照リスト open
-    // after their own steps.
+    // 部材マスター編集 (menu and the 部材編集 button) and the window that 参照リスト opens after its
+    // own steps.
     menu::mnu_MST_HENSYUU,
-    menu::Frm_Dokkingu,
     menu::Frm_D1B_MST,
 };
 
@@ -125,6 +125,7 @@ bool openProjectWindow()
     installSheetCalculation();
     mdi->setCommand(menu::mnu_KEISANJYOUKEN, [] { settings::ui::showProjectKeisan(project::bukken().cn); });
     mdi->setCommand(menu::mnu_SUMINIKU, [] { settings::ui::showProjectFillet(project::bukken().cn); });
+    exchange::installDocking(*mdi);
     // Printing: the settings window from the menu, Ctrl+P, the button and the question at the end
     // of a calculation; previews and the printer through the report windows.
     static print::QtReportPresenter presenter;
