@@ -4,6 +4,9 @@
 #include "checks/ui/ErrorWindowCommands.h"
 #include "common/MenuIds.h"
 #include "common/ui/PlatformUi.h"
+#include "exchange/Ver2Conversion.h"
+#include "exchange/Ver2Export.h"
+#include "exchange/ui/Frm_BKCNV.h"
 #include "exchange/ui/BackupWindows.h"
 #include "exchange/ui/Frm_CSV_OUT.h"
 #include "exchange/ui/Frm_Dokkingu.h"
@@ -54,6 +57,13 @@ void installExports()
     x.ZazuzidTxtOut = [](const QString &path, const QString &name) {
         exchange::Frm_Zazuzid_Txt_Out::Display(path, name, QApplication::activeWindow());
     };
+    x.Ver3Conv = &exchange::Ver3Conv;
+    x.Ver3MstConv = &exchange::Ver3MstConv;
+    x.Ver2ConvChk = &exchange::Ver2ConvChk;
+    x.BKCNV_DlgMain = [](const QString &stem) {
+        return exchange::Frm_BKCNV::DlgMain(stem, QApplication::activeWindow());
+    };
+    x.Ver2Conv = &exchange::Ver2Conv;
 }
 
 } // namespace
