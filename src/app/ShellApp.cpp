@@ -1,5 +1,7 @@
 #include "app/ShellApp.h"
 
+#include "app/MasterCommands.h"
+
 #include "calc/SheetDocumentCalc.h"
 #include "checks/ui/ErrorWindowCommands.h"
 #include "common/MenuIds.h"
@@ -27,7 +29,6 @@
 #include "sheets/ui/SheetWindowCommands.h"
 #include "shell/LauncherChecks.h"
 #include "shell/LauncherExchange.h"
-#include "shell/NotYetAvailable.h"
 #include "shell/ui/CalcRunCommand.h"
 #include "shell/ui/Frm_STMAIN.h"
 #include "shell/ui/Frm_filejyouhou.h"
@@ -38,13 +39,6 @@
 namespace qmz3::app {
 
 namespace {
-
-constexpr menu::Id notYetBuiltFrameCommands[] = {
-    // 部材マスター編集 (menu and the 部材編集 button) and the window that 参照リスト opens after its
-    // own steps.
-    menu::mnu_MST_HENSYUU,
-    menu::Frm_D1B_MST,
-};
 
 // The launcher's exports open their dialogs on the chosen project file.
 void installExports()
@@ -93,6 +87,7 @@ void showLauncher()
     shell::Frm_STMAIN::setProjectWindowFactory(&openProjectWindow);
     installBackupCommands();
     auto *launcher = new shell::Frm_STMAIN;
+    installLauncherMasters(*launcher);
     launcher->setCommand(menu::mnu_MST_KEISAN, &settings::ui::showCompanyKeisan);
     launcher->setCommand(menu::mnu_MST_SUMI, &settings::ui::showCompanyFillet);
     launcher->Form_Load();
@@ -117,11 +112,6 @@ void installSheetCalculation()
 bool openProjectWindow()
 {
     auto *mdi = new shell::MDIFrm_STMENU;
-    // Commands whose windows do not exist yet say so; an installer below that provides one
-    // replaces its entry.
-    for (const menu::Id item : notYetBuiltFrameCommands) {
-        mdi->setCommand(item, &shell::notYetAvailable);
-    }
     mdi->setCommand(menu::mnu_filejyouhou, [mdi] {
         common::SetMousePos(0, 0);
         shell::Frm_filejyouhou(mdi).exec();
@@ -132,6 +122,7 @@ bool openProjectWindow()
     sheets::installSheetListWindows(*mdi);
     checks::installErrorWindows(*mdi, [] { return overview::overviewState().GamenId; });
     sheets::installFindingJump(*mdi);
+    installProjectMasters(*mdi);
     installSheetCalculation();
     mdi->setCommand(menu::mnu_KEISANJYOUKEN, [] { settings::ui::showProjectKeisan(project::bukken().cn); });
     mdi->setCommand(menu::mnu_SUMINIKU, [] { settings::ui::showProjectFillet(project::bukken().cn); });
