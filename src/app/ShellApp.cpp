@@ -1,11 +1,17 @@
 #include "app/ShellApp.h"
 
+#include "app/MasterCommands.h"
+
 #include "calc/SheetDocumentCalc.h"
 #include "checks/ui/ErrorWindowCommands.h"
 #include "common/MenuIds.h"
 #include "common/ui/PlatformUi.h"
+#include "exchange/Ver2Conversion.h"
+#include "exchange/Ver2Export.h"
+#include "exchange/ui/Frm_BKCNV.h"
 #include "exchange/ui/BackupWindows.h"
 #include "exchange/ui/Frm_CSV_OUT.h"
+#include "exchange/ui/Frm_Dokkingu.h"
 #include "exchange/ui/Frm_Zazuzid_Txt_Out.h"
 #include "lists/ListReports.h"
 #include "overview/OverviewState.h"
@@ -35,9 +41,8 @@ namespace qmz3::app {
 namespace {
 
 constexpr menu::Id notYetBuiltFrameCommands[] = {
-    // 部材マスター編集 (menu and the 部材編集 button), the calculation and fillet settings, and the
-    // windows that ドッキング and 参照リスト open after their own steps.
-    menu::mnu_MST_HENSYUU, menu::mnu_KEISANJYOUKEN, menu::mnu_SUMINIKU, menu::Frm_Dokkingu, menu::Frm_D1B_MST,
+    // The calculation and fillet settings.
+    menu::mnu_KEISANJYOUKEN, menu::mnu_SUMINIKU,
 };
 
 // The launcher's exports open their dialogs on the chosen project file.
@@ -51,6 +56,13 @@ void installExports()
     x.ZazuzidTxtOut = [](const QString &path, const QString &name) {
         exchange::Frm_Zazuzid_Txt_Out::Display(path, name, QApplication::activeWindow());
     };
+    x.Ver3Conv = &exchange::Ver3Conv;
+    x.Ver3MstConv = &exchange::Ver3MstConv;
+    x.Ver2ConvChk = &exchange::Ver2ConvChk;
+    x.BKCNV_DlgMain = [](const QString &stem) {
+        return exchange::Frm_BKCNV::DlgMain(stem, QApplication::activeWindow());
+    };
+    x.Ver2Conv = &exchange::Ver2Conv;
 }
 
 } // namespace
@@ -80,6 +92,7 @@ void showLauncher()
     shell::Frm_STMAIN::setProjectWindowFactory(&openProjectWindow);
     installBackupCommands();
     auto *launcher = new shell::Frm_STMAIN;
+    installLauncherMasters(*launcher);
     launcher->Form_Load();
     common::showMaximizedOnScreen(launcher);
 }
@@ -117,7 +130,9 @@ bool openProjectWindow()
     sheets::installSheetListWindows(*mdi);
     checks::installErrorWindows(*mdi, [] { return overview::overviewState().GamenId; });
     sheets::installFindingJump(*mdi);
+    installProjectMasters(*mdi);
     installSheetCalculation();
+    exchange::installDocking(*mdi);
     // Printing: the settings window from the menu, Ctrl+P, the button and the question at the end
     // of a calculation; previews and the printer through the report windows.
     static print::QtReportPresenter presenter;
