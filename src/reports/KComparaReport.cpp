@@ -81,10 +81,10 @@ KComparaLine KComparaLines::dataLine()
     const bool symbol = r.dataKbn == 0;
     if (symbol) {
         f[kKigou] = r.kigou;
-        f[kShiryouL] = fitOrMark(blankOr(r.length, u"0.000"_s), KComparaLengthChars);
-        f[kShiryouM] = fitOrMark(blankOr(r.area, u"0.0"_s), KComparaAreaChars);
-        f[kKouzaiL] = blankOr(r.perMetre, u"0.000"_s);
-        f[kKouzaiM] = blankOr(r.perSquareMetre, u"0.000"_s);
+        f[kShiryouL] = fitOrMark(figure(r.length, u"0.000"_s), KComparaLengthChars);
+        f[kShiryouM] = fitOrMark(figure(r.area, u"0.0"_s), KComparaAreaChars);
+        f[kKouzaiL] = figure(r.perMetre, u"0.000"_s);
+        f[kKouzaiM] = figure(r.perSquareMetre, u"0.000"_s);
     } else {
         f[kParenthesesL] = u"("_s;
         f[kParenthesesR] = u")"_s;
@@ -97,14 +97,14 @@ KComparaLine KComparaLines::dataLine()
     f[kKasyo] = wholeOrBlank(r.baisu);
     const bool tonnes = m_unit == 0;
     const QString weightFormat = tonnes ? u"0.000"_s : u"0.00"_s;
-    f[kKouzaiT] = blankOr(tonnes ? r.steelT : r.steelKg, weightFormat);
-    f[kBoltJyuryo] = blankOr(tonnes ? r.boltT : r.boltKg, weightFormat);
-    f[kKouBoltJyuryo] = blankOr(tonnes ? r.bothT : r.bothKg, weightFormat);
-    f[kYouSetuL] = blankOr(r.weld, u"0.00"_s);
+    f[kKouzaiT] = figure(tonnes ? r.steelT : r.steelKg, weightFormat);
+    f[kBoltJyuryo] = figure(tonnes ? r.boltT : r.boltKg, weightFormat);
+    f[kKouBoltJyuryo] = figure(tonnes ? r.bothT : r.bothKg, weightFormat);
+    f[kYouSetuL] = figure(r.weld, u"0.00"_s);
     if (tonnes) {
-        f[kYouSetuT] = blankOr(r.weldPerTonne, u"0.00"_s);
+        f[kYouSetuT] = figure(r.weldPerTonne, u"0.00"_s);
     } else if (r.bothKg != Currency()) {
-        f[kYouSetuT] = blankOr(common::RoundByMode(r.weld.toDouble() / r.bothKg.toDouble(), 2, 0), u"0.00"_s);
+        f[kYouSetuT] = figure(common::RoundByMode(r.weld.toDouble() / r.bothKg.toDouble(), 2, 0), u"0.00"_s);
     }
     for (Totals *t : {&KaiTotal, &SetsuTotal, &BuiTotal, &AllTotal}) {
         if (symbol) {
@@ -174,11 +174,11 @@ KComparaLine KComparaLines::totalLine()
     }
     const QString weightFormat = m_unit == 0 ? u"0.000"_s : u"0.00"_s;
     f[kKasyo] = wholeOrBlank((*t)[0]);
-    f[kKouzaiT] = blankOr((*t)[1], weightFormat);
-    f[kBoltJyuryo] = blankOr((*t)[2], weightFormat);
-    f[kKouBoltJyuryo] = blankOr((*t)[3], weightFormat);
-    f[kYouSetuL] = blankOr((*t)[4], u"0.00"_s);
-    f[kYouSetuT] = blankOr((*t)[5], u"0.00"_s);
+    f[kKouzaiT] = figure((*t)[1], weightFormat);
+    f[kBoltJyuryo] = figure((*t)[2], weightFormat);
+    f[kKouBoltJyuryo] = figure((*t)[3], weightFormat);
+    f[kYouSetuL] = figure((*t)[4], u"0.00"_s);
+    f[kYouSetuT] = figure((*t)[5], u"0.00"_s);
     if (KaiTotalFlg) {
         KaiTotal = {};
         KaiTotalFlg = false;
@@ -324,7 +324,7 @@ void clsPrintKCompara::DetailFormat()
         m_fields[std::size_t(i)]->setText(line.texts[std::size_t(i)]);
     }
     m_detailLine->setVisible(line.ruleBelow);
-    endLine(line.pageEnds, !m_lines->atEnd());
+    requestNext(line.pageEnds, !m_lines->atEnd());
 }
 
 std::shared_ptr<print::ReportKind> kComparaReport()

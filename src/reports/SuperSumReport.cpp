@@ -196,9 +196,7 @@ bool clsPrintSuperSum::OpenSumData()
     }
     m_columns.clear();
     while (axis.next()) {
-        CrossColumn c;
-        print::SplitTwoLines(axis.text(0), c.captionU, c.captionD, 10);
-        m_columns.push_back(c);
+        m_columns.addNamed(m_columns.ColCnt() + 1, axis.text(0), 10);
     }
     db::Statement st =
         m_project.prepare(u"SELECT \"工現指示\", \"部位コード\", \"部位名称\", \"超音波節階コード\", \"超音波節階\", "
