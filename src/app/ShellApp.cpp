@@ -7,6 +7,7 @@
 #include "exchange/ui/BackupWindows.h"
 #include "exchange/ui/Frm_CSV_OUT.h"
 #include "exchange/ui/Frm_Zazuzid_Txt_Out.h"
+#include "lists/ListReports.h"
 #include "overview/OverviewState.h"
 #include "overview/ui/OverviewWindows.h"
 #include "print/ReportState.h"
@@ -122,6 +123,7 @@ bool openProjectWindow()
     static print::QtReportPresenter presenter;
     print::setReportPresenter(&presenter);
     reports::registerSummaryReports(print::reportRegistry());
+    lists::registerListReports(print::reportRegistry());
     print::ui::installPrintSettings(*mdi, []() -> db::Connection & { return project::bukken().cn; });
     shell::installCalcRun(*mdi, [mdi] { mdi->trigger(menu::mnu_IINSATU); });
     mdi->onReturnToLauncher = [mdi] {
