@@ -282,12 +282,7 @@ void LevelSums::clearAll()
 
 QString figure(Currency value, const QString &pattern)
 {
-    if (value == Currency()) {
-        return {};
-    }
-    const QString text = common::FormatNum(value, pattern);
-    // A value that rounds to zero at the pattern's decimals prints blank as well.
-    return printedNumber(text) == Currency() ? QString() : text;
+    return value == Currency() ? QString() : common::FormatNum(value, pattern);
 }
 
 Currency printedNumber(const QString &text)

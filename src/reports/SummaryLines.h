@@ -189,7 +189,7 @@ inline const QString Rate = QStringLiteral("0.0");   // ロス率, 構成率
 inline const QString Count = QStringLiteral("0");    // bolt counts
 } // namespace fmt
 
-// A number in a fixed pattern; a value that prints as zero prints blank.
+// A number in a fixed pattern; a value of 0 prints blank (one that only rounds to zero does not).
 QString figure(Currency value, const QString &pattern);
 // The number a printed text shows (0 for an empty text).
 Currency printedNumber(const QString &text);
