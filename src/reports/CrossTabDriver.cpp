@@ -84,7 +84,7 @@ void CrossTabDriver::HeadFormat()
             m_headTani[std::size_t(s)]->setText(col ? u"t="_s : QString());
         }
         if (m_headSu[std::size_t(s)]) {
-            m_headSu[std::size_t(s)]->setText(col && m_hasValue ? plainNumber(col->Value, false) : QString());
+            m_headSu[std::size_t(s)]->setText(col && m_hasValue ? plainFigure(col->Value, false) : QString());
         }
     }
     fillHeader(m_page, m_columns.YokoPage);

@@ -300,7 +300,7 @@ void addPrinted(Currency &sum, const QString &text)
     sum += printedNumber(text);
 }
 
-QString plainNumber(Currency value, bool blankZero)
+QString plainFigure(Currency value, bool blankZero)
 {
     return blankZero && value == Currency() ? QString() : value.toString();
 }

@@ -198,7 +198,7 @@ Currency printedNumber(const QString &text);
 void addPrinted(Currency &sum, const QString &text);
 // A value written without a pattern: its shortest decimal text (12 prints "12", 12.5 "12.5"); ""
 // for 0 when blankZero.
-QString plainNumber(Currency value, bool blankZero = true);
+QString plainFigure(Currency value, bool blankZero = true);
 // A number text for a field of `chars` characters: whole when it fits, else `chars` '#' marks, so
 // that a number is never shown with its leading digits cut off.
 QString fitOrMark(const QString &text, int chars);

@@ -87,9 +87,9 @@ std::vector<CrossPage> superPages(const std::vector<SuperRow> &rows)
                 CrossLine line;
                 line.fixed = {QString(), rows[r.from].kai, QString()};
                 line.counted = true;
-                line.rowTotal = plainNumber(total);
+                line.rowTotal = plainFigure(total);
                 for (const Currency &v : cells) {
-                    line.cells.push_back(plainNumber(v));
+                    line.cells.push_back(plainFigure(v));
                 }
                 addLineToSums(line, buiKei, buiKeiRow);
                 addLineToSums(line, gouKei, gouKeiRow);
@@ -112,9 +112,9 @@ std::vector<CrossPage> superPages(const std::vector<SuperRow> &rows)
             }
             CrossLine buiTotal;
             buiTotal.fixed = {QString(), QString(), u"部位計"_s};
-            buiTotal.rowTotal = plainNumber(buiKeiRow);
+            buiTotal.rowTotal = plainFigure(buiKeiRow);
             for (const Currency &v : buiKei) {
-                buiTotal.cells.push_back(plainNumber(v));
+                buiTotal.cells.push_back(plainFigure(v));
             }
             buiTotal.ruleBelow = true;
             const int lineNo = filler.nextLineNumber();
@@ -129,9 +129,9 @@ std::vector<CrossPage> superPages(const std::vector<SuperRow> &rows)
         }
         CrossLine total;
         total.fixed = {QString(), QString(), u"合　計"_s};
-        total.rowTotal = plainNumber(gouKeiRow);
+        total.rowTotal = plainFigure(gouKeiRow);
         for (const Currency &v : gouKei) {
-            total.cells.push_back(plainNumber(v));
+            total.cells.push_back(plainFigure(v));
         }
         total.ruleBelow = true;
         filler.add(std::move(total), g.kougen, {}, true);
