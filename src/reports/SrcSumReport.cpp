@@ -27,9 +27,9 @@ CrossLine floorLine(const QString &kai, Currency design, const std::array<Curren
     CrossLine line;
     line.fixed = {print::PadSpace(kai, 3, 1)};
     line.counted = true;
-    line.rowTotal = figure(design, u"0.00"_s);
+    line.rowTotal = nonZeroFigure(design, u"0.00"_s);
     for (int i = 0; i < columns && i < Slots; ++i) {
-        line.cells.push_back(figure(weights[std::size_t(i)], u"0.00"_s));
+        line.cells.push_back(nonZeroFigure(weights[std::size_t(i)], u"0.00"_s));
     }
     return line;
 }
@@ -48,9 +48,9 @@ void layFloors(PageFiller &filler, std::vector<CrossLine> lines, int kind)
     }
     CrossLine total;
     total.fixed = {u"合計"_s};
-    total.rowTotal = figure(designSum, u"0.00"_s);
+    total.rowTotal = nonZeroFigure(designSum, u"0.00"_s);
     for (const Currency &v : sums) {
-        total.cells.push_back(figure(v, u"0.00"_s));
+        total.cells.push_back(nonZeroFigure(v, u"0.00"_s));
     }
     total.ruleBelow = true;
     filler.add(std::move(total), kind, {}, true);

@@ -282,6 +282,13 @@ void LevelSums::clearAll()
 
 QString figure(Currency value, const QString &pattern)
 {
+    const QString text = nonZeroFigure(value, pattern);
+    // A value that rounds to zero at the pattern's decimals prints blank as well.
+    return printedNumber(text) == Currency() ? QString() : text;
+}
+
+QString nonZeroFigure(Currency value, const QString &pattern)
+{
     return value == Currency() ? QString() : common::FormatNum(value, pattern);
 }
 

@@ -189,8 +189,11 @@ inline const QString Rate = QStringLiteral("0.0");   // ロス率, 構成率
 inline const QString Count = QStringLiteral("0");    // bolt counts
 } // namespace fmt
 
-// A number in a fixed pattern; a value of 0 prints blank (one that only rounds to zero does not).
+// A number in a fixed pattern; a value that prints as zero prints blank (the material-row reports).
 QString figure(Currency value, const QString &pattern);
+// A number in a fixed pattern, blank only for a value of 0: one that rounds to zero prints its
+// zeros (0.004 in "0.00" prints "0.00"), as the comparison and cross-tab reports print a cell.
+QString nonZeroFigure(Currency value, const QString &pattern);
 // The number a printed text shows (0 for an empty text).
 Currency printedNumber(const QString &text);
 // Adds the number a printed text shows to a sum; an empty text adds nothing. Totals add what the

@@ -39,7 +39,7 @@ CrossLine areaLine(const std::vector<TaikaRow> &rows, std::size_t from, std::siz
     line.fixed = {QString(), kai, QString()};
     line.counted = true;
     for (const Currency &v : cells) {
-        line.cells.push_back(figure(v, u"0.00"_s));
+        line.cells.push_back(nonZeroFigure(v, u"0.00"_s));
     }
     return line;
 }
@@ -49,7 +49,7 @@ CrossLine totalLine(const QString &caption, std::vector<Currency> &sums)
     CrossLine line;
     line.fixed = {QString(), QString(), caption};
     for (const Currency &v : sums) {
-        line.cells.push_back(figure(v, u"0.00"_s));
+        line.cells.push_back(nonZeroFigure(v, u"0.00"_s));
     }
     line.ruleBelow = true;
     sums.clear();

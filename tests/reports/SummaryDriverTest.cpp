@@ -15,8 +15,12 @@ TEST(SummaryText, NumbersOfTheLines)
         QString got, want;
     };
     const Case cases[] = {
-        {"zero prints blank", figure(Currency(), u"0.000"_s), u""_s},
-        {"half away from zero", figure(Currency::fromString(u"1.0005"_s), u"0.000"_s), u"1.001"_s},
+        {"zero prints blank", nonZeroFigure(Currency(), u"0.000"_s), u""_s},
+        {"half away from zero", nonZeroFigure(Currency::fromString(u"1.0005"_s), u"0.000"_s), u"1.001"_s},
+        {"a cell that rounds to zero prints its zeros", nonZeroFigure(Currency::fromString(u"0.004"_s), u"0.00"_s),
+         u"0.00"_s},
+        {"a material line that rounds to zero prints blank", figure(Currency::fromString(u"0.004"_s), u"0.00"_s),
+         u""_s},
         {"plain whole number", plainFigure(Currency::fromInt(12)), u"12"_s},
         {"plain decimals", plainFigure(Currency::fromString(u"12.5"_s)), u"12.5"_s},
         {"plain zero blank", plainFigure(Currency()), u""_s},
