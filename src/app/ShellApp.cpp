@@ -4,6 +4,9 @@
 #include "checks/ui/ErrorWindowCommands.h"
 #include "common/MenuIds.h"
 #include "common/ui/PlatformUi.h"
+#include "exchange/Ver2Conversion.h"
+#include "exchange/Ver2Export.h"
+#include "exchange/ui/Frm_BKCNV.h"
 #include "exchange/ui/BackupWindows.h"
 #include "exchange/ui/Frm_CSV_OUT.h"
 #include "exchange/ui/Frm_Dokkingu.h"
@@ -58,6 +61,13 @@ void installExports()
     shell::cardImportServices().Frm_OCR = [](int mode, const QString &proposal, const QString &dir) {
         return exchange::Frm_OCR::Display(mode, proposal, dir, QApplication::activeWindow());
     };
+    x.Ver3Conv = &exchange::Ver3Conv;
+    x.Ver3MstConv = &exchange::Ver3MstConv;
+    x.Ver2ConvChk = &exchange::Ver2ConvChk;
+    x.BKCNV_DlgMain = [](const QString &stem) {
+        return exchange::Frm_BKCNV::DlgMain(stem, QApplication::activeWindow());
+    };
+    x.Ver2Conv = &exchange::Ver2Conv;
 }
 
 } // namespace
