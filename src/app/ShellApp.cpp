@@ -1,5 +1,7 @@
 #include "app/ShellApp.h"
 
+#include "app/MasterCommands.h"
+
 #include "calc/SheetDocumentCalc.h"
 #include "checks/ui/ErrorWindowCommands.h"
 #include "common/MenuIds.h"
@@ -41,9 +43,8 @@ namespace qmz3::app {
 namespace {
 
 constexpr menu::Id notYetBuiltFrameCommands[] = {
-    // 部材マスター編集 (menu and the 部材編集 button), the calculation and fillet settings, and the
-    // window that 参照リスト opens after its own steps.
-    menu::mnu_MST_HENSYUU, menu::mnu_KEISANJYOUKEN, menu::mnu_SUMINIKU, menu::Frm_D1B_MST,
+    // The calculation and fillet settings.
+    menu::mnu_KEISANJYOUKEN, menu::mnu_SUMINIKU,
 };
 
 // The launcher's exports open their dialogs on the chosen project file.
@@ -97,6 +98,7 @@ void showLauncher()
     shell::Frm_STMAIN::setProjectWindowFactory(&openProjectWindow);
     installBackupCommands();
     auto *launcher = new shell::Frm_STMAIN;
+    installLauncherMasters(*launcher);
     launcher->Form_Load();
     common::showMaximizedOnScreen(launcher);
 }
@@ -134,6 +136,7 @@ bool openProjectWindow()
     sheets::installSheetListWindows(*mdi);
     checks::installErrorWindows(*mdi, [] { return overview::overviewState().GamenId; });
     sheets::installFindingJump(*mdi);
+    installProjectMasters(*mdi);
     installSheetCalculation();
     exchange::installDocking(*mdi);
     // Printing: the settings window from the menu, Ctrl+P, the button and the question at the end

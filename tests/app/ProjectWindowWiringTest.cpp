@@ -181,6 +181,34 @@ TEST_F(ProjectWindowWiringTest, CalculationShowsItsProgressAndOffersToPrint)
     }
 }
 
+TEST_F(ProjectWindowWiringTest, MemberMasterEditorHoldsTheFrameWhileOpen)
+{
+    shell::MDIFrm_STMENU *w = openWindow();
+    ASSERT_NE(w, nullptr);
+    for (const char *control : {"mnu_MST_HENSYUU", "Command8"}) {
+        SCOPED_TRACE(control);
+        test::ScriptedDialogs dialogs;
+        const QString name = QString::fromLatin1(control);
+        if (auto *action = w->findChild<QAction *>(name)) {
+            action->trigger();
+        } else {
+            auto *button = w->findChild<QPushButton *>(name);
+            ASSERT_NE(button, nullptr);
+            button->setEnabled(true); // as in the windows that enable it
+            button->click();
+        }
+        QWidget *editor = common::loadedForm(QStringLiteral("Frm_部材編集"));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_FALSE(w->isEnabled());
+        editor->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(w->isEnabled());
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'\n'));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(common::Form_IsLoaded(QStringLiteral("Frm_部材編集")));
+    }
+}
+
 TEST_F(ProjectWindowWiringTest, CommandsWithoutTheirWindowSaySo)
 {
     shell::MDIFrm_STMENU *w = openWindow();
@@ -190,8 +218,6 @@ TEST_F(ProjectWindowWiringTest, CommandsWithoutTheirWindowSaySo)
         const char *what;
         const char *control; // a menu item or a button, by its object name
     } cases[] = {
-        {"部材ﾏｽﾀｰ編集", "mnu_MST_HENSYUU"},
-        {"the 部材編集 button", "Command8"},
         {"計算条件設定", "mnu_KEISANJYOUKEN"},
         {"隅肉ｻｲｽﾞ設定", "mnu_SUMINIKU"},
     };

@@ -106,6 +106,19 @@ TEST(JetFile, TellsNullFromTextAndReadsJet3TextsInTheGivenCodePage)
     EXPECT_EQ(sales[0][0], QVariant(qint64(10330)));
     EXPECT_EQ(sales[0][3].toDateTime(), QDateTime(QDate(1994, 11, 16), QTime(0, 0)));
     EXPECT_EQ(sales[0][10], QVariant(QStringLiteral("Barquisimeto")));
+
+    // Over many pages the null mask stays with its row: every order is read, and exactly the
+    // orders without a region or a shipping date have Null there.
+    const QList<QVariantList> orders = allRows(file, QStringLiteral("Orders"));
+    ASSERT_EQ(orders.size(), 830);
+    int noRegion = 0, notShipped = 0;
+    for (const QVariantList &row : orders) {
+        noRegion += row[11].isNull() ? 1 : 0;
+        notShipped += row[5].isNull() ? 1 : 0;
+    }
+    EXPECT_EQ(noRegion, 507);
+    EXPECT_EQ(notShipped, 21);
+    EXPECT_EQ(allRows(file, QStringLiteral("Order Details")).size(), 2155);
 }
 
 TEST(JetFile, ReadsJet4DatesAndMemoTexts)

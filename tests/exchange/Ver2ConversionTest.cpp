@@ -4,7 +4,7 @@
 
 #include "exchange/Ver2Conversion.h"
 
-#include "Ver2StandIn.h"
+#include "support/Ver2StandIn.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
 #include "db/Connection.h"

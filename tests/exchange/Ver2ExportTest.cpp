@@ -3,7 +3,7 @@
 
 #include "exchange/Ver2Export.h"
 
-#include "Ver2StandIn.h"
+#include "support/Ver2StandIn.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
 #include "exchange/LhaArchive.h"

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "db/Connection.h"
 #include "exchange/Ver2Source.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 #include <utility>
 
@@ -62,6 +66,35 @@ public:
             }
         }
         t->rows[row][at] = value;
+    }
+
+    // The tables of a project file as a Ver.2 file would hold them: each with the file's columns
+    // less the ones Ver.2 did not have, and the file's rows.
+    static Ver2StandIn fromProject(db::Connection &project, const QStringList &tables,
+                                   const std::function<QStringList(const QString &)> &notInVer2)
+    {
+        Ver2StandIn source;
+        for (const QString &table : tables) {
+            QStringList names, quoted;
+            const QStringList dropped = notInVer2(table);
+            for (const db::ColumnInfo &c : project.columns(table)) {
+                if (!dropped.contains(c.name)) {
+                    names << c.name;
+                    quoted << db::quoteIdentifier(c.name);
+                }
+            }
+            Table &t = source.add(table, names);
+            db::Statement rows = project.prepare(QStringLiteral("SELECT ") + quoted.join(u',') +
+                                                 QStringLiteral(" FROM ") + db::quoteIdentifier(table));
+            while (rows.next()) {
+                QVariantList row;
+                for (int i = 0; i < names.size(); ++i) {
+                    row << rows.value(i);
+                }
+                t.rows.append(row);
+            }
+        }
+        return source;
     }
 
     QStringList tables() override
