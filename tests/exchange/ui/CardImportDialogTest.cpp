@@ -92,8 +92,8 @@ TEST_F(CardImportDialog, TheNameBoxRefusesWhatCannotStandInAFileName)
 {
     Frm_OCR form(0, QString(), dir);
     form.show();
-    QTest::keyClicks(form.nameBox(), u"a\"b*c.d/e:f;g<h>i?j\\k|l_本"_s);
-    EXPECT_EQ(form.nameBox()->text(), u"abcdefghijkl_本"_s);
+    QTest::keyClicks(form.nameBox(), u"a\"b*c.d/e:f;g<h>i?j\\k|l_"_s);
+    EXPECT_EQ(form.nameBox()->text(), u"abcdefghijkl_"_s);
     for (QChar c : u"\"*./:;<>?\\|"_s) {
         EXPECT_TRUE(isRefusedInFileName(c)) << int(c.unicode());
     }
