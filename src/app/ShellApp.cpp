@@ -17,12 +17,13 @@
 #include "lists/ListReports.h"
 #include "overview/OverviewState.h"
 #include "overview/ui/OverviewWindows.h"
+#include "print/PrintMainOutput.h"
 #include "print/ReportState.h"
 #include "print/ui/PreviewWindow.h"
 #include "print/ui/PrintSettingsCommand.h"
-#include "print/PrintMainOutput.h"
 #include "project/ProjectDb.h"
 #include "reports/SummaryReports.h"
+#include "settings/ui/SettingsCommands.h"
 #include "sheets/ui/FindingJump.h"
 #include "sheets/ui/SheetHooks.h"
 #include "sheets/ui/SheetListCommands.h"
@@ -30,7 +31,6 @@
 #include "shell/CardImportStart.h"
 #include "shell/LauncherChecks.h"
 #include "shell/LauncherExchange.h"
-#include "shell/NotYetAvailable.h"
 #include "shell/ui/CalcRunCommand.h"
 #include "shell/ui/Frm_STMAIN.h"
 #include "shell/ui/Frm_filejyouhou.h"
@@ -41,11 +41,6 @@
 namespace qmz3::app {
 
 namespace {
-
-constexpr menu::Id notYetBuiltFrameCommands[] = {
-    // The calculation and fillet settings.
-    menu::mnu_KEISANJYOUKEN, menu::mnu_SUMINIKU,
-};
 
 // The launcher's exports open their dialogs on the chosen project file.
 void installExports()
@@ -99,6 +94,8 @@ void showLauncher()
     installBackupCommands();
     auto *launcher = new shell::Frm_STMAIN;
     installLauncherMasters(*launcher);
+    launcher->setCommand(menu::mnu_MST_KEISAN, &settings::ui::showCompanyKeisan);
+    launcher->setCommand(menu::mnu_MST_SUMI, &settings::ui::showCompanyFillet);
     launcher->Form_Load();
     common::showMaximizedOnScreen(launcher);
 }
@@ -121,11 +118,6 @@ void installSheetCalculation()
 bool openProjectWindow()
 {
     auto *mdi = new shell::MDIFrm_STMENU;
-    // Commands whose windows do not exist yet say so; an installer below that provides one
-    // replaces its entry.
-    for (const menu::Id item : notYetBuiltFrameCommands) {
-        mdi->setCommand(item, &shell::notYetAvailable);
-    }
     mdi->setCommand(menu::mnu_filejyouhou, [mdi] {
         common::SetMousePos(0, 0);
         shell::Frm_filejyouhou(mdi).exec();
@@ -138,6 +130,8 @@ bool openProjectWindow()
     sheets::installFindingJump(*mdi);
     installProjectMasters(*mdi);
     installSheetCalculation();
+    mdi->setCommand(menu::mnu_KEISANJYOUKEN, [] { settings::ui::showProjectKeisan(project::bukken().cn); });
+    mdi->setCommand(menu::mnu_SUMINIKU, [] { settings::ui::showProjectFillet(project::bukken().cn); });
     exchange::installDocking(*mdi);
     // Printing: the settings window from the menu, Ctrl+P, the button and the question at the end
     // of a calculation; previews and the printer through the report windows.

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -209,34 +210,30 @@ TEST_F(ProjectWindowWiringTest, MemberMasterEditorHoldsTheFrameWhileOpen)
     }
 }
 
-TEST_F(ProjectWindowWiringTest, CommandsWithoutTheirWindowSaySo)
+// The calculation settings open from the menu: the settings window as a child of the frame, the
+// fillet window modally.
+TEST_F(ProjectWindowWiringTest, SettingsCommandsOpenTheirWindows)
 {
     shell::MDIFrm_STMENU *w = openWindow();
     ASSERT_NE(w, nullptr);
-    const struct
-    {
-        const char *what;
-        const char *control; // a menu item or a button, by its object name
-    } cases[] = {
-        {"計算条件設定", "mnu_KEISANJYOUKEN"},
-        {"隅肉ｻｲｽﾞ設定", "mnu_SUMINIKU"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        test::ScriptedDialogs dialogs;
-        const QString name = QString::fromLatin1(c.control);
-        if (auto *action = w->findChild<QAction *>(name)) {
-            action->trigger();
-        } else {
-            auto *button = w->findChild<QPushButton *>(name);
-            ASSERT_NE(button, nullptr);
-            button->setEnabled(true); // as in the windows that enable it
-            button->click();
+    test::ScriptedDialogs dialogs;
+    w->findChild<QAction *>(menu::mnu_KEISANJYOUKEN.name())->trigger();
+    QWidget *settings = common::loadedForm(QStringLiteral("Frm_KEISAN"));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(settings->windowTitle(), QStringLiteral("計算条件設定"));
+    settings->close();
+    QApplication::processEvents();
+    QString modal;
+    QTimer::singleShot(0, [&modal] {
+        if (QWidget *d = QApplication::activeModalWidget()) {
+            modal = d->objectName();
+            d->close();
         }
-        ASSERT_EQ(dialogs.texts(), QStringList{shell::notYetAvailableText()});
-        EXPECT_EQ(dialogs.messages()[0].icon, Icon::Information);
-        EXPECT_TRUE(dialogs.messages()[0].title.isEmpty()) << "the application's title";
-    }
+    });
+    w->findChild<QAction *>(menu::mnu_SUMINIKU.name())->trigger();
+    EXPECT_EQ(modal, QStringLiteral("Frm_隅肉"));
+    EXPECT_FALSE(dialogs.texts().contains(shell::notYetAvailableText()));
 }
 
 TEST_F(ProjectWindowWiringTest, PrintOpensTheSettingsWindowOnce)
