@@ -112,6 +112,11 @@ void SS_AddRow(BuzaiSheet &sheet)
     sheet.setRowCount(sheet.rowCount() + 100);
 }
 
+bool popupItemEnabled(int item, bool wholeRows)
+{
+    return wholeRows || !(item == 3 || item == 4 || item == 6 || item == 9);
+}
+
 bool blockHoldsSpecialKind(const BuzaiSheet &kindSheet, const BuzaiBlock &block)
 {
     for (int r = block.row1; r <= block.row2; ++r) {

@@ -1,4 +1,5 @@
 #include "masters/BuzaiChecks.h"
+#include "masters/BuzaiCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,21 @@ TEST(BuzaiChecks, BlankRows)
         BuzaiSheet s(c.mode);
         s.setRow(1, c.cells);
         EXPECT_EQ(IsBlankBuzaiRow(s, 1), c.blank) << c.cells.join(u',').toStdString();
+    }
+}
+
+} // namespace
+} // namespace qmz3::masters
+
+namespace qmz3::masters {
+namespace {
+
+TEST(BuzaiCommands, RowCommandsNeedWholeRows)
+{
+    const bool cellsOnly[] = {true, true, true, false, false, true, false, true, true, false};
+    for (int item = 0; item <= 9; ++item) {
+        EXPECT_EQ(popupItemEnabled(item, false), cellsOnly[item]) << item;
+        EXPECT_TRUE(popupItemEnabled(item, true)) << item;
     }
 }
 

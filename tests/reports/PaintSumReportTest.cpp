@@ -1,7 +1,12 @@
 #include "ReportPages.h"
 #include "print/PrintSettingsFixture.h"
 
+#include "print/PageModel.h"
+#include "print/PrintMainOutput.h"
 #include "reports/PaintSumReport.h"
+
+#include <climits>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -125,6 +130,47 @@ TEST_F(PaintSumReportTest, TwelvePartsTakeTwoColumnPages)
             EXPECT_TRUE(lines.contains(u"200.0|9.00|10.00|11.00|12.00"_s));
             EXPECT_EQ(lines.last(), u" 合 計|9.00|10.00|11.00|12.00"_s);
         }
+    }
+}
+
+// The rules of the slots: five parts show the rules of slots 1 to 5 and the horizontal rules end
+// at the fifth; eight show them all.
+TEST_F(PaintSumReportTest, RulesOfTheSlotsInUse)
+{
+    for (int n : {5, 8}) {
+        SCOPED_TRACE(n);
+        exec(u"DELETE FROM \"物件概要２部位\""_s);
+        exec(u"DELETE FROM \"部位別塗装集計\""_s);
+        parts(n);
+        row(1, u"H"_s, u"S"_s, 200, std::vector<double>(std::size_t(n), 1.0));
+        auto kind = reports::paintSumReport(0);
+        print::ReportContext context{cn};
+        const auto doc = kind->run(context);
+        ASSERT_TRUE(doc);
+        const std::vector<print::PageModel> pages = print::pageModels(*doc);
+        ASSERT_EQ(pages.size(), 1u);
+        std::set<int> verticals;
+        int left = INT_MAX, right = 0;
+        for (const print::PageShape &r : pages[0].shapes) {
+            if (!r.box && r.width == 0) {
+                verticals.insert(r.x);
+                left = std::min(left, r.x);
+            }
+        }
+        for (const print::PageShape &r : pages[0].shapes) {
+            if (!r.box && r.height == 0) {
+                right = std::max(right, r.x + r.width);
+            }
+        }
+        std::set<int> relative;
+        for (int x : verticals) {
+            relative.insert(x - left);
+        }
+        const std::vector<int> slotRules = {6090, 7290, 8520, 9735, 10950, 12165, 13365, 14580};
+        for (int k = 0; k < 8; ++k) {
+            EXPECT_EQ(relative.count(slotRules[std::size_t(k)]) == 1, k < n) << k + 1;
+        }
+        EXPECT_EQ(right - left, slotRules[std::size_t(n - 1)]);
     }
 }
 

@@ -491,15 +491,13 @@ void BuzaiEditor::showPopup(BuzaiGrid *grid, bool materials, const QPoint &globa
     for (int i = 0; i < 8; ++i) {
         chosen[i] = menu.addAction(QString::fromUtf16(captions[i]));
         chosen[i]->setObjectName(u"mnu_Pop_Sub(%1)"_s.arg(i));
-        if (i == 3 || i == 4 || i == 6) {
-            chosen[i]->setEnabled(wholeRows);
-        }
+        chosen[i]->setEnabled(popupItemEnabled(i, wholeRows));
     }
     if (m_variant == Variant::Project && materials) {
         menu.addSeparator()->setObjectName(u"mnu_Pop_Sub(8)"_s);
         chosen[9] = menu.addAction(u"部材ﾏｽﾀｰ追加"_s);
         chosen[9]->setObjectName(u"mnu_Pop_Sub(9)"_s);
-        chosen[9]->setEnabled(wholeRows);
+        chosen[9]->setEnabled(popupItemEnabled(9, wholeRows));
     }
     QAction *picked = menu.exec(globalPos);
     for (int i = 0; i < 10; ++i) {

@@ -13,10 +13,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -292,6 +294,39 @@ TEST_F(MasterWindows, WeldSizesStayUnderTheJointTypeTheyWereLoadedWith)
                u"SELECT \"継手コード\" FROM \"溶接マスター\" WHERE \"換算率\" = 4 AND \"溶接サイズ\" = 99"_s)
             .toInt(),
         3);
+}
+
+// Typing into the active cell: the first key opens the editor, the others go to it.
+void typeInto(BuzaiGrid &grid, const QString &text)
+{
+    QTest::keyClicks(&grid, text.left(1));
+    QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+}
+
+TEST_F(MasterWindows, TypedAbbreviationsAreUpperCaseSingleByte)
+{
+    BuzaiGrid grid(BuzaiMode::SteelSizes, buzaiColumns(BuzaiMode::SteelSizes, {}));
+    grid.setRowCount(3);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+    grid.setCurrentCell(0, SizeCol::Abbreviation - 1);
+    typeInto(grid, u"ab"_s);
+    QKeyEvent wide(QEvent::KeyPress, 0, Qt::NoModifier, u"鋼"_s);
+    QApplication::sendEvent(QApplication::focusWidget(), &wide);
+    QTest::keyClicks(QApplication::focusWidget(), u"c"_s);
+    grid.endEdit();
+    EXPECT_EQ(grid.cellText(1, SizeCol::Abbreviation), u"ABC"_s);
+    // Sizes take numbers only.
+    grid.setCurrentCell(1, SizeCol::A - 1);
+    typeInto(grid, u"1x2.5"_s);
+    grid.endEdit();
+    EXPECT_EQ(grid.cellText(2, SizeCol::A), u"12.5"_s);
+    // The kind column of a material sheet is never typed into.
+    grid.setCurrentCell(2, 0);
+    typeInto(grid, u"H"_s);
+    grid.endEdit();
+    EXPECT_TRUE(grid.cellText(3, 1).isEmpty());
 }
 
 TEST_F(MasterWindows, CodeMasterWindowAsksUntilDecidedAndNewProjectsTakeTheMemo)
