@@ -7,11 +7,15 @@
 #include "support/TempRoot.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -137,6 +141,60 @@ TEST_F(ErrorWindowsTest, ErrorListOpensWideAndTall)
     const int rowsShown = grid->viewport()->height() / grid->rowHeight(0);
     EXPECT_TRUE(rowsShown >= 20 || form->frameGeometry().bottom() >= area.bottom() - grid->rowHeight(0))
         << rowsShown;
+}
+
+// The list stays clear of the frame's status bar, shows whole rows at any height (one at the
+// least) and grows and shrinks by its count panel, so the grid keeps its rows.
+TEST_F(ErrorWindowsTest, ErrorListKeepsWholeRowsAndItsPanelRoomAboveTheStatusBar)
+{
+    for (int seq = 1; seq <= 40; ++seq) {
+        ASSERT_TRUE(
+            m_project.exec(QStringLiteral("INSERT INTO \"エラーリスト\" VALUES ('C9', ?, 'C90070', ' ')"),
+                           {QString::number(seq).rightJustified(5, u' ')}));
+    }
+    QMainWindow frame;
+    frame.statusBar()->showMessage(QStringLiteral("F1:ﾏｽﾀ参照"));
+    frame.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    m_list = Frm_ErrorList::Display(m_project, QStringLiteral("C9"),
+                                    m_root.path(QStringLiteral("QMZ3/MST/鉄骨エラーファイル.SD3")), &frame);
+    Frm_ErrorList *form = m_list;
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    const int barTop = frame.statusBar()->mapToGlobal(QPoint(0, 0)).y();
+    EXPECT_LT(form->frameGeometry().bottom(), barTop);
+
+    auto *grid = child<QTableWidget>(form, "SS");
+    const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+    };
+    const int opened = form->height();
+    for (int height : {opened, opened - 7, opened + 13, opened - 40, 40}) {
+        form->resize(form->width(), height);
+        settle();
+        const int shown = grid->viewport()->height();
+        EXPECT_EQ(shown % rowHeight, 0) << height << ": a row cut at " << shown;
+        EXPECT_GE(shown, rowHeight) << height;
+    }
+
+    form->resize(form->width(), opened);
+    settle();
+    const int rowsBefore = grid->viewport()->height();
+    auto *toggle = child<QPushButton>(form, "cmdDspChg");
+    toggle->click();
+    settle();
+    auto *panel = child<QFrame>(form, "picInfo");
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_GT(form->height(), opened);
+    EXPECT_EQ(grid->viewport()->height(), rowsBefore);
+    toggle->click();
+    settle();
+    EXPECT_EQ(form->height(), opened);
+    EXPECT_EQ(grid->viewport()->height(), rowsBefore);
 }
 
 TEST_F(ErrorWindowsTest, UnitWeightWindowSwitchesLists)
