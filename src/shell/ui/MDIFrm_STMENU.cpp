@@ -118,7 +118,9 @@ void MDIFrm_STMENU::buildMenus()
           {menu::mnu_G2, u"物件概要２", nullptr},
           {menu::mnu_G3, u"物件概要３", nullptr},
           {menu::mnu_KKIJYUN, u"節・階基準", nullptr}}},
-        {menu::mnu_HIROI, u"拾い(&H)", {{menu::mnu_C1, u"C9 拾い", nullptr}, {menu::mnu_D1, u"D9 参照ﾘｽﾄ", nullptr}}},
+        {menu::mnu_HIROI,
+         u"拾い(&H)",
+         {{menu::mnu_C1, u"C9 拾い", nullptr}, {menu::mnu_D1, u"D9 参照ﾘｽﾄ", nullptr}}},
         {menu::mnu_MASTER,
          u"ﾏｽﾀｰ(&M)",
          {{menu::mnu_MST_SANSYOU, u"部材ﾏｽﾀｰ参照(&S)...", nullptr},
@@ -422,6 +424,14 @@ MdiMenuContext MDIFrm_STMENU::menuContext() const
 
 void MDIFrm_STMENU::SetMdiMenuState(const QString &windowName, int mode)
 {
+    // A free-floating window's activation can reach the frame after the window was closed; the
+    // menus then belong to the window that is active now, which its own close already gave them.
+    if (mode == 0) {
+        const QWidget *form = common::loadedForm(windowName);
+        if (form && form != this && form->isWindow() && !form->isVisible()) {
+            return;
+        }
+    }
     MdiMenuContext context = menuContext();
     // A closing window is still counted as loaded.
     if (mode == 1 && reportingWindows().contains(windowName) && !context.loadedWindows.contains(windowName)) {
@@ -631,7 +641,8 @@ void MDIFrm_STMENU::mnu_Dokkingu_Click()
             common::dialogs().message(dataFolderMessage(), QString(), Icon::None, Buttons::Ok, Answer::Ok);
             continue;
         }
-        if (chosen.trimmed().compare(project::projectState().BukkenFile.trimmed(), Qt::CaseInsensitive) == 0) {
+        if (chosen.trimmed().compare(project::projectState().BukkenFile.trimmed(), Qt::CaseInsensitive) ==
+            0) {
             common::dialogs().message(chosen + QStringLiteral("以外の物件ファイルを選択してください"),
                                       QStringLiteral("ファイル名確認"), Icon::Warning, Buttons::Ok,
                                       Answer::Ok);
