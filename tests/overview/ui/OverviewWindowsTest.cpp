@@ -1,12 +1,13 @@
+#include "overview/ui/OverviewWindows.h"
 #include "common/MenuIds.h"
 #include "common/ui/FormRegistry.h"
+#include "common/ui/PlatformUi.h"
 #include "db/Connection.h"
 #include "overview/OverviewState.h"
 #include "overview/ui/BunruiDialog.h"
 #include "overview/ui/BuzaiSansyouWindow.h"
 #include "overview/ui/Frm_G1.h"
 #include "overview/ui/GussetWindow.h"
-#include "overview/ui/OverviewWindows.h"
 #include "overview/ui/SetsuKaiKijunWindow.h"
 #include "overview/ui/SetsuKaiModel.h"
 #include "overview/ui/ShapePickerWindow.h"
@@ -26,12 +27,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -291,10 +295,13 @@ TEST_F(OverviewWindows, FloorGridEditsAreSavedOnCloseAndAFullGridRefusesInsertio
     EXPECT_EQ(m_dialogs.texts(), QStringList{u"行数が９９行を超えるため、行挿入できません。"_s});
     EXPECT_EQ(m->grid().cell(99, 1), u"PR"_s);
 
+    QCursor::setPos(3, 3);
     m_dialogs.script({Answer::Cancel});
     w->mnu_Edit_Sub_Click(6);
     EXPECT_EQ(m_dialogs.texts().last(), u"行削除を行います。よろしいですか？"_s);
     EXPECT_EQ(m->grid().cell(99, 1), u"PR"_s);
+    EXPECT_EQ(QCursor::pos(), common::pointerTarget(0, 0, QGuiApplication::primaryScreen()->geometry()))
+        << "the pointer is centred before the delete question";
 
     w->grid()->setCurrentIndex(m->index(0, 1));
     w->mnu_Edit_Click();
