@@ -141,6 +141,10 @@ TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
             .toString(),
         u"B1, 1, 2,R "_s);
 
+    // The suggestions start with blanks of the name's width.
+    EXPECT_EQ(field<QComboBox>(g2, u"cmbZai(4)"_s)->itemText(0), QString(8, u' '));
+    EXPECT_EQ(field<QComboBox>(g2, u"cmbBuiM(1)"_s)->itemText(0), QString(16, u' '));
+
     // A renamed material shows in both default lists as soon as its box is left.
     auto *zaiD = field<QComboBox>(g2, u"cmbZai(4)"_s);
     zaiD->setEditText(u"SN490B"_s);
@@ -165,6 +169,8 @@ TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
     ASSERT_NE(g3, nullptr);
     EXPECT_EQ(project::projectState().NewFileFlag, 0);
     EXPECT_TRUE(field<QCheckBox>(g3, u"chkTos(1)"_s)->isChecked());
+    EXPECT_EQ(field<QComboBox>(g3, u"cmbTos(1)"_s)->itemText(0), QString(16, u' '));
+    EXPECT_EQ(field<QComboBox>(g3, u"cmbTai(9)"_s)->itemText(0), QString(16, u' '));
     static_cast<overview::ui::OverviewScreen *>(g3)->closeScreen();
     flushDeletes();
     EXPECT_FALSE(common::Form_IsLoaded(u"Frm_G3"_s));
