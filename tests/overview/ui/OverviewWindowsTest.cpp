@@ -36,6 +36,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -188,6 +189,39 @@ TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
     flushDeletes();
     EXPECT_FALSE(common::Form_IsLoaded(u"Frm_G2"_s));
     EXPECT_EQ(scalar(u"SELECT count(*) FROM \"節階基準\""_s).toInt(), 4);
+}
+
+// At their opening size (15270 x 9400 twips) and in the program's font the three overviews show
+// every control without scrolling; the use list opens as a list of some rows.
+TEST_F(OverviewWindows, ScreensShowAllTheirControlsAtTheirOpeningSize)
+{
+    const QFont testFont = QApplication::font();
+    QApplication::setFont(QFont(u"Noto Sans Mono CJK JP"_s, 9));
+    shell::MDIFrm_STMENU frame;
+    overview::ui::connectOverviewCommands(frame);
+    ASSERT_TRUE(frame.loadProject());
+    const QSize opening(1018, 627);
+    const std::pair<menu::Id, QString> screens[] = {
+        {menu::mnu_G1, u"Frm_G1"_s}, {menu::mnu_G2, u"Frm_G2"_s}, {menu::mnu_G3, u"Frm_G3"_s}};
+    for (const auto &[command, name] : screens) {
+        frame.trigger(command);
+        QWidget *form = common::loadedForm(name);
+        ASSERT_NE(form, nullptr) << qPrintable(name);
+        auto *scroll = form->findChild<QScrollArea *>();
+        ASSERT_NE(scroll, nullptr);
+        const QSize content = scroll->widget()->sizeHint();
+        const int frameWidth = 2 * scroll->frameWidth();
+        EXPECT_LE(content.height(), opening.height() - frameWidth) << qPrintable(name);
+        EXPECT_LE(content.width(), opening.width() - frameWidth) << qPrintable(name);
+        if (name == u"Frm_G1"_s) {
+            auto *uses = field<QComboBox>(form, u"YOUTO"_s);
+            uses->showPopup();
+            const int popup = uses->view()->window()->height();
+            uses->hidePopup();
+            EXPECT_LE(popup, form->screen()->availableGeometry().height() / 2);
+        }
+    }
+    QApplication::setFont(testFont);
 }
 
 TEST_F(OverviewWindows, EnterWalksTheFieldRingBothWays)
