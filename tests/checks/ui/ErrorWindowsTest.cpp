@@ -6,6 +6,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -214,4 +215,37 @@ TEST_F(ErrorWindowsTest, UnitWeightWindowSwitchesLists)
     child<QRadioButton>(form, "Option1(2)")->click();
     EXPECT_EQ(grid->rowCount(), 0);
     delete form;
+}
+
+// Each heading of 単重ｴﾗｰ stands over the column of its values, in the program's font as well.
+TEST_F(ErrorWindowsTest, UnitWeightHeadingsStandOverTheirColumns)
+{
+    sql(R"SQL(INSERT INTO "アンマッチ" VALUES (1, 3, 'WP', 6, 0, 0, 0, '溶接');)SQL");
+    const QFont testFont = QApplication::font();
+    for (const QFont &font : {testFont, QFont(QStringLiteral("Noto Sans Mono CJK JP"), 9)}) {
+        QApplication::setFont(font);
+        QPointer<Frm_ErrorTan> form = Frm_ErrorTan::Display(m_project);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        child<QRadioButton>(form, "Option1(1)")->click();
+        QApplication::processEvents();
+        auto *grid = child<QTableWidget>(form, "vaSpread1");
+        const std::pair<const char *, int> headings[] = {{"材種", 0}, {"Ａ", 1},       {"Ｂ", 2},  {"Ｃ", 3},
+                                                         {"Ｄ", 4},   {"材種名称", 5}, {"継手", 6}};
+        for (const auto &[text, column] : headings) {
+            QLabel *label = nullptr;
+            for (QLabel *l : form->findChildren<QLabel *>()) {
+                if (l->text() == QString::fromUtf8(text)) {
+                    label = l;
+                }
+            }
+            ASSERT_NE(label, nullptr) << text;
+            const int centre = label->mapTo(form, label->rect().center()).x();
+            const int left =
+                grid->viewport()->mapTo(form, QPoint(grid->columnViewportPosition(column), 0)).x();
+            EXPECT_GE(centre, left) << text;
+            EXPECT_LT(centre, left + grid->columnWidth(column)) << text;
+        }
+        delete form;
+    }
+    QApplication::setFont(testFont);
 }
