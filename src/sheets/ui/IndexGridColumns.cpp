@@ -24,6 +24,8 @@ void setIndexGridColumns(QTableWidget *grid, project::SheetKind kind)
     };
     const bool takeOff = kind == project::SheetKind::TakeOff;
     grid->setColumnCount(IndexColumns);
+    // The narrow columns (節, 階) keep their widths whatever the font's idea of a least width.
+    grid->horizontalHeader()->setMinimumSectionSize(1);
     grid->verticalHeader()->setDefaultSectionSize(18);
     grid->verticalHeader()->setFixedWidth(int((takeOff ? 4.75 : 4.87) * IndexCharUnit));
     QStringList captions;
