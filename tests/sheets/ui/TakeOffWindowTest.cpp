@@ -266,6 +266,26 @@ TEST_F(TakeOffWindowTest, HeaderEnterRingAndNumberBoxes)
     EXPECT_EQ(nag->text(), QStringLiteral("12.5")) << "a pasted text loses what typing would not enter";
 }
 
+// Each unit stands right after its own box, and the SEQ value under its caption.
+TEST_F(TakeOffWindowTest, HeaderUnitsFollowTheirBoxes)
+{
+    open<Frm_C1B>();
+    QWidget *w = m_window.data();
+    w->show();
+    QApplication::processEvents();
+    const auto rect = [w](const char *name) {
+        auto *child = w->findChild<QWidget *>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child ? QRect(child->mapTo(w, QPoint(0, 0)), child->size()) : QRect();
+    };
+    for (const auto &[box, unit] : {std::pair{"imNag", "imNagUnit"}, std::pair{"imMen", "imMenUnit"}}) {
+        const QRect b = rect(box), u = rect(unit);
+        EXPECT_GE(u.left(), b.right()) << unit;
+        EXPECT_LE(u.left(), b.right() + 8) << unit;
+        EXPECT_EQ(u.center().y(), b.center().y()) << unit;
+    }
+}
+
 TEST_F(TakeOffWindowTest, RowCommandsPasteAndMenuState)
 {
     test::ScriptedDialogs dialogs;
