@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -74,7 +75,7 @@ MDIFrm_STMENU::MDIFrm_STMENU(QWidget *parent) : MdiFrame(parent)
     setCentralWidget(m_area);
     connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
         // A child with a menu bar of its own replaces the frame's menus while it is active.
-        menuBar()->setVisible(!(sub && sub->widget() && sub->widget()->findChild<QMenuBar *>()));
+        showMenusOf(sub);
         if (sub && sub->widget() && sub != m_lastActive) {
             m_lastActive = sub;
             SetMdiMenuState(sub->widget()->objectName(), 0);
@@ -82,8 +83,46 @@ MDIFrm_STMENU::MDIFrm_STMENU(QWidget *parent) : MdiFrame(parent)
     });
 
     buildMenus();
+    m_frameMenus = menuBar()->actions();
     buildToolbar();
     StatusBarInit();
+}
+
+void MDIFrm_STMENU::listChildWindows(QMenu *menu)
+{
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *a : actions) {
+        if (a->property("childEntry").toBool()) {
+            menu->removeAction(a);
+            a->deleteLater();
+        }
+    }
+    const QList<QMdiSubWindow *> subs = m_area->subWindowList();
+    if (!subs.isEmpty()) {
+        menu->addSeparator()->setProperty("childEntry", true);
+    }
+    int n = 0;
+    for (QMdiSubWindow *sub : subs) {
+        QAction *a = menu->addAction(QStringLiteral("&%1 ").arg(++n) + sub->windowTitle());
+        a->setProperty("childEntry", true);
+        a->setCheckable(true);
+        a->setChecked(sub == m_area->activeSubWindow());
+        connect(a, &QAction::triggered, m_area, [this, sub] { m_area->setActiveSubWindow(sub); });
+    }
+}
+
+void MDIFrm_STMENU::showMenusOf(QMdiSubWindow *sub)
+{
+    QMenuBar *own = sub && sub->widget() ? sub->widget()->findChild<QMenuBar *>() : nullptr;
+    const QList<QAction *> wanted = own ? own->actions() : m_frameMenus;
+    if (menuBar()->actions() == wanted) {
+        return;
+    }
+    const QList<QAction *> shown = menuBar()->actions();
+    for (QAction *a : shown) {
+        menuBar()->removeAction(a);
+    }
+    menuBar()->addActions(wanted);
 }
 
 MDIFrm_STMENU::~MDIFrm_STMENU()
@@ -164,27 +203,7 @@ void MDIFrm_STMENU::buildMenus()
 
     // The window menu lists the open child windows after its three arrangement commands.
     QMenu *window = m_menus.value(menu::mnu_WINDOW.name());
-    connect(window, &QMenu::aboutToShow, this, [this, window] {
-        const QList<QAction *> actions = window->actions();
-        for (QAction *a : actions) {
-            if (a->property("childEntry").toBool()) {
-                window->removeAction(a);
-                a->deleteLater();
-            }
-        }
-        const QList<QMdiSubWindow *> subs = m_area->subWindowList();
-        if (!subs.isEmpty()) {
-            window->addSeparator()->setProperty("childEntry", true);
-        }
-        int n = 0;
-        for (QMdiSubWindow *sub : subs) {
-            QAction *a = window->addAction(QStringLiteral("&%1 ").arg(++n) + sub->windowTitle());
-            a->setProperty("childEntry", true);
-            a->setCheckable(true);
-            a->setChecked(sub == m_area->activeSubWindow());
-            connect(a, &QAction::triggered, m_area, [this, sub] { m_area->setActiveSubWindow(sub); });
-        }
-    });
+    connect(window, &QMenu::aboutToShow, this, [this, window] { listChildWindows(window); });
 
     setCommand(menu::mnu_UPDATE, [this] { mnu_UPDATE_Click(); });
     setCommand(menu::mnu_SAVE, [this] { mnu_SAVE_Click(); });
@@ -377,6 +396,18 @@ bool MDIFrm_STMENU::loadProject()
 QMdiSubWindow *MDIFrm_STMENU::addChild(QWidget *child)
 {
     QMdiSubWindow *sub = m_area->addSubWindow(child);
+    // A child's own menus show in the frame's bar while it is active (showMenusOf); its ｳｨﾝﾄﾞｳ menu
+    // lists the open windows as the frame's does.
+    if (auto *own = child->findChild<QMenuBar *>()) {
+        own->hide();
+        const QList<QAction *> menus = own->actions();
+        for (QAction *a : menus) {
+            if (a->menu() && a->text() == QStringLiteral("ｳｨﾝﾄﾞｳ(&W)")) {
+                QMenu *window = a->menu();
+                connect(window, &QMenu::aboutToShow, this, [this, window] { listChildWindows(window); });
+            }
+        }
+    }
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // The child reports its closing once it has really gone (a close it refused changes nothing);
     // the rules still count it as loaded for this report.
