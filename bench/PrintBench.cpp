@@ -9,6 +9,7 @@
 #include "print/ReportEngine.h"
 #include "print/ReportState.h"
 #include "print/XlsxWorkbook.h"
+#include "lists/ListReports.h"
 #include "reports/SummaryReports.h"
 
 #include <QElapsedTimer>
@@ -292,6 +293,7 @@ int runPrintBench(const PrintBenchOptions &options)
     QStringList reports = options.reports.isEmpty() ? QStringList{u"16"_s} : options.reports;
     print::resetPrintState();
     reports::registerSummaryReports(print::reportRegistry());
+    lists::registerListReports(print::reportRegistry());
     common::SilentProgress progress;
     common::setProgress(&progress);
     print::PrintState &state = print::printState();

@@ -13,6 +13,7 @@ set(QMZ3_LAYERS
     calc
     print
     reports
+    lists
     settings
     masters
     exchange

@@ -6,7 +6,9 @@
 #include "common/ui/PlatformUi.h"
 #include "exchange/ui/BackupWindows.h"
 #include "exchange/ui/Frm_CSV_OUT.h"
+#include "exchange/ui/Frm_Dokkingu.h"
 #include "exchange/ui/Frm_Zazuzid_Txt_Out.h"
+#include "lists/ListReports.h"
 #include "overview/OverviewState.h"
 #include "overview/ui/OverviewWindows.h"
 #include "print/ReportState.h"
@@ -35,8 +37,8 @@ namespace {
 
 constexpr menu::Id notYetBuiltFrameCommands[] = {
     // 部材マスター編集 (menu and the 部材編集 button), the calculation and fillet settings, and the
-    // windows that ドッキング and 参照リスト open after their own steps.
-    menu::mnu_MST_HENSYUU, menu::mnu_KEISANJYOUKEN, menu::mnu_SUMINIKU, menu::Frm_Dokkingu, menu::Frm_D1B_MST,
+    // window that 参照リスト opens after its own steps.
+    menu::mnu_MST_HENSYUU, menu::mnu_KEISANJYOUKEN, menu::mnu_SUMINIKU, menu::Frm_D1B_MST,
 };
 
 // The launcher's exports open their dialogs on the chosen project file.
@@ -117,11 +119,13 @@ bool openProjectWindow()
     checks::installErrorWindows(*mdi, [] { return overview::overviewState().GamenId; });
     sheets::installFindingJump(*mdi);
     installSheetCalculation();
+    exchange::installDocking(*mdi);
     // Printing: the settings window from the menu, Ctrl+P, the button and the question at the end
     // of a calculation; previews and the printer through the report windows.
     static print::QtReportPresenter presenter;
     print::setReportPresenter(&presenter);
     reports::registerSummaryReports(print::reportRegistry());
+    lists::registerListReports(print::reportRegistry());
     print::ui::installPrintSettings(*mdi, []() -> db::Connection & { return project::bukken().cn; });
     shell::installCalcRun(*mdi, [mdi] { mdi->trigger(menu::mnu_IINSATU); });
     mdi->onReturnToLauncher = [mdi] {

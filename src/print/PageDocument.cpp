@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QHash>
 #include <QPainter>
 #include <QTemporaryFile>
@@ -370,7 +372,54 @@ struct DrawFont
     QFont font;
     qreal ascent = 0;
     std::optional<QFontMetricsF> metrics;
+    // Glyphs of the font's own characters, looked up once: the report texts need no shaping, and
+    // laying out every text anew made most of the time of a long PDF.
+    QRawFont raw;
+    mutable QHash<char16_t, std::pair<quint32, qreal>> glyphs;
+    mutable QList<quint32> runGlyphs;
+    mutable QList<QPointF> runPositions;
+
+    // The text as one run of glyphs from x = 0 and its width; false when a character is not in the
+    // font (or is not one UTF-16 unit), which leaves the text to the painter's own layout.
+    bool glyphRun(const QString &text, QGlyphRun &run, qreal &width) const;
 };
+
+bool DrawFont::glyphRun(const QString &text, QGlyphRun &run, qreal &width) const
+{
+    if (!raw.isValid() || font.underline()) {
+        return false;
+    }
+    runGlyphs.resize(text.size());
+    runPositions.resize(text.size());
+    qreal x = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        auto at = glyphs.constFind(c);
+        if (at == glyphs.cend()) {
+            quint32 glyph = 0;
+            int n = 1;
+            QPointF advance;
+            const QChar ch(c);
+            if (!QChar::isSurrogate(c) && raw.glyphIndexesForChars(&ch, 1, &glyph, &n) && n == 1 && glyph != 0) {
+                raw.advancesForGlyphIndexes(&glyph, &advance, 1);
+            } else {
+                glyph = 0;
+            }
+            at = glyphs.insert(c, {glyph, advance.x()});
+        }
+        if (at->first == 0) {
+            return false;
+        }
+        runGlyphs[i] = at->first;
+        runPositions[i] = QPointF(x, 0);
+        x += at->second;
+    }
+    run.setRawFont(raw);
+    run.setGlyphIndexes(runGlyphs);
+    run.setPositions(runPositions);
+    width = x;
+    return true;
+}
 
 // Fonts sized in twips: one unit of the page is one twip, whatever the device, so the pixel size
 // is twenty times the point size and the painter's scale does the rest.
@@ -393,6 +442,7 @@ const DrawFont &drawFont(std::uint16_t id)
         d.font.setHintingPreference(QFont::PreferNoHinting);
         d.metrics.emplace(d.font);
         d.ascent = d.metrics->ascent();
+        d.raw = QRawFont::fromFont(d.font);
         slot = std::move(d);
     }
     return *slot;
@@ -432,27 +482,36 @@ void PageDocument::draw(int index, QPainter &painter) const
             const DrawFont &f = useFont(item.font);
             usePen(0);
             qreal x = item.x;
+            QGlyphRun run;
+            qreal w = -1;
+            const bool glyphs = f.glyphRun(item.text, run, w);
             // A text never runs out of its control: no glyph is wider than the font's size, so
             // only texts that could be too long are measured, and only those too long are clipped.
             const bool mayOverrun = item.width > 0 && item.text.size() * f.font.pixelSize() > item.width;
-            qreal w = -1;
-            if (item.align != TextAlign::Left || mayOverrun) {
+            if (!glyphs && (item.align != TextAlign::Left || mayOverrun)) {
                 w = f.metrics->horizontalAdvance(item.text);
             }
             if (item.align != TextAlign::Left && w <= item.width) {
                 x += item.align == TextAlign::Right ? item.width - w : (item.width - w) / 2;
             }
+            const auto drawIt = [&] {
+                if (glyphs) {
+                    painter.drawGlyphRun(QPointF(x, item.y + f.ascent), run);
+                } else {
+                    painter.drawText(QPointF(x, item.y + f.ascent), item.text);
+                }
+            };
             if (mayOverrun && w > item.width) {
                 painter.save();
                 painter.setClipRect(
                     QRectF(item.x, item.y, item.width, std::max(item.height, f.font.pixelSize() * 2)),
                     Qt::IntersectClip);
-                painter.drawText(QPointF(x, item.y + f.ascent), item.text);
+                drawIt();
                 painter.restore();
                 currentFont = -1;
                 currentPen = -1;
             } else {
-                painter.drawText(QPointF(x, item.y + f.ascent), item.text);
+                drawIt();
             }
             break;
         }

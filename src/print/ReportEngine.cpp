@@ -157,6 +157,11 @@ bool ReportEngine::run()
     while (m_lineRequested && !m_cancelled) {
         m_lineRequested = false;
         if (!m_inGroup) {
+            // A group band never stands alone at the foot of a page: it goes over with its first line.
+            if (groupHeader && groupHeader->height() > 0 && m_pageOpen && m_y > m_bodyTop &&
+                m_y + groupHeader->height() + detail.height() > bodyBottom()) {
+                m_breakPending = true;
+            }
             if (groupHeader && !place(*groupHeader, &ReportDriver::GroupHeader)) {
                 break;
             }

@@ -4,7 +4,10 @@
 #include "reports/BComparaReport.h"
 #include "reports/GrandSummaryReport.h"
 #include "reports/KComparaReport.h"
+#include "reports/KigSumReport.h"
 #include "reports/MaterialCrossTab.h"
+#include "reports/PaintSumReport.h"
+#include "reports/PlReports.h"
 #include "reports/SrcSumReport.h"
 #include "reports/SteelSizeReport.h"
 #include "reports/SuperSumReport.h"
@@ -25,6 +28,11 @@ void registerSummaryReports(print::ReportRegistry &registry)
     registry.add(print::ReportCode::SSum, nodeSummaryReport());
     registry.add(print::ReportCode::BuiKouSum, steelSizeReport(0));
     registry.add(print::ReportCode::KakouKouSum, steelSizeReport(1));
+    registry.add(print::ReportCode::BuiTosouSum, paintSumReport(0));
+    registry.add(print::ReportCode::KakouTosouSum, paintSumReport(1));
+    registry.add(print::ReportCode::KigSum, kigSumReport());
+    registry.add(print::ReportCode::PLS, plsReport());
+    registry.add(print::ReportCode::PLM, plmReport());
 }
 
 } // namespace qmz3::reports

@@ -1,0 +1,75 @@
+#include "lists/ListFrame.h"
+
+#include "db/Connection.h"
+#include "print/PrintMainState.h"
+#include "print/PrintText.h"
+#include "print/ReportLayout.h"
+#include "print/ReportState.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qmz3::lists {
+
+using namespace print;
+
+void addListHeader(ReportSection &header, const QString &docName, int docNameWidth)
+{
+    const ReportFont font{u"ＭＳ 明朝"_s, 90};
+    header.addLabel(u"lblDocName"_s, 90, 45, docNameWidth, 210, docName, {u"ＭＳ 明朝"_s, 100, true});
+    header.addField(u"HedKoujiName"_s, 3720, 225, 5820, 270, font, TextAlign::Center);
+    header.addField(u"HedDate"_s, 10755, 225, 1590, 270, font);
+    header.addField(u"HedPage"_s, 13140, 225, 1590, 270, font);
+}
+
+void placeListHeader(ReportLayout &layout, int bottomMargin)
+{
+    layout.setPrintWidth(ListPrintWidth);
+    layout.centreHorizontally();
+    layout.setTopMargin(1133);
+    layout.setBottomMargin(bottomMargin);
+    for (const char16_t *name : {u"HedKoujiName", u"HedDate", u"HedPage", u"lblDocName"}) {
+        if (ReportControl *c = layout.findControl(QString::fromUtf16(name))) {
+            c->setLeft(609 - layout.leftMargin() + c->left());
+        }
+    }
+}
+
+int listBottomMargin(const ReportLayout &layout)
+{
+    return layout.paperHeight() - 11082;
+}
+
+QString projectTitle(db::Connection &project)
+{
+    bool ok = false;
+    const QVariant name =
+        project.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok);
+    if (!ok) {
+        return {};
+    }
+    return u"*** "_s + name.toString() + u" ***"_s;
+}
+
+QString pageText(std::int64_t number)
+{
+    return u"PAGE-"_s + PadSpace(QString::number(number), 4, 0);
+}
+
+PrintSettings listRunSettings(db::Connection &project)
+{
+    if (printMainState().settingsOpen) {
+        return printMainState().settings;
+    }
+    PrintSettings settings;
+    QString error;
+    (void)readPrintInfo(project, settings, error);
+    return settings;
+}
+
+bool followsProgress()
+{
+    const PrintState &state = printState();
+    return state.combined() || state.output() == OutputDevice::Printer;
+}
+
+} // namespace qmz3::lists

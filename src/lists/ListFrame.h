@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace qmz3::db {
+class Connection;
+}
+
+namespace qmz3::print {
+struct PrintSettings;
+class ReportLayout;
+class ReportSection;
+} // namespace qmz3::print
+
+namespace qmz3::lists {
+
+// What the list reports share: the header line of every page (title, project name, date, page
+// number) that keeps its place on the paper whatever the margins, and the tests of a run.
+
+// The width of the list layouts: their widest rule ends at 14730 twips.
+constexpr int ListPrintWidth = 14730;
+
+// Adds lblDocName, HedKoujiName, HedDate and HedPage at their designed places.
+void addListHeader(print::ReportSection &header, const QString &docName, int docNameWidth);
+// Centres the print width, sets the top margin 1133 and the given bottom margin, and moves the
+// header line so that its place on the paper stays fixed: new left = 609 − left margin + designed left.
+void placeListHeader(print::ReportLayout &layout, int bottomMargin);
+// The bottom margin of most lists: the page body ends 11082 twips down the paper.
+int listBottomMargin(const print::ReportLayout &layout);
+
+// "*** <工事名称> ***" of the project; empty when the overview cannot be read.
+QString projectTitle(db::Connection &project);
+// "PAGE-" and the number padded behind to four characters.
+QString pageText(std::int64_t number);
+// The settings of the print run going on, else those stored in the project.
+print::PrintSettings listRunSettings(db::Connection &project);
+// Progress and cancel are followed in printer output and in combined printing.
+bool followsProgress();
+
+// A 16-character bound of the key ranges: no upper limit, and an upper limit below every key.
+inline constexpr char16_t NoUpperKey[] = u"9999999999999999";
+inline constexpr char16_t NothingKey[] = u"0000000000000000";
+
+} // namespace qmz3::lists

@@ -1,0 +1,312 @@
+#include "reports/PaintSumReport.h"
+
+#include "db/Connection.h"
+#include "db/Statement.h"
+#include "print/PrintMainOutput.h"
+#include "print/PrintMainState.h"
+#include "print/PrintText.h"
+#include "print/ReportEngine.h"
+#include "print/ReportLayout.h"
+#include "print/ReportState.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qmz3::reports {
+
+namespace {
+
+using print::ReportControl;
+using print::ReportFont;
+using print::TextAlign;
+
+constexpr int PrintWidth = 14580;
+constexpr int DetailHeight = 215;
+constexpr int CaptionTop = 765;
+constexpr int TotalLeft = 3690;
+// The rule at the left of the slots, then the rule at the right of slot k.
+constexpr int SlotRules[9] = {4875, 6090, 7290, 8520, 9735, 10950, 12165, 13365, 14580};
+constexpr int MaxPartColumns = 16;
+
+const ReportFont Font{u"ＭＳ 明朝"_s, 90};
+
+ReportControl *ctl(print::ReportLayout &l, const QString &name)
+{
+    return &l.control(name);
+}
+
+} // namespace
+
+void buildSlotCrossTabLayout(print::ReportLayout &layout, const QString &title, const QString &totalField,
+                             int captionBottom, int captionUpperY, int captionLowerY)
+{
+    using namespace print;
+    layout.setTitle(title);
+    layout.setPrintWidth(PrintWidth);
+    ReportSection &ph = layout.section(SectionKind::PageHeader, captionBottom + 60);
+    ph.addLabel(u"lblDocName"_s, 90, 45, 3600, 300, u"（鉄骨　"_s + title + u"）"_s, {u"ＭＳ 明朝"_s, 140, true});
+    ph.addField(u"HedKoujiName"_s, 3720, 225, 5820, 240, Font, TextAlign::Center);
+    ph.addField(u"HedDate"_s, 10755, 225, 2000, 240, Font);
+    ph.addField(u"HedPage"_s, 13140, 225, 1500, 240, Font);
+    const int mid = (CaptionTop + captionBottom) / 2 - 120;
+    ph.addLabel(u"Label2"_s, 135, mid, 560, 240, u"材種"_s, Font);
+    ph.addLabel(u"Label3"_s, 720, mid, 1200, 240, u"サイズ"_s, Font);
+    ph.addLabel(u"Label4"_s, 2435, mid, 150, 240, u"("_s, Font);
+    ph.addField(u"HedZaishitu"_s, 2550, mid, 750, 240, Font);
+    ph.addLabel(u"Label5"_s, 3300, mid, 150, 240, u")"_s, Font);
+    for (int s = 1; s <= 8; ++s) {
+        const int left = SlotRules[s - 1] + 30;
+        const int width = SlotRules[s] - SlotRules[s - 1] - 60;
+        ph.addField(u"HedBuiU%1"_s.arg(s), left, captionUpperY, width, 240, Font, TextAlign::Center);
+        ph.addField(u"HedBuiD%1"_s.arg(s), left, captionLowerY, width, 240, Font, TextAlign::Center);
+        ph.addLine(u"hLineBui%1"_s.arg(s), SlotRules[s], CaptionTop, SlotRules[s], captionBottom);
+    }
+    ph.addLine(u"hLineUp"_s, 0, CaptionTop, PrintWidth, CaptionTop);
+    ph.addLine(u"hLineDown"_s, 0, captionBottom, PrintWidth, captionBottom);
+    ph.addLine(u"hLine1"_s, 0, CaptionTop, 0, captionBottom);
+    ph.addLine(u"hLine2"_s, TotalLeft, CaptionTop, TotalLeft, captionBottom);
+    ph.addLine(u"hLine3"_s, SlotRules[0], CaptionTop, SlotRules[0], captionBottom);
+
+    ReportSection &d = layout.section(SectionKind::Detail, DetailHeight);
+    const int h = DetailHeight - 20;
+    d.addField(u"fldZaishu"_s, 180, 0, 1890, h, Font);
+    d.addField(u"fldSizeA"_s, 60, 0, 640, h, Font, TextAlign::Right);
+    d.addField(u"fldSizeB"_s, 720, 0, 620, h, Font, TextAlign::Right);
+    d.addField(u"fldSizeC"_s, 1360, 0, 560, h, Font, TextAlign::Right);
+    d.addField(u"fldSizeD"_s, 1940, 0, 440, h, Font, TextAlign::Right);
+    d.addField(u"fldParenthesesL"_s, 2400, 0, 150, h, Font);
+    d.addField(u"fldZaishitu"_s, 2550, 0, 750, h, Font);
+    d.addField(u"fldParenthesesR"_s, 3300, 0, 150, h, Font);
+    d.addField(totalField, TotalLeft + 30, 0, SlotRules[0] - TotalLeft - 90, h, Font, TextAlign::Right);
+    for (int s = 1; s <= 8; ++s) {
+        d.addField(u"fldBui%1"_s.arg(s), SlotRules[s - 1] + 30, 0, SlotRules[s] - SlotRules[s - 1] - 90, h, Font,
+                   TextAlign::Right);
+        d.addLine(u"dLineBui%1"_s.arg(s), SlotRules[s], 0, SlotRules[s], DetailHeight);
+    }
+    d.addLine(u"dLine1"_s, 0, 0, 0, DetailHeight);
+    d.addLine(u"dLine2"_s, TotalLeft, 0, TotalLeft, DetailHeight);
+    d.addLine(u"dLine3"_s, SlotRules[0], 0, SlotRules[0], DetailHeight);
+    d.addLine(u"DetailLine"_s, 0, DetailHeight, PrintWidth, DetailHeight);
+    layout.section(SectionKind::PageFooter, 0);
+}
+
+void placeSlotCrossTab(print::ReportLayout &l)
+{
+    l.centreHorizontally();
+    l.setTopMargin(1133);
+    l.setBottomMargin(822);
+    for (const char16_t *name : {u"lblDocName", u"HedKoujiName", u"HedDate", u"HedPage"}) {
+        ReportControl &c = l.control(QString::fromUtf16(name));
+        c.setLeft(c.left() + 609 - l.leftMargin());
+    }
+}
+
+void SlotCrossTabControls::find(print::ReportLayout &l)
+{
+    for (int s = 1; s <= 8; ++s) {
+        const std::size_t i = std::size_t(s - 1);
+        slot[i] = ctl(l, u"fldBui%1"_s.arg(s));
+        slotRule[i] = ctl(l, u"dLineBui%1"_s.arg(s));
+        headRule[i] = ctl(l, u"hLineBui%1"_s.arg(s));
+        headU[i] = ctl(l, u"HedBuiU%1"_s.arg(s));
+        headD[i] = ctl(l, u"HedBuiD%1"_s.arg(s));
+    }
+    detailLine = ctl(l, u"DetailLine"_s);
+    headHorizontals = {ctl(l, u"hLineUp"_s), ctl(l, u"hLineDown"_s)};
+    if (ReportControl *centre = l.findControl(u"hLineCenter"_s)) {
+        headHorizontals.push_back(centre);
+    }
+}
+
+void SlotCrossTabControls::applyHeadRules(int slotsInUse) const
+{
+    // The centre rule starts at the row-total column; it ends with the others.
+    ColumnPages::applySlotRules({headRule.begin(), headRule.end()}, headHorizontals, slotsInUse);
+}
+
+void SlotCrossTabControls::applyDetailRules(int slotsInUse) const
+{
+    ColumnPages::applySlotRules({slotRule.begin(), slotRule.end()}, {detailLine}, slotsInUse);
+}
+
+QHash<int, QString> tosouNames(db::Connection &project)
+{
+    QHash<int, QString> names;
+    db::Statement st = project.prepare(u"SELECT \"塗装コード\", \"塗装名称\" FROM \"物件概要３塗装\""_s);
+    while (st.isValid() && st.next()) {
+        if (!names.contains(int(st.integer(0)))) {
+            names.insert(int(st.integer(0)), st.isNull(1) ? QString(16, u' ') : st.text(1));
+        }
+    }
+    return names;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+clsPrintBKTosouSum::clsPrintBKTosouSum(db::Connection &project, const print::PrintSettings &settings, int dataType)
+    : m_project(project), m_settings(settings), m_dataType(dataType),
+      m_name(dataType == 0 ? u"部位別塗装集計表"_s : u"加工別塗装集計表"_s)
+{}
+
+void clsPrintBKTosouSum::Initialize()
+{
+    print::ReportLayout &l = layout();
+    placeSlotCrossTab(l);
+    m_ctl.find(l);
+}
+
+void clsPrintBKTosouSum::ReportStart()
+{
+    const QString table = m_dataType == 0 ? u"部位別塗装集計"_s : u"加工別塗装集計"_s;
+    QStringList names = QStringList{u"塗装コード"_s} + MaterialColumns::names(false);
+    names << u"面積"_s;
+    for (int k = 1; k <= MaxPartColumns; ++k) {
+        names << u"塗装面積%1"_s.arg(k);
+    }
+    if (!Rows.load(m_project, table, names, {}, {}, u"\"キー\""_s)) {
+        return;
+    }
+    Mat = MaterialColumns::find(Rows);
+    // A painting kind closes like a class: its 合計 ends the page, the next kind starts a new one.
+    Mat.bunrui = Rows.column(u"塗装コード"_s);
+    m_areaColumn = Rows.column(u"面積"_s);
+    m_firstCell = Rows.column(u"塗装面積1"_s);
+    startProgress(m_name, Rows.size());
+    const print::PrintState &state = print::printState();
+    PrtPageNo = state.combined() ? state.PageNo : 1;
+    m_projectName = projectName(m_project);
+    m_date = print::GetPrintDate(m_settings);
+    m_tosouNames = tosouNames(m_project);
+
+    // One column per part (or process) in use, in table order: column k holds 塗装面積k.
+    m_columns.clear();
+    const QString parts = m_dataType == 0 ? u"物件概要２部位"_s : u"物件概要２加工"_s;
+    const QString code = m_dataType == 0 ? u"部位コード"_s : u"加工コード"_s;
+    const QString name = m_dataType == 0 ? u"部位名称"_s : u"加工名称"_s;
+    db::Statement st = m_project.prepare(u"SELECT \"使用区分\", \""_s + name + u"\" FROM \""_s + parts +
+                                         u"\" ORDER BY \""_s + code + u"\""_s);
+    int position = 0;
+    while (st.isValid() && st.next()) {
+        ++position;
+        if (st.integer(0) == 1 && m_columns.ColCnt() < MaxPartColumns) {
+            m_columns.addNamed(position, st.text(1).trimmed());
+        }
+    }
+    m_columns.YokoPage = 1;
+    Columns = &m_columns;
+    Sums.resize(m_columns.ColCnt() + 1);
+    startReport();
+}
+
+void clsPrintBKTosouSum::HeadFormat()
+{
+    startPage();
+    // A page that opens with the totals of the kind before belongs to that kind.
+    const int offset = Flags.any() ? -1 : 0;
+    const int tosou = int(Rows.number(Mat.bunrui, offset).toDouble());
+    engine().setPrintedPageNumber(PrtPageNo);
+    print::ReportLayout &l = layout();
+    ctl(l, u"HedKoujiName"_s)->setText(projectField(m_projectName));
+    ctl(l, u"HedTosouName"_s)->setText(m_tosouNames.value(tosou, QString(16, u' ')));
+    ctl(l, u"HedDate"_s)->setText(m_date);
+    ctl(l, u"HedPage"_s)->setText(pageField(PrtPageNo));
+    const bool first = m_columns.firstPage();
+    ctl(l, u"HedMenseki"_s)->setText(first ? u"面　　積"_s : QString());
+    ctl(l, u"HedMensekiTani"_s)->setText(first ? u"(㎡)"_s : QString());
+    for (int s = 1; s <= 8; ++s) {
+        const SumColInfo *c = m_columns.slot(s);
+        m_ctl.headU[std::size_t(s - 1)]->setText(c ? c->CaptionU : QString());
+        m_ctl.headD[std::size_t(s - 1)]->setText(c ? c->CaptionD : QString());
+    }
+    m_ctl.applyHeadRules(m_columns.slotsInUse());
+    notePageFormatted(engine());
+    ++PrtPageNo;
+}
+
+void clsPrintBKTosouSum::beginLine()
+{
+    m_ctl.applyDetailRules(m_columns.slotsInUse());
+    m_ctl.detailLine->setVisible(false);
+}
+
+void clsPrintBKTosouSum::formatHeading()
+{
+    print::ReportLayout &l = layout();
+    const QString code = Rows.text(Mat.zaishitu);
+    ctl(l, u"fldZaishu"_s)->setText(Rows.text(Mat.zaishuName));
+    ctl(l, u"fldZaishitu"_s)->setText(Rows.text(Mat.zaishituName));
+    if (!isBareMaterialCode(code)) {
+        ctl(l, u"fldParenthesesL"_s)->setText(u"("_s);
+        ctl(l, u"fldParenthesesR"_s)->setText(u")"_s);
+    }
+}
+
+void clsPrintBKTosouSum::formatItem()
+{
+    print::ReportLayout &l = layout();
+    const char16_t *sizeFields[] = {u"fldSizeA", u"fldSizeB", u"fldSizeC", u"fldSizeD"};
+    for (int s = 0; s < 4; ++s) {
+        ctl(l, QString::fromUtf16(sizeFields[s]))->setText(figure(Rows.number(Mat.size[std::size_t(s)]), fmt::Size));
+    }
+    if (m_columns.firstPage()) {
+        const QString area = figure(Rows.number(m_areaColumn), fmt::Weld);
+        ctl(l, u"fldMenseki"_s)->setText(area);
+        Sums.addPrinted(0, area);
+    }
+    for (int s = 1; s <= 8; ++s) {
+        const int c = m_columns.columnOfSlot(s);
+        if (c <= 0) {
+            continue;
+        }
+        const QString text = figure(Rows.number(m_firstCell + c - 1), fmt::Weld);
+        m_ctl.slot[std::size_t(s - 1)]->setText(text);
+        Sums.addPrinted(c, text);
+    }
+    Rows.next();
+}
+
+void clsPrintBKTosouSum::formatTotal(Level level)
+{
+    print::ReportLayout &l = layout();
+    ctl(l, u"fldZaishitu"_s)->setText(totalCaption(level));
+    if (m_columns.firstPage()) {
+        ctl(l, u"fldMenseki"_s)->setText(figure(Sums.at(level, 0), fmt::Weld));
+    }
+    for (int s = 1; s <= 8; ++s) {
+        const int c = m_columns.columnOfSlot(s);
+        if (c > 0) {
+            m_ctl.slot[std::size_t(s - 1)]->setText(figure(Sums.at(level, c), fmt::Weld));
+        }
+    }
+    m_columns.clearPageSums(Sums, level);
+}
+
+void clsPrintBKTosouSum::endLine(bool ruleUnder)
+{
+    m_ctl.detailLine->setVisible(ruleUnder);
+}
+
+void clsPrintBKTosouSum::ReportEnd()
+{
+    Rows = SummaryRows();
+}
+
+std::shared_ptr<print::ReportKind> paintSumReport(int dataType)
+{
+    const QString title = dataType == 0 ? u"部位別塗装集計表"_s : u"加工別塗装集計表"_s;
+    return std::make_shared<print::DriverReport>(
+        [title](print::ReportLayout &l) {
+            buildSlotCrossTabLayout(l, title, u"fldMenseki"_s, 1305, 855, 1050);
+            print::ReportSection &ph = l.section(print::SectionKind::PageHeader);
+            ph.addLabel(u"Label1"_s, 0, 540, 900, 240, u"塗装名称"_s, Font);
+            ph.addField(u"HedTosouName"_s, 900, 540, 1590, 240, Font);
+            ph.addField(u"HedMenseki"_s, 3720, 855, 1125, 240, Font, TextAlign::Center);
+            ph.addField(u"HedMensekiTani"_s, 3720, 1050, 1125, 240, Font, TextAlign::Right);
+            l.control(u"HedZaishitu"_s).setText(u" 材　質 "_s);
+        },
+        [dataType](print::ReportContext &context) {
+            return std::make_unique<clsPrintBKTosouSum>(context.project, currentPrintSettings(context.project),
+                                                        dataType);
+        });
+}
+
+} // namespace qmz3::reports

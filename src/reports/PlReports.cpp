@@ -1,0 +1,584 @@
+#include "reports/PlReports.h"
+
+#include "common/NumberText.h"
+#include "common/Rounding.h"
+#include "db/Connection.h"
+#include "print/PrintMainOutput.h"
+#include "print/PrintMainState.h"
+#include "print/PrintText.h"
+#include "print/ReportEngine.h"
+#include "print/ReportLayout.h"
+#include "print/ReportState.h"
+
+using namespace Qt::StringLiterals;
+
+namespace qmz3::reports {
+
+namespace {
+
+using print::ReportControl;
+using print::ReportFont;
+using print::TextAlign;
+
+const ReportFont Font{u"ＭＳ 明朝"_s, 90};
+// Fixed-width texts of the tables end in blanks; they print without them (a run of blanks wider
+// than its field would only be cut at the field's edge).
+QString trimEnd(const QString &text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1).isSpace()) {
+        --n;
+    }
+    return text.left(n);
+}
+const ReportFont TitleFont{u"ＭＳ 明朝"_s, 140, true};
+
+ReportControl *ctl(print::ReportLayout &l, const char16_t *name)
+{
+    return &l.control(QString::fromUtf16(name));
+}
+
+// Columns read from ＰＬ展開集計 after the key fields.
+enum PlsCol { cQty = 10, cRate, cWeight, cLoss, cRequired };
+
+constexpr int PlsWidth = 12870;
+constexpr int WeldWidth = 9990;
+
+void buildPlsLayout(print::ReportLayout &layout)
+{
+    using namespace print;
+    layout.setTitle(u"ＰＬ展開集計表"_s);
+    layout.setPrintWidth(PlsWidth);
+    ReportSection &ph = layout.section(SectionKind::PageHeader, 1635);
+    ph.addLabel(u"lblDocName"_s, 90, 45, 3400, 300, u"（鉄骨　ＰＬ展開集計表）"_s, TitleFont);
+    ph.addField(u"HedKoujiName"_s, 3720, 225, 5820, 240, Font, TextAlign::Center);
+    ph.addField(u"HedDate"_s, 10755, 225, 2000, 240, Font);
+    ph.addField(u"HedPage"_s, 13140, 225, 1500, 240, Font);
+    ph.addField(u"HedBunruiName"_s, 0, 540, 1890, 240, Font);
+    ph.addField(u"HedKouGen"_s, 2325, 540, 540, 240, Font);
+    ph.addLabel(u"Label5"_s, 135, 990, 560, 240, u"材種"_s, Font);
+    ph.addLabel(u"Label6"_s, 720, 990, 1200, 240, u"サイズ"_s, Font);
+    ph.addLabel(u"Label19"_s, 2435, 990, 120, 240, u"("_s, Font);
+    ph.addField(u"HedZaishitu"_s, 2550, 990, 750, 240, Font);
+    ph.addLabel(u"Label20"_s, 3300, 990, 120, 240, u")"_s, Font);
+    ph.addLabel(u"Label7"_s, 5670, 885, 1440, 240, u"設　　　　　計"_s, Font);
+    ph.addField(u"HedSuryo"_s, 3720, 1290, 1830, 240, Font, TextAlign::Center);
+    ph.addField(u"HedTanjyu"_s, 5610, 1290, 1470, 240, Font, TextAlign::Center);
+    ph.addField(u"HedJyuryo"_s, 7140, 1290, 1470, 240, Font, TextAlign::Center);
+    ph.addLabel(u"Label16"_s, 8820, 1080, 1150, 240, u"ロス率(％)"_s, Font);
+    ph.addLabel(u"Label17"_s, 10080, 1080, 1500, 240, u"所 要 重 量(ｔ)"_s, Font);
+    ph.addLabel(u"Label18"_s, 11775, 1080, 1100, 240, u"構成率(％)"_s, Font);
+    ph.addLine(u"Line13"_s, 0, 765, PlsWidth, 765);
+    ph.addLine(u"Line1"_s, 0, 1575, PlsWidth, 1575);
+    ph.addLine(u"Line37"_s, 3690, 1170, 8640, 1170);
+    const std::pair<const char16_t *, int> rules[] = {{u"Line20", 0},    {u"Line19", 3690}, {u"Line40", 8640},
+                                                      {u"Line3", 9990},  {u"Line6", 11610}, {u"Line5", 12870}};
+    for (const auto &[name, x] : rules) {
+        ph.addLine(QString::fromUtf16(name), x, 765, x, 1575);
+    }
+    ph.addLine(u"Line38"_s, 5580, 1170, 5580, 1575);
+    ph.addLine(u"Line39"_s, 7110, 1170, 7110, 1575);
+
+    constexpr int h = 245;
+    ReportSection &d = layout.section(SectionKind::Detail, h);
+    d.addField(u"fldZaishu"_s, 180, 0, 1890, h - 20, Font);
+    d.addField(u"fldSizeA"_s, 60, 0, 640, h - 20, Font, TextAlign::Right);
+    d.addField(u"fldSizeB"_s, 720, 0, 620, h - 20, Font, TextAlign::Right);
+    d.addField(u"fldSizeC"_s, 1360, 0, 560, h - 20, Font, TextAlign::Right);
+    d.addField(u"fldSizeD"_s, 1940, 0, 440, h - 20, Font, TextAlign::Right);
+    d.addField(u"fldParenthesesL"_s, 2420, 0, 130, h - 20, Font);
+    d.addField(u"fldZaishitu"_s, 2550, 0, 750, h - 20, Font);
+    d.addField(u"fldParenthesesR"_s, 3300, 0, 150, h - 20, Font);
+    d.addField(u"fldSuryo"_s, 3780, 0, 1710, h - 20, Font, TextAlign::Right);
+    d.addField(u"fldTanjyu"_s, 5660, 0, 1380, h - 20, Font, TextAlign::Right);
+    d.addField(u"fldJyuryo"_s, 7185, 0, 1380, h - 20, Font, TextAlign::Right);
+    d.addField(u"fldLose"_s, 8730, 0, 1180, h - 20, Font, TextAlign::Right);
+    d.addField(u"fldSYoyou"_s, 10080, 0, 1450, h - 20, Font, TextAlign::Right);
+    d.addField(u"fldKouseiritu"_s, 11700, 0, 1090, h - 20, Font, TextAlign::Right);
+    const std::pair<const char16_t *, int> lines[] = {{u"Line9", 0},    {u"Line41", 3690}, {u"Line42", 5580},
+                                                      {u"Line43", 7110}, {u"Line44", 8640}, {u"Line8", 9990},
+                                                      {u"Line45", 11610}, {u"Line12", 12870}};
+    for (const auto &[name, x] : lines) {
+        d.addLine(QString::fromUtf16(name), x, 0, x, h);
+    }
+    d.addLine(u"DetailLine"_s, 0, h - 4, PlsWidth, h - 4);
+    layout.section(SectionKind::PageFooter, 0);
+}
+
+void placeHeader(print::ReportLayout &l)
+{
+    l.centreHorizontally();
+    l.setTopMargin(1133);
+    l.setBottomMargin(822);
+    for (const char16_t *name : {u"lblDocName", u"HedKoujiName", u"HedDate", u"HedPage"}) {
+        ReportControl &c = l.control(QString::fromUtf16(name));
+        c.setLeft(c.left() + 609 - l.leftMargin());
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// ＰＬ展開集計表
+
+clsPrintPLS::clsPrintPLS(db::Connection &project, const print::PrintSettings &settings)
+    : m_project(project), m_settings(settings)
+{}
+
+void clsPrintPLS::Initialize()
+{
+    placeHeader(layout());
+}
+
+int clsPrintPLS::classAt(int offset) const
+{
+    return int(Rows.number(Mat.bunrui, offset).toDouble());
+}
+
+void clsPrintPLS::ReportStart()
+{
+    QStringList names = MaterialColumns::names();
+    names << u"数量"_s << u"単重換算率"_s << u"重量溶接長"_s << u"ロス率"_s << u"所要重量"_s;
+    if (!Rows.load(m_project, u"ＰＬ展開集計"_s, names, {}, {}, u"\"キー\""_s)) {
+        return;
+    }
+    Mat = MaterialColumns::find(Rows);
+    Sums.resize(SumCount);
+    startProgress(u"ＰＬ展開集計表"_s, Rows.size());
+    const print::PrintState &state = print::printState();
+    PrtPageNo = state.combined() ? state.PageNo : 1;
+    m_projectName = projectName(m_project);
+    m_date = print::GetPrintDate(m_settings);
+    // The denominators of 構成率: what the class's item lines print, added up, so that the shares
+    // rest on the same figures as the class total.
+    m_classTotals.clear();
+    for (int i = 0; i < Rows.size(); ++i) {
+        Rows.setPos(i);
+        const int cls = classAt(0);
+        std::array<Currency, 2> &t = m_classTotals[cls * 10 + int(Rows.number(Mat.kougen).toDouble())];
+        t[0] += printedNumber(figure(Rows.number(cWeight), cls == 3 ? fmt::Weld : fmt::Qty));
+        t[1] += printedNumber(figure(Rows.number(cRequired), fmt::Qty));
+    }
+    Rows.setPos(0);
+    startReport();
+}
+
+void clsPrintPLS::setSectionHeader(int bunrui, int kougen)
+{
+    if (bunrui < 1 || bunrui > 3) {
+        return; // an unknown class leaves the captions and layout as they were
+    }
+    print::ReportLayout &l = layout();
+    const bool welds = bunrui == 3;
+    ctl(l, u"HedBunruiName")->setText(classCaption(bunrui));
+    ctl(l, u"HedKouGen")->setText(bunrui == 1 ? QString() : kougenCaption(kougen));
+    ctl(l, u"HedZaishitu")->setText(materialCaption(bunrui));
+    ctl(l, u"HedSuryo")->setText(welds ? u"数 量(ｍ)"_s : u"数 量(ｍ、㎡、個)"_s);
+    ctl(l, u"HedTanjyu")->setText(welds ? u"換 算 率"_s : u"単 重(kg)"_s);
+    ctl(l, u"HedJyuryo")->setText(welds ? u"換算長(ｍ)"_s : u"重 量(ｔ)"_s);
+    for (const char16_t *n : {u"Line13", u"Line1"}) {
+        ctl(l, n)->setWidth(welds ? WeldWidth : PlsWidth);
+    }
+    for (const char16_t *n : {u"Line5", u"Line6", u"Label16", u"Label17"}) {
+        ctl(l, n)->setVisible(!welds);
+    }
+    ctl(l, u"Label18")->setLeft(welds ? 8820 : 11775);
+}
+
+void clsPrintPLS::HeadFormat()
+{
+    startPage();
+    // A page that opens with the totals of the class before belongs to that class.
+    const int offset = Flags.any() ? -1 : 0;
+    engine().setPrintedPageNumber(PrtPageNo);
+    print::ReportLayout &l = layout();
+    ctl(l, u"HedKoujiName")->setText(projectField(m_projectName));
+    setSectionHeader(classAt(offset), int(Rows.number(Mat.kougen, offset).toDouble()));
+    ctl(l, u"HedDate")->setText(m_date);
+    ctl(l, u"HedPage")->setText(pageField(PrtPageNo));
+    notePageFormatted(engine());
+    ++PrtPageNo;
+}
+
+void clsPrintPLS::beginLine()
+{
+    m_lineClass = classAt(Flags.any() ? -1 : 0);
+    print::ReportLayout &l = layout();
+    const bool welds = m_lineClass == 3;
+    for (const char16_t *n : {u"Line45", u"Line12", u"fldLose", u"fldSYoyou"}) {
+        ctl(l, n)->setVisible(!welds);
+    }
+    ctl(l, u"fldKouseiritu")->setLeft(welds ? 8730 : 11700);
+    ReportControl *rule = ctl(l, u"DetailLine");
+    rule->setWidth(welds ? WeldWidth : PlsWidth);
+    rule->setVisible(false);
+}
+
+void clsPrintPLS::formatHeading()
+{
+    print::ReportLayout &l = layout();
+    const QString code = Rows.text(Mat.zaishitu);
+    ctl(l, u"fldZaishu")->setText(Rows.text(Mat.zaishuName));
+    ctl(l, u"fldZaishitu")->setText(Rows.text(Mat.zaishituName));
+    if (!isBareMaterialCode(code)) {
+        ctl(l, u"fldParenthesesL")->setText(u"("_s);
+        ctl(l, u"fldParenthesesR")->setText(u")"_s);
+    }
+}
+
+void clsPrintPLS::formatItem()
+{
+    print::ReportLayout &l = layout();
+    const bool welds = m_lineClass == 3;
+    const char16_t *sizeFields[] = {u"fldSizeA", u"fldSizeB", u"fldSizeC", u"fldSizeD"};
+    for (int s = 0; s < 4; ++s) {
+        ctl(l, sizeFields[s])->setText(figure(Rows.number(Mat.size[std::size_t(s)]), fmt::Size));
+    }
+    const QString qty = figure(Rows.number(cQty), fmt::Qty);
+    const QString weight = figure(Rows.number(cWeight), welds ? fmt::Weld : fmt::Qty);
+    ctl(l, u"fldSuryo")->setText(qty);
+    ctl(l, u"fldTanjyu")->setText(figure(Rows.number(cRate), fmt::Qty));
+    ctl(l, u"fldJyuryo")->setText(weight);
+    QString required;
+    if (!welds) {
+        required = figure(Rows.number(cRequired), fmt::Qty);
+        ctl(l, u"fldLose")->setText(figure(Rows.number(cLoss), fmt::Rate));
+        ctl(l, u"fldSYoyou")->setText(required);
+    }
+    Sums.addPrinted(sQty, qty);
+    Sums.addPrinted(sWeight, weight);
+    Sums.addPrinted(sRequired, required);
+    Rows.next();
+}
+
+void clsPrintPLS::formatTotal(Level level)
+{
+    print::ReportLayout &l = layout();
+    const int cls = m_lineClass;
+    const bool welds = cls == 3;
+    ctl(l, u"fldZaishitu")->setText(totalCaption(level));
+    // Quantities print also when 0 on the inner totals; the class total shows them for welds only.
+    QString qty;
+    if (level != Level::Class) {
+        qty = common::FormatNum(Sums.at(level, sQty), fmt::Qty);
+    } else if (welds) {
+        qty = figure(Sums.at(level, sQty), fmt::Qty);
+    }
+    ctl(l, u"fldSuryo")->setText(qty);
+    ctl(l, u"fldJyuryo")->setText(figure(Sums.at(level, sWeight), welds ? fmt::Weld : fmt::Qty));
+    ctl(l, u"fldSYoyou")->setText(figure(Sums.at(level, sRequired), fmt::Qty));
+    if (level == Level::Material) {
+        const int key = cls * 10 + int(Rows.number(Mat.kougen, -1).toDouble());
+        const Currency sum = Sums.at(level, welds ? sWeight : sRequired);
+        const Currency whole = m_classTotals.value(key)[welds ? 0 : 1];
+        if (sum != Currency() && whole != Currency()) {
+            ctl(l, u"fldKouseiritu")
+                ->setText(figure(common::RoundByMode(sum.toDouble() / whole.toDouble() * 100, 1, 0), fmt::Rate));
+        }
+    }
+    Sums.clear(level);
+}
+
+void clsPrintPLS::endLine(bool ruleUnder)
+{
+    ctl(layout(), u"DetailLine")->setVisible(ruleUnder);
+}
+
+void clsPrintPLS::ReportEnd()
+{
+    Rows = SummaryRows();
+}
+
+// ---------------------------------------------------------------------------------------------
+// ＰＬ展開明細書
+
+namespace {
+
+constexpr int PlmWidth = 14640;
+
+void buildPlmLayout(print::ReportLayout &layout)
+{
+    using namespace print;
+    layout.setTitle(u"ＰＬ展開明細書"_s);
+    layout.setPrintWidth(PlmWidth);
+    ReportSection &ph = layout.section(SectionKind::PageHeader, 1365);
+    ph.addLabel(u"lblDocName"_s, 90, 45, 3400, 300, u"（鉄骨　ＰＬ展開明細書）"_s, TitleFont);
+    ph.addField(u"HedKoujiName"_s, 3720, 225, 5820, 240, Font, TextAlign::Center);
+    ph.addField(u"HedDate"_s, 10755, 225, 2000, 240, Font);
+    ph.addField(u"HedPage"_s, 13140, 225, 1500, 240, Font);
+    ph.addLabel(u"Label2"_s, 105, 930, 600, 240, u"部位"_s, Font);
+    ph.addLabel(u"Label3"_s, 1725, 930, 1700, 240, u"節  階  記号"_s, Font);
+    ph.addLabel(u"Label4"_s, 3525, 930, 3210, 240, u"部分名称    溶接形鋼     サイズ"_s, Font);
+    const std::pair<const char16_t *, int> heads[] = {{u"メモ", 7380},  {u"材質", 8280}, {u"サイズ", 9285},
+                                                      {u"巾", 10290},   {u"長さ", 10980}, {u"個数", 11535},
+                                                      {u"数量", 12315}};
+    int n = 5;
+    for (const auto &[text, x] : heads) {
+        ph.addLabel(u"Label%1"_s.arg(n++), x, 930, 700, 240, QString::fromUtf16(text), Font);
+    }
+    ph.addLabel(u"Label12"_s, 12900, 840, 700, 240, u"単　重"_s, Font);
+    ph.addLabel(u"Label13"_s, 12900, 1035, 700, 240, u"換算率"_s, Font);
+    ph.addLabel(u"Label14"_s, 13590, 840, 1050, 240, u"単　重(kg)"_s, Font);
+    ph.addLabel(u"Label15"_s, 13590, 1035, 1050, 240, u"換算長(ｍ)"_s, Font);
+    ph.addLine(u"hlineUp"_s, 0, 765, PlmWidth, 765);
+    ph.addLine(u"hlineBottom"_s, 0, 1275, PlmWidth, 1275);
+    ph.addLine(u"hline1"_s, 0, 765, 0, 1365);
+    ph.addLine(u"hline2"_s, 7230, 765, 7230, 1365);
+    ph.addLine(u"hline3"_s, PlmWidth, 765, PlmWidth, 1365);
+
+    constexpr int h = 245;
+    ReportSection &d = layout.section(SectionKind::Detail, h);
+    struct F
+    {
+        const char16_t *name;
+        int left, width;
+        TextAlign align;
+    };
+    const F fields[] = {
+        {u"fldBui", 105, 1530, TextAlign::Left},       {u"fldSetu", 1740, 300, TextAlign::Right},
+        {u"fldKai", 2100, 300, TextAlign::Left},       {u"fldKigou", 2445, 1020, TextAlign::Left},
+        {u"fldBubun", 3525, 1020, TextAlign::Left},    {u"fldYouzai", 4605, 240, TextAlign::Left},
+        {u"fldSizeA", 4860, 600, TextAlign::Right},    {u"fldSizeB", 5495, 600, TextAlign::Right},
+        {u"fldSizeC", 6120, 510, TextAlign::Right},    {u"fldSizeD", 6660, 510, TextAlign::Right},
+        {u"fldMemo", 7380, 880, TextAlign::Left},      {u"fldZaishitu", 8280, 880, TextAlign::Left},
+        {u"fldZaishu", 9180, 280, TextAlign::Left},    {u"fldSize", 9480, 580, TextAlign::Right},
+        {u"fldKin", 10080, 680, TextAlign::Right},     {u"fldLong", 10770, 680, TextAlign::Right},
+        {u"fldKosu", 11460, 380, TextAlign::Right},    {u"fldSuryo", 11850, 1000, TextAlign::Right},
+        {u"fldTanRitu", 12870, 700, TextAlign::Right}, {u"fldTanLong", 13580, 1000, TextAlign::Right},
+    };
+    for (const F &f : fields) {
+        d.addField(QString::fromUtf16(f.name), f.left, 0, f.width, h - 20, Font, f.align);
+    }
+    d.addLine(u"dLine1"_s, 0, 0, 0, h);
+    d.addLine(u"dLine2"_s, 7230, 0, 7230, h);
+    d.addLine(u"dLine3"_s, PlmWidth, 0, PlmWidth, h);
+    d.addLine(u"DetailLine"_s, 0, h - 4, PlmWidth, h - 4);
+    layout.section(SectionKind::PageFooter, 0);
+}
+
+} // namespace
+
+clsPrintPLM::clsPrintPLM(db::Connection &project, const print::PrintSettings &settings)
+    : m_project(project), m_settings(settings)
+{}
+
+void clsPrintPLM::Initialize()
+{
+    placeHeader(layout());
+}
+
+bool clsPrintPLM::has(std::size_t offset)
+{
+    while (m_ahead.size() <= offset && !m_exhausted) {
+        if (!m_rows.isValid() || !m_rows.next()) {
+            m_exhausted = true;
+            break;
+        }
+        PlmRow r;
+        r.bui = int(m_rows.integer(0));
+        r.vh = int(m_rows.integer(1));
+        r.setsu = int(m_rows.integer(2));
+        r.kai = int(m_rows.integer(3));
+        r.kigou = trimEnd(m_rows.text(4));
+        r.bubun = trimEnd(m_rows.text(5));
+        r.c9Seq = m_rows.integer(6);
+        r.d9Seq = m_rows.integer(7);
+        r.memo = trimEnd(m_rows.text(8));
+        r.bunrui = int(m_rows.integer(9));
+        r.zaishitu = m_rows.text(10);
+        r.zaishu = m_rows.text(11);
+        r.sizeA = Currency::fromVariant(m_rows.value(12));
+        r.w = Currency::fromVariant(m_rows.value(13));
+        r.l = Currency::fromVariant(m_rows.value(14));
+        r.kosu = int(m_rows.integer(15));
+        r.qty = Currency::fromVariant(m_rows.value(16));
+        r.rate = Currency::fromVariant(m_rows.value(17));
+        r.weight = Currency::fromVariant(m_rows.value(18));
+        m_ahead.push_back(std::move(r));
+    }
+    return offset < m_ahead.size();
+}
+
+void clsPrintPLM::ReportStart()
+{
+    // The plates of expanded members: a row not expanded holds blanks in 分解前材種.
+    m_rows = m_project.prepare(
+        u"SELECT \"部位コード\", \"垂直水平コード\", \"節コード\", \"階コード\", \"Ｃ１記号\", \"Ｃ１部分名称\", "
+        u"\"Ｃ９ＳＥＱＮＯ\", \"Ｄ９ＳＥＱＮＯ\", \"メモ\", \"大分類コード\", \"材質継手コード\", \"材種コード\", "
+        u"\"サイズＡ\", \"寸法Ｗ\", \"寸法Ｌ\", \"個所倍数\", \"数量\", \"単重換算率\", \"重量溶接長\" FROM \"計算\" "
+        u"WHERE Trim(\"分解前材種\") <> '' ORDER BY \"キー\""_s);
+    m_exhausted = false;
+    m_ahead.clear();
+    if (!m_rows.isValid() || !has(0)) {
+        return;
+    }
+    const int rows =
+        m_project.scalar(u"SELECT Count(*) FROM \"計算\" WHERE Trim(\"分解前材種\") <> ''"_s).toInt();
+    startProgress(u"ＰＬ展開明細書"_s, rows);
+    const print::PrintState &state = print::printState();
+    PrtPageNo = state.combined() ? state.PageNo : 1;
+    m_projectName = projectName(m_project);
+    m_date = print::GetPrintDate(m_settings);
+    const auto readNames = [&](const QString &sql, auto &map, const QString &blank) {
+        db::Statement st = m_project.prepare(sql);
+        while (st.isValid() && st.next()) {
+            using Key = typename std::decay_t<decltype(map)>::key_type;
+            Key key;
+            if constexpr (std::is_same_v<Key, int>) {
+                key = int(st.integer(0));
+            } else {
+                key = st.text(0).trimmed().toUpper();
+            }
+            if (!map.contains(key)) {
+                map.insert(key, st.isNull(1) ? blank : trimEnd(st.text(1)));
+            }
+        }
+    };
+    m_partNames.clear();
+    m_floorNames.clear();
+    m_gradeNames.clear();
+    m_jointNames.clear();
+    // A code without a name prints blank.
+    readNames(u"SELECT \"部位コード\", \"部位名称\" FROM \"物件概要２部位\""_s, m_partNames, QString());
+    readNames(u"SELECT \"階コード\", \"階\" FROM \"節階変換\""_s, m_floorNames, QString());
+    readNames(u"SELECT \"材質コード\", \"材質名称\" FROM \"物件概要２材質\""_s, m_gradeNames, QString());
+    readNames(u"SELECT \"継手コード\", \"継手名称\" FROM \"継手コード名称\""_s, m_jointNames, QString());
+    m_c9 = m_project.prepare(u"SELECT \"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\" FROM "
+                             u"\"拾い（Ｃ９）\" WHERE \"ＳＥＱ\" = ? LIMIT 1"_s);
+    m_d9 = m_project.prepare(u"SELECT \"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\" FROM "
+                             u"\"登録リスト（Ｄ９）\" WHERE \"ＳＥＱ\" = ? LIMIT 1"_s);
+    m_defaults.capture(layout().section(print::SectionKind::Detail));
+    MemberShownFlg = false;
+    LineCnt = 0;
+    engine().requestLine();
+}
+
+void clsPrintPLM::HeadFormat()
+{
+    engine().setPrintedPageNumber(PrtPageNo);
+    print::ReportLayout &l = layout();
+    ctl(l, u"HedKoujiName")->setText(projectField(m_projectName));
+    ctl(l, u"HedDate")->setText(m_date);
+    ctl(l, u"HedPage")->setText(pageField(PrtPageNo));
+    notePageFormatted(engine());
+    ++PrtPageNo;
+    // The first line of every page shows the member, also when it goes on from the page before.
+    MemberShownFlg = false;
+    LineCnt = 0;
+}
+
+bool clsPrintPLM::checkPageBreak(int line)
+{
+    // A block that would begin on one of the last lines and not fit there begins the next page.
+    if (line < PlLinesPerPage - 3) {
+        return false;
+    }
+    if (!has(1) || m_ahead[0].sameBlock(m_ahead[1])) {
+        return false; // the current row does not end its block, or nothing follows
+    }
+    const int room = PlLinesPerPage - line;
+    int next = 1;
+    while (next <= room && has(std::size_t(next) + 1) && m_ahead[std::size_t(next)].sameBlock(m_ahead[std::size_t(next) + 1])) {
+        ++next;
+    }
+    return next > room;
+}
+
+void clsPrintPLM::showMember(const PlmRow &r)
+{
+    print::ReportLayout &l = layout();
+    ctl(l, u"fldBui")->setText(m_partNames.value(r.bui));
+    ctl(l, u"fldSetu")->setText(r.vh == 3 ? QString() : QString::number(r.setsu));
+    ctl(l, u"fldKai")->setText(m_floorNames.value(r.kai));
+    ctl(l, u"fldKigou")->setText(r.kigou);
+    ctl(l, u"fldBubun")->setText(r.bubun);
+    // The member's own sheet row: the registered list's row when it came from one.
+    db::Statement &st = r.d9Seq != 0 ? m_d9 : m_c9;
+    if (!st.isValid()) {
+        return;
+    }
+    st.reset();
+    st.bind(1, print::PadSpace(QString::number(r.d9Seq != 0 ? r.d9Seq : r.c9Seq), 5, 1));
+    if (st.next()) {
+        ctl(l, u"fldYouzai")->setText(st.text(0));
+        const char16_t *sizes[] = {u"fldSizeA", u"fldSizeB", u"fldSizeC", u"fldSizeD"};
+        for (int s = 0; s < 4; ++s) {
+            ctl(l, sizes[s])->setText(common::FormatNum(common::CnvSizeVal(st.text(1 + s)), fmt::Size));
+        }
+    }
+    st.reset();
+}
+
+void clsPrintPLM::DetailFormat()
+{
+    m_defaults.restore();
+    if (!lineStep()) {
+        return; // cancelled: the engine stops
+    }
+    if (!has(0)) {
+        return;
+    }
+    ++LineCnt;
+    const bool pageBreak = checkPageBreak(LineCnt);
+    const PlmRow r = m_ahead.front();
+    if (!MemberShownFlg) {
+        showMember(r);
+        MemberShownFlg = true;
+    }
+    print::ReportLayout &l = layout();
+    ctl(l, u"fldMemo")->setText(r.memo);
+    const QString code = r.zaishitu.trimmed().toUpper();
+    QString grade;
+    if (r.bunrui == 1 || r.bunrui == 2) {
+        grade = m_gradeNames.value(code);
+    } else if (r.bunrui == 3) {
+        grade = m_jointNames.value(code);
+    }
+    ctl(l, u"fldZaishitu")->setText(grade);
+    ctl(l, u"fldZaishu")->setText(r.zaishu);
+    ctl(l, u"fldSize")->setText(figure(r.sizeA, fmt::Size));
+    ctl(l, u"fldKin")->setText(figure(r.w, fmt::Qty));
+    ctl(l, u"fldLong")->setText(figure(r.l, fmt::Qty));
+    ctl(l, u"fldKosu")->setText(r.kosu != 0 ? QString::number(r.kosu) : QString());
+    ctl(l, u"fldSuryo")->setText(figure(r.qty, fmt::Qty));
+    ctl(l, u"fldTanRitu")->setText(figure(r.rate, fmt::Qty));
+    ctl(l, u"fldTanLong")->setText(figure(r.weight, fmt::Weld));
+    m_ahead.pop_front();
+    const bool more = has(0);
+    const bool blockEnds = !more || !r.sameBlock(m_ahead.front());
+    if (blockEnds) {
+        MemberShownFlg = false;
+    }
+    print::ReportSection &detail = layout().section(print::SectionKind::Detail);
+    const bool pageEnds = more && (LineCnt >= PlLinesPerPage || pageBreak);
+    // The last line of a block and of every page is underlined.
+    ctl(l, u"DetailLine")->setVisible(blockEnds || pageEnds);
+    detail.setNewPage(pageEnds ? print::NewPage::After : print::NewPage::None);
+    if (more) {
+        engine().requestLine();
+    }
+}
+
+void clsPrintPLM::ReportEnd()
+{
+    m_rows = db::Statement();
+    m_c9 = db::Statement();
+    m_d9 = db::Statement();
+    m_ahead.clear();
+}
+
+std::shared_ptr<print::ReportKind> plsReport()
+{
+    return std::make_shared<print::DriverReport>(buildPlsLayout, [](print::ReportContext &context) {
+        return std::make_unique<clsPrintPLS>(context.project, currentPrintSettings(context.project));
+    });
+}
+
+std::shared_ptr<print::ReportKind> plmReport()
+{
+    return std::make_shared<print::DriverReport>(buildPlmLayout, [](print::ReportContext &context) {
+        return std::make_unique<clsPrintPLM>(context.project, currentPrintSettings(context.project));
+    });
+}
+
+} // namespace qmz3::reports

@@ -1,0 +1,145 @@
+#include "ReportPages.h"
+#include "print/PrintSettingsFixture.h"
+
+#include "reports/PaintSumReport.h"
+
+#include <gtest/gtest.h>
+
+using namespace qmz3;
+using namespace qmz3::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class PaintSumReportTest : public PrintProjectTest
+{
+protected:
+    void SetUp() override
+    {
+        PrintProjectTest::SetUp();
+        exec(u"DELETE FROM \"物件概要１\""_s);
+        insert(u"物件概要１"_s, {{u"キー", 1}, {u"工事名称", u"試験工事"_s}});
+        exec(u"DELETE FROM \"物件概要２部位\""_s);
+        exec(u"DELETE FROM \"物件概要３塗装\""_s);
+        insert(u"物件概要３塗装"_s, {{u"塗装コード", 1}, {u"塗装名称", u"錆止め"_s}, {u"使用区分", 1}});
+        insert(u"物件概要３塗装"_s, {{u"塗装コード", 2}, {u"塗装名称", u"仕上げ"_s}, {u"使用区分", 1}});
+    }
+    // Parts 1..n; those listed in `unused` are not in use.
+    void parts(int n, std::initializer_list<int> unused = {})
+    {
+        for (int p = 1; p <= n; ++p) {
+            const bool used = std::find(unused.begin(), unused.end(), p) == unused.end();
+            insert(u"物件概要２部位"_s, {{u"部位コード", p}, {u"部位名称", u"部位%1"_s.arg(p)}, {u"使用区分", used ? 1 : 0}});
+        }
+    }
+    // One row: a painting kind, a material and its areas by column (1..).
+    void row(int tosou, const QString &kind, const QString &mat, double size, std::vector<double> areas)
+    {
+        QVariantList values;
+        double total = 0;
+        for (double a : areas) {
+            total += a;
+        }
+        QString columns = u"\"キー\", \"塗装コード\", \"材種コード\", \"材種名称\", \"材質継手コード\", \"材質継手名称\", "
+                          u"\"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\", \"面積\""_s;
+        values << ++m_key << tosou << kind << u"種"_s + kind << mat << u"質"_s + mat << size << 0 << 0 << 0 << total;
+        for (std::size_t k = 0; k < areas.size(); ++k) {
+            columns += u", \"塗装面積%1\""_s.arg(k + 1);
+            values << areas[k];
+        }
+        QStringList marks(values.size(), u"?"_s);
+        ASSERT_TRUE(cn.exec(u"INSERT INTO \"部位別塗装集計\" ("_s + columns + u") VALUES ("_s + marks.join(u", "_s) + u")"_s,
+                            values))
+            << cn.lastError().toStdString();
+    }
+    std::vector<ReadPage> run(int dataType = 0)
+    {
+        auto kind = reports::paintSumReport(dataType);
+        return runReport(*kind, cn);
+    }
+    int m_key = 0;
+};
+
+// A worked example: two painting kinds, each on its own page named in the header; three parts
+// in use (the unused part between them takes no column); totals add the printed cells.
+TEST_F(PaintSumReportTest, KindsLineByLine)
+{
+    parts(4, {2});
+    row(1, u"H"_s, u"S"_s, 200, {1.5, 2.25, 0});
+    row(1, u"H"_s, u"S"_s, 300, {0, 1, 0.004});
+    row(1, u"L"_s, u"0"_s, 50, {0, 0, 3});
+    row(2, u"H"_s, u"S"_s, 200, {10, 0, 0});
+    const std::vector<ReadPage> pages = run();
+    ASSERT_EQ(pages.size(), 2u);
+    const QStringList first = {
+        u"（鉄骨　部位別塗装集計表）"_s,
+        u"*** 試験工事 ***|PAGE-   1"_s,
+        u"塗装名称|錆止め"_s,
+        u"面　　積|部位1|部位3|部位4"_s,
+        u"材種|サイズ|(| 材　質 |)"_s,
+        u"(㎡)"_s,
+        u"種H|(|質S|)"_s,
+        u"200.0|3.75|1.50|2.25"_s,
+        u"300.0|1.00|1.00"_s,
+        u" 小 計|4.75|1.50|3.25"_s,
+        u" 中 計|4.75|1.50|3.25"_s,
+        u"種L|質0"_s,
+        u"50.0|3.00|3.00"_s,
+        u" 小 計|3.00|3.00"_s,
+        u" 中 計|3.00|3.00"_s,
+        u" 合 計|7.75|1.50|3.25|3.00"_s,
+    };
+    const QStringList got = pages[0].all();
+    EXPECT_EQ(got, first) << got.join(u'\n').toStdString();
+    EXPECT_TRUE(pages[1].all().contains(u"塗装名称|仕上げ"_s));
+    EXPECT_EQ(pages[1].all().last(), u" 合 計|10.00|10.00"_s);
+    EXPECT_EQ(pages[1].number, 2);
+}
+
+// Twelve parts in use: every vertical page prints twice, the second time with parts 9..12, no
+// area column, and totals of those parts alone.
+TEST_F(PaintSumReportTest, TwelvePartsTakeTwoColumnPages)
+{
+    parts(12);
+    std::vector<double> areas;
+    for (int k = 1; k <= 12; ++k) {
+        areas.push_back(k);
+    }
+    row(1, u"H"_s, u"S"_s, 200, areas);
+    row(2, u"H"_s, u"S"_s, 200, areas);
+    const std::vector<ReadPage> pages = run();
+    ASSERT_EQ(pages.size(), 4u);
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE(p);
+        const QStringList lines = pages[p].all();
+        EXPECT_EQ(pages[p].number, int(p) + 1);
+        if (p % 2 == 0) {
+            EXPECT_TRUE(lines.contains(u"面　　積|部位1|部位2|部位3|部位4|部位5|部位6|部位7|部位8"_s)) << lines.join(u'\n').toStdString();
+            EXPECT_TRUE(lines.contains(u"200.0|78.00|1.00|2.00|3.00|4.00|5.00|6.00|7.00|8.00"_s));
+            EXPECT_EQ(lines.last(), u" 合 計|78.00|1.00|2.00|3.00|4.00|5.00|6.00|7.00|8.00"_s);
+        } else {
+            EXPECT_TRUE(lines.contains(u"部位9|部位10|部位11|部位12"_s)) << lines.join(u'\n').toStdString();
+            EXPECT_FALSE(lines.join(u'\n').contains(u"面　　積"_s));
+            EXPECT_TRUE(lines.contains(u"200.0|9.00|10.00|11.00|12.00"_s));
+            EXPECT_EQ(lines.last(), u" 合 計|9.00|10.00|11.00|12.00"_s);
+        }
+    }
+}
+
+// A kind that runs over a page: 38 lines, then the rest of its items and its totals; no total
+// line opens a page and the heading is not repeated.
+TEST_F(PaintSumReportTest, LongKindGoesOnOverThePage)
+{
+    parts(1);
+    for (int i = 0; i < 40; ++i) {
+        row(1, u"H"_s, u"S"_s, 100 + i, {1});
+    }
+    const std::vector<ReadPage> pages = run();
+    ASSERT_EQ(pages.size(), 2u);
+    const QStringList second = pages[1].all();
+    EXPECT_FALSE(second.join(u'\n').contains(u"種H"_s));
+    EXPECT_FALSE(second[second.size() - 4].startsWith(u" "_s));
+    EXPECT_EQ(second.last(), u" 合 計|40.00|40.00"_s);
+}
+
+} // namespace
