@@ -10,6 +10,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3
   libxlsxwriter-dev
   liblhasa-dev lhasa
+  mdbtools mdbtools-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-cjk fonts-ipafont-mincho
   xvfb xauth

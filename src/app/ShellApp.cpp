@@ -1,9 +1,14 @@
 #include "app/ShellApp.h"
 
+#include "app/MasterCommands.h"
+
 #include "calc/SheetDocumentCalc.h"
 #include "checks/ui/ErrorWindowCommands.h"
 #include "common/MenuIds.h"
 #include "common/ui/PlatformUi.h"
+#include "exchange/Ver2Conversion.h"
+#include "exchange/Ver2Export.h"
+#include "exchange/ui/Frm_BKCNV.h"
 #include "exchange/ui/BackupWindows.h"
 #include "exchange/ui/Frm_CSV_OUT.h"
 #include "exchange/ui/Frm_Dokkingu.h"
@@ -11,19 +16,19 @@
 #include "lists/ListReports.h"
 #include "overview/OverviewState.h"
 #include "overview/ui/OverviewWindows.h"
+#include "print/PrintMainOutput.h"
 #include "print/ReportState.h"
 #include "print/ui/PreviewWindow.h"
 #include "print/ui/PrintSettingsCommand.h"
-#include "print/PrintMainOutput.h"
 #include "project/ProjectDb.h"
 #include "reports/SummaryReports.h"
+#include "settings/ui/SettingsCommands.h"
 #include "sheets/ui/FindingJump.h"
 #include "sheets/ui/SheetHooks.h"
 #include "sheets/ui/SheetListCommands.h"
 #include "sheets/ui/SheetWindowCommands.h"
 #include "shell/LauncherChecks.h"
 #include "shell/LauncherExchange.h"
-#include "shell/NotYetAvailable.h"
 #include "shell/ui/CalcRunCommand.h"
 #include "shell/ui/Frm_STMAIN.h"
 #include "shell/ui/Frm_filejyouhou.h"
@@ -34,12 +39,6 @@
 namespace qmz3::app {
 
 namespace {
-
-constexpr menu::Id notYetBuiltFrameCommands[] = {
-    // 部材マスター編集 (menu and the 部材編集 button), the calculation and fillet settings, and the
-    // window that 参照リスト opens after its own steps.
-    menu::mnu_MST_HENSYUU, menu::mnu_KEISANJYOUKEN, menu::mnu_SUMINIKU, menu::Frm_D1B_MST,
-};
 
 // The launcher's exports open their dialogs on the chosen project file.
 void installExports()
@@ -52,6 +51,13 @@ void installExports()
     x.ZazuzidTxtOut = [](const QString &path, const QString &name) {
         exchange::Frm_Zazuzid_Txt_Out::Display(path, name, QApplication::activeWindow());
     };
+    x.Ver3Conv = &exchange::Ver3Conv;
+    x.Ver3MstConv = &exchange::Ver3MstConv;
+    x.Ver2ConvChk = &exchange::Ver2ConvChk;
+    x.BKCNV_DlgMain = [](const QString &stem) {
+        return exchange::Frm_BKCNV::DlgMain(stem, QApplication::activeWindow());
+    };
+    x.Ver2Conv = &exchange::Ver2Conv;
 }
 
 } // namespace
@@ -81,6 +87,9 @@ void showLauncher()
     shell::Frm_STMAIN::setProjectWindowFactory(&openProjectWindow);
     installBackupCommands();
     auto *launcher = new shell::Frm_STMAIN;
+    installLauncherMasters(*launcher);
+    launcher->setCommand(menu::mnu_MST_KEISAN, &settings::ui::showCompanyKeisan);
+    launcher->setCommand(menu::mnu_MST_SUMI, &settings::ui::showCompanyFillet);
     launcher->Form_Load();
     common::showMaximizedOnScreen(launcher);
 }
@@ -103,11 +112,6 @@ void installSheetCalculation()
 bool openProjectWindow()
 {
     auto *mdi = new shell::MDIFrm_STMENU;
-    // Commands whose windows do not exist yet say so; an installer below that provides one
-    // replaces its entry.
-    for (const menu::Id item : notYetBuiltFrameCommands) {
-        mdi->setCommand(item, &shell::notYetAvailable);
-    }
     mdi->setCommand(menu::mnu_filejyouhou, [mdi] {
         common::SetMousePos(0, 0);
         shell::Frm_filejyouhou(mdi).exec();
@@ -118,7 +122,10 @@ bool openProjectWindow()
     sheets::installSheetListWindows(*mdi);
     checks::installErrorWindows(*mdi, [] { return overview::overviewState().GamenId; });
     sheets::installFindingJump(*mdi);
+    installProjectMasters(*mdi);
     installSheetCalculation();
+    mdi->setCommand(menu::mnu_KEISANJYOUKEN, [] { settings::ui::showProjectKeisan(project::bukken().cn); });
+    mdi->setCommand(menu::mnu_SUMINIKU, [] { settings::ui::showProjectFillet(project::bukken().cn); });
     exchange::installDocking(*mdi);
     // Printing: the settings window from the menu, Ctrl+P, the button and the question at the end
     // of a calculation; previews and the printer through the report windows.

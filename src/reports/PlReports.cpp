@@ -296,6 +296,26 @@ namespace {
 
 constexpr int PlmWidth = 14640;
 
+struct PlmFieldDef
+{
+    const char16_t *name;
+    int left, width;
+    TextAlign align;
+};
+const PlmFieldDef PlmFields[] = {
+    {u"fldBui", 105, 1530, TextAlign::Left},       {u"fldSetu", 1740, 300, TextAlign::Right},
+    {u"fldKai", 2100, 300, TextAlign::Left},       {u"fldKigou", 2445, 1020, TextAlign::Left},
+    {u"fldBubun", 3525, 1020, TextAlign::Left},    {u"fldYouzai", 4605, 240, TextAlign::Left},
+    {u"fldSizeA", 4860, 600, TextAlign::Right},    {u"fldSizeB", 5495, 600, TextAlign::Right},
+    {u"fldSizeC", 6120, 510, TextAlign::Right},    {u"fldSizeD", 6660, 510, TextAlign::Right},
+    {u"fldMemo", 7380, 880, TextAlign::Left},      {u"fldZaishitu", 8280, 880, TextAlign::Left},
+    {u"fldZaishu", 9180, 280, TextAlign::Left},    {u"fldSize", 9480, 580, TextAlign::Right},
+    {u"fldKin", 10080, 680, TextAlign::Right},     {u"fldLong", 10770, 680, TextAlign::Right},
+    {u"fldKosu", 11460, 380, TextAlign::Right},    {u"fldSuryo", 11850, 1000, TextAlign::Right},
+    {u"fldTanRitu", 12870, 700, TextAlign::Right}, {u"fldTanLong", 13580, 1000, TextAlign::Right},
+};
+static_assert(std::size(PlmFields) == std::size_t(PlmFieldCount));
+
 void buildPlmLayout(print::ReportLayout &layout)
 {
     using namespace print;
@@ -328,25 +348,7 @@ void buildPlmLayout(print::ReportLayout &layout)
 
     constexpr int h = 245;
     ReportSection &d = layout.section(SectionKind::Detail, h);
-    struct F
-    {
-        const char16_t *name;
-        int left, width;
-        TextAlign align;
-    };
-    const F fields[] = {
-        {u"fldBui", 105, 1530, TextAlign::Left},       {u"fldSetu", 1740, 300, TextAlign::Right},
-        {u"fldKai", 2100, 300, TextAlign::Left},       {u"fldKigou", 2445, 1020, TextAlign::Left},
-        {u"fldBubun", 3525, 1020, TextAlign::Left},    {u"fldYouzai", 4605, 240, TextAlign::Left},
-        {u"fldSizeA", 4860, 600, TextAlign::Right},    {u"fldSizeB", 5495, 600, TextAlign::Right},
-        {u"fldSizeC", 6120, 510, TextAlign::Right},    {u"fldSizeD", 6660, 510, TextAlign::Right},
-        {u"fldMemo", 7380, 880, TextAlign::Left},      {u"fldZaishitu", 8280, 880, TextAlign::Left},
-        {u"fldZaishu", 9180, 280, TextAlign::Left},    {u"fldSize", 9480, 580, TextAlign::Right},
-        {u"fldKin", 10080, 680, TextAlign::Right},     {u"fldLong", 10770, 680, TextAlign::Right},
-        {u"fldKosu", 11460, 380, TextAlign::Right},    {u"fldSuryo", 11850, 1000, TextAlign::Right},
-        {u"fldTanRitu", 12870, 700, TextAlign::Right}, {u"fldTanLong", 13580, 1000, TextAlign::Right},
-    };
-    for (const F &f : fields) {
+    for (const PlmFieldDef &f : PlmFields) {
         d.addField(QString::fromUtf16(f.name), f.left, 0, f.width, h - 20, Font, f.align);
     }
     d.addLine(u"dLine1"_s, 0, 0, 0, h);
@@ -364,7 +366,12 @@ clsPrintPLM::clsPrintPLM(db::Connection &project, const print::PrintSettings &se
 
 void clsPrintPLM::Initialize()
 {
-    placeHeader(layout());
+    print::ReportLayout &l = layout();
+    placeHeader(l);
+    for (int i = 0; i < PlmFieldCount; ++i) {
+        m_fld[std::size_t(i)] = ctl(l, PlmFields[i].name);
+    }
+    m_detailLine = ctl(l, u"DetailLine");
 }
 
 bool clsPrintPLM::has(std::size_t offset)
@@ -486,12 +493,11 @@ bool clsPrintPLM::checkPageBreak(int line)
 
 void clsPrintPLM::showMember(const PlmRow &r)
 {
-    print::ReportLayout &l = layout();
-    ctl(l, u"fldBui")->setText(m_partNames.value(r.bui));
-    ctl(l, u"fldSetu")->setText(r.vh == 3 ? QString() : QString::number(r.setsu));
-    ctl(l, u"fldKai")->setText(m_floorNames.value(r.kai));
-    ctl(l, u"fldKigou")->setText(r.kigou);
-    ctl(l, u"fldBubun")->setText(r.bubun);
+    m_fld[fBui]->setText(m_partNames.value(r.bui));
+    m_fld[fSetu]->setText(r.vh == 3 ? QString() : QString::number(r.setsu));
+    m_fld[fKai]->setText(m_floorNames.value(r.kai));
+    m_fld[fKigou]->setText(r.kigou);
+    m_fld[fBubun]->setText(r.bubun);
     // The member's own sheet row: the registered list's row when it came from one.
     db::Statement &st = r.d9Seq != 0 ? m_d9 : m_c9;
     if (!st.isValid()) {
@@ -500,10 +506,9 @@ void clsPrintPLM::showMember(const PlmRow &r)
     st.reset();
     st.bind(1, print::PadSpace(QString::number(r.d9Seq != 0 ? r.d9Seq : r.c9Seq), 5, 1));
     if (st.next()) {
-        ctl(l, u"fldYouzai")->setText(st.text(0));
-        const char16_t *sizes[] = {u"fldSizeA", u"fldSizeB", u"fldSizeC", u"fldSizeD"};
+        m_fld[fYouzai]->setText(st.text(0));
         for (int s = 0; s < 4; ++s) {
-            ctl(l, sizes[s])->setText(common::FormatNum(common::CnvSizeVal(st.text(1 + s)), fmt::Size));
+            m_fld[std::size_t(fSizeA + s)]->setText(common::FormatNum(common::CnvSizeVal(st.text(1 + s)), fmt::Size));
         }
     }
     st.reset();
@@ -525,8 +530,7 @@ void clsPrintPLM::DetailFormat()
         showMember(r);
         MemberShownFlg = true;
     }
-    print::ReportLayout &l = layout();
-    ctl(l, u"fldMemo")->setText(r.memo);
+    m_fld[fMemo]->setText(r.memo);
     const QString code = r.zaishitu.trimmed().toUpper();
     QString grade;
     if (r.bunrui == 1 || r.bunrui == 2) {
@@ -534,15 +538,15 @@ void clsPrintPLM::DetailFormat()
     } else if (r.bunrui == 3) {
         grade = m_jointNames.value(code);
     }
-    ctl(l, u"fldZaishitu")->setText(grade);
-    ctl(l, u"fldZaishu")->setText(r.zaishu);
-    ctl(l, u"fldSize")->setText(figure(r.sizeA, fmt::Size));
-    ctl(l, u"fldKin")->setText(figure(r.w, fmt::Qty));
-    ctl(l, u"fldLong")->setText(figure(r.l, fmt::Qty));
-    ctl(l, u"fldKosu")->setText(r.kosu != 0 ? QString::number(r.kosu) : QString());
-    ctl(l, u"fldSuryo")->setText(figure(r.qty, fmt::Qty));
-    ctl(l, u"fldTanRitu")->setText(figure(r.rate, fmt::Qty));
-    ctl(l, u"fldTanLong")->setText(figure(r.weight, fmt::Weld));
+    m_fld[fZaishitu]->setText(grade);
+    m_fld[fZaishu]->setText(r.zaishu);
+    m_fld[fSize]->setText(figure(r.sizeA, fmt::Size));
+    m_fld[fKin]->setText(figure(r.w, fmt::Qty));
+    m_fld[fLong]->setText(figure(r.l, fmt::Qty));
+    m_fld[fKosu]->setText(r.kosu != 0 ? QString::number(r.kosu) : QString());
+    m_fld[fSuryo]->setText(figure(r.qty, fmt::Qty));
+    m_fld[fTanRitu]->setText(figure(r.rate, fmt::Qty));
+    m_fld[fTanLong]->setText(figure(r.weight, fmt::Weld));
     m_ahead.pop_front();
     const bool more = has(0);
     const bool blockEnds = !more || !r.sameBlock(m_ahead.front());
@@ -552,7 +556,7 @@ void clsPrintPLM::DetailFormat()
     print::ReportSection &detail = layout().section(print::SectionKind::Detail);
     const bool pageEnds = more && (LineCnt >= PlLinesPerPage || pageBreak);
     // The last line of a block and of every page is underlined.
-    ctl(l, u"DetailLine")->setVisible(blockEnds || pageEnds);
+    m_detailLine->setVisible(blockEnds || pageEnds);
     detail.setNewPage(pageEnds ? print::NewPage::After : print::NewPage::None);
     if (more) {
         engine().requestLine();

@@ -58,6 +58,12 @@ private:
     QString m_date;
 };
 
+// The detail fields of the PL expansion detail, in layout order.
+enum PlmField : int {
+    fBui, fSetu, fKai, fKigou, fBubun, fYouzai, fSizeA, fSizeB, fSizeC, fSizeD, fMemo, fZaishitu, fZaishu, fSize,
+    fKin, fLong, fKosu, fSuryo, fTanRitu, fTanLong, PlmFieldCount
+};
+
 // One plate row of 計算 for the PL expansion detail.
 struct PlmRow
 {
@@ -104,6 +110,8 @@ private:
     QString m_projectName;
     QString m_date;
     DetailDefaults m_defaults;
+    std::array<print::ReportControl *, PlmFieldCount> m_fld{};
+    print::ReportControl *m_detailLine = nullptr;
 };
 
 std::shared_ptr<print::ReportKind> plsReport();

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -181,24 +182,14 @@ TEST_F(ProjectWindowWiringTest, CalculationShowsItsProgressAndOffersToPrint)
     }
 }
 
-TEST_F(ProjectWindowWiringTest, CommandsWithoutTheirWindowSaySo)
+TEST_F(ProjectWindowWiringTest, MemberMasterEditorHoldsTheFrameWhileOpen)
 {
     shell::MDIFrm_STMENU *w = openWindow();
     ASSERT_NE(w, nullptr);
-    const struct
-    {
-        const char *what;
-        const char *control; // a menu item or a button, by its object name
-    } cases[] = {
-        {"部材ﾏｽﾀｰ編集", "mnu_MST_HENSYUU"},
-        {"the 部材編集 button", "Command8"},
-        {"計算条件設定", "mnu_KEISANJYOUKEN"},
-        {"隅肉ｻｲｽﾞ設定", "mnu_SUMINIKU"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const char *control : {"mnu_MST_HENSYUU", "Command8"}) {
+        SCOPED_TRACE(control);
         test::ScriptedDialogs dialogs;
-        const QString name = QString::fromLatin1(c.control);
+        const QString name = QString::fromLatin1(control);
         if (auto *action = w->findChild<QAction *>(name)) {
             action->trigger();
         } else {
@@ -207,10 +198,42 @@ TEST_F(ProjectWindowWiringTest, CommandsWithoutTheirWindowSaySo)
             button->setEnabled(true); // as in the windows that enable it
             button->click();
         }
-        ASSERT_EQ(dialogs.texts(), QStringList{shell::notYetAvailableText()});
-        EXPECT_EQ(dialogs.messages()[0].icon, Icon::Information);
-        EXPECT_TRUE(dialogs.messages()[0].title.isEmpty()) << "the application's title";
+        QWidget *editor = common::loadedForm(QStringLiteral("Frm_部材編集"));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_FALSE(w->isEnabled());
+        editor->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(w->isEnabled());
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'\n'));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(common::Form_IsLoaded(QStringLiteral("Frm_部材編集")));
     }
+}
+
+// The calculation settings open from the menu: the settings window as a child of the frame, the
+// fillet window modally.
+TEST_F(ProjectWindowWiringTest, SettingsCommandsOpenTheirWindows)
+{
+    shell::MDIFrm_STMENU *w = openWindow();
+    ASSERT_NE(w, nullptr);
+    test::ScriptedDialogs dialogs;
+    w->findChild<QAction *>(menu::mnu_KEISANJYOUKEN.name())->trigger();
+    QWidget *settings = common::loadedForm(QStringLiteral("Frm_KEISAN"));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(settings->windowTitle(), QStringLiteral("計算条件設定"));
+    settings->close();
+    QApplication::processEvents();
+    QString modal;
+    QTimer::singleShot(0, [&modal] {
+        if (QWidget *d = QApplication::activeModalWidget()) {
+            modal = d->objectName();
+            d->close();
+        }
+    });
+    w->findChild<QAction *>(menu::mnu_SUMINIKU.name())->trigger();
+    EXPECT_EQ(modal, QStringLiteral("Frm_隅肉"));
+    EXPECT_FALSE(dialogs.texts().contains(shell::notYetAvailableText()));
 }
 
 TEST_F(ProjectWindowWiringTest, PrintOpensTheSettingsWindowOnce)

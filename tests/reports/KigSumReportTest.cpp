@@ -326,4 +326,36 @@ TEST_F(KigSumReportTest, EveryRowPrintsOnceAndTotalsAddUp)
     }
 }
 
+// Page numbers: printed alone from 1 (the stored start page counts only with a range), from the
+// start page with a range, and in combined printing from the document's next page.
+TEST_F(KigSumReportTest, FirstPageNumber)
+{
+    for (int bui : {1, 2}) {
+        const Group g{bui, 3, 0, 1, 1, QString()};
+        axis(g, {{u"X"_s, 1}});
+        row(g, u"H"_s, u"S"_s, 100, 1, 1000);
+    }
+    const auto numbers = [&] {
+        std::vector<int> out;
+        for (const ReadPage &p : run()) {
+            out.push_back(p.number);
+            EXPECT_TRUE(p.all().contains(u"*** 試験工事 ***|PAGE-%1"_s.arg(p.number, 4))) << dump(p).toStdString();
+        }
+        return out;
+    };
+    print::PrintSettings s = stored();
+    const std::size_t i = std::size_t(print::codeIndex(print::ReportCode::KigSum));
+    s.firstPage[i] = 7;
+    store(s);
+    EXPECT_EQ(numbers(), (std::vector<int>{1, 2}));
+    s.range[i] = 1;
+    s.part1[i] = 2;
+    s.part2[i] = 1;
+    store(s);
+    EXPECT_EQ(numbers(), (std::vector<int>{7, 8}));
+    print::printState().IsshikiFlg = 1;
+    print::printState().PageNo = 41;
+    EXPECT_EQ(numbers(), (std::vector<int>{41, 42}));
+}
+
 } // namespace

@@ -1,9 +1,16 @@
 #include "ReportPages.h"
 #include "print/PrintSettingsFixture.h"
 
+#include "print/PageModel.h"
+#include "print/PrintMainOutput.h"
 #include "reports/PaintSumReport.h"
 
+#include <climits>
+#include <set>
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace qmz3;
 using namespace qmz3::test;
@@ -126,6 +133,47 @@ TEST_F(PaintSumReportTest, TwelvePartsTakeTwoColumnPages)
     }
 }
 
+// The rules of the slots: five parts show the rules of slots 1 to 5 and the horizontal rules end
+// at the fifth; eight show them all.
+TEST_F(PaintSumReportTest, RulesOfTheSlotsInUse)
+{
+    for (int n : {5, 8}) {
+        SCOPED_TRACE(n);
+        exec(u"DELETE FROM \"物件概要２部位\""_s);
+        exec(u"DELETE FROM \"部位別塗装集計\""_s);
+        parts(n);
+        row(1, u"H"_s, u"S"_s, 200, std::vector<double>(std::size_t(n), 1.0));
+        auto kind = reports::paintSumReport(0);
+        print::ReportContext context{cn};
+        const auto doc = kind->run(context);
+        ASSERT_TRUE(doc);
+        const std::vector<print::PageModel> pages = print::pageModels(*doc);
+        ASSERT_EQ(pages.size(), 1u);
+        std::set<int> verticals;
+        int left = INT_MAX, right = 0;
+        for (const print::PageShape &r : pages[0].shapes) {
+            if (!r.box && r.width == 0) {
+                verticals.insert(r.x);
+                left = std::min(left, r.x);
+            }
+        }
+        for (const print::PageShape &r : pages[0].shapes) {
+            if (!r.box && r.height == 0) {
+                right = std::max(right, r.x + r.width);
+            }
+        }
+        std::set<int> relative;
+        for (int x : verticals) {
+            relative.insert(x - left);
+        }
+        const std::vector<int> slotRules = {6090, 7290, 8520, 9735, 10950, 12165, 13365, 14580};
+        for (int k = 0; k < 8; ++k) {
+            EXPECT_EQ(relative.count(slotRules[std::size_t(k)]) == 1, k < n) << k + 1;
+        }
+        EXPECT_EQ(right - left, slotRules[std::size_t(n - 1)]);
+    }
+}
+
 // A kind that runs over a page: 38 lines, then the rest of its items and its totals; no total
 // line opens a page and the heading is not repeated.
 TEST_F(PaintSumReportTest, LongKindGoesOnOverThePage)
@@ -140,6 +188,111 @@ TEST_F(PaintSumReportTest, LongKindGoesOnOverThePage)
     EXPECT_FALSE(second.join(u'\n').contains(u"種H"_s));
     EXPECT_FALSE(second[second.size() - 4].startsWith(u" "_s));
     EXPECT_EQ(second.last(), u" 合 計|40.00|40.00"_s);
+}
+
+// Over generated tables: every row prints once, in order, on the first column page, and every
+// total adds up the lines it closes, on each column page; painting kinds in turn.
+TEST_F(PaintSumReportTest, EveryRowPrintsOnceAndTotalsAddUp)
+{
+    std::mt19937 random(108);
+    for (const auto &[n, partCount] : {std::pair{6, 3}, std::pair{80, 11}, std::pair{300, 16}}) {
+        SCOPED_TRACE(n);
+        exec(u"DELETE FROM \"部位別塗装集計\""_s);
+        exec(u"DELETE FROM \"物件概要２部位\""_s);
+        parts(partCount);
+        exec(u"BEGIN"_s);
+        // Per row its areas by part (hundredths, as printed).
+        std::vector<std::vector<int>> areas;
+        int tosou = 1, kind = 0, mat = 0;
+        for (int i = 0; i < n; ++i) {
+            const int step = int(random() % 10);
+            if (i > 0 && step == 0) {
+                ++tosou;
+                kind = mat = 0;
+            } else if (i > 0 && step <= 2) {
+                ++kind;
+                mat = 0;
+            } else if (i > 0 && step <= 4) {
+                ++mat;
+            }
+            std::vector<double> a(std::size_t(partCount), 0);
+            std::vector<int> cents(std::size_t(partCount), 0);
+            for (int k = 0; k < partCount; ++k) {
+                if (k == 0 || random() % 3 == 0) {
+                    cents[std::size_t(k)] = int(random() % 100000) + 1;
+                    a[std::size_t(k)] = cents[std::size_t(k)] / 100.0;
+                }
+            }
+            areas.push_back(cents);
+            row(tosou, u"K%1"_s.arg(kind), u"M%1"_s.arg(mat), 10 + i, a);
+        }
+        exec(u"COMMIT"_s);
+        const std::vector<ReadPage> pages = run();
+        const int across = (partCount + 7) / 8;
+        ASSERT_EQ(pages.size() % std::size_t(across), 0u);
+        const QStringList captions{u" 小 計"_s, u" 中 計"_s, u" 合 計"_s};
+        for (int h = 0; h < across; ++h) {
+            SCOPED_TRACE(h);
+            const int firstPart = h * 8;
+            const int slotCount = std::min(8, partCount - firstPart);
+            std::size_t item = 0;
+            // Per level: the row total (first column page only) and the slots, in hundredths.
+            std::array<std::array<qint64, 9>, 3> sums{};
+            for (std::size_t p = std::size_t(h); p < pages.size(); p += std::size_t(across)) {
+                for (const QStringList &line : pages[p].lines) {
+                    const int level = int(captions.indexOf(line[0]));
+                    bool isSize = false;
+                    line[0].toDouble(&isSize);
+                    if (level < 0 && !isSize) {
+                        continue;
+                    }
+                    // Cells by position: the row total first on the first column page; a blank
+                    // cell does not print, so rebuild what the row should show and compare.
+                    QStringList printed = line.mid(1);
+                    if (level < 0) {
+                        ASSERT_LT(item, areas.size());
+                        const std::vector<int> &a = areas[item++];
+                        std::array<qint64, 9> v{};
+                        QStringList want;
+                        if (h == 0) {
+                            for (int k = 0; k < partCount; ++k) {
+                                v[8] += a[std::size_t(k)];
+                            }
+                            want << QString::number(v[8] / 100.0, 'f', 2);
+                        }
+                        for (int s = 0; s < slotCount; ++s) {
+                            v[std::size_t(s)] = a[std::size_t(firstPart + s)];
+                            if (v[std::size_t(s)] != 0) {
+                                want << QString::number(v[std::size_t(s)] / 100.0, 'f', 2);
+                            }
+                        }
+                        EXPECT_EQ(printed, want) << "row " << item;
+                        for (auto &level : sums) {
+                            for (std::size_t c = 0; c < 9; ++c) {
+                                level[c] += v[c];
+                            }
+                        }
+                        continue;
+                    }
+                    QStringList want;
+                    const std::array<qint64, 9> &v = sums[std::size_t(level)];
+                    if (h == 0) {
+                        want << QString::number(v[8] / 100.0, 'f', 2);
+                    }
+                    for (int s = 0; s < slotCount; ++s) {
+                        if (v[std::size_t(s)] != 0) {
+                            want << QString::number(v[std::size_t(s)] / 100.0, 'f', 2);
+                        }
+                    }
+                    EXPECT_EQ(printed, want) << "page " << p << " " << line.join(u'|').toStdString();
+                    for (int k = 0; k <= level; ++k) {
+                        sums[std::size_t(k)] = {};
+                    }
+                }
+            }
+            EXPECT_EQ(item, areas.size());
+        }
+    }
 }
 
 } // namespace

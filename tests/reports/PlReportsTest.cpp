@@ -106,6 +106,25 @@ TEST_F(PlReportsTest, SummaryLineByLine)
     EXPECT_EQ(pages[2].number, 3);
 }
 
+// Shares round half up to one decimal: 12.35 % prints 12.4, 87.65 % prints 87.7; a material whose
+// required weight is 0 has no share.
+TEST_F(PlReportsTest, SummarySharesRoundHalfUp)
+{
+    plsRow(1, 1, u"P"_s, u"A"_s, 9, 1, 0.2, 3, 0.247);
+    plsRow(1, 1, u"P"_s, u"B"_s, 9, 1, 1.7, 3, 1.753);
+    plsRow(1, 1, u"P"_s, u"C"_s, 9, 1, 0.1, 0, 0);
+    auto kind = reports::plsReport();
+    const std::vector<ReadPage> pages = runReport(*kind, cn);
+    ASSERT_EQ(pages.size(), 1u);
+    QStringList shares;
+    for (const QString &line : pages[0].all()) {
+        if (line.startsWith(u" 小 計"_s)) {
+            shares << line.section(u'|', 4);
+        }
+    }
+    EXPECT_EQ(shares, (QStringList{u"12.4"_s, u"87.7"_s, QString()})) << pages[0].all().join(u'\n').toStdString();
+}
+
 // The detail keeps a member's plates together near the foot of a page: a block of four that
 // would begin on line 31 begins the next page (line 30 ends this one); a block of three fits on
 // lines 31 to 33. A block longer than a page goes on with its member shown again.

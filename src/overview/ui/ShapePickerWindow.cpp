@@ -1,5 +1,7 @@
 #include "overview/ui/ShapePickerWindow.h"
 
+#include "overview/ui/KindShapes.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
@@ -11,47 +13,9 @@ namespace qmz3::overview::ui {
 
 namespace {
 
-// The cross-section of a kind group, in a 100 x 100 box.
 QPainterPath sectionPath(int group)
 {
-    QPainterPath p;
-    switch (group) {
-    case 1: // box sections and columns
-        p.addRect(20, 20, 60, 60);
-        p.addRect(28, 28, 44, 44);
-        break;
-    case 2: // pipes
-        p.addEllipse(QPointF(50, 50), 32, 32);
-        p.addEllipse(QPointF(50, 50), 26, 26);
-        break;
-    case 3: // channels
-        p.addPolygon(
-            QPolygonF({QPointF(30, 15), QPointF(75, 15), QPointF(75, 23), QPointF(38, 23), QPointF(38, 77),
-                       QPointF(75, 77), QPointF(75, 85), QPointF(30, 85), QPointF(30, 15)}));
-        break;
-    case 4: // tees
-        p.addPolygon(
-            QPolygonF({QPointF(15, 20), QPointF(85, 20), QPointF(85, 28), QPointF(54, 28), QPointF(54, 82),
-                       QPointF(46, 82), QPointF(46, 28), QPointF(15, 28), QPointF(15, 20)}));
-        break;
-    case 5: // angles
-        p.addPolygon(QPolygonF({QPointF(25, 15), QPointF(33, 15), QPointF(33, 77), QPointF(80, 77),
-                                QPointF(80, 85), QPointF(25, 85), QPointF(25, 15)}));
-        break;
-    case 6: // lipped channels
-        p.addPolygon(
-            QPolygonF({QPointF(72, 28), QPointF(72, 15), QPointF(30, 15), QPointF(30, 85), QPointF(72, 85),
-                       QPointF(72, 72), QPointF(66, 72), QPointF(66, 79), QPointF(36, 79), QPointF(36, 21),
-                       QPointF(66, 21), QPointF(66, 28), QPointF(72, 28)}));
-        break;
-    default: // H sections
-        p.addPolygon(
-            QPolygonF({QPointF(15, 15), QPointF(85, 15), QPointF(85, 23), QPointF(54, 23), QPointF(54, 77),
-                       QPointF(85, 77), QPointF(85, 85), QPointF(15, 85), QPointF(15, 77), QPointF(46, 77),
-                       QPointF(46, 23), QPointF(15, 23), QPointF(15, 15)}));
-        break;
-    }
-    return p;
+    return groupSectionPath(group);
 }
 
 // The measured line of a type: around the section's bounding box or along its outline, on all

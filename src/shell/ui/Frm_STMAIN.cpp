@@ -163,6 +163,8 @@ void Frm_STMAIN::buildMenus()
     addEntry(maintenance, menu::mnu_MST_MEMO, QStringLiteral("ﾒﾓﾏｽﾀｰ"));
     addEntry(maintenance, menu::mnu_MST_YOTO, QStringLiteral("用途ﾏｽﾀｰ"));
     addEntry(maintenance, menu::mnu_MST_KOZO, QStringLiteral("構造ﾏｽﾀｰ"));
+    // The reference-list master has an entry that no one sees; its command runs all the same.
+    addEntry(maintenance, menu::mnu_MST_SANSYOLIST, QStringLiteral("参照ﾘｽﾄﾏｽﾀｰ"))->setVisible(false);
     addEntry(masters, menu::mnu_MST_FDDS, QStringLiteral("圧縮保存(&S)..."));
     addEntry(masters, menu::mnu_MST_FDDR, QStringLiteral("圧縮ﾌｧｲﾙ読込(&R)..."));
     addEntry(masters, menu::mnu_MST_REP, QStringLiteral("修復(&A)..."));
@@ -226,6 +228,7 @@ void Frm_STMAIN::trigger(menu::Id entry)
         {menu::mnu_MST_MEMO.name(), {u"鉄骨メモマスター.SD3", u"鉄骨メモマスター", false}},
         {menu::mnu_MST_YOTO.name(), {u"鉄骨用途ﾏｽﾀｰ.SD3", u"用途ﾏｽﾀｰ", false}},
         {menu::mnu_MST_KOZO.name(), {u"鉄骨構造ﾏｽﾀｰ.SD3", u"構造ﾏｽﾀｰ", false}},
+        {menu::mnu_MST_SANSYOLIST.name(), {u"鉄骨参照リストマスター.SD3", u"鉄骨参照リストマスター", true}},
     };
     // The conversions, exports and backups run through the data exchange's routines; an entry
     // whose routine is not connected says so instead of ending without a word.

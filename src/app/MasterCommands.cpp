@@ -1,0 +1,61 @@
+#include "app/MasterCommands.h"
+
+#include "common/MenuIds.h"
+#include "common/ui/MdiFrame.h"
+#include "masters/ui/BuzaiEditor.h"
+#include "masters/ui/CodeMasterWindow.h"
+#include "masters/ui/Frm_D1B_MST.h"
+#include "project/ProjectDb.h"
+#include "shell/NotYetAvailable.h"
+#include "shell/ui/Frm_STMAIN.h"
+
+#include <QApplication>
+
+namespace qmz3::app {
+
+void installLauncherMasters(shell::Frm_STMAIN &launcher)
+{
+    // The launcher has refused a read-only file and made the work copy before these run.
+    launcher.setCommand(menu::mnu_MST_BUZAI, [] {
+        // The master-list print is not built yet; the editor has saved the work copy before asking.
+        masters::ui::showCompanyBuzaiEditor(QApplication::activeWindow(),
+                                            [](db::Connection &) { shell::notYetAvailable(); });
+    });
+    const struct
+    {
+        menu::Id entry;
+        masters::CodeMaster master;
+    } codeMasters[] = {
+        {menu::mnu_MST_MEMO, masters::CodeMaster::Memo},
+        {menu::mnu_MST_TOSOU, masters::CodeMaster::Tosou},
+        {menu::mnu_MST_TAIKA, masters::CodeMaster::Taika},
+        {menu::mnu_MST_BUI, masters::CodeMaster::Bui},
+        {menu::mnu_MST_ZAISITU, masters::CodeMaster::Zaisitu},
+        {menu::mnu_MST_YOTO, masters::CodeMaster::Yoto},
+        {menu::mnu_MST_KOZO, masters::CodeMaster::Kozo},
+    };
+    launcher.setCommand(menu::mnu_MST_SANSYOLIST, [] {
+        masters::ui::showRefListMaster(masters::ui::Frm_D1B_MST::Edit, QApplication::activeWindow(),
+                                       [](db::Connection &) { shell::notYetAvailable(); });
+    });
+    for (const auto &entry : codeMasters) {
+        const masters::CodeMaster master = entry.master;
+        launcher.setCommand(entry.entry,
+                            [master] { masters::ui::showCodeMaster(master, QApplication::activeWindow()); });
+    }
+}
+
+void installProjectMasters(common::MdiFrame &frame)
+{
+    common::MdiFrame *mdi = &frame;
+    frame.setCommand(menu::mnu_MST_HENSYUU, [mdi] {
+        masters::ui::showProjectBuzaiEditor(
+            project::bukken().cn, mdi, [mdi](bool enabled) { mdi->setEnabled(enabled); },
+            [mdi](const QString &name, int mode) { mdi->SetMdiMenuState(name, mode); });
+    });
+    // After the frame's own read-only test and copy (参照リスト, a hidden item).
+    frame.setCommand(menu::Frm_D1B_MST,
+                     [mdi] { masters::ui::showRefListMaster(masters::ui::Frm_D1B_MST::Browse, mdi, {}); });
+}
+
+} // namespace qmz3::app

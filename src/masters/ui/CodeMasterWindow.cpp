@@ -1,0 +1,134 @@
+#include "masters/ui/CodeMasterWindow.h"
+
+#include "common/Dialogs.h"
+#include "common/Paths.h"
+#include "common/ui/PlatformUi.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using Icon = qmz3::common::Dialogs::Icon;
+using Buttons = qmz3::common::Dialogs::Buttons;
+using Answer = qmz3::common::Dialogs::Answer;
+
+namespace qmz3::masters::ui {
+
+CodeMasterWindow::CodeMasterWindow(CodeMaster master, const QString &path, QWidget *parent)
+    : QDialog(parent), m_info(codeMasterInfo(master)), m_path(path)
+{
+    setObjectName(m_info.form);
+    setWindowTitle(m_info.caption);
+    auto *layout = new QVBoxLayout(this);
+    m_grid = new QTableWidget(m_info.rows, m_info.gridColumns, this);
+    m_grid->setObjectName(u"vaSpread1"_s);
+    if (m_info.gridColumns == 2) {
+        m_grid->setHorizontalHeaderLabels({u"ｺｰﾄﾞ"_s, u"名称"_s});
+        m_grid->setColumnWidth(0, 50);
+    } else if (master == CodeMaster::Bui) {
+        m_grid->setHorizontalHeaderLabels({u"部位名称\n上段　　　下段"_s});
+    } else {
+        m_grid->setHorizontalHeaderLabels({m_info.caption.left(m_info.caption.indexOf(u"ﾏｽﾀｰ"_s))});
+    }
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(m_grid);
+    auto *close = new QPushButton(u"閉じる"_s);
+    close->setObjectName(u"Command1"_s);
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    layout->addWidget(close);
+
+    // Sizes in twips at 15 twips a pixel.
+    resize(m_info.width / 15, m_info.height / 15);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
+
+    m_grid->setUpdatesEnabled(false);
+    QStringList names;
+    const StoreResult result = loadCodeNames(m_info, m_path, names);
+    if (!result) {
+        common::dialogs().error(result.error);
+    }
+    for (int r = 0; r < m_info.rows; ++r) {
+        if (m_info.gridColumns == 2) {
+            auto *code = new QTableWidgetItem(codeMasterCodeText(m_info, r + 1));
+            code->setFlags(Qt::ItemIsEnabled);
+            m_grid->setItem(r, 0, code);
+        }
+        m_grid->setItem(r, nameColumn(), new QTableWidgetItem(names.value(r)));
+    }
+    m_grid->setUpdatesEnabled(true);
+    m_grid->setCurrentCell(0, nameColumn());
+    // A name longer than the width is cut as soon as its edit ends.
+    connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (item->column() != nameColumn()) {
+            return;
+        }
+        const QString cut = cutCodeName(m_info, item->text());
+        if (cut != item->text()) {
+            item->setText(cut);
+        }
+    });
+}
+
+int CodeMasterWindow::nameColumn() const
+{
+    return m_info.gridColumns - 1;
+}
+
+QStringList CodeMasterWindow::names() const
+{
+    QStringList out;
+    for (int r = 0; r < m_info.rows; ++r) {
+        const QTableWidgetItem *item = m_grid->item(r, nameColumn());
+        out.append(item ? item->text() : QString());
+    }
+    return out;
+}
+
+void CodeMasterWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_decided) {
+        event->accept();
+        return;
+    }
+    for (;;) {
+        common::SetMousePos(0, 0);
+        const Answer answer = common::dialogs().message(u"すべて保存しますか"_s, u"確認"_s, Icon::Question,
+                                                        Buttons::YesNoCancel, Answer::Yes);
+        if (answer == Answer::Cancel) {
+            event->ignore();
+            return;
+        }
+        if (answer == Answer::Yes) {
+            const StoreResult result = saveCodeNames(m_info, m_path, names());
+            if (!result) {
+                // Nothing of the save reached the file; the window stays open with the names.
+                common::dialogs().error(result.error);
+                event->ignore();
+                return;
+            }
+            break;
+        }
+        if (common::dialogs().message(u"保存しなくてもよろしいですか？"_s, u"再確認"_s, Icon::Critical,
+                                      Buttons::YesNo, Answer::Yes) == Answer::Yes) {
+            break;
+        }
+    }
+    m_decided = true;
+    event->accept();
+}
+
+void showCodeMaster(CodeMaster master, QWidget *parent)
+{
+    CodeMasterWindow window(master, common::mstFile(codeMasterInfo(master).file), parent);
+    window.exec();
+}
+
+} // namespace qmz3::masters::ui

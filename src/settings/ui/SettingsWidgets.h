@@ -1,0 +1,71 @@
+#pragma once
+
+#include "settings/Fillet.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+
+#include <functional>
+
+class QBoxLayout;
+class QButtonGroup;
+class QLineEdit;
+
+namespace qmz3::settings::ui {
+
+// A pair (or row) of option buttons named name(0), name(1), ... in one exclusive group; the
+// group's ids are the indices.
+QButtonGroup *optionButtons(QWidget *parent, QBoxLayout *layout, const QString &name,
+                            const QStringList &captions);
+int checkedIndex(const QButtonGroup *group);
+void checkIndex(QButtonGroup *group, int index);
+
+// A box that takes whole numbers of up to digits digits (and a decimal point when decimals).
+QLineEdit *numberBox(QWidget *parent, const QString &name, int digits, bool decimals = false,
+                     bool negative = false);
+
+// A settings dialog: the close button 閉じる at the top left, centred on the screen; every close
+// (the button, the close box, Escape) asks queryClose(), which saves and may keep it open.
+class SettingsDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit SettingsDialog(const QString &name, const QString &caption, QWidget *parent = nullptr);
+
+    QPushButton *closeButton() const { return m_close; }
+
+protected:
+    virtual bool queryClose() = 0;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QPushButton *m_close;
+    bool m_centred = false;
+};
+
+// The grids of the settings windows: Enter and Shift+Enter move by the window's rule, also out of
+// an open editor, and leave edit mode.
+class SettingsGrid : public QTableWidget
+{
+    Q_OBJECT
+
+public:
+    SettingsGrid(int rows, int columns, QWidget *parent = nullptr);
+
+    // Receives the active cell (1-based) and whether Shift is held; answers the cell to go to.
+    std::function<GridCell(GridCell, bool)> enterMove;
+    // Cell texts by 1-based row and column.
+    QString cellText(int row, int column) const;
+    void setCellText(int row, int column, const QString &text);
+    void enterPressed(bool shift);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+} // namespace qmz3::settings::ui

@@ -1,0 +1,367 @@
+#include "common/Paths.h"
+#include "db/Connection.h"
+#include "db/DatabaseFiles.h"
+#include "masters/ui/BuzaiEditor.h"
+#include "masters/ui/BuzaiGrid.h"
+#include "masters/ui/CodeMasterWindow.h"
+#include "project/ProjectState.h"
+#include "shell/CreateBukkenData.h"
+#include "shell/ShellState.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempRoot.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using Answer = qmz3::common::Dialogs::Answer;
+
+namespace qmz3::masters::ui {
+namespace {
+
+class MasterWindows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        shell::resetShellState(m_root.root());
+        common::paths().setRoot(m_root.root());
+        m_master = common::mstFile(u"鉄骨部材マスター.SD3"_s);
+        m_work = common::tempFile(u"鉄骨部材マスター.SD3"_s);
+    }
+    void TearDown() override
+    {
+        shell::resetShellState();
+        common::paths().reset();
+    }
+    // As the launcher does before the company editor opens.
+    void makeWorkCopy() { ASSERT_TRUE(db::copyDatabase(m_master, m_work)); }
+    QByteArray bytes(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QVariant scalar(const QString &file, const QString &sql, const QVariantList &params = {})
+    {
+        db::Connection cn;
+        EXPECT_TRUE(cn.open(file, db::Connection::Mode::ReadOnly));
+        return cn.scalar(sql, params);
+    }
+    static int rowOf(BuzaiGrid *grid, const QString &code)
+    {
+        for (int r = 1; r <= grid->rowCount(); ++r) {
+            if (grid->cellText(r, 1) == code) {
+                return r;
+            }
+        }
+        return -1;
+    }
+    static int lastRow(BuzaiGrid *grid) { return grid->sheet().lastDataRow(); }
+    // Materials tab, steel sheet, the sizes of kind `kind` on view.
+    static void showSizes(BuzaiEditor &editor, int sheet, const QString &kind)
+    {
+        editor.tabSyuRyo()->setCurrentIndex(1);
+        editor.tabSel(1)->setCurrentIndex(sheet);
+        const int row = rowOf(editor.ssRyoT(sheet), kind);
+        ASSERT_GT(row, 0);
+        editor.ssRyoT_Click(sheet, row);
+        ASSERT_EQ(editor.CurKind(sheet), kind);
+    }
+
+    test::TempRoot m_root;
+    QString m_master;
+    QString m_work;
+};
+
+TEST_F(MasterWindows, ANewHSizeSavedInTheCompanyMasterReachesANewProject)
+{
+    makeWorkCopy();
+    test::ScriptedDialogs dialogs{Answer::Yes};
+    {
+        BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr);
+        ASSERT_TRUE(editor.isUsable());
+        showSizes(editor, 0, u"H"_s);
+        BuzaiGrid *sizes = editor.ssRyo(0);
+        const int row = lastRow(sizes) + 1;
+        const QStringList cells = {QString(), u"1000"_s,  u"400"_s, u"19"_s,
+                                   u"36"_s,   u"314.5"_s, u"3.7"_s, u"H1K"_s};
+        for (int c = 2; c <= 8; ++c) {
+            sizes->setCellText(row, c, cells[c - 1]);
+        }
+        EXPECT_EQ(editor.shownPicture(), u"H"_s);
+        editor.close();
+        EXPECT_TRUE(editor.isHidden());
+    }
+    EXPECT_EQ(dialogs.texts(), QStringList{u"修正内容を保存しますか？"_s});
+    EXPECT_FALSE(QFileInfo::exists(m_work));
+    EXPECT_EQ(
+        scalar(
+            m_master,
+            u"SELECT \"単位重量\" FROM \"材料マスター\" WHERE \"材種コード\" = 'H' AND \"サイズＡ\" = 1000"_s)
+            .toDouble(),
+        314.5);
+
+    ASSERT_TRUE(shell::CreateBukkenData(u"新築.SD3"_s)) << qPrintable(dialogs.texts().join(u'\n'));
+    const QString project = project::projectState().WorkFile;
+    EXPECT_EQ(scalar(project, u"SELECT \"省略記号\" FROM \"物件材料マスター\" WHERE \"材種コード\" = 'H' AND "
+                              u"\"サイズＡ\" = 1000 "
+                              "AND \"サイズＢ\" = 400"_s)
+                  .toString(),
+              u"H1K"_s);
+}
+
+TEST_F(MasterWindows, NoThenYesLeavesTheMasterAsItWas)
+{
+    makeWorkCopy();
+    const QByteArray before = bytes(m_master);
+    test::ScriptedDialogs dialogs{Answer::No, Answer::No, Answer::No, Answer::Yes};
+    {
+        BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr);
+        // Saved into the work copy by the tab change, then dropped.
+        BuzaiGrid *steel = editor.ssSyu(0);
+        const int row = lastRow(steel) + 1;
+        steel->setCellText(row, 1, u"ZZ"_s);
+        steel->setCellText(row, 3, u"ｍ"_s);
+        editor.tabSyuRyo()->setCurrentIndex(1);
+        EXPECT_GT(rowOf(editor.ssRyoT(0), u"ZZ"_s), 0);
+        editor.close();
+    }
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{u"修正内容を保存しますか？"_s, u"保存しなくてもよろしいですか？"_s,
+                           u"修正内容を保存しますか？"_s, u"保存しなくてもよろしいですか？"_s}));
+    EXPECT_EQ(bytes(m_master), before);
+    EXPECT_FALSE(QFileInfo::exists(m_work));
+}
+
+TEST_F(MasterWindows, AFailedCheckKeepsTheWindowOpenAndTheTabInPlace)
+{
+    makeWorkCopy();
+    test::ScriptedDialogs dialogs;
+    BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr);
+    editor.show();
+    BuzaiGrid *bolts = editor.ssSyu(1);
+    const int row = lastRow(bolts) + 1;
+    bolts->setCellText(row, 1, u"h"_s); // the steel kind H in another case
+    bolts->setCellText(row, 3, u"個"_s);
+    editor.tabSyuRyo()->setCurrentIndex(1);
+    EXPECT_EQ(editor.tabSyuRyo()->currentIndex(), 0);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].endsWith(u"の材種ｺｰﾄﾞが重複しています。"_s));
+
+    dialogs.clear();
+    dialogs.script({Answer::Yes});
+    editor.close();
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(dialogs.texts().size(), 2);
+    EXPECT_TRUE(QFileInfo::exists(m_work));
+    // Nothing reached the work copy.
+    EXPECT_EQ(
+        scalar(m_work,
+               u"SELECT COUNT(*) FROM \"材種マスター\" WHERE \"分類コード\" = 2 AND \"材種コード\" = 'h'"_s)
+            .toInt(),
+        0);
+    dialogs.script({Answer::No, Answer::Yes});
+    editor.close();
+    EXPECT_FALSE(editor.isVisible());
+}
+
+TEST_F(MasterWindows, SpecialKindsAreNotCutAndRowsDeleteAfterTheQuestion)
+{
+    makeWorkCopy();
+    test::ScriptedDialogs dialogs;
+    BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr);
+    BuzaiGrid *steel = editor.ssSyu(0);
+    const int pl = rowOf(steel, u"PL"_s);
+    steel->setCurrentCell(pl - 1, 1);
+    steel->setRangeSelected(QTableWidgetSelectionRange(pl - 1, 1, pl - 1, 1), true);
+    editor.popupCommand(0);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"特殊材種の｢切り取り｣｢ｸﾘｱ｣｢削除｣はできません。"_s});
+    EXPECT_FALSE(steel->cellText(pl, 2).isEmpty());
+
+    const int h = rowOf(steel, u"H"_s);
+    const int count = lastRow(steel);
+    steel->clearSelection();
+    steel->setCurrentCell(h - 1, 0);
+    steel->selectRows(h, h);
+    dialogs.clear();
+    dialogs.script({Answer::Cancel});
+    editor.popupCommand(6);
+    EXPECT_EQ(lastRow(steel), count);
+    dialogs.script({Answer::Ok});
+    editor.popupCommand(6);
+    EXPECT_EQ(lastRow(steel), count - 1);
+    EXPECT_EQ(rowOf(steel, u"H"_s), -1);
+}
+
+TEST_F(MasterWindows, ProjectSizesAreAddedToTheCompanyMaster)
+{
+    test::ScriptedDialogs dialogs;
+    ASSERT_TRUE(shell::CreateBukkenData(u"新築.SD3"_s));
+    db::Connection project;
+    ASSERT_TRUE(project.open(project::projectState().WorkFile));
+    bool frameEnabled = true;
+    QStringList menuStates;
+    BuzaiEditor *editor = showProjectBuzaiEditor(
+        project, nullptr, [&](bool on) { frameEnabled = on; },
+        [&](const QString &name, int mode) { menuStates << name + QString::number(mode); });
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(frameEnabled);
+    showSizes(*editor, 0, u"H"_s);
+    BuzaiGrid *sizes = editor->ssRyo(0);
+    const int row = lastRow(sizes) + 1;
+    sizes->setCellText(row, 2, u"1234"_s);
+    sizes->setCellText(row, 3, u"5"_s);
+    sizes->setCellText(row, 6, u"77"_s);
+    sizes->setCurrentCell(row - 1, 0);
+    sizes->selectRows(row, row);
+    dialogs.script({Answer::No});
+    editor->popupCommand(9);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].startsWith(u"部材ﾏｽﾀｰに[材種ｺｰﾄﾞ][ｻｲｽﾞA]"_s));
+    EXPECT_EQ(
+        scalar(
+            m_master,
+            u"SELECT \"単位重量\" FROM \"材料マスター\" WHERE \"材種コード\" = 'H' AND \"サイズＡ\" = 1234"_s)
+            .toDouble(),
+        77.0);
+
+    // Closing saves into the project without a question and gives the frame back.
+    editor->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(frameEnabled);
+    EXPECT_EQ(menuStates, (QStringList{u"Frm_部材編集0"_s, u"Frm_部材編集1"_s}));
+    EXPECT_EQ(dialogs.texts().size(), 1);
+    EXPECT_EQ(
+        project.scalar(u"SELECT COUNT(*) FROM \"物件材料マスター\" WHERE \"サイズＡ\" = 1234"_s).toInt(), 1);
+}
+
+TEST_F(MasterWindows, JointNamesSaveOnClosingAndRelabelTheOptions)
+{
+    makeWorkCopy();
+    test::ScriptedDialogs dialogs;
+    BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr);
+    EXPECT_EQ(editor.optTsugite(1)->text(), u"1:突合せ"_s);
+    db::Connection cn;
+    ASSERT_TRUE(cn.open(m_work));
+    int relabelled = 0;
+    TugiteNameDialog dialog(BuzaiEditor::Variant::Company, cn, BuzaiTables::company(), [&] { ++relabelled; });
+    auto *box2 = dialog.findChild<QLineEdit *>(u"ImText1(2)"_s);
+    ASSERT_TRUE(box2);
+    EXPECT_EQ(box2->text(), u"かど"_s);
+    box2->clear();
+    dialog.close();
+    EXPECT_EQ(relabelled, 1);
+    EXPECT_EQ(cn.scalar(u"SELECT \"継手名称\" FROM \"継手コード名称\" WHERE \"継手コード\" = 2"_s).toString(),
+              u" "_s);
+    editor.SetTsugiteCaptions();
+    EXPECT_EQ(editor.optTsugite(2)->text(), u"2: "_s);
+}
+
+TEST_F(MasterWindows, WeldSizesStayUnderTheJointTypeTheyWereLoadedWith)
+{
+    makeWorkCopy();
+    test::ScriptedDialogs dialogs{Answer::Yes};
+    {
+        BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr);
+        showSizes(editor, 2, u"WQ"_s);
+        editor.optTsugite(3)->setChecked(true);
+        editor.optTsugite_Click(3);
+        EXPECT_EQ(editor.CurTsugite(), 3);
+        const int stored =
+            scalar(
+                m_work,
+                u"SELECT COUNT(*) FROM \"溶接マスター\" WHERE \"継手コード\" = 3 AND \"材種コード\" = 'WQ'"_s)
+                .toInt();
+        EXPECT_EQ(lastRow(editor.ssRyo(2)), stored);
+        editor.ssRyo(2)->setCellText(stored + 1, 2, u"99"_s);
+        editor.ssRyo(2)->setCellText(stored + 1, 3, u"4"_s);
+        // The option changes without a load: the rows still go under joint type 3.
+        editor.optTsugite(1)->setChecked(true);
+        editor.close();
+    }
+    EXPECT_EQ(
+        scalar(m_master,
+               u"SELECT \"継手コード\" FROM \"溶接マスター\" WHERE \"換算率\" = 4 AND \"溶接サイズ\" = 99"_s)
+            .toInt(),
+        3);
+}
+
+// Typing into the active cell: the first key opens the editor, the others go to it.
+void typeInto(BuzaiGrid &grid, const QString &text)
+{
+    QTest::keyClicks(&grid, text.left(1));
+    QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+}
+
+TEST_F(MasterWindows, TypedAbbreviationsAreUpperCaseSingleByte)
+{
+    BuzaiGrid grid(BuzaiMode::SteelSizes, buzaiColumns(BuzaiMode::SteelSizes, {}));
+    grid.setRowCount(3);
+    grid.show();
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+    grid.setCurrentCell(0, SizeCol::Abbreviation - 1);
+    typeInto(grid, u"ab"_s);
+    QKeyEvent wide(QEvent::KeyPress, 0, Qt::NoModifier, u"鋼"_s);
+    QApplication::sendEvent(QApplication::focusWidget(), &wide);
+    QTest::keyClicks(QApplication::focusWidget(), u"c"_s);
+    grid.endEdit();
+    EXPECT_EQ(grid.cellText(1, SizeCol::Abbreviation), u"ABC"_s);
+    // Sizes take numbers only.
+    grid.setCurrentCell(1, SizeCol::A - 1);
+    typeInto(grid, u"1x2.5"_s);
+    grid.endEdit();
+    EXPECT_EQ(grid.cellText(2, SizeCol::A), u"12.5"_s);
+    // The kind column of a material sheet is never typed into.
+    grid.setCurrentCell(2, 0);
+    typeInto(grid, u"H"_s);
+    grid.endEdit();
+    EXPECT_TRUE(grid.cellText(3, 1).isEmpty());
+}
+
+TEST_F(MasterWindows, CodeMasterWindowAsksUntilDecidedAndNewProjectsTakeTheMemo)
+{
+    const QString memo = common::mstFile(u"鉄骨メモマスター.SD3"_s);
+    {
+        test::ScriptedDialogs dialogs{Answer::No, Answer::No, Answer::Cancel};
+        CodeMasterWindow window(CodeMaster::Memo, memo);
+        window.show();
+        window.grid()->item(0, 0)->setText(u"柱'梁\"継手"_s);
+        window.close();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(dialogs.texts(), (QStringList{u"すべて保存しますか"_s, u"保存しなくてもよろしいですか？"_s,
+                                                u"すべて保存しますか"_s}));
+        // A name longer than 16 bytes is cut at a whole character.
+        window.grid()->item(1, 0)->setText(u"ABCDEFGHIJKLMNO鋼"_s);
+        EXPECT_EQ(window.grid()->item(1, 0)->text(), u"ABCDEFGHIJKLMNO"_s);
+        dialogs.script({Answer::Yes});
+        window.close();
+        EXPECT_FALSE(window.isVisible());
+    }
+    EXPECT_EQ(scalar(memo, u"SELECT \"メモ\" FROM \"メモ\" WHERE \"キー\" = 1"_s).toString(),
+              u"柱'梁\"継手"_s);
+    test::ScriptedDialogs dialogs;
+    ASSERT_TRUE(shell::CreateBukkenData(u"新築.SD3"_s));
+    EXPECT_EQ(scalar(project::projectState().WorkFile,
+                     u"SELECT \"メモ\" FROM \"物件メモマスター\" WHERE \"キー\" = 1"_s)
+                  .toString(),
+              u"柱'梁\"継手"_s);
+
+    // The structure master shows its codes beside the names.
+    CodeMasterWindow kozo(CodeMaster::Kozo, common::mstFile(u"鉄骨構造ﾏｽﾀｰ.SD3"_s));
+    EXPECT_EQ(kozo.grid()->columnCount(), 2);
+    EXPECT_EQ(kozo.grid()->item(8, 0)->text(), u"9"_s);
+}
+
+} // namespace
+} // namespace qmz3::masters::ui
