@@ -2,11 +2,11 @@
 
 #include "common/MenuIds.h"
 #include "common/ui/MdiFrame.h"
+#include "lists/ui/MasterPrintDialogs.h"
 #include "masters/ui/BuzaiEditor.h"
 #include "masters/ui/CodeMasterWindow.h"
 #include "masters/ui/Frm_D1B_MST.h"
 #include "project/ProjectDb.h"
-#include "shell/NotYetAvailable.h"
 #include "shell/ui/Frm_STMAIN.h"
 
 #include <QApplication>
@@ -17,9 +17,10 @@ void installLauncherMasters(shell::Frm_STMAIN &launcher)
 {
     // The launcher has refused a read-only file and made the work copy before these run.
     launcher.setCommand(menu::mnu_MST_BUZAI, [] {
-        // The master-list print is not built yet; the editor has saved the work copy before asking.
-        masters::ui::showCompanyBuzaiEditor(QApplication::activeWindow(),
-                                            [](db::Connection &) { shell::notYetAvailable(); });
+        // The master-list print reads the work copy through the editor's connection.
+        masters::ui::showCompanyBuzaiEditor(QApplication::activeWindow(), [](db::Connection &work) {
+            lists::ui::showMemberMasterPrint(work, QApplication::activeWindow());
+        });
     });
     const struct
     {
@@ -35,8 +36,9 @@ void installLauncherMasters(shell::Frm_STMAIN &launcher)
         {menu::mnu_MST_KOZO, masters::CodeMaster::Kozo},
     };
     launcher.setCommand(menu::mnu_MST_SANSYOLIST, [] {
-        masters::ui::showRefListMaster(masters::ui::Frm_D1B_MST::Edit, QApplication::activeWindow(),
-                                       [](db::Connection &) { shell::notYetAvailable(); });
+        masters::ui::showRefListMaster(
+            masters::ui::Frm_D1B_MST::Edit, QApplication::activeWindow(),
+            [](db::Connection &) { lists::ui::showReferenceMasterPrint(QApplication::activeWindow()); });
     });
     for (const auto &entry : codeMasters) {
         const masters::CodeMaster master = entry.master;

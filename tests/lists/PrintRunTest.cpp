@@ -1,0 +1,79 @@
+#include "ListsFixture.h"
+
+#include "lists/ListReports.h"
+#include "print/PageModel.h"
+#include "print/PrintMain.h"
+#include "print/ReportState.h"
+
+using namespace qmz3;
+using namespace qmz3::print;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The list reports as a user chooses them in the print settings: every one runs through the
+// print run, to the preview one by one or into one combined document.
+class ListPrintRunTest : public test::ListsTest
+{
+protected:
+    void SetUp() override
+    {
+        ListsTest::SetUp();
+        setReportPresenter(&presenter);
+        lists::registerListReports(registry);
+        insert(u"拾い（Ｃ１）"_s, {{u"キー", 1}, {u"出力順キー", 1}, {u"記号", u"C1"_s}, {u"ＳＥＱ", u"    1"_s}});
+        insert(u"拾い（Ｃ９）"_s, {{u"リンクキー", 1}, {u"明細キー", 1}, {u"メモ", u"row"_s}, {u"ＳＥＱ", u"    2"_s}});
+        insert(u"登録リスト（Ｄ１）"_s, {{u"キー", 1}, {u"出力順キー", 1}, {u"登録リスト記号", u"L1"_s}, {u"ＳＥＱ", u"    3"_s}});
+        insert(u"エラーリスト"_s, {{u"区分", u"C1"_s}, {u"ＳＥＱ", u"    1"_s}, {u"エラーＮＯ", u"C1001"_s}});
+        exec(u"DELETE FROM \"物件材種マスター\""_s);
+        insert(u"物件材種マスター"_s, {{u"分類コード", 1}, {u"材種コード", u"H"_s}, {u"材種名称", u"H形鋼"_s}});
+        insert(u"物件材種マスター"_s, {{u"分類コード", 2}, {u"材種コード", u"TS"_s}, {u"材種名称", u"ボルト"_s}});
+        insert(u"物件材種マスター"_s, {{u"分類コード", 3}, {u"材種コード", u"WQ"_s}, {u"材種名称", u"隅肉"_s}});
+        insert(u"物件材料マスター"_s, {{u"材種コード", u"H"_s}, {u"サイズＡ", 100}});
+        insert(u"物件材料マスター"_s, {{u"材種コード", u"TS"_s}, {u"サイズＡ", 16}});
+        insert(u"物件溶接マスター"_s, {{u"継手コード", 1}, {u"材種コード", u"WQ"_s}, {u"溶接サイズ", 6}});
+        PrintSettings s = stored();
+        for (int c = 0; c <= 7; ++c) {
+            s.selected[c] = 1;
+        }
+        store(s);
+    }
+    void TearDown() override
+    {
+        setReportPresenter(nullptr);
+        ListsTest::TearDown();
+    }
+
+    RecordingPresenter presenter;
+    ReportRegistry registry;
+};
+
+TEST_F(ListPrintRunTest, EveryListReachesThePreview)
+{
+    ASSERT_EQ(PrintMain(0, cn, registry), -1);
+    QStringList titles;
+    for (const auto &s : presenter.shown) {
+        titles << s.title;
+    }
+    EXPECT_EQ(titles, (QStringList{u"物件概要"_s, u"プルーフリスト"_s, u"参照リスト"_s, u"エラーリスト"_s, u"材種リスト"_s,
+                                   u"鋼材リスト"_s, u"ボルトリスト"_s, u"溶接リスト"_s}));
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+}
+
+TEST_F(ListPrintRunTest, CombinedDocumentNumbersItsPagesOn)
+{
+    PrintState &state = printState();
+    state.IsshikiFlg = 1;
+    state.PageNo = 1;
+    state.PrintOrder = {0, 1, 2, 3, 4, 5, 6, 7};
+    ASSERT_EQ(PrintMain(0, cn, registry), -1);
+    ASSERT_TRUE(presenter.lastModeless);
+    const std::vector<PageModel> pages = pageModels(*presenter.lastModeless);
+    ASSERT_EQ(pages.size(), 8u);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(pages[i].printedNumber, int(i) + 1);
+        EXPECT_TRUE(pages[i].contains(u"PAGE-"_s + QString::number(i + 1).leftJustified(4))) << i;
+    }
+}
+
+} // namespace
