@@ -11,13 +11,16 @@
 #include "masters/ui/BuzaiGrid.h"
 #include "overview/BuzaiTransfer.h"
 #include "overview/ui/BuzaiSansyouWindow.h"
+#include "overview/ui/GussetWindow.h"
 #include "overview/ui/ShapePickerWindow.h"
 #include "overview/ui/SheetTarget.h"
 #include "sheets/SheetCalculators.h"
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetEditState.h"
+#include "sheets/SheetKeys.h"
 #include "sheets/SheetLists.h"
 #include "sheets/ui/Frm_D1B.h"
+#include "sheets/ui/SheetCellValidator.h"
 #include "sheets/ui/SheetHeaderView.h"
 
 #include <QApplication>
@@ -27,8 +30,11 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -103,6 +109,51 @@ sheets::SheetDocument toDocument(const BuzaiSheet &sheet)
     return doc;
 }
 
+// The grid's own editors with the sheet grids' per-column key filter and widths on the text cells,
+// so that a list typed here reads back as it does on a project's reference list.
+class SheetKeyDelegate : public QStyledItemDelegate
+{
+public:
+    SheetKeyDelegate(QAbstractItemDelegate *inner, QObject *parent)
+        : QStyledItemDelegate(parent), m_inner(inner)
+    {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = m_inner->createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            const int column = index.column() + 1;
+            line->setValidator(new sheets::SheetCellValidator(column, sheets::cellMaxLength(column), line));
+        }
+        return editor;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        m_inner->setEditorData(editor, index);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        m_inner->setModelData(editor, model, index);
+    }
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override
+    {
+        m_inner->updateEditorGeometry(editor, option, index);
+    }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        m_inner->paint(painter, option, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return m_inner->sizeHint(option, index);
+    }
+
+private:
+    QAbstractItemDelegate *m_inner;
+};
+
 } // namespace
 
 Frm_D1B_MST::Frm_D1B_MST(int mode, QWidget *parent) : QDialog(parent), m_flg(mode)
@@ -133,23 +184,46 @@ Frm_D1B_MST::Frm_D1B_MST(int mode, QWidget *parent) : QDialog(parent), m_flg(mod
     m_editMenu->setObjectName(u"mnuEdit"_s);
     QAction *reference = m_editMenu->addAction(u"マスタ参照(&A)"_s);
     reference->setObjectName(u"mnuEdit_Sub(3)"_s);
-    connect(reference, &QAction::triggered, this, &Frm_D1B_MST::masterReference);
+    connect(reference, &QAction::triggered, this, [this] {
+        if (editAction(3)->isEnabled()) {
+            masterReference();
+        }
+    });
+    // From the menu bar the items follow the active cell.
+    connect(m_editMenu, &QMenu::aboutToShow, this, [this] {
+        if (!m_editMenu->property("popup").toBool()) {
+            SS_MenuEnabled(m_grid->activeColumn(), m_grid->activeRow());
+        }
+    });
     m_editMenu->addSeparator();
     static const struct
     {
         int index;
         const char16_t *caption;
         const char16_t *shortcut;
-    } items[] = {{5, u"切り取り(&T)", u"Ctrl+X"},      {6, u"ｺﾋﾟｰ(&C)", u"Ctrl+C"},
-                 {7, u"貼り付け(&P)", u"Ctrl+V"},      {8, u"行挿入（空白）(&H)", u"Ctrl+H"},
-                 {9, u"行挿入(ｺﾋﾟｰ）(&I)", u"Ctrl+I"}, {10, u"ｸﾘｱ(&K)", u"Ctrl+K"},
-                 {11, u"行削除(&D)", u"Ctrl+D"},       {12, u"行追加", nullptr},
-                 {17, u"ｽﾀｯﾄﾞ計算", nullptr}};
+    } items[] = {{5, u"切り取り(&T)", u"Ctrl+X"},
+                 {6, u"ｺﾋﾟｰ(&C)", u"Ctrl+C"},
+                 {7, u"貼り付け(&P)", u"Ctrl+V"},
+                 {8, u"行挿入（空白）(&H)", u"Ctrl+H"},
+                 {9, u"行挿入(ｺﾋﾟｰ）(&I)", u"Ctrl+I"},
+                 {10, u"ｸﾘｱ(&K)", u"Ctrl+K"},
+                 {11, u"行削除(&D)", u"Ctrl+D"},
+                 {12, u"行追加", nullptr},
+                 {14, u"FB計算", nullptr},
+                 {15, u"ｽﾁﾌﾅｰ計算", nullptr},
+                 {16, u"ｶﾞｾｯﾄ計算...", nullptr},
+                 {17, u"ｽﾀｯﾄﾞ計算", nullptr},
+                 {19, u"標準入力", nullptr},
+                 {20, u"耐火被覆入力", nullptr},
+                 {21, u"塗装入力", nullptr},
+                 {22, u"計算結果表示", nullptr}};
+    m_editActions.insert(3, reference);
     for (const auto &item : items) {
-        if (item.index == 17) {
+        if (item.index == 14 || item.index == 19) {
             m_editMenu->addSeparator();
         }
         QAction *a = m_editMenu->addAction(QString::fromUtf16(item.caption));
+        m_editActions.insert(item.index, a);
         a->setObjectName(u"mnuEdit_Sub(%1)"_s.arg(item.index));
         if (item.shortcut) {
             a->setShortcut(QKeySequence(QString::fromUtf16(item.shortcut)));
@@ -181,6 +255,9 @@ Frm_D1B_MST::Frm_D1B_MST(int mode, QWidget *parent) : QDialog(parent), m_flg(mod
     m_grid->setHorizontalHeader(header);
     m_grid->separators = true;
     m_grid->installEventFilter(this);
+    m_grid->setItemDelegate(new SheetKeyDelegate(m_grid->itemDelegate(), m_grid));
+    m_grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    sheets::sheetEditState().gInputMode = sheets::InputMode::Standard;
     // The pickers write into this grid while it is the active sheet.
     connect(m_grid, &BuzaiGrid::cellClickedAt, this,
             [] { sheets::sheetEditState().gActiveSheet = u"D1MST"_s; });
@@ -190,9 +267,12 @@ Frm_D1B_MST::Frm_D1B_MST(int mode, QWidget *parent) : QDialog(parent), m_flg(mod
     }
     m_grid->verticalHeader()->setDefaultSectionSize(16);
     layout->addWidget(m_grid);
-    connect(m_grid, &BuzaiGrid::rightClicked, this, [this](int, int, const QPoint &pos) {
+    connect(m_grid, &BuzaiGrid::rightClicked, this, [this](int row, int column, const QPoint &pos) {
         if (m_flg == Edit) {
+            SS_MenuEnabled(column, row);
+            m_editMenu->setProperty("popup", true);
             m_editMenu->exec(pos);
+            m_editMenu->setProperty("popup", false);
         }
     });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { SS_DblClick(row + 1); });
@@ -391,6 +471,17 @@ void Frm_D1B_MST::mnuEdit_Click(int index)
     if (m_flg != Edit) {
         return;
     }
+    if (const QAction *a = editAction(index); a && !a->isEnabled()) {
+        return; // the shortcut of a disabled item
+    }
+    if (index >= sheets::ItemModeStandard && index <= sheets::ItemModeResult) {
+        SS_InputMode(sheets::InputMode(index - sheets::ItemModeStandard));
+        return;
+    }
+    if (index >= sheets::ItemFB && index <= sheets::ItemGusset) {
+        runCalculator(index);
+        return;
+    }
     const BuzaiBlock block = m_grid->block();
     if (index == 11) {
         common::SetMousePos(0, 0);
@@ -444,6 +535,70 @@ void Frm_D1B_MST::mnuEdit_Click(int index)
     m_grid->setSheet(sheet);
     m_grid->setActiveCell(row, column);
     QApplication::restoreOverrideCursor();
+}
+
+void Frm_D1B_MST::runCalculator(int index)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    sheets::SheetDocument doc = document();
+    const int row = m_grid->activeRow(), column = m_grid->activeColumn();
+    bool changed = false;
+    if (index == sheets::ItemFB) {
+        changed = sheets::Keisan_FB(doc, row, column);
+    } else if (index == sheets::ItemStiffener) {
+        changed = sheets::Keisan_Stiffener(doc, row, column, sheets::gGussetParam().MmUnit);
+    } else {
+        sheets::GussetSource source;
+        if (sheets::Keisan_Gusset(doc, row, column, &source)) {
+            // The calculator is modal: the pointer is normal while it is open.
+            QApplication::restoreOverrideCursor();
+            const auto handOver = overview::ui::GussetWindow::Display(
+                true, source.zaisyu, source.size[0], source.size[1], source.size[2], source.size[3]);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            if (handOver) {
+                const QStringList lb1(handOver->result.gusset.begin(), handOver->result.gusset.end());
+                const QStringList lb2(handOver->result.stiffener.begin(), handOver->result.stiffener.end());
+                changed = sheets::Gusset_SetRows(doc, row, sheets::gussetResultRows(lb1, lb2),
+                                                 handOver->insertRows);
+            }
+        }
+    }
+    if (changed) {
+        showDocument(doc);
+        m_grid->setActiveCell(row, column);
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void Frm_D1B_MST::SS_MenuEnabled(int column, int row)
+{
+    sheets::EditMenuInput in;
+    const QWidget *focus = QApplication::focusWidget();
+    // Without a focus at all (a window not yet shown) the grid counts as the active control.
+    in.gridHasFocus = !focus || focus == m_grid || m_grid->isAncestorOf(focus) || !isAncestorOf(focus);
+    in.wholeRows = m_grid->block().wholeRows;
+    in.column = column;
+    in.row = row;
+    in.zaisyu = m_grid->cellText(row, 4);
+    in.hasUndoKind = false;
+    in.mode = m_mode;
+    const sheets::EditMenuState state = sheets::SS_MenuEnabled(in);
+    for (auto it = m_editActions.cbegin(); it != m_editActions.cend(); ++it) {
+        it.value()->setEnabled(state.enabled[it.key()]);
+    }
+}
+
+void Frm_D1B_MST::SS_InputMode(sheets::InputMode mode)
+{
+    m_mode = mode;
+    sheets::sheetEditState().gInputMode = mode;
+    // The master grid keeps columns 1..16 with standard input: its group starts at 17.
+    const int first = mode == sheets::InputMode::Standard ? 17 : sheets::groupFirstColumn(mode);
+    const int row = qMax(1, m_grid->activeRow());
+    if (m_grid->activeColumn() > 17) {
+        m_grid->setActiveCell(row, first);
+    }
+    m_grid->horizontalScrollBar()->setValue(m_grid->horizontalHeader()->sectionPosition(first - 1));
 }
 
 void Frm_D1B_MST::masterReference()

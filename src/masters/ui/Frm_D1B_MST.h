@@ -1,11 +1,14 @@
 #pragma once
 
 #include "masters/BuzaiStore.h"
+#include "sheets/SheetColumns.h"
 
 #include <QDialog>
+#include <QHash>
 
 #include <functional>
 
+class QAction;
 class QComboBox;
 class QMenu;
 
@@ -51,8 +54,14 @@ public:
     bool cmbKigou_GotFocus();
     // Double click on a grid row (browse mode).
     void SS_DblClick(int row);
-    // The 編集 menu's commands by index.
+    // The 編集 menu's commands by index; a disabled item does nothing.
     void mnuEdit_Click(int index);
+    QAction *editAction(int index) const { return m_editActions.value(index); }
+    // Enables the 編集 items for a cell, as the sheet windows do but without undo history.
+    void SS_MenuEnabled(int column, int row);
+    // Scrolls to the mode's group of columns (the master grid hides none).
+    void SS_InputMode(sheets::InputMode mode);
+    sheets::InputMode inputMode() const { return m_mode; }
     // マスタ参照 (F1): the master member reference in columns 4..12, the shape pickers in 27 and 33.
     void masterReference();
     // The member chosen in the master member reference, into the active row (columns 3..12).
@@ -65,6 +74,8 @@ protected:
 
 private:
     void SetGridCombos();
+    // FB計算, ｽﾁﾌﾅｰ計算 and ｶﾞｾｯﾄ計算 on the active cell.
+    void runCalculator(int index);
     sheets::SheetDocument document() const;
     void showDocument(const sheets::SheetDocument &doc);
     bool runChecks();
@@ -76,6 +87,8 @@ private:
     BuzaiGrid *m_grid = nullptr;
     QComboBox *m_cmbKigou = nullptr;
     QMenu *m_editMenu = nullptr;
+    QHash<int, QAction *> m_editActions;
+    sheets::InputMode m_mode = sheets::InputMode::Standard;
     bool m_closed = false;
     bool m_selecting = false;
 };

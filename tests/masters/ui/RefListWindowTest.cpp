@@ -6,16 +6,22 @@
 #include "masters/ui/Frm_D1B_MST.h"
 #include "overview/BuzaiTransfer.h"
 #include "overview/ui/SheetTarget.h"
+#include "sheets/SheetCalculators.h"
 #include "sheets/SheetDocument.h"
+#include "sheets/SheetEditState.h"
 #include "sheets/SheetUndo.h"
 #include "sheets/ui/Frm_D1B.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SheetWindowFixture.h"
 #include "support/TempRoot.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +160,118 @@ TEST_F(RefListWindow, TheMasterMemberReferenceWritesIntoTheActiveRow)
     // Outside the member columns nothing is written.
     window.SS()->setActiveCell(3, 20);
     EXPECT_FALSE(overview::ui::masterGridWriter()(pick));
+    window.close();
+}
+
+TEST_F(RefListWindow, CalculatorsAndModesFollowTheCellTheMenuIsOpenedFor)
+{
+    test::ScriptedDialogs dialogs{Answer::No, Answer::Yes};
+    Frm_D1B_MST window(Frm_D1B_MST::Edit);
+    BuzaiGrid *grid = window.SS();
+    grid->setCellText(1, 1, u"CALC"_s);
+    grid->setCellText(1, 4, u"BX"_s);
+    grid->setCellText(1, 5, u"300"_s);
+    grid->setCellText(1, 7, u"200"_s);
+    grid->setCellText(3, 4, u"H "_s);
+    const QStringList h = {u"400"_s, u"200"_s, u"8"_s, u"13"_s};
+    for (int i = 0; i < h.size(); ++i) {
+        grid->setCellText(3, 5 + 2 * i, h[i]);
+    }
+    grid->setCellText(5, 4, u"BB"_s);
+    struct Case
+    {
+        const char *what;
+        int column, row;
+        bool reference, fb, stiffener, gusset, stud;
+    } cases[] = {
+        {"寸法Ｌ of the first row", 15, 1, false, false, false, false, false},
+        {"寸法Ｌ below a member", 15, 2, false, true, true, true, false},
+        {"寸法Ｗ", 14, 2, false, false, true, true, false},
+        {"個所", 16, 2, false, false, false, false, true},
+        {"a size column", 6, 2, true, false, false, false, false},
+        {"fire-proofing shape of a BB", 27, 5, false, false, false, false, false},
+        {"painting shape of a BB", 33, 5, true, false, false, false, false},
+    };
+    for (const Case &c : cases) {
+        window.SS_MenuEnabled(c.column, c.row);
+        EXPECT_EQ(window.editAction(3)->isEnabled(), c.reference) << c.what;
+        EXPECT_EQ(window.editAction(14)->isEnabled(), c.fb) << c.what;
+        EXPECT_EQ(window.editAction(15)->isEnabled(), c.stiffener) << c.what;
+        EXPECT_EQ(window.editAction(16)->isEnabled(), c.gusset) << c.what;
+        EXPECT_EQ(window.editAction(17)->isEnabled(), c.stud) << c.what;
+    }
+
+    // The calculators write into the active cell from the member above it.
+    sheets::gGussetParam().MmUnit = 1;
+    grid->setActiveCell(2, 15);
+    window.SS_MenuEnabled(15, 2);
+    window.mnuEdit_Click(14);
+    EXPECT_EQ(grid->cellText(2, 15), u"    70"_s);
+    grid->setActiveCell(4, 14);
+    window.SS_MenuEnabled(14, 4);
+    window.mnuEdit_Click(15);
+    EXPECT_EQ(grid->cellText(4, 14), u"    96"_s);
+    EXPECT_EQ(grid->cellText(4, 15), u"   374"_s);
+    // A disabled item (a shortcut while the menu was set for another cell) does nothing.
+    grid->setCellText(6, 4, u"BX"_s);
+    grid->setCellText(6, 5, u"300"_s);
+    grid->setCellText(6, 7, u"200"_s);
+    grid->setActiveCell(7, 15);
+    window.SS_MenuEnabled(15, 1);
+    window.mnuEdit_Click(14);
+    EXPECT_TRUE(grid->cellText(7, 15).isEmpty());
+
+    // The modes: the current one's item is off, and a cell past column 17 goes to the new group.
+    struct ModeCase
+    {
+        int item, fromColumn, toColumn;
+        sheets::InputMode mode;
+    } modes[] = {
+        {20, 20, 25, sheets::InputMode::FireProofing},
+        {21, 10, 10, sheets::InputMode::Painting},
+        {22, 33, 36, sheets::InputMode::Results},
+        {19, 40, 17, sheets::InputMode::Standard},
+    };
+    for (const ModeCase &m : modes) {
+        window.SS_MenuEnabled(m.fromColumn, 2);
+        grid->setActiveCell(2, m.fromColumn);
+        window.mnuEdit_Click(m.item);
+        EXPECT_EQ(window.inputMode(), m.mode) << m.item;
+        EXPECT_EQ(sheets::sheetEditState().gInputMode, m.mode) << m.item;
+        EXPECT_EQ(grid->activeColumn(), m.toColumn) << m.item;
+        window.SS_MenuEnabled(m.toColumn, 2);
+        for (int item = 19; item <= 22; ++item) {
+            EXPECT_EQ(window.editAction(item)->isEnabled(), item != m.item) << m.item << " " << item;
+        }
+    }
+    window.close();
+}
+
+TEST_F(RefListWindow, TypedTextGoesThroughTheColumnsKeyFilter)
+{
+    test::ScriptedDialogs dialogs{Answer::No, Answer::Yes};
+    Frm_D1B_MST window(Frm_D1B_MST::Edit);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    BuzaiGrid *grid = window.SS();
+    struct Case
+    {
+        int column;
+        const char *typed, *cell;
+    } cases[] = {
+        {1, "abc", "ABC"}, {5, "12a3", "123"}, {13, "1-2", "-"}, {18, "ab", "AB"},         {21, "5r", "5R"},
+        {21, "x7", "7"},   {27, "ai", "A"},    {33, "fe", "E"},  {35, "abcdefg", "ABCDE"},
+    };
+    int row = 0;
+    for (const Case &c : cases) {
+        ++row;
+        grid->setFocus();
+        grid->setActiveCell(row, c.column);
+        QTest::keyClicks(grid, QString::fromLatin1(c.typed).left(1));
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed).mid(1));
+        grid->endEdit();
+        EXPECT_EQ(grid->cellText(row, c.column), QString::fromLatin1(c.cell)) << c.column << " " << c.typed;
+    }
     window.close();
 }
 
