@@ -322,7 +322,8 @@ int runPrintBench(const PrintBenchOptions &options)
     for (const QString &code : reports) {
         QElapsedTimer timer;
         timer.start();
-        if (book) {
+        // A registered report takes its own worksheet; only the bench's own listing needs one here.
+        if (book && !print::reportRegistry().find(print::ReportCode(code.toInt()))) {
             state.XlSheet = &book->takeReportSheet(code == u"16"_s ? u"計算書"_s : code);
             state.XlRow = 0;
         }

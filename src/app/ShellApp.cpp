@@ -12,6 +12,7 @@
 #include "exchange/ui/BackupWindows.h"
 #include "exchange/ui/Frm_CSV_OUT.h"
 #include "exchange/ui/Frm_Dokkingu.h"
+#include "exchange/ui/Frm_OCR.h"
 #include "exchange/ui/Frm_Zazuzid_Txt_Out.h"
 #include "lists/ListReports.h"
 #include "overview/OverviewState.h"
@@ -27,6 +28,7 @@
 #include "sheets/ui/SheetHooks.h"
 #include "sheets/ui/SheetListCommands.h"
 #include "sheets/ui/SheetWindowCommands.h"
+#include "shell/CardImportStart.h"
 #include "shell/LauncherChecks.h"
 #include "shell/LauncherExchange.h"
 #include "shell/ui/CalcRunCommand.h"
@@ -50,6 +52,10 @@ void installExports()
     };
     x.ZazuzidTxtOut = [](const QString &path, const QString &name) {
         exchange::Frm_Zazuzid_Txt_Out::Display(path, name, QApplication::activeWindow());
+    };
+    // The card imports' name dialog; no reader of the Ver.2.0 record manager's files is built.
+    shell::cardImportServices().Frm_OCR = [](int mode, const QString &proposal, const QString &dir) {
+        return exchange::Frm_OCR::Display(mode, proposal, dir, QApplication::activeWindow());
     };
     x.Ver3Conv = &exchange::Ver3Conv;
     x.Ver3MstConv = &exchange::Ver3MstConv;

@@ -78,9 +78,9 @@ std::array<QString, 11> bComparaTotals(const BComparaTotalsInput &in)
     const double s0 = in.steel.toDouble();
     const double s1 = in.bolt.toDouble();
     const double s2 = in.weld.toDouble();
-    return {blankOr(in.steel, u"0.000"_s),
-            blankOr(in.bolt, u"0.000"_s),
-            blankOr(in.weld, u"0.00"_s),
+    return {nonZeroFigure(in.steel, u"0.000"_s),
+            nonZeroFigure(in.bolt, u"0.000"_s),
+            nonZeroFigure(in.weld, u"0.00"_s),
             ratio(s0, in.floorArea, 1000),
             ratio(s0 + s1, in.floorArea, 1000),
             ratio(s0, in.volume, 1000),
@@ -95,7 +95,7 @@ std::array<QString, 14> bComparaLine(const BComparaRow &row)
 {
     std::array<QString, 14> out;
     for (std::size_t i = 0; i < out.size(); ++i) {
-        out[i] = blankOr(row.values[i], QString::fromUtf16(Columns[i].format));
+        out[i] = nonZeroFigure(row.values[i], QString::fromUtf16(Columns[i].format));
     }
     return out;
 }
@@ -234,7 +234,7 @@ void clsPrintBCompara::HeadFormat()
 {
     fillTitleRow();
     const auto area = [](std::optional<double> v) {
-        return v ? blankOr(Currency::fromDouble(*v), u"0.00"_s) : QString();
+        return v ? nonZeroFigure(Currency::fromDouble(*v), u"0.00"_s) : QString();
     };
     control(u"fldMenseki"_s).setText(area(m_floorArea));
     control(u"fldYoseki"_s).setText(area(m_volume));
@@ -259,7 +259,7 @@ void clsPrintBCompara::DetailFormat()
     if (!more) {
         engine().endGroup();
     }
-    endLine(false, more);
+    requestNext(false, more);
 }
 
 void clsPrintBCompara::FootFormat()

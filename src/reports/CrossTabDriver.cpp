@@ -8,17 +8,6 @@ namespace qmz3::reports {
 
 using common::Currency;
 
-int horizontalPages(int columns, int perPage)
-{
-    return columns <= perPage ? 1 : (columns + perPage - 1) / perPage;
-}
-
-int slotsInUse(int columns, int perPage, int horizontalPage)
-{
-    const int before = (horizontalPage - 1) * perPage;
-    return std::clamp(columns - before, 0, perPage);
-}
-
 void addLineToSums(const CrossLine &line, std::vector<Currency> &sums, Currency &rowSum)
 {
     addPrinted(rowSum, line.rowTotal);
@@ -43,14 +32,14 @@ void PageFiller::add(CrossLine line, int kind, const QString &caption, bool page
 }
 
 CrossTabDriver::CrossTabDriver(db::Connection &project, print::ReportCode code, int perPage)
-    : SummaryDriver(project, code), m_perPage(perPage)
+    : SummaryDriver(project, code), m_columns(perPage)
 {}
 
 void CrossTabDriver::Initialize()
 {
     SummaryDriver::Initialize();
     print::ReportLayout &l = layout();
-    for (int s = 1; s <= m_perPage; ++s) {
+    for (int s = 1; s <= m_columns.perPage(); ++s) {
         const QString n = QString::number(s);
         m_slots.push_back(&l.control(u"fldBui"_s + n));
         m_headU.push_back(&l.control(u"HedBuiU"_s + n));
@@ -85,47 +74,43 @@ void CrossTabDriver::HeadFormat()
     }
     placeColumns(m_page);
     fillTitleRow();
-    const int first = (m_yokoPage - 1) * m_perPage;
-    for (int s = 0; s < m_perPage; ++s) {
-        const int c = first + s; // index into m_columns
-        const bool has = c < int(m_columns.size());
-        const CrossColumn none;
-        const CrossColumn &col = has ? m_columns[std::size_t(c)] : none;
-        m_headU[std::size_t(s)]->setText(col.captionU);
+    for (int s = 0; s < m_columns.perPage(); ++s) {
+        const SumColInfo *col = m_columns.slot(s + 1);
+        m_headU[std::size_t(s)]->setText(col ? col->CaptionU : QString());
         if (m_headD[std::size_t(s)]) {
-            m_headD[std::size_t(s)]->setText(col.captionD);
+            m_headD[std::size_t(s)]->setText(col ? col->CaptionD : QString());
         }
         if (m_headTani[std::size_t(s)]) {
-            m_headTani[std::size_t(s)]->setText(has ? u"t="_s : QString());
+            m_headTani[std::size_t(s)]->setText(col ? u"t="_s : QString());
         }
         if (m_headSu[std::size_t(s)]) {
-            m_headSu[std::size_t(s)]->setText(col.value);
+            m_headSu[std::size_t(s)]->setText(col && m_hasValue ? plainFigure(col->Value, false) : QString());
         }
     }
-    fillHeader(m_page, m_yokoPage);
+    fillHeader(m_page, m_columns.YokoPage);
     setColumnLines(true);
 }
 
 void CrossTabDriver::setColumnLines(bool header)
 {
     // The slots in use keep their right rule; the horizontal rules end at the last one's.
-    const int used = slotsInUse(int(m_columns.size()), m_perPage, m_yokoPage);
-    std::vector<print::ReportControl *> &rules = header ? m_hRules : m_dRules;
-    for (int s = 0; s < m_perPage; ++s) {
-        rules[std::size_t(s)]->setVisible(s < used);
-    }
+    const int used = m_columns.slotsInUse();
+    const std::vector<print::ReportControl *> &rules = header ? m_hRules : m_dRules;
     if (used == 0) {
+        for (print::ReportControl *rule : rules) {
+            rule->setVisible(false);
+        }
         return;
     }
-    const int right = rules[std::size_t(used - 1)]->left();
-    const auto reach = [right](print::ReportControl &line) { line.setWidth(right - line.left()); };
+    std::vector<print::ReportControl *> horizontals;
     if (header) {
         for (const QString &name : m_headerRules) {
-            reach(control(name));
+            horizontals.push_back(&control(name));
         }
     } else {
-        reach(*m_detailLine);
+        horizontals.push_back(m_detailLine);
     }
+    ColumnPages::applySlotRules(rules, horizontals, used);
 }
 
 void CrossTabDriver::DetailFormat()
@@ -134,19 +119,18 @@ void CrossTabDriver::DetailFormat()
         return;
     }
     const CrossLine &line = m_page.lines[m_line];
-    if (line.counted && m_yokoPage == 1 && !lineStep()) {
+    if (line.counted && m_columns.firstPage() && !lineStep()) {
         return;
     }
     for (std::size_t i = 0; i < m_fixed.size(); ++i) {
         m_fixed[i]->setText(i < std::size_t(line.fixed.size()) ? line.fixed[qsizetype(i)] : QString());
     }
     if (m_rowTotal) {
-        m_rowTotal->setText(m_yokoPage == 1 ? line.rowTotal : QString());
+        m_rowTotal->setText(m_columns.firstPage() ? line.rowTotal : QString());
     }
-    const std::size_t first = std::size_t((m_yokoPage - 1) * m_perPage);
     for (std::size_t s = 0; s < m_slots.size(); ++s) {
-        const std::size_t c = first + s;
-        m_slots[s]->setText(c < line.cells.size() && c < m_columns.size() ? line.cells[c] : QString());
+        const std::size_t c = std::size_t(m_columns.columnOfSlot(int(s) + 1));
+        m_slots[s]->setText(c > 0 && c <= line.cells.size() ? line.cells[c - 1] : QString());
     }
     ++m_line;
     const bool pageEnds = m_line >= m_page.lines.size();
@@ -155,15 +139,13 @@ void CrossTabDriver::DetailFormat()
     bool more = true;
     if (pageEnds) {
         // The same lines again with the next columns, then the next vertical page.
-        if (m_yokoPage < horizontalPages(int(m_columns.size()), m_perPage)) {
-            ++m_yokoPage;
+        if (m_columns.advance()) {
             m_line = 0;
         } else {
-            m_yokoPage = 1;
             more = loadPage();
         }
     }
-    endLine(pageEnds, more);
+    requestNext(pageEnds, more);
 }
 
 } // namespace qmz3::reports

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/ColumnPages.h"
 #include "reports/SummaryDriver.h"
 
 #include <QString>
@@ -8,13 +9,6 @@
 #include <vector>
 
 namespace qmz3::reports {
-
-// A column of a cross-tab report: its caption in two lines and the number printed under it, if any.
-struct CrossColumn
-{
-    QString captionU, captionD;
-    QString value; // 耐火厚 of the fireproofing columns; "" for the others
-};
 
 // One printed line of a cross-tab report: the texts of the report's fixed fields, the row total
 // (printed on the first horizontal page only) and the text of every column, already formatted.
@@ -55,19 +49,13 @@ private:
     bool m_open = false;
 };
 
-// Column pages: with P columns to a page and n columns, ceil(n / P) horizontal pages (at least
-// one); slot s of horizontal page h shows column (h - 1) × P + s; the last page uses n mod P slots
-// (P when n is a multiple of P).
-int horizontalPages(int columns, int perPage);
-int slotsInUse(int columns, int perPage, int horizontalPage);
-
 // Adds the sum of every column's printed texts (and of the row totals) to `sums`, by column.
 void addLineToSums(const CrossLine &line, std::vector<common::Currency> &sums, common::Currency &rowSum);
 
 // The driver of the cross-tab reports whose lines are worked out a vertical page at a time: each
-// vertical page prints once per horizontal page, in order, with the page numbers running on; every
-// field of a line is set afresh on every line. The subclass supplies the pages and fills its own
-// header fields; this class fills the slots, the row total and the slot rules.
+// vertical page prints once per column page (ColumnPages.h), in order, with the page numbers
+// running on; every field of a line is set afresh on every line. The subclass supplies the pages
+// and fills its own header fields; this class fills the slots, the row total and the slot rules.
 class CrossTabDriver : public SummaryDriver
 {
 public:
@@ -85,18 +73,14 @@ protected:
     // Moves columns and rules where a page kind wants them (the fireproofing passes).
     virtual void placeColumns(const CrossPage &) {}
 
-    // Set by the subclass before the first page: the columns and the names of the fixed fields.
-    std::vector<CrossColumn> m_columns;
+    // Set by the subclass before the first page: the columns (their captions in two lines and,
+    // with m_hasValue, the value printed under them after "t=") and the names of the fixed fields.
+    ColumnPages m_columns;
     QStringList m_fixedFields;
     // The row-total field, "" when the report has none.
     QString m_rowTotalField;
-    // The fields whose caption rows are filled: upper, lower, the "t=" label and the value.
-    bool m_hasCaptionD = true;
     bool m_hasValue = false;
     QStringList m_headerRules{QStringLiteral("hLineUp"), QStringLiteral("hLineDown")};
-
-    int m_perPage;
-    int m_yokoPage = 1;
 
 private:
     void setColumnLines(bool header);

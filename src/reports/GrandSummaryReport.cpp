@@ -139,15 +139,7 @@ clsPrintSum::clsPrintSum(db::Connection &project, const print::PrintSettings &se
 
 void clsPrintSum::Initialize()
 {
-    print::ReportLayout &l = layout();
-    l.centreHorizontally();
-    l.setTopMargin(1133);
-    l.setBottomMargin(822);
-    // The header's top line keeps its place on the paper whatever the margin.
-    for (const char16_t *name : {u"lblDocName", u"HedKoujiName", u"HedDate", u"HedPage"}) {
-        ReportControl &c = l.control(QString::fromUtf16(name));
-        c.setLeft(c.left() + 609 - l.leftMargin());
-    }
+    setUpPage();
 }
 
 int clsPrintSum::classAt(int offset) const
@@ -180,7 +172,7 @@ void clsPrintSum::ReportStart()
         m_xl = XlPager(sheet, 7, GrandLinesPerPage);
     }
     startProgress(u"大集計表"_s, Rows.size());
-    PrtPageNo = firstPageNumber(m_settings, code);
+    startTitleRow(m_project, m_settings, firstPageNumber(m_settings, code));
     TosoFlg = m_settings.paintedWeight;
     bool ok = false;
     const QVariant scrap = m_project.scalar(u"SELECT \"スクラップ数量\" FROM \"画面オプション\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok);
@@ -192,8 +184,6 @@ void clsPrintSum::ReportStart()
     const QVariant bolt = m_project.scalar(u"SELECT \"ボルト所要数量\" FROM \"画面オプション\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok);
     BoltRoundKbn = ok && bolt.isValid() && bolt.toInt() != 0;
     ScrapFlg = false;
-    m_projectName = projectName(m_project);
-    m_date = print::GetPrintDate(m_settings);
 
     // The denominators of 構成率: what the class's item lines print, added up, so that the shares
     // rest on the same figures as the class total line.
@@ -258,18 +248,13 @@ void clsPrintSum::HeadFormat()
     const int offset = Flags.any() || ScrapFlg ? -1 : 0;
     const int bunrui = classAt(offset);
     const int kougen = int(Rows.number(Mat.kougen, offset).toDouble());
-    engine().setPrintedPageNumber(PrtPageNo);
     if (m_xl) {
         xlHeader(bunrui, kougen);
+        numberPage();
     } else {
-        print::ReportLayout &l = layout();
-        ctl(l, u"HedKoujiName")->setText(projectField(m_projectName));
         setSectionHeader(bunrui, kougen);
-        ctl(l, u"HedDate")->setText(m_date);
-        ctl(l, u"HedPage")->setText(pageField(PrtPageNo));
-        notePageFormatted(engine());
+        fillTitleRow();
     }
-    ++PrtPageNo;
 }
 
 void clsPrintSum::beginLine()

@@ -60,7 +60,6 @@ private:
 
     db::Connection &m_project;
     print::PrintSettings m_settings;
-    int PrtPageNo = 1;
     int TosoFlg = 0;
     int ScrapKbn = 0;
     int ScrapWari = 0;
@@ -71,8 +70,6 @@ private:
     // denominators of 構成率).
     QHash<int, std::array<Currency, 2>> m_classTotals;
     int m_lineClass = 0; // the class the current line belongs to
-    QString m_projectName;
-    QString m_date;
     XlPager m_xl;
     XlRowCells m_xlLine;
     bool m_lineIsScrap = false;

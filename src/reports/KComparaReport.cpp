@@ -81,10 +81,10 @@ KComparaLine KComparaLines::dataLine()
     const bool symbol = r.dataKbn == 0;
     if (symbol) {
         f[kKigou] = r.kigou;
-        f[kShiryouL] = fitOrMark(blankOr(r.length, u"0.000"_s), KComparaLengthChars);
-        f[kShiryouM] = fitOrMark(blankOr(r.area, u"0.0"_s), KComparaAreaChars);
-        f[kKouzaiL] = blankOr(r.perMetre, u"0.000"_s);
-        f[kKouzaiM] = blankOr(r.perSquareMetre, u"0.000"_s);
+        f[kShiryouL] = fitOrMark(nonZeroFigure(r.length, u"0.000"_s), KComparaLengthChars);
+        f[kShiryouM] = fitOrMark(nonZeroFigure(r.area, u"0.0"_s), KComparaAreaChars);
+        f[kKouzaiL] = nonZeroFigure(r.perMetre, u"0.000"_s);
+        f[kKouzaiM] = nonZeroFigure(r.perSquareMetre, u"0.000"_s);
     } else {
         f[kParenthesesL] = u"("_s;
         f[kParenthesesR] = u")"_s;
@@ -97,14 +97,14 @@ KComparaLine KComparaLines::dataLine()
     f[kKasyo] = wholeOrBlank(r.baisu);
     const bool tonnes = m_unit == 0;
     const QString weightFormat = tonnes ? u"0.000"_s : u"0.00"_s;
-    f[kKouzaiT] = blankOr(tonnes ? r.steelT : r.steelKg, weightFormat);
-    f[kBoltJyuryo] = blankOr(tonnes ? r.boltT : r.boltKg, weightFormat);
-    f[kKouBoltJyuryo] = blankOr(tonnes ? r.bothT : r.bothKg, weightFormat);
-    f[kYouSetuL] = blankOr(r.weld, u"0.00"_s);
+    f[kKouzaiT] = nonZeroFigure(tonnes ? r.steelT : r.steelKg, weightFormat);
+    f[kBoltJyuryo] = nonZeroFigure(tonnes ? r.boltT : r.boltKg, weightFormat);
+    f[kKouBoltJyuryo] = nonZeroFigure(tonnes ? r.bothT : r.bothKg, weightFormat);
+    f[kYouSetuL] = nonZeroFigure(r.weld, u"0.00"_s);
     if (tonnes) {
-        f[kYouSetuT] = blankOr(r.weldPerTonne, u"0.00"_s);
+        f[kYouSetuT] = nonZeroFigure(r.weldPerTonne, u"0.00"_s);
     } else if (r.bothKg != Currency()) {
-        f[kYouSetuT] = blankOr(common::RoundByMode(r.weld.toDouble() / r.bothKg.toDouble(), 2, 0), u"0.00"_s);
+        f[kYouSetuT] = nonZeroFigure(common::RoundByMode(r.weld.toDouble() / r.bothKg.toDouble(), 2, 0), u"0.00"_s);
     }
     for (Totals *t : {&KaiTotal, &SetsuTotal, &BuiTotal, &AllTotal}) {
         if (symbol) {
@@ -174,11 +174,11 @@ KComparaLine KComparaLines::totalLine()
     }
     const QString weightFormat = m_unit == 0 ? u"0.000"_s : u"0.00"_s;
     f[kKasyo] = wholeOrBlank((*t)[0]);
-    f[kKouzaiT] = blankOr((*t)[1], weightFormat);
-    f[kBoltJyuryo] = blankOr((*t)[2], weightFormat);
-    f[kKouBoltJyuryo] = blankOr((*t)[3], weightFormat);
-    f[kYouSetuL] = blankOr((*t)[4], u"0.00"_s);
-    f[kYouSetuT] = blankOr((*t)[5], u"0.00"_s);
+    f[kKouzaiT] = nonZeroFigure((*t)[1], weightFormat);
+    f[kBoltJyuryo] = nonZeroFigure((*t)[2], weightFormat);
+    f[kKouBoltJyuryo] = nonZeroFigure((*t)[3], weightFormat);
+    f[kYouSetuL] = nonZeroFigure((*t)[4], u"0.00"_s);
+    f[kYouSetuT] = nonZeroFigure((*t)[5], u"0.00"_s);
     if (KaiTotalFlg) {
         KaiTotal = {};
         KaiTotalFlg = false;
@@ -324,7 +324,7 @@ void clsPrintKCompara::DetailFormat()
         m_fields[std::size_t(i)]->setText(line.texts[std::size_t(i)]);
     }
     m_detailLine->setVisible(line.ruleBelow);
-    endLine(line.pageEnds, !m_lines->atEnd());
+    requestNext(line.pageEnds, !m_lines->atEnd());
 }
 
 std::shared_ptr<print::ReportKind> kComparaReport()

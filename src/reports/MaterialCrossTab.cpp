@@ -108,14 +108,8 @@ MaterialCrossTab::MaterialCrossTab(db::Connection &project, const print::PrintSe
 
 void MaterialCrossTab::Initialize()
 {
+    setUpPage();
     print::ReportLayout &l = layout();
-    l.centreHorizontally();
-    l.setTopMargin(1133);
-    l.setBottomMargin(822);
-    for (const char16_t *name : {u"lblDocName", u"HedKoujiName", u"HedDate", u"HedPage"}) {
-        ReportControl &c = l.control(QString::fromUtf16(name));
-        c.setLeft(c.left() + 609 - l.leftMargin());
-    }
     for (int s = 1; s <= 8; ++s) {
         m_slot[std::size_t(s - 1)] = ctl(l, u"fldBui%1"_s.arg(s));
         m_slotRule[std::size_t(s - 1)] = ctl(l, u"dLineBui%1"_s.arg(s));
@@ -177,9 +171,7 @@ void MaterialCrossTab::ReportStart()
         m_xl = XlPager(sheet, 7, CrossTabLinesPerPage);
     }
     startProgress(m_name, Rows.size());
-    PrtPageNo = firstPageNumber(m_settings, m_code);
-    m_projectName = projectName(m_project);
-    m_date = print::GetPrintDate(m_settings);
+    startTitleRow(m_project, m_settings, firstPageNumber(m_settings, m_code));
     m_columns.clear();
     makeColumns();
     m_columns.YokoPage = 1;
@@ -197,14 +189,11 @@ void MaterialCrossTab::HeadFormat()
     const int offset = Flags.any() ? -1 : 0;
     const int bunrui = classAt(offset);
     const int kougen = int(Rows.number(Mat.kougen, offset).toDouble());
-    engine().setPrintedPageNumber(PrtPageNo);
     if (m_xl) {
         xlHeader(bunrui, kougen);
+        numberPage();
     } else {
         print::ReportLayout &l = layout();
-        ctl(l, u"HedKoujiName"_s)->setText(projectField(m_projectName));
-        ctl(l, u"HedDate"_s)->setText(m_date);
-        ctl(l, u"HedPage"_s)->setText(pageField(PrtPageNo));
         ctl(l, u"HedBunruiName"_s)->setText(classCaption(bunrui));
         ctl(l, u"HedKouGen"_s)->setText(bunrui == 2 || bunrui == 3 ? kougenCaption(kougen) : QString());
         ctl(l, u"HedZaishitu"_s)->setText(materialCaption(bunrui));
@@ -229,9 +218,8 @@ void MaterialCrossTab::HeadFormat()
         }
         ColumnPages::applySlotRules({m_headRule.begin(), m_headRule.end()},
                                     {ctl(l, u"hLineUp"_s), ctl(l, u"hLineDown"_s)}, m_columns.slotsInUse());
-        notePageFormatted(engine());
+        fillTitleRow();
     }
-    ++PrtPageNo;
 }
 
 void MaterialCrossTab::beginLine()

@@ -64,11 +64,8 @@ protected:
     QString m_name;
     QString m_table;
     ColumnPages m_columns{8};
-    int PrtPageNo = 1;
     int m_lineClass = 0;
     bool m_lineBlank = false; // the empty class total of a class printed in quantities
-    QString m_projectName;
-    QString m_date;
     XlPager m_xl;
     XlRowCells m_xlLine;
     std::array<print::ReportControl *, 8> m_slot{};

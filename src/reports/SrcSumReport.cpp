@@ -27,9 +27,9 @@ CrossLine floorLine(const QString &kai, Currency design, const std::array<Curren
     CrossLine line;
     line.fixed = {print::PadSpace(kai, 3, 1)};
     line.counted = true;
-    line.rowTotal = blankOr(design, u"0.00"_s);
+    line.rowTotal = nonZeroFigure(design, u"0.00"_s);
     for (int i = 0; i < columns && i < Slots; ++i) {
-        line.cells.push_back(blankOr(weights[std::size_t(i)], u"0.00"_s));
+        line.cells.push_back(nonZeroFigure(weights[std::size_t(i)], u"0.00"_s));
     }
     return line;
 }
@@ -48,9 +48,9 @@ void layFloors(PageFiller &filler, std::vector<CrossLine> lines, int kind)
     }
     CrossLine total;
     total.fixed = {u"合計"_s};
-    total.rowTotal = blankOr(designSum, u"0.00"_s);
+    total.rowTotal = nonZeroFigure(designSum, u"0.00"_s);
     for (const Currency &v : sums) {
-        total.cells.push_back(blankOr(v, u"0.00"_s));
+        total.cells.push_back(nonZeroFigure(v, u"0.00"_s));
     }
     total.ruleBelow = true;
     filler.add(std::move(total), kind, {}, true);
@@ -153,10 +153,8 @@ bool clsPrintSRCSum::OpenSumData()
         return false;
     }
     m_columns.clear();
-    while (parts.next() && m_columns.size() < std::size_t(Slots)) {
-        CrossColumn c;
-        print::SplitTwoLines(parts.text(0), c.captionU, c.captionD, 8);
-        m_columns.push_back(c);
+    while (parts.next() && m_columns.ColCnt() < Slots) {
+        m_columns.addNamed(m_columns.ColCnt() + 1, parts.text(0), 8);
     }
     QString sql = u"SELECT \"大分類コード\", \"ＳＲＣ階コード\", \"ＳＲＣ階\", \"設計重量\""_s;
     for (int k = 1; k <= Slots; ++k) {
@@ -178,7 +176,7 @@ bool clsPrintSRCSum::OpenSumData()
         return false;
     }
     m_rowCount = std::int64_t(rows.size());
-    m_pages = srcPages(rows, int(m_columns.size()));
+    m_pages = srcPages(rows, m_columns.ColCnt());
     m_next = 0;
     return true;
 }

@@ -124,14 +124,8 @@ clsPrintBKKouSum::clsPrintBKKouSum(db::Connection &project, const print::PrintSe
 
 void clsPrintBKKouSum::Initialize()
 {
+    setUpPage();
     print::ReportLayout &l = layout();
-    l.centreHorizontally();
-    l.setTopMargin(1133);
-    l.setBottomMargin(822);
-    for (const char16_t *name : {u"lblDocName", u"HedKoujiName", u"HedDate", u"HedPage"}) {
-        ReportControl &c = l.control(QString::fromUtf16(name));
-        c.setLeft(c.left() + 609 - l.leftMargin());
-    }
     for (int s = 1; s <= 8; ++s) {
         m_slot[std::size_t(s - 1)] = ctl(l, u"fldBui%1"_s.arg(s));
         m_slotRule[std::size_t(s - 1)] = ctl(l, u"dLineBui%1"_s.arg(s));
@@ -155,9 +149,7 @@ void clsPrintBKKouSum::ReportStart()
     startProgress(name, Rows.size());
     // The report has no range of its own: page 1, or the running number in combined printing.
     const print::PrintState &state = print::printState();
-    PrtPageNo = state.combined() ? state.PageNo : 1;
-    m_projectName = projectName(m_project);
-    m_date = print::GetPrintDate(m_settings);
+    startTitleRow(m_project, m_settings, state.combined() ? state.PageNo : 1);
 
     m_columns.clear();
     const QString parts = m_dataType == 0 ? u"物件概要２部位"_s : u"物件概要２加工"_s;
@@ -181,11 +173,7 @@ void clsPrintBKKouSum::ReportStart()
 void clsPrintBKKouSum::HeadFormat()
 {
     startPage();
-    engine().setPrintedPageNumber(PrtPageNo);
     print::ReportLayout &l = layout();
-    ctl(l, u"HedKoujiName"_s)->setText(projectField(m_projectName));
-    ctl(l, u"HedDate"_s)->setText(m_date);
-    ctl(l, u"HedPage"_s)->setText(pageField(PrtPageNo));
     const bool first = m_columns.firstPage();
     ctl(l, u"Label3"_s)->setText(first ? u"設計重量"_s : QString());
     ctl(l, u"Label4"_s)->setText(first ? u"( kg)　　( 個)"_s : QString());
@@ -196,8 +184,7 @@ void clsPrintBKKouSum::HeadFormat()
     }
     ColumnPages::applySlotRules({m_headRule.begin(), m_headRule.end()}, {ctl(l, u"hLineUp"_s), ctl(l, u"hLineDown"_s)},
                                 m_columns.slotsInUse());
-    notePageFormatted(engine());
-    ++PrtPageNo;
+    fillTitleRow();
 }
 
 void clsPrintBKKouSum::beginLine()

@@ -58,9 +58,6 @@ private:
     print::PrintSettings m_settings;
     int m_dataType;
     ColumnPages m_columns{8};
-    int PrtPageNo = 1;
-    QString m_projectName;
-    QString m_date;
     std::array<print::ReportControl *, 8> m_slot{};
     std::array<print::ReportControl *, 8> m_slotRule{};
     std::array<print::ReportControl *, 8> m_headRule{};

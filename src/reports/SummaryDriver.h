@@ -1,9 +1,14 @@
 #pragma once
 
-#include "common/Currency.h"
+// The drivers of the summary reports whose lines are not the material rows of the line engine: the
+// part and symbol comparisons (one line per row of their table) and the cross-tabs that work out a
+// vertical page at a time (CrossTabDriver.h). They share the engine's page set-up, title row, line
+// protocol, number formats and print-run helpers (SummaryLines.h); this layer adds the start of
+// their run: open the data, the progress window, the first page number.
+
 #include "print/PrintSettings.h"
-#include "print/ReportDriver.h"
 #include "print/ReportLayout.h"
+#include "reports/SummaryLines.h"
 
 #include <QString>
 
@@ -15,36 +20,14 @@ class Connection;
 
 namespace qmz3::reports {
 
-// The print settings of the run going on, else those stored in the project.
-print::PrintSettings currentSettings(db::Connection &project);
-
-// Number texts of the summary reports. A value of 0 prints blank.
-QString blankOr(common::Currency value, const QString &pattern);
-// A value as the old runtime wrote it without a format (12 prints "12", 12.5 "12.5"); "" for 0
-// when blankZero.
-QString plainNumber(common::Currency value, bool blankZero = true);
-// Adds the number a line printed (its text) to a sum; an empty text adds nothing. Totals add what
-// the lines show, so a column of 1.000, 1.000 and 2.000 totals 4.000 whatever the unrounded values.
-void addPrinted(common::Currency &sum, const QString &text);
-// A number text for a field of `chars` characters: whole when it fits, else `chars` '#' marks, so
-// that a number is never shown with its leading digits cut off.
-QString fitOrMark(const QString &text, int chars);
-
-// "PAGE-" and the number right-aligned in four characters.
-QString pageText(int number);
-
-// The title row every summary layout shares: the report's name, the project name, the date and the
-// page number (lblDocName, HedKoujiName, HedDate, HedPage).
+// The title row these layouts share: the report's name, the project name, the date and the page
+// number (lblDocName, HedKoujiName, HedDate, HedPage).
 void addTitleRow(print::ReportSection &header, const QString &title);
-// The fonts of the summary layouts.
+// The fonts of these layouts.
 print::ReportFont summaryFont();
 print::ReportFont titleFont();
 
-// What the summary and comparison reports share as drivers: the page setup of the report-class
-// contract, the progress window, the first page number, the page header's title row, and the
-// per-line protocol with the engine (one line per detail event; the page ends after a line when
-// the report says so; no further line once the report is complete).
-class SummaryDriver : public print::ReportDriver
+class SummaryDriver : public SummaryPageDriver
 {
 public:
     SummaryDriver(db::Connection &project, print::ReportCode code);
@@ -61,15 +44,6 @@ protected:
     virtual std::int64_t recordCount() const = 0;
     // The report's own start, after the shared one.
     virtual void start() {}
-    // The first printed page number: the combined document's next page, else 1.
-    virtual int firstPageNumber() const;
-
-    // Fills HedKoujiName, HedDate and HedPage, numbers the page and counts it for the page-range
-    // dialog. Each page header calls it once.
-    void fillTitleRow();
-    // The end of a line: when another line follows, asks for it, with the page ending after this
-    // one when pageEnds is set. With more false the report is complete after this line.
-    void endLine(bool pageEnds, bool more);
 
     const QString &reportName() const { return m_name; }
     print::ReportControl &control(const QString &name) const { return layout().control(name); }
@@ -78,14 +52,8 @@ protected:
     print::PrintSettings m_settings;
     print::ReportCode m_code;
     QString m_name;
-    QString m_projectName;
-    QString m_date;
-    int PrtPageNo = 1;
 
 private:
-    print::ReportControl *m_hedKoujiName = nullptr;
-    print::ReportControl *m_hedDate = nullptr;
-    print::ReportControl *m_hedPage = nullptr;
     bool m_open = false;
 };
 

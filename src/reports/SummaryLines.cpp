@@ -282,12 +282,14 @@ void LevelSums::clearAll()
 
 QString figure(Currency value, const QString &pattern)
 {
-    if (value == Currency()) {
-        return {};
-    }
-    const QString text = common::FormatNum(value, pattern);
+    const QString text = nonZeroFigure(value, pattern);
     // A value that rounds to zero at the pattern's decimals prints blank as well.
     return printedNumber(text) == Currency() ? QString() : text;
+}
+
+QString nonZeroFigure(Currency value, const QString &pattern)
+{
+    return value == Currency() ? QString() : common::FormatNum(value, pattern);
 }
 
 Currency printedNumber(const QString &text)
@@ -298,6 +300,21 @@ Currency printedNumber(const QString &text)
     bool ok = false;
     const Currency v = Currency::fromString(text, &ok);
     return ok ? v : Currency();
+}
+
+void addPrinted(Currency &sum, const QString &text)
+{
+    sum += printedNumber(text);
+}
+
+QString plainFigure(Currency value, bool blankZero)
+{
+    return blankZero && value == Currency() ? QString() : value.toString();
+}
+
+QString fitOrMark(const QString &text, int chars)
+{
+    return text.size() <= chars ? text : QString(chars, u'#');
 }
 
 bool isBareMaterialCode(const QString &code)
@@ -377,6 +394,56 @@ void DetailDefaults::restore()
         s.control->setGeometry(s.left, s.top, s.width, s.height);
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// What every summary driver shares
+
+void SummaryPageDriver::setUpPage(int bottomMargin)
+{
+    print::ReportLayout &l = layout();
+    l.centreHorizontally();
+    l.setTopMargin(1133);
+    l.setBottomMargin(bottomMargin);
+    for (const char16_t *name : {u"lblDocName", u"HedKoujiName", u"HedDate", u"HedPage"}) {
+        print::ReportControl &c = l.control(QString::fromUtf16(name));
+        c.setLeft(c.left() + 609 - l.leftMargin());
+    }
+}
+
+void SummaryPageDriver::startTitleRow(db::Connection &project, const print::PrintSettings &settings, int firstPage)
+{
+    m_projectName = projectName(project);
+    m_date = print::GetPrintDate(settings);
+    PrtPageNo = firstPage;
+}
+
+void SummaryPageDriver::fillTitleRow()
+{
+    print::ReportLayout &l = layout();
+    l.control(u"HedKoujiName"_s).setText(projectField(m_projectName));
+    l.control(u"HedDate"_s).setText(m_date);
+    l.control(u"HedPage"_s).setText(pageField(PrtPageNo));
+    numberPage();
+}
+
+void SummaryPageDriver::numberPage()
+{
+    engine().setPrintedPageNumber(PrtPageNo);
+    notePageFormatted(engine());
+    ++PrtPageNo;
+}
+
+void SummaryPageDriver::requestNext(bool pageEnds, bool more)
+{
+    layout().section(print::SectionKind::Detail).setNewPage(pageEnds && more ? print::NewPage::After
+                                                                             : print::NewPage::None);
+    if (more) {
+        engine().requestLine();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The material-row engine
 
 print::ReportSection &SummaryLineDriver::detailSection() const
 {
@@ -499,10 +566,7 @@ void SummaryLineDriver::finishLine(bool total)
         restore(m_pageTop);
         more = true;
     }
-    detailSection().setNewPage(pageEnds && more ? print::NewPage::After : print::NewPage::None);
-    if (more) {
-        engine().requestLine();
-    }
+    requestNext(pageEnds, more);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -528,6 +592,12 @@ void XlPager::finish()
     }
     if (!m_breaks.empty()) {
         m_sheet->setRowBreaks(m_breaks);
+    }
+    // The sheet is complete: the run's next report (計算書 writes into the current sheet when there
+    // is one) takes a worksheet of its own.
+    print::PrintState &state = print::printState();
+    if (state.XlSheet == m_sheet) {
+        state.XlSheet = nullptr;
     }
 }
 

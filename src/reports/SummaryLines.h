@@ -11,10 +11,12 @@
 //   TotalFlags         the total lines that are due, innermost first
 //   LevelSums          the running sums of every level (cross-tabs: one column per axis entry)
 //   figure() ...       the fixed number formats, a zero printing blank
+//   SummaryPageDriver  what every summary driver shares: page set-up, title row, end of a line
 //   SummaryLineDriver  the Detail event: headings, items, totals, page ends, progress and cancel
 //
-// Usage: derive a driver from SummaryLineDriver, build its layout, and in ReportStart load Rows,
-// call startReport(); in HeadFormat call startPage() and fill the header; implement formatHeading,
+// Usage: derive a driver from SummaryLineDriver, build its layout; in Initialize call setUpPage();
+// in ReportStart load Rows, call startTitleRow() and startReport(); in HeadFormat call startPage(),
+// fill the header and fillTitleRow() (a worksheet page: numberPage()); implement formatHeading,
 // formatItem (print the row(s) at hand, add to the sums, move Rows past the item) and formatTotal
 // (print and clear a level). The base decides the page ends: a page holds linesPerPage() lines, a
 // class total ends it, and a group's last item never leaves its total lines for the next page.
@@ -187,10 +189,22 @@ inline const QString Rate = QStringLiteral("0.0");   // ロス率, 構成率
 inline const QString Count = QStringLiteral("0");    // bolt counts
 } // namespace fmt
 
-// A number in a fixed pattern; a value that prints as zero prints blank.
+// A number in a fixed pattern; a value that prints as zero prints blank (the material-row reports).
 QString figure(Currency value, const QString &pattern);
+// A number in a fixed pattern, blank only for a value of 0: one that rounds to zero prints its
+// zeros (0.004 in "0.00" prints "0.00"), as the comparison and cross-tab reports print a cell.
+QString nonZeroFigure(Currency value, const QString &pattern);
 // The number a printed text shows (0 for an empty text).
 Currency printedNumber(const QString &text);
+// Adds the number a printed text shows to a sum; an empty text adds nothing. Totals add what the
+// lines show, so a column of 1.000, 1.000 and 2.000 totals 4.000 whatever the unrounded values.
+void addPrinted(Currency &sum, const QString &text);
+// A value written without a pattern: its shortest decimal text (12 prints "12", 12.5 "12.5"); ""
+// for 0 when blankZero.
+QString plainFigure(Currency value, bool blankZero = true);
+// A number text for a field of `chars` characters: whole when it fits, else `chars` '#' marks, so
+// that a number is never shown with its leading digits cut off.
+QString fitOrMark(const QString &text, int chars);
 
 // A 材質継手コード that names no material ("0" or "X", blanks around ignored): its name prints
 // without parentheses.
@@ -244,7 +258,35 @@ struct LineState
 
 class ColumnPages;
 
-class SummaryLineDriver : public print::ReportDriver
+// What every summary driver shares, whatever its lines are made of: the page set-up of the
+// report-class contract, the title row of the page header (project name, print date, page number)
+// and the end of each line's protocol with the engine. The material-row engine below and the
+// drivers of the comparison and cross-tab reports (SummaryDriver.h) build on it.
+class SummaryPageDriver : public print::ReportDriver
+{
+protected:
+    // Initialize: the page centred between equal margins, the top margin 1133 twips and the bottom
+    // margin given, and the title row (lblDocName, HedKoujiName, HedDate, HedPage) kept where it
+    // stands on the paper whatever the margin.
+    void setUpPage(int bottomMargin = 822);
+    // ReportStart: what the title row prints (the project's name, the print date) and the number
+    // of the first page.
+    void startTitleRow(db::Connection &project, const print::PrintSettings &settings, int firstPage);
+    // HeadFormat: fills HedKoujiName, HedDate and HedPage, then numberPage().
+    void fillTitleRow();
+    // The page's number for the engine, the page counted for the preview's page-range dialog, and
+    // PrtPageNo moved on (a worksheet page writes the title row into cells instead).
+    void numberPage();
+    // The end of a line: when another line follows, asks for it, with the page ending after this
+    // one when pageEnds is set; with more false the report is complete after this line.
+    void requestNext(bool pageEnds, bool more);
+
+    int PrtPageNo = 1;
+    QString m_projectName;
+    QString m_date;
+};
+
+class SummaryLineDriver : public SummaryPageDriver
 {
 public:
     void DetailFormat() override;
@@ -329,7 +371,8 @@ public:
     // The row of the next line.
     int nextLine() { return m_row++; }
     int row() const { return m_row; }
-    // Sets the manual page breaks (Excel keeps at most 1023).
+    // Sets the manual page breaks (Excel keeps at most 1023) and releases the print run's current
+    // sheet, so that the next report does not write into this one.
     void finish();
 
 private:

@@ -87,9 +87,9 @@ std::vector<CrossPage> superPages(const std::vector<SuperRow> &rows)
                 CrossLine line;
                 line.fixed = {QString(), rows[r.from].kai, QString()};
                 line.counted = true;
-                line.rowTotal = plainNumber(total);
+                line.rowTotal = plainFigure(total);
                 for (const Currency &v : cells) {
-                    line.cells.push_back(plainNumber(v));
+                    line.cells.push_back(plainFigure(v));
                 }
                 addLineToSums(line, buiKei, buiKeiRow);
                 addLineToSums(line, gouKei, gouKeiRow);
@@ -112,9 +112,9 @@ std::vector<CrossPage> superPages(const std::vector<SuperRow> &rows)
             }
             CrossLine buiTotal;
             buiTotal.fixed = {QString(), QString(), u"部位計"_s};
-            buiTotal.rowTotal = plainNumber(buiKeiRow);
+            buiTotal.rowTotal = plainFigure(buiKeiRow);
             for (const Currency &v : buiKei) {
-                buiTotal.cells.push_back(plainNumber(v));
+                buiTotal.cells.push_back(plainFigure(v));
             }
             buiTotal.ruleBelow = true;
             const int lineNo = filler.nextLineNumber();
@@ -129,9 +129,9 @@ std::vector<CrossPage> superPages(const std::vector<SuperRow> &rows)
         }
         CrossLine total;
         total.fixed = {QString(), QString(), u"合　計"_s};
-        total.rowTotal = plainNumber(gouKeiRow);
+        total.rowTotal = plainFigure(gouKeiRow);
         for (const Currency &v : gouKei) {
-            total.cells.push_back(plainNumber(v));
+            total.cells.push_back(plainFigure(v));
         }
         total.ruleBelow = true;
         filler.add(std::move(total), g.kougen, {}, true);
@@ -196,9 +196,7 @@ bool clsPrintSuperSum::OpenSumData()
     }
     m_columns.clear();
     while (axis.next()) {
-        CrossColumn c;
-        print::SplitTwoLines(axis.text(0), c.captionU, c.captionD, 10);
-        m_columns.push_back(c);
+        m_columns.addNamed(m_columns.ColCnt() + 1, axis.text(0), 10);
     }
     db::Statement st =
         m_project.prepare(u"SELECT \"工現指示\", \"部位コード\", \"部位名称\", \"超音波節階コード\", \"超音波節階\", "

@@ -39,7 +39,7 @@ CrossLine areaLine(const std::vector<TaikaRow> &rows, std::size_t from, std::siz
     line.fixed = {QString(), kai, QString()};
     line.counted = true;
     for (const Currency &v : cells) {
-        line.cells.push_back(blankOr(v, u"0.00"_s));
+        line.cells.push_back(nonZeroFigure(v, u"0.00"_s));
     }
     return line;
 }
@@ -49,7 +49,7 @@ CrossLine totalLine(const QString &caption, std::vector<Currency> &sums)
     CrossLine line;
     line.fixed = {QString(), QString(), caption};
     for (const Currency &v : sums) {
-        line.cells.push_back(blankOr(v, u"0.00"_s));
+        line.cells.push_back(nonZeroFigure(v, u"0.00"_s));
     }
     line.ruleBelow = true;
     sums.clear();
@@ -190,10 +190,11 @@ bool clsPrintTaikaSum::OpenSumData()
     }
     m_columns.clear();
     while (axis.next()) {
-        CrossColumn c;
-        print::SplitTwoLines(axis.text(0), c.captionU, c.captionD, 8);
-        c.value = plainNumber(Currency::fromVariant(axis.value(1)), false);
-        m_columns.push_back(c);
+        SumColInfo c;
+        c.No = m_columns.ColCnt() + 1;
+        print::SplitTwoLines(axis.text(0), c.CaptionU, c.CaptionD, 8);
+        c.Value = Currency::fromVariant(axis.value(1)); // 耐火厚, printed under the caption
+        m_columns.add(std::move(c));
     }
     db::Statement st = m_project.prepare(u"SELECT \"部位コード\", \"部位名称\", \"耐火階コード\", \"耐火階\", \"横軸ＮＯ\", "
                                          u"\"耐火面積\" FROM \"耐火部位階集計\" ORDER BY \"キー\""_s);

@@ -181,6 +181,8 @@ TEST_F(GrandSummaryTest, WorksheetPagesOfFortyRows)
     state.OutputKbn = std::uint8_t(print::OutputDevice::Excel);
     state.XlBook = &book;
     (void)run();
+    // The next report of the run takes a sheet of its own rather than write into this one.
+    EXPECT_EQ(state.XlSheet, nullptr);
     state.XlBook = nullptr;
     state.XlSheet = nullptr;
     EXPECT_EQ(state.XlDataFlg, -1);

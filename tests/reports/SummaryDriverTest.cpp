@@ -1,4 +1,4 @@
-#include "reports/SummaryDriver.h"
+#include "reports/SummaryLines.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +15,18 @@ TEST(SummaryText, NumbersOfTheLines)
         QString got, want;
     };
     const Case cases[] = {
-        {"zero prints blank", blankOr(Currency(), u"0.000"_s), u""_s},
-        {"half away from zero", blankOr(Currency::fromString(u"1.0005"_s), u"0.000"_s), u"1.001"_s},
-        {"plain whole number", plainNumber(Currency::fromInt(12)), u"12"_s},
-        {"plain decimals", plainNumber(Currency::fromString(u"12.5"_s)), u"12.5"_s},
-        {"plain zero blank", plainNumber(Currency()), u""_s},
-        {"plain zero kept", plainNumber(Currency(), false), u"0"_s},
-        {"page number right-aligned", pageText(7), u"PAGE-   7"_s},
-        {"page number of four digits", pageText(1234), u"PAGE-1234"_s},
+        {"zero prints blank", nonZeroFigure(Currency(), u"0.000"_s), u""_s},
+        {"half away from zero", nonZeroFigure(Currency::fromString(u"1.0005"_s), u"0.000"_s), u"1.001"_s},
+        {"a cell that rounds to zero prints its zeros", nonZeroFigure(Currency::fromString(u"0.004"_s), u"0.00"_s),
+         u"0.00"_s},
+        {"a material line that rounds to zero prints blank", figure(Currency::fromString(u"0.004"_s), u"0.00"_s),
+         u""_s},
+        {"plain whole number", plainFigure(Currency::fromInt(12)), u"12"_s},
+        {"plain decimals", plainFigure(Currency::fromString(u"12.5"_s)), u"12.5"_s},
+        {"plain zero blank", plainFigure(Currency()), u""_s},
+        {"plain zero kept", plainFigure(Currency(), false), u"0"_s},
+        {"page number right-aligned", pageField(7), u"PAGE-   7"_s},
+        {"page number of four digits", pageField(1234), u"PAGE-1234"_s},
         {"a number that fits", fitOrMark(u"2345.678"_s, 9), u"2345.678"_s},
         {"a number too long is marked, never cut", fitOrMark(u"1234567.890"_s, 9), u"#########"_s},
     };

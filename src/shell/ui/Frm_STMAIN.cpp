@@ -4,6 +4,7 @@
 #include "common/MenuIds.h"
 #include "common/Paths.h"
 #include "common/ui/PlatformUi.h"
+#include "shell/CardImportStart.h"
 #include "db/DatabaseFiles.h"
 #include "project/ProjectState.h"
 #include "shell/FileRules.h"
@@ -375,6 +376,22 @@ void Frm_STMAIN::mnu_FileRecent_Click(int index)
         handOverToProject(0);
     } else {
         AppSetRecent();
+    }
+}
+
+void Frm_STMAIN::OcrImportStart()
+{
+    if (shell::OcrImportStart() == CommandResult::Done) {
+        activateWindow();
+        handOverToProject(1);
+    }
+}
+
+void Frm_STMAIN::BtrImportStart()
+{
+    if (shell::BtrImportStart() == CommandResult::Done) {
+        activateWindow();
+        handOverToProject(1);
     }
 }
 

@@ -65,6 +65,9 @@ public Q_SLOTS:
     void mnu_FDDR_Click();
     void mnu_MST_FDDS_Click();
     void mnu_MST_FDDR_Click();
+    // The card imports, which no menu command calls (shell/CardImportStart.h).
+    void OcrImportStart();
+    void BtrImportStart();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
