@@ -33,7 +33,14 @@ QPushButton *frameWindow(QWidget *window, KeisanPanel *panel)
     panel->setMinimumWidth(912); // 13680 twips
     scroll->setWidget(panel);
     layout->addWidget(scroll);
-    QObject::connect(close, &QPushButton::clicked, window, &QWidget::close);
+    // Inside the project window the sub-window closes, and asks the settings window first.
+    QObject::connect(close, &QPushButton::clicked, window, [window] {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
+            sub->close();
+        } else {
+            window->close();
+        }
+    });
     return close;
 }
 
