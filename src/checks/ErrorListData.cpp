@@ -99,6 +99,20 @@ int ErrorListData::firstRow(Group group) const
             return i;
         }
     }
+    if (m_entries.isEmpty()) {
+        return -1;
+    }
+    // The last 区分 of each group; その他 has no place of its own and starts the list.
+    static const char16_t *const lastKbn[GroupCount] = {nullptr, u"A5", u"C9", u"D9"};
+    if (group == Other) {
+        return 0;
+    }
+    const QString after = QString::fromUtf16(lastKbn[group]);
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].kbn > after) {
+            return i;
+        }
+    }
     return int(m_entries.size()) - 1;
 }
 

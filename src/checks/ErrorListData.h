@@ -43,7 +43,8 @@ public:
     // Unticked findings of a group among the listed ones.
     int untickedCount(Group group) const { return m_unticked[group]; }
     // The row (0-based) the group's option moves to: its first listed row; for a group without
-    // rows the last row, or -1 when nothing is listed.
+    // rows the row where its rows would be listed (the rows go in 区分 order), the last row when
+    // that lies beyond the list; -1 when nothing is listed.
     int firstRow(Group group) const;
 
     // Stores a tick of the listed row in エラーリスト at once and updates the group's count.

@@ -23,9 +23,9 @@ QString shownName(const QString &stored)
     return stored.left(end);
 }
 
-QStringList nameSuggestions(const QString &masterFile, const QString &table, const QString &column)
+QStringList nameSuggestions(const QString &masterFile, const QString &table, const QString &column, int width)
 {
-    QStringList list{QString()};
+    QStringList list{QString(width, u' ')};
     db::Connection cn;
     if (!cn.open(masterFile, db::Connection::Mode::ReadOnly)) {
         return list;

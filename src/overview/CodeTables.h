@@ -21,8 +21,9 @@ QString cutName(const QString &text, int width);
 // into the box does not leave the cursor behind them and typed text does not land beyond the width.
 QString shownName(const QString &stored);
 
-// Suggestions of an editable name box: an empty entry (stored as blanks of the field's width),
-// then every name of the master table that is not blank, in key order, as shownName shows it.
-QStringList nameSuggestions(const QString &masterFile, const QString &table, const QString &column);
+// Suggestions of an editable name box: an entry of blanks of the field's width, then every name of
+// the master table that is not blank, in key order, as shownName shows it.
+QStringList nameSuggestions(const QString &masterFile, const QString &table, const QString &column,
+                            int width);
 
 } // namespace qmz3::overview

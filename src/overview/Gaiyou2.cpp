@@ -44,12 +44,12 @@ QStringList gaiyou2ClassList()
 
 QStringList gaiyou2MaterialSuggestions(const QString &masterFile)
 {
-    return nameSuggestions(masterFile, QStringLiteral("材質"), QStringLiteral("材質名称"));
+    return nameSuggestions(masterFile, QStringLiteral("材質"), QStringLiteral("材質名称"), 8);
 }
 
 QStringList gaiyou2PartSuggestions(const QString &masterFile)
 {
-    return nameSuggestions(masterFile, QStringLiteral("部位"), QStringLiteral("部位名称"));
+    return nameSuggestions(masterFile, QStringLiteral("部位"), QStringLiteral("部位名称"), 16);
 }
 
 Gaiyou2Form gaiyou2Load(project::ProjectDb &project)

@@ -36,7 +36,8 @@ struct Gaiyou2Form
 QStringList gaiyou2DefaultList(const Gaiyou2Form &form);
 // The entries of the node/floor class lists.
 QStringList gaiyou2ClassList();
-// Suggestions: an empty entry, then every non-blank name of the master in key order.
+// Suggestions: an entry of blanks of the name's width, then every non-blank name of the master
+// in key order.
 QStringList gaiyou2MaterialSuggestions(const QString &masterFile);
 QStringList gaiyou2PartSuggestions(const QString &masterFile);
 

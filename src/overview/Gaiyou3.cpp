@@ -54,12 +54,12 @@ bool saveTable(db::Connection &cn, const Table &t, const std::array<bool, 10> &u
 
 QStringList gaiyou3PaintSuggestions(const QString &masterFile)
 {
-    return nameSuggestions(masterFile, QStringLiteral("塗装"), QStringLiteral("塗装名称"));
+    return nameSuggestions(masterFile, QStringLiteral("塗装"), QStringLiteral("塗装名称"), 16);
 }
 
 QStringList gaiyou3FireSuggestions(const QString &masterFile)
 {
-    return nameSuggestions(masterFile, QStringLiteral("耐火"), QStringLiteral("耐火名称"));
+    return nameSuggestions(masterFile, QStringLiteral("耐火"), QStringLiteral("耐火名称"), 16);
 }
 
 Gaiyou3Form gaiyou3Load(project::ProjectDb &project, bool newFile)

@@ -4,6 +4,7 @@
 #include "common/Log.h"
 #include "db/Connection.h"
 #include "project/ProjectDb.h"
+#include "sheets/SheetDocument.h"
 
 namespace qmz3::sheets {
 
@@ -374,7 +375,41 @@ std::optional<JumpTarget> searchJumpTarget(project::ProjectDb &project, const Se
                                     QStringLiteral(" WHERE \"リンクキー\" = ?1 AND \"明細キー\" <= ?2"),
                                 {hit.linkKey, hit.detailKey})
                         .toInt();
-    return JumpTarget{hit.linkKey, row};
+    JumpTarget target{hit.linkKey, row, {}, 0};
+    target.seq = project.cn
+                     .scalar(QStringLiteral("SELECT trim(coalesce(\"ＳＥＱ\", '')) FROM ") + detail +
+                                 QStringLiteral(" WHERE \"リンクキー\" = ?1 AND \"明細キー\" = ?2"),
+                             {hit.linkKey, hit.detailKey})
+                     .toString();
+    target.occurrence = project.cn
+                            .scalar(QStringLiteral("SELECT count(*) FROM ") + detail +
+                                        QStringLiteral(" WHERE \"リンクキー\" = ?1 AND \"明細キー\" <= ?2 "
+                                                       "AND trim(coalesce(\"ＳＥＱ\", '')) = ?3"),
+                                    {hit.linkKey, hit.detailKey, target.seq})
+                            .toInt();
+    return target;
+}
+
+int jumpRowInGrid(const SheetDocument &doc, const JumpTarget &target)
+{
+    if (target.seq.isEmpty()) {
+        return target.row <= doc.rowCount() ? target.row : 0;
+    }
+    int first = 0;
+    int seen = 0;
+    for (int r = 1; r <= doc.rowCount(); ++r) {
+        if (doc.cell(r, SeqColumn).trimmed() != target.seq) {
+            continue;
+        }
+        if (++seen == target.occurrence) {
+            return r;
+        }
+        if (first == 0) {
+            first = r;
+        }
+    }
+    // Fewer rows share the ＳＥＱ than were stored (one was deleted unsaved): the first of them.
+    return first;
 }
 
 QStringList replaceSizes(const ReplaceInput &input)

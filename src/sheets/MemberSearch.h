@@ -13,6 +13,8 @@ class ProjectDb;
 
 namespace qmz3::sheets {
 
+class SheetDocument;
+
 // The criteria of the member search. They outlive the search windows and are emptied when the
 // editing window loads; an empty (or blank) text means no criterion.
 struct SearchCriteria
@@ -94,12 +96,22 @@ struct JumpTarget
 {
     int key = 0;
     int row = 0;
+    QString seq;        // the row's stored ＳＥＱ, trimmed
+    int occurrence = 0; // its place (1-based) among the sheet's stored rows with that ＳＥＱ
 };
 std::optional<JumpTarget> searchJumpTarget(project::ProjectDb &project, const SearchHit &hit);
 
+// The grid row of a jump's target in the sheet as the window holds it, unsaved inserted and
+// deleted rows included: the row with the target's ＳＥＱ (the same place among rows that share
+// it); a blank ＳＥＱ falls back to the stored place. 0 when no row holds it any more.
+int jumpRowInGrid(const SheetDocument &doc, const JumpTarget &target);
+
 // Widths of the entry line: the member kind in bytes, the integer part of サイズＡ to サイズＤ.
 constexpr int ZaisyuWidth = 2;
-constexpr int replaceSizeWidth(int size) { return size < 2 ? 4 : 3; }
+constexpr int replaceSizeWidth(int size)
+{
+    return size < 2 ? 4 : 3;
+}
 
 // What the replace writes: the new 材種 and the integer part and tenth of each size, with the check
 // boxes that choose the parts to replace.

@@ -5,6 +5,8 @@
 #include "project/ProjectDb.h"
 #include "project/SheetKind.h"
 
+#include <cmath>
+
 namespace qmz3::shell {
 
 namespace {
@@ -14,7 +16,7 @@ QString seqText(qint64 n)
     return QString::number(n).rightJustified(5, u' ');
 }
 
-bool renumberSeries(db::Connection &cn, project::SheetKind kind, int mode, qint64 total, qint64 &done)
+bool renumberSeries(db::Connection &cn, project::SheetKind kind, int mode, qint64 total)
 {
     const QString header = db::quoteIdentifier(project::slotTable(project::headerSlot(kind)));
     const QString detail = db::quoteIdentifier(project::slotTable(project::detailSlot(kind)));
@@ -42,7 +44,15 @@ bool renumberSeries(db::Connection &cn, project::SheetKind kind, int mode, qint6
         if (!setHeader.exec()) {
             return false;
         }
-        ++done;
+        // Once per sheet: the series' own count against the rows of both series, so the gauge
+        // starts again with the reference lists.
+        if (mode == 1 && total > 0) {
+            const double percent = std::nearbyint(double(n) / double(total) * 100.0);
+            if (percent <= 100.0) {
+                common::progress().setValue(int(percent));
+                common::progress().processEvents();
+            }
+        }
         details.reset();
         details.bind(1, key);
         QList<qint64> rows;
@@ -57,15 +67,6 @@ bool renumberSeries(db::Connection &cn, project::SheetKind kind, int mode, qint6
             setDetail.bind(1, seqText(++n)).bind(2, r);
             if (!setDetail.exec()) {
                 return false;
-            }
-            ++done;
-        }
-        // Once per sheet, counting every row written so far.
-        if (mode == 1 && total > 0) {
-            const qint64 percent = done * 100 / total;
-            if (percent <= 100) {
-                common::progress().setValue(int(percent));
-                common::progress().processEvents();
             }
         }
     }
@@ -92,9 +93,8 @@ bool SeqRenumber(project::ProjectDb &project, int mode)
         }
     }
     db::Transaction tx(cn);
-    qint64 done = 0;
-    if (!tx.isActive() || !renumberSeries(cn, project::SheetKind::TakeOff, mode, total, done) ||
-        !renumberSeries(cn, project::SheetKind::ReferenceList, mode, total, done)) {
+    if (!tx.isActive() || !renumberSeries(cn, project::SheetKind::TakeOff, mode, total) ||
+        !renumberSeries(cn, project::SheetKind::ReferenceList, mode, total)) {
         return false;
     }
     return tx.commit();

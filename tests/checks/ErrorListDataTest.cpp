@@ -78,6 +78,30 @@ TEST_F(ErrorListDataTest, ListedInKeyOrderWithCatalogueTexts)
     EXPECT_EQ(codes(load(true)).join(u' '), QStringLiteral("A50010 A75070 C10041 C99999 K10010"));
 }
 
+// A group without findings lands where its findings would be listed, not on the last row.
+TEST_F(ErrorListDataTest, EmptyGroupLandsWhereItWouldStart)
+{
+    struct Case
+    {
+        const char *name;
+        const char *rows;
+        ErrorListData::Group group;
+        int expected;
+    } cases[] = {
+        {"noReferenceListBeforeK1", "('A5','1','A50010',' '),('C1','2','C10041',' '),('K1',' ','K10010',' ')",
+         ErrorListData::Sanshou, 2},
+        {"noFloorBeforeA7", "('A7',' ','A75070',' '),('D9','4','D95565',' ')", ErrorListData::SetsuKai, 0},
+        {"noTakeOffBeforeD9", "('A7',' ','A75070',' '),('D9','4','D95565',' ')", ErrorListData::Hiroi, 1},
+        {"noOtherStartsTheList", "('C9','1','C90070',' '),('D9','4','D95565',' ')", ErrorListData::Other, 0},
+        {"beyondTheLastRow", "('A5','1','A50010',' '),('C9','2','C90070',' ')", ErrorListData::Sanshou, 1},
+    };
+    for (const Case &c : cases) {
+        sql("DELETE FROM \"エラーリスト\";");
+        sql(("INSERT INTO \"エラーリスト\" VALUES " + std::string(c.rows) + ";").c_str());
+        EXPECT_EQ(load(false).firstRow(c.group), c.expected) << c.name;
+    }
+}
+
 TEST_F(ErrorListDataTest, WarningsOnlyFilteredLeaveNothing)
 {
     sql(R"SQL(INSERT INTO "エラーリスト" VALUES ('C9', '    2', 'C95565', ' '), ('D9', '    4', 'D95565', ' ');)SQL");

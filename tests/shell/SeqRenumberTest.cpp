@@ -7,6 +7,18 @@ using namespace qmz3;
 
 namespace {
 
+// Keeps every value the gauge was given.
+class GaugeProgress : public common::SilentProgress
+{
+public:
+    void setValue(std::int32_t v) override
+    {
+        SilentProgress::setValue(v);
+        values << v;
+    }
+    QList<int> values;
+};
+
 class SeqRenumberTest : public test::ProjectFixture
 {
 protected:
@@ -29,7 +41,7 @@ TEST_F(SeqRenumberTest, NumbersRunThroughSheetsInDisplayOrder)
                         "(1, 5, 'x'), (1, 2, 'x'), (2, 1, 'x'), (2, 3, 'x'), (2, 4, 'x'), (7, 1, 'keep')"));
     exec(QStringLiteral("INSERT INTO \"登録リスト（Ｄ１）\" (\"キー\", \"出力順キー\") VALUES (1, 1)"));
     exec(QStringLiteral("INSERT INTO \"登録リスト（Ｄ９）\" (\"リンクキー\", \"明細キー\") VALUES (1, 1)"));
-    common::SilentProgress progress;
+    GaugeProgress progress;
     common::setProgress(&progress);
     ASSERT_TRUE(shell::SeqRenumber(m_project, 1));
     common::setProgress(nullptr);
@@ -40,7 +52,9 @@ TEST_F(SeqRenumberTest, NumbersRunThroughSheetsInDisplayOrder)
     EXPECT_EQ(seqs(u"登録リスト（Ｄ９）", "\"リンクキー\", \"明細キー\""), QStringLiteral("    2"));
     EXPECT_EQ(progress.label6, QStringLiteral("ＳＥＱリナンバー処理中"));
     EXPECT_FALSE(progress.cancelVisible);
-    EXPECT_EQ(progress.value, 90) << "the orphan detail row is never reached";
+    // Once per sheet, the series' number of its header against all ten rows: the reference lists
+    // start again.
+    EXPECT_EQ(progress.values, (QList<int>{10, 50, 10}));
 }
 
 } // namespace

@@ -12,9 +12,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -69,6 +72,7 @@ Frm_ErrorList *Frm_ErrorList::Display(db::Connection &project, const QString &ga
     form->selectGroup(first);
     form->setAttribute(Qt::WA_ShowWithoutActivating);
     form->show();
+    form->fitWholeRows();
     form->m_grid->setFocus();
     return form;
 }
@@ -138,7 +142,9 @@ Frm_ErrorList::Frm_ErrorList(db::Connection &project, QString catalogPath, QWidg
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_picInfo);
-    layout->addWidget(m_grid);
+    layout->addWidget(m_grid, 1);
+    // Below the grid's last whole row; the grid never shows a cut row.
+    layout->addStretch(0);
 
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
     connect(m_cmdDspChg, &QPushButton::clicked, this, &Frm_ErrorList::toggleCountPanel);
@@ -179,10 +185,43 @@ void Frm_ErrorList::placeOnScreen()
     // Before the window is first shown its frame is not known: allow for a title bar.
     const int frameHeight =
         std::max(frameGeometry().height() - geometry().height(), 2 * fontMetrics().height());
+    // The frame's status bar (the function-key captions) stays in view below the list.
+    int bottom = area.bottom();
+    if (auto *frame = parentWidget() ? qobject_cast<QMainWindow *>(parentWidget()->window()) : nullptr) {
+        auto *bar = frame->findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly);
+        if (bar && bar->isVisible()) {
+            bottom = std::min(bottom, bar->mapToGlobal(QPoint(0, 0)).y() - 1);
+        }
+    }
     const int w = area.width() * 9 / 10;
-    const int h = std::min(chrome + gridHeight, area.height() / 2);
+    const int h = std::min(chrome + gridHeight, (bottom - area.top()) / 2);
     resize(w, h);
-    move(area.right() - w - 3, area.bottom() - h - frameHeight);
+    move(area.right() - w - 3, bottom - h - frameHeight);
+}
+
+void Frm_ErrorList::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitWholeRows();
+}
+
+void Frm_ErrorList::fitWholeRows()
+{
+    // The room below the grid's top edge, measured on the layout as it stands for this size.
+    if (!isVisible()) {
+        return;
+    }
+    const int room = height() - m_grid->y() - layout()->contentsMargins().bottom();
+    const QScrollBar *across = m_grid->horizontalScrollBar();
+    const int chrome = 2 * m_grid->frameWidth() + m_grid->horizontalHeader()->sizeHint().height() +
+                       (across->isVisible() ? across->height() : 0);
+    const int rowHeight = m_grid->verticalHeader()->defaultSectionSize();
+    if (rowHeight <= 0) {
+        return;
+    }
+    const int rows = std::max(1, (room - chrome) / rowHeight);
+    m_grid->setMinimumHeight(chrome + rowHeight);
+    m_grid->setMaximumHeight(chrome + rows * rowHeight);
 }
 
 void Frm_ErrorList::ErrList_Dsp(bool errorsOnly)
@@ -237,7 +276,11 @@ void Frm_ErrorList::selectGroup(ErrorListData::Group group)
 void Frm_ErrorList::toggleCountPanel()
 {
     const bool show = m_picInfo->isHidden();
+    // The window grows and shrinks by the panel, so the grid keeps its rows.
+    const int gridTop = m_grid->y();
     m_picInfo->setVisible(show);
+    layout()->activate();
+    resize(width(), height() + m_grid->y() - gridTop);
     m_cmdDspChg->setText(show ? u"ｴﾗｰ件数非表示"_s : u"ｴﾗｰ件数表示"_s);
     m_grid->setFocus();
 }
@@ -249,7 +292,8 @@ void Frm_ErrorList::onCellChanged(int row, int column)
     }
     const bool ticked = m_grid->item(row, ColTick)->checkState() == Qt::Checked;
     if (!m_data.setTicked(m_project, row, ticked)) {
-        common::dialogs().error(db::failureText(QStringLiteral("エラーリストに書き込めませんでした。"), m_project));
+        common::dialogs().error(
+            db::failureText(QStringLiteral("エラーリストに書き込めませんでした。"), m_project));
     }
     showCounts();
 }

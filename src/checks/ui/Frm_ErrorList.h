@@ -54,12 +54,15 @@ protected:
     // Enter on a row of the grid acts as its double click.
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     Frm_ErrorList(db::Connection &project, QString catalogPath, QWidget *parent);
     void ErrList_Dsp(bool errorsOnly);
     // The size and place it opens at.
     void placeOnScreen();
+    // The grid shows whole rows and its heading, at least one row, whatever the window's height.
+    void fitWholeRows();
     void selectGroup(ErrorListData::Group group);
     void toggleCountPanel();
     void onCellChanged(int row, int column);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -46,20 +47,41 @@ Frm_ErrorTan::Frm_ErrorTan(db::Connection &project, QWidget *parent)
     auto *note = new QLabel(u"単位重量、塗装係数、換算率が０の部材を表示します。"_s, this);
     note->setObjectName(u"Label1"_s);
 
-    // Heading panel: 材種, サイズ over Ａ..Ｄ, 材種名称, 継手 (shown for conversion rates only).
-    auto *heading = new QHBoxLayout;
-    for (const QString &text : {u"材種"_s, u"サイズ Ａ"_s, u"Ｂ"_s, u"Ｃ"_s, u"Ｄ"_s, u"材種名称"_s}) {
-        heading->addWidget(new QLabel(text, this));
-    }
-    m_jointHeading = new QLabel(u"継手"_s, this);
-    m_jointHeading->setObjectName(u"Label_TUGITE"_s);
-    heading->addWidget(m_jointHeading);
-
     m_grid = new QTableWidget(0, 7, this);
     m_grid->setObjectName(u"vaSpread1"_s);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->horizontalHeader()->setVisible(false);
+    m_grid->verticalHeader()->setVisible(false);
+    const int digit = fontMetrics().horizontalAdvance(u'0');
+    const int widths[7] = {5, 7, 7, 7, 7, 0, 5};
+    for (int c = 0; c < 7; ++c) {
+        if (widths[c] > 0) {
+            m_grid->setColumnWidth(c, widths[c] * digit + 8);
+        }
+    }
     m_grid->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch);
+
+    // Heading panel: 材種, サイズ over Ａ..Ｄ, 材種名称, 継手 (shown for conversion rates only),
+    // each over its own column.
+    m_heading = new QWidget(this);
+    m_heading->setFixedHeight(2 * fontMetrics().height() + 4);
+    auto heading = [this](const QString &text, int first, int last, int row) {
+        auto *label = new QLabel(text, m_heading);
+        label->setAlignment(Qt::AlignCenter);
+        m_headings.append({label, first, last, row});
+        return label;
+    };
+    heading(u"材種"_s, 0, 0, -1);
+    heading(u"サイズ"_s, 1, 4, 0);
+    const QString letters[4] = {u"Ａ"_s, u"Ｂ"_s, u"Ｃ"_s, u"Ｄ"_s};
+    for (int i = 0; i < 4; ++i) {
+        heading(letters[i], 1 + i, 1 + i, 1);
+    }
+    heading(u"材種名称"_s, 5, 5, -1);
+    m_jointHeading = heading(u"継手"_s, 6, 6, -1);
+    m_jointHeading->setObjectName(u"Label_TUGITE"_s);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { alignHeadings(); });
+    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { alignHeadings(); });
 
     auto *close = new QPushButton(u"閉じる"_s, this);
     close->setObjectName(u"Command1"_s);
@@ -67,7 +89,7 @@ Frm_ErrorTan::Frm_ErrorTan(db::Connection &project, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addWidget(note);
-    layout->addLayout(heading);
+    layout->addWidget(m_heading);
     layout->addWidget(m_grid);
     layout->addWidget(close, 0, Qt::AlignRight);
 
@@ -79,7 +101,8 @@ Frm_ErrorTan::Frm_ErrorTan(db::Connection &project, QWidget *parent)
         move((parent->width() - width()) / 2, 100);
     }
     if (!m_lists.ErrTan_Read(project)) {
-        common::dialogs().error(db::failureText(QStringLiteral("エラー一覧を読み込めませんでした。"), project));
+        common::dialogs().error(
+            db::failureText(QStringLiteral("エラー一覧を読み込めませんでした。"), project));
     }
     m_option[0]->setChecked(true);
     showKind(0);
@@ -111,6 +134,27 @@ void Frm_ErrorTan::showKind(int kind)
         }
     }
     m_jointHeading->setVisible(kind == UnmatchList::ConversionRate);
+    alignHeadings();
+}
+
+void Frm_ErrorTan::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    alignHeadings();
+}
+
+void Frm_ErrorTan::alignHeadings()
+{
+    // The grid's columns start at its frame; the panel lies right above the grid.
+    const int left = m_grid->x() - m_heading->x() + m_grid->frameWidth();
+    const int half = m_heading->height() / 2;
+    for (const Heading &h : m_headings) {
+        const int x = left + m_grid->columnViewportPosition(h.firstColumn);
+        const int right =
+            left + m_grid->columnViewportPosition(h.lastColumn) + m_grid->columnWidth(h.lastColumn);
+        const int y = h.row == 1 ? half : 0;
+        h.label->setGeometry(x, y, right - x, h.row < 0 ? m_heading->height() : half);
+    }
 }
 
 bool Frm_ErrorTan::event(QEvent *event)

@@ -34,10 +34,20 @@ signals:
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     explicit Frm_ErrorTan(db::Connection &project, QWidget *parent);
+    // Places each heading over the grid column it names, as the columns stand now.
+    void alignHeadings();
 
+    struct Heading
+    {
+        QLabel *label;
+        int firstColumn, lastColumn, row; // row 0 the upper line, 1 the lower, -1 both
+    };
+    QWidget *m_heading = nullptr;
+    QList<Heading> m_headings;
     UnmatchList m_lists;
     std::array<QRadioButton *, UnmatchList::KindCount> m_option{};
     QLabel *m_jointHeading = nullptr;

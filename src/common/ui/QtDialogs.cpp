@@ -92,6 +92,27 @@ QString startPath(const Dialogs::FileDialogRequest &request)
 
 } // namespace
 
+bool QtDialogs::mustStayOnTop(const QWidget *box)
+{
+    // The box sits above its parent only; a tool window that stays on top (the hit list, the error
+    // list) would hide it and the program would look frozen, so the box stays on top as well.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget *w : windows) {
+        if (w != box && w->isVisible() && !w->isMinimized() &&
+            w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void QtDialogs::raiseAboveToolWindows(QWidget *box)
+{
+    if (mustStayOnTop(box)) {
+        box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
+}
+
 QString QtDialogs::buttonText(Answer answer)
 {
     switch (answer) {
@@ -123,6 +144,7 @@ Dialogs::Answer QtDialogs::message(const QString &text, const QString &title, Ic
     box.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
     box.setText(text);
     box.setIcon(iconOf(icon));
+    raiseAboveToolWindows(&box);
 
     const QList<Answer> answers = answersOf(buttons);
     QHash<QAbstractButton *, Answer> answerOf;
@@ -195,6 +217,7 @@ QString runFileDialog(QtDialogs::FileDialogKind kind, const Dialogs::FileDialogR
     SetMousePos(0, 0);
     const std::unique_ptr<QFileDialog> dialog =
         QtDialogs::fileDialog(kind, request, QApplication::activeWindow());
+    QtDialogs::raiseAboveToolWindows(dialog.get());
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
         return {};
     }

@@ -13,7 +13,7 @@ namespace qmz3::common {
 // The program's message boxes and file dialogs: QMessageBox with Japanese button texts (はい,
 // いいえ, キャンセル, OK, ...) and the icon and default button asked for, QFileDialog for files and
 // folders. The pointer is centred first, as before every question of the program. The boxes open
-// over the active window.
+// over the active window, and above every tool window that stays on top.
 class QtDialogs : public Dialogs
 {
 public:
@@ -22,6 +22,10 @@ public:
     QString openFile(const FileDialogRequest &request) override;
     QString saveFile(const FileDialogRequest &request) override;
     QString chooseFolder(const FileDialogRequest &request) override;
+
+    // True when a visible window other than box stays on top: the box must then stay on top too.
+    static bool mustStayOnTop(const QWidget *box);
+    static void raiseAboveToolWindows(QWidget *box);
 
     // The caption of a button as the boxes show it.
     static QString buttonText(Answer answer);

@@ -9,7 +9,14 @@
 #include "masters/RefListMaster.h"
 #include "masters/WorkCopy.h"
 #include "masters/ui/BuzaiGrid.h"
+#include "overview/BuzaiTransfer.h"
+#include "overview/ui/BuzaiSansyouWindow.h"
+#include "overview/ui/ShapePickerWindow.h"
+#include "overview/ui/SheetTarget.h"
+#include "sheets/SheetCalculators.h"
 #include "sheets/SheetDocument.h"
+#include "sheets/SheetEditState.h"
+#include "sheets/SheetLists.h"
 #include "sheets/ui/Frm_D1B.h"
 #include "sheets/ui/SheetHeaderView.h"
 
@@ -18,6 +25,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -123,6 +131,10 @@ Frm_D1B_MST::Frm_D1B_MST(int mode, QWidget *parent) : QDialog(parent), m_flg(mod
     file->addAction(u"閉じる(&C)"_s, this, &QWidget::close);
     m_editMenu = bar->addMenu(u"編集(&E)"_s);
     m_editMenu->setObjectName(u"mnuEdit"_s);
+    QAction *reference = m_editMenu->addAction(u"マスタ参照(&A)"_s);
+    reference->setObjectName(u"mnuEdit_Sub(3)"_s);
+    connect(reference, &QAction::triggered, this, &Frm_D1B_MST::masterReference);
+    m_editMenu->addSeparator();
     static const struct
     {
         int index;
@@ -168,6 +180,14 @@ Frm_D1B_MST::Frm_D1B_MST(int mode, QWidget *parent) : QDialog(parent), m_flg(mod
     header->setKind(project::SheetKind::ReferenceList);
     m_grid->setHorizontalHeader(header);
     m_grid->separators = true;
+    m_grid->installEventFilter(this);
+    // The pickers write into this grid while it is the active sheet.
+    connect(m_grid, &BuzaiGrid::cellClickedAt, this,
+            [] { sheets::sheetEditState().gActiveSheet = u"D1MST"_s; });
+    if (mode == Edit) {
+        overview::ui::setMasterGridWriter(
+            [this](const overview::BuzaiPick &pick) { return writePick(pick); });
+    }
     m_grid->verticalHeader()->setDefaultSectionSize(16);
     layout->addWidget(m_grid);
     connect(m_grid, &BuzaiGrid::rightClicked, this, [this](int, int, const QPoint &pos) {
@@ -200,6 +220,12 @@ Frm_D1B_MST::Frm_D1B_MST(int mode, QWidget *parent) : QDialog(parent), m_flg(mod
 
 Frm_D1B_MST::~Frm_D1B_MST()
 {
+    if (m_flg == Edit) {
+        overview::ui::setMasterGridWriter({});
+    }
+    if (sheets::sheetEditState().gActiveSheet == u"D1MST") {
+        sheets::sheetEditState().gActiveSheet.clear();
+    }
     releaseStore();
 }
 
@@ -420,8 +446,50 @@ void Frm_D1B_MST::mnuEdit_Click(int index)
     QApplication::restoreOverrideCursor();
 }
 
+void Frm_D1B_MST::masterReference()
+{
+    if (m_flg != Edit) {
+        return;
+    }
+    sheets::sheetEditState().gActiveSheet = u"D1MST"_s;
+    const int row = m_grid->activeRow(), column = m_grid->activeColumn();
+    if (column >= 4 && column <= 12) {
+        overview::ui::BuzaiSansyouWindow::showMasterWindow();
+    } else if (column == 27 || column == 33) {
+        const QString letter = overview::ui::ShapePickerWindow::Display(
+            column, m_grid->cellText(row, 4).trimmed(), m_grid->cellText(row, column));
+        if (!letter.isEmpty()) {
+            m_grid->setCellText(row, column, letter);
+        }
+    }
+}
+
+bool Frm_D1B_MST::writePick(const overview::BuzaiPick &pick)
+{
+    sheets::SheetDocument doc = document();
+    const int row = m_grid->activeRow(), column = m_grid->activeColumn();
+    // The master keeps no grade or joint code, so column 3 has no list of its own.
+    const sheets::SheetLists lists;
+    QString code = pick.joint;
+    if (!sheets::Buzai_SetRow(doc, lists, row, column, code, pick.kind, {pick.ints.begin(), pick.ints.end()},
+                              {pick.tenths.begin(), pick.tenths.end()}, pick.page)) {
+        return false;
+    }
+    showDocument(doc);
+    m_grid->setActiveCell(row, column);
+    return true;
+}
+
 bool Frm_D1B_MST::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_grid && event->type() == QEvent::FocusIn) {
+        sheets::sheetEditState().gActiveSheet = u"D1MST"_s;
+    }
+    if (watched == m_grid && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
+        masterReference();
+        return true;
+    }
     if (watched == m_cmbKigou && event->type() == QEvent::FocusIn && m_flg == Edit) {
         cmbKigou_GotFocus();
     }

@@ -15,6 +15,9 @@ class Connection;
 namespace qmz3::sheets {
 class SheetDocument;
 }
+namespace qmz3::overview {
+struct BuzaiPick;
+}
 
 namespace qmz3::masters::ui {
 
@@ -50,6 +53,10 @@ public:
     void SS_DblClick(int row);
     // The 編集 menu's commands by index.
     void mnuEdit_Click(int index);
+    // マスタ参照 (F1): the master member reference in columns 4..12, the shape pickers in 27 and 33.
+    void masterReference();
+    // The member chosen in the master member reference, into the active row (columns 3..12).
+    bool writePick(const overview::BuzaiPick &pick);
     void reject() override { close(); }
 
 protected:

@@ -102,6 +102,10 @@ Frm_G1::Frm_G1(QWidget *parent)
     KMEI->setFixedWidth(KMEI->fontMetrics().horizontalAdvance(QString(42, u'0')) + 8);
     for (QComboBox *combo : {YOUTO, KOZO}) {
         combo->setMinimumWidth(combo->fontMetrics().horizontalAdvance(QString(26, u'0')) + 24);
+        // A list of a hundred uses opens as a scrolled list of some rows, not over the whole
+        // screen's height.
+        combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+        combo->setMaxVisibleItems(16);
     }
 
     setRing(gaiyou1Ring());

@@ -51,6 +51,8 @@ Frm_G2::Frm_G2(QWidget *parent)
 
     auto *zaiBox = new QGroupBox(QStringLiteral("材質名称設定"), panel());
     auto *zaiGrid = new QGridLayout(zaiBox);
+    // Rows close together: all 24 materials and the close button fit the opening size.
+    zaiGrid->setVerticalSpacing(0);
     for (int i = 1; i <= 23; ++i) {
         chkZai[i] = check(QStringLiteral("chkZai(%1)").arg(i), zaiBox);
         cmbZai[i] = new NameCombo(QStringLiteral("cmbZai(%1)").arg(i), materials, MaterialNameBytes, zaiBox);
@@ -89,6 +91,7 @@ Frm_G2::Frm_G2(QWidget *parent)
 
     auto *buiBox = new QGroupBox(QStringLiteral("部位名称設定"), panel());
     auto *buiGrid = new QGridLayout(buiBox);
+    buiGrid->setVerticalSpacing(0);
     buiGrid->addWidget(new QLabel(QStringLiteral("節階区分"), buiBox), 0, 3);
     for (int k = 1; k <= 16; ++k) {
         chkBui[k] = check(QStringLiteral("chkBui(%1)").arg(k), buiBox);
@@ -112,6 +115,7 @@ Frm_G2::Frm_G2(QWidget *parent)
 
     auto *kruiBox = new QGroupBox(QStringLiteral("加工分類名称設定"), panel());
     auto *kruiGrid = new QGridLayout(kruiBox);
+    kruiGrid->setVerticalSpacing(0);
     for (int k = 1; k <= 16; ++k) {
         chkKRui[k] = check(QStringLiteral("chkKRui(%1)").arg(k), kruiBox);
         imKRui[k] = new QLineEdit(kruiBox);
@@ -138,6 +142,18 @@ Frm_G2::Frm_G2(QWidget *parent)
     columns->addWidget(zaiBox);
     columns->addLayout(middle);
     columns->addLayout(right);
+
+    // The rows as close as the old screen's: the 24 materials, the 16 parts with their notes and
+    // the close button all fit the opening size, whatever the font's line spacing.
+    const int rowHeight = fontMetrics().height() + 4;
+    for (QGridLayout *grid : {zaiGrid, buiGrid, kruiGrid}) {
+        for (int i = 0; i < grid->count(); ++i) {
+            QWidget *w = grid->itemAt(i)->widget();
+            if (qobject_cast<QComboBox *>(w) || qobject_cast<QLineEdit *>(w)) {
+                w->setFixedHeight(rowHeight);
+            }
+        }
+    }
 
     setRing(gaiyou2Ring());
 

@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/MenuIds.h"
 #include "common/ui/MdiFrame.h"
+#include "common/ui/PlatformUi.h"
 #include "db/Connection.h"
 #include "overview/ui/OverviewWindows.h"
 #include "overview/ui/SetsuKaiModel.h"
@@ -351,6 +352,7 @@ bool SetsuKaiKijunWindow::isEditItemEnabled(int index) const
 void SetsuKaiKijunWindow::mnu_Edit_Sub_Click(int index)
 {
     if (index == 6) {
+        common::SetMousePos(0, 0);
         const auto answer = common::dialogs().message(
             QStringLiteral("行削除を行います。よろしいですか？"), QString(), common::Dialogs::Icon::Question,
             common::Dialogs::Buttons::OkCancel, common::Dialogs::Answer::Cancel);

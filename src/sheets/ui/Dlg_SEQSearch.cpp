@@ -1,11 +1,15 @@
 #include "sheets/ui/Dlg_SEQSearch.h"
 
+#include "common/ui/ToolFormTopMost.h"
 #include "sheets/SeqSearch.h"
+
+#include <QGuiApplication>
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 
 namespace qmz3::sheets {
 
@@ -26,6 +30,11 @@ Dlg_SEQSearch::Dlg_SEQSearch(QWidget *parent) : QDialog(parent)
     m_text->setFont(f);
     m_text->installEventFilter(this);
     layout->addWidget(m_text);
+    resize(3360 / 15, 1275 / 15);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
 }
 
 QString Dlg_SEQSearch::enteredText() const
@@ -36,7 +45,10 @@ QString Dlg_SEQSearch::enteredText() const
 QString Dlg_SEQSearch::Display(QWidget *parent)
 {
     Dlg_SEQSearch dialog(parent);
+    // The tool windows that stay on top (the error list) would hide the dialog.
+    common::ToolFormTopMost(1);
     dialog.exec();
+    common::ToolFormTopMost(0);
     return dialog.enteredText();
 }
 

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,12 +156,25 @@ QWidget *Frm_C1B::buildHeader()
                                                     {QStringLiteral("ＳＲＣ階"), m_cmbSrcKai},
                                                     {QStringLiteral("資料長さ"), m_imNag},
                                                     {QStringLiteral("資料面積"), m_imMen}};
+    // Each unit stands right after its own box: ｍ after 資料長さ, ㎡ after 資料面積.
+    const QHash<QWidget *, QString> boxUnits = {{m_imNag, QStringLiteral("ｍ")},
+                                                {m_imMen, QStringLiteral("㎡")}};
     for (int i = 0; i < group.size(); ++i) {
         g->addWidget(new QLabel(group[i].first, m_inputGroup), 0, i);
-        g->addWidget(group[i].second, 1, i);
+        QWidget *field = group[i].second;
+        if (!boxUnits.contains(field)) {
+            g->addWidget(field, 1, i);
+            continue;
+        }
+        auto *withUnit = new QHBoxLayout;
+        withUnit->setSpacing(2);
+        withUnit->addWidget(field);
+        auto *unit = new QLabel(boxUnits.value(field), m_inputGroup);
+        unit->setObjectName(field->objectName() + QStringLiteral("Unit"));
+        withUnit->addWidget(unit);
+        withUnit->addStretch();
+        g->addLayout(withUnit, 1, i);
     }
-    g->addWidget(new QLabel(QStringLiteral("ｍ"), m_inputGroup), 1, 5);
-    g->addWidget(new QLabel(QStringLiteral("㎡"), m_inputGroup), 1, 6);
 
     m_panel = new QWidget(header);
     m_panel->setObjectName(QStringLiteral("SSPanel2"));

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace qmz3::sheets {
@@ -42,8 +43,18 @@ Frm_C1B_2::Frm_C1B_2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowS
 {
     setObjectName(u"Frm_C1B_2"_s);
     setAttribute(Qt::WA_DeleteOnClose);
-    setStyleSheet(u"Frm_C1B_2 { background-color: rgb(255, 192, 192); }"_s);
+    // The viewer's own colour behind its header, so it is never taken for the take-off window.
+    QPalette back = palette();
+    back.setColor(QPalette::Window, QColor(255, 192, 192));
+    setPalette(back);
+    setAutoFillBackground(true);
     resize(15270 / 15, 5425 / 15);
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->availableGeometry();
+        move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2 - 300 / 15);
+    }
+    // End and the rest of the sheet editor start again from the standard input mode.
+    sheetEditState().gInputMode = InputMode::Standard;
 
     // The header, locked.
     const std::pair<const char16_t *, const char16_t *> fields[HeaderFields] = {
@@ -137,7 +148,7 @@ bool Frm_C1B_2::keyDown(QKeyEvent *key)
         m_grid->setActiveCell(row, SheetCol::Memo);
         return true;
     case Qt::Key_End:
-        m_grid->setActiveCell(row, tahiroiEndColumn(InputMode::Standard));
+        m_grid->setActiveCell(row, tahiroiEndColumn(sheetEditState().gInputMode));
         return true;
     case Qt::Key_C:
         copySelection();

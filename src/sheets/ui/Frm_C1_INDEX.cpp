@@ -8,6 +8,7 @@
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetLists.h"
 #include "sheets/SheetNav.h"
+#include "sheets/ui/IndexGridColumns.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -26,8 +27,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The grid's character unit in pixels.
-constexpr double CharUnit = 7.5;
 // Twips per pixel at the old program's 96 dpi.
 constexpr int Twips = 15;
 
@@ -99,38 +98,12 @@ void Frm_C1_INDEX::build()
     }
     buttonRow->addStretch();
 
-    // Column captions drawn above the grid.
-    struct Column
-    {
-        const char16_t *caption;
-        double width; // take-off list; the reference list shows only 記号 and SEQ
-    };
-    const Column columns[IndexColumns] = {
-        {u"部　位", 16.62}, {u"節", 2.62},    {u"階\n１", 2.62},
-        {u"階\n２", 2.62},  {u"記号", 10.75}, {u"部分名称", 10.75},
-        {u"倍数", 3.89},    {u"塗装", 4.12},  {u"SEQ", 5.5},
-        {u"", 0},           {u"", 0},
-    };
     m_grid = new QTableWidget(0, IndexColumns, this);
     m_grid->setObjectName(u"TSS"_s);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    m_grid->verticalHeader()->setDefaultSectionSize(18);
-    m_grid->verticalHeader()->setFixedWidth(int((takeOff ? 4.75 : 4.87) * CharUnit));
-    QStringList captions;
-    for (int c = 0; c < IndexColumns; ++c) {
-        captions << QString::fromUtf16(columns[c].caption);
-        const bool shown = takeOff ? c < 9 : (c == 4 || c == 8);
-        m_grid->setColumnHidden(c, !shown);
-        double width = columns[c].width;
-        if (!takeOff && c == 4) {
-            width = 16.5;
-            captions[c] = u"ﾘｽﾄ\n記号"_s;
-        }
-        m_grid->setColumnWidth(c, int(width * CharUnit));
-    }
-    m_grid->setHorizontalHeaderLabels(captions);
+    setIndexGridColumns(m_grid, m_list.kind());
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { Command1_Click(); });
 
     m_editMenu = new QMenu(u"編集(&E)"_s, this);

@@ -7,6 +7,7 @@
 #include "project/ProjectState.h"
 #include "sheets/TahiroiViewer.h"
 #include "sheets/ui/Frm_C1B_2.h"
+#include "sheets/ui/IndexGridColumns.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -82,10 +83,7 @@ Frm_C1_INDEX_2::Frm_C1_INDEX_2(const SheetLists &openLists, QWidget *parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setHorizontalHeaderLabels({u"部　位"_s, u"節"_s, u"階\n１"_s, u"階\n２"_s, u"記号"_s,
-                                       u"部分名称"_s, u"倍数"_s, u"塗装"_s, u"SEQ"_s, QString(), QString()});
-    m_grid->setColumnHidden(9, true);
-    m_grid->setColumnHidden(10, true);
+    setIndexGridColumns(m_grid, project::SheetKind::TakeOff);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { Command1_Click(); });
 
     auto *layout = new QVBoxLayout(this);

@@ -284,8 +284,10 @@ void Frm_検索一致::jump(int row)
             link.refresh();
         }
     }
-    if (link.selectRow) {
-        link.selectRow(target->row);
+    // The grid as it stands: rows inserted or deleted since the last save move the hit's row.
+    const int gridRow = jumpRowInGrid(*doc, *target);
+    if (link.selectRow && gridRow > 0) {
+        link.selectRow(gridRow);
     }
 }
 

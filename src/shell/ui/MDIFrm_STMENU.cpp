@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -74,7 +75,7 @@ MDIFrm_STMENU::MDIFrm_STMENU(QWidget *parent) : MdiFrame(parent)
     setCentralWidget(m_area);
     connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
         // A child with a menu bar of its own replaces the frame's menus while it is active.
-        menuBar()->setVisible(!(sub && sub->widget() && sub->widget()->findChild<QMenuBar *>()));
+        showMenusOf(sub);
         if (sub && sub->widget() && sub != m_lastActive) {
             m_lastActive = sub;
             SetMdiMenuState(sub->widget()->objectName(), 0);
@@ -82,8 +83,46 @@ MDIFrm_STMENU::MDIFrm_STMENU(QWidget *parent) : MdiFrame(parent)
     });
 
     buildMenus();
+    m_frameMenus = menuBar()->actions();
     buildToolbar();
     StatusBarInit();
+}
+
+void MDIFrm_STMENU::listChildWindows(QMenu *menu)
+{
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *a : actions) {
+        if (a->property("childEntry").toBool()) {
+            menu->removeAction(a);
+            a->deleteLater();
+        }
+    }
+    const QList<QMdiSubWindow *> subs = m_area->subWindowList();
+    if (!subs.isEmpty()) {
+        menu->addSeparator()->setProperty("childEntry", true);
+    }
+    int n = 0;
+    for (QMdiSubWindow *sub : subs) {
+        QAction *a = menu->addAction(QStringLiteral("&%1 ").arg(++n) + sub->windowTitle());
+        a->setProperty("childEntry", true);
+        a->setCheckable(true);
+        a->setChecked(sub == m_area->activeSubWindow());
+        connect(a, &QAction::triggered, m_area, [this, sub] { m_area->setActiveSubWindow(sub); });
+    }
+}
+
+void MDIFrm_STMENU::showMenusOf(QMdiSubWindow *sub)
+{
+    QMenuBar *own = sub && sub->widget() ? sub->widget()->findChild<QMenuBar *>() : nullptr;
+    const QList<QAction *> wanted = own ? own->actions() : m_frameMenus;
+    if (menuBar()->actions() == wanted) {
+        return;
+    }
+    const QList<QAction *> shown = menuBar()->actions();
+    for (QAction *a : shown) {
+        menuBar()->removeAction(a);
+    }
+    menuBar()->addActions(wanted);
 }
 
 MDIFrm_STMENU::~MDIFrm_STMENU()
@@ -118,7 +157,9 @@ void MDIFrm_STMENU::buildMenus()
           {menu::mnu_G2, u"物件概要２", nullptr},
           {menu::mnu_G3, u"物件概要３", nullptr},
           {menu::mnu_KKIJYUN, u"節・階基準", nullptr}}},
-        {menu::mnu_HIROI, u"拾い(&H)", {{menu::mnu_C1, u"C9 拾い", nullptr}, {menu::mnu_D1, u"D9 参照ﾘｽﾄ", nullptr}}},
+        {menu::mnu_HIROI,
+         u"拾い(&H)",
+         {{menu::mnu_C1, u"C9 拾い", nullptr}, {menu::mnu_D1, u"D9 参照ﾘｽﾄ", nullptr}}},
         {menu::mnu_MASTER,
          u"ﾏｽﾀｰ(&M)",
          {{menu::mnu_MST_SANSYOU, u"部材ﾏｽﾀｰ参照(&S)...", nullptr},
@@ -162,27 +203,7 @@ void MDIFrm_STMENU::buildMenus()
 
     // The window menu lists the open child windows after its three arrangement commands.
     QMenu *window = m_menus.value(menu::mnu_WINDOW.name());
-    connect(window, &QMenu::aboutToShow, this, [this, window] {
-        const QList<QAction *> actions = window->actions();
-        for (QAction *a : actions) {
-            if (a->property("childEntry").toBool()) {
-                window->removeAction(a);
-                a->deleteLater();
-            }
-        }
-        const QList<QMdiSubWindow *> subs = m_area->subWindowList();
-        if (!subs.isEmpty()) {
-            window->addSeparator()->setProperty("childEntry", true);
-        }
-        int n = 0;
-        for (QMdiSubWindow *sub : subs) {
-            QAction *a = window->addAction(QStringLiteral("&%1 ").arg(++n) + sub->windowTitle());
-            a->setProperty("childEntry", true);
-            a->setCheckable(true);
-            a->setChecked(sub == m_area->activeSubWindow());
-            connect(a, &QAction::triggered, m_area, [this, sub] { m_area->setActiveSubWindow(sub); });
-        }
-    });
+    connect(window, &QMenu::aboutToShow, this, [this, window] { listChildWindows(window); });
 
     setCommand(menu::mnu_UPDATE, [this] { mnu_UPDATE_Click(); });
     setCommand(menu::mnu_SAVE, [this] { mnu_SAVE_Click(); });
@@ -375,6 +396,18 @@ bool MDIFrm_STMENU::loadProject()
 QMdiSubWindow *MDIFrm_STMENU::addChild(QWidget *child)
 {
     QMdiSubWindow *sub = m_area->addSubWindow(child);
+    // A child's own menus show in the frame's bar while it is active (showMenusOf); its ｳｨﾝﾄﾞｳ menu
+    // lists the open windows as the frame's does.
+    if (auto *own = child->findChild<QMenuBar *>()) {
+        own->hide();
+        const QList<QAction *> menus = own->actions();
+        for (QAction *a : menus) {
+            if (a->menu() && a->text() == QStringLiteral("ｳｨﾝﾄﾞｳ(&W)")) {
+                QMenu *window = a->menu();
+                connect(window, &QMenu::aboutToShow, this, [this, window] { listChildWindows(window); });
+            }
+        }
+    }
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // The child reports its closing once it has really gone (a close it refused changes nothing);
     // the rules still count it as loaded for this report.
@@ -422,6 +455,14 @@ MdiMenuContext MDIFrm_STMENU::menuContext() const
 
 void MDIFrm_STMENU::SetMdiMenuState(const QString &windowName, int mode)
 {
+    // A free-floating window's activation can reach the frame after the window was closed; the
+    // menus then belong to the window that is active now, which its own close already gave them.
+    if (mode == 0) {
+        const QWidget *form = common::loadedForm(windowName);
+        if (form && form != this && form->isWindow() && !form->isVisible()) {
+            return;
+        }
+    }
     MdiMenuContext context = menuContext();
     // A closing window is still counted as loaded.
     if (mode == 1 && reportingWindows().contains(windowName) && !context.loadedWindows.contains(windowName)) {
@@ -631,7 +672,8 @@ void MDIFrm_STMENU::mnu_Dokkingu_Click()
             common::dialogs().message(dataFolderMessage(), QString(), Icon::None, Buttons::Ok, Answer::Ok);
             continue;
         }
-        if (chosen.trimmed().compare(project::projectState().BukkenFile.trimmed(), Qt::CaseInsensitive) == 0) {
+        if (chosen.trimmed().compare(project::projectState().BukkenFile.trimmed(), Qt::CaseInsensitive) ==
+            0) {
             common::dialogs().message(chosen + QStringLiteral("以外の物件ファイルを選択してください"),
                                       QStringLiteral("ファイル名確認"), Icon::Warning, Buttons::Ok,
                                       Answer::Ok);

@@ -84,6 +84,12 @@ protected:
 private:
     void buildMenus();
     void buildToolbar();
+    // The menus of the frame's bar: the active child's own menus while it has some, else the
+    // frame's. The bar never hides, so the button strip under it keeps its place.
+    void showMenusOf(QMdiSubWindow *sub);
+    // Fills a ｳｨﾝﾄﾞｳ menu (the frame's or a child's) with the open child windows after its
+    // arrangement commands.
+    void listChildWindows(QMenu *menu);
     void tileChildren(Qt::Orientation orientation);
     void cascadeChildren();
     void applyMenuState();
@@ -96,6 +102,7 @@ private:
     QWidget *m_toolbar = nullptr;
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_menus;
+    QList<QAction *> m_frameMenus;
     QHash<QString, QPushButton *> m_buttons;
     QHash<QString, std::function<void()>> m_commands;
     QList<QLabel *> m_panels;

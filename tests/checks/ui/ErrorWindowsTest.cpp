@@ -6,12 +6,17 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -139,6 +144,60 @@ TEST_F(ErrorWindowsTest, ErrorListOpensWideAndTall)
         << rowsShown;
 }
 
+// The list stays clear of the frame's status bar, shows whole rows at any height (one at the
+// least) and grows and shrinks by its count panel, so the grid keeps its rows.
+TEST_F(ErrorWindowsTest, ErrorListKeepsWholeRowsAndItsPanelRoomAboveTheStatusBar)
+{
+    for (int seq = 1; seq <= 40; ++seq) {
+        ASSERT_TRUE(
+            m_project.exec(QStringLiteral("INSERT INTO \"エラーリスト\" VALUES ('C9', ?, 'C90070', ' ')"),
+                           {QString::number(seq).rightJustified(5, u' ')}));
+    }
+    QMainWindow frame;
+    frame.statusBar()->showMessage(QStringLiteral("F1:ﾏｽﾀ参照"));
+    frame.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    m_list = Frm_ErrorList::Display(m_project, QStringLiteral("C9"),
+                                    m_root.path(QStringLiteral("QMZ3/MST/鉄骨エラーファイル.SD3")), &frame);
+    Frm_ErrorList *form = m_list;
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    const int barTop = frame.statusBar()->mapToGlobal(QPoint(0, 0)).y();
+    EXPECT_LT(form->frameGeometry().bottom(), barTop);
+
+    auto *grid = child<QTableWidget>(form, "SS");
+    const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+    };
+    const int opened = form->height();
+    for (int height : {opened, opened - 7, opened + 13, opened - 40, 40}) {
+        form->resize(form->width(), height);
+        settle();
+        const int shown = grid->viewport()->height();
+        EXPECT_EQ(shown % rowHeight, 0) << height << ": a row cut at " << shown;
+        EXPECT_GE(shown, rowHeight) << height;
+    }
+
+    form->resize(form->width(), opened);
+    settle();
+    const int rowsBefore = grid->viewport()->height();
+    auto *toggle = child<QPushButton>(form, "cmdDspChg");
+    toggle->click();
+    settle();
+    auto *panel = child<QFrame>(form, "picInfo");
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_GT(form->height(), opened);
+    EXPECT_EQ(grid->viewport()->height(), rowsBefore);
+    toggle->click();
+    settle();
+    EXPECT_EQ(form->height(), opened);
+    EXPECT_EQ(grid->viewport()->height(), rowsBefore);
+}
+
 TEST_F(ErrorWindowsTest, UnitWeightWindowSwitchesLists)
 {
     sql(R"SQL(INSERT INTO "アンマッチ" VALUES (0, 0, 'H', 250, 125, 6, 9, 'Ｈ形鋼'), (1, 3, 'WP', 6, 0, 0, 0, '溶接');)SQL");
@@ -156,4 +215,37 @@ TEST_F(ErrorWindowsTest, UnitWeightWindowSwitchesLists)
     child<QRadioButton>(form, "Option1(2)")->click();
     EXPECT_EQ(grid->rowCount(), 0);
     delete form;
+}
+
+// Each heading of 単重ｴﾗｰ stands over the column of its values, in the program's font as well.
+TEST_F(ErrorWindowsTest, UnitWeightHeadingsStandOverTheirColumns)
+{
+    sql(R"SQL(INSERT INTO "アンマッチ" VALUES (1, 3, 'WP', 6, 0, 0, 0, '溶接');)SQL");
+    const QFont testFont = QApplication::font();
+    for (const QFont &font : {testFont, QFont(QStringLiteral("Noto Sans Mono CJK JP"), 9)}) {
+        QApplication::setFont(font);
+        QPointer<Frm_ErrorTan> form = Frm_ErrorTan::Display(m_project);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        child<QRadioButton>(form, "Option1(1)")->click();
+        QApplication::processEvents();
+        auto *grid = child<QTableWidget>(form, "vaSpread1");
+        const std::pair<const char *, int> headings[] = {{"材種", 0}, {"Ａ", 1},       {"Ｂ", 2},  {"Ｃ", 3},
+                                                         {"Ｄ", 4},   {"材種名称", 5}, {"継手", 6}};
+        for (const auto &[text, column] : headings) {
+            QLabel *label = nullptr;
+            for (QLabel *l : form->findChildren<QLabel *>()) {
+                if (l->text() == QString::fromUtf8(text)) {
+                    label = l;
+                }
+            }
+            ASSERT_NE(label, nullptr) << text;
+            const int centre = label->mapTo(form, label->rect().center()).x();
+            const int left =
+                grid->viewport()->mapTo(form, QPoint(grid->columnViewportPosition(column), 0)).x();
+            EXPECT_GE(centre, left) << text;
+            EXPECT_LT(centre, left + grid->columnWidth(column)) << text;
+        }
+        delete form;
+    }
+    QApplication::setFont(testFont);
 }

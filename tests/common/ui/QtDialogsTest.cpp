@@ -31,6 +31,7 @@ struct BoxSeen
     QStringList buttons;
     QString defaultButton;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool onTop = false;
 };
 
 void pressWhenOpen(const QString &caption, BoxSeen *seen)
@@ -43,6 +44,7 @@ void pressWhenOpen(const QString &caption, BoxSeen *seen)
         seen->title = box->windowTitle();
         seen->text = box->text();
         seen->icon = box->icon();
+        seen->onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         seen->defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
         QAbstractButton *press = nullptr;
         const QList<QAbstractButton *> buttons = box->buttons();
@@ -142,4 +144,39 @@ TEST(QtDialogs, PointerCentredAndTopMost)
     EXPECT_EQ(w.pos(), QPoint(30, 40)) << "not moved";
     EXPECT_EQ(SetTopMost(&w, 0, 0, 0), 1);
     EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// A box asked for while a tool window stays on top (the hit list of a replace) must not open
+// behind it, whichever window is active when it is asked.
+TEST(QtDialogs, BoxStaysAboveToolWindowsOnTop)
+{
+    QtDialogs dialogs;
+    QWidget frame;
+    frame.show();
+    frame.activateWindow();
+    QWidget tool(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+
+    struct Case
+    {
+        const char *name;
+        bool toolShown;
+        bool toolMinimised;
+        bool expectedOnTop;
+    } cases[] = {
+        {"noToolWindow", false, false, false},
+        {"toolWindowOnTop", true, false, true},
+        {"toolWindowMinimised", true, true, false},
+    };
+    for (const Case &c : cases) {
+        tool.setVisible(c.toolShown);
+        if (c.toolShown) {
+            tool.setWindowState(c.toolMinimised ? Qt::WindowMinimized : Qt::WindowNoState);
+        }
+        BoxSeen seen;
+        pressWhenOpen(u8("OK"), &seen);
+        dialogs.message(u8("置換が完了しました."), QString(), Dialogs::Icon::None, Dialogs::Buttons::Ok,
+                        Answer::Ok);
+        EXPECT_EQ(seen.text, u8("置換が完了しました.")) << c.name;
+        EXPECT_EQ(seen.onTop, c.expectedOnTop) << c.name;
+    }
 }

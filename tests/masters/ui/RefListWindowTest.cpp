@@ -4,6 +4,8 @@
 #include "masters/RefListMaster.h"
 #include "masters/ui/BuzaiGrid.h"
 #include "masters/ui/Frm_D1B_MST.h"
+#include "overview/BuzaiTransfer.h"
+#include "overview/ui/SheetTarget.h"
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetUndo.h"
 #include "sheets/ui/Frm_D1B.h"
@@ -130,6 +132,28 @@ TEST_F(RefListWindow, AFailedSaveKeepsTheWindowOpenAndTheMasterWhole)
     EXPECT_EQ(bytesOf(m_master), before);
     EXPECT_TRUE(QFileInfo::exists(m_work));
     dialogs.script({Answer::No, Answer::Yes});
+    window.close();
+}
+
+TEST_F(RefListWindow, TheMasterMemberReferenceWritesIntoTheActiveRow)
+{
+    test::ScriptedDialogs dialogs{Answer::No, Answer::Yes};
+    Frm_D1B_MST window(Frm_D1B_MST::Edit);
+    window.SS()->setCellText(1, 1, u"A"_s);
+    window.SS()->setActiveCell(2, 4);
+    overview::BuzaiPick pick;
+    pick.kind = u"H"_s;
+    pick.ints = {u" 200"_s, u" 100"_s, u"  5"_s, u"  8"_s};
+    pick.tenths = {u" "_s, u" "_s, u"5"_s, u" "_s};
+    ASSERT_TRUE(overview::ui::masterGridWriter());
+    EXPECT_TRUE(overview::ui::masterGridWriter()(pick));
+    EXPECT_EQ(window.SS()->cellText(2, 4).trimmed(), u"H"_s);
+    EXPECT_EQ(window.SS()->cellText(2, 5).trimmed(), u"200"_s);
+    EXPECT_EQ(window.SS()->cellText(2, 10), u"5"_s);
+    EXPECT_EQ(window.SS()->cellText(1, 1), u"A"_s);
+    // Outside the member columns nothing is written.
+    window.SS()->setActiveCell(3, 20);
+    EXPECT_FALSE(overview::ui::masterGridWriter()(pick));
     window.close();
 }
 

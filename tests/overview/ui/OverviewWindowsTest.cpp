@@ -1,12 +1,13 @@
+#include "overview/ui/OverviewWindows.h"
 #include "common/MenuIds.h"
 #include "common/ui/FormRegistry.h"
+#include "common/ui/PlatformUi.h"
 #include "db/Connection.h"
 #include "overview/OverviewState.h"
 #include "overview/ui/BunruiDialog.h"
 #include "overview/ui/BuzaiSansyouWindow.h"
 #include "overview/ui/Frm_G1.h"
 #include "overview/ui/GussetWindow.h"
-#include "overview/ui/OverviewWindows.h"
 #include "overview/ui/SetsuKaiKijunWindow.h"
 #include "overview/ui/SetsuKaiModel.h"
 #include "overview/ui/ShapePickerWindow.h"
@@ -26,12 +27,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -137,6 +142,10 @@ TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
             .toString(),
         u"B1, 1, 2,R "_s);
 
+    // The suggestions start with blanks of the name's width.
+    EXPECT_EQ(field<QComboBox>(g2, u"cmbZai(4)"_s)->itemText(0), QString(8, u' '));
+    EXPECT_EQ(field<QComboBox>(g2, u"cmbBuiM(1)"_s)->itemText(0), QString(16, u' '));
+
     // A renamed material shows in both default lists as soon as its box is left.
     auto *zaiD = field<QComboBox>(g2, u"cmbZai(4)"_s);
     zaiD->setEditText(u"SN490B"_s);
@@ -161,6 +170,8 @@ TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
     ASSERT_NE(g3, nullptr);
     EXPECT_EQ(project::projectState().NewFileFlag, 0);
     EXPECT_TRUE(field<QCheckBox>(g3, u"chkTos(1)"_s)->isChecked());
+    EXPECT_EQ(field<QComboBox>(g3, u"cmbTos(1)"_s)->itemText(0), QString(16, u' '));
+    EXPECT_EQ(field<QComboBox>(g3, u"cmbTai(9)"_s)->itemText(0), QString(16, u' '));
     static_cast<overview::ui::OverviewScreen *>(g3)->closeScreen();
     flushDeletes();
     EXPECT_FALSE(common::Form_IsLoaded(u"Frm_G3"_s));
@@ -178,6 +189,39 @@ TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
     flushDeletes();
     EXPECT_FALSE(common::Form_IsLoaded(u"Frm_G2"_s));
     EXPECT_EQ(scalar(u"SELECT count(*) FROM \"節階基準\""_s).toInt(), 4);
+}
+
+// At their opening size (15270 x 9400 twips) and in the program's font the three overviews show
+// every control without scrolling; the use list opens as a list of some rows.
+TEST_F(OverviewWindows, ScreensShowAllTheirControlsAtTheirOpeningSize)
+{
+    const QFont testFont = QApplication::font();
+    QApplication::setFont(QFont(u"Noto Sans Mono CJK JP"_s, 9));
+    shell::MDIFrm_STMENU frame;
+    overview::ui::connectOverviewCommands(frame);
+    ASSERT_TRUE(frame.loadProject());
+    const QSize opening(1018, 627);
+    const std::pair<menu::Id, QString> screens[] = {
+        {menu::mnu_G1, u"Frm_G1"_s}, {menu::mnu_G2, u"Frm_G2"_s}, {menu::mnu_G3, u"Frm_G3"_s}};
+    for (const auto &[command, name] : screens) {
+        frame.trigger(command);
+        QWidget *form = common::loadedForm(name);
+        ASSERT_NE(form, nullptr) << qPrintable(name);
+        auto *scroll = form->findChild<QScrollArea *>();
+        ASSERT_NE(scroll, nullptr);
+        const QSize content = scroll->widget()->sizeHint();
+        const int frameWidth = 2 * scroll->frameWidth();
+        EXPECT_LE(content.height(), opening.height() - frameWidth) << qPrintable(name);
+        EXPECT_LE(content.width(), opening.width() - frameWidth) << qPrintable(name);
+        if (name == u"Frm_G1"_s) {
+            auto *uses = field<QComboBox>(form, u"YOUTO"_s);
+            uses->showPopup();
+            const int popup = uses->view()->window()->height();
+            uses->hidePopup();
+            EXPECT_LE(popup, form->screen()->availableGeometry().height() / 2);
+        }
+    }
+    QApplication::setFont(testFont);
 }
 
 TEST_F(OverviewWindows, EnterWalksTheFieldRingBothWays)
@@ -291,10 +335,13 @@ TEST_F(OverviewWindows, FloorGridEditsAreSavedOnCloseAndAFullGridRefusesInsertio
     EXPECT_EQ(m_dialogs.texts(), QStringList{u"行数が９９行を超えるため、行挿入できません。"_s});
     EXPECT_EQ(m->grid().cell(99, 1), u"PR"_s);
 
+    QCursor::setPos(3, 3);
     m_dialogs.script({Answer::Cancel});
     w->mnu_Edit_Sub_Click(6);
     EXPECT_EQ(m_dialogs.texts().last(), u"行削除を行います。よろしいですか？"_s);
     EXPECT_EQ(m->grid().cell(99, 1), u"PR"_s);
+    EXPECT_EQ(QCursor::pos(), common::pointerTarget(0, 0, QGuiApplication::primaryScreen()->geometry()))
+        << "the pointer is centred before the delete question";
 
     w->grid()->setCurrentIndex(m->index(0, 1));
     w->mnu_Edit_Click();
@@ -307,6 +354,30 @@ TEST_F(OverviewWindows, FloorGridEditsAreSavedOnCloseAndAFullGridRefusesInsertio
             u"SELECT group_concat(\"キー\" || ':' || \"階\" || ':' || \"節\", ',') FROM (SELECT * FROM \"節階基準\" ORDER BY \"キー\")"_s)
             .toString(),
         u"1: 1: 2,98:P1:  ,99:PR:  "_s);
+}
+
+// A new project's bolt page offers the sizes of its bolt kinds, from the shipped member master.
+TEST_F(OverviewWindows, TheBoltPageOfANewProjectListsBoltSizes)
+{
+    ASSERT_TRUE(project::BukkenDB_Open(project::projectState().WorkFile));
+    overview::overviewState().gBuzaiRefTab = 1;
+    auto *w = overview::ui::BuzaiSansyouWindow::showProjectWindow();
+    ASSERT_EQ(w->tabs()->currentIndex(), 1);
+    QTableWidget *kinds = w->kindList(1);
+    for (const QString &kind : {u"TS"_s, u"HT"_s, u"BN"_s}) {
+        int row = -1;
+        for (int r = 0; r < kinds->rowCount(); ++r) {
+            if (kinds->item(r, 0) && kinds->item(r, 0)->text().trimmed() == kind) {
+                row = r;
+            }
+        }
+        ASSERT_GE(row, 0) << qPrintable(kind);
+        w->kindClicked(1, 1, row + 1);
+        QTableWidget *sizes = w->sizeList(1);
+        ASSERT_NE(sizes->item(0, 0), nullptr) << qPrintable(kind);
+        EXPECT_FALSE(sizes->item(0, 0)->text().trimmed().isEmpty()) << qPrintable(kind);
+    }
+    w->close();
 }
 
 TEST_F(OverviewWindows, AMemberPickedInTheReferenceWindowLandsInTheSheetRow)

@@ -7,6 +7,7 @@
 #include "sheets/ui/Frm_D1_INDEX.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -122,6 +123,22 @@ TEST_F(IndexWindowTest, ReferenceListShowsItsSymbolsAndRefusesTakeOffSheets)
         EXPECT_EQ(m_project.cn.scalar(QStringLiteral("SELECT count(*) FROM \"登録リスト（Ｄ１）\"")).toInt(),
                   1);
     }
+}
+
+// At its opening size and in the program's font the take-off list shows every column to SEQ.
+TEST_F(IndexWindowTest, TheTakeOffListShowsEveryColumnToSeq)
+{
+    const QFont testFont = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("Noto Sans Mono CJK JP"), 9));
+    {
+        Frm_C1_INDEX form(m_project, m_lists, m_host);
+        form.show();
+        QApplication::processEvents();
+        QTableWidget *grid = form.grid();
+        EXPECT_LE(grid->columnViewportPosition(8) + grid->columnWidth(8), grid->viewport()->width());
+        EXPECT_EQ(grid->columnWidth(1), int(2.62 * 7.5)) << "節 keeps its width";
+    }
+    QApplication::setFont(testFont);
 }
 
 } // namespace

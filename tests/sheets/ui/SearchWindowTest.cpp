@@ -146,6 +146,55 @@ TEST_F(SearchWindowTest, AJumpLandsOnTheRowAndRefusesLaterReplaces)
     EXPECT_FALSE(common::Form_IsLoaded(QStringLiteral("Frm_部材検索置換")));
 }
 
+// The sheet on screen may hold rows inserted or deleted since its last save: the jump finds the
+// hit's row in the grid as it stands, by its ＳＥＱ.
+TEST_F(SearchWindowTest, AJumpFindsTheRowInTheGridWithUnsavedInsertsAndDeletes)
+{
+    exec(QStringLiteral(
+        "UPDATE \"拾い（Ｃ９）\" SET \"ＳＥＱ\" = printf('%5d', \"リンクキー\" * 10 + \"明細キー\")"));
+    struct Case
+    {
+        const char *name;
+        std::function<void(SheetDocument &)> edit;
+        int hit;
+        int expectedRow;
+    } cases[] = {
+        {"asStored", [](SheetDocument &) {}, 2, 2},
+        {"rowInsertedAbove",
+         [](SheetDocument &d) {
+             d.setRowCount(d.rowCount() + 1);
+             for (int r = d.rowCount(); r > 1; --r) {
+                 d.setRow(r, d.row(r - 1));
+             }
+             d.setRow(1, QStringList(42, QString()));
+         },
+         2, 3},
+        {"firstRowDeleted",
+         [](SheetDocument &d) {
+             for (int r = 1; r < d.rowCount(); ++r) {
+                 d.setRow(r, d.row(r + 1));
+             }
+             d.setRow(d.rowCount(), QStringList(42, QString()));
+         },
+         2, 1},
+    };
+    for (const Case &c : cases) {
+        test::ScriptedDialogs dialogs;
+        m_docLoaded = false;
+        takeOffWindowLink().open();
+        c.edit(m_doc);
+        m_selectedRows.clear();
+        Frm_検索一致 *hits = searchH();
+        ASSERT_NE(hits, nullptr) << c.name;
+        hits->jump(c.hit);
+        EXPECT_EQ(m_selectedRows, QList<int>{c.expectedRow}) << c.name;
+        EXPECT_EQ(m_doc.cell(c.expectedRow, SeqColumn).trimmed(), QStringLiteral("12")) << c.name;
+        for (const char16_t *name : {u"Frm_検索一致", u"Frm_部材検索置換"}) {
+            delete common::loadedForm(QString::fromUtf16(name));
+        }
+    }
+}
+
 TEST_F(SearchWindowTest, TheEntryLineTakesTheMemberAsTyped)
 {
     test::ScriptedDialogs dialogs;
@@ -185,8 +234,8 @@ TEST_F(SearchWindowTest, TheEntryLineKeepsTheWidthsOfTheStoredMember)
         int column; // 0-based entry column
         const char *typed;
         const char *kept;
-    } cells[] = {{1, "12345", "1234"}, {2, "67", "6"}, {3, "98765", "9876"}, {5, "4321", "432"},
-                 {6, "12", "1"},       {7, "555", "555"}};
+    } cells[] = {{1, "12345", "1234"}, {2, "67", "6"}, {3, "98765", "9876"},
+                 {5, "4321", "432"},   {6, "12", "1"}, {7, "555", "555"}};
     for (const auto &c : cells) {
         SCOPED_TRACE(c.column);
         entry->setCurrentCell(0, c.column);
@@ -203,11 +252,12 @@ TEST_F(SearchWindowTest, TheEntryLineKeepsTheWidthsOfTheStoredMember)
     hits->cmdAllCheck_Click();
     hits->Run_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(m_project.cn
-                  .scalar(QStringLiteral("SELECT group_concat(\"材種コード\" || '|' || \"サイズＡ\" || '|' || "
-                                         "\"サイズＣ\", ',') FROM \"拾い（Ｃ９）\" WHERE \"リンクキー\" = 1"))
-                  .toString(),
-              QStringLiteral("BH|12346|4321,BH|12346|4321"));
+    EXPECT_EQ(
+        m_project.cn
+            .scalar(QStringLiteral("SELECT group_concat(\"材種コード\" || '|' || \"サイズＡ\" || '|' || "
+                                   "\"サイズＣ\", ',') FROM \"拾い（Ｃ９）\" WHERE \"リンクキー\" = 1"))
+            .toString(),
+        QStringLiteral("BH|12346|4321,BH|12346|4321"));
 }
 
 TEST_F(SearchWindowTest, ClosingTheHitsShowsTheCriteriaWithTheLastChoice)

@@ -7,11 +7,15 @@
 #include "sheets/ui/Frm_D1B.h"
 #include "sheets/ui/SheetGridModel.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
 
 using namespace qmz3;
 using namespace qmz3::sheets;
@@ -260,6 +264,26 @@ TEST_F(TakeOffWindowTest, HeaderEnterRingAndNumberBoxes)
     QApplication::clipboard()->setText(QStringLiteral("12.5m"));
     nag->paste();
     EXPECT_EQ(nag->text(), QStringLiteral("12.5")) << "a pasted text loses what typing would not enter";
+}
+
+// Each unit stands right after its own box, and the SEQ value under its caption.
+TEST_F(TakeOffWindowTest, HeaderUnitsFollowTheirBoxes)
+{
+    open<Frm_C1B>();
+    QWidget *w = m_window.data();
+    w->show();
+    QApplication::processEvents();
+    const auto rect = [w](const char *name) {
+        auto *child = w->findChild<QWidget *>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child ? QRect(child->mapTo(w, QPoint(0, 0)), child->size()) : QRect();
+    };
+    for (const auto &[box, unit] : {std::pair{"imNag", "imNagUnit"}, std::pair{"imMen", "imMenUnit"}}) {
+        const QRect b = rect(box), u = rect(unit);
+        EXPECT_GE(u.left(), b.right()) << unit;
+        EXPECT_LE(u.left(), b.right() + 8) << unit;
+        EXPECT_EQ(u.center().y(), b.center().y()) << unit;
+    }
 }
 
 TEST_F(TakeOffWindowTest, RowCommandsPasteAndMenuState)
@@ -597,8 +621,9 @@ TEST_F(RefListWindowTest, AListSymbolWithBlanksInFrontKeepsMatchingItsRows)
     exec(QStringLiteral(
         "INSERT INTO \"登録リスト（Ｄ１）\" (\"キー\", \"出力順キー\", \"登録リスト記号\", \"塗装指示\", "
         "\"ＳＥＱ\") VALUES (1, 1, '  L1            ', ' ', '     ')"));
-    exec(QStringLiteral("INSERT INTO \"拾い（Ｃ９）\" (\"リンクキー\", \"明細キー\", \"参照リスト記号\") VALUES "
-                        "(7, 1, '  L1')"));
+    exec(QStringLiteral(
+        "INSERT INTO \"拾い（Ｃ９）\" (\"リンクキー\", \"明細キー\", \"参照リスト記号\") VALUES "
+        "(7, 1, '  L1')"));
     reopen();
     open<Frm_D1B>();
     EXPECT_EQ(child<QLineEdit>(QStringLiteral("imKigou"))->text(), QStringLiteral("  L1"));
@@ -609,9 +634,9 @@ TEST_F(RefListWindowTest, AListSymbolWithBlanksInFrontKeepsMatchingItsRows)
                                          "WHERE rtrim(D.\"登録リスト記号\") = rtrim(C.\"参照リスト記号\")"))
                   .toInt(),
               1);
-    EXPECT_EQ(
-        m_project.cn.scalar(QStringLiteral("SELECT \"登録リスト記号\" FROM \"登録リスト（Ｄ１）\"")).toString(),
-        QStringLiteral("  L1            "));
+    EXPECT_EQ(m_project.cn.scalar(QStringLiteral("SELECT \"登録リスト記号\" FROM \"登録リスト（Ｄ１）\""))
+                  .toString(),
+              QStringLiteral("  L1            "));
     EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'|'));
 }
 
@@ -642,6 +667,31 @@ TEST(SeqDialog, TakesFiveDigitsAndReturnsWhatWasTypedWhenClosed)
     EXPECT_EQ(text->text(), QStringLiteral("12345"));
     dialog.close();
     EXPECT_EQ(dialog.enteredText(), QStringLiteral("12345"));
+}
+
+// The dialog opens centred and in front of the error list that stays on top; the list is on top
+// again afterwards. Closing it searches for what was typed.
+TEST(SeqDialog, OpensCentredInFrontOfTheToolWindowsAndGivesThemBack)
+{
+    QWidget errorList(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    errorList.setObjectName(QStringLiteral("Frm_ErrorList"));
+    errorList.show();
+    bool listOnTopMeanwhile = true;
+    QPoint centre;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<Dlg_SEQSearch *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        centre = dialog->geometry().center();
+        listOnTopMeanwhile = errorList.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("Text1")), QStringLiteral("7"));
+        dialog->close();
+    });
+    EXPECT_EQ(Dlg_SEQSearch::Display(), QStringLiteral("7"));
+    EXPECT_FALSE(listOnTopMeanwhile);
+    EXPECT_TRUE(errorList.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_NEAR(centre.x(), screen.center().x(), 2);
+    EXPECT_NEAR(centre.y(), screen.center().y(), 2);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "support/ProjectFixture.h"
 
 #include "common/ui/FormRegistry.h"
+#include "sheets/SheetEditState.h"
 #include "sheets/SheetLists.h"
 #include "sheets/TahiroiViewer.h"
 #include "sheets/ui/Frm_C1B_2.h"
@@ -12,7 +13,9 @@
 #include "sheets/ui/SheetGrid.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -109,6 +112,53 @@ TEST_F(ViewerWindowTest, AnotherProjectIsViewedAndItsCopyGoesWithTheViewer)
     EXPECT_EQ(Frm_C1_INDEX_2::loaded(), nullptr);
     EXPECT_FALSE(QFileInfo::exists(copy));
     EXPECT_TRUE(QFileInfo::exists(m_file));
+}
+
+} // namespace
+
+namespace {
+
+// What a user sees of the viewer and its list at their opening size: every list column up to SEQ
+// in view, the viewer centred on the screen in its own colour, End following the input mode that
+// the viewer's load reset.
+TEST_F(ViewerWindowTest, OpensCentredInItsColoursWithTheTakeOffListColumnsAndEndByInputMode)
+{
+    sheetEditState().gInputMode = InputMode::Painting;
+    int lastVisibleRight = 0, viewportWidth = 0;
+    whileListOpen([&](Frm_C1_INDEX_2 &list) {
+        QTableWidget *grid = list.grid();
+        lastVisibleRight = grid->columnViewportPosition(8) + grid->columnWidth(8);
+        viewportWidth = grid->viewport()->width();
+        list.selectRow(1);
+        list.Command1_Click();
+    });
+    Frm_C1_INDEX_2::Start(m_project, m_lists);
+    EXPECT_GT(lastVisibleRight, 0);
+    EXPECT_LE(lastVisibleRight, viewportWidth) << "SEQ of the list out of view";
+
+    ASSERT_NE(viewer(), nullptr);
+    Frm_C1B_2 *v = viewer();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_NEAR(v->geometry().center().x(), screen.center().x(), 2);
+    EXPECT_NEAR(v->geometry().center().y(), screen.center().y() - 20, 2);
+    EXPECT_EQ(v->grab().toImage().pixelColor(2, 2), QColor(255, 192, 192));
+
+    EXPECT_EQ(sheetEditState().gInputMode, InputMode::Standard) << "the viewer's load resets it";
+    SheetGrid *grid = v->grid();
+    struct Case
+    {
+        InputMode mode;
+        int endColumn;
+    } cases[] = {{InputMode::Standard, 24},
+                 {InputMode::FireProofing, 30},
+                 {InputMode::Painting, 35},
+                 {InputMode::Results, 17}};
+    for (const Case &c : cases) {
+        sheetEditState().gInputMode = c.mode;
+        grid->setActiveCell(1, 2);
+        QTest::keyClick(grid, Qt::Key_End);
+        EXPECT_EQ(grid->activeColumn(), c.endColumn) << int(c.mode);
+    }
 }
 
 } // namespace

@@ -11,8 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
-#include <QMenuBar>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -82,18 +83,39 @@ TEST_F(MdiWindowTest, OpensTheProjectWithTheIdleMenus)
     EXPECT_FALSE(w.isControlEnabled(menu::Command9.name()));
     EXPECT_TRUE(w.menuBar()->isVisibleTo(&w)) << "a child without menus of its own keeps the frame's";
 
-    // A child with a menu bar of its own replaces the frame's menus while it is active.
+    // A child with a menu bar of its own shows its menus in the frame's bar while it is active;
+    // the bar stays, so the button strip under it keeps its place. Its ｳｨﾝﾄﾞｳ menu lists the open
+    // windows as the frame's does.
+    const QList<QAction *> frameMenus = w.menuBar()->actions();
+    auto *strip = w.findChild<QWidget *>(QStringLiteral("Picture1"));
+    ASSERT_NE(strip, nullptr);
+    const int stripTop = strip->mapTo(&w, QPoint(0, 0)).y();
     auto *withMenus = new QWidget;
     withMenus->setObjectName(QStringLiteral("Frm_D1B"));
-    new QMenuBar(withMenus);
+    withMenus->setWindowTitle(QStringLiteral("参照リスト"));
+    auto *ownBar = new QMenuBar(withMenus);
+    ownBar->addMenu(QStringLiteral("編集(&E)"));
+    QMenu *ownWindowMenu = ownBar->addMenu(QStringLiteral("ｳｨﾝﾄﾞｳ(&W)"));
+    ownWindowMenu->addAction(QStringLiteral("重ねて表示(&C)"));
     QMdiSubWindow *menuSub = w.addChild(withMenus);
     menuSub->show();
     w.mdiArea()->setActiveSubWindow(menuSub);
     QApplication::processEvents();
-    EXPECT_FALSE(w.menuBar()->isVisibleTo(&w));
+    EXPECT_TRUE(w.menuBar()->isVisibleTo(&w));
+    EXPECT_EQ(w.menuBar()->actions(), ownBar->actions());
+    EXPECT_EQ(strip->mapTo(&w, QPoint(0, 0)).y(), stripTop);
+    emit ownWindowMenu->aboutToShow();
+    QStringList listed;
+    for (QAction *a : ownWindowMenu->actions()) {
+        listed << a->text();
+    }
+    EXPECT_TRUE(listed.contains(QStringLiteral("&2 参照リスト"))) << listed.join(u'|').toStdString();
+    EXPECT_EQ(listed.size(), 1 + 1 + 2) << "its command, a separator and the two windows";
     w.mdiArea()->setActiveSubWindow(sub);
     QApplication::processEvents();
     EXPECT_TRUE(w.menuBar()->isVisibleTo(&w));
+    EXPECT_EQ(w.menuBar()->actions(), frameMenus);
+    EXPECT_EQ(strip->mapTo(&w, QPoint(0, 0)).y(), stripTop);
     menuSub->close();
     QApplication::processEvents();
 
@@ -117,7 +139,8 @@ TEST_F(MdiWindowTest, CloseWithoutSavingDeletesTheWorkCopyAfterTheSecondQuestion
 {
     shell::MDIFrm_STMENU w;
     ASSERT_TRUE(w.loadProject());
-    ASSERT_TRUE(project::bukken().cn.exec(QStringLiteral("INSERT INTO \"拾い（Ｃ１）\" (\"キー\") VALUES (1)")));
+    ASSERT_TRUE(
+        project::bukken().cn.exec(QStringLiteral("INSERT INTO \"拾い（Ｃ１）\" (\"キー\") VALUES (1)")));
     bool returned = false;
     w.onReturnToLauncher = [&] { returned = true; };
     const QString work = project::projectState().WorkFile;
@@ -142,7 +165,8 @@ TEST_F(MdiWindowTest, SaveCopiesTheWorkCopyAndKeepsTheProjectOpen)
 {
     shell::MDIFrm_STMENU w;
     ASSERT_TRUE(w.loadProject());
-    ASSERT_TRUE(project::bukken().cn.exec(QStringLiteral("INSERT INTO \"拾い（Ｃ１）\" (\"キー\") VALUES (7)")));
+    ASSERT_TRUE(
+        project::bukken().cn.exec(QStringLiteral("INSERT INTO \"拾い（Ｃ１）\" (\"キー\") VALUES (7)")));
     w.trigger(menu::mnu_UPDATE);
     EXPECT_TRUE(project::bukken().isOpen());
     EXPECT_TRUE(project::bukken().rs(project::SlotC1).isOpen());
