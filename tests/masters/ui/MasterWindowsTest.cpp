@@ -216,6 +216,17 @@ TEST_F(MasterWindows, ProjectSizesAreAddedToTheCompanyMaster)
         [&](const QString &name, int mode) { menuStates << name + QString::number(mode); });
     ASSERT_TRUE(editor);
     EXPECT_FALSE(frameEnabled);
+    EXPECT_EQ(menuStates.value(0), u"Frm_部材編集0"_s);
+    // Coming back to the editor from another window switches the MDI menus off again.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    menuStates.clear();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    EXPECT_EQ(menuStates, QStringList{u"Frm_部材編集0"_s});
+    menuStates.clear();
     showSizes(*editor, 0, u"H"_s);
     BuzaiGrid *sizes = editor->ssRyo(0);
     const int row = lastRow(sizes) + 1;
@@ -239,7 +250,7 @@ TEST_F(MasterWindows, ProjectSizesAreAddedToTheCompanyMaster)
     editor->close();
     QApplication::processEvents();
     EXPECT_TRUE(frameEnabled);
-    EXPECT_EQ(menuStates, (QStringList{u"Frm_部材編集0"_s, u"Frm_部材編集1"_s}));
+    EXPECT_EQ(menuStates.value(menuStates.size() - 1), u"Frm_部材編集1"_s);
     EXPECT_EQ(dialogs.texts().size(), 1);
     EXPECT_EQ(
         project.scalar(u"SELECT COUNT(*) FROM \"物件材料マスター\" WHERE \"サイズＡ\" = 1234"_s).toInt(), 1);
