@@ -77,6 +77,20 @@ AnchorDialog::AnchorDialog(Store store, db::Connection &cn, AnchorKind kind, QWi
     m_grid->verticalHeader()->setVisible(false);
     m_grid->horizontalHeader()->setDefaultSectionSize(56);
     m_grid->enterMove = [kind](GridCell from, bool shift) { return anchorEnterMove(kind, from, shift); };
+    // 径, 余長, ナット, ワッシャー, ＰＬ, モルタル (and フック or Ｌ部), then the three weights after 計.
+    QStringList patterns = {QStringLiteral("[0-9]{0,2}"), QStringLiteral("[0-9]{0,2}(\\.[0-9]?)?"),
+                            QStringLiteral("[0-9]{0,3}"), QStringLiteral("-?[0-9]{0,2}(\\.[0-9]?)?"),
+                            QStringLiteral("[0-9]{0,3}"), QStringLiteral("[0-9]{0,3}")};
+    if (kind != AnchorKind::AR) {
+        patterns << QStringLiteral("[0-9]{0,3}");
+    }
+    patterns << QString();
+    for (int i = 0; i < 3; ++i) {
+        patterns << QStringLiteral("[0-9]{0,2}(\\.[0-9]{0,3})?");
+    }
+    for (int c = 0; c < patterns.size(); ++c) {
+        m_grid->setColumnPattern(c + 1, patterns[c]);
+    }
     for (int r = 0; r < AnchorSettings::Rows; ++r) {
         QTableWidgetItem *t = m_grid->item(r, total - 1);
         t->setFlags(t->flags() & ~Qt::ItemIsEditable);

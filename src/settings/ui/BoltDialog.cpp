@@ -90,6 +90,9 @@ BoltDialog::BoltDialog(Store store, db::Connection &cn, BoltKind kind, QWidget *
     m_grid->verticalHeader()->setVisible(false);
     m_grid->horizontalHeader()->setDefaultSectionSize(48);
     m_grid->enterMove = [](GridCell from, bool shift) { return boltEnterMove(from, shift); };
+    for (int c = 2; c <= 11; ++c) {
+        m_grid->setColumnPattern(c, QStringLiteral("[0-9]{0,4}"));
+    }
     for (int r = 1; r <= BoltSettings::Rows; ++r) {
         QTableWidgetItem *length = m_grid->item(r - 1, 0);
         length->setText(QString::number(r * 5));

@@ -51,6 +51,9 @@ FilletWindow::FilletWindow(Store store, db::Connection *cn, QWidget *parent)
     m_grid->verticalHeader()->setVisible(false);
     m_grid->horizontalHeader()->setDefaultSectionSize(70);
     m_grid->enterMove = [](GridCell from, bool shift) { return filletEnterMove(from, shift); };
+    for (int c = 1; c <= 4; ++c) {
+        m_grid->setColumnPattern(c, QStringLiteral("[0-9]{0,3}(\\.[0-9]?)?"));
+    }
     gridSide->addWidget(m_grid);
     if (store == Store::Project) {
         auto *notes = new QVBoxLayout;

@@ -100,6 +100,17 @@ class EnterDelegate : public QStyledItemDelegate
 public:
     explicit EnterDelegate(SettingsGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        const QString pattern = m_grid->columnPattern(index.column() + 1);
+        if (auto *line = qobject_cast<QLineEdit *>(editor); line && !pattern.isEmpty()) {
+            line->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), line));
+        }
+        return editor;
+    }
+
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
@@ -149,6 +160,11 @@ void SettingsGrid::setCellText(int row, int column, const QString &text)
     if (QTableWidgetItem *i = item(row - 1, column - 1)) {
         i->setText(text);
     }
+}
+
+void SettingsGrid::setColumnPattern(int column, const QString &pattern)
+{
+    m_patterns.insert(column, pattern);
 }
 
 void SettingsGrid::enterPressed(bool shift)

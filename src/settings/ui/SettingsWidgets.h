@@ -3,6 +3,7 @@
 #include "settings/Fillet.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -61,11 +62,17 @@ public:
     std::function<GridCell(GridCell, bool)> enterMove;
     // Cell texts by 1-based row and column.
     QString cellText(int row, int column) const;
+    // What a column's cells take, as a pattern of the whole text ("[0-9]{0,4}").
+    void setColumnPattern(int column, const QString &pattern);
+    QString columnPattern(int column) const { return m_patterns.value(column); }
     void setCellText(int row, int column, const QString &text);
     void enterPressed(bool shift);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QHash<int, QString> m_patterns;
 };
 
 } // namespace qmz3::settings::ui

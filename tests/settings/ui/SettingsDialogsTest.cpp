@@ -64,7 +64,7 @@ TEST_F(SettingsDialogsTest, BoltGridMovesOnEnterAndTheCloseRewritesTheTable)
     QTest::keyClick(g, Qt::Key_4);
     auto *editor = g->findChild<QLineEdit *>();
     ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, u"56"_s);
+    QTest::keyClicks(editor, u"5x6."_s); // the cells take whole grams only
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(g->cellText(4, 2), u"456"_s);
     EXPECT_EQ(g->currentColumn(), 2);
