@@ -1,9 +1,11 @@
+#include "calc/SheetCalc.h"
 #include "common/Paths.h"
 #include "db/Connection.h"
 #include "db/DatabaseFiles.h"
 #include "masters/ui/BuzaiEditor.h"
 #include "masters/ui/BuzaiGrid.h"
 #include "masters/ui/CodeMasterWindow.h"
+#include "overview/BuzaiRefData.h"
 #include "project/ProjectState.h"
 #include "shell/CreateBukkenData.h"
 #include "shell/ShellState.h"
@@ -118,6 +120,31 @@ TEST_F(MasterWindows, ANewHSizeSavedInTheCompanyMasterReachesANewProject)
                               "AND \"サイズＢ\" = 400"_s)
                   .toString(),
               u"H1K"_s);
+
+    // The new project offers the size in its member lists and calculates with its unit weight,
+    // whether the row names the size or only its abbreviation.
+    db::Connection cn;
+    ASSERT_TRUE(cn.open(project));
+    EXPECT_TRUE(overview::BuzaiRefData(cn, false)
+                    .sizes(u"H"_s)
+                    .contains(QStringList{u"H"_s, u"1000.0"_s, u"400.0"_s, u"19.0"_s, u"36.0"_s}));
+    auto gridRow = [](std::initializer_list<std::pair<int, QString>> cells) {
+        QStringList row(42);
+        for (const auto &[column, text] : cells) {
+            row[column - 1] = text;
+        }
+        return row;
+    };
+    const calc::SheetCalcResult r = calc::CalcSheet(
+        cn, project::SheetKind::TakeOff, calc::ReadSheetHead(project::SheetKind::TakeOff, {}),
+        {gridRow({{4, u"H"_s}, {5, u"1000"_s}, {7, u"400"_s}, {9, u"19"_s}, {11, u"36"_s}, {15, u"2000"_s},
+                  {16, u"1"_s}}),
+         gridRow({{4, u"H"_s}, {15, u"2000"_s}, {16, u"1"_s}, {35, u"H1K"_s}})});
+    ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(r.rows[i].unitWeight, u"314.500"_s) << i;
+        EXPECT_EQ(r.rows[i].weight, u"629.00"_s) << i;
+    }
 }
 
 TEST_F(MasterWindows, NoThenYesLeavesTheMasterAsItWas)
