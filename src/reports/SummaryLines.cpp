@@ -526,8 +526,14 @@ void SummaryLineDriver::DetailFormat()
         formatTotal(*level);
         Flags.clear(*level);
         total = true;
-        if (*level == Level::Class && !extraDue()) {
-            BreakFlg = true;
+        if (*level == Level::Class) {
+            if (!extraDue()) {
+                BreakFlg = true;
+            }
+        } else if (const PageRules rules = pageRules(); rules.lookAhead && !Flags.outerDue(*level)) {
+            if (LineCnt >= rules.chainEndLine || checkPageBreak(1)) {
+                BreakFlg = true;
+            }
         }
     } else if (formatExtra()) {
         total = true;
@@ -538,6 +544,9 @@ void SummaryLineDriver::DetailFormat()
         if (Rows.atEnd()) {
             // Nothing is left to print (a report whose data ended early); the line stays empty.
         } else if (DataLineFlg) {
+            if (pageRules().lookAhead && checkPageBreak(0)) {
+                BreakFlg = true;
+            }
             formatItem();
             // The row just printed against the one now at hand.
             if (const std::optional<Level> brk = breakAfter(Rows, Mat, -1, sizeLevel())) {
@@ -558,7 +567,8 @@ void SummaryLineDriver::finishLine(bool total)
 {
     bool more = Flags.any() || extraDue() || !Rows.atEnd();
     bool pageEnds = LineCnt >= linesPerPage() || BreakFlg;
-    if (!pageEnds && more && !Flags.any() && !extraDue() && LineCnt + linesForNext() > linesPerPage()) {
+    if (!pageEnds && !pageRules().lookAhead && more && !Flags.any() && !extraDue() &&
+        LineCnt + linesForNext() > linesPerPage()) {
         pageEnds = true;
     }
     endLine(total || Flags.any() || pageEnds);
