@@ -358,6 +358,10 @@ protected:
 
     // Whether a row's item has size totals (bolts with BoltSizeA, every row with AllSizes).
     bool sizeTotals(int offset) const;
+    // The page-end rules (for a report that makes its lines itself): after the total line of
+    // `level` was printed and its flag cleared, and before an item line.
+    void pageEndAfterTotal(Level level);
+    void pageEndBeforeItem();
     // The end of every line (for a report that makes its lines itself): the rule under it, where
     // the page ends, the column page's repeat, and the request for the next line.
     void finishLine(bool total);
