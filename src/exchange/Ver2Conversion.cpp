@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <functional>
+
 namespace qmz3::exchange {
 
 namespace {
@@ -294,13 +296,17 @@ bool copyVer2Table(Ver2Source &source, db::Connection &target, const QString &ta
     return true;
 }
 
-bool convertVer2Project(Ver2Source &source, const QString &templatePath, const QString &target,
-                        QString *error)
+namespace {
+
+// Fills a copy of `from` in one transaction and puts it in place of `target` only when every step
+// succeeded; on any failure the copy goes and the target stays as it was.
+bool convertIntoCopy(const QString &from, const QString &target, const QString &replaceFailure, QString *error,
+                     const std::function<bool(db::Connection &)> &fill)
 {
     const QString scratch = common::scratchPathFor(target);
     QString reason;
-    if (!db::copyDatabase(templatePath, scratch, &reason)) {
-        *error = templatePath + QStringLiteral(" を複写できません。") + reason;
+    if (!db::copyDatabase(from, scratch, &reason)) {
+        *error = from + QStringLiteral(" を複写できません。") + reason;
         return false;
     }
     bool done = false;
@@ -310,17 +316,11 @@ bool convertVer2Project(Ver2Source &source, const QString &templatePath, const Q
             *error = db::failureText(scratch + QStringLiteral(" を開くこと"), cn);
         } else {
             db::Transaction transaction(cn);
-            const QStringList tables = Ver3ConvTables();
             done = transaction.isActive();
             if (!done) {
                 *error = db::failureText(QStringLiteral("変換結果の保存"), cn);
             }
-            for (int i = 0; done && i < kConvCopiedTables; ++i) {
-                if (const int percent = ver3ConvPercentAt(i); percent >= 0) {
-                    showProgress(tables[i], percent);
-                }
-                done = copyVer2Table(source, cn, tables[i], ver3SetColumns(tables[i]), error);
-            }
+            done = done && fill(cn);
             if (done && !transaction.commit()) {
                 *error = db::failureText(QStringLiteral("変換結果の保存"), cn);
                 done = false;
@@ -329,13 +329,33 @@ bool convertVer2Project(Ver2Source &source, const QString &templatePath, const Q
         cn.close();
     }
     if (done && !db::replaceDatabase(scratch, target, &reason)) {
-        *error = target + QStringLiteral(" を作成できません。") + reason;
+        *error = target + replaceFailure + reason;
         done = false;
     }
     if (!done) {
         (void)db::removeDatabase(scratch);
     }
     return done;
+}
+
+} // namespace
+
+bool convertVer2Project(Ver2Source &source, const QString &templatePath, const QString &target,
+                        QString *error)
+{
+    return convertIntoCopy(templatePath, target, QStringLiteral(" を作成できません。"), error,
+                           [&](db::Connection &cn) {
+                               const QStringList tables = Ver3ConvTables();
+                               for (int i = 0; i < kConvCopiedTables; ++i) {
+                                   if (const int percent = ver3ConvPercentAt(i); percent >= 0) {
+                                       showProgress(tables[i], percent);
+                                   }
+                                   if (!copyVer2Table(source, cn, tables[i], ver3SetColumns(tables[i]), error)) {
+                                       return false;
+                                   }
+                               }
+                               return true;
+                           });
 }
 
 bool convertVer2Master(Ver2Source &source, const QString &target, int kind, QString *error)
@@ -345,56 +365,27 @@ bool convertVer2Master(Ver2Source &source, const QString &target, int kind, QStr
         *error = QStringLiteral("変換できないマスターです。");
         return false;
     }
-    const QString scratch = common::scratchPathFor(target);
-    QString reason;
-    if (!db::copyDatabase(target, scratch, &reason)) {
-        *error = target + QStringLiteral(" を複写できません。") + reason;
-        return false;
-    }
-    bool done = false;
-    {
-        db::Connection cn;
-        if (!cn.open(scratch)) {
-            *error = db::failureText(scratch + QStringLiteral(" を開くこと"), cn);
-        } else {
-            db::Transaction transaction(cn);
-            done = transaction.isActive();
-            if (!done) {
-                *error = db::failureText(QStringLiteral("変換結果の保存"), cn);
+    return convertIntoCopy(target, target, QStringLiteral(" を置き換えられません。"), error, [&](db::Connection &cn) {
+        int percent = 0;
+        for (int i = 0; i < tables.size(); ++i) {
+            const QString &table = tables[i];
+            if (!cn.hasTable(table)) {
+                *error = QStringLiteral("変換先に") + tableText(table) + QStringLiteral("がありません。");
+                return false;
             }
-            int percent = 0;
-            for (int i = 0; done && i < tables.size(); ++i) {
-                const QString &table = tables[i];
-                if (!cn.hasTable(table)) {
-                    *error = QStringLiteral("変換先に") + tableText(table) + QStringLiteral("がありません。");
-                    done = false;
-                    break;
-                }
-                if (!cn.exec(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(table))) {
-                    *error = db::failureText(tableText(table) + QStringLiteral("の削除"), cn);
-                    done = false;
-                    break;
-                }
-                percent = ver3MstPercentAt(kind, i, percent);
-                showProgress(table, percent);
-                done = copyVer2Table(source, cn, table, kind == 6 ? ver3MstSetColumns(table) : QList<SetColumn>(),
-                                     error);
+            if (!cn.exec(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(table))) {
+                *error = db::failureText(tableText(table) + QStringLiteral("の削除"), cn);
+                return false;
             }
-            if (done && !transaction.commit()) {
-                *error = db::failureText(QStringLiteral("変換結果の保存"), cn);
-                done = false;
+            percent = ver3MstPercentAt(kind, i, percent);
+            showProgress(table, percent);
+            if (!copyVer2Table(source, cn, table, kind == 6 ? ver3MstSetColumns(table) : QList<SetColumn>(),
+                               error)) {
+                return false;
             }
         }
-        cn.close();
-    }
-    if (done && !db::replaceDatabase(scratch, target, &reason)) {
-        *error = target + QStringLiteral(" を置き換えられません。") + reason;
-        done = false;
-    }
-    if (!done) {
-        (void)db::removeDatabase(scratch);
-    }
-    return done;
+        return true;
+    });
 }
 
 int Ver3Conv(const QString &source, const QString &target)

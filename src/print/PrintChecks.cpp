@@ -327,7 +327,7 @@ void Checker::run()
     }
     wholeTable(f.PLSDataFlg, ReportCode::PLS, u"ＰＬ展開集計"_s);
     dataTest(f.PLMDataFlg, ReportCode::PLM,
-             hasRow(u"SELECT 1 FROM \"計算\" WHERE \"分解前材種\" <> '' LIMIT 1"_s), u"計算"_s);
+             hasRow(u"SELECT 1 FROM \"計算\" WHERE TRIM(\"分解前材種\") <> '' LIMIT 1"_s), u"計算"_s);
 }
 
 } // namespace

@@ -152,6 +152,79 @@ int clsPrintSum::extraLinesAfterClass(int offset) const
     return classAt(offset) == 1 && ScrapKbn == 1 ? 1 : 0;
 }
 
+// The look-ahead: mode 0 before an item line, mode 1 after the last total line of a chain. It
+// reads the break after the row at hand (step 0) and, before an item, the one after the next row
+// (step 1), and ends the page when the lines up to that break would pass line 33. Bolts take one
+// line more for their size total; steel with the scrap line looks further ahead.
+bool clsPrintSum::checkPageBreak(int mode)
+{
+    const int cls = classAt(0);
+    const bool bolts = cls == 2;
+    const bool scrap = cls == 1 && ScrapKbn == 1;
+    const int b = bolts ? 1 : 0;
+    const int last = GrandLinesPerPage;
+    if (mode == 0 && ((bolts || scrap) ? LineCnt <= 28 : LineCnt < 30)) {
+        return false;
+    }
+    int n = mode == 0 && !DataLineFlg ? LineCnt + 1 : LineCnt;
+    for (int step = 0;; ++step) {
+        if (n > last) {
+            return false;
+        }
+        const std::optional<Level> brk = breakAfter(Rows, Mat, step, sizeLevel());
+        bool ends = false;
+        if (brk) {
+            switch (*brk) {
+            case Level::Class:
+                if (mode == 0) {
+                    ends = step >= 1;
+                    n += 4 + b;
+                } else {
+                    ends = n + (bolts ? 6 : scrap ? 7 : 5) > last;
+                }
+                break;
+            case Level::Kind:
+                if (mode == 0) {
+                    if (n <= (bolts ? 30 : 31)) {
+                        return false;
+                    }
+                    ends = true;
+                } else {
+                    ends = n + 4 + b > last;
+                }
+                break;
+            case Level::Material:
+                if (mode == 0) {
+                    if (n <= (bolts ? 31 : 32)) {
+                        return false;
+                    }
+                    ends = true;
+                } else {
+                    ends = n + 3 + b > last;
+                }
+                break;
+            case Level::Size:
+                if (mode == 0) {
+                    if (n < last) {
+                        return false;
+                    }
+                    ends = true;
+                } else {
+                    ends = n > (DataLineFlg ? 31 : 30);
+                }
+                break;
+            }
+        }
+        if (ends) {
+            return true;
+        }
+        if (mode == 1 || step >= 1) {
+            return false;
+        }
+        ++n;
+    }
+}
+
 void clsPrintSum::ReportStart()
 {
     const print::ReportCode code = print::ReportCode::Sum;

@@ -47,6 +47,8 @@ protected:
     bool formatExtra() override;
     bool extraDue() const override { return ScrapFlg; }
     int extraLinesAfterClass(int offset) const override;
+    PageRules pageRules() const override { return {true, GrandLinesPerPage - 1}; }
+    bool checkPageBreak(int mode) override;
     void beginLine() override;
     void endLine(bool ruleUnder) override;
 

@@ -494,6 +494,38 @@ void clsPrintSSum::formatItem()
     Rows.setPos(Rows.pos() + rows);
 }
 
+namespace {
+
+// The total lines that close the group a break ends: 小計, 中計 and 合計 by level.
+int closingLines(std::optional<Level> brk)
+{
+    return brk ? totalLinesOf(*brk, false) : 0;
+}
+
+} // namespace
+
+// The look-ahead keeps an item with the total lines after it: before an item line from line 35
+// on, the next item of the same material group must fit with its totals; after a chain's last
+// total from line 33 on, the next group's heading, first item and its totals.
+bool clsPrintSSum::checkPageBreak(int mode)
+{
+    const int last = CrossTabLinesPerPage;
+    if (mode == 0) {
+        if (LineCnt < 35) {
+            return false;
+        }
+        const int next = itemRows(0);
+        if (!Rows.has(next) || breakAfter(Rows, Mat, next - 1, SizeLevel::None)) {
+            return false;
+        }
+        return LineCnt + 1 + closingLines(breakAfter(Rows, Mat, next + itemRows(next) - 1, SizeLevel::None)) > last;
+    }
+    if (LineCnt < 33) {
+        return false;
+    }
+    return LineCnt + 2 + closingLines(breakAfter(Rows, Mat, itemRows(0) - 1, SizeLevel::None)) > last;
+}
+
 // ---------------------------------------------------------------------------------------------
 // 部位別集計表, 加工別集計表
 
@@ -522,6 +554,34 @@ QStringList clsPrintBKSum::valueColumns() const
           << u"所要重量ｋｇ"_s + s;
     }
     return n;
+}
+
+// The look-ahead reads the break after the row at hand (step 1) and, before an item line, the one
+// after the next row (step 2); each break ends the page from its own line on.
+bool clsPrintBKSum::checkPageBreak(int mode)
+{
+    const int c = LineCnt;
+    if (c <= 32 || (mode == 0 && c < 35)) {
+        return false;
+    }
+    const std::optional<Level> first = breakAfter(Rows, Mat, 0, SizeLevel::None);
+    if (mode == 1) {
+        if (!first) {
+            return false;
+        }
+        return *first == Level::Class ? c >= 34 : *first == Level::Kind ? c >= 35 : c >= 36;
+    }
+    if (first) {
+        return *first == Level::Class ? false : *first == Level::Kind ? c >= 37 : c == 38;
+    }
+    if (c == 38) {
+        return false;
+    }
+    const std::optional<Level> second = breakAfter(Rows, Mat, 1, SizeLevel::None);
+    if (!second) {
+        return false;
+    }
+    return *second == Level::Class ? true : *second == Level::Kind ? c >= 36 : c == 37;
 }
 
 void clsPrintBKSum::makeColumns()

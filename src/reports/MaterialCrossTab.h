@@ -37,6 +37,8 @@ public:
 
 protected:
     int linesPerPage() const override { return CrossTabLinesPerPage; }
+    // A last total line on line 37 ends the page; the look-ahead is each report's own.
+    PageRules pageRules() const override { return {true, CrossTabLinesPerPage - 1}; }
     void formatHeading() override;
     void formatTotal(Level level) override;
     void beginLine() override;
@@ -89,6 +91,7 @@ protected:
     void makeColumns() override;
     void formatItem() override;
     int itemRows(int offset) const override { return itemRowCount(Rows, Mat, offset); }
+    bool checkPageBreak(int mode) override;
 
 private:
     QHash<QString, int> m_nodeColumn; // node text → column
@@ -105,6 +108,7 @@ protected:
     QStringList valueColumns() const override;
     void makeColumns() override;
     void formatItem() override;
+    bool checkPageBreak(int mode) override;
 
 private:
     int m_dataType;

@@ -285,6 +285,35 @@ void clsPrintBKTosouSum::endLine(bool ruleUnder)
     m_ctl.detailLine->setVisible(ruleUnder);
 }
 
+// The look-ahead reads the break after the row at hand and, before an item line, the one after
+// the next row; each break ends the page from its own line on. A painting kind's end is the class
+// break.
+bool clsPrintBKTosouSum::checkPageBreak(int mode)
+{
+    const int c = LineCnt;
+    if (c < 33 || (mode == 0 && c < 35)) {
+        return false;
+    }
+    const std::optional<Level> first = breakAfter(Rows, Mat, 0, SizeLevel::None);
+    if (mode == 1) {
+        if (!first) {
+            return false;
+        }
+        return *first == Level::Class ? c >= 34 : *first == Level::Kind ? c >= 35 : c >= 36;
+    }
+    if (first) {
+        return *first == Level::Class ? false : *first == Level::Kind ? c >= 37 : c == 38;
+    }
+    if (c == 38) {
+        return false;
+    }
+    const std::optional<Level> second = breakAfter(Rows, Mat, 1, SizeLevel::None);
+    if (!second) {
+        return false;
+    }
+    return *second == Level::Class ? true : *second == Level::Kind ? c >= 36 : c == 37;
+}
+
 void clsPrintBKTosouSum::ReportEnd()
 {
     Rows = SummaryRows();

@@ -195,18 +195,62 @@ void clsPrintBKKouSum::beginLine()
     rule->setVisible(false);
 }
 
-int clsPrintBKKouSum::linesForNext() const
+// The look-ahead reads the break after the row at hand (step 1) and, before a dimension row, the
+// one after the next row (step 2); each break ends the page from its own line on.
+bool clsPrintBKKouSum::checkPageBreak(int mode)
 {
-    if (Rows.atEnd()) {
-        return 0;
+    const int c = LineCnt;
+    if (c < 32 || (mode == 0 && c <= 33)) {
+        return false;
     }
-    // Heading, size line and the first dimension row stay together, and a size's last dimension
-    // row stays with its totals.
-    int n = LineKind == 0 ? 3 : LineKind == 1 ? 2 : 1;
-    if (const std::optional<Level> brk = breakAfter(Rows, Mat, 0, SizeLevel::AllSizes)) {
-        n += totalLinesOf(*brk, true);
+    const std::optional<Level> first = breakAfter(Rows, Mat, 0, SizeLevel::AllSizes);
+    if (mode == 1) {
+        if (!first) {
+            return false;
+        }
+        switch (*first) {
+        case Level::Class:
+            return c >= 32;
+        case Level::Kind:
+            return c >= 33;
+        case Level::Material:
+            return c >= 34;
+        case Level::Size:
+            return c >= 35;
+        }
+        return false;
     }
-    return n;
+    if (first) {
+        switch (*first) {
+        case Level::Class:
+            return false;
+        case Level::Kind:
+            return c >= 36;
+        case Level::Material:
+            return c >= 37;
+        case Level::Size:
+            return c == 38;
+        }
+        return false;
+    }
+    if (c == 38) {
+        return false;
+    }
+    const std::optional<Level> second = breakAfter(Rows, Mat, 1, SizeLevel::AllSizes);
+    if (!second) {
+        return false;
+    }
+    switch (*second) {
+    case Level::Class:
+        return true;
+    case Level::Kind:
+        return c >= 35;
+    case Level::Material:
+        return c >= 36;
+    case Level::Size:
+        return c == 37;
+    }
+    return false;
 }
 
 void clsPrintBKKouSum::DetailFormat()
@@ -219,9 +263,7 @@ void clsPrintBKKouSum::DetailFormat()
         formatTotal(*level);
         Flags.clear(*level);
         total = true;
-        if (*level == Level::Class) {
-            endPageHere();
-        }
+        pageEndAfterTotal(*level);
     } else {
         if (!lineStep()) {
             return;
@@ -235,6 +277,7 @@ void clsPrintBKKouSum::DetailFormat()
             formatSizeLine();
             LineKind = 2;
         } else {
+            pageEndBeforeItem();
             formatItem();
             LineKind = 3;
             // Every size, even within one material, starts again with its heading.

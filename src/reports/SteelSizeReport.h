@@ -49,7 +49,10 @@ protected:
     void formatTotal(Level level) override;
     void beginLine() override;
     void endLine(bool ruleUnder) override;
-    int linesForNext() const override;
+    // A last total line from line 36 on ends the page; the look-ahead keeps a size's last
+    // dimension row with its totals.
+    PageRules pageRules() const override { return {true, 36}; }
+    bool checkPageBreak(int mode) override;
 
 private:
     void formatSizeLine();

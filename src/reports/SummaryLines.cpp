@@ -526,9 +526,7 @@ void SummaryLineDriver::DetailFormat()
         formatTotal(*level);
         Flags.clear(*level);
         total = true;
-        if (*level == Level::Class && !extraDue()) {
-            BreakFlg = true;
-        }
+        pageEndAfterTotal(*level);
     } else if (formatExtra()) {
         total = true;
     } else {
@@ -538,6 +536,7 @@ void SummaryLineDriver::DetailFormat()
         if (Rows.atEnd()) {
             // Nothing is left to print (a report whose data ended early); the line stays empty.
         } else if (DataLineFlg) {
+            pageEndBeforeItem();
             formatItem();
             // The row just printed against the one now at hand.
             if (const std::optional<Level> brk = breakAfter(Rows, Mat, -1, sizeLevel())) {
@@ -554,11 +553,32 @@ void SummaryLineDriver::DetailFormat()
     finishLine(total);
 }
 
+void SummaryLineDriver::pageEndAfterTotal(Level level)
+{
+    if (level == Level::Class) {
+        if (!extraDue()) {
+            BreakFlg = true;
+        }
+    } else if (const PageRules rules = pageRules(); rules.lookAhead && !Flags.outerDue(level)) {
+        if (LineCnt >= rules.chainEndLine || checkPageBreak(1)) {
+            BreakFlg = true;
+        }
+    }
+}
+
+void SummaryLineDriver::pageEndBeforeItem()
+{
+    if (pageRules().lookAhead && checkPageBreak(0)) {
+        BreakFlg = true;
+    }
+}
+
 void SummaryLineDriver::finishLine(bool total)
 {
     bool more = Flags.any() || extraDue() || !Rows.atEnd();
     bool pageEnds = LineCnt >= linesPerPage() || BreakFlg;
-    if (!pageEnds && more && !Flags.any() && !extraDue() && LineCnt + linesForNext() > linesPerPage()) {
+    if (!pageEnds && !pageRules().lookAhead && more && !Flags.any() && !extraDue() &&
+        LineCnt + linesForNext() > linesPerPage()) {
         pageEnds = true;
     }
     endLine(total || Flags.any() || pageEnds);

@@ -19,7 +19,8 @@
 // fill the header and fillTitleRow() (a worksheet page: numberPage()); implement formatHeading,
 // formatItem (print the row(s) at hand, add to the sums, move Rows past the item) and formatTotal
 // (print and clear a level). The base decides the page ends: a page holds linesPerPage() lines, a
-// class total ends it, and a group's last item never leaves its total lines for the next page.
+// class total ends it, and a group's last item never leaves its total lines for the next page;
+// a report with thresholds of its own gives them through pageRules() and checkPageBreak().
 // Column pages of the cross-tab reports: see ColumnPages.h.
 
 #include "common/Currency.h"
@@ -319,6 +320,21 @@ protected:
     // The rows that make the item at hand (1; the node summary's items have a row per node).
     virtual int itemRows(int offset) const { (void)offset; return 1; }
 
+    // A report's own page ends. Without them (lookAhead false) the general rule above decides:
+    // the next item, its heading and its total lines must fit. With them the engine asks
+    // checkPageBreak(0) before every item line (LineCnt counts that line, the item is the row at
+    // hand), and after the last total line of a chain (no further total of it due, not a class
+    // total) ends the page when LineCnt >= chainEndLine, else asks checkPageBreak(1) (the row at
+    // hand is the next group's). A class total always ends the page, a full page too.
+    struct PageRules
+    {
+        bool lookAhead = false;
+        int chainEndLine = 0;
+    };
+    virtual PageRules pageRules() const { return {}; }
+    // Whether the page ends after the current line; the rows stay where they are.
+    virtual bool checkPageBreak(int mode) { (void)mode; return false; }
+
     // --- for the drivers
     // ReportStart: after the rows were loaded. Asks for the first line when there is one.
     void startReport();
@@ -342,6 +358,10 @@ protected:
 
     // Whether a row's item has size totals (bolts with BoltSizeA, every row with AllSizes).
     bool sizeTotals(int offset) const;
+    // The page-end rules (for a report that makes its lines itself): after the total line of
+    // `level` was printed and its flag cleared, and before an item line.
+    void pageEndAfterTotal(Level level);
+    void pageEndBeforeItem();
     // The end of every line (for a report that makes its lines itself): the rule under it, where
     // the page ends, the column page's repeat, and the request for the next line.
     void finishLine(bool total);

@@ -217,13 +217,17 @@ TEST_F(ProjectWindowWiringTest, SettingsCommandsOpenTheirWindows)
     shell::MDIFrm_STMENU *w = openWindow();
     ASSERT_NE(w, nullptr);
     test::ScriptedDialogs dialogs;
-    w->findChild<QAction *>(menu::mnu_KEISANJYOUKEN.name())->trigger();
+    QAction *item = w->findChild<QAction *>(menu::mnu_KEISANJYOUKEN.name());
+    item->trigger();
     QWidget *settings = common::loadedForm(QStringLiteral("Frm_KEISAN"));
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->isVisible());
     EXPECT_EQ(settings->windowTitle(), QStringLiteral("計算条件設定"));
-    settings->close();
+    // No calculation starts while the settings are open: the frame's menus are off.
+    EXPECT_FALSE(w->isControlEnabled(menu::mnu_KEISAN.name()));
+    settings->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
     QApplication::processEvents();
+    EXPECT_TRUE(w->isControlEnabled(menu::mnu_KEISAN.name()));
     QString modal;
     QTimer::singleShot(0, [&modal] {
         if (QWidget *d = QApplication::activeModalWidget()) {

@@ -207,7 +207,8 @@ TEST_F(PrintChecksTest, FlagsOfTheData)
          [](PrintChecksTest &t, PrintSettings &s) {
              t.calc(1, 1, 4, 1);
              t.calc(2, 2, 9, 6);
-             t.calc(3, 3, 2, 2);
+             // The calculation writes blanks for a member it did not expand: no plate to print.
+             t.calc(3, 3, 2, 2, u"  "_s);
              t.calc(4, 2, 9, 5);
              s.range[codeIndex(R::Calc)] = 1;
              s.part1[codeIndex(R::Calc)] = 1;

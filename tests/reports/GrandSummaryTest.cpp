@@ -7,6 +7,8 @@
 
 #include <QProcess>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace qmz3;
@@ -166,6 +168,63 @@ TEST_F(GrandSummaryTest, SingleClassPrintsOnlyItsClassFromItsFirstPage)
     EXPECT_EQ(pages[1].lines[1].join(u'|'), u"*** 試験工事 ***|PAGE-   8"_s);
 }
 
+// Where a page ends near its foot (33 lines): a kind's totals stay together, a class's last group
+// moves whole when its totals and the scrap line would pass the foot, bolts count their size
+// total. Read from the pages: the lines of page 1, its last line and the first line of page 2.
+TEST_F(GrandSummaryTest, PageEndsNearTheFoot)
+{
+    const auto steel = [&](const QString &kind, const QString &mat, int count, int size = 100) {
+        for (int i = 0; i < count; ++i) {
+            item(1, 1, kind, kind == u"H"_s ? u"Ｈ形鋼"_s : u"鋼板"_s, mat, mat == u"S"_s ? u"SS400"_s : u"SM490"_s,
+                 size + i, 1, 10, 0.01, 3, 0.0103);
+        }
+    };
+    const auto bolts = [&](const QString &kind, int count) {
+        for (int i = 0; i < count; ++i) {
+            item(2, 1, kind, kind == u"HT"_s ? u"高力ボルト"_s : u"トルシア"_s, u"F"_s, u"F10T"_s, 16, 10, 0.2, 0.002,
+                 4, 0.0021);
+        }
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> fill;
+        int lines;
+        QString last, next; // prefixes
+    };
+    const Case cases[] = {
+        // Heading, items on lines 2..32 ending the kind: the item on line 32 would leave 中計 for
+        // the next page, so it moves there with its 小計 and 中計.
+        {"a kind's last item moves with its two totals", [&] { steel(u"H"_s, u"S"_s, 31); steel(u"P"_s, u"S"_s, 1); },
+         31, u"129.0|"_s, u"130.0|"_s},
+        // 中計 on line 27: heading, item, 小計, 中計, 合計 and the scrap line count as seven lines.
+        {"a class's last kind after line 26 starts the next page",
+         [&] { steel(u"H"_s, u"S"_s, 24); steel(u"P"_s, u"S"_s, 1, 200); }, 27, u" 中 計"_s, u"鋼板|(|SS400|)"_s},
+        // The item after line 29 closes the class: both move to the next page.
+        {"the last item of a class moves with its totals and scrap line", [&] { steel(u"H"_s, u"S"_s, 29); }, 29,
+         u"127.0|"_s, u"128.0|"_s},
+        // 小計 on line 32 without a 中計 due: line 33 would take the next heading alone.
+        {"a material total on line 32 ends the page", [&] { steel(u"H"_s, u"S"_s, 30); steel(u"H"_s, u"M"_s, 1, 200); },
+         32, u" 小 計"_s, u"Ｈ形鋼|(|SM490|)"_s},
+        // Bolts: 計 on line 29 and the class's last size after it, with 計, 小計, 中計 and 合計.
+        {"bolts: the last size of a class after line 28 starts the next page",
+         [&] { bolts(u"HT"_s, 27); item(2, 1, u"HT"_s, u"高力ボルト"_s, u"F"_s, u"F10T"_s, 20, 5, 0.3, 0.0015, 4, 0.0016); },
+         29, u" 　 計"_s, u"20.0|"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(u"DELETE FROM \"大集計\""_s);
+        c.fill();
+        const std::vector<ReadPage> pages = run();
+        ASSERT_GE(pages.size(), 2u);
+        const int header = 7;
+        ASSERT_GT(pages[1].lines.size(), std::size_t(header));
+        EXPECT_EQ(int(pages[0].lines.size()) - header, c.lines);
+        EXPECT_TRUE(pages[0].all().last().startsWith(c.last)) << pages[0].all().last().toStdString();
+        EXPECT_TRUE(pages[1].all().at(header).startsWith(c.next)) << pages[1].all().at(header).toStdString();
+    }
+}
+
 // The worksheet: 40 rows a page (7 header rows, 33 line rows) whether the page is full or not,
 // a page break before every page but the first, numbers as numbers with their format.
 TEST_F(GrandSummaryTest, WorksheetPagesOfFortyRows)
@@ -199,7 +258,7 @@ TEST_F(GrandSummaryTest, WorksheetPagesOfFortyRows)
         const qsizetype from = sheet.indexOf(u"<row r=\"%1\""_s.arg(r));
         return from < 0 ? QString() : sheet.mid(from, sheet.indexOf(u"</row>"_s, from) - from);
     };
-    // Steel takes pages 1 and 2 (its last items move with their totals), bolts page 3.
+    // Steel takes pages 1 and 2, bolts page 3.
     EXPECT_TRUE(row(1).contains(u"（鉄骨　大集計表）"_s));
     EXPECT_TRUE(row(1).contains(u"PAGE-   1"_s));
     EXPECT_TRUE(row(41).contains(u"PAGE-   2"_s));

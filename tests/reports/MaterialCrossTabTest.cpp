@@ -183,6 +183,69 @@ TEST_F(MaterialCrossTabTest, PartSummaryColumnsArePartsInUse)
     EXPECT_EQ(lines.last(), u" 合 計|0.750|0.250|0.500"_s);
 }
 
+// Where a page of 38 lines ends near its foot, for the node summary (items of one row per node)
+// and the part summary: an item moves with the next one when that one's totals would pass the
+// foot, a chain's last total on line 37 ends the page, and a group that cannot finish after a
+// total line starts the next page. Read from the pages: the lines of page 1, its last line and
+// the first line of page 2.
+TEST_F(MaterialCrossTabTest, PageEndsNearTheFoot)
+{
+    insert(u"物件概要２部位"_s, {{u"部位コード", 1}, {u"部位名称", u"柱"_s}, {u"使用区分", 1}});
+    nodes(1);
+    struct Group
+    {
+        const char16_t *kind, *mat;
+        int count, size;
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<Group> groups;
+        int lines;
+        QString last, next; // prefixes
+    };
+    // Heading on line 1, items from line 2.
+    const Case cases[] = {
+        {"the item before a class's last item moves with it", {{u"H", u"S", 35, 100}}, 35, u"133.0|"_s, u"134.0|"_s},
+        {"a material total on line 37 ends the page", {{u"H", u"S", 35, 100}, {u"H", u"M", 1, 200}}, 37, u" 小 計"_s,
+         u"種H|(|質M|)"_s},
+        {"a class's single-item kind after a 中計 on line 34 starts the next page",
+         {{u"H", u"S", 31, 100}, {u"L", u"0", 1, 200}}, 34, u" 中 計"_s, u"種L|質0"_s},
+    };
+    for (int report = 0; report < 2; ++report) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(report == 0 ? "node summary: " : "part summary: ") + c.name);
+            exec(u"DELETE FROM \"節別集計\""_s);
+            exec(u"DELETE FROM \"部位別集計\""_s);
+            int key = 0;
+            for (const Group &g : c.groups) {
+                const QString kind = QString::fromUtf16(g.kind), mat = QString::fromUtf16(g.mat);
+                for (int i = 0; i < g.count; ++i) {
+                    if (report == 0) {
+                        nodeRow(1, kind, mat, g.size + i, 1, 1000);
+                    } else {
+                        insert(u"部位別集計"_s, {{u"キー", ++key},          {u"大分類コード", 1},
+                                                 {u"工現指示", 1},          {u"材種コード", kind},
+                                                 {u"材種名称", u"種"_s + kind}, {u"材質継手コード", mat},
+                                                 {u"材質継手名称", u"質"_s + mat}, {u"サイズＡ", g.size + i},
+                                                 {u"設計重量ｔ", 1},        {u"設計重量㎏", 1000},
+                                                 {u"部位加工コード1", 1},   {u"重量ｔ1", 1},
+                                                 {u"重量㎏1", 1000}});
+                    }
+                }
+            }
+            auto kind = report == 0 ? reports::nodeSummaryReport() : reports::partSummaryReport(0);
+            const std::vector<ReadPage> pages = runReport(*kind, cn);
+            ASSERT_GE(pages.size(), 2u);
+            const int header = 6;
+            ASSERT_GT(pages[1].lines.size(), std::size_t(header));
+            EXPECT_EQ(int(pages[0].lines.size()) - header, c.lines);
+            EXPECT_TRUE(pages[0].all().last().startsWith(c.last)) << pages[0].all().last().toStdString();
+            EXPECT_TRUE(pages[1].all().at(header).startsWith(c.next)) << pages[1].all().at(header).toStdString();
+        }
+    }
+}
+
 // The worksheet "節別集計表": 45 rows a page (title, project, five heading rows, 38 lines), the
 // nodes' captions over their columns from K, the row total in J.
 TEST_F(MaterialCrossTabTest, NodeSummaryWorksheet)

@@ -190,6 +190,51 @@ TEST_F(PaintSumReportTest, LongKindGoesOnOverThePage)
     EXPECT_EQ(second.last(), u" 合 計|40.00|40.00"_s);
 }
 
+// Where a page of 38 lines ends near its foot: the item before a kind's last item moves with it,
+// a chain's last total on line 37 ends the page, and a painting kind's single-item kind after a
+// 中計 on line 34 starts the next page. Read from the pages: the lines of page 1, its last line
+// and the first line of page 2.
+TEST_F(PaintSumReportTest, PageEndsNearTheFoot)
+{
+    parts(1);
+    struct Group
+    {
+        const char16_t *kind, *mat;
+        int count, size;
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<Group> groups;
+        int lines;
+        QString last, next; // prefixes
+    };
+    // Heading on line 1, items from line 2.
+    const Case cases[] = {
+        {"the item before a kind's last item moves with it", {{u"H", u"S", 35, 100}}, 35, u"133.0|"_s, u"134.0|"_s},
+        {"a material total on line 37 ends the page", {{u"H", u"S", 35, 100}, {u"H", u"M", 1, 200}}, 37, u" 小 計"_s,
+         u"種H|(|質M|)"_s},
+        {"a single-item kind after a 中計 on line 34 starts the next page",
+         {{u"H", u"S", 31, 100}, {u"L", u"0", 1, 200}}, 34, u" 中 計"_s, u"種L|質0"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(u"DELETE FROM \"部位別塗装集計\""_s);
+        for (const Group &g : c.groups) {
+            for (int i = 0; i < g.count; ++i) {
+                row(1, QString::fromUtf16(g.kind), QString::fromUtf16(g.mat), g.size + i, {1});
+            }
+        }
+        const std::vector<ReadPage> pages = run();
+        ASSERT_GE(pages.size(), 2u);
+        const int header = 6;
+        ASSERT_GT(pages[1].lines.size(), std::size_t(header));
+        EXPECT_EQ(int(pages[0].lines.size()) - header, c.lines);
+        EXPECT_TRUE(pages[0].all().last().startsWith(c.last)) << pages[0].all().last().toStdString();
+        EXPECT_TRUE(pages[1].all().at(header).startsWith(c.next)) << pages[1].all().at(header).toStdString();
+    }
+}
+
 // Over generated tables: every row prints once, in order, on the first column page, and every
 // total adds up the lines it closes, on each column page; painting kinds in turn.
 TEST_F(PaintSumReportTest, EveryRowPrintsOnceAndTotalsAddUp)

@@ -83,6 +83,44 @@ TEST_F(SteelSizeTest, DimensionsUnderTheirSizesWithFourTotals)
     EXPECT_EQ(pages[0].all(), expected) << pages[0].all().join(u'\n').toStdString();
 }
 
+// Where a page of 38 lines ends near its foot: a size's last dimension row moves with the one
+// before it when its four totals would pass the foot, a chain's last total from line 36 on ends
+// the page, and a size that cannot finish after a total line starts the next page. Read from the
+// pages: the lines of page 1, its last line and the first line of page 2.
+TEST_F(SteelSizeTest, PageEndsNearTheFoot)
+{
+    parts(1);
+    struct Case
+    {
+        const char *name;
+        std::vector<int> sizes; // dimension rows of each size of one material
+        int lines;
+        QString last, next; // prefixes
+    };
+    // Heading on line 1, size line on line 2, dimension rows from line 3.
+    const Case cases[] = {
+        {"the last dimension row moves with the one before it", {33}, 34, u"1031.000|"_s, u"1032.000|"_s},
+        {"a size total on line 36 ends the page", {33, 1}, 36, u" 　 計"_s, u"種H|(|質S|)"_s},
+        {"the last size after a total on line 32 starts the next page", {29, 1}, 32, u" 　 計"_s, u"種H|(|質S|)"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(u"DELETE FROM \"部位別鋼材寸法集計\""_s);
+        for (std::size_t s = 0; s < c.sizes.size(); ++s) {
+            for (int i = 0; i < c.sizes[s]; ++i) {
+                piece(u"H"_s, u"S"_s, 200 + double(s) * 100, 100, u" "_s, 0, 1000 + i, 10, {{1, 1}});
+            }
+        }
+        const std::vector<ReadPage> pages = run();
+        ASSERT_GE(pages.size(), 2u);
+        const int header = 5;
+        ASSERT_GT(pages[1].lines.size(), std::size_t(header));
+        EXPECT_EQ(int(pages[0].lines.size()) - header, c.lines);
+        EXPECT_TRUE(pages[0].all().last().startsWith(c.last)) << pages[0].all().last().toStdString();
+        EXPECT_TRUE(pages[1].all().at(header).startsWith(c.next)) << pages[1].all().at(header).toStdString();
+    }
+}
+
 TEST_F(SteelSizeTest, PieceDimensionsBySign)
 {
     struct Case

@@ -363,3 +363,43 @@ TEST_F(Catalogue, FilletRowsAreKeyedOneToThirtyWithoutRepeatedThickness)
     EXPECT_EQ(key, 30);
     EXPECT_FALSE(thicknesses.isEmpty());
 }
+
+// The member master offers the bolt sizes that the set-weight tables hold (diameter and length
+// with a set weight, its weight in kg per set), so that the reference window's bolt page lists
+// them as it lists steel.
+TEST_F(Catalogue, BoltKindsListTheSizesOfTheirSetWeightTables)
+{
+    db::Connection members;
+    db::Connection calc;
+    openMaster(members, QStringLiteral("鉄骨部材マスター"));
+    openMaster(calc, QStringLiteral("鉄骨計算マスター"));
+    const std::pair<const char16_t *, const char16_t *> kinds[] = {
+        {u"TS", u"自動単重ＴＳ"}, {u"HT", u"自動単重ＨＴ"}, {u"BN", u"自動単重ＢＮ"}};
+    for (const auto &[kind, table] : kinds) {
+        const QString k = QString::fromUtf16(kind);
+        QSet<QString> expected;
+        db::Statement sets =
+            calc.prepare(QStringLiteral("SELECT \"径\", \"首下長さ\", \"単重\" / 1000.0 FROM ") +
+                         q(QString::fromUtf16(table)) + QStringLiteral(" WHERE \"単重\" > 0"));
+        while (sets.next()) {
+            expected << Currency::fromVariant(sets.value(0)).toString() + u'x' +
+                            Currency::fromVariant(sets.value(1)).toString() + u'=' +
+                            QString::number(sets.value(2).toDouble(), 'f', 3);
+        }
+        ASSERT_FALSE(sets.failed());
+        QSet<QString> shipped;
+        db::Statement rows = members.prepare(QStringLiteral(
+            "SELECT \"サイズＡ\", \"サイズＢ\", \"単位重量\", \"サイズＣ\" + \"サイズＤ\" FROM "
+            "\"材料マスター\" WHERE \"材種コード\" = ?"));
+        rows.bind(1, k);
+        while (rows.next()) {
+            EXPECT_EQ(rows.value(3).toDouble(), 0.0) << qPrintable(k);
+            shipped << Currency::fromVariant(rows.value(0)).toString() + u'x' +
+                           Currency::fromVariant(rows.value(1)).toString() + u'=' +
+                           QString::number(rows.value(2).toDouble(), 'f', 3);
+        }
+        ASSERT_FALSE(rows.failed());
+        EXPECT_FALSE(shipped.isEmpty()) << qPrintable(k);
+        EXPECT_EQ(shipped, expected) << qPrintable(k);
+    }
+}

@@ -698,6 +698,15 @@ void BuzaiEditor::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+void BuzaiEditor::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (m_variant == Variant::Project && !m_closed && menuState && event->type() == QEvent::ActivationChange &&
+        isActiveWindow()) {
+        menuState(objectName(), 0);
+    }
+}
+
 TugiteNameDialog::TugiteNameDialog(BuzaiEditor::Variant variant, db::Connection &cn,
                                    const BuzaiTables &tables, std::function<void()> relabel, QWidget *parent)
     : QDialog(parent), m_cn(cn), m_tables(tables), m_relabel(std::move(relabel))
@@ -877,6 +886,7 @@ BuzaiEditor *showProjectBuzaiEditor(db::Connection &project, QWidget *parent,
             menuState(name, enabled ? 1 : 0);
         }
     };
+    editor->menuState = menuState;
     editor->setWindowFlag(Qt::WindowStaysOnTopHint);
     common::ToolFormTopMost(1);
     editor->setFrameEnabled(false);

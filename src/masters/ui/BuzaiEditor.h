@@ -49,6 +49,9 @@ public:
     // (project: disabled while the editor is open).
     std::function<void(db::Connection &)> printMasterList;
     std::function<void(bool enabled)> setFrameEnabled;
+    // The frame's menu rules (project): called with 0 on every activation of the editor, so that
+    // going back to it from a tool window switches the MDI menus off again.
+    std::function<void(const QString &windowName, int mode)> menuState;
 
     // The grids and controls by their names, for tests.
     BuzaiGrid *ssSyu(int i) const { return m_ssSyu[i]; }
@@ -83,6 +86,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildUi();

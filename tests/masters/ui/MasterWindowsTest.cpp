@@ -1,9 +1,11 @@
+#include "calc/SheetCalc.h"
 #include "common/Paths.h"
 #include "db/Connection.h"
 #include "db/DatabaseFiles.h"
 #include "masters/ui/BuzaiEditor.h"
 #include "masters/ui/BuzaiGrid.h"
 #include "masters/ui/CodeMasterWindow.h"
+#include "overview/BuzaiRefData.h"
 #include "project/ProjectState.h"
 #include "shell/CreateBukkenData.h"
 #include "shell/ShellState.h"
@@ -118,6 +120,31 @@ TEST_F(MasterWindows, ANewHSizeSavedInTheCompanyMasterReachesANewProject)
                               "AND \"サイズＢ\" = 400"_s)
                   .toString(),
               u"H1K"_s);
+
+    // The new project offers the size in its member lists and calculates with its unit weight,
+    // whether the row names the size or only its abbreviation.
+    db::Connection cn;
+    ASSERT_TRUE(cn.open(project));
+    EXPECT_TRUE(overview::BuzaiRefData(cn, false)
+                    .sizes(u"H"_s)
+                    .contains(QStringList{u"H"_s, u"1000.0"_s, u"400.0"_s, u"19.0"_s, u"36.0"_s}));
+    auto gridRow = [](std::initializer_list<std::pair<int, QString>> cells) {
+        QStringList row(42);
+        for (const auto &[column, text] : cells) {
+            row[column - 1] = text;
+        }
+        return row;
+    };
+    const calc::SheetCalcResult r = calc::CalcSheet(
+        cn, project::SheetKind::TakeOff, calc::ReadSheetHead(project::SheetKind::TakeOff, {}),
+        {gridRow({{4, u"H"_s}, {5, u"1000"_s}, {7, u"400"_s}, {9, u"19"_s}, {11, u"36"_s}, {15, u"2000"_s},
+                  {16, u"1"_s}}),
+         gridRow({{4, u"H"_s}, {15, u"2000"_s}, {16, u"1"_s}, {35, u"H1K"_s}})});
+    ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(r.rows[i].unitWeight, u"314.500"_s) << i;
+        EXPECT_EQ(r.rows[i].weight, u"629.00"_s) << i;
+    }
 }
 
 TEST_F(MasterWindows, NoThenYesLeavesTheMasterAsItWas)
@@ -216,6 +243,17 @@ TEST_F(MasterWindows, ProjectSizesAreAddedToTheCompanyMaster)
         [&](const QString &name, int mode) { menuStates << name + QString::number(mode); });
     ASSERT_TRUE(editor);
     EXPECT_FALSE(frameEnabled);
+    EXPECT_EQ(menuStates.value(0), u"Frm_部材編集0"_s);
+    // Coming back to the editor from another window switches the MDI menus off again.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    menuStates.clear();
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    EXPECT_EQ(menuStates, QStringList{u"Frm_部材編集0"_s});
+    menuStates.clear();
     showSizes(*editor, 0, u"H"_s);
     BuzaiGrid *sizes = editor->ssRyo(0);
     const int row = lastRow(sizes) + 1;
@@ -239,7 +277,7 @@ TEST_F(MasterWindows, ProjectSizesAreAddedToTheCompanyMaster)
     editor->close();
     QApplication::processEvents();
     EXPECT_TRUE(frameEnabled);
-    EXPECT_EQ(menuStates, (QStringList{u"Frm_部材編集0"_s, u"Frm_部材編集1"_s}));
+    EXPECT_EQ(menuStates.value(menuStates.size() - 1), u"Frm_部材編集1"_s);
     EXPECT_EQ(dialogs.texts().size(), 1);
     EXPECT_EQ(
         project.scalar(u"SELECT COUNT(*) FROM \"物件材料マスター\" WHERE \"サイズＡ\" = 1234"_s).toInt(), 1);

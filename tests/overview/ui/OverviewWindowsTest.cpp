@@ -356,6 +356,30 @@ TEST_F(OverviewWindows, FloorGridEditsAreSavedOnCloseAndAFullGridRefusesInsertio
         u"1: 1: 2,98:P1:  ,99:PR:  "_s);
 }
 
+// A new project's bolt page offers the sizes of its bolt kinds, from the shipped member master.
+TEST_F(OverviewWindows, TheBoltPageOfANewProjectListsBoltSizes)
+{
+    ASSERT_TRUE(project::BukkenDB_Open(project::projectState().WorkFile));
+    overview::overviewState().gBuzaiRefTab = 1;
+    auto *w = overview::ui::BuzaiSansyouWindow::showProjectWindow();
+    ASSERT_EQ(w->tabs()->currentIndex(), 1);
+    QTableWidget *kinds = w->kindList(1);
+    for (const QString &kind : {u"TS"_s, u"HT"_s, u"BN"_s}) {
+        int row = -1;
+        for (int r = 0; r < kinds->rowCount(); ++r) {
+            if (kinds->item(r, 0) && kinds->item(r, 0)->text().trimmed() == kind) {
+                row = r;
+            }
+        }
+        ASSERT_GE(row, 0) << qPrintable(kind);
+        w->kindClicked(1, 1, row + 1);
+        QTableWidget *sizes = w->sizeList(1);
+        ASSERT_NE(sizes->item(0, 0), nullptr) << qPrintable(kind);
+        EXPECT_FALSE(sizes->item(0, 0)->text().trimmed().isEmpty()) << qPrintable(kind);
+    }
+    w->close();
+}
+
 TEST_F(OverviewWindows, AMemberPickedInTheReferenceWindowLandsInTheSheetRow)
 {
     ASSERT_TRUE(project::BukkenDB_Open(project::projectState().WorkFile));
