@@ -261,8 +261,47 @@ void clsPrintKigSum::beginLine()
     m_ctl.detailLine->setVisible(false);
 }
 
+bool clsPrintKigSum::checkPageBreak(int mode)
+{
+    return lookAheadBreak(mode, LineCnt);
+}
+
+// Reads the break after the material at hand and, before an item, the one after the next
+// material; each break ends the page from its own line on.
+bool clsPrintKigSum::lookAheadBreak(int mode, int n) const
+{
+    const int c = LineCnt;
+    if (c < 33 || (mode == 0 && c < 35)) {
+        return false;
+    }
+    const int rows = itemRows(0);
+    const std::optional<Level> first = breakAfter(Rows, Mat, rows - 1, SizeLevel::None);
+    if (mode == 1) {
+        if (!first) {
+            return false;
+        }
+        return *first == Level::Class ? c >= 34 : *first == Level::Kind ? c >= 35 : c >= 36;
+    }
+    if (first) {
+        return *first == Level::Class ? false : *first == Level::Kind ? n >= 37 : n >= 38;
+    }
+    const int m = n + 1;
+    if (m > SlotCrossTabLinesPerPage) {
+        return false;
+    }
+    const std::optional<Level> second = breakAfter(Rows, Mat, rows + itemRows(rows) - 1, SizeLevel::None);
+    if (!second) {
+        return false;
+    }
+    return *second == Level::Class ? true : *second == Level::Kind ? m >= 37 : m == 38;
+}
+
 void clsPrintKigSum::formatHeading()
 {
+    // The look-ahead runs before a heading line too, counting the item line that must follow it.
+    if (lookAheadBreak(0, LineCnt + 1)) {
+        BreakFlg = true;
+    }
     print::ReportLayout &l = layout();
     const QString code = Rows.text(Mat.zaishitu);
     ctl(l, u"fldZaishu"_s)->setText(Rows.text(Mat.zaishuName));

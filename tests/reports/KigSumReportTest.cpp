@@ -119,6 +119,57 @@ TEST_F(KigSumReportTest, PageGroupLineByLine)
     EXPECT_EQ(pages[0].all(), expected) << dump(pages[0]).toStdString();
 }
 
+// Where a page of 38 lines ends near its foot, each item a material of two rows (two symbols):
+// the item before a group's last item moves with it, a chain's last total on line 37 ends the
+// page, a single-item kind after a 中計 on line 34 starts the next page, and a heading on line 35
+// whose two items and three totals cannot follow ends the page by itself. Read from the pages:
+// the lines of page 1, its last line and the first line of page 2.
+TEST_F(KigSumReportTest, PageEndsNearTheFoot)
+{
+    struct Block
+    {
+        const char16_t *kind, *mat;
+        int count, size;
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<Block> blocks;
+        int lines;
+        QString last, next; // prefixes
+    };
+    // Heading on line 1, items from line 2.
+    const Case cases[] = {
+        {"the item before a group's last item moves with it", {{u"H", u"S", 35, 100}}, 35, u"133.0|"_s, u"134.0|"_s},
+        {"a material total on line 37 ends the page", {{u"H", u"S", 35, 100}, {u"H", u"M", 1, 200}}, 37, u" 小 計"_s,
+         u"種H|(|質M|)"_s},
+        {"a single-item kind after a 中計 on line 34 starts the next page",
+         {{u"H", u"S", 31, 100}, {u"L", u"0", 1, 200}}, 34, u" 中 計"_s, u"種L|質0"_s},
+        {"a heading on line 35 ends the page", {{u"H", u"S", 31, 100}, {u"L", u"0", 2, 200}}, 35, u"種L|質0"_s,
+         u"200.0|1.000|0.500|0.500"_s},
+    };
+    const Group g;
+    axis(g, {{u"C1"_s, 1}, {u"G1"_s, 1}});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(u"DELETE FROM \"記号別集計\""_s);
+        for (const Block &b : c.blocks) {
+            for (int i = 0; i < b.count; ++i) {
+                for (int column = 1; column <= 2; ++column) {
+                    row(g, QString::fromUtf16(b.kind), QString::fromUtf16(b.mat), b.size + i, column, 500);
+                }
+            }
+        }
+        const std::vector<ReadPage> pages = run();
+        ASSERT_GE(pages.size(), 2u);
+        const int header = 7;
+        ASSERT_GT(pages[1].lines.size(), std::size_t(header));
+        EXPECT_EQ(int(pages[0].lines.size()) - header, c.lines) << dump(pages[0]).toStdString();
+        EXPECT_TRUE(pages[0].all().last().startsWith(c.last)) << pages[0].all().last().toStdString();
+        EXPECT_TRUE(pages[1].all().at(header).startsWith(c.next)) << pages[1].all().at(header).toStdString();
+    }
+}
+
 // Every page group starts a new page with its own columns and header: another tier, a floor, a
 // part not divided, bolts of the site with their shop/site caption, welds in metres.
 TEST_F(KigSumReportTest, EachPageGroupOnItsOwnPage)
