@@ -284,6 +284,38 @@ void clsPrintPLS::endLine(bool ruleUnder)
     ctl(layout(), u"DetailLine")->setVisible(ruleUnder);
 }
 
+// The look-ahead reads at most two rows ahead. A break closes its group with the total lines of
+// every level it ends: 小計, 中計, 合計, bolts one more for the size's 計.
+//   mode 1, after the last total due: the row at hand prints next, under a heading unless it only
+//     follows its size's 計; the page ends when it, its heading and the totals of the break after
+//     it would pass the foot.
+//   mode 0, before an item line: when the next row closes a group, the page ends unless that row
+//     and its totals fit below this line. An item that closes its own group had its totals
+//     reserved by the lines before it.
+bool clsPrintPLS::checkPageBreak(int mode)
+{
+    const int line = LineCnt;
+    if (mode == 1) {
+        if (!Rows.has(0)) {
+            return false;
+        }
+        const std::optional<Level> brk = breakAfter(Rows, Mat, 0, sizeLevel());
+        if (!brk) {
+            return false;
+        }
+        const int heading = *brk == Level::Size && DataLineFlg ? 0 : 1;
+        return line + heading + 1 + totalLinesOf(*brk, sizeTotals(0)) > PlLinesPerPage;
+    }
+    if (line < (sizeTotals(0) ? PlLinesPerPage - 4 : PlLinesPerPage - 3)) {
+        return false;
+    }
+    if (breakAfter(Rows, Mat, 0, sizeLevel())) {
+        return false;
+    }
+    const std::optional<Level> brk = breakAfter(Rows, Mat, 1, sizeLevel());
+    return brk && line + 1 + totalLinesOf(*brk, sizeTotals(1)) > PlLinesPerPage;
+}
+
 void clsPrintPLS::ReportEnd()
 {
     Rows = SummaryRows();

@@ -36,6 +36,9 @@ public:
 protected:
     int linesPerPage() const override { return PlLinesPerPage; }
     SizeLevel sizeLevel() const override { return SizeLevel::BoltSizeA; }
+    // A chain of totals ending on line 32 ends the page: line 33 would hold a heading alone.
+    PageRules pageRules() const override { return {true, PlLinesPerPage - 1}; }
+    bool checkPageBreak(int mode) override;
     void formatHeading() override;
     void formatItem() override;
     void formatTotal(Level level) override;

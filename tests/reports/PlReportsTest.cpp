@@ -13,6 +13,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Whether a rule runs under the page's last printed line (within one line's height, 245 twips).
+bool lastLineRuled(const print::PageModel &page)
+{
+    int lastY = 0;
+    for (const print::PageText &t : page.texts) {
+        lastY = t.text.isEmpty() ? lastY : std::max(lastY, t.y);
+    }
+    return std::any_of(page.shapes.begin(), page.shapes.end(), [&](const print::PageShape &r) {
+        return !r.box && r.height == 0 && r.y > lastY && r.y <= lastY + 245;
+    });
+}
+
 class PlReportsTest : public PrintProjectTest
 {
 protected:
@@ -125,46 +137,134 @@ TEST_F(PlReportsTest, SummarySharesRoundHalfUp)
     EXPECT_EQ(shares, (QStringList{u"12.4"_s, u"87.7"_s, QString()})) << pages[0].all().join(u'\n').toStdString();
 }
 
+// Where a summary page ends near its foot (33 lines, heading on line 1): read from the pages, the
+// lines of each page, the last line of page 1 and the first of page 2; every page closes with a
+// rule under its last line.
+TEST_F(PlReportsTest, SummaryPageEndsNearTheFoot)
+{
+    struct Group
+    {
+        int bunrui;
+        const char16_t *mat;
+        int sizes, rowsPerSize;
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<Group> groups;
+        std::vector<int> lines; // per page
+        QString last, next;     // prefixes
+    };
+    const Case cases[] = {
+        // Items on lines 2..30; the last row would print on line 31 with three totals after it.
+        {"steel: a class's last row after line 30 moves with its totals", {{1, u"S", 30, 1}}, {30, 4},
+         u"37.0|29.000|"_s, u"38.0|30.000|"_s},
+        {"steel: a class's last row on line 30 fills the page with its totals", {{1, u"S", 29, 1}}, {33}, u" 合 計"_s,
+         QString()},
+        {"steel: a 小計 on line 32 ends the page", {{1, u"S", 30, 1}, {1, u"T", 1, 1}}, {32, 5}, u" 小 計"_s,
+         u"種P|(|質T|)"_s},
+        {"steel: a group goes on over the page without its heading", {{1, u"S", 40, 1}}, {33, 11},
+         u"40.0|32.000|"_s, u"41.0|33.000|"_s},
+        // Bolts reserve a fourth total line: the class's last row after line 29 moves.
+        {"bolts: a class's last row after line 29 moves with its four totals", {{2, u"F", 1, 29}}, {29, 5},
+         u"9.0|28.000|"_s, u"9.0|29.000|"_s},
+        // 計 on line 30; the grade's last size follows without a heading but still counts one.
+        {"bolts: a grade's last size after a 計 on line 30 starts the next page",
+         {{2, u"F", 1, 28}, {2, u"F", 1, 1}, {2, u"G", 1, 1}}, {30, 9}, u" 　 計"_s,
+         u"10.0|29.000|"_s},
+        {"bolts: a size after a 計 on line 31 fits with its own 計", {{2, u"F", 1, 29}, {2, u"F", 2, 1}},
+         {33, 5}, u" 　 計"_s, u"11.0|31.000|"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(u"DELETE FROM \"ＰＬ展開集計\""_s);
+        double size = 8;
+        int row = 0;
+        for (const Group &g : c.groups) {
+            for (int s = 0; s < g.sizes; ++s) {
+                ++size;
+                for (int r = 0; r < g.rowsPerSize; ++r) {
+                    plsRow(g.bunrui, 1, g.bunrui == 1 ? u"P"_s : u"B"_s, QString::fromUtf16(g.mat), size, ++row, 0.1, 3,
+                           0.103);
+                }
+            }
+        }
+        auto kind = reports::plsReport();
+        print::ReportContext context{cn};
+        const auto doc = kind->run(context);
+        ASSERT_TRUE(doc);
+        const std::vector<ReadPage> pages = readReportPages(*doc);
+        const std::vector<print::PageModel> models = print::pageModels(*doc);
+        ASSERT_EQ(pages.size(), c.lines.size());
+        const int header = 7;
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            EXPECT_EQ(int(pages[i].lines.size()) - header, c.lines[i]) << pages[i].all().join(u'\n').toStdString();
+            EXPECT_TRUE(lastLineRuled(models[i])) << "page " << i + 1;
+        }
+        EXPECT_TRUE(pages[0].all().last().startsWith(c.last)) << pages[0].all().last().toStdString();
+        if (pages.size() > 1) {
+            EXPECT_TRUE(pages[1].all().at(header).startsWith(c.next)) << pages[1].all().at(header).toStdString();
+        }
+    }
+}
+
 // The detail keeps a member's plates together near the foot of a page: a block of four that
 // would begin on line 31 begins the next page (line 30 ends this one); a block of three fits on
-// lines 31 to 33. A block longer than a page goes on with its member shown again.
+// lines 31 to 33; the same member on another floor is a block of its own. A block longer than a
+// page goes on with its member shown again on the next page's first line. Every page closes with
+// a rule under its last line.
 TEST_F(PlReportsTest, DetailBlocksNearTheFootOfAPage)
 {
+    struct Block
+    {
+        int seq, kai, plates;
+    };
     struct Case
     {
         const char *what;
-        int tail; // plates of the block after 30 single-plate members
-        std::vector<int> linesPerPage;
+        int singles; // single-plate members before the blocks
+        std::vector<Block> blocks;
+        std::vector<int> plates, members; // per page
     };
-    for (const Case &c : {Case{"four plates move", 4, {30, 4}}, Case{"three plates fit", 3, {33}}}) {
+    const Case cases[] = {
+        {"four plates move", 30, {{99, 1, 4}}, {30, 4}, {30, 1}},
+        {"three plates fit", 30, {{99, 1, 3}}, {33}, {31}},
+        {"another floor is another block", 29, {{99, 1, 1}, {99, 2, 4}}, {30, 4}, {30, 1}},
+        {"a long block goes on over the page", 9, {{7, 1, 40}}, {33, 16}, {10, 1}},
+        {"a block longer than a page from its top", 0, {{7, 1, 40}}, {33, 7}, {1, 1}},
+    };
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         exec(u"DELETE FROM \"計算\""_s);
-        for (int m = 1; m <= 30; ++m) {
+        for (int m = 1; m <= c.singles; ++m) {
             plate(m, 1, 1, 0.5);
         }
-        for (int p = 0; p < c.tail; ++p) {
-            plate(99, 1, 1, 0.25 + p);
+        for (const Block &b : c.blocks) {
+            for (int p = 0; p < b.plates; ++p) {
+                plate(b.seq, 1, b.kai, 0.25 + p);
+            }
         }
         auto kind = reports::plmReport();
-        const std::vector<ReadPage> pages = runReport(*kind, cn);
-        ASSERT_EQ(pages.size(), c.linesPerPage.size());
+        print::ReportContext context{cn};
+        const auto doc = kind->run(context);
+        ASSERT_TRUE(doc);
+        const std::vector<ReadPage> pages = readReportPages(*doc);
+        const std::vector<print::PageModel> models = print::pageModels(*doc);
+        ASSERT_EQ(pages.size(), c.plates.size());
         for (std::size_t i = 0; i < pages.size(); ++i) {
-            int plates = 0;
+            int plates = 0, members = 0;
             for (const QString &line : pages[i].all()) {
-                plates += line.contains(u"|PL|"_s) || line.startsWith(u"PL|"_s) ? 1 : 0;
+                if (line.contains(u"|PL|"_s) || line.startsWith(u"PL|"_s)) {
+                    // The first plate line of a page shows its member.
+                    EXPECT_TRUE(plates > 0 || line.startsWith(u"P1|"_s)) << line.toStdString();
+                    ++plates;
+                    members += line.startsWith(u"P1|"_s) ? 1 : 0;
+                }
             }
-            EXPECT_EQ(plates, c.linesPerPage[i]) << pages[i].all().join(u'\n').toStdString();
+            EXPECT_EQ(plates, c.plates[i]) << pages[i].all().join(u'\n').toStdString();
+            EXPECT_EQ(members, c.members[i]) << pages[i].all().join(u'\n').toStdString();
+            EXPECT_TRUE(lastLineRuled(models[i])) << "page " << i + 1;
         }
-    }
-    exec(u"DELETE FROM \"計算\""_s);
-    for (int p = 0; p < 40; ++p) {
-        plate(7, 1, 1, 1 + p);
-    }
-    auto kind = reports::plmReport();
-    const std::vector<ReadPage> pages = runReport(*kind, cn);
-    ASSERT_EQ(pages.size(), 2u);
-    for (const ReadPage &p : pages) {
-        EXPECT_EQ(p.all().join(u'\n').count(u"C7"_s), 1) << p.all().join(u'\n').toStdString();
     }
 }
 
@@ -198,7 +298,8 @@ TEST_F(PlReportsTest, DetailMemberColumns)
 }
 
 // Over generated tables: every row prints once, in order, and every total line adds up the
-// weights of the lines it closes (bolts with their size totals, welds with their lengths).
+// weights of the lines it closes (bolts with their size totals, welds with their lengths). No
+// page holds more than 33 lines, opens with a total line or ends with a heading.
 TEST_F(PlReportsTest, SummaryPrintsEveryRowOnceAndAddsUp)
 {
     std::mt19937 random(114);
@@ -241,6 +342,11 @@ TEST_F(PlReportsTest, SummaryPrintsEveryRowOnceAndAddsUp)
         const QStringList captions{u" 　 計"_s, u" 小 計"_s, u" 中 計"_s, u" 合 計"_s};
         for (const ReadPage &p : pages) {
             const bool welds = p.all().join(u'\n').contains(u"溶接"_s);
+            const std::size_t header = 7;
+            ASSERT_GT(p.lines.size(), header);
+            EXPECT_LE(p.lines.size() - header, 33u);
+            EXPECT_FALSE(captions.contains(p.lines[header][0])) << p.all().join(u'\n').toStdString();
+            EXPECT_FALSE(p.lines.back()[0].startsWith(u'K')) << p.all().join(u'\n').toStdString();
             for (const QStringList &line : p.lines) {
                 const int level = int(captions.indexOf(line[0]));
                 if (level >= 0) {
