@@ -260,7 +260,7 @@ TEST_F(RefListWindow, TypedTextGoesThroughTheColumnsKeyFilter)
         const char *typed, *cell;
     } cases[] = {
         {1, "abc", "ABC"}, {5, "12a3", "123"}, {13, "1-2", "-"}, {18, "ab", "AB"},         {21, "5r", "5R"},
-        {21, "x7", "7"},   {27, "ai", "A"},    {33, "fe", "E"},  {35, "abcdefg", "ABCDE"},
+        {21, "x7", " 7"},   {27, "ai", "A"},    {33, "fe", "E"},  {35, "abcdefg", "ABCDE"},
     };
     int row = 0;
     for (const Case &c : cases) {
