@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <ostream>
 
@@ -401,5 +402,50 @@ TEST_F(Catalogue, BoltKindsListTheSizesOfTheirSetWeightTables)
         ASSERT_FALSE(rows.failed());
         EXPECT_FALSE(shipped.isEmpty()) << qPrintable(k);
         EXPECT_EQ(shipped, expected) << qPrintable(k);
+    }
+}
+
+// Anchor bolts are offered for every diameter of their set-weight tables, every 100 mm from 300
+// to 2,000 mm long, each weighing what the table gives for that length; so weighing anchors from
+// the member master (their flag set) or from the tables gives the same result.
+TEST_F(Catalogue, AnchorKindsWeighWhatTheirTablesGive)
+{
+    db::Connection members;
+    db::Connection calc;
+    openMaster(members, QStringLiteral("鉄骨部材マスター"));
+    openMaster(calc, QStringLiteral("鉄骨計算マスター"));
+    const std::pair<const char16_t *, const char16_t *> kinds[] = {
+        {u"AB", u"自動単重ＡＢ"}, {u"AL", u"自動単重ＡＬ"}, {u"AR", u"自動単重ＡＲ"}};
+    for (const auto &[kind, table] : kinds) {
+        const QString k = QString::fromUtf16(kind);
+        QMap<int, std::array<double, 4>> sets;
+        db::Statement t = calc.prepare(QStringLiteral("SELECT \"径\", \"計\", \"丸鋼単重\", \"ナット重量\", "
+                                                      "\"ワッシャー重量\" FROM ") +
+                                       q(QString::fromUtf16(table)));
+        while (t.next()) {
+            sets.insert(t.value(0).toInt(), {t.value(1).toDouble(), t.value(2).toDouble(),
+                                             t.value(3).toDouble(), t.value(4).toDouble()});
+        }
+        ASSERT_FALSE(sets.isEmpty()) << qPrintable(k);
+        QMap<int, int> lengthsPerDiameter;
+        db::Statement rows = members.prepare(QStringLiteral(
+            "SELECT \"サイズＡ\", \"サイズＢ\", \"単位重量\", \"サイズＣ\" + \"サイズＤ\" FROM "
+            "\"材料マスター\" WHERE \"材種コード\" = ?"));
+        rows.bind(1, k);
+        while (rows.next()) {
+            const int d = rows.value(0).toInt();
+            const double length = rows.value(1).toDouble();
+            ASSERT_TRUE(sets.contains(d)) << qPrintable(k) << ' ' << d;
+            const auto &s = sets[d];
+            const double weight = (length + s[0]) * s[1] / 1000.0 + s[2] + s[3];
+            EXPECT_NEAR(rows.value(2).toDouble(), weight, 0.0005) << qPrintable(k) << ' ' << d << 'x' << length;
+            EXPECT_EQ(rows.value(3).toDouble(), 0.0);
+            ++lengthsPerDiameter[d];
+        }
+        ASSERT_FALSE(rows.failed());
+        EXPECT_EQ(lengthsPerDiameter.keys(), sets.keys()) << qPrintable(k);
+        for (const int n : lengthsPerDiameter) {
+            EXPECT_EQ(n, 18) << qPrintable(k);
+        }
     }
 }

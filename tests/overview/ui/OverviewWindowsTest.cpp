@@ -356,7 +356,8 @@ TEST_F(OverviewWindows, FloorGridEditsAreSavedOnCloseAndAFullGridRefusesInsertio
         u"1: 1: 2,98:P1:  ,99:PR:  "_s);
 }
 
-// A new project's bolt page offers the sizes of its bolt kinds, from the shipped member master.
+// A new project's bolt page offers the sizes of its bolt, anchor and stud kinds, from the shipped
+// member master.
 TEST_F(OverviewWindows, TheBoltPageOfANewProjectListsBoltSizes)
 {
     ASSERT_TRUE(project::BukkenDB_Open(project::projectState().WorkFile));
@@ -364,7 +365,7 @@ TEST_F(OverviewWindows, TheBoltPageOfANewProjectListsBoltSizes)
     auto *w = overview::ui::BuzaiSansyouWindow::showProjectWindow();
     ASSERT_EQ(w->tabs()->currentIndex(), 1);
     QTableWidget *kinds = w->kindList(1);
-    for (const QString &kind : {u"TS"_s, u"HT"_s, u"BN"_s}) {
+    for (const QString &kind : {u"TS"_s, u"HT"_s, u"BN"_s, u"AB"_s, u"AL"_s, u"AR"_s, u"ST"_s}) {
         int row = -1;
         for (int r = 0; r < kinds->rowCount(); ++r) {
             if (kinds->item(r, 0) && kinds->item(r, 0)->text().trimmed() == kind) {
