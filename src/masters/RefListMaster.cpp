@@ -6,6 +6,7 @@
 #include "common/Rounding.h"
 #include "db/Connection.h"
 #include "sheets/SheetDocument.h"
+#include "sheets/SheetLists.h"
 
 #include <QHash>
 
@@ -162,6 +163,32 @@ QString refListCheckTitle()
 QString missingListText()
 {
     return u"選択した参照ﾘｽﾄﾏｽﾀｰﾃﾞｰﾀがありません。"_s;
+}
+
+const QStringList &gKougenCodeMst()
+{
+    static const QStringList codes = {u" "_s, u"1"_s, u"2"_s};
+    return codes;
+}
+
+const QStringList &gAriNasiCodeMst()
+{
+    static const QStringList codes = {u" "_s, u"1"_s, u"2"_s};
+    return codes;
+}
+
+sheets::SheetLists refListMstLists(const QStringList &memoItems, const QStringList &kindItems)
+{
+    sheets::SheetLists lists;
+    const QString blank(4, u' ');
+    lists.gKougenCode = gKougenCodeMst();
+    lists.gAriNasiCode = gAriNasiCodeMst();
+    lists.columnItems[sheets::SheetCol::Memo] = memoItems;
+    lists.columnItems[sheets::SheetCol::Zaisyu] = kindItems;
+    lists.columnItems[sheets::SheetCol::KogenShiji] = {blank, u"1:工場"_s, u"2:現場"_s};
+    lists.columnItems[sheets::SheetCol::BunkaiYousetsu] = {blank, u"あり"_s, u"なし"_s};
+    lists.columnItems[sheets::SheetCol::TosouShiji] = lists.columnItems[sheets::SheetCol::BunkaiYousetsu];
+    return lists;
 }
 
 QString comboTextOf(int column, const QString &code)

@@ -13,6 +13,7 @@ class Connection;
 }
 namespace qmz3::sheets {
 class SheetDocument;
+struct SheetLists;
 }
 
 namespace qmz3::masters {
@@ -57,6 +58,14 @@ StoreResult refListRows(db::Connection &cn, const QString &symbol, QVector<QStri
 // or nothing when a condition fails.
 std::optional<QString> SansyoListMst_Stud(const sheets::SheetDocument &grid, int row, int column,
                                           const QString &calcMasterFile);
+
+// The codes of the master grid's own coded combos by item index, entry 0 for the blank item:
+// column 20 (工現指示) and columns 24 and 31 (分解溶接有無, 塗装指示).
+const QStringList &gKougenCodeMst();
+const QStringList &gAriNasiCodeMst();
+// The master grid's combo lists (memo 2, 材種 4, 20, 24 and 31) with those codes, so that the
+// sheet grids' cell-change work shows a typed "1" in column 20 as "1:工場".
+sheets::SheetLists refListMstLists(const QStringList &memoItems, const QStringList &kindItems);
 
 // The combo texts of the coded columns as the grid shows them: 20 "1:工場" / "2:現場", 24 and 31
 // "あり" / "なし"; any other code is shown as it is.

@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <QValidator>
@@ -79,17 +78,6 @@ public:
         }
         }
         return QStyledItemDelegate::createEditor(parent, option, index);
-    }
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        if (m_grid->separators && !m_grid->cellText(index.row() + 1, 1).trimmed().isEmpty()) {
-            // The first row of a list: a black line across its top.
-            painter->save();
-            painter->setPen(Qt::black);
-            painter->drawLine(option.rect.topLeft(), option.rect.topRight());
-            painter->restore();
-        }
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
@@ -349,6 +337,10 @@ void BuzaiGrid::endEdit()
 
 void BuzaiGrid::keyPressEvent(QKeyEvent *event)
 {
+    if (keyHandler && keyHandler(event)) {
+        event->accept();
+        return;
+    }
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         // Enter to the next cell, Shift+Enter back, along the rows.

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTableWidget>
 
+#include <functional>
+
 namespace qmz3::masters::ui {
 
 // How a cell of an editor grid takes input.
@@ -40,8 +42,6 @@ public:
     BuzaiGrid(BuzaiMode mode, const QList<ColumnSpec> &columns, QWidget *parent = nullptr);
 
     BuzaiMode mode() const { return m_mode; }
-    // Rows whose column 1 holds text get a line across their top (the reference-list master).
-    bool separators = false;
     void setSheet(const BuzaiSheet &sheet);
     // The cells as they stand, an edit in progress included.
     BuzaiSheet sheet();
@@ -57,6 +57,10 @@ public:
     void selectRows(int first, int last);
     // Ends an edit in progress, keeping what was typed.
     void endEdit();
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+
+    // Keys before the grid's own handling (a window's grid keys); true when handled.
+    std::function<bool(QKeyEvent *)> keyHandler;
 
 signals:
     void rightClicked(int row, int column, const QPoint &globalPos);

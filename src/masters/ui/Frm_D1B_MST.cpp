@@ -15,12 +15,15 @@
 #include "overview/ui/ShapePickerWindow.h"
 #include "overview/ui/SheetTarget.h"
 #include "sheets/SheetCalculators.h"
+#include "sheets/SheetCells.h"
+#include "sheets/SheetClipboard.h"
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetEditState.h"
 #include "sheets/SheetKeys.h"
 #include "sheets/SheetLists.h"
 #include "sheets/ui/Frm_D1B.h"
-#include "sheets/ui/SheetCellValidator.h"
+#include "sheets/ui/SheetCellDelegate.h"
+#include "sheets/ui/SheetModeHeader.h"
 #include "sheets/ui/SheetHeaderView.h"
 
 #include <QApplication>
@@ -32,9 +35,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -79,7 +82,7 @@ QStringList kindItems()
     return items;
 }
 
-QList<ColumnSpec> refColumns()
+QList<ColumnSpec> refColumns(const sheets::SheetLists &lists)
 {
     QList<ColumnSpec> columns;
     for (int c = 1; c <= Columns; ++c) {
@@ -88,14 +91,12 @@ QList<ColumnSpec> refColumns()
         spec.kind = CellKind::Text;
         columns.append(spec);
     }
-    const QStringList blankThenTwo = {QString(4, u' '), u"あり"_s, u"なし"_s};
     columns[0] = {QString(), CellKind::Text, 16, 6, 110, {}};
-    columns[1] = {QString(), CellKind::Combo, 0, 0, 120, memoItems()};
-    columns[3] = {QString(), CellKind::Combo, 0, 0, 50, kindItems()};
-    columns[19] = {QString(), CellKind::Combo, 0, 0, 70, {QString(4, u' '), u"1:工場"_s, u"2:現場"_s}};
-    columns[23] = {QString(), CellKind::Combo, 0, 0, 50, blankThenTwo};
-    columns[30] = {QString(), CellKind::Combo, 0, 0, 50, blankThenTwo};
     columns[34] = {QString(), CellKind::Text, 5, 6, 60, {}};
+    const int widths[][2] = {{2, 120}, {4, 50}, {20, 70}, {24, 50}, {31, 50}};
+    for (const auto &w : widths) {
+        columns[w[0] - 1] = {QString(), CellKind::Combo, 0, 0, w[1], lists.columnItems.value(w[0])};
+    }
     return columns;
 }
 
@@ -109,49 +110,32 @@ sheets::SheetDocument toDocument(const BuzaiSheet &sheet)
     return doc;
 }
 
-// The grid's own editors with the sheet grids' per-column key filter and widths on the text cells,
-// so that a list typed here reads back as it does on a project's reference list.
-class SheetKeyDelegate : public QStyledItemDelegate
+// The sheet grids' editors (drop-downs of the coded columns, the per-column key filters and
+// widths), so that a list typed here reads back as it does on a project's reference list. An
+// edit ends in the window's cell-change work; a row starting a list has a line across its top.
+class MasterCellDelegate : public sheets::SheetCellDelegate
 {
 public:
-    SheetKeyDelegate(QAbstractItemDelegate *inner, QObject *parent)
-        : QStyledItemDelegate(parent), m_inner(inner)
-    {}
+    MasterCellDelegate(Frm_D1B_MST *window, BuzaiGrid *grid) : sheets::SheetCellDelegate(grid), m_window(window) {}
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override
-    {
-        QWidget *editor = m_inner->createEditor(parent, option, index);
-        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-            const int column = index.column() + 1;
-            line->setValidator(new sheets::SheetCellValidator(column, sheets::cellMaxLength(column), line));
-        }
-        return editor;
-    }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        m_inner->setEditorData(editor, index);
-    }
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
-        m_inner->setModelData(editor, model, index);
-    }
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                              const QModelIndex &index) const override
-    {
-        m_inner->updateEditorGeometry(editor, option, index);
+        sheets::SheetCellDelegate::setModelData(editor, model, index);
+        m_window->SS_Change(index.column() + 1, index.row() + 1);
     }
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        m_inner->paint(painter, option, index);
-    }
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        return m_inner->sizeHint(option, index);
+        sheets::SheetCellDelegate::paint(painter, option, index);
+        if (m_window->hasSeparator(index.row() + 1)) {
+            painter->save();
+            painter->setPen(Qt::black);
+            painter->drawLine(option.rect.topLeft(), option.rect.topRight());
+            painter->restore();
+        }
     }
 
 private:
-    QAbstractItemDelegate *m_inner;
+    Frm_D1B_MST *m_window;
 };
 
 } // namespace
@@ -174,6 +158,8 @@ Frm_D1B_MST::Frm_D1B_MST(int mode, QWidget *parent) : QDialog(parent), m_flg(mod
     if (mode == Browse) {
         setWindowFlag(Qt::WindowStaysOnTopHint);
     }
+    m_lists = refListMstLists(memoItems(), kindItems());
+    m_keys = std::make_unique<MasterKeys>(*this);
 
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QMenuBar(this);
@@ -246,16 +232,23 @@ Frm_D1B_MST::Frm_D1B_MST(int mode, QWidget *parent) : QDialog(parent), m_flg(mod
     m_cmbKigou->installEventFilter(this);
     top->addWidget(m_cmbKigou);
     top->addStretch();
+    m_panel = new sheets::TotalsPanel({u"鋼材 計"_s, u"ﾎﾞﾙﾄ 計"_s, u"溶接 計"_s, u"塗装 計"_s},
+                                      {u"㎏"_s, u"㎏"_s, u"ｍ"_s, u"㎡"_s}, 4, this);
+    top->addWidget(m_panel);
     layout->addLayout(top);
+    m_pictures = new sheets::ModePictures(this);
+    layout->addWidget(m_pictures);
 
-    m_grid = new BuzaiGrid(BuzaiMode::SteelKinds, refColumns(), this);
+    m_grid = new BuzaiGrid(BuzaiMode::SteelKinds, refColumns(m_lists), this);
     m_grid->setObjectName(u"SS"_s);
     auto *header = new sheets::SheetHeaderView(m_grid);
     header->setKind(project::SheetKind::ReferenceList);
     m_grid->setHorizontalHeader(header);
-    m_grid->separators = true;
     m_grid->installEventFilter(this);
-    m_grid->setItemDelegate(new SheetKeyDelegate(m_grid->itemDelegate(), m_grid));
+    auto *delegate = new MasterCellDelegate(this, m_grid);
+    delegate->setLists(&m_lists);
+    m_grid->setItemDelegate(delegate);
+    m_grid->keyHandler = [this](QKeyEvent *event) { return gridKey(event); };
     m_grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     sheets::sheetEditState().gInputMode = sheets::InputMode::Standard;
     // The pickers write into this grid while it is the active sheet.
@@ -590,6 +583,8 @@ void Frm_D1B_MST::SS_MenuEnabled(int column, int row)
 
 void Frm_D1B_MST::SS_InputMode(sheets::InputMode mode)
 {
+    m_panel->setVisible(mode == sheets::InputMode::Results);
+    m_pictures->setMode(mode);
     m_mode = mode;
     sheets::sheetEditState().gInputMode = mode;
     // The master grid keeps columns 1..16 with standard input: its group starts at 17.
@@ -607,16 +602,7 @@ void Frm_D1B_MST::masterReference()
         return;
     }
     sheets::sheetEditState().gActiveSheet = u"D1MST"_s;
-    const int row = m_grid->activeRow(), column = m_grid->activeColumn();
-    if (column >= 4 && column <= 12) {
-        overview::ui::BuzaiSansyouWindow::showMasterWindow();
-    } else if (column == 27 || column == 33) {
-        const QString letter = overview::ui::ShapePickerWindow::Display(
-            column, m_grid->cellText(row, 4).trimmed(), m_grid->cellText(row, column));
-        if (!letter.isEmpty()) {
-            m_grid->setCellText(row, column, letter);
-        }
-    }
+    sheets::SS_KeyDown(*m_keys, Qt::Key_F1, Qt::NoModifier);
 }
 
 bool Frm_D1B_MST::writePick(const overview::BuzaiPick &pick)
@@ -639,11 +625,6 @@ bool Frm_D1B_MST::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_grid && event->type() == QEvent::FocusIn) {
         sheets::sheetEditState().gActiveSheet = u"D1MST"_s;
-    }
-    if (watched == m_grid && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
-        masterReference();
-        return true;
     }
     if (watched == m_cmbKigou && event->type() == QEvent::FocusIn && m_flg == Edit) {
         cmbKigou_GotFocus();
@@ -702,6 +683,132 @@ void Frm_D1B_MST::closeEvent(QCloseEvent *event)
     }
     m_closed = true;
     event->accept();
+}
+
+void Frm_D1B_MST::SS_Change(int column, int row)
+{
+    if (m_flg != Edit) {
+        return;
+    }
+    m_keys->formatCell(row, column);
+    SansyoListMst_Border(column, row);
+}
+
+void Frm_D1B_MST::SansyoListMst_Border(int column, int row)
+{
+    if (column == 1 && row >= 1) {
+        // The line follows column 1 as it is painted; the row is drawn again.
+        const int top = m_grid->rowViewportPosition(row - 1);
+        m_grid->viewport()->update(0, top - 1, m_grid->viewport()->width(), m_grid->rowHeight(row - 1) + 2);
+    }
+}
+
+bool Frm_D1B_MST::hasSeparator(int row) const
+{
+    return !m_grid->cellText(row, 1).trimmed().isEmpty();
+}
+
+bool Frm_D1B_MST::gridKey(QKeyEvent *event)
+{
+    if (m_flg == Edit) {
+        return sheets::sheetGridKey(*m_keys, event);
+    }
+    // Browsing: the grid only moves; nothing is typed, cleared or run from a key.
+    const int key = event->key();
+    const QString text = event->text();
+    return key == Qt::Key_Delete || key == Qt::Key_Backspace || (key >= Qt::Key_F1 && key <= Qt::Key_F35) ||
+           (!text.isEmpty() && text.at(0).isPrint());
+}
+
+QAbstractItemView *Frm_D1B_MST::MasterKeys::view() const
+{
+    return m_w.m_grid;
+}
+
+bool Frm_D1B_MST::MasterKeys::isEditing() const
+{
+    return m_w.m_grid->isEditing();
+}
+
+int Frm_D1B_MST::MasterKeys::rowCount() const
+{
+    return m_w.m_grid->rowCount();
+}
+
+int Frm_D1B_MST::MasterKeys::activeRow() const
+{
+    return m_w.m_grid->activeRow();
+}
+
+int Frm_D1B_MST::MasterKeys::activeColumn() const
+{
+    return m_w.m_grid->activeColumn();
+}
+
+void Frm_D1B_MST::MasterKeys::setActiveCell(int row, int column)
+{
+    m_w.m_grid->endEdit();
+    m_w.m_grid->setActiveCell(row, column);
+}
+
+void Frm_D1B_MST::MasterKeys::selectActiveRows()
+{
+    const BuzaiBlock b = m_w.m_grid->block();
+    m_w.m_grid->selectRows(b.row1, b.row2);
+}
+
+QString Frm_D1B_MST::MasterKeys::cell(int row, int column) const
+{
+    return m_w.m_grid->cellText(row, column);
+}
+
+void Frm_D1B_MST::MasterKeys::setCell(int row, int column, const QString &text)
+{
+    m_w.m_grid->setCellText(row, column, text);
+}
+
+void Frm_D1B_MST::MasterKeys::formatCell(int row, int column)
+{
+    // The sheet grids' cell-change work on this one cell, with the master's own code lists.
+    sheets::SheetDocument one(project::SheetKind::ReferenceList);
+    one.setRowCount(1);
+    one.setCell(1, column, cell(row, column));
+    sheets::SS_CellChange(one, m_w.m_lists, column, 1);
+    if (one.cell(1, column) != cell(row, column)) {
+        setCell(row, column, one.cell(1, column));
+    }
+}
+
+void Frm_D1B_MST::MasterKeys::refreshCells(int row1, int column1, int row2, int)
+{
+    for (int r = row1; column1 == 1 && r <= row2; ++r) {
+        m_w.SansyoListMst_Border(1, r);
+    }
+}
+
+void Frm_D1B_MST::MasterKeys::memberReference()
+{
+    overview::ui::BuzaiSansyouWindow::showMasterWindow();
+}
+
+QString Frm_D1B_MST::MasterKeys::pickShape(int column, const QString &zaisyu, const QString &current)
+{
+    return overview::ui::ShapePickerWindow::Display(column, zaisyu, current);
+}
+
+void Frm_D1B_MST::MasterKeys::copyRowAbove()
+{
+    const int row = activeRow();
+    QVector<QStringList> cells(1);
+    for (int c = 1; c <= sheets::LastStoredColumn; ++c) {
+        cells[0] << cell(row - 1, c);
+    }
+    // Through the clipboard as the grid's own copy and paste did.
+    QGuiApplication::clipboard()->setText(sheets::joinClipText(cells));
+    for (int c = 1; c <= sheets::LastStoredColumn; ++c) {
+        setCell(row, c, cells[0][c - 1]);
+    }
+    refreshCells(row, 1, row, sheets::LastStoredColumn);
 }
 
 void showRefListMaster(int mode, QWidget *parent, std::function<void(db::Connection &)> print)

@@ -2,11 +2,14 @@
 
 #include "masters/BuzaiStore.h"
 #include "sheets/SheetColumns.h"
+#include "sheets/SheetLists.h"
+#include "sheets/ui/SheetGridKeys.h"
 
 #include <QDialog>
 #include <QHash>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -16,7 +19,9 @@ namespace qmz3::db {
 class Connection;
 }
 namespace qmz3::sheets {
+class ModePictures;
 class SheetDocument;
+class TotalsPanel;
 }
 namespace qmz3::overview {
 struct BuzaiPick;
@@ -59,7 +64,8 @@ public:
     QAction *editAction(int index) const { return m_editActions.value(index); }
     // Enables the 編集 items for a cell, as the sheet windows do but without undo history.
     void SS_MenuEnabled(int column, int row);
-    // Scrolls to the mode's group of columns (the master grid hides none).
+    // Scrolls to the mode's group of columns (the master grid hides none) and shows the mode's
+    // header picture, with the totals panel in the calculation-result mode.
     void SS_InputMode(sheets::InputMode mode);
     sheets::InputMode inputMode() const { return m_mode; }
     // マスタ参照 (F1): the master member reference in columns 4..12, the shape pickers in 27 and 33.
@@ -68,11 +74,54 @@ public:
     bool writePick(const overview::BuzaiPick &pick);
     void reject() override { close(); }
 
+    // A cell changed by an edit (edit mode): formatted as the sheet grids do, then its row's
+    // list separator.
+    void SS_Change(int column, int row);
+    // After a cell of column 1 changed: a row whose symbol is not blank starts a list and shows
+    // a line across its top; other rows show none.
+    void SansyoListMst_Border(int column, int row);
+    bool hasSeparator(int row) const;
+    // The grid's key work (edit mode), as the sheet grids do it.
+    sheets::SheetKeyTarget &keys() { return *m_keys; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The master grid and this window as the shared grid keys see them: no undo history and
+    // no SEQ search; F1 opens the master member reference.
+    class MasterKeys : public sheets::SheetKeyTarget
+    {
+    public:
+        explicit MasterKeys(Frm_D1B_MST &w) : m_w(w) {}
+        sheets::GridKind gridKind() const override { return sheets::GridKind::Master; }
+        sheets::InputMode inputMode() const override { return m_w.m_mode; }
+        QAbstractItemView *view() const override;
+        bool isEditing() const override;
+        int rowCount() const override;
+        int activeRow() const override;
+        int activeColumn() const override;
+        void setActiveCell(int row, int column) override;
+        void selectActiveRows() override;
+        QString cell(int row, int column) const override;
+        void setCell(int row, int column, const QString &text) override;
+        QStringList columnItems(int column) const override { return m_w.m_lists.columnItems.value(column); }
+        bool isLockedCell(int) const override { return false; }
+        void formatCell(int row, int column) override;
+        void refreshCells(int row1, int column1, int row2, int column2) override;
+        void undoStep() override {}
+        void switchInputMode(sheets::InputMode mode) override { m_w.SS_InputMode(mode); }
+        void memberReference() override;
+        QString pickShape(int column, const QString &zaisyu, const QString &current) override;
+        void copyRowAbove() override;
+        void seqSearch() override {}
+
+    private:
+        Frm_D1B_MST &m_w;
+    };
+
+    bool gridKey(QKeyEvent *event);
     void SetGridCombos();
     // FB計算, ｽﾁﾌﾅｰ計算 and ｶﾞｾｯﾄ計算 on the active cell.
     void runCalculator(int index);
@@ -89,6 +138,10 @@ private:
     QMenu *m_editMenu = nullptr;
     QHash<int, QAction *> m_editActions;
     sheets::InputMode m_mode = sheets::InputMode::Standard;
+    sheets::SheetLists m_lists;
+    std::unique_ptr<MasterKeys> m_keys;
+    sheets::ModePictures *m_pictures = nullptr;
+    sheets::TotalsPanel *m_panel = nullptr;
     bool m_closed = false;
     bool m_selecting = false;
 };

@@ -4,6 +4,7 @@
 #include "project/ProjectDb.h"
 #include "sheets/SheetLists.h"
 #include "sheets/ui/SheetCellValidator.h"
+#include "sheets/ui/SheetModeHeader.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -55,27 +56,11 @@ QWidget *Frm_D1B::buildHeader()
     m_imKigou->setValidator(new SheetCellValidator(4, 16, m_imKigou));
     grid->addWidget(m_imKigou, 1, 0);
 
-    m_panel = new QWidget(header);
-    m_panel->setObjectName(QStringLiteral("SSPanel2"));
-    auto *p = new QGridLayout(m_panel);
-    p->setContentsMargins(0, 0, 0, 0);
-    const char16_t *captions[4] = {u"鋼材　計", u"ﾎﾞﾙﾄ 計", u"溶接　計", u"塗装　計"};
-    const char16_t *units[4] = {u"㎏", u"㎏", u"m", u"㎡"};
-    for (int i = 0; i < 4; ++i) {
-        auto *caption = new QLabel(QString::fromUtf16(captions[i]), m_panel);
-        m_totals[i] = new QLabel(m_panel);
-        m_totals[i]->setObjectName(QStringLiteral("Label9_%1").arg(i));
-        m_totals[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_totals[i]->setMinimumWidth(90);
-        auto *unit = new QLabel(QString::fromUtf16(units[i]), m_panel);
-        caption->setVisible(i < 3);
-        m_totals[i]->setVisible(i < 3);
-        unit->setVisible(i < 3);
-        p->addWidget(caption, 0, i * 2);
-        p->addWidget(m_totals[i], 1, i * 2);
-        p->addWidget(unit, 1, i * 2 + 1);
-    }
-    m_panel->setVisible(false);
+    // The reference list keeps no painting total.
+    m_panel = new TotalsPanel({QStringLiteral("鋼材　計"), QStringLiteral("ﾎﾞﾙﾄ 計"), QStringLiteral("溶接　計"),
+                               QStringLiteral("塗装　計")},
+                              {QStringLiteral("㎏"), QStringLiteral("㎏"), QStringLiteral("m"), QStringLiteral("㎡")}, 3,
+                              header);
     grid->addWidget(m_panel, 0, 1, 2, 1);
 
     grid->addWidget(new QLabel(QStringLiteral("SEQ"), header), 0, 2);
@@ -115,7 +100,7 @@ void Frm_D1B::headerToControls()
     m_lblKey->setText(h.lblKey);
     m_lblDspNo->setText(h.lblDspNo);
     for (int i = 0; i < 4; ++i) {
-        m_totals[i]->setText(h.totals[i]);
+        m_panel->setTotal(i, h.totals[i]);
     }
 }
 

@@ -7,6 +7,8 @@ class QLineEdit;
 
 namespace qmz3::sheets {
 
+class TotalsPanel;
+
 // "参照リスト": the reference-list window. Its header is the list symbol; the painting flag is
 // kept as stored, no control edits it.
 class Frm_D1B : public SheetWindow
@@ -33,8 +35,7 @@ private:
 
     QLineEdit *m_imKigou;
     QLabel *m_imSEQ, *m_lblKey, *m_lblDspNo;
-    QWidget *m_panel;
-    QLabel *m_totals[4];
+    TotalsPanel *m_panel;
 };
 
 } // namespace qmz3::sheets

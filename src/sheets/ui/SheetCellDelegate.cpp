@@ -119,7 +119,8 @@ bool SheetCellDelegate::eventFilter(QObject *object, QEvent *event)
             return true;
         }
         if (k != key->text().at(0).unicode()) {
-            if (auto *line = qobject_cast<QLineEdit *>(object)) {
+            // The key may reach the drop-down itself rather than its line edit.
+            if (QLineEdit *line = lineEditOf(widget)) {
                 line->insert(QString(QChar(k)));
             }
             return true;

@@ -15,6 +15,7 @@
 #include "sheets/ui/SheetGrid.h"
 #include "sheets/ui/SheetGridModel.h"
 #include "sheets/ui/SheetHooks.h"
+#include "sheets/ui/SheetModeHeader.h"
 
 #include <QAction>
 #include <QApplication>
@@ -129,23 +130,15 @@ void SheetWindow::build(QWidget *header, const QString &caption, const QStringLi
     layout->addLayout(buttons);
     layout->addWidget(header);
 
-    auto *pictures = new QHBoxLayout;
-    const char16_t *pictureNames[4] = {u"picTA", u"picTB", u"picTC", u"picTD"};
-    const char16_t *pictureCaptions[4] = {u"標準入力", u"耐火被覆入力", u"塗装入力", u"計算結果表示"};
-    for (int i = 0; i < 4; ++i) {
-        m_pictures[i] = new QLabel(QString::fromUtf16(pictureCaptions[i]), this);
-        m_pictures[i]->setObjectName(QString::fromUtf16(pictureNames[i]));
-        m_pictures[i]->setVisible(i == 0);
-        pictures->addWidget(m_pictures[i]);
-    }
-    pictures->addStretch();
-    layout->addLayout(pictures);
+    m_pictures = new ModePictures(this);
+    layout->addWidget(m_pictures);
 
     m_grid = new SheetGrid(&m_doc, this);
     m_grid->setObjectName(QStringLiteral("SS"));
     m_grid->setHeaderKind(m_doc.kind());
     m_grid->setLists(&m_lists);
-    m_grid->keyHandler = [this](QKeyEvent *e) { return handleGridKey(e); };
+    m_keys = std::make_unique<KeyTarget>(*this);
+    m_grid->keyHandler = [this](QKeyEvent *e) { return sheetGridKey(*m_keys, e); };
     layout->addWidget(m_grid, 1);
 
     connect(m_grid->gridModel(), &SheetGridModel::cellEdited, this, &SheetWindow::onCellEdited);
@@ -444,9 +437,7 @@ void SheetWindow::SS_InputMode(InputMode mode)
     setTotalsVisible(mode == InputMode::Results);
     SheetEditState &st = sheetEditState();
     (m_doc.isTakeOff() ? st.gInputModeC1 : st.gInputModeD1) = mode;
-    for (int i = 0; i < 4; ++i) {
-        m_pictures[i]->setVisible(i == modeIndex(mode));
-    }
+    m_pictures->setMode(mode);
     const int row = qMax(1, m_grid->activeRow());
     const int column = m_grid->activeColumn();
     if (m_gridKind == GridKind::TakeOff) {

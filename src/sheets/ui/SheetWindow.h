@@ -4,8 +4,11 @@
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetKeys.h"
 #include "sheets/UndoKind.h"
+#include "sheets/ui/SheetGridKeys.h"
 
 #include <QWidget>
+
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -21,6 +24,7 @@ class ProjectDb;
 
 namespace qmz3::sheets {
 
+class ModePictures;
 class SheetGrid;
 struct SheetLists;
 
@@ -122,15 +126,41 @@ protected:
     QPushButton *m_calcButton = nullptr;
 
 private:
+    // The grid and this window as the shared grid keys see them.
+    class KeyTarget : public SheetKeyTarget
+    {
+    public:
+        explicit KeyTarget(SheetWindow &w) : m_w(w) {}
+        GridKind gridKind() const override { return m_w.m_gridKind; }
+        InputMode inputMode() const override { return m_w.m_mode; }
+        QAbstractItemView *view() const override;
+        bool isEditing() const override;
+        int rowCount() const override { return m_w.m_doc.rowCount(); }
+        int activeRow() const override;
+        int activeColumn() const override;
+        void setActiveCell(int row, int column) override;
+        void selectActiveRows() override;
+        QString cell(int row, int column) const override { return m_w.m_doc.cell(row, column); }
+        void setCell(int row, int column, const QString &text) override { m_w.m_doc.setCell(row, column, text); }
+        QStringList columnItems(int column) const override;
+        bool isLockedCell(int column) const override { return isLockedColumn(column); }
+        void formatCell(int row, int column) override;
+        void refreshCells(int row1, int column1, int row2, int column2) override;
+        void undoStep() override { m_w.undoStep(); }
+        void switchInputMode(InputMode mode) override;
+        void memberReference() override;
+        QString pickShape(int column, const QString &zaisyu, const QString &current) override;
+        void copyRowAbove() override { m_w.copyRowAbove(); }
+        void seqSearch() override { m_w.seqSearch(); }
+
+    private:
+        SheetWindow &m_w;
+    };
+
     void buildMenus();
     void onCellEdited(int row, int column, const QString &oldText);
-    bool handleGridKey(QKeyEvent *event);
-    void typeIntoCell(int column, QChar typed);
-    void copyCellAbove();
     void copyRowAbove();
     void seqSearch();
-    void shapePicker();
-    void deleteActiveCell();
     void afterChange(int row1, int column1, int row2, int column2, bool formatBlock);
     void undoOrRedo(bool redo);
 
@@ -141,12 +171,13 @@ private:
     GridKind m_gridKind;
     QString m_sheetName;
     InputMode m_mode = InputMode::Standard;
-    QLabel *m_pictures[4] = {};
+    ModePictures *m_pictures = nullptr;
     QList<QMenu *> m_menus;
     QList<QMenu *> m_alwaysDisabled;
     QMenu *m_editMenu = nullptr;
     QMenuBar *m_menuBar = nullptr;
     QList<QAction *> m_editActions;
+    std::unique_ptr<KeyTarget> m_keys;
 };
 
 } // namespace qmz3::sheets

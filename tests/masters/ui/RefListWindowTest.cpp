@@ -5,6 +5,7 @@
 #include "masters/ui/BuzaiGrid.h"
 #include "masters/ui/Frm_D1B_MST.h"
 #include "overview/BuzaiTransfer.h"
+#include "overview/ui/GussetWindow.h"
 #include "overview/ui/SheetTarget.h"
 #include "sheets/SheetCalculators.h"
 #include "sheets/SheetDocument.h"
@@ -17,9 +18,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
 
 #include <QTest>
 
@@ -260,7 +265,7 @@ TEST_F(RefListWindow, TypedTextGoesThroughTheColumnsKeyFilter)
         const char *typed, *cell;
     } cases[] = {
         {1, "abc", "ABC"}, {5, "12a3", "123"}, {13, "1-2", "-"}, {18, "ab", "AB"},         {21, "5r", "5R"},
-        {21, "x7", "7"},   {27, "ai", "A"},    {33, "fe", "E"},  {35, "abcdefg", "ABCDE"},
+        {21, "x7", " 7"},   {27, "ai", "A"},    {33, "fe", "E"},  {35, "abcdefg", "ABCDE"},
     };
     int row = 0;
     for (const Case &c : cases) {
@@ -271,6 +276,254 @@ TEST_F(RefListWindow, TypedTextGoesThroughTheColumnsKeyFilter)
         QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed).mid(1));
         grid->endEdit();
         EXPECT_EQ(grid->cellText(row, c.column), QString::fromLatin1(c.cell)) << c.column << " " << c.typed;
+    }
+    window.close();
+}
+
+// An edit-mode window shown and active, so that keys reach its grid and editors.
+class RefListKeys : public RefListWindow
+{
+protected:
+    void SetUp() override
+    {
+        RefListWindow::SetUp();
+        m_window = std::make_unique<Frm_D1B_MST>(Frm_D1B_MST::Edit);
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
+        grid()->setFocus();
+    }
+    void TearDown() override
+    {
+        test::ScriptedDialogs dialogs{Answer::No, Answer::Yes};
+        m_window->close();
+        m_window.reset();
+        RefListWindow::TearDown();
+    }
+    BuzaiGrid *grid() const { return m_window->SS(); }
+    void key(int row, int column, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        grid()->setActiveCell(row, column);
+        QTest::keyClick(grid(), k, mods);
+    }
+    // Typed on a cell that is not being edited; Enter (on the editor, if one opened) ends it.
+    void type(int row, int column, const QString &text)
+    {
+        grid()->setFocus();
+        grid()->setActiveCell(row, column);
+        QTest::keyClicks(grid(), text.left(1));
+        QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    bool pictureShown(const char *name) const
+    {
+        return m_window->findChild<QWidget *>(QString::fromLatin1(name))->isVisibleTo(m_window.get());
+    }
+
+    std::unique_ptr<Frm_D1B_MST> m_window;
+};
+
+TEST_F(RefListKeys, EnterHomeAndEndWalkTheWholeRowInEveryMode)
+{
+    using sheets::InputMode;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    struct Case
+    {
+        InputMode mode;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int from, to, rowStep;
+    } cases[] = {
+        {InputMode::Standard, Qt::Key_Return, {}, 1, 2, 0},
+        {InputMode::Standard, Qt::Key_Return, {}, 6, 7, 0},
+        {InputMode::Standard, Qt::Key_Return, {}, 16, 17, 0},
+        {InputMode::Standard, Qt::Key_Return, {}, 24, 25, 0},
+        {InputMode::Standard, Qt::Key_Return, {}, 39, 1, 1},
+        // Unlike the reference-list sheet, the painting mode does not skip from 16 to 32.
+        {InputMode::Painting, Qt::Key_Return, {}, 16, 17, 0},
+        {InputMode::Painting, Qt::Key_Enter, {}, 35, 36, 0},
+        {InputMode::FireProofing, Qt::Key_Return, shift, 25, 24, 0},
+        {InputMode::FireProofing, Qt::Key_Return, shift, 7, 5, 0},
+        {InputMode::Standard, Qt::Key_Return, shift, 2, 1, 0},
+        {InputMode::Standard, Qt::Key_Return, shift, 1, 39, -1},
+        {InputMode::Results, Qt::Key_Home, {}, 30, 2, 0},
+        {InputMode::Standard, Qt::Key_End, {}, 3, 24, 0},
+        {InputMode::FireProofing, Qt::Key_End, {}, 3, 30, 0},
+        {InputMode::Painting, Qt::Key_End, {}, 3, 35, 0},
+        {InputMode::Results, Qt::Key_End, {}, 3, 17, 0},
+    };
+    for (const Case &c : cases) {
+        m_window->SS_InputMode(c.mode);
+        key(5, c.from, c.key, c.mods);
+        EXPECT_EQ(grid()->activeColumn(), c.to) << int(c.mode) << " " << c.key << " from " << c.from;
+        EXPECT_EQ(grid()->activeRow(), 5 + c.rowStep) << int(c.mode) << " " << c.key << " from " << c.from;
+    }
+}
+
+TEST_F(RefListKeys, F3CopiesFromTheRowAboveAndFunctionKeysSwitchTheModes)
+{
+    grid()->setCellText(1, 1, u"TOP"_s);
+    grid()->setCellText(1, 5, u" 300"_s);
+    grid()->setCellText(1, 6, u"5"_s);
+    key(2, 6, Qt::Key_F3); // both cells of the size
+    EXPECT_EQ(grid()->cellText(2, 5), u" 300"_s);
+    EXPECT_EQ(grid()->cellText(2, 6), u"5"_s);
+    key(3, 5, Qt::Key_F3, Qt::ShiftModifier); // Shift+F3 does nothing
+    EXPECT_TRUE(grid()->cellText(3, 5).isEmpty());
+    key(1, 6, Qt::Key_F3); // nor does F3 on the first row
+    EXPECT_EQ(grid()->cellText(1, 6), u"5"_s);
+    key(2, 1, Qt::Key_F3); // a copied symbol starts a list
+    EXPECT_EQ(grid()->cellText(2, 1), u"TOP"_s);
+    EXPECT_TRUE(m_window->hasSeparator(2));
+
+    struct Case
+    {
+        Qt::Key key;
+        int menuItem;
+        sheets::InputMode mode;
+        const char *picture;
+    } cases[] = {
+        {Qt::Key_F11, 0, sheets::InputMode::FireProofing, "picTB"},
+        {Qt::Key_F12, 0, sheets::InputMode::Painting, "picTC"},
+        {Qt::Key_unknown, 22, sheets::InputMode::Results, "picTD"},
+        {Qt::Key_F10, 0, sheets::InputMode::Standard, "picTA"},
+    };
+    for (const Case &c : cases) {
+        if (c.menuItem != 0) {
+            m_window->SS_MenuEnabled(2, 2);
+            m_window->mnuEdit_Click(c.menuItem);
+        } else {
+            key(2, 2, c.key);
+        }
+        EXPECT_EQ(m_window->inputMode(), c.mode) << c.picture;
+        for (const char *name : {"picTA", "picTB", "picTC", "picTD"}) {
+            EXPECT_EQ(pictureShown(name), qstrcmp(name, c.picture) == 0) << c.picture << " " << name;
+        }
+        EXPECT_EQ(pictureShown("SSPanel2"), c.mode == sheets::InputMode::Results) << c.picture;
+    }
+}
+
+TEST_F(RefListKeys, TypedCellsAreFormattedAndTheSymbolDrawsTheSeparator)
+{
+    struct Case
+    {
+        int column;
+        QString typed, cell;
+    } cases[] = {
+        {4, u"h"_s, u"H "_s},        {4, u"bx"_s, u"BX"_s},       {20, u"1"_s, u"1:工場"_s},
+        {20, u"3"_s, QString()},     {24, u"1"_s, u"あり"_s},      {31, u"2"_s, u"なし"_s},
+        {21, u"5"_s, u" 5"_s},       {1, u"abc"_s, u"ABC"_s},
+    };
+    int row = 1;
+    for (const Case &c : cases) {
+        ++row;
+        type(row, c.column, c.typed);
+        EXPECT_EQ(grid()->cellText(row, c.column), c.cell) << c.column << " " << c.typed.toStdString();
+    }
+    EXPECT_FALSE(m_window->hasSeparator(row - 1));
+    EXPECT_TRUE(m_window->hasSeparator(row));
+    key(row, 1, Qt::Key_Delete);
+    EXPECT_TRUE(grid()->cellText(row, 1).isEmpty());
+    EXPECT_FALSE(m_window->hasSeparator(row));
+}
+
+TEST_F(RefListKeys, TheGussetCalculatorWritesIntoTheActiveRow)
+{
+    {
+        // The calculator offers the member master's sections of the kinds marked for it.
+        db::Connection cn;
+        ASSERT_TRUE(cn.open(common::mstFile(u"鉄骨部材マスター.SD3"_s)));
+        ASSERT_TRUE(cn.exec(u"DELETE FROM \"材料マスター\" WHERE \"材種コード\" = 'H'"_s));
+        ASSERT_TRUE(cn.exec(u"UPDATE \"材種マスター\" SET \"ガセット\" = 1 WHERE \"材種コード\" = 'H'"_s));
+        ASSERT_TRUE(cn.exec(u"INSERT INTO \"材料マスター\" (\"材種コード\", \"サイズＡ\", \"サイズＢ\", "
+                            u"\"サイズＣ\", \"サイズＤ\") VALUES ('H', 300, 150, 6.5, 9), ('H', 200, 100, 5.5, 8)"_s));
+    }
+    sheets::Gusset_Init();
+    test::ScriptedDialogs dialogs;
+    const QStringList member{u"H "_s, u" 300"_s, u" "_s, u" 150"_s, u" "_s, u"  6"_s, u"5"_s, u"  9"_s, u" "_s};
+    grid()->setCellText(1, 1, u"GUS"_s);
+    for (int c = 0; c < member.size(); ++c) {
+        grid()->setCellText(1, 4 + c, member[c]);
+    }
+    grid()->setFocus();
+    grid()->setActiveCell(2, 14);
+    m_window->SS_MenuEnabled(14, 2);
+    ASSERT_TRUE(m_window->editAction(16)->isEnabled());
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        auto *w = qobject_cast<overview::ui::GussetWindow *>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        shown = true;
+        EXPECT_EQ(w->objectName(), u"Frm_参照ﾘｽﾄﾏｽﾀ_ガセット"_s);
+        EXPECT_EQ(w->findChild<QComboBox *>(u"Combo1"_s)->currentText(), u"H   300.0  150.0   6.5   9.0"_s);
+        for (int i = 0; i < 4; ++i) {
+            w->findChild<QCheckBox *>(u"Check1(%1)"_s.arg(i))->setChecked(true);
+        }
+        w->findChild<QLineEdit *>(u"ImNumber1(0)"_s)->setText(u"100"_s);
+        w->findChild<QLineEdit *>(u"ImNumber1(1)"_s)->setText(u"50"_s);
+        w->findChild<QCheckBox *>(u"SSCheck1"_s)->setChecked(false);
+        w->findChild<QRadioButton *>(u"Option1(0)"_s)->setChecked(true);
+        w->Command3_Click();
+        EXPECT_TRUE(w->Command1_Click());
+        w->accept();
+    });
+    m_window->mnuEdit_Click(16);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'/').toStdString();
+    QStringList rows;
+    for (int r = 2; r <= 6; ++r) {
+        rows << (grid()->cellText(r, 4) + u'|' + grid()->cellText(r, 13) + u'|' +
+                 grid()->cellText(r, 14).trimmed() + u'|' + grid()->cellText(r, 15).trimmed());
+    }
+    EXPECT_EQ(rows, (QStringList{u"PL||172|282"_s, u"PL|-|100|121"_s, u"WQ|||426"_s, u"PL||72|282"_s,
+                                 u"WQ|||426"_s}));
+    EXPECT_EQ(grid()->cellText(1, 1), u"GUS"_s) << "the member row stays";
+}
+
+TEST_F(RefListWindow, BrowsingIgnoresKeysAndEdits)
+{
+    {
+        db::Connection cn;
+        ASSERT_TRUE(cn.open(m_master));
+        sheets::SheetDocument lists(project::SheetKind::ReferenceList);
+        lists.setRowCount(10);
+        lists.setCell(1, 1, u"BROWSE"_s);
+        lists.setCell(1, 4, u"H"_s);
+        lists.setCell(2, 4, u"PL"_s);
+        ASSERT_TRUE(SaveRefListMst(cn, lists, QString()).ok);
+    }
+    Frm_D1B_MST window(Frm_D1B_MST::Browse);
+    ASSERT_TRUE(window.isUsable());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    BuzaiGrid *grid = window.SS();
+    window.cmbKigou()->setCurrentIndex(0);
+    window.cmbKigou_Click(0);
+    int first = 0;
+    for (int r = 1; r <= grid->rowCount() && first == 0; ++r) {
+        first = grid->cellText(r, 1) == u"BROWSE" ? r : 0;
+    }
+    ASSERT_GT(first, 0);
+    const BuzaiSheet before = grid->sheet();
+    grid->setFocus();
+    struct Case
+    {
+        int column;
+        Qt::Key key;
+    } cases[] = {{1, Qt::Key_Delete}, {1, Qt::Key_X}, {4, Qt::Key_F3}, {4, Qt::Key_F11}, {4, Qt::Key_F1}};
+    for (const Case &c : cases) {
+        grid->setActiveCell(first + 1, c.column);
+        QTest::keyClick(grid, c.key);
+        EXPECT_FALSE(grid->isEditing()) << c.key;
+    }
+    grid->setActiveCell(first, 1);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    const QRect cell = grid->visualRect(grid->model()->index(first - 1, 3));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(window.inputMode(), sheets::InputMode::Standard);
+    const BuzaiSheet after = grid->sheet();
+    for (int r = 1; r <= before.rowCount(); ++r) {
+        EXPECT_EQ(after.row(r), before.row(r)) << r;
     }
     window.close();
 }
