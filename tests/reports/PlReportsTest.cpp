@@ -13,18 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Whether a rule runs under the page's last printed line (within one line's height, 245 twips).
-bool lastLineRuled(const print::PageModel &page)
-{
-    int lastY = 0;
-    for (const print::PageText &t : page.texts) {
-        lastY = t.text.isEmpty() ? lastY : std::max(lastY, t.y);
-    }
-    return std::any_of(page.shapes.begin(), page.shapes.end(), [&](const print::PageShape &r) {
-        return !r.box && r.height == 0 && r.y > lastY && r.y <= lastY + 245;
-    });
-}
-
 class PlReportsTest : public PrintProjectTest
 {
 protected:
@@ -58,6 +46,26 @@ protected:
                           {u"材種コード", u"P"_s},    {u"サイズＡ", 12},       {u"寸法Ｗ", w},
                           {u"寸法Ｌ", 2},           {u"個所倍数", 1},         {u"数量", w * 2},
                           {u"単重換算率", 94.2},    {u"重量溶接長", w * 2 * 94.2}, {u"分解前材種", u"BH"_s}});
+    }
+    // The pages of a run, and for each whether a rule runs under its last printed line (within
+    // one line's height, 245 twips).
+    std::vector<ReadPage> runRuled(print::ReportKind &kind, std::vector<bool> &ruled)
+    {
+        print::ReportContext context{cn};
+        const std::unique_ptr<print::PageDocument> doc = kind.run(context);
+        if (!doc) {
+            return {};
+        }
+        for (const print::PageModel &page : print::pageModels(*doc)) {
+            int lastY = 0;
+            for (const print::PageText &t : page.texts) {
+                lastY = t.text.isEmpty() ? lastY : std::max(lastY, t.y);
+            }
+            ruled.push_back(std::any_of(page.shapes.begin(), page.shapes.end(), [&](const print::PageShape &r) {
+                return !r.box && r.height == 0 && r.y > lastY && r.y <= lastY + 245;
+            }));
+        }
+        return readReportPages(*doc);
     }
     int m_key = 0;
 };
@@ -189,17 +197,13 @@ TEST_F(PlReportsTest, SummaryPageEndsNearTheFoot)
                 }
             }
         }
-        auto kind = reports::plsReport();
-        print::ReportContext context{cn};
-        const auto doc = kind->run(context);
-        ASSERT_TRUE(doc);
-        const std::vector<ReadPage> pages = readReportPages(*doc);
-        const std::vector<print::PageModel> models = print::pageModels(*doc);
+        std::vector<bool> ruled;
+        const std::vector<ReadPage> pages = runRuled(*reports::plsReport(), ruled);
         ASSERT_EQ(pages.size(), c.lines.size());
         const int header = 7;
         for (std::size_t i = 0; i < pages.size(); ++i) {
             EXPECT_EQ(int(pages[i].lines.size()) - header, c.lines[i]) << pages[i].all().join(u'\n').toStdString();
-            EXPECT_TRUE(lastLineRuled(models[i])) << "page " << i + 1;
+            EXPECT_TRUE(ruled[i]) << "page " << i + 1;
         }
         EXPECT_TRUE(pages[0].all().last().startsWith(c.last)) << pages[0].all().last().toStdString();
         if (pages.size() > 1) {
@@ -244,12 +248,8 @@ TEST_F(PlReportsTest, DetailBlocksNearTheFootOfAPage)
                 plate(b.seq, 1, b.kai, 0.25 + p);
             }
         }
-        auto kind = reports::plmReport();
-        print::ReportContext context{cn};
-        const auto doc = kind->run(context);
-        ASSERT_TRUE(doc);
-        const std::vector<ReadPage> pages = readReportPages(*doc);
-        const std::vector<print::PageModel> models = print::pageModels(*doc);
+        std::vector<bool> ruled;
+        const std::vector<ReadPage> pages = runRuled(*reports::plmReport(), ruled);
         ASSERT_EQ(pages.size(), c.plates.size());
         for (std::size_t i = 0; i < pages.size(); ++i) {
             int plates = 0, members = 0;
@@ -263,7 +263,7 @@ TEST_F(PlReportsTest, DetailBlocksNearTheFootOfAPage)
             }
             EXPECT_EQ(plates, c.plates[i]) << pages[i].all().join(u'\n').toStdString();
             EXPECT_EQ(members, c.members[i]) << pages[i].all().join(u'\n').toStdString();
-            EXPECT_TRUE(lastLineRuled(models[i])) << "page " << i + 1;
+            EXPECT_TRUE(ruled[i]) << "page " << i + 1;
         }
     }
 }
