@@ -14,7 +14,7 @@ class Connection;
 namespace qmz3::sheets {
 class SheetDocument;
 struct SheetLists;
-}
+} // namespace qmz3::sheets
 
 namespace qmz3::masters {
 

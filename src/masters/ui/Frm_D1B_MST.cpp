@@ -23,8 +23,8 @@
 #include "sheets/SheetLists.h"
 #include "sheets/ui/Frm_D1B.h"
 #include "sheets/ui/SheetCellDelegate.h"
-#include "sheets/ui/SheetModeHeader.h"
 #include "sheets/ui/SheetHeaderView.h"
+#include "sheets/ui/SheetModeHeader.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -116,7 +116,9 @@ sheets::SheetDocument toDocument(const BuzaiSheet &sheet)
 class MasterCellDelegate : public sheets::SheetCellDelegate
 {
 public:
-    MasterCellDelegate(Frm_D1B_MST *window, BuzaiGrid *grid) : sheets::SheetCellDelegate(grid), m_window(window) {}
+    MasterCellDelegate(Frm_D1B_MST *window, BuzaiGrid *grid)
+        : sheets::SheetCellDelegate(grid), m_window(window)
+    {}
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
@@ -784,6 +786,14 @@ void Frm_D1B_MST::MasterKeys::refreshCells(int row1, int column1, int row2, int)
     for (int r = row1; column1 == 1 && r <= row2; ++r) {
         m_w.SansyoListMst_Border(1, r);
     }
+}
+
+void Frm_D1B_MST::MasterKeys::switchInputMode(sheets::InputMode mode)
+{
+    // Drawn once, after the switch.
+    m_w.m_grid->setUpdatesEnabled(false);
+    m_w.SS_InputMode(mode);
+    m_w.m_grid->setUpdatesEnabled(true);
 }
 
 void Frm_D1B_MST::MasterKeys::memberReference()

@@ -22,7 +22,7 @@ namespace qmz3::sheets {
 class ModePictures;
 class SheetDocument;
 class TotalsPanel;
-}
+} // namespace qmz3::sheets
 namespace qmz3::overview {
 struct BuzaiPick;
 }
@@ -81,8 +81,6 @@ public:
     // a line across its top; other rows show none.
     void SansyoListMst_Border(int column, int row);
     bool hasSeparator(int row) const;
-    // The grid's key work (edit mode), as the sheet grids do it.
-    sheets::SheetKeyTarget &keys() { return *m_keys; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -111,7 +109,7 @@ private:
         void formatCell(int row, int column) override;
         void refreshCells(int row1, int column1, int row2, int column2) override;
         void undoStep() override {}
-        void switchInputMode(sheets::InputMode mode) override { m_w.SS_InputMode(mode); }
+        void switchInputMode(sheets::InputMode mode) override;
         void memberReference() override;
         QString pickShape(int column, const QString &zaisyu, const QString &current) override;
         void copyRowAbove() override;

@@ -57,10 +57,10 @@ QWidget *Frm_D1B::buildHeader()
     grid->addWidget(m_imKigou, 1, 0);
 
     // The reference list keeps no painting total.
-    m_panel = new TotalsPanel({QStringLiteral("鋼材　計"), QStringLiteral("ﾎﾞﾙﾄ 計"), QStringLiteral("溶接　計"),
-                               QStringLiteral("塗装　計")},
-                              {QStringLiteral("㎏"), QStringLiteral("㎏"), QStringLiteral("m"), QStringLiteral("㎡")}, 3,
-                              header);
+    m_panel = new TotalsPanel(
+        {QStringLiteral("鋼材　計"), QStringLiteral("ﾎﾞﾙﾄ 計"), QStringLiteral("溶接　計"),
+         QStringLiteral("塗装　計")},
+        {QStringLiteral("㎏"), QStringLiteral("㎏"), QStringLiteral("m"), QStringLiteral("㎡")}, 3, header);
     grid->addWidget(m_panel, 0, 1, 2, 1);
 
     grid->addWidget(new QLabel(QStringLiteral("SEQ"), header), 0, 2);

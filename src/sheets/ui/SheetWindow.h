@@ -141,7 +141,10 @@ private:
         void setActiveCell(int row, int column) override;
         void selectActiveRows() override;
         QString cell(int row, int column) const override { return m_w.m_doc.cell(row, column); }
-        void setCell(int row, int column, const QString &text) override { m_w.m_doc.setCell(row, column, text); }
+        void setCell(int row, int column, const QString &text) override
+        {
+            m_w.m_doc.setCell(row, column, text);
+        }
         QStringList columnItems(int column) const override;
         bool isLockedCell(int column) const override { return isLockedColumn(column); }
         void formatCell(int row, int column) override;

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -265,7 +266,7 @@ TEST_F(RefListWindow, TypedTextGoesThroughTheColumnsKeyFilter)
         const char *typed, *cell;
     } cases[] = {
         {1, "abc", "ABC"}, {5, "12a3", "123"}, {13, "1-2", "-"}, {18, "ab", "AB"},         {21, "5r", "5R"},
-        {21, "x7", " 7"},   {27, "ai", "A"},    {33, "fe", "E"},  {35, "abcdefg", "ABCDE"},
+        {21, "x7", " 7"},  {27, "ai", "A"},    {33, "fe", "E"},  {35, "abcdefg", "ABCDE"},
     };
     int row = 0;
     for (const Case &c : cases) {
@@ -374,6 +375,12 @@ TEST_F(RefListKeys, F3CopiesFromTheRowAboveAndFunctionKeysSwitchTheModes)
     key(2, 1, Qt::Key_F3); // a copied symbol starts a list
     EXPECT_EQ(grid()->cellText(2, 1), u"TOP"_s);
     EXPECT_TRUE(m_window->hasSeparator(2));
+    key(3, 6, Qt::Key_F5); // the whole row above, through the clipboard
+    EXPECT_EQ(grid()->cellText(3, 1), u"TOP"_s);
+    EXPECT_EQ(grid()->cellText(3, 5), u" 300"_s);
+    EXPECT_TRUE(m_window->hasSeparator(3));
+    EXPECT_EQ(grid()->activeColumn(), 6);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(u"TOP\t"_s));
 
     struct Case
     {
@@ -409,9 +416,8 @@ TEST_F(RefListKeys, TypedCellsAreFormattedAndTheSymbolDrawsTheSeparator)
         int column;
         QString typed, cell;
     } cases[] = {
-        {4, u"h"_s, u"H "_s},        {4, u"bx"_s, u"BX"_s},       {20, u"1"_s, u"1:工場"_s},
-        {20, u"3"_s, QString()},     {24, u"1"_s, u"あり"_s},      {31, u"2"_s, u"なし"_s},
-        {21, u"5"_s, u" 5"_s},       {1, u"abc"_s, u"ABC"_s},
+        {4, u"h"_s, u"H "_s},    {4, u"bx"_s, u"BX"_s},   {20, u"1"_s, u"1:工場"_s}, {20, u"3"_s, QString()},
+        {24, u"1"_s, u"あり"_s}, {31, u"2"_s, u"なし"_s}, {21, u"5"_s, u" 5"_s},     {1, u"abc"_s, u"ABC"_s},
     };
     int row = 1;
     for (const Case &c : cases) {
@@ -434,12 +440,14 @@ TEST_F(RefListKeys, TheGussetCalculatorWritesIntoTheActiveRow)
         ASSERT_TRUE(cn.open(common::mstFile(u"鉄骨部材マスター.SD3"_s)));
         ASSERT_TRUE(cn.exec(u"DELETE FROM \"材料マスター\" WHERE \"材種コード\" = 'H'"_s));
         ASSERT_TRUE(cn.exec(u"UPDATE \"材種マスター\" SET \"ガセット\" = 1 WHERE \"材種コード\" = 'H'"_s));
-        ASSERT_TRUE(cn.exec(u"INSERT INTO \"材料マスター\" (\"材種コード\", \"サイズＡ\", \"サイズＢ\", "
-                            u"\"サイズＣ\", \"サイズＤ\") VALUES ('H', 300, 150, 6.5, 9), ('H', 200, 100, 5.5, 8)"_s));
+        ASSERT_TRUE(cn.exec(
+            u"INSERT INTO \"材料マスター\" (\"材種コード\", \"サイズＡ\", \"サイズＢ\", "
+            u"\"サイズＣ\", \"サイズＤ\") VALUES ('H', 300, 150, 6.5, 9), ('H', 200, 100, 5.5, 8)"_s));
     }
     sheets::Gusset_Init();
     test::ScriptedDialogs dialogs;
-    const QStringList member{u"H "_s, u" 300"_s, u" "_s, u" 150"_s, u" "_s, u"  6"_s, u"5"_s, u"  9"_s, u" "_s};
+    const QStringList member{u"H "_s,  u" 300"_s, u" "_s,   u" 150"_s, u" "_s,
+                             u"  6"_s, u"5"_s,    u"  9"_s, u" "_s};
     grid()->setCellText(1, 1, u"GUS"_s);
     for (int c = 0; c < member.size(); ++c) {
         grid()->setCellText(1, 4 + c, member[c]);
