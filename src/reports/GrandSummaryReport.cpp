@@ -8,6 +8,7 @@
 #include "print/ReportEngine.h"
 #include "print/ReportLayout.h"
 #include "print/ReportState.h"
+#include "reports/SummaryLayout.h"
 
 #include <xlsxwriter.h>
 
@@ -31,7 +32,7 @@ enum Col { cQty = 10, cUnit, cWeight, cLoss, cRequired, cPainted };
 
 const ReportFont Font{u"ＭＳ 明朝"_s, 90};
 
-// The value fields of the detail: name, left, width.
+// The value fields of the detail after the material fields: name, left, width.
 struct FieldDef
 {
     const char16_t *name;
@@ -40,10 +41,6 @@ struct FieldDef
     TextAlign align;
 };
 const FieldDef DetailFields[] = {
-    {u"fldZaishu", 180, 1890, TextAlign::Left},       {u"fldSizeA", 60, 640, TextAlign::Right},
-    {u"fldSizeB", 720, 620, TextAlign::Right},        {u"fldSizeC", 1360, 560, TextAlign::Right},
-    {u"fldSizeD", 1940, 440, TextAlign::Right},       {u"fldParenthesesL", 2400, 150, TextAlign::Left},
-    {u"fldZaishitu", 2550, 900, TextAlign::Left},     {u"fldParenthesesR", 3450, 150, TextAlign::Left},
     {u"fldSuryo", 3780, 1740, TextAlign::Right},      {u"fldTanjyu", 5660, 1380, TextAlign::Right},
     {u"fldJyuryo", 7185, 1380, TextAlign::Right},     {u"fldLose", 8730, 1180, TextAlign::Right},
     {u"fldSYoyou", 10080, 1450, TextAlign::Right},    {u"fldKouseiritu", 11700, 1090, TextAlign::Right},
@@ -53,9 +50,8 @@ const FieldDef DetailFields[] = {
     {u"fldScrapdef5", 10700, 300, TextAlign::Left},   {u"fldScrapWari", 9700, 900, TextAlign::Right},
 };
 enum Fld {
-    fZaishu, fSizeA, fSizeB, fSizeC, fSizeD, fParenL, fZaishitu, fParenR, fSuryo, fTanjyu, fJyuryo, fLose,
-    fSYoyou, fKouseiritu, fSyoyosuryo, fTosojuryo, fScrap1, fScrap2, fScrap3, fScrap4, fScrap5, fScrapWari,
-    FldCount
+    fSuryo, fTanjyu, fJyuryo, fLose, fSYoyou, fKouseiritu, fSyoyosuryo, fTosojuryo, fScrap1, fScrap2, fScrap3,
+    fScrap4, fScrap5, fScrapWari, FldCount
 };
 static_assert(int(std::size(DetailFields)) == FldCount);
 
@@ -89,19 +85,11 @@ void buildGrandSummaryLayout(print::ReportLayout &layout)
     using namespace print;
     layout.setTitle(u"大集計表"_s);
     layout.setPrintWidth(PrintWidth);
-    const ReportFont title{u"ＭＳ 明朝"_s, 140, true};
     ReportSection &ph = layout.section(SectionKind::PageHeader, HeaderHeight);
-    ph.addLabel(u"lblDocName"_s, 90, 45, 3400, 300, u"（鉄骨　大集計表）"_s, title);
-    ph.addField(u"HedKoujiName"_s, 3720, 225, 5820, 240, Font, TextAlign::Center);
-    ph.addField(u"HedDate"_s, 10755, 225, 2000, 240, Font);
-    ph.addField(u"HedPage"_s, 13140, 225, 1500, 240, Font);
+    addTitleRow(ph, u"（鉄骨　大集計表）"_s, 3400);
     ph.addField(u"HedBunruiName"_s, 0, 540, 2300, 240, Font);
     ph.addField(u"HedKouGen"_s, 2325, 540, 800, 240, Font);
-    ph.addLabel(u"Label5"_s, 135, 1200, 1000, 240, u"材種"_s, Font);
-    ph.addLabel(u"Label6"_s, 720, 1200, 1200, 240, u"サイズ"_s, Font);
-    ph.addLabel(u"Label21"_s, 2400, 1200, 150, 240, u"("_s, Font);
-    ph.addField(u"HedZaishitu"_s, 2550, 1200, 750, 240, Font);
-    ph.addLabel(u"Label22"_s, 3300, 1200, 150, 240, u")"_s, Font);
+    addMaterialHeads(ph, {u"Label5", u"Label6", u"Label21", u"Label22"}, 1200);
     ph.addLabel(u"Label7"_s, 5670, 880, 2000, 240, u"設　　　　　計"_s, Font);
     ph.addField(u"HedSuryo"_s, 3870, 1280, 1650, 240, Font, TextAlign::Center);
     ph.addField(u"HedTanjyu"_s, 5850, 1280, 1200, 240, Font, TextAlign::Center);
@@ -123,6 +111,7 @@ void buildGrandSummaryLayout(print::ReportLayout &layout)
     }
 
     ReportSection &d = layout.section(SectionKind::Detail, DetailHeight);
+    addMaterialFields(d);
     for (const FieldDef &f : DetailFields) {
         d.addField(QString::fromUtf16(f.name), f.left, 0, f.width, DetailHeight - 20, Font, f.align);
     }
@@ -390,7 +379,7 @@ void clsPrintSum::formatItem()
     QString sizes[4];
     for (int s = 0; s < 4; ++s) {
         sizes[s] = figure(Rows.number(Mat.size[std::size_t(s)]), fmt::Size);
-        ctl(l, DetailFields[fSizeA + s].name)->setText(sizes[s]);
+        l.control(sizeFieldName(s)).setText(sizes[s]);
         m_xlLine.number(E + s, sizes[s], fmt::Size);
     }
     const QString qty = figure(Rows.number(cQty), fmt::Qty);

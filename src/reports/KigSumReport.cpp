@@ -42,7 +42,7 @@ clsPrintKigSum::clsPrintKigSum(db::Connection &project, const print::PrintSettin
 void clsPrintKigSum::Initialize()
 {
     print::ReportLayout &l = layout();
-    placeSlotCrossTab(l);
+    setUpPage();
     m_ctl.find(l);
 }
 

@@ -9,6 +9,7 @@
 #include "print/ReportEngine.h"
 #include "print/ReportLayout.h"
 #include "print/ReportState.h"
+#include "reports/SummaryLayout.h"
 
 #include <xlsxwriter.h>
 
@@ -32,11 +33,6 @@ constexpr int MaxPartColumns = 16;
 
 const ReportFont Font{u"ＭＳ 明朝"_s, 90};
 
-int slotRight(int slot)
-{
-    return SlotLeft + slot * SlotWidth;
-}
-
 ReportControl *ctl(print::ReportLayout &l, const QString &name)
 {
     return &l.control(name);
@@ -50,51 +46,19 @@ void buildCrossTabLayout(print::ReportLayout &layout, const QString &title)
     layout.setTitle(title);
     layout.setPrintWidth(PrintWidth);
     ReportSection &ph = layout.section(SectionKind::PageHeader, HeaderHeight);
-    ph.addLabel(u"lblDocName"_s, 90, 45, 4000, 300, u"（鉄骨　"_s + title + u"）"_s, {u"ＭＳ 明朝"_s, 140, true});
-    ph.addField(u"HedKoujiName"_s, 3720, 225, 5820, 240, Font, TextAlign::Center);
-    ph.addField(u"HedDate"_s, 10755, 225, 2000, 240, Font);
-    ph.addField(u"HedPage"_s, 13140, 225, 1500, 240, Font);
+    addTitleRow(ph, u"（鉄骨　"_s + title + u"）"_s, 4000);
     ph.addField(u"HedBunruiName"_s, 0, 540, 2300, 240, Font);
     ph.addField(u"HedKouGen"_s, 2325, 540, 800, 240, Font);
-    ph.addLabel(u"Label1"_s, 135, 1200, 1000, 240, u"材種"_s, Font);
-    ph.addLabel(u"Label2"_s, 720, 1200, 1200, 240, u"サイズ"_s, Font);
-    ph.addLabel(u"Label5"_s, 2400, 1200, 150, 240, u"("_s, Font);
-    ph.addField(u"HedZaishitu"_s, 2550, 1200, 750, 240, Font);
-    ph.addLabel(u"Label6"_s, 3300, 1200, 150, 240, u")"_s, Font);
+    addMaterialHeads(ph, {u"Label1", u"Label2", u"Label5", u"Label6"}, 1200);
     ph.addField(u"HedJyuryo"_s, 3950, 1000, 1000, 240, Font);
     ph.addField(u"HedJyuryoTani"_s, 3720, 1300, 1240, 240, Font, TextAlign::Right);
-    for (int s = 1; s <= 8; ++s) {
-        const int x = SlotLeft + (s - 1) * SlotWidth;
-        ph.addField(u"HedBuiU%1"_s.arg(s), x + 20, 1000, SlotWidth - 40, 240, Font, TextAlign::Center);
-        ph.addField(u"HedBuiD%1"_s.arg(s), x + 20, 1300, SlotWidth - 40, 240, Font, TextAlign::Center);
-        ph.addLine(u"hLineBui%1"_s.arg(s), slotRight(s), 765, slotRight(s), 1575);
-    }
-    ph.addLine(u"hLineUp"_s, 0, 765, slotRight(8), 765);
-    ph.addLine(u"hLineDown"_s, 0, 1575, slotRight(8), 1575);
-    ph.addLine(u"hLine1"_s, 0, 765, 0, 1575);
-    ph.addLine(u"hLine2"_s, 3690, 765, 3690, 1575);
-    ph.addLine(u"hLine3"_s, SlotLeft, 765, SlotLeft, 1575);
+    const SlotColumns columns = evenSlotColumns(SlotLeft, SlotWidth, 3690);
+    addSlotHeads(ph, columns);
 
     ReportSection &d = layout.section(SectionKind::Detail, DetailHeight);
-    const int h = DetailHeight - 20;
-    d.addField(u"fldZaishu"_s, 180, 0, 1890, h, Font);
-    d.addField(u"fldSizeA"_s, 60, 0, 640, h, Font, TextAlign::Right);
-    d.addField(u"fldSizeB"_s, 720, 0, 620, h, Font, TextAlign::Right);
-    d.addField(u"fldSizeC"_s, 1360, 0, 560, h, Font, TextAlign::Right);
-    d.addField(u"fldSizeD"_s, 1940, 0, 440, h, Font, TextAlign::Right);
-    d.addField(u"fldParenthesesL"_s, 2400, 0, 150, h, Font);
-    d.addField(u"fldZaishitu"_s, 2550, 0, 900, h, Font);
-    d.addField(u"fldParenthesesR"_s, 3450, 0, 150, h, Font);
-    d.addField(u"fldJyuryo"_s, 3720, 0, 1240, h, Font, TextAlign::Right);
-    for (int s = 1; s <= 8; ++s) {
-        const int x = SlotLeft + (s - 1) * SlotWidth;
-        d.addField(u"fldBui%1"_s.arg(s), x + 20, 0, SlotWidth - 60, h, Font, TextAlign::Right);
-        d.addLine(u"dLineBui%1"_s.arg(s), slotRight(s), 0, slotRight(s), DetailHeight);
-    }
-    d.addLine(u"dLine1"_s, 0, 0, 0, DetailHeight);
-    d.addLine(u"dLine2"_s, 3690, 0, 3690, DetailHeight);
-    d.addLine(u"dLine3"_s, SlotLeft, 0, SlotLeft, DetailHeight);
-    d.addLine(u"DetailLine"_s, 0, DetailHeight, slotRight(8), DetailHeight);
+    addMaterialFields(d);
+    d.addField(u"fldJyuryo"_s, 3720, 0, 1240, DetailHeight - 20, Font, TextAlign::Right);
+    addSlotFields(d, columns);
     layout.section(SectionKind::PageFooter, 0);
 }
 

@@ -8,6 +8,7 @@
 #include "print/ReportEngine.h"
 #include "print/ReportLayout.h"
 #include "print/ReportState.h"
+#include "reports/SummaryLayout.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,7 +25,7 @@ constexpr int DetailHeight = 215;
 constexpr int CaptionTop = 765;
 constexpr int TotalLeft = 3690;
 // The rule at the left of the slots, then the rule at the right of slot k.
-constexpr int SlotRules[9] = {4875, 6090, 7290, 8520, 9735, 10950, 12165, 13365, 14580};
+constexpr std::array<int, 9> SlotRules = {4875, 6090, 7290, 8520, 9735, 10950, 12165, 13365, 14580};
 constexpr int MaxPartColumns = 16;
 
 const ReportFont Font{u"ＭＳ 明朝"_s, 90};
@@ -43,61 +44,18 @@ void buildSlotCrossTabLayout(print::ReportLayout &layout, const QString &title, 
     layout.setTitle(title);
     layout.setPrintWidth(PrintWidth);
     ReportSection &ph = layout.section(SectionKind::PageHeader, captionBottom + 60);
-    ph.addLabel(u"lblDocName"_s, 90, 45, 3600, 300, u"（鉄骨　"_s + title + u"）"_s, {u"ＭＳ 明朝"_s, 140, true});
-    ph.addField(u"HedKoujiName"_s, 3720, 225, 5820, 240, Font, TextAlign::Center);
-    ph.addField(u"HedDate"_s, 10755, 225, 2000, 240, Font);
-    ph.addField(u"HedPage"_s, 13140, 225, 1500, 240, Font);
+    addTitleRow(ph, u"（鉄骨　"_s + title + u"）"_s, 3600);
     const int mid = (CaptionTop + captionBottom) / 2 - 120;
-    ph.addLabel(u"Label2"_s, 135, mid, 560, 240, u"材種"_s, Font);
-    ph.addLabel(u"Label3"_s, 720, mid, 1200, 240, u"サイズ"_s, Font);
-    ph.addLabel(u"Label4"_s, 2435, mid, 150, 240, u"("_s, Font);
-    ph.addField(u"HedZaishitu"_s, 2550, mid, 750, 240, Font);
-    ph.addLabel(u"Label5"_s, 3300, mid, 150, 240, u")"_s, Font);
-    for (int s = 1; s <= 8; ++s) {
-        const int left = SlotRules[s - 1] + 30;
-        const int width = SlotRules[s] - SlotRules[s - 1] - 60;
-        ph.addField(u"HedBuiU%1"_s.arg(s), left, captionUpperY, width, 240, Font, TextAlign::Center);
-        ph.addField(u"HedBuiD%1"_s.arg(s), left, captionLowerY, width, 240, Font, TextAlign::Center);
-        ph.addLine(u"hLineBui%1"_s.arg(s), SlotRules[s], CaptionTop, SlotRules[s], captionBottom);
-    }
-    ph.addLine(u"hLineUp"_s, 0, CaptionTop, PrintWidth, CaptionTop);
-    ph.addLine(u"hLineDown"_s, 0, captionBottom, PrintWidth, captionBottom);
-    ph.addLine(u"hLine1"_s, 0, CaptionTop, 0, captionBottom);
-    ph.addLine(u"hLine2"_s, TotalLeft, CaptionTop, TotalLeft, captionBottom);
-    ph.addLine(u"hLine3"_s, SlotRules[0], CaptionTop, SlotRules[0], captionBottom);
+    addMaterialHeads(ph, {u"Label2", u"Label3", u"Label4", u"Label5"}, mid, {560, 2435, 150});
+    SlotColumns columns{SlotRules, 30, TotalLeft, captionBottom, captionUpperY, captionLowerY};
+    addSlotHeads(ph, columns);
 
     ReportSection &d = layout.section(SectionKind::Detail, DetailHeight);
-    const int h = DetailHeight - 20;
-    d.addField(u"fldZaishu"_s, 180, 0, 1890, h, Font);
-    d.addField(u"fldSizeA"_s, 60, 0, 640, h, Font, TextAlign::Right);
-    d.addField(u"fldSizeB"_s, 720, 0, 620, h, Font, TextAlign::Right);
-    d.addField(u"fldSizeC"_s, 1360, 0, 560, h, Font, TextAlign::Right);
-    d.addField(u"fldSizeD"_s, 1940, 0, 440, h, Font, TextAlign::Right);
-    d.addField(u"fldParenthesesL"_s, 2400, 0, 150, h, Font);
-    d.addField(u"fldZaishitu"_s, 2550, 0, 750, h, Font);
-    d.addField(u"fldParenthesesR"_s, 3300, 0, 150, h, Font);
-    d.addField(totalField, TotalLeft + 30, 0, SlotRules[0] - TotalLeft - 90, h, Font, TextAlign::Right);
-    for (int s = 1; s <= 8; ++s) {
-        d.addField(u"fldBui%1"_s.arg(s), SlotRules[s - 1] + 30, 0, SlotRules[s] - SlotRules[s - 1] - 90, h, Font,
-                   TextAlign::Right);
-        d.addLine(u"dLineBui%1"_s.arg(s), SlotRules[s], 0, SlotRules[s], DetailHeight);
-    }
-    d.addLine(u"dLine1"_s, 0, 0, 0, DetailHeight);
-    d.addLine(u"dLine2"_s, TotalLeft, 0, TotalLeft, DetailHeight);
-    d.addLine(u"dLine3"_s, SlotRules[0], 0, SlotRules[0], DetailHeight);
-    d.addLine(u"DetailLine"_s, 0, DetailHeight, PrintWidth, DetailHeight);
+    addMaterialFields(d, {2400, 150, 750, 3300});
+    d.addField(totalField, TotalLeft + 30, 0, SlotRules[0] - TotalLeft - 90, DetailHeight - 20, Font,
+               TextAlign::Right);
+    addSlotFields(d, columns);
     layout.section(SectionKind::PageFooter, 0);
-}
-
-void placeSlotCrossTab(print::ReportLayout &l)
-{
-    l.centreHorizontally();
-    l.setTopMargin(1133);
-    l.setBottomMargin(822);
-    for (const char16_t *name : {u"lblDocName", u"HedKoujiName", u"HedDate", u"HedPage"}) {
-        ReportControl &c = l.control(QString::fromUtf16(name));
-        c.setLeft(c.left() + 609 - l.leftMargin());
-    }
 }
 
 void SlotCrossTabControls::find(print::ReportLayout &l)
@@ -150,7 +108,7 @@ clsPrintBKTosouSum::clsPrintBKTosouSum(db::Connection &project, const print::Pri
 void clsPrintBKTosouSum::Initialize()
 {
     print::ReportLayout &l = layout();
-    placeSlotCrossTab(l);
+    setUpPage();
     m_ctl.find(l);
 }
 

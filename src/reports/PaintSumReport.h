@@ -33,8 +33,6 @@ struct SlotCrossTabControls
 };
 void buildSlotCrossTabLayout(print::ReportLayout &layout, const QString &title, const QString &totalField,
                              int captionBottom, int captionUpperY, int captionLowerY);
-// The margins of both reports; the header's first row keeps its place on the paper.
-void placeSlotCrossTab(print::ReportLayout &layout);
 
 // 部位別塗装集計表 (data type 0) and 加工別塗装集計表 (1): painted areas of 部位別塗装集計 / 加工別塗装集計,
 // one page group per painting kind, with the row total (面積) and one column per part or process

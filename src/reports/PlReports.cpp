@@ -9,6 +9,7 @@
 #include "print/ReportEngine.h"
 #include "print/ReportLayout.h"
 #include "print/ReportState.h"
+#include "reports/SummaryLayout.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,7 +32,6 @@ QString trimEnd(const QString &text)
     }
     return text.left(n);
 }
-const ReportFont TitleFont{u"ＭＳ 明朝"_s, 140, true};
 
 ReportControl *ctl(print::ReportLayout &l, const char16_t *name)
 {
@@ -50,17 +50,10 @@ void buildPlsLayout(print::ReportLayout &layout)
     layout.setTitle(u"ＰＬ展開集計表"_s);
     layout.setPrintWidth(PlsWidth);
     ReportSection &ph = layout.section(SectionKind::PageHeader, 1635);
-    ph.addLabel(u"lblDocName"_s, 90, 45, 3400, 300, u"（鉄骨　ＰＬ展開集計表）"_s, TitleFont);
-    ph.addField(u"HedKoujiName"_s, 3720, 225, 5820, 240, Font, TextAlign::Center);
-    ph.addField(u"HedDate"_s, 10755, 225, 2000, 240, Font);
-    ph.addField(u"HedPage"_s, 13140, 225, 1500, 240, Font);
+    addTitleRow(ph, u"（鉄骨　ＰＬ展開集計表）"_s, 3400);
     ph.addField(u"HedBunruiName"_s, 0, 540, 1890, 240, Font);
     ph.addField(u"HedKouGen"_s, 2325, 540, 540, 240, Font);
-    ph.addLabel(u"Label5"_s, 135, 990, 560, 240, u"材種"_s, Font);
-    ph.addLabel(u"Label6"_s, 720, 990, 1200, 240, u"サイズ"_s, Font);
-    ph.addLabel(u"Label19"_s, 2435, 990, 120, 240, u"("_s, Font);
-    ph.addField(u"HedZaishitu"_s, 2550, 990, 750, 240, Font);
-    ph.addLabel(u"Label20"_s, 3300, 990, 120, 240, u")"_s, Font);
+    addMaterialHeads(ph, {u"Label5", u"Label6", u"Label19", u"Label20"}, 990, {560, 2435, 120});
     ph.addLabel(u"Label7"_s, 5670, 885, 1440, 240, u"設　　　　　計"_s, Font);
     ph.addField(u"HedSuryo"_s, 3720, 1290, 1830, 240, Font, TextAlign::Center);
     ph.addField(u"HedTanjyu"_s, 5610, 1290, 1470, 240, Font, TextAlign::Center);
@@ -81,14 +74,7 @@ void buildPlsLayout(print::ReportLayout &layout)
 
     constexpr int h = 245;
     ReportSection &d = layout.section(SectionKind::Detail, h);
-    d.addField(u"fldZaishu"_s, 180, 0, 1890, h - 20, Font);
-    d.addField(u"fldSizeA"_s, 60, 0, 640, h - 20, Font, TextAlign::Right);
-    d.addField(u"fldSizeB"_s, 720, 0, 620, h - 20, Font, TextAlign::Right);
-    d.addField(u"fldSizeC"_s, 1360, 0, 560, h - 20, Font, TextAlign::Right);
-    d.addField(u"fldSizeD"_s, 1940, 0, 440, h - 20, Font, TextAlign::Right);
-    d.addField(u"fldParenthesesL"_s, 2420, 0, 130, h - 20, Font);
-    d.addField(u"fldZaishitu"_s, 2550, 0, 750, h - 20, Font);
-    d.addField(u"fldParenthesesR"_s, 3300, 0, 150, h - 20, Font);
+    addMaterialFields(d, {2420, 130, 750, 3300});
     d.addField(u"fldSuryo"_s, 3780, 0, 1710, h - 20, Font, TextAlign::Right);
     d.addField(u"fldTanjyu"_s, 5660, 0, 1380, h - 20, Font, TextAlign::Right);
     d.addField(u"fldJyuryo"_s, 7185, 0, 1380, h - 20, Font, TextAlign::Right);
@@ -105,17 +91,6 @@ void buildPlsLayout(print::ReportLayout &layout)
     layout.section(SectionKind::PageFooter, 0);
 }
 
-void placeHeader(print::ReportLayout &l)
-{
-    l.centreHorizontally();
-    l.setTopMargin(1133);
-    l.setBottomMargin(822);
-    for (const char16_t *name : {u"lblDocName", u"HedKoujiName", u"HedDate", u"HedPage"}) {
-        ReportControl &c = l.control(QString::fromUtf16(name));
-        c.setLeft(c.left() + 609 - l.leftMargin());
-    }
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -127,7 +102,7 @@ clsPrintPLS::clsPrintPLS(db::Connection &project, const print::PrintSettings &se
 
 void clsPrintPLS::Initialize()
 {
-    placeHeader(layout());
+    setUpPage();
 }
 
 int clsPrintPLS::classAt(int offset) const
@@ -146,9 +121,7 @@ void clsPrintPLS::ReportStart()
     Sums.resize(SumCount);
     startProgress(u"ＰＬ展開集計表"_s, Rows.size());
     const print::PrintState &state = print::printState();
-    PrtPageNo = state.combined() ? state.PageNo : 1;
-    m_projectName = projectName(m_project);
-    m_date = print::GetPrintDate(m_settings);
+    startTitleRow(m_project, m_settings, state.combined() ? state.PageNo : 1);
     // The denominators of 構成率: what the class's item lines print, added up, so that the shares
     // rest on the same figures as the class total.
     m_classTotals.clear();
@@ -190,14 +163,8 @@ void clsPrintPLS::HeadFormat()
     startPage();
     // A page that opens with the totals of the class before belongs to that class.
     const int offset = Flags.any() ? -1 : 0;
-    engine().setPrintedPageNumber(PrtPageNo);
-    print::ReportLayout &l = layout();
-    ctl(l, u"HedKoujiName")->setText(projectField(m_projectName));
     setSectionHeader(classAt(offset), int(Rows.number(Mat.kougen, offset).toDouble()));
-    ctl(l, u"HedDate")->setText(m_date);
-    ctl(l, u"HedPage")->setText(pageField(PrtPageNo));
-    notePageFormatted(engine());
-    ++PrtPageNo;
+    fillTitleRow();
 }
 
 void clsPrintPLS::beginLine()
@@ -354,10 +321,7 @@ void buildPlmLayout(print::ReportLayout &layout)
     layout.setTitle(u"ＰＬ展開明細書"_s);
     layout.setPrintWidth(PlmWidth);
     ReportSection &ph = layout.section(SectionKind::PageHeader, 1365);
-    ph.addLabel(u"lblDocName"_s, 90, 45, 3400, 300, u"（鉄骨　ＰＬ展開明細書）"_s, TitleFont);
-    ph.addField(u"HedKoujiName"_s, 3720, 225, 5820, 240, Font, TextAlign::Center);
-    ph.addField(u"HedDate"_s, 10755, 225, 2000, 240, Font);
-    ph.addField(u"HedPage"_s, 13140, 225, 1500, 240, Font);
+    addTitleRow(ph, u"（鉄骨　ＰＬ展開明細書）"_s, 3400);
     ph.addLabel(u"Label2"_s, 105, 930, 600, 240, u"部位"_s, Font);
     ph.addLabel(u"Label3"_s, 1725, 930, 1700, 240, u"節  階  記号"_s, Font);
     ph.addLabel(u"Label4"_s, 3525, 930, 3210, 240, u"部分名称    溶接形鋼     サイズ"_s, Font);
@@ -398,8 +362,8 @@ clsPrintPLM::clsPrintPLM(db::Connection &project, const print::PrintSettings &se
 
 void clsPrintPLM::Initialize()
 {
+    setUpPage();
     print::ReportLayout &l = layout();
-    placeHeader(l);
     for (int i = 0; i < PlmFieldCount; ++i) {
         m_fld[std::size_t(i)] = ctl(l, PlmFields[i].name);
     }
@@ -455,9 +419,7 @@ void clsPrintPLM::ReportStart()
         m_project.scalar(u"SELECT Count(*) FROM \"計算\" WHERE Trim(\"分解前材種\") <> ''"_s).toInt();
     startProgress(u"ＰＬ展開明細書"_s, rows);
     const print::PrintState &state = print::printState();
-    PrtPageNo = state.combined() ? state.PageNo : 1;
-    m_projectName = projectName(m_project);
-    m_date = print::GetPrintDate(m_settings);
+    startTitleRow(m_project, m_settings, state.combined() ? state.PageNo : 1);
     const auto readNames = [&](const QString &sql, auto &map, const QString &blank) {
         db::Statement st = m_project.prepare(sql);
         while (st.isValid() && st.next()) {
@@ -494,13 +456,7 @@ void clsPrintPLM::ReportStart()
 
 void clsPrintPLM::HeadFormat()
 {
-    engine().setPrintedPageNumber(PrtPageNo);
-    print::ReportLayout &l = layout();
-    ctl(l, u"HedKoujiName")->setText(projectField(m_projectName));
-    ctl(l, u"HedDate")->setText(m_date);
-    ctl(l, u"HedPage")->setText(pageField(PrtPageNo));
-    notePageFormatted(engine());
-    ++PrtPageNo;
+    fillTitleRow();
     // The first line of every page shows the member, also when it goes on from the page before.
     MemberShownFlg = false;
     LineCnt = 0;

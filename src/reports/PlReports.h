@@ -53,12 +53,9 @@ private:
 
     db::Connection &m_project;
     print::PrintSettings m_settings;
-    int PrtPageNo = 1;
     int m_lineClass = 0;
     // Per class and shop/site: the printed weld lengths and required weights added up.
     QHash<int, std::array<Currency, 2>> m_classTotals;
-    QString m_projectName;
-    QString m_date;
 };
 
 // The detail fields of the PL expansion detail, in layout order.
@@ -81,7 +78,7 @@ struct PlmRow
 // ＰＬ展開明細書: every plate of the members the calculation expanded, in the calculation's order; the
 // first line of a member (and of every page) also shows the member and its sheet row. Near the
 // foot of a page a member that would not fit begins the next page.
-class clsPrintPLM : public print::ReportDriver
+class clsPrintPLM : public SummaryPageDriver
 {
 public:
     explicit clsPrintPLM(db::Connection &project, const print::PrintSettings &settings);
@@ -107,11 +104,8 @@ private:
     QHash<int, QString> m_partNames;
     QHash<int, QString> m_floorNames;
     QHash<QString, QString> m_gradeNames, m_jointNames;
-    int PrtPageNo = 1;
     int LineCnt = 0;
     bool MemberShownFlg = false;
-    QString m_projectName;
-    QString m_date;
     DetailDefaults m_defaults;
     std::array<print::ReportControl *, PlmFieldCount> m_fld{};
     print::ReportControl *m_detailLine = nullptr;
