@@ -8,6 +8,7 @@
 #include "masters/BuzaiCommands.h"
 #include "masters/RefListMaster.h"
 #include "masters/WorkCopy.h"
+#include "masters/ui/BuzaiEdits.h"
 #include "masters/ui/BuzaiGrid.h"
 #include "overview/BuzaiTransfer.h"
 #include "overview/ui/BuzaiSansyouWindow.h"
@@ -455,54 +456,20 @@ void Frm_D1B_MST::mnuEdit_Click(int index)
         return;
     }
     const BuzaiBlock block = m_grid->block();
-    if (index == 11) {
-        common::SetMousePos(0, 0);
-        if (common::dialogs().message(u"行削除を行います。よろしいですか？"_s, QString(), Icon::Question,
-                                      Buttons::OkCancel, Answer::Cancel) != Answer::Ok) {
-            return;
-        }
+    if (index == sheets::ItemDeleteRow && !confirmRowDelete()) {
+        return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     BuzaiSheet sheet = m_grid->sheet();
     const int row = m_grid->activeRow(), column = m_grid->activeColumn();
     static BuzaiClip clip;
-    switch (index) {
-    case 5:
-        clip = SS_Cut(sheet, block);
-        QGuiApplication::clipboard()->setText(clip.text());
-        break;
-    case 6:
-        clip = SS_Copy(sheet, block);
-        QGuiApplication::clipboard()->setText(clip.text());
-        break;
-    case 7: {
-        const QString text = QGuiApplication::clipboard()->text();
-        SS_Paste(sheet, row, column, text == clip.text() ? clip : BuzaiClip::fromText(text));
-        break;
-    }
-    case 8:
-        SS_InsertRow(sheet, block);
-        break;
-    case 9:
-        SS_InsertCopyRow(sheet, row, clip);
-        break;
-    case 10:
-        SS_Clear(sheet, block);
-        break;
-    case 11:
-        SS_DeleteRow(sheet, block);
-        break;
-    case 12:
-        SS_AddRow(sheet);
-        break;
-    case 17:
+    if (index == sheets::ItemStud) {
         if (const auto count = SansyoListMst_Stud(toDocument(sheet), row, column,
                                                   common::mstFile(u"鉄骨計算マスター.SD3"_s))) {
             sheet.setCell(row, column, *count);
         }
-        break;
-    default:
-        break;
+    } else {
+        runClipEdit(index, sheet, block, row, column, clip);
     }
     m_grid->setSheet(sheet);
     m_grid->setActiveCell(row, column);

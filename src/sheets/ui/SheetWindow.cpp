@@ -144,17 +144,19 @@ void SheetWindow::buildMenus()
     m_editMenu->setObjectName(menu::mnu_Edit.name());
     m_menus << m_editMenu;
     m_editActions = QList<QAction *>(EditItemCount, nullptr);
-    addEditMenuItems(*m_editMenu, [](int) { return true; }, [this](const EditMenuItem &d, QAction *a) {
-        a->setObjectName(menu::mnu_Edit_Sub.name() + QStringLiteral("_%1").arg(d.index));
-        if (d.shortcut) {
-            a->setShortcut(QKeySequence(QString::fromLatin1(d.shortcut)));
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            addAction(a);
-        }
-        const int index = d.index;
-        connect(a, &QAction::triggered, this, [this, index] { runEditCommand(index); });
-        m_editActions[d.index] = a;
-    });
+    addEditMenuItems(
+        *m_editMenu, [](int) { return true; },
+        [this](const EditMenuItem &d, QAction *a) {
+            a->setObjectName(menu::mnu_Edit_Sub.name() + QStringLiteral("_%1").arg(d.index));
+            if (d.shortcut) {
+                a->setShortcut(QKeySequence(QString::fromLatin1(d.shortcut)));
+                a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+                addAction(a);
+            }
+            const int index = d.index;
+            connect(a, &QAction::triggered, this, [this, index] { runEditCommand(index); });
+            m_editActions[d.index] = a;
+        });
     connect(m_editMenu, &QMenu::aboutToShow, this, [this] { updateEditMenu(); });
     disabled(QStringLiteral("計算(&C)"));
     disabled(QStringLiteral("印刷(&P)"));
