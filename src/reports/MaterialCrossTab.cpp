@@ -199,27 +199,17 @@ void MaterialCrossTab::beginLine()
 
 void MaterialCrossTab::formatHeading()
 {
-    print::ReportLayout &l = layout();
-    const QString code = Rows.text(Mat.zaishitu);
-    const QString name = Rows.text(Mat.zaishituName);
-    ctl(l, u"fldZaishu"_s)->setText(Rows.text(Mat.zaishuName));
-    ctl(l, u"fldZaishitu"_s)->setText(name);
-    if (!isBareMaterialCode(code)) {
-        ctl(l, u"fldParenthesesL"_s)->setText(u"("_s);
-        ctl(l, u"fldParenthesesR"_s)->setText(u")"_s);
-    }
+    printMaterialHeading();
     m_xlLine.text(D, Rows.text(Mat.zaishuName));
-    m_xlLine.text(I, xlMaterialText(code, name));
+    m_xlLine.text(I, xlMaterialText(Rows.text(Mat.zaishitu), Rows.text(Mat.zaishituName)));
 }
 
 void MaterialCrossTab::printItem(Currency rowTotal, const std::vector<Currency> &cells)
 {
     print::ReportLayout &l = layout();
-    const char16_t *sizeFields[] = {u"fldSizeA", u"fldSizeB", u"fldSizeC", u"fldSizeD"};
+    const std::array<QString, 4> sizes = printSizes();
     for (int s = 0; s < 4; ++s) {
-        const QString text = figure(Rows.number(Mat.size[std::size_t(s)]), fmt::Size);
-        ctl(l, QString::fromUtf16(sizeFields[s]))->setText(text);
-        m_xlLine.number(E + s, text, fmt::Size);
+        m_xlLine.number(E + s, sizes[std::size_t(s)], fmt::Size);
     }
     const QString &format = formatOf(m_lineClass);
     if (m_columns.firstPage()) {

@@ -188,23 +188,13 @@ void clsPrintBKTosouSum::beginLine()
 
 void clsPrintBKTosouSum::formatHeading()
 {
-    print::ReportLayout &l = layout();
-    const QString code = Rows.text(Mat.zaishitu);
-    ctl(l, u"fldZaishu"_s)->setText(Rows.text(Mat.zaishuName));
-    ctl(l, u"fldZaishitu"_s)->setText(Rows.text(Mat.zaishituName));
-    if (!isBareMaterialCode(code)) {
-        ctl(l, u"fldParenthesesL"_s)->setText(u"("_s);
-        ctl(l, u"fldParenthesesR"_s)->setText(u")"_s);
-    }
+    printMaterialHeading();
 }
 
 void clsPrintBKTosouSum::formatItem()
 {
     print::ReportLayout &l = layout();
-    const char16_t *sizeFields[] = {u"fldSizeA", u"fldSizeB", u"fldSizeC", u"fldSizeD"};
-    for (int s = 0; s < 4; ++s) {
-        ctl(l, QString::fromUtf16(sizeFields[s]))->setText(figure(Rows.number(Mat.size[std::size_t(s)]), fmt::Size));
-    }
+    printSizes();
     if (m_columns.firstPage()) {
         const QString area = figure(Rows.number(m_areaColumn), fmt::Weld);
         ctl(l, u"fldMenseki"_s)->setText(area);

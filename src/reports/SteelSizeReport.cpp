@@ -239,7 +239,7 @@ void clsPrintBKKouSum::DetailFormat()
             formatHeading();
             LineKind = 1;
         } else if (LineKind == 1) {
-            formatSizeLine();
+            printSizes();
             LineKind = 2;
         } else {
             pageEndBeforeItem();
@@ -257,23 +257,7 @@ void clsPrintBKKouSum::DetailFormat()
 
 void clsPrintBKKouSum::formatHeading()
 {
-    print::ReportLayout &l = layout();
-    const QString code = Rows.text(Mat.zaishitu);
-    ctl(l, u"fldZaishu"_s)->setText(Rows.text(Mat.zaishuName));
-    ctl(l, u"fldZaishitu"_s)->setText(Rows.text(Mat.zaishituName));
-    if (!isBareMaterialCode(code)) {
-        ctl(l, u"fldParenthesesL"_s)->setText(u"("_s);
-        ctl(l, u"fldParenthesesR"_s)->setText(u")"_s);
-    }
-}
-
-void clsPrintBKKouSum::formatSizeLine()
-{
-    print::ReportLayout &l = layout();
-    const char16_t *sizeFields[] = {u"fldSizeA", u"fldSizeB", u"fldSizeC", u"fldSizeD"};
-    for (int s = 0; s < 4; ++s) {
-        ctl(l, QString::fromUtf16(sizeFields[s]))->setText(figure(Rows.number(Mat.size[std::size_t(s)]), fmt::Size));
-    }
+    printMaterialHeading();
 }
 
 void clsPrintBKKouSum::formatItem()

@@ -11,6 +11,7 @@
 #include "print/ReportState.h"
 #include "print/XlsxWorkbook.h"
 #include "reports/ColumnPages.h"
+#include "reports/SummaryLayout.h"
 
 using namespace Qt::StringLiterals;
 
@@ -571,6 +572,27 @@ void SummaryLineDriver::pageEndBeforeItem()
     if (pageRules().lookAhead && checkPageBreak(0)) {
         BreakFlg = true;
     }
+}
+
+void SummaryLineDriver::printMaterialHeading()
+{
+    print::ReportLayout &l = layout();
+    l.control(u"fldZaishu"_s).setText(Rows.text(Mat.zaishuName));
+    l.control(u"fldZaishitu"_s).setText(Rows.text(Mat.zaishituName));
+    if (!isBareMaterialCode(Rows.text(Mat.zaishitu))) {
+        l.control(u"fldParenthesesL"_s).setText(u"("_s);
+        l.control(u"fldParenthesesR"_s).setText(u")"_s);
+    }
+}
+
+std::array<QString, 4> SummaryLineDriver::printSizes()
+{
+    std::array<QString, 4> texts;
+    for (int s = 0; s < 4; ++s) {
+        texts[std::size_t(s)] = figure(Rows.number(Mat.size[std::size_t(s)]), fmt::Size);
+        layout().control(sizeFieldName(s)).setText(texts[std::size_t(s)]);
+    }
+    return texts;
 }
 
 void SummaryLineDriver::finishLine(bool total)

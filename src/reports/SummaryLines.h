@@ -362,6 +362,11 @@ protected:
     // `level` was printed and its flag cleared, and before an item line.
     void pageEndAfterTotal(Level level);
     void pageEndBeforeItem();
+    // The material fields of the row at hand: 材種名称, 材質継手名称 and, unless the code is bare, the
+    // parentheses around it.
+    void printMaterialHeading();
+    // The sizes of the row at hand in fldSizeA..fldSizeD; answers the printed texts.
+    std::array<QString, 4> printSizes();
     // The end of every line (for a report that makes its lines itself): the rule under it, where
     // the page ends, the column page's repeat, and the request for the next line.
     void finishLine(bool total);
