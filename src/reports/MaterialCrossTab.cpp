@@ -510,49 +510,15 @@ QStringList clsPrintBKSum::valueColumns() const
     return n;
 }
 
-// The look-ahead reads the break after the row at hand (step 1) and, before an item line, the one
-// after the next row (step 2); each break ends the page from its own line on.
 bool clsPrintBKSum::checkPageBreak(int mode)
 {
-    const int c = LineCnt;
-    if (c <= 32 || (mode == 0 && c < 35)) {
-        return false;
-    }
-    const std::optional<Level> first = breakAfter(Rows, Mat, 0, SizeLevel::None);
-    if (mode == 1) {
-        if (!first) {
-            return false;
-        }
-        return *first == Level::Class ? c >= 34 : *first == Level::Kind ? c >= 35 : c >= 36;
-    }
-    if (first) {
-        return *first == Level::Class ? false : *first == Level::Kind ? c >= 37 : c == 38;
-    }
-    if (c == 38) {
-        return false;
-    }
-    const std::optional<Level> second = breakAfter(Rows, Mat, 1, SizeLevel::None);
-    if (!second) {
-        return false;
-    }
-    return *second == Level::Class ? true : *second == Level::Kind ? c >= 36 : c == 37;
+    return crossTabPageBreak(mode);
 }
 
 void clsPrintBKSum::makeColumns()
 {
-    const QString table = m_dataType == 0 ? u"物件概要２部位"_s : u"物件概要２加工"_s;
-    const QString code = m_dataType == 0 ? u"部位コード"_s : u"加工コード"_s;
-    const QString name = m_dataType == 0 ? u"部位名称"_s : u"加工名称"_s;
-    db::Statement st = m_project.prepare(u"SELECT \"使用区分\", \""_s + name + u"\" FROM \""_s + table +
-                                         u"\" ORDER BY \""_s + code + u"\""_s);
-    int position = 0;
-    while (st.isValid() && st.next()) {
-        ++position;
-        // The table holds sixteen column families; parts beyond them have no figures to print.
-        if (st.integer(0) == 1 && m_columns.ColCnt() < MaxPartColumns) {
-            m_columns.addNamed(position, st.text(1).trimmed());
-        }
-    }
+    // The table holds sixteen column families; parts beyond them have no figures to print.
+    addPartColumns(m_columns, m_project, m_dataType, MaxPartColumns);
 }
 
 void clsPrintBKSum::formatItem()

@@ -2,7 +2,6 @@
 
 #include "common/NumberText.h"
 #include "db/Connection.h"
-#include "db/Statement.h"
 #include "print/PrintMainOutput.h"
 #include "print/PrintMainState.h"
 #include "print/ReportEngine.h"
@@ -117,18 +116,7 @@ void clsPrintBKKouSum::ReportStart()
     startTitleRow(m_project, m_settings, state.combined() ? state.PageNo : 1);
 
     m_columns.clear();
-    const QString parts = m_dataType == 0 ? u"物件概要２部位"_s : u"物件概要２加工"_s;
-    const QString code = m_dataType == 0 ? u"部位コード"_s : u"加工コード"_s;
-    const QString partName = m_dataType == 0 ? u"部位名称"_s : u"加工名称"_s;
-    db::Statement st = m_project.prepare(u"SELECT \"使用区分\", \""_s + partName + u"\" FROM \""_s + parts +
-                                         u"\" ORDER BY \""_s + code + u"\""_s);
-    int position = 0;
-    while (st.isValid() && st.next()) {
-        ++position;
-        if (st.integer(0) == 1 && m_columns.ColCnt() < MaxColumns) {
-            m_columns.addNamed(position, st.text(1).trimmed());
-        }
-    }
+    addPartColumns(m_columns, m_project, m_dataType, MaxColumns);
     Columns = &m_columns;
     // Entry 0 the weight, 1 the piece count, c + 1 column c.
     Sums.resize(MaxColumns + 2);
