@@ -55,6 +55,21 @@ void seekShown(SheetDocument &doc, project::ProjectDb &project)
     }
 }
 
+// After a seek for the sheet to show: found, it is shown; otherwise a read failure is reported,
+// or the user is told `missing` and the recordset goes back to the sheet the window shows.
+void showSought(bool found, SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists,
+                UndoKind undoKind, const QString &missing)
+{
+    if (found) {
+        show(doc, project, lists, undoKind);
+    } else if (project.rs(doc.headerSlot()).failed()) {
+        readError(project);
+    } else {
+        exclaim(missing);
+        seekShown(doc, project);
+    }
+}
+
 QStringList blankHeaderColumns(SheetKind kind, QVariantList &values)
 {
     QStringList cols;
@@ -201,16 +216,8 @@ void Hiroi_Next(SheetDocument &doc, project::ProjectDb &project, const SheetList
         readError(project);
         return;
     }
-    if (!rs.seek({displayNumber}, db::Recordset::SeekMode::After)) {
-        if (rs.failed()) {
-            readError(project);
-            return;
-        }
-        exclaim(byKind(doc.kind(), u"次の拾いﾃﾞｰﾀはありません。", u"次のﾘｽﾄﾃﾞｰﾀはありません。"));
-        seekShown(doc, project);
-        return;
-    }
-    show(doc, project, lists, undoKind);
+    showSought(rs.seek({displayNumber}, db::Recordset::SeekMode::After), doc, project, lists, undoKind,
+               byKind(doc.kind(), u"次の拾いﾃﾞｰﾀはありません。", u"次のﾘｽﾄﾃﾞｰﾀはありません。"));
 }
 
 void Hiroi_Prev(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int displayNumber,
@@ -222,16 +229,8 @@ void Hiroi_Prev(SheetDocument &doc, project::ProjectDb &project, const SheetList
         readError(project);
         return;
     }
-    if (!rs.seek({displayNumber}, db::Recordset::SeekMode::Before)) {
-        if (rs.failed()) {
-            readError(project);
-            return;
-        }
-        exclaim(byKind(doc.kind(), u"前の拾いﾃﾞｰﾀはありません。", u"前のﾘｽﾄﾃﾞｰﾀはありません。"));
-        seekShown(doc, project);
-        return;
-    }
-    show(doc, project, lists, undoKind);
+    showSought(rs.seek({displayNumber}, db::Recordset::SeekMode::Before), doc, project, lists, undoKind,
+               byKind(doc.kind(), u"前の拾いﾃﾞｰﾀはありません。", u"前のﾘｽﾄﾃﾞｰﾀはありません。"));
 }
 
 void Hiroi_Select(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int key,
@@ -243,16 +242,8 @@ void Hiroi_Select(SheetDocument &doc, project::ProjectDb &project, const SheetLi
         readError(project);
         return;
     }
-    if (!rs.seek({key})) {
-        if (rs.failed()) {
-            readError(project);
-            return;
-        }
-        exclaim(byKind(doc.kind(), u"選択した拾いﾃﾞｰﾀがありません。", u"選択したﾘｽﾄﾃﾞｰﾀがありません。"));
-        seekShown(doc, project);
-        return;
-    }
-    show(doc, project, lists, undoKind);
+    showSought(rs.seek({key}), doc, project, lists, undoKind,
+               byKind(doc.kind(), u"選択した拾いﾃﾞｰﾀがありません。", u"選択したﾘｽﾄﾃﾞｰﾀがありません。"));
 }
 
 void Hiroi_Add(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int displayNumber,

@@ -9,8 +9,11 @@
 #include "db/Connection.h"
 #include "masters/AddToBuzaiMst.h"
 #include "masters/WorkCopy.h"
+#include "masters/ui/BuzaiEdits.h"
 #include "masters/ui/BuzaiGrid.h"
 #include "overview/ui/KindShapes.h"
+#include "sheets/SheetKeys.h"
+#include "sheets/ui/SheetEditMenu.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -484,15 +487,16 @@ void BuzaiEditor::showPopup(BuzaiGrid *grid, bool materials, const QPoint &globa
     const bool wholeRows = grid->block().wholeRows;
     QMenu menu(this);
     menu.setObjectName(u"mnu_Pop"_s);
-    static const char16_t *captions[] = {
-        u"切り取り(&T)",      u"ｺﾋﾟｰ(&C)", u"貼り付け(&P)", u"行挿入（空白）(&H)",
-        u"行挿入(ｺﾋﾟｰ）(&I)", u"ｸﾘｱ(&K)",  u"行削除(&D)",   u"行追加"};
     QAction *chosen[10] = {};
-    for (int i = 0; i < 8; ++i) {
-        chosen[i] = menu.addAction(QString::fromUtf16(captions[i]));
-        chosen[i]->setObjectName(u"mnu_Pop_Sub(%1)"_s.arg(i));
-        chosen[i]->setEnabled(popupItemEnabled(i, wholeRows));
-    }
+    // The popup's items are the 編集 menu's clipboard and row items, numbered from 0.
+    sheets::addEditMenuItems(
+        menu, [](int index) { return index >= sheets::ItemCut && index <= sheets::ItemAddRow; },
+        [&](const sheets::EditMenuItem &item, QAction *a) {
+            const int i = item.index - sheets::ItemCut;
+            chosen[i] = a;
+            a->setObjectName(u"mnu_Pop_Sub(%1)"_s.arg(i));
+            a->setEnabled(popupItemEnabled(i, wholeRows));
+        });
     if (m_variant == Variant::Project && materials) {
         menu.addSeparator()->setObjectName(u"mnu_Pop_Sub(8)"_s);
         chosen[9] = menu.addAction(u"部材ﾏｽﾀｰ追加"_s);
@@ -512,12 +516,8 @@ void BuzaiEditor::popupCommand(int item)
     BuzaiGrid *grid = sheetOnView();
     const BuzaiBlock block = grid->block();
     const bool kinds = m_tabSyuRyo->currentIndex() == 0;
-    if (item == 6) {
-        common::SetMousePos(0, 0);
-        if (common::dialogs().message(u"行削除を行います。よろしいですか？"_s, QString(), Icon::Question,
-                                      Buttons::OkCancel, Answer::Cancel) != Answer::Ok) {
-            return;
-        }
+    if (item == 6 && !confirmRowDelete()) {
+        return;
     }
     BuzaiSheet sheet = grid->sheet();
     if (kinds && (item == 0 || item == 5 || item == 6) && blockHoldsSpecialKind(sheet, block)) {
@@ -543,39 +543,12 @@ void BuzaiEditor::popupCommand(int item)
     }
     BusyCursor busy;
     const int row = grid->activeRow(), column = grid->activeColumn();
-    const auto remember = [this](const BuzaiClip &clip) {
-        m_clip = clip;
-        QGuiApplication::clipboard()->setText(clip.text());
-    };
-    switch (item) {
-    case 0:
-        remember(SS_Cut(sheet, block));
-        break;
-    case 1:
-        remember(SS_Copy(sheet, block));
+    if (item < 0 || item > 7) {
         return;
-    case 2: {
-        const QString text = QGuiApplication::clipboard()->text();
-        SS_Paste(sheet, row, column, text == m_clip.text() ? m_clip : BuzaiClip::fromText(text));
-        break;
     }
-    case 3:
-        SS_InsertRow(sheet, block);
-        break;
-    case 4:
-        SS_InsertCopyRow(sheet, row, m_clip);
-        break;
-    case 5:
-        SS_Clear(sheet, block);
-        break;
-    case 6:
-        SS_DeleteRow(sheet, block);
-        break;
-    case 7:
-        SS_AddRow(sheet);
-        break;
-    default:
-        return;
+    runClipEdit(sheets::ItemCut + item, sheet, block, row, column, m_clip);
+    if (item == 1) {
+        return; // a copy leaves the sheet as it is
     }
     grid->setSheet(sheet);
     grid->setActiveCell(row, column);

@@ -8,6 +8,7 @@
 #include "masters/BuzaiCommands.h"
 #include "masters/RefListMaster.h"
 #include "masters/WorkCopy.h"
+#include "masters/ui/BuzaiEdits.h"
 #include "masters/ui/BuzaiGrid.h"
 #include "overview/BuzaiTransfer.h"
 #include "overview/ui/BuzaiSansyouWindow.h"
@@ -23,6 +24,7 @@
 #include "sheets/SheetLists.h"
 #include "sheets/ui/Frm_D1B.h"
 #include "sheets/ui/SheetCellDelegate.h"
+#include "sheets/ui/SheetEditMenu.h"
 #include "sheets/ui/SheetHeaderView.h"
 #include "sheets/ui/SheetModeHeader.h"
 
@@ -170,55 +172,31 @@ Frm_D1B_MST::Frm_D1B_MST(int mode, QWidget *parent) : QDialog(parent), m_flg(mod
     file->addAction(u"閉じる(&C)"_s, this, &QWidget::close);
     m_editMenu = bar->addMenu(u"編集(&E)"_s);
     m_editMenu->setObjectName(u"mnuEdit"_s);
-    QAction *reference = m_editMenu->addAction(u"マスタ参照(&A)"_s);
-    reference->setObjectName(u"mnuEdit_Sub(3)"_s);
-    connect(reference, &QAction::triggered, this, [this] {
-        if (editAction(3)->isEnabled()) {
-            masterReference();
-        }
-    });
     // From the menu bar the items follow the active cell.
     connect(m_editMenu, &QMenu::aboutToShow, this, [this] {
         if (!m_editMenu->property("popup").toBool()) {
             SS_MenuEnabled(m_grid->activeColumn(), m_grid->activeRow());
         }
     });
-    m_editMenu->addSeparator();
-    static const struct
-    {
-        int index;
-        const char16_t *caption;
-        const char16_t *shortcut;
-    } items[] = {{5, u"切り取り(&T)", u"Ctrl+X"},
-                 {6, u"ｺﾋﾟｰ(&C)", u"Ctrl+C"},
-                 {7, u"貼り付け(&P)", u"Ctrl+V"},
-                 {8, u"行挿入（空白）(&H)", u"Ctrl+H"},
-                 {9, u"行挿入(ｺﾋﾟｰ）(&I)", u"Ctrl+I"},
-                 {10, u"ｸﾘｱ(&K)", u"Ctrl+K"},
-                 {11, u"行削除(&D)", u"Ctrl+D"},
-                 {12, u"行追加", nullptr},
-                 {14, u"FB計算", nullptr},
-                 {15, u"ｽﾁﾌﾅｰ計算", nullptr},
-                 {16, u"ｶﾞｾｯﾄ計算...", nullptr},
-                 {17, u"ｽﾀｯﾄﾞ計算", nullptr},
-                 {19, u"標準入力", nullptr},
-                 {20, u"耐火被覆入力", nullptr},
-                 {21, u"塗装入力", nullptr},
-                 {22, u"計算結果表示", nullptr}};
-    m_editActions.insert(3, reference);
-    for (const auto &item : items) {
-        if (item.index == 14 || item.index == 19) {
-            m_editMenu->addSeparator();
-        }
-        QAction *a = m_editMenu->addAction(QString::fromUtf16(item.caption));
+    // The master has no undo and no マスタ追加: it is the master.
+    auto kept = [](int index) { return index >= 3 && index != 24; };
+    sheets::addEditMenuItems(*m_editMenu, kept, [this](const sheets::EditMenuItem &item, QAction *a) {
         m_editActions.insert(item.index, a);
         a->setObjectName(u"mnuEdit_Sub(%1)"_s.arg(item.index));
+        if (item.index == 3) {
+            connect(a, &QAction::triggered, this, [this] {
+                if (editAction(3)->isEnabled()) {
+                    masterReference();
+                }
+            });
+            return;
+        }
         if (item.shortcut) {
-            a->setShortcut(QKeySequence(QString::fromUtf16(item.shortcut)));
+            a->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
         }
         const int index = item.index;
         connect(a, &QAction::triggered, this, [this, index] { mnuEdit_Click(index); });
-    }
+    });
     QMenu *print = bar->addMenu(u"印刷(&P)"_s);
     print->addAction(u"印刷(&P)"_s, this, [this] {
         if (printList && m_fdb) {
@@ -478,54 +456,20 @@ void Frm_D1B_MST::mnuEdit_Click(int index)
         return;
     }
     const BuzaiBlock block = m_grid->block();
-    if (index == 11) {
-        common::SetMousePos(0, 0);
-        if (common::dialogs().message(u"行削除を行います。よろしいですか？"_s, QString(), Icon::Question,
-                                      Buttons::OkCancel, Answer::Cancel) != Answer::Ok) {
-            return;
-        }
+    if (index == sheets::ItemDeleteRow && !confirmRowDelete()) {
+        return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     BuzaiSheet sheet = m_grid->sheet();
     const int row = m_grid->activeRow(), column = m_grid->activeColumn();
     static BuzaiClip clip;
-    switch (index) {
-    case 5:
-        clip = SS_Cut(sheet, block);
-        QGuiApplication::clipboard()->setText(clip.text());
-        break;
-    case 6:
-        clip = SS_Copy(sheet, block);
-        QGuiApplication::clipboard()->setText(clip.text());
-        break;
-    case 7: {
-        const QString text = QGuiApplication::clipboard()->text();
-        SS_Paste(sheet, row, column, text == clip.text() ? clip : BuzaiClip::fromText(text));
-        break;
-    }
-    case 8:
-        SS_InsertRow(sheet, block);
-        break;
-    case 9:
-        SS_InsertCopyRow(sheet, row, clip);
-        break;
-    case 10:
-        SS_Clear(sheet, block);
-        break;
-    case 11:
-        SS_DeleteRow(sheet, block);
-        break;
-    case 12:
-        SS_AddRow(sheet);
-        break;
-    case 17:
+    if (index == sheets::ItemStud) {
         if (const auto count = SansyoListMst_Stud(toDocument(sheet), row, column,
                                                   common::mstFile(u"鉄骨計算マスター.SD3"_s))) {
             sheet.setCell(row, column, *count);
         }
-        break;
-    default:
-        break;
+    } else {
+        runClipEdit(index, sheet, block, row, column, clip);
     }
     m_grid->setSheet(sheet);
     m_grid->setActiveCell(row, column);

@@ -12,6 +12,7 @@
 #include "sheets/ui/BusyGrid.h"
 #include "sheets/ui/Frm_C1B.h"
 #include "sheets/ui/Frm_D1B.h"
+#include "sheets/ui/SheetEditMenu.h"
 #include "sheets/ui/SheetGrid.h"
 #include "sheets/ui/SheetGridModel.h"
 #include "sheets/ui/SheetHooks.h"
@@ -33,39 +34,6 @@
 #include <optional>
 
 namespace qmz3::sheets {
-
-namespace {
-
-struct EditItemDef
-{
-    int index;
-    const char16_t *caption;
-    const char *shortcut;
-};
-const EditItemDef editItems[] = {
-    {0, u"元に戻す(&Z)", "Ctrl+Z"},
-    {1, u"やり直し(&Y)", "Ctrl+Y"},
-    {3, u"マスタ参照(&A)", nullptr},
-    {5, u"切り取り(&T)", "Ctrl+X"},
-    {6, u"ｺﾋﾟｰ(&C)", "Ctrl+C"},
-    {7, u"貼り付け(&P)", "Ctrl+V"},
-    {8, u"行挿入（空白）(&H)", "Ctrl+H"},
-    {9, u"行挿入(ｺﾋﾟｰ）(&I)", "Ctrl+I"},
-    {10, u"ｸﾘｱ(&K)", "Ctrl+K"},
-    {11, u"行削除(&D)", "Ctrl+D"},
-    {12, u"行追加", nullptr},
-    {14, u"FB計算", nullptr},
-    {15, u"ｽﾁﾌﾅｰ計算", nullptr},
-    {16, u"ｶﾞｾｯﾄ計算...", nullptr},
-    {17, u"ｽﾀｯﾄﾞ計算", nullptr},
-    {19, u"標準入力", nullptr},
-    {20, u"耐火被覆入力", nullptr},
-    {21, u"塗装入力", nullptr},
-    {22, u"計算結果表示", nullptr},
-    {24, u"マスタ追加(&S)", nullptr},
-};
-
-} // namespace
 
 SheetWindow::SheetWindow(project::ProjectDb &project, SheetLists &lists, project::SheetKind kind,
                          QWidget *parent)
@@ -176,23 +144,19 @@ void SheetWindow::buildMenus()
     m_editMenu->setObjectName(menu::mnu_Edit.name());
     m_menus << m_editMenu;
     m_editActions = QList<QAction *>(EditItemCount, nullptr);
-    int next = 0;
-    for (const EditItemDef &d : editItems) {
-        for (; next < d.index; ++next) {
-            m_editMenu->addSeparator();
-        }
-        QAction *a = m_editMenu->addAction(QString::fromUtf16(d.caption));
-        a->setObjectName(menu::mnu_Edit_Sub.name() + QStringLiteral("_%1").arg(d.index));
-        if (d.shortcut) {
-            a->setShortcut(QKeySequence(QString::fromLatin1(d.shortcut)));
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            addAction(a);
-        }
-        const int index = d.index;
-        connect(a, &QAction::triggered, this, [this, index] { runEditCommand(index); });
-        m_editActions[d.index] = a;
-        next = d.index + 1;
-    }
+    addEditMenuItems(
+        *m_editMenu, [](int) { return true; },
+        [this](const EditMenuItem &d, QAction *a) {
+            a->setObjectName(menu::mnu_Edit_Sub.name() + QStringLiteral("_%1").arg(d.index));
+            if (d.shortcut) {
+                a->setShortcut(QKeySequence(QString::fromLatin1(d.shortcut)));
+                a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+                addAction(a);
+            }
+            const int index = d.index;
+            connect(a, &QAction::triggered, this, [this, index] { runEditCommand(index); });
+            m_editActions[d.index] = a;
+        });
     connect(m_editMenu, &QMenu::aboutToShow, this, [this] { updateEditMenu(); });
     disabled(QStringLiteral("計算(&C)"));
     disabled(QStringLiteral("印刷(&P)"));

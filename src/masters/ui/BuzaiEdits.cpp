@@ -1,0 +1,61 @@
+#include "masters/ui/BuzaiEdits.h"
+
+#include "common/Dialogs.h"
+#include "common/ui/PlatformUi.h"
+#include "sheets/SheetKeys.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace qmz3::masters::ui {
+
+bool confirmRowDelete()
+{
+    using Dialogs = common::Dialogs;
+    common::SetMousePos(0, 0);
+    return common::dialogs().message(u"行削除を行います。よろしいですか？"_s, QString(),
+                                     Dialogs::Icon::Question, Dialogs::Buttons::OkCancel,
+                                     Dialogs::Answer::Cancel) == Dialogs::Answer::Ok;
+}
+
+void runClipEdit(int item, BuzaiSheet &sheet, const BuzaiBlock &block, int row, int column, BuzaiClip &clip)
+{
+    const auto remember = [&clip](const BuzaiClip &taken) {
+        clip = taken;
+        QGuiApplication::clipboard()->setText(taken.text());
+    };
+    switch (item) {
+    case sheets::ItemCut:
+        remember(SS_Cut(sheet, block));
+        break;
+    case sheets::ItemCopy:
+        remember(SS_Copy(sheet, block));
+        break;
+    case sheets::ItemPaste: {
+        const QString text = QGuiApplication::clipboard()->text();
+        SS_Paste(sheet, row, column, text == clip.text() ? clip : BuzaiClip::fromText(text));
+        break;
+    }
+    case sheets::ItemInsertRow:
+        SS_InsertRow(sheet, block);
+        break;
+    case sheets::ItemInsertCopyRow:
+        SS_InsertCopyRow(sheet, row, clip);
+        break;
+    case sheets::ItemClear:
+        SS_Clear(sheet, block);
+        break;
+    case sheets::ItemDeleteRow:
+        SS_DeleteRow(sheet, block);
+        break;
+    case sheets::ItemAddRow:
+        SS_AddRow(sheet);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace qmz3::masters::ui
