@@ -16,6 +16,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Adds a calculated line's 重量 to the steel (分類 1), bolt (2) or weld (3) sum; other lines add nothing.
+void addByClass(const SumQueryRow &q, Currency &steel, Currency &bolt, Currency &weld)
+{
+    switch (q.bunrui) {
+    case 1:
+        steel += q.juryo;
+        break;
+    case 2:
+        bolt += q.juryo;
+        break;
+    case 3:
+        weld += q.juryo;
+        break;
+    default:
+        break;
+    }
+}
+
 struct PartSums
 {
     Currency steel, bolt, weld; // kg, kg, m
@@ -111,19 +129,7 @@ void SumBuiHikaku(SummaryContext &ctx)
             written.insert(rows[count - 2].bui);
             sums = PartSums();
         }
-        switch (q.bunrui) {
-        case 1:
-            sums.steel += q.juryo;
-            break;
-        case 2:
-            sums.bolt += q.juryo;
-            break;
-        case 3:
-            sums.weld += q.juryo;
-            break;
-        default:
-            break;
-        }
+        addByClass(q, sums.steel, sums.bolt, sums.weld);
     }
     if (!rows.isEmpty()) {
         writePart(ctx, t, rows.last().bui, sums, totals, boltCounts);
@@ -307,19 +313,7 @@ void SumKigouHikaku(SummaryContext &ctx)
             e.baisu = std::min(32767, e.baisu + q.c1BaisuFirst);
         }
         e.c1Seq = q.c1Seq;
-        switch (q.bunrui) {
-        case 1:
-            e.steelKg += q.juryo;
-            break;
-        case 2:
-            e.boltKg += q.juryo;
-            break;
-        case 3:
-            e.weld += q.juryo;
-            break;
-        default:
-            break;
-        }
+        addByClass(q, e.steelKg, e.boltKg, e.weld);
     }
     if (!ctx.failed()) {
         groupEnd();

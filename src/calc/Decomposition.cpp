@@ -43,136 +43,80 @@ PartSpec partSpec(int shape, int part, const BunkaiRule &rule, const std::array<
         p.label = QStringLiteral("FLG");
     };
     const Currency two = Currency::fromInt(2);
-    switch (shape) {
-    case 1: // BH
-        if (part == 1) {
-            plate(D, B, 2, u"FLG");
-        } else if (part == 2) {
-            plate(C, A - D * 2, 1, u"WEB");
-        } else if (part == 3) {
-            weld(C, rule.weldKasho);
-        } else {
-            p.valid = false;
+    if (shape >= 1 && shape <= 4) {
+        // BH, BT, TH, BB: two plate parts, then the weld along the web (BB: along its side plates).
+        if (part == 3) {
+            weld(shape == 4 ? D : C, rule.weldKasho);
+            return p;
         }
+        if (part != 1 && part != 2) {
+            return PartSpec{};
+        }
+        const bool first = part == 1;
+        switch (shape) {
+        case 1: // BH
+            first ? plate(D, B, 2, u"FLG") : plate(C, A - D * 2, 1, u"WEB");
+            break;
+        case 2: // BT
+            first ? plate(D, B, 1, u"FLG") : plate(C, A - D, 1, u"WEB");
+            break;
+        case 3: // TH
+            if (first) {
+                p.zaisyu = QStringLiteral("T");
+                p.size = {B, D, {}, {}};
+                p.factor = 2;
+                p.label = QStringLiteral("FLG");
+            } else {
+                plate(C, A - (D + Currency::fromInt(rule.thYochou)) * 2, 1, u"WEB");
+            }
+            break;
+        default: // BB
+            first ? plate(C, A, 2, u"FLG") : plate(D, B - C * 2, 2, u"FLG");
+        }
+        return p;
+    }
+    if (shape != 5 && shape != 6) {
+        return PartSpec{};
+    }
+    // BX and BY: the welds of the three patterns and the outer sections are the same for both; the
+    // plates and the middle section are each shape's own.
+    const bool bx = shape == 5;
+    switch (part) {
+    case 1:
+        plate(D, B, bx ? 4 : 3, u"FLG");
         break;
-    case 2: // BT
-        if (part == 1) {
-            plate(D, B, 1, u"FLG");
-        } else if (part == 2) {
-            plate(C, A - D, 1, u"WEB");
-        } else if (part == 3) {
-            weld(C, rule.weldKasho);
-        } else {
-            p.valid = false;
-        }
+    case 2:
+        plate(C, bx ? A - D * 2 : A - D - C / two, 1, u"WEB");
         break;
-    case 3: // TH
-        if (part == 1) {
-            p.zaisyu = QStringLiteral("T");
-            p.size = {B, D, {}, {}};
-            p.factor = 2;
-            p.label = QStringLiteral("FLG");
-        } else if (part == 2) {
-            plate(C, A - (D + Currency::fromInt(rule.thYochou)) * 2, 1, u"WEB");
-        } else if (part == 3) {
-            weld(C, rule.weldKasho);
-        } else {
-            p.valid = false;
-        }
+    case 3:
+        bx ? plate(C, (A - C - D * 2) / two, 2, u"WEB") : plate(C, A - D * 2, 1, u"WEB");
         break;
-    case 4: // BB
-        if (part == 1) {
-            plate(C, A, 2, u"FLG");
-        } else if (part == 2) {
-            plate(D, B - C * 2, 2, u"FLG");
-        } else if (part == 3) {
-            weld(D, rule.weldKasho);
-        } else {
-            p.valid = false;
-        }
+    case 4:
+        weld(C, rule.weldKashoPlate);
         break;
-    case 5: // BX
-        switch (part) {
-        case 1:
-            plate(D, B, 4, u"FLG");
-            break;
-        case 2:
-            plate(C, A - D * 2, 1, u"WEB");
-            break;
-        case 3:
-            plate(C, (A - C - D * 2) / two, 2, u"WEB");
-            break;
-        case 4:
-            weld(C, rule.weldKashoPlate);
-            break;
-        case 5:
-            section(rule.shapeKind[0], A, 1);
-            break;
-        case 6:
-            section(rule.shapeKind[1], common::RoundByMode((A - C) / two, 0, 1), 2);
-            break;
-        case 7:
-            weld(C, rule.weldKashoShape);
-            break;
-        case 8:
-            section(rule.shapeKind[2], A, 1);
-            break;
-        case 9:
-            plate(D, B, 2, u"FLG");
-            break;
-        case 10:
-            plate(C, (A - C - D * 2) / two, 2, u"WEB");
-            break;
-        case 11:
-            weld(C, rule.weldKashoShapePlate);
-            break;
-        default:
-            p.valid = false;
-        }
+    case 5:
+        section(rule.shapeKind[0], A, 1);
         break;
-    case 6: // BY
-        switch (part) {
-        case 1:
-            plate(D, B, 3, u"FLG");
-            break;
-        case 2:
-            plate(C, A - D - C / two, 1, u"WEB");
-            break;
-        case 3:
-            plate(C, A - D * 2, 1, u"WEB");
-            break;
-        case 4:
-            weld(C, rule.weldKashoPlate);
-            break;
-        case 5:
-            section(rule.shapeKind[0], A, 1);
-            break;
-        case 6:
-            section(rule.shapeKind[1], common::RoundByMode(A - C / two, 0, 1), 1);
-            break;
-        case 7:
-            weld(C, rule.weldKashoShape);
-            break;
-        case 8:
-            section(rule.shapeKind[2], A, 1);
-            break;
-        case 9:
-            plate(D, B, 1, u"FLG");
-            break;
-        case 10:
-            plate(C, A - D - C / two, 1, u"WEB");
-            break;
-        case 11:
-            weld(C, rule.weldKashoShapePlate);
-            break;
-        default:
-            p.valid = false;
-        }
+    case 6:
+        bx ? section(rule.shapeKind[1], common::RoundByMode((A - C) / two, 0, 1), 2)
+           : section(rule.shapeKind[1], common::RoundByMode(A - C / two, 0, 1), 1);
+        break;
+    case 7:
+        weld(C, rule.weldKashoShape);
+        break;
+    case 8:
+        section(rule.shapeKind[2], A, 1);
+        break;
+    case 9:
+        plate(D, B, bx ? 2 : 1, u"FLG");
+        break;
+    case 10:
+        bx ? plate(C, (A - C - D * 2) / two, 2, u"WEB") : plate(C, A - D - C / two, 1, u"WEB");
+        break;
+    case 11:
+        weld(C, rule.weldKashoShapePlate);
         break;
     default:
-        p.valid = false;
-    }
-    if (!p.valid) {
         return PartSpec{};
     }
     return p;

@@ -358,17 +358,9 @@ void clsPrintSum::beginLine()
 
 void clsPrintSum::formatHeading()
 {
-    print::ReportLayout &l = layout();
-    const QString code = Rows.text(Mat.zaishitu);
-    const QString name = Rows.text(Mat.zaishituName);
-    ctl(l, u"fldZaishu")->setText(Rows.text(Mat.zaishuName));
-    ctl(l, u"fldZaishitu")->setText(name);
-    if (!isBareMaterialCode(code)) {
-        ctl(l, u"fldParenthesesL")->setText(u"("_s);
-        ctl(l, u"fldParenthesesR")->setText(u")"_s);
-    }
+    printMaterialHeading();
     m_xlLine.text(D, Rows.text(Mat.zaishuName));
-    m_xlLine.text(I, xlMaterialText(code, name));
+    m_xlLine.text(I, xlMaterialText(Rows.text(Mat.zaishitu), Rows.text(Mat.zaishituName)));
 }
 
 void clsPrintSum::formatItem()
@@ -376,11 +368,9 @@ void clsPrintSum::formatItem()
     print::ReportLayout &l = layout();
     const int cls = m_lineClass;
     const bool welds = cls == 3, bolts = cls == 2, steel = cls == 1;
-    QString sizes[4];
+    const std::array<QString, 4> sizes = printSizes();
     for (int s = 0; s < 4; ++s) {
-        sizes[s] = figure(Rows.number(Mat.size[std::size_t(s)]), fmt::Size);
-        l.control(sizeFieldName(s)).setText(sizes[s]);
-        m_xlLine.number(E + s, sizes[s], fmt::Size);
+        m_xlLine.number(E + s, sizes[std::size_t(s)], fmt::Size);
     }
     const QString qty = figure(Rows.number(cQty), fmt::Qty);
     const QString unit = figure(Rows.number(cUnit), fmt::Qty);

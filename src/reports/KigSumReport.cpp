@@ -302,24 +302,14 @@ void clsPrintKigSum::formatHeading()
     if (lookAheadBreak(0, LineCnt + 1)) {
         BreakFlg = true;
     }
-    print::ReportLayout &l = layout();
-    const QString code = Rows.text(Mat.zaishitu);
-    ctl(l, u"fldZaishu"_s)->setText(Rows.text(Mat.zaishuName));
-    ctl(l, u"fldZaishitu"_s)->setText(Rows.text(Mat.zaishituName));
-    if (!isBareMaterialCode(code)) {
-        ctl(l, u"fldParenthesesL"_s)->setText(u"("_s);
-        ctl(l, u"fldParenthesesR"_s)->setText(u")"_s);
-    }
+    printMaterialHeading();
 }
 
 void clsPrintKigSum::formatItem()
 {
     print::ReportLayout &l = layout();
     const QString &format = formatOf(m_groups[m_group].bunrui);
-    const char16_t *sizeFields[] = {u"fldSizeA", u"fldSizeB", u"fldSizeC", u"fldSizeD"};
-    for (int s = 0; s < 4; ++s) {
-        ctl(l, QString::fromUtf16(sizeFields[s]))->setText(figure(Rows.number(Mat.size[std::size_t(s)]), fmt::Size));
-    }
+    printSizes();
     // The material's rows, one per symbol, stand together in column order.
     const int first = Rows.pos();
     const int rows = itemRows(0);

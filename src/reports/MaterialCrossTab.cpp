@@ -199,27 +199,17 @@ void MaterialCrossTab::beginLine()
 
 void MaterialCrossTab::formatHeading()
 {
-    print::ReportLayout &l = layout();
-    const QString code = Rows.text(Mat.zaishitu);
-    const QString name = Rows.text(Mat.zaishituName);
-    ctl(l, u"fldZaishu"_s)->setText(Rows.text(Mat.zaishuName));
-    ctl(l, u"fldZaishitu"_s)->setText(name);
-    if (!isBareMaterialCode(code)) {
-        ctl(l, u"fldParenthesesL"_s)->setText(u"("_s);
-        ctl(l, u"fldParenthesesR"_s)->setText(u")"_s);
-    }
+    printMaterialHeading();
     m_xlLine.text(D, Rows.text(Mat.zaishuName));
-    m_xlLine.text(I, xlMaterialText(code, name));
+    m_xlLine.text(I, xlMaterialText(Rows.text(Mat.zaishitu), Rows.text(Mat.zaishituName)));
 }
 
 void MaterialCrossTab::printItem(Currency rowTotal, const std::vector<Currency> &cells)
 {
     print::ReportLayout &l = layout();
-    const char16_t *sizeFields[] = {u"fldSizeA", u"fldSizeB", u"fldSizeC", u"fldSizeD"};
+    const std::array<QString, 4> sizes = printSizes();
     for (int s = 0; s < 4; ++s) {
-        const QString text = figure(Rows.number(Mat.size[std::size_t(s)]), fmt::Size);
-        ctl(l, QString::fromUtf16(sizeFields[s]))->setText(text);
-        m_xlLine.number(E + s, text, fmt::Size);
+        m_xlLine.number(E + s, sizes[std::size_t(s)], fmt::Size);
     }
     const QString &format = formatOf(m_lineClass);
     if (m_columns.firstPage()) {
@@ -520,49 +510,15 @@ QStringList clsPrintBKSum::valueColumns() const
     return n;
 }
 
-// The look-ahead reads the break after the row at hand (step 1) and, before an item line, the one
-// after the next row (step 2); each break ends the page from its own line on.
 bool clsPrintBKSum::checkPageBreak(int mode)
 {
-    const int c = LineCnt;
-    if (c <= 32 || (mode == 0 && c < 35)) {
-        return false;
-    }
-    const std::optional<Level> first = breakAfter(Rows, Mat, 0, SizeLevel::None);
-    if (mode == 1) {
-        if (!first) {
-            return false;
-        }
-        return *first == Level::Class ? c >= 34 : *first == Level::Kind ? c >= 35 : c >= 36;
-    }
-    if (first) {
-        return *first == Level::Class ? false : *first == Level::Kind ? c >= 37 : c == 38;
-    }
-    if (c == 38) {
-        return false;
-    }
-    const std::optional<Level> second = breakAfter(Rows, Mat, 1, SizeLevel::None);
-    if (!second) {
-        return false;
-    }
-    return *second == Level::Class ? true : *second == Level::Kind ? c >= 36 : c == 37;
+    return crossTabPageBreak(mode);
 }
 
 void clsPrintBKSum::makeColumns()
 {
-    const QString table = m_dataType == 0 ? u"物件概要２部位"_s : u"物件概要２加工"_s;
-    const QString code = m_dataType == 0 ? u"部位コード"_s : u"加工コード"_s;
-    const QString name = m_dataType == 0 ? u"部位名称"_s : u"加工名称"_s;
-    db::Statement st = m_project.prepare(u"SELECT \"使用区分\", \""_s + name + u"\" FROM \""_s + table +
-                                         u"\" ORDER BY \""_s + code + u"\""_s);
-    int position = 0;
-    while (st.isValid() && st.next()) {
-        ++position;
-        // The table holds sixteen column families; parts beyond them have no figures to print.
-        if (st.integer(0) == 1 && m_columns.ColCnt() < MaxPartColumns) {
-            m_columns.addNamed(position, st.text(1).trimmed());
-        }
-    }
+    // The table holds sixteen column families; parts beyond them have no figures to print.
+    addPartColumns(m_columns, m_project, m_dataType, MaxPartColumns);
 }
 
 void clsPrintBKSum::formatItem()

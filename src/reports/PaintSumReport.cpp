@@ -137,18 +137,7 @@ void clsPrintBKTosouSum::ReportStart()
 
     // One column per part (or process) in use, in table order: column k holds 塗装面積k.
     m_columns.clear();
-    const QString parts = m_dataType == 0 ? u"物件概要２部位"_s : u"物件概要２加工"_s;
-    const QString code = m_dataType == 0 ? u"部位コード"_s : u"加工コード"_s;
-    const QString name = m_dataType == 0 ? u"部位名称"_s : u"加工名称"_s;
-    db::Statement st = m_project.prepare(u"SELECT \"使用区分\", \""_s + name + u"\" FROM \""_s + parts +
-                                         u"\" ORDER BY \""_s + code + u"\""_s);
-    int position = 0;
-    while (st.isValid() && st.next()) {
-        ++position;
-        if (st.integer(0) == 1 && m_columns.ColCnt() < MaxPartColumns) {
-            m_columns.addNamed(position, st.text(1).trimmed());
-        }
-    }
+    addPartColumns(m_columns, m_project, m_dataType, MaxPartColumns);
     m_columns.YokoPage = 1;
     Columns = &m_columns;
     Sums.resize(m_columns.ColCnt() + 1);
@@ -188,23 +177,13 @@ void clsPrintBKTosouSum::beginLine()
 
 void clsPrintBKTosouSum::formatHeading()
 {
-    print::ReportLayout &l = layout();
-    const QString code = Rows.text(Mat.zaishitu);
-    ctl(l, u"fldZaishu"_s)->setText(Rows.text(Mat.zaishuName));
-    ctl(l, u"fldZaishitu"_s)->setText(Rows.text(Mat.zaishituName));
-    if (!isBareMaterialCode(code)) {
-        ctl(l, u"fldParenthesesL"_s)->setText(u"("_s);
-        ctl(l, u"fldParenthesesR"_s)->setText(u")"_s);
-    }
+    printMaterialHeading();
 }
 
 void clsPrintBKTosouSum::formatItem()
 {
     print::ReportLayout &l = layout();
-    const char16_t *sizeFields[] = {u"fldSizeA", u"fldSizeB", u"fldSizeC", u"fldSizeD"};
-    for (int s = 0; s < 4; ++s) {
-        ctl(l, QString::fromUtf16(sizeFields[s]))->setText(figure(Rows.number(Mat.size[std::size_t(s)]), fmt::Size));
-    }
+    printSizes();
     if (m_columns.firstPage()) {
         const QString area = figure(Rows.number(m_areaColumn), fmt::Weld);
         ctl(l, u"fldMenseki"_s)->setText(area);
@@ -243,33 +222,10 @@ void clsPrintBKTosouSum::endLine(bool ruleUnder)
     m_ctl.detailLine->setVisible(ruleUnder);
 }
 
-// The look-ahead reads the break after the row at hand and, before an item line, the one after
-// the next row; each break ends the page from its own line on. A painting kind's end is the class
-// break.
+// The page ends of the part sums; a painting kind's end is the class break.
 bool clsPrintBKTosouSum::checkPageBreak(int mode)
 {
-    const int c = LineCnt;
-    if (c < 33 || (mode == 0 && c < 35)) {
-        return false;
-    }
-    const std::optional<Level> first = breakAfter(Rows, Mat, 0, SizeLevel::None);
-    if (mode == 1) {
-        if (!first) {
-            return false;
-        }
-        return *first == Level::Class ? c >= 34 : *first == Level::Kind ? c >= 35 : c >= 36;
-    }
-    if (first) {
-        return *first == Level::Class ? false : *first == Level::Kind ? c >= 37 : c == 38;
-    }
-    if (c == 38) {
-        return false;
-    }
-    const std::optional<Level> second = breakAfter(Rows, Mat, 1, SizeLevel::None);
-    if (!second) {
-        return false;
-    }
-    return *second == Level::Class ? true : *second == Level::Kind ? c >= 36 : c == 37;
+    return crossTabPageBreak(mode);
 }
 
 void clsPrintBKTosouSum::ReportEnd()

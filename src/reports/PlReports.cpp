@@ -183,24 +183,14 @@ void clsPrintPLS::beginLine()
 
 void clsPrintPLS::formatHeading()
 {
-    print::ReportLayout &l = layout();
-    const QString code = Rows.text(Mat.zaishitu);
-    ctl(l, u"fldZaishu")->setText(Rows.text(Mat.zaishuName));
-    ctl(l, u"fldZaishitu")->setText(Rows.text(Mat.zaishituName));
-    if (!isBareMaterialCode(code)) {
-        ctl(l, u"fldParenthesesL")->setText(u"("_s);
-        ctl(l, u"fldParenthesesR")->setText(u")"_s);
-    }
+    printMaterialHeading();
 }
 
 void clsPrintPLS::formatItem()
 {
     print::ReportLayout &l = layout();
     const bool welds = m_lineClass == 3;
-    const char16_t *sizeFields[] = {u"fldSizeA", u"fldSizeB", u"fldSizeC", u"fldSizeD"};
-    for (int s = 0; s < 4; ++s) {
-        ctl(l, sizeFields[s])->setText(figure(Rows.number(Mat.size[std::size_t(s)]), fmt::Size));
-    }
+    printSizes();
     const QString qty = figure(Rows.number(cQty), fmt::Qty);
     const QString weight = figure(Rows.number(cWeight), welds ? fmt::Weld : fmt::Qty);
     ctl(l, u"fldSuryo")->setText(qty);

@@ -2,7 +2,6 @@
 
 #include "common/NumberText.h"
 #include "db/Connection.h"
-#include "db/Statement.h"
 #include "print/PrintMainOutput.h"
 #include "print/PrintMainState.h"
 #include "print/ReportEngine.h"
@@ -117,18 +116,7 @@ void clsPrintBKKouSum::ReportStart()
     startTitleRow(m_project, m_settings, state.combined() ? state.PageNo : 1);
 
     m_columns.clear();
-    const QString parts = m_dataType == 0 ? u"物件概要２部位"_s : u"物件概要２加工"_s;
-    const QString code = m_dataType == 0 ? u"部位コード"_s : u"加工コード"_s;
-    const QString partName = m_dataType == 0 ? u"部位名称"_s : u"加工名称"_s;
-    db::Statement st = m_project.prepare(u"SELECT \"使用区分\", \""_s + partName + u"\" FROM \""_s + parts +
-                                         u"\" ORDER BY \""_s + code + u"\""_s);
-    int position = 0;
-    while (st.isValid() && st.next()) {
-        ++position;
-        if (st.integer(0) == 1 && m_columns.ColCnt() < MaxColumns) {
-            m_columns.addNamed(position, st.text(1).trimmed());
-        }
-    }
+    addPartColumns(m_columns, m_project, m_dataType, MaxColumns);
     Columns = &m_columns;
     // Entry 0 the weight, 1 the piece count, c + 1 column c.
     Sums.resize(MaxColumns + 2);
@@ -239,7 +227,7 @@ void clsPrintBKKouSum::DetailFormat()
             formatHeading();
             LineKind = 1;
         } else if (LineKind == 1) {
-            formatSizeLine();
+            printSizes();
             LineKind = 2;
         } else {
             pageEndBeforeItem();
@@ -257,23 +245,7 @@ void clsPrintBKKouSum::DetailFormat()
 
 void clsPrintBKKouSum::formatHeading()
 {
-    print::ReportLayout &l = layout();
-    const QString code = Rows.text(Mat.zaishitu);
-    ctl(l, u"fldZaishu"_s)->setText(Rows.text(Mat.zaishuName));
-    ctl(l, u"fldZaishitu"_s)->setText(Rows.text(Mat.zaishituName));
-    if (!isBareMaterialCode(code)) {
-        ctl(l, u"fldParenthesesL"_s)->setText(u"("_s);
-        ctl(l, u"fldParenthesesR"_s)->setText(u")"_s);
-    }
-}
-
-void clsPrintBKKouSum::formatSizeLine()
-{
-    print::ReportLayout &l = layout();
-    const char16_t *sizeFields[] = {u"fldSizeA", u"fldSizeB", u"fldSizeC", u"fldSizeD"};
-    for (int s = 0; s < 4; ++s) {
-        ctl(l, QString::fromUtf16(sizeFields[s]))->setText(figure(Rows.number(Mat.size[std::size_t(s)]), fmt::Size));
-    }
+    printMaterialHeading();
 }
 
 void clsPrintBKKouSum::formatItem()

@@ -55,8 +55,6 @@ protected:
     bool checkPageBreak(int mode) override;
 
 private:
-    void formatSizeLine();
-
     db::Connection &m_project;
     print::PrintSettings m_settings;
     int m_dataType;

@@ -11,6 +11,7 @@
 #include "print/ReportState.h"
 #include "print/XlsxWorkbook.h"
 #include "reports/ColumnPages.h"
+#include "reports/SummaryLayout.h"
 
 using namespace Qt::StringLiterals;
 
@@ -375,6 +376,22 @@ QString projectName(db::Connection &cn)
     return cn.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s).toString();
 }
 
+void addPartColumns(ColumnPages &columns, db::Connection &cn, int dataType, int max)
+{
+    const QString table = dataType == 0 ? u"物件概要２部位"_s : u"物件概要２加工"_s;
+    const QString code = dataType == 0 ? u"部位コード"_s : u"加工コード"_s;
+    const QString name = dataType == 0 ? u"部位名称"_s : u"加工名称"_s;
+    db::Statement st = cn.prepare(u"SELECT \"使用区分\", \""_s + name + u"\" FROM \""_s + table +
+                                  u"\" ORDER BY \""_s + code + u"\""_s);
+    int position = 0;
+    while (st.isValid() && st.next()) {
+        ++position;
+        if (st.integer(0) == 1 && columns.ColCnt() < max) {
+            columns.addNamed(position, st.text(1).trimmed());
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Detail
 
@@ -571,6 +588,53 @@ void SummaryLineDriver::pageEndBeforeItem()
     if (pageRules().lookAhead && checkPageBreak(0)) {
         BreakFlg = true;
     }
+}
+
+bool SummaryLineDriver::crossTabPageBreak(int mode) const
+{
+    const int c = LineCnt;
+    if (c < 33 || (mode == 0 && c < 35)) {
+        return false;
+    }
+    const std::optional<Level> first = breakAfter(Rows, Mat, 0, SizeLevel::None);
+    if (mode == 1) {
+        if (!first) {
+            return false;
+        }
+        return *first == Level::Class ? c >= 34 : *first == Level::Kind ? c >= 35 : c >= 36;
+    }
+    if (first) {
+        return *first == Level::Class ? false : *first == Level::Kind ? c >= 37 : c == 38;
+    }
+    if (c == 38) {
+        return false;
+    }
+    const std::optional<Level> second = breakAfter(Rows, Mat, 1, SizeLevel::None);
+    if (!second) {
+        return false;
+    }
+    return *second == Level::Class ? true : *second == Level::Kind ? c >= 36 : c == 37;
+}
+
+void SummaryLineDriver::printMaterialHeading()
+{
+    print::ReportLayout &l = layout();
+    l.control(u"fldZaishu"_s).setText(Rows.text(Mat.zaishuName));
+    l.control(u"fldZaishitu"_s).setText(Rows.text(Mat.zaishituName));
+    if (!isBareMaterialCode(Rows.text(Mat.zaishitu))) {
+        l.control(u"fldParenthesesL"_s).setText(u"("_s);
+        l.control(u"fldParenthesesR"_s).setText(u")"_s);
+    }
+}
+
+std::array<QString, 4> SummaryLineDriver::printSizes()
+{
+    std::array<QString, 4> texts;
+    for (int s = 0; s < 4; ++s) {
+        texts[std::size_t(s)] = figure(Rows.number(Mat.size[std::size_t(s)]), fmt::Size);
+        layout().control(sizeFieldName(s)).setText(texts[std::size_t(s)]);
+    }
+    return texts;
 }
 
 void SummaryLineDriver::finishLine(bool total)

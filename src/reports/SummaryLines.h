@@ -224,6 +224,11 @@ QString projectField(const QString &name); // "*** name ***"
 // 工事名称 of the project, "" when there is none.
 QString projectName(db::Connection &cn);
 
+class ColumnPages;
+// One column per part (dataType 0) or process (1) in use, in table order, numbered by its place in
+// the table and captioned with its name; at most `max` columns.
+void addPartColumns(ColumnPages &columns, db::Connection &cn, int dataType, int max);
+
 // ---------------------------------------------------------------------------------------------
 // The Detail event
 
@@ -256,8 +261,6 @@ struct LineState
     TotalFlags flags;
     int lineKind = 0; // a report's own line state (the steel-size report's LineKind)
 };
-
-class ColumnPages;
 
 // What every summary driver shares, whatever its lines are made of: the page set-up of the
 // report-class contract, the title row of the page header (project name, print date, page number)
@@ -362,6 +365,15 @@ protected:
     // `level` was printed and its flag cleared, and before an item line.
     void pageEndAfterTotal(Level level);
     void pageEndBeforeItem();
+    // The page ends of the 38-line cross-tabs by material (the part and paint sums), for
+    // checkPageBreak: the look-ahead reads the break after the row at hand and, before an item
+    // line, the one after the next row; each break ends the page from its own line on.
+    bool crossTabPageBreak(int mode) const;
+    // The material fields of the row at hand: 材種名称, 材質継手名称 and, unless the code is bare, the
+    // parentheses around it.
+    void printMaterialHeading();
+    // The sizes of the row at hand in fldSizeA..fldSizeD; answers the printed texts.
+    std::array<QString, 4> printSizes();
     // The end of every line (for a report that makes its lines itself): the rule under it, where
     // the page ends, the column page's repeat, and the request for the next line.
     void finishLine(bool total);

@@ -16,6 +16,7 @@
 #include "shell/ui/MDIFrm_STMENU.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
+#include "support/WalkThroughBuilding.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,34 +33,14 @@ using Answer = common::Dialogs::Answer;
 
 namespace {
 
-// What both estimators agreed on: floors 1 to R, the material, the part, the member kinds the
-// check requires and the H section they take off.
-const char *const Building = R"SQL(
+// Both projects: the version row, then the small building both estimators agreed on (floors 1 to
+// R, the material, the part, the member kinds the check requires and the H section they take off).
+const char *const Version = R"SQL(
 INSERT INTO "バージョン" ("キー") VALUES (1);
-INSERT INTO "物件概要１" ("キー", "延床面積", "延容積") VALUES (1, 100, 0);
-INSERT INTO "物件概要２部位" VALUES (1, '柱', 2, 1);
-INSERT INTO "物件概要２材質" VALUES ('A', 'SS400', 1);
-INSERT INTO "節階基準" ("キー", "階", "節", "ＳＥＱ") VALUES
-  (1, ' 1', ' 1', '    1'), (2, ' 2', '  ', '    2'), (3, 'R ', ' 2', '    3');
-INSERT INTO "物件材種マスター" ("分類コード", "材種コード", "材種名称", "単位コード", "ロス率", "出力順") VALUES
-  (1, 'BH', 'ビルトＨ', '1', 0, 10), (1, 'BT', 'ビルトＴ', '1', 0, 11), (1, 'TH', 'ＴＨ', '1', 0, 12),
-  (1, 'BB', 'ＢＢ', '1', 0, 13), (1, 'BX', 'ＢＸ', '1', 0, 14), (1, 'BY', 'ＢＹ', '1', 0, 15),
-  (1, 'PL', '鋼板', '2', 0, 16), (2, 'TS', 'ＴＳ', '0', 0, 20), (2, 'HT', 'ＨＴ', '0', 0, 21),
-  (2, 'BN', 'ＢＮ', '0', 0, 22), (2, 'AB', 'ＡＢ', '0', 0, 23), (2, 'AL', 'ＡＬ', '0', 0, 24),
-  (2, 'AR', 'ＡＲ', '0', 0, 25), (1, 'H', 'Ｈ形鋼', '1', 3, 1);
-INSERT INTO "物件材料マスター" ("材種コード", "サイズＡ", "サイズＢ", "サイズＣ", "サイズＤ", "単位重量") VALUES
-  ('H', 200, 100, 5.5, 8, 21.3);
-INSERT INTO "計算情報" ("キー", "隅肉サイズ機能") VALUES (1, 0);
 )SQL";
 
 // The first estimator's columns and the second's, each a sheet of its own.
-const char *const Columns = R"SQL(
-INSERT INTO "拾い（Ｃ１）" ("キー", "出力順キー", "部位", "節", "階（１）", "階（２）", "記号", "部分名称", "ＳＥＱ") VALUES
-  (1, 1, ' 1', '  ', ' 1', ' 2', 'C1        ', '          ', '    1');
-INSERT INTO "拾い（Ｃ９）" ("リンクキー", "明細キー", "材質継手コード", "材種コード", "サイズＡ", "サイズＢ",
-  "サイズＣ", "サイズＤ", "寸法Ｌ", "個所", "ＳＥＱ") VALUES
-  (1, 1, 'A', 'H', ' 2000', ' 1000', '  55', '  80', '  3000', '  2', '    2');
-)SQL";
+const char *const Columns = test::OneColumnSheet;
 const char *const MoreColumns = R"SQL(
 INSERT INTO "拾い（Ｃ１）" ("キー", "出力順キー", "部位", "節", "階（１）", "階（２）", "記号", "部分名称", "ＳＥＱ") VALUES
   (1, 1, ' 1', '  ', ' 2', 'R ', 'C2        ', '          ', '    1'),
@@ -103,7 +84,8 @@ protected:
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
         db::Connection cn;
         ASSERT_TRUE(cn.open(file));
-        ASSERT_TRUE(cn.execScript(QString::fromUtf8(Building) + QString::fromUtf8(sheets))) << qPrintable(cn.lastError());
+        ASSERT_TRUE(cn.execScript(QString::fromUtf8(Version) + QString::fromUtf8(test::SmallBuilding) +
+                                 QString::fromUtf8(sheets))) << qPrintable(cn.lastError());
     }
 
     // What the calculation gives a project alone, on a copy of it: the weight of its calculated

@@ -14,6 +14,7 @@
 #include "support/QtPrint.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
+#include "support/WalkThroughBuilding.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
+
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -56,29 +59,8 @@ public:
     int unloads = 0;
 };
 
-// A project as a user types it: floors 1 to R, the member kinds the check requires and one
-// column taken off with one H section.
-const char *const OneColumn = R"SQL(
-INSERT INTO "物件概要１" ("キー", "延床面積", "延容積") VALUES (1, 100, 0);
-INSERT INTO "物件概要２部位" VALUES (1, '柱', 2, 1);
-INSERT INTO "物件概要２材質" VALUES ('A', 'SS400', 1);
-INSERT INTO "節階基準" ("キー", "階", "節", "ＳＥＱ") VALUES
-  (1, ' 1', ' 1', '    1'), (2, ' 2', '  ', '    2'), (3, 'R ', ' 2', '    3');
-INSERT INTO "物件材種マスター" ("分類コード", "材種コード", "材種名称", "単位コード", "ロス率", "出力順") VALUES
-  (1, 'BH', 'ビルトＨ', '1', 0, 10), (1, 'BT', 'ビルトＴ', '1', 0, 11), (1, 'TH', 'ＴＨ', '1', 0, 12),
-  (1, 'BB', 'ＢＢ', '1', 0, 13), (1, 'BX', 'ＢＸ', '1', 0, 14), (1, 'BY', 'ＢＹ', '1', 0, 15),
-  (1, 'PL', '鋼板', '2', 0, 16), (2, 'TS', 'ＴＳ', '0', 0, 20), (2, 'HT', 'ＨＴ', '0', 0, 21),
-  (2, 'BN', 'ＢＮ', '0', 0, 22), (2, 'AB', 'ＡＢ', '0', 0, 23), (2, 'AL', 'ＡＬ', '0', 0, 24),
-  (2, 'AR', 'ＡＲ', '0', 0, 25), (1, 'H', 'Ｈ形鋼', '1', 3, 1);
-INSERT INTO "物件材料マスター" ("材種コード", "サイズＡ", "サイズＢ", "サイズＣ", "サイズＤ", "単位重量") VALUES
-  ('H', 200, 100, 5.5, 8, 21.3);
-INSERT INTO "計算情報" ("キー", "隅肉サイズ機能") VALUES (1, 0);
-INSERT INTO "拾い（Ｃ１）" ("キー", "出力順キー", "部位", "節", "階（１）", "階（２）", "記号", "部分名称", "ＳＥＱ") VALUES
-  (1, 1, ' 1', '  ', ' 1', ' 2', 'C1        ', '          ', '    1');
-INSERT INTO "拾い（Ｃ９）" ("リンクキー", "明細キー", "材質継手コード", "材種コード", "サイズＡ", "サイズＢ",
-  "サイズＣ", "サイズＤ", "寸法Ｌ", "個所", "ＳＥＱ") VALUES
-  (1, 1, 'A', 'H', ' 2000', ' 1000', '  55', '  80', '  3000', '  2', '    2');
-)SQL";
+// A project as a user types it: the small building and one column taken off with one H section.
+const std::string OneColumn = std::string(test::SmallBuilding) + test::OneColumnSheet;
 
 // The project window as the launcher opens it (openProjectWindow), on a project made from the
 // shipped template with its work copy in TEMP.
@@ -145,7 +127,7 @@ TEST_F(ProjectWindowWiringTest, CalculationShowsItsProgressAndOffersToPrint)
         {"a project without floors or members", "",
          QStringLiteral("入力エラーがあるため、計算を中止します。 印刷処理を開始しますか"), Icon::Warning,
          Answer::No},
-        {"a project taken off without a fault", OneColumn,
+        {"a project taken off without a fault", OneColumn.c_str(),
          QStringLiteral("計算が終了しました。 印刷処理を開始しますか"), Icon::Question, Answer::Yes},
     };
     for (const auto &c : cases) {

@@ -5,8 +5,6 @@
 #include "print/XlsxWorkbook.h"
 #include "reports/GrandSummaryReport.h"
 
-#include <QProcess>
-
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -216,12 +214,7 @@ TEST_F(GrandSummaryTest, PageEndsNearTheFoot)
         exec(u"DELETE FROM \"大集計\""_s);
         c.fill();
         const std::vector<ReadPage> pages = run();
-        ASSERT_GE(pages.size(), 2u);
-        const int header = 7;
-        ASSERT_GT(pages[1].lines.size(), std::size_t(header));
-        EXPECT_EQ(int(pages[0].lines.size()) - header, c.lines);
-        EXPECT_TRUE(pages[0].all().last().startsWith(c.last)) << pages[0].all().last().toStdString();
-        EXPECT_TRUE(pages[1].all().at(header).startsWith(c.next)) << pages[1].all().at(header).toStdString();
+        expectPageEnd(pages, 7, c.lines, c.last, c.next);
     }
 }
 
@@ -246,18 +239,9 @@ TEST_F(GrandSummaryTest, WorksheetPagesOfFortyRows)
     state.XlSheet = nullptr;
     EXPECT_EQ(state.XlDataFlg, -1);
     ASSERT_TRUE(book.commit());
-    const auto unzip = [&](const QString &entry) {
-        QProcess p;
-        p.start(u"unzip"_s, {u"-p"_s, path, entry});
-        p.waitForFinished();
-        return QString::fromUtf8(p.readAllStandardOutput());
-    };
-    EXPECT_TRUE(unzip(u"xl/workbook.xml"_s).contains(u"name=\"大集計表\""_s));
-    const QString sheet = unzip(u"xl/worksheets/sheet1.xml"_s);
-    const auto row = [&](int r) {
-        const qsizetype from = sheet.indexOf(u"<row r=\"%1\""_s.arg(r));
-        return from < 0 ? QString() : sheet.mid(from, sheet.indexOf(u"</row>"_s, from) - from);
-    };
+    EXPECT_TRUE(unzipEntry(path, u"xl/workbook.xml"_s).contains(u"name=\"大集計表\""_s));
+    const QString sheet = unzipEntry(path, u"xl/worksheets/sheet1.xml"_s);
+    const auto row = [&](int r) { return worksheetRow(sheet, r); };
     // Steel takes pages 1 and 2, bolts page 3.
     EXPECT_TRUE(row(1).contains(u"（鉄骨　大集計表）"_s));
     EXPECT_TRUE(row(1).contains(u"PAGE-   1"_s));

@@ -5,8 +5,6 @@
 #include "print/XlsxWorkbook.h"
 #include "reports/MaterialCrossTab.h"
 
-#include <QProcess>
-
 #include <gtest/gtest.h>
 
 using namespace qmz3;
@@ -236,12 +234,7 @@ TEST_F(MaterialCrossTabTest, PageEndsNearTheFoot)
             }
             auto kind = report == 0 ? reports::nodeSummaryReport() : reports::partSummaryReport(0);
             const std::vector<ReadPage> pages = runReport(*kind, cn);
-            ASSERT_GE(pages.size(), 2u);
-            const int header = 6;
-            ASSERT_GT(pages[1].lines.size(), std::size_t(header));
-            EXPECT_EQ(int(pages[0].lines.size()) - header, c.lines);
-            EXPECT_TRUE(pages[0].all().last().startsWith(c.last)) << pages[0].all().last().toStdString();
-            EXPECT_TRUE(pages[1].all().at(header).startsWith(c.next)) << pages[1].all().at(header).toStdString();
+            expectPageEnd(pages, 6, c.lines, c.last, c.next);
         }
     }
 }
@@ -267,18 +260,9 @@ TEST_F(MaterialCrossTabTest, NodeSummaryWorksheet)
     state.XlSheet = nullptr;
     EXPECT_EQ(state.XlDataFlg, -1);
     ASSERT_TRUE(book.commit());
-    const auto unzip = [&](const QString &entry) {
-        QProcess p;
-        p.start(u"unzip"_s, {u"-p"_s, path, entry});
-        p.waitForFinished();
-        return QString::fromUtf8(p.readAllStandardOutput());
-    };
-    EXPECT_TRUE(unzip(u"xl/workbook.xml"_s).contains(u"name=\"節別集計表\""_s));
-    const QString sheet = unzip(u"xl/worksheets/sheet1.xml"_s);
-    const auto row = [&](int r) {
-        const qsizetype from = sheet.indexOf(u"<row r=\"%1\""_s.arg(r));
-        return from < 0 ? QString() : sheet.mid(from, sheet.indexOf(u"</row>"_s, from) - from);
-    };
+    EXPECT_TRUE(unzipEntry(path, u"xl/workbook.xml"_s).contains(u"name=\"節別集計表\""_s));
+    const QString sheet = unzipEntry(path, u"xl/worksheets/sheet1.xml"_s);
+    const auto row = [&](int r) { return worksheetRow(sheet, r); };
     EXPECT_TRUE(row(1).contains(u"（鉄骨　節別集計表）"_s));
     EXPECT_TRUE(row(46).contains(u"PAGE-   2"_s));
     EXPECT_TRUE(row(91).contains(u"PAGE-   3"_s));

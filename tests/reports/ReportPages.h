@@ -7,7 +7,10 @@
 #include "print/PrintMainOutput.h"
 #include "support/QtPrint.h"
 
+#include <QProcess>
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
@@ -62,6 +65,34 @@ inline std::vector<ReadPage> runReport(print::ReportKind &kind, db::Connection &
     print::ReportContext context{cn};
     std::unique_ptr<print::PageDocument> doc = kind.run(context);
     return doc ? readReportPages(*doc) : std::vector<ReadPage>{};
+}
+
+// Where a report's first page ended: page 1 holds `lines` lines under its `header` lines, the last
+// starting with `last`, and page 2 goes on with a line starting with `next`.
+inline void expectPageEnd(const std::vector<ReadPage> &pages, int header, int lines, const QString &last,
+                          const QString &next)
+{
+    ASSERT_GE(pages.size(), 2u);
+    ASSERT_GT(pages[1].lines.size(), std::size_t(header));
+    EXPECT_EQ(int(pages[0].lines.size()) - header, lines) << pages[0].all().join(u'\n').toStdString();
+    EXPECT_TRUE(pages[0].all().last().startsWith(last)) << pages[0].all().last().toStdString();
+    EXPECT_TRUE(pages[1].all().at(header).startsWith(next)) << pages[1].all().at(header).toStdString();
+}
+
+// An entry of a workbook file as text ("xl/worksheets/sheet1.xml").
+inline QString unzipEntry(const QString &path, const QString &entry)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, entry});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The XML of row r (from 1) of a worksheet, "" when the sheet has no such row.
+inline QString worksheetRow(const QString &sheet, int r)
+{
+    const qsizetype from = sheet.indexOf(QStringLiteral("<row r=\"%1\"").arg(r));
+    return from < 0 ? QString() : sheet.mid(from, sheet.indexOf(QStringLiteral("</row>"), from) - from);
 }
 
 } // namespace qmz3::test

@@ -112,12 +112,7 @@ TEST_F(SteelSizeTest, PageEndsNearTheFoot)
             }
         }
         const std::vector<ReadPage> pages = run();
-        ASSERT_GE(pages.size(), 2u);
-        const int header = 5;
-        ASSERT_GT(pages[1].lines.size(), std::size_t(header));
-        EXPECT_EQ(int(pages[0].lines.size()) - header, c.lines);
-        EXPECT_TRUE(pages[0].all().last().startsWith(c.last)) << pages[0].all().last().toStdString();
-        EXPECT_TRUE(pages[1].all().at(header).startsWith(c.next)) << pages[1].all().at(header).toStdString();
+        expectPageEnd(pages, 5, c.lines, c.last, c.next);
     }
 }
 

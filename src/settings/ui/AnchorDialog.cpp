@@ -12,15 +12,7 @@ namespace qmz3::settings::ui {
 
 namespace {
 
-struct Member
-{
-    const char16_t *code;
-    const char16_t *caption;
-    const char16_t *kind;
-    const char16_t *composition;
-};
-
-const Member members[] = {
+const WeightMember members[] = {
     {u"AB", u"ＡＢの単重計算", u"材種 ＡＢ(アンカーボルト)",
      u"余長１、ナット２、ワッシャー１、フック(10.5d)"},
     {u"AL", u"ＡＬの単重計算", u"材種 ＡＬ(Ｌ形アンカーボルト)", u"余長１、ナット２、ワッシャー１"},
@@ -31,25 +23,16 @@ const Member members[] = {
 
 QString AnchorDialog::formName(Store store, AnchorKind kind)
 {
-    return (store == Store::Company ? QStringLiteral("Frm_MST_単重") : QStringLiteral("Frm_単重")) +
-           QString::fromUtf16(members[int(kind)].code);
+    return weightFormName(store, QString::fromUtf16(members[int(kind)].code));
 }
 
 AnchorDialog::AnchorDialog(Store store, db::Connection &cn, AnchorKind kind, QWidget *parent)
     : SettingsDialog(formName(store, kind), QString::fromUtf16(members[int(kind)].caption), parent), m_cn(cn),
       m_kind(kind)
 {
-    const Member &m = members[int(kind)];
     auto *layout = new QHBoxLayout(this);
-    auto *left = new QVBoxLayout;
-    layout->addLayout(left);
-    left->addWidget(closeButton(), 0, Qt::AlignLeft);
-    left->addWidget(new QLabel(QString::fromUtf16(m.kind), this));
-    left->addWidget(new QLabel(QString::fromUtf16(m.composition), this));
-    auto *picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("Image1"));
-    picture->setPixmap(anchorPicture(kind));
-    left->addWidget(picture);
+    QVBoxLayout *left = addWeightHead(this, layout, members[int(kind)]);
+    addPicture(this, left, anchorPicture(kind));
     left->addStretch();
 
     auto *right = new QVBoxLayout;
@@ -92,9 +75,7 @@ AnchorDialog::AnchorDialog(Store store, db::Connection &cn, AnchorKind kind, QWi
         m_grid->setColumnPattern(c + 1, patterns[c]);
     }
     for (int r = 0; r < AnchorSettings::Rows; ++r) {
-        QTableWidgetItem *t = m_grid->item(r, total - 1);
-        t->setFlags(t->flags() & ~Qt::ItemIsEditable);
-        t->setBackground(QColor(255, 255, 192));
+        fixCell(m_grid->item(r, total - 1));
     }
     right->addWidget(m_grid);
     right->addWidget(

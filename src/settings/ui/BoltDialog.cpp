@@ -18,15 +18,7 @@ namespace qmz3::settings::ui {
 
 namespace {
 
-struct Member
-{
-    const char16_t *code;
-    const char16_t *caption;
-    const char16_t *kind;
-    const char16_t *set;
-};
-
-const Member members[] = {
+const WeightMember members[] = {
     {u"TS", u"ＴＳの単重計算", u"材種 ＴＳ(トルシア形高力ボルト)", u"ボルト１、ナット１、座金１"},
     {u"HT", u"ＨＴの単重計算", u"材種 ＨＴ(高力六角ボルト)", u"ボルト１、ナット１、座金２"},
     {u"BN", u"ＢＮの単重計算", u"材種 ＢＮ(中ボルト)", u"ボルト１、ナット１、座金１"},
@@ -36,28 +28,19 @@ const Member members[] = {
 
 QString BoltDialog::formName(Store store, BoltKind kind)
 {
-    return (store == Store::Company ? QStringLiteral("Frm_MST_単重") : QStringLiteral("Frm_単重")) +
-           QString::fromUtf16(members[int(kind)].code);
+    return weightFormName(store, QString::fromUtf16(members[int(kind)].code));
 }
 
 BoltDialog::BoltDialog(Store store, db::Connection &cn, BoltKind kind, QWidget *parent)
     : SettingsDialog(formName(store, kind), QString::fromUtf16(members[int(kind)].caption), parent), m_cn(cn),
       m_kind(kind)
 {
-    const Member &m = members[int(kind)];
     auto *layout = new QHBoxLayout(this);
-    auto *left = new QVBoxLayout;
-    layout->addLayout(left);
-    left->addWidget(closeButton(), 0, Qt::AlignLeft);
-    left->addWidget(new QLabel(QString::fromUtf16(m.kind), this));
-    left->addWidget(new QLabel(QString::fromUtf16(m.set), this));
+    QVBoxLayout *left = addWeightHead(this, layout, members[int(kind)]);
     left->addWidget(new QLabel(QStringLiteral("＜単重の計算式＞"), this));
     left->addWidget(new QLabel(QStringLiteral("ｻｲｽﾞＡ：ボルト径"), this));
     left->addWidget(new QLabel(QStringLiteral("ｻｲｽﾞＢ：締付長さ"), this));
-    auto *picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("Image1"));
-    picture->setPixmap(boltPicture());
-    left->addWidget(picture);
+    addPicture(this, left, boltPicture());
     auto *frame = new QGroupBox(QStringLiteral("首下長さの算出方法"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     auto *options = new QVBoxLayout(frame);
@@ -96,8 +79,7 @@ BoltDialog::BoltDialog(Store store, db::Connection &cn, BoltKind kind, QWidget *
     for (int r = 1; r <= BoltSettings::Rows; ++r) {
         QTableWidgetItem *length = m_grid->item(r - 1, 0);
         length->setText(QString::number(r * 5));
-        length->setFlags(length->flags() & ~Qt::ItemIsEditable);
-        length->setBackground(QColor(255, 255, 192));
+        fixCell(length);
     }
     right->addWidget(m_grid);
     right->addWidget(

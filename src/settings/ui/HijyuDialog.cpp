@@ -32,8 +32,7 @@ QLabel *label(QWidget *parent, QBoxLayout *layout, const QString &text, const QS
 
 QString HijyuDialog::formName(Store store, HijyuKind kind)
 {
-    return (store == Store::Company ? QStringLiteral("Frm_MST_単重") : QStringLiteral("Frm_単重")) +
-           hijyuCode(kind);
+    return weightFormName(store, hijyuCode(kind));
 }
 
 HijyuDialog::HijyuDialog(Store store, db::Connection &cn, HijyuKind kind, bool welds, QWidget *parent)

@@ -8,6 +8,7 @@
 #include <QDoubleValidator>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -183,6 +184,35 @@ void SettingsGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableWidget::keyPressEvent(event);
+}
+
+void fixCell(QTableWidgetItem *item)
+{
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    item->setBackground(QColor(255, 255, 192));
+}
+
+QString weightFormName(Store store, const QString &code)
+{
+    return (store == Store::Company ? QStringLiteral("Frm_MST_単重") : QStringLiteral("Frm_単重")) + code;
+}
+
+QVBoxLayout *addWeightHead(SettingsDialog *dialog, QHBoxLayout *row, const WeightMember &member)
+{
+    auto *left = new QVBoxLayout;
+    row->addLayout(left);
+    left->addWidget(dialog->closeButton(), 0, Qt::AlignLeft);
+    left->addWidget(new QLabel(QString::fromUtf16(member.kind), dialog));
+    left->addWidget(new QLabel(QString::fromUtf16(member.parts), dialog));
+    return left;
+}
+
+void addPicture(QWidget *parent, QBoxLayout *column, const QPixmap &pixmap)
+{
+    auto *picture = new QLabel(parent);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setPixmap(pixmap);
+    column->addWidget(picture);
 }
 
 } // namespace qmz3::settings::ui

@@ -12,7 +12,10 @@
 
 class QBoxLayout;
 class QButtonGroup;
+class QHBoxLayout;
 class QLineEdit;
+class QPixmap;
+class QVBoxLayout;
 
 namespace qmz3::settings::ui {
 
@@ -74,5 +77,25 @@ protected:
 private:
     QHash<int, QString> m_patterns;
 };
+
+// A cell the user does not type in (a total, a fixed length): read-only, on pale yellow.
+void fixCell(QTableWidgetItem *item);
+
+// The unit-weight windows of bolts and anchor bolts: a material's code (the form's name ends in
+// it), the window's caption, the material line and what one unit is made of.
+struct WeightMember
+{
+    const char16_t *code;
+    const char16_t *caption;
+    const char16_t *kind;
+    const char16_t *parts;
+};
+// Frm_単重<code> in a project, Frm_MST_単重<code> in the company settings.
+QString weightFormName(Store store, const QString &code);
+// The left column of such a window, the first in `row`: the close button, the material line and
+// the unit's parts; answers the column for what follows.
+QVBoxLayout *addWeightHead(SettingsDialog *dialog, QHBoxLayout *row, const WeightMember &member);
+// The window's picture (Image1) at the end of `column`.
+void addPicture(QWidget *parent, QBoxLayout *column, const QPixmap &pixmap);
 
 } // namespace qmz3::settings::ui
