@@ -256,8 +256,7 @@ void clsPrintErrorList::DetailFormat()
 
 void clsPrintErrorList::ReportEnd()
 {
-    m_rows = db::Statement();
-    m_hasRow = false;
+    ListRowsDriver::ReportEnd();
     m_catalogue.clear();
 }
 

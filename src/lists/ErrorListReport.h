@@ -1,7 +1,6 @@
 #pragma once
 
-#include "db/Statement.h"
-#include "print/ReportDriver.h"
+#include "lists/ListFrame.h"
 
 #include <QHash>
 #include <QString>
@@ -31,7 +30,7 @@ void buildErrorListLayout(print::ReportLayout &layout);
 // The error list: the findings of the last input check, 40 rows a page, completed from the error
 // catalogue; after them one blank row, the error and warning counts and blank rows that close the
 // last page at exactly 40 rows with its bottom rule.
-class clsPrintErrorList : public print::ReportDriver
+class clsPrintErrorList : public ListRowsDriver
 {
 public:
     // catalogue: the error catalogue's file; a catalogue that cannot be read leaves the findings
@@ -58,8 +57,6 @@ private:
     db::Connection &m_project;
     QString m_cataloguePath;
     QHash<QString, Entry> m_catalogue;
-    db::Statement m_rows;
-    bool m_hasRow = false;
     std::int32_t m_pageNumber = 1;
     bool m_newSection = false;
     QString m_prevOrigin;

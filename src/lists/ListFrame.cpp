@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "print/PrintMainState.h"
 #include "print/PrintText.h"
+#include "print/ReportEngine.h"
 #include "print/ReportLayout.h"
 #include "print/ReportState.h"
 
@@ -70,6 +71,23 @@ bool followsProgress()
 {
     const PrintState &state = printState();
     return state.combined() || state.output() == OutputDevice::Printer;
+}
+
+void ListRowsDriver::ReportEnd()
+{
+    m_rows = db::Statement();
+    m_hasRow = false;
+}
+
+void ListRowsDriver::nextRow(const std::function<bool()> &groupEnds)
+{
+    m_hasRow = m_rows.next();
+    if (m_hasRow) {
+        if (groupEnds()) {
+            engine().endGroup();
+        }
+        engine().requestLine();
+    }
 }
 
 } // namespace qmz3::lists

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "db/Statement.h"
+#include "print/ReportDriver.h"
+
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace qmz3::db {
 class Connection;
@@ -38,6 +42,22 @@ QString pageText(std::int64_t number);
 print::PrintSettings listRunSettings(db::Connection &project);
 // Progress and cancel are followed in printer output and in combined printing.
 bool followsProgress();
+
+// A list report that prints the rows of one query: the statement and whether it stands on a row.
+// At the end of the run the statement goes, so that no read stays open on the database.
+class ListRowsDriver : public print::ReportDriver
+{
+public:
+    void ReportEnd() override;
+
+protected:
+    // Steps to the next row; when there is one, closes the group first where `groupEnds` says the
+    // new row opens another, then asks for its line.
+    void nextRow(const std::function<bool()> &groupEnds);
+
+    db::Statement m_rows;
+    bool m_hasRow = false;
+};
 
 // A 16-character bound of the key ranges: no upper limit, and an upper limit below every key.
 inline constexpr char16_t NoUpperKey[] = u"9999999999999999";

@@ -295,19 +295,7 @@ void clsPrintZaisyuList::DetailFormat()
     l.control(u"DeChkSansyo"_s).setChecked(r.integer(cCombo) != 0);
     l.control(u"DeChkGaset"_s).setChecked(r.integer(cGusset) != 0);
     const qint64 cls = r.integer(cBunrui);
-    m_hasRow = m_rows.next();
-    if (m_hasRow) {
-        if (m_rows.integer(cBunrui) != cls) {
-            engine().endGroup();
-        }
-        engine().requestLine();
-    }
-}
-
-void clsPrintZaisyuList::ReportEnd()
-{
-    m_rows = db::Statement();
-    m_hasRow = false;
+    nextRow([&] { return m_rows.integer(cBunrui) != cls; });
 }
 
 // ------------------------------------------------------------------------------------------ 鋼材・ボルトリスト
@@ -459,19 +447,7 @@ void clsPrintZairyoList::DetailFormat()
     l.control(u"DeTanMen"_s).setText(formatted(r, zArea, 3));
     l.control(u"DeSyoryaku"_s).setText(r.text(zAbbrev));
     afterRow(m_labelFlag, m_sinceLabel);
-    m_hasRow = m_rows.next();
-    if (m_hasRow) {
-        if (m_rows.text(zCode) != code) {
-            engine().endGroup();
-        }
-        engine().requestLine();
-    }
-}
-
-void clsPrintZairyoList::ReportEnd()
-{
-    m_rows = db::Statement();
-    m_hasRow = false;
+    nextRow([&] { return m_rows.text(zCode) != code; });
 }
 
 // ------------------------------------------------------------------------------------------ 溶接リスト
@@ -572,19 +548,12 @@ void clsPrintYosetuList::DetailFormat()
     l.control(u"DeIta"_s).setText(formatted(r, ySize, 1));
     l.control(u"DeKansan"_s).setText(formatted(r, yRate, 3));
     afterRow(m_labelFlag, m_sinceLabel);
-    m_hasRow = m_rows.next();
-    if (m_hasRow) {
-        if (rowKey() != key) {
-            engine().endGroup();
-        }
-        engine().requestLine();
-    }
+    nextRow([&] { return rowKey() != key; });
 }
 
 void clsPrintYosetuList::ReportEnd()
 {
-    m_rows = db::Statement();
-    m_hasRow = false;
+    ListRowsDriver::ReportEnd();
     m_joints.clear();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "db/Statement.h"
-#include "print/ReportDriver.h"
+#include "lists/ListFrame.h"
 
 #include <QHash>
 #include <QString>
@@ -46,7 +45,7 @@ QString unitName(const QString &code);
 
 // 材種リスト: every kind, grouped by class, each class opened by a band with that class's columns.
 void buildZaisyuListLayout(print::ReportLayout &layout);
-class clsPrintZaisyuList : public print::ReportDriver
+class clsPrintZaisyuList : public ListRowsDriver
 {
 public:
     explicit clsPrintZaisyuList(ListSource source);
@@ -56,12 +55,9 @@ public:
     void HeadFormat() override;
     void GroupHeader() override;
     void DetailFormat() override;
-    void ReportEnd() override;
 
 private:
     ListSource m_src;
-    db::Statement m_rows;
-    bool m_hasRow = false;
     std::int32_t m_pageCounter = 1;
     QString m_projectTitle, m_date;
     QHash<QString, QString> m_gradeNames;
@@ -69,7 +65,7 @@ private:
 
 // 鋼材リスト (zairyoKbn 1) and ボルトリスト (2): the sizes of the kinds of that class.
 void buildZairyoListLayout(print::ReportLayout &layout);
-class clsPrintZairyoList : public print::ReportDriver
+class clsPrintZairyoList : public ListRowsDriver
 {
 public:
     clsPrintZairyoList(ListSource source, int zairyoKbn, const KindRange &range);
@@ -79,7 +75,6 @@ public:
     void HeadFormat() override;
     void GroupHeader() override;
     void DetailFormat() override;
-    void ReportEnd() override;
 
 private:
     void prepareLayout();
@@ -87,8 +82,6 @@ private:
     ListSource m_src;
     int m_kbn;
     KindRange m_range;
-    db::Statement m_rows;
-    bool m_hasRow = false;
     QString m_key;
     int m_sinceLabel = 1;
     bool m_labelFlag = true;
@@ -97,7 +90,7 @@ private:
 
 // 溶接リスト: the weld sizes of the class-3 kinds, one band per joint and kind.
 void buildYosetuListLayout(print::ReportLayout &layout);
-class clsPrintYosetuList : public print::ReportDriver
+class clsPrintYosetuList : public ListRowsDriver
 {
 public:
     clsPrintYosetuList(ListSource source, const KindRange &range);
@@ -114,8 +107,6 @@ private:
 
     ListSource m_src;
     KindRange m_range;
-    db::Statement m_rows;
-    bool m_hasRow = false;
     QString m_key;
     int m_sinceLabel = 1;
     bool m_labelFlag = true;

@@ -345,12 +345,6 @@ void clsPrintProofList::DetailFormat()
     engine().requestLine();
 }
 
-void clsPrintProofList::ReportEnd()
-{
-    m_rows = db::Statement();
-    m_hasRow = false;
-}
-
 std::shared_ptr<ReportKind> proofListReport(int proofKbn)
 {
     return std::make_shared<DriverReport>(buildProofListLayout, [proofKbn](ReportContext &context) {

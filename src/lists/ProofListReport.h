@@ -1,7 +1,6 @@
 #pragma once
 
-#include "db/Statement.h"
-#include "print/ReportDriver.h"
+#include "lists/ListFrame.h"
 
 #include <QString>
 #include <QVariantList>
@@ -69,7 +68,7 @@ constexpr int RulerBytes = 117;
 
 void buildProofListLayout(print::ReportLayout &layout);
 
-class clsPrintProofList : public print::ReportDriver
+class clsPrintProofList : public ListRowsDriver
 {
 public:
     // Project mode: the list proofKbn of the open project in the range of the settings. Master
@@ -81,7 +80,6 @@ public:
     void ReportStart() override;
     void HeadFormat() override;
     void DetailFormat() override;
-    void ReportEnd() override;
 
     ListQuery CreateSQL();
 
@@ -91,8 +89,6 @@ private:
     int m_proofKbn = 1;
     ProofRange m_range;
     MasterRange m_masterRange;
-    db::Statement m_rows;
-    bool m_hasRow = false;
     int m_firstPage = 1;
     int m_lineCnt = 1;
     bool m_firstLine = true;
