@@ -131,11 +131,6 @@ void clsPrintSum::Initialize()
     setUpPage();
 }
 
-int clsPrintSum::classAt(int offset) const
-{
-    return int(Rows.number(Mat.bunrui, offset).toDouble());
-}
-
 int clsPrintSum::extraLinesAfterClass(int offset) const
 {
     return classAt(offset) == 1 && ScrapKbn == 1 ? 1 : 0;

@@ -55,7 +55,6 @@ protected:
 private:
     // Sums: 数量, 重量溶接長, 所要重量, 塗装有所要重量, bolt count.
     enum Sum { sQty, sWeight, sRequired, sPainted, sBolts, SumCount };
-    int classAt(int offset) const;
     void setSectionHeader(int bunrui, int kougen);
     void xlSetup();
     void xlHeader(int bunrui, int kougen);

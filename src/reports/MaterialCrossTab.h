@@ -55,7 +55,6 @@ protected:
     bool withLoss() const;
     // "0.00" for welds and kilograms, else "0.000".
     const QString &formatOf(int bunrui) const;
-    int classAt(int offset) const { return int(Rows.number(Mat.bunrui, offset).toDouble()); }
     // Prints an item line: sizes of the row at hand, the row total (first column page) and the
     // cells of the page's columns (cells[k] for column k), each added to the sums as printed.
     void printItem(Currency rowTotal, const std::vector<Currency> &cells);

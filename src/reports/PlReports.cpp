@@ -105,11 +105,6 @@ void clsPrintPLS::Initialize()
     setUpPage();
 }
 
-int clsPrintPLS::classAt(int offset) const
-{
-    return int(Rows.number(Mat.bunrui, offset).toDouble());
-}
-
 void clsPrintPLS::ReportStart()
 {
     QStringList names = MaterialColumns::names();

@@ -47,7 +47,6 @@ protected:
 
 private:
     enum Sum { sQty, sWeight, sRequired, SumCount };
-    int classAt(int offset) const;
     // The captions, rules and columns of a class (welds: no loss or required weight).
     void setSectionHeader(int bunrui, int kougen);
 

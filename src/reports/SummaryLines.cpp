@@ -590,6 +590,11 @@ void SummaryLineDriver::pageEndBeforeItem()
     }
 }
 
+int SummaryLineDriver::classAt(int offset) const
+{
+    return int(Rows.number(Mat.bunrui, offset).toDouble());
+}
+
 bool SummaryLineDriver::crossTabPageBreak(int mode) const
 {
     const int c = LineCnt;

@@ -365,6 +365,8 @@ protected:
     // `level` was printed and its flag cleared, and before an item line.
     void pageEndAfterTotal(Level level);
     void pageEndBeforeItem();
+    // 大分類コード of the row `offset` rows from the one at hand.
+    int classAt(int offset) const;
     // The page ends of the 38-line cross-tabs by material (the part and paint sums), for
     // checkPageBreak: the look-ahead reads the break after the row at hand and, before an item
     // line, the one after the next row; each break ends the page from its own line on.
