@@ -18,6 +18,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace qmz3::lists::ui {
@@ -54,6 +56,20 @@ QWidget *outputFrame(QWidget *parent, QRadioButton *&screen, QRadioButton *&prin
     l->addWidget(screen);
     l->addWidget(printer);
     return frame;
+}
+
+// The foot of a print dialog: Ｏ Ｋ runs `ok`, the other button closes the dialog.
+void addOkCancel(QDialog *dialog, QBoxLayout *top, const QString &cancelCaption, const std::function<void()> &ok)
+{
+    auto *buttons = new QHBoxLayout;
+    auto *okButton = new QPushButton(u"Ｏ Ｋ"_s, dialog);
+    auto *cancel = new QPushButton(cancelCaption, dialog);
+    QObject::connect(okButton, &QPushButton::clicked, dialog, [ok] { ok(); });
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancel);
+    top->addLayout(buttons);
 }
 
 } // namespace
@@ -169,15 +185,7 @@ Frm_Mst_Buzai_Print::Frm_Mst_Buzai_Print(db::Connection &master, QWidget *parent
     Gauge1->hide();
     top->addWidget(lblPrint);
     top->addWidget(Gauge1);
-    auto *buttons = new QHBoxLayout;
-    auto *ok = new QPushButton(u"Ｏ Ｋ"_s, this);
-    auto *cancel = new QPushButton(u"ｷｬﾝｾﾙ"_s, this);
-    connect(ok, &QPushButton::clicked, this, [this] { PRT_OK_Click(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    top->addLayout(buttons);
+    addOkCancel(this, top, u"ｷｬﾝｾﾙ"_s, [this] { PRT_OK_Click(); });
     CMB_SET();
     for (int i = 5; i <= 7; ++i) {
         chkS[i]->setEnabled(false);
@@ -337,15 +345,7 @@ Frm_Mst_Sanshou_Print::Frm_Mst_Sanshou_Print(QWidget *parent)
     lower->addWidget(outputFrame(this, B_I2, B_I1));
     lower->addWidget(date.build(this, m_form.date));
     top->addLayout(lower);
-    auto *buttons = new QHBoxLayout;
-    auto *ok = new QPushButton(u"Ｏ Ｋ"_s, this);
-    auto *cancel = new QPushButton(u"終了"_s, this);
-    connect(ok, &QPushButton::clicked, this, [this] { PRT_OK_Click(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    top->addLayout(buttons);
+    addOkCancel(this, top, u"終了"_s, [this] { PRT_OK_Click(); });
     chkM_Click();
 }
 
