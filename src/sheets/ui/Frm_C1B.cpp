@@ -8,6 +8,7 @@
 #include "sheets/SheetUndo.h"
 #include "sheets/ui/SheetCellValidator.h"
 #include "sheets/ui/SheetGrid.h"
+#include "sheets/ui/SheetModeHeader.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -204,17 +205,10 @@ QWidget *Frm_C1B::buildHeader()
     m_place->setCurrentWidget(m_inputGroup);
     grid->addWidget(m_place, 0, 7, 2, 2);
 
-    label(QStringLiteral("SEQ"), 0, 9);
-    m_imSEQ = new QLabel(header);
-    m_imSEQ->setObjectName(QStringLiteral("imSEQ"));
-    grid->addWidget(m_imSEQ, 1, 9);
-    m_lblKey = new QLabel(header);
-    m_lblKey->setObjectName(QStringLiteral("lblKey"));
-    m_lblKey->setVisible(false);
-    m_lblDspNo = new QLabel(header);
-    m_lblDspNo->setObjectName(QStringLiteral("lblDspNo"));
-    m_lblDspNo->setVisible(false);
-    grid->setColumnStretch(10, 1);
+    const SeqLabels seq = addSeqLabels(grid, header, 9);
+    m_imSEQ = seq.seq;
+    m_lblKey = seq.key;
+    m_lblDspNo = seq.dspNo;
 
     m_ring = {m_cmbBui,  m_cmbSetsu, m_cmbKai1,  m_cmbKai2,   m_imKigou, m_imMei,
               m_imBaisu, m_cmbKakou, m_cmbTosou, m_cmbSrcKai, m_imNag,   m_imMen};

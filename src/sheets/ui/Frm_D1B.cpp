@@ -63,17 +63,10 @@ QWidget *Frm_D1B::buildHeader()
         {QStringLiteral("㎏"), QStringLiteral("㎏"), QStringLiteral("m"), QStringLiteral("㎡")}, 3, header);
     grid->addWidget(m_panel, 0, 1, 2, 1);
 
-    grid->addWidget(new QLabel(QStringLiteral("SEQ"), header), 0, 2);
-    m_imSEQ = new QLabel(header);
-    m_imSEQ->setObjectName(QStringLiteral("imSEQ"));
-    grid->addWidget(m_imSEQ, 1, 2);
-    m_lblKey = new QLabel(header);
-    m_lblKey->setObjectName(QStringLiteral("lblKey"));
-    m_lblKey->setVisible(false);
-    m_lblDspNo = new QLabel(header);
-    m_lblDspNo->setObjectName(QStringLiteral("lblDspNo"));
-    m_lblDspNo->setVisible(false);
-    grid->setColumnStretch(3, 1);
+    const SeqLabels seq = addSeqLabels(grid, header, 2);
+    m_imSEQ = seq.seq;
+    m_lblKey = seq.key;
+    m_lblDspNo = seq.dspNo;
     return header;
 }
 

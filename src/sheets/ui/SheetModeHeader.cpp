@@ -59,4 +59,21 @@ void TotalsPanel::setTotal(int index, const QString &text)
     }
 }
 
+SeqLabels addSeqLabels(QGridLayout *grid, QWidget *header, int column)
+{
+    grid->addWidget(new QLabel(QStringLiteral("SEQ"), header), 0, column);
+    SeqLabels labels;
+    labels.seq = new QLabel(header);
+    labels.seq->setObjectName(QStringLiteral("imSEQ"));
+    grid->addWidget(labels.seq, 1, column);
+    labels.key = new QLabel(header);
+    labels.key->setObjectName(QStringLiteral("lblKey"));
+    labels.key->setVisible(false);
+    labels.dspNo = new QLabel(header);
+    labels.dspNo->setObjectName(QStringLiteral("lblDspNo"));
+    labels.dspNo->setVisible(false);
+    grid->setColumnStretch(column + 1, 1);
+    return labels;
+}
+
 } // namespace qmz3::sheets

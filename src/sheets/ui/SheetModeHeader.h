@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QGridLayout;
 class QLabel;
 
 namespace qmz3::sheets {
@@ -34,5 +35,13 @@ public:
 private:
     QList<QLabel *> m_totals;
 };
+
+// The SEQ caption over the sheet's SEQ (imSEQ) at `column` of a sheet header's grid, with the
+// hidden key (lblKey) and display number (lblDspNo); the column after it takes the spare width.
+struct SeqLabels
+{
+    QLabel *seq, *key, *dspNo;
+};
+SeqLabels addSeqLabels(QGridLayout *grid, QWidget *header, int column);
 
 } // namespace qmz3::sheets
