@@ -10,6 +10,7 @@
 #include "shell/ui/Frm_STMAIN.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
+#include "support/WalkThroughSteps.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,22 +31,6 @@ using namespace qmz3;
 using namespace qmz3::test;
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-// Fills and starts the next backup window once it shows.
-template <typename Window> void onNextWindow(std::function<void(Window *)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto *w = qobject_cast<Window *>(QApplication::activeModalWidget());
-        ASSERT_NE(w, nullptr);
-        act(w);
-    });
-}
 
 // The pieces joined in number order, as the lha command sees them: listed, then extracted; the
 // contents of the files it wrote. It writes the Shift-JIS names' bytes as they are, which Qt does

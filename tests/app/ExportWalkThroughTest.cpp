@@ -11,6 +11,7 @@
 #include "shell/ui/Frm_STMAIN.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
+#include "support/WalkThroughSteps.h"
 
 #include <QApplication>
 #include <QFile>
@@ -26,21 +27,6 @@ using namespace qmz3::test;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-template <typename Window> void onNextWindow(std::function<void(Window *)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto *w = qobject_cast<Window *>(QApplication::activeModalWidget());
-        ASSERT_NE(w, nullptr);
-        act(w);
-    });
-}
 
 TEST(ExportWalkThrough, EachCsvLayoutAndTheStandardTextFromTheLauncher)
 {

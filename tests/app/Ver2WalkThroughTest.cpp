@@ -15,6 +15,7 @@
 #include "shell/ui/Frm_STMAIN.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
+#include "support/WalkThroughSteps.h"
 #include "support/Ver2StandIn.h"
 #include "support/WalkThroughBuilding.h"
 
@@ -32,12 +33,6 @@ using namespace Qt::StringLiterals;
 using Answer = common::Dialogs::Answer;
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 TEST(Ver2WalkThrough, EachConversionSaysWhatFailedAndKeepsTheFiles)
 {
