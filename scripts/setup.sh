@@ -15,6 +15,7 @@ PACKAGES=(
   fonts-noto-cjk fonts-ipafont-mincho
   xvfb xauth
   poppler-utils unzip
+  ccache
 )
 
 missing=()

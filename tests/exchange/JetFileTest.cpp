@@ -2,6 +2,7 @@
 // texts, dates, and files it must refuse.
 
 #include "exchange/JetFile.h"
+#include "support/TempRoot.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,7 +17,7 @@ namespace {
 
 QString fixture(const char *name)
 {
-    return QStringLiteral(QMZ3_FIXTURES_DIR "/jet/") + QString::fromUtf8(name);
+    return qmz3::test::fixturePath(QStringLiteral("jet/") + QString::fromUtf8(name));
 }
 
 // Rows of a table, all of them.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace qmz3::test {
@@ -22,8 +23,9 @@ private:
     bool m_valid = false;
 };
 
-// Copies a folder tree; false when anything failed.
-bool copyTree(const QString &from, const QString &to);
+// Copies a folder tree, leaving out the files named in skip (absolute paths); false when anything
+// failed.
+bool copyTree(const QString &from, const QString &to, const QStringList &skip = {});
 
 // Path of a checked-in fixture below tests/fixtures.
 QString fixturePath(const QString &relative);
