@@ -95,8 +95,8 @@ QStringList masterTables(const QString &name)
          {QStringLiteral("画面オプション"), QStringLiteral("計算情報"), QStringLiteral("自動単重設定"),
           QStringLiteral("自動単重ＴＳ"), QStringLiteral("自動単重ＨＴ"), QStringLiteral("自動単重ＢＮ"),
           QStringLiteral("自動単重ＡＢ"), QStringLiteral("自動単重ＡＬ"), QStringLiteral("自動単重ＡＲ"),
-          QStringLiteral("分解ＢＨ"), QStringLiteral("分解ＢＴ"), QStringLiteral("分解ＴＨ"), QStringLiteral("分解ＢＢ"),
-          QStringLiteral("分解ＢＸ"), QStringLiteral("分解ＢＹ")}},
+          QStringLiteral("分解ＢＨ"), QStringLiteral("分解ＢＴ"), QStringLiteral("分解ＴＨ"),
+          QStringLiteral("分解ＢＢ"), QStringLiteral("分解ＢＸ"), QStringLiteral("分解ＢＹ")}},
         {QStringLiteral("鉄骨材質マスター.SD3"), {QStringLiteral("材質")}},
         {QStringLiteral("鉄骨部位マスター.SD3"), {QStringLiteral("部位")}},
         {QStringLiteral("鉄骨塗装マスター.SD3"), {QStringLiteral("塗装")}},
@@ -106,7 +106,8 @@ QStringList masterTables(const QString &name)
         {QStringLiteral("鉄骨基本情報.SD3"), {QStringLiteral("物件")}},
         {QStringLiteral("鉄骨エラーファイル.SD3"), {QStringLiteral("エラーＦ")}},
         {QStringLiteral("鉄骨参照リストマスター.SD3"),
-         {QStringLiteral("鉄骨参照リストマスター（Ｄ１）"), QStringLiteral("鉄骨参照リストマスター（Ｄ９）")}},
+         {QStringLiteral("鉄骨参照リストマスター（Ｄ１）"),
+          QStringLiteral("鉄骨参照リストマスター（Ｄ９）")}},
         {QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3"), {QStringLiteral("構造ﾏｽﾀｰ")}},
         {QStringLiteral("鉄骨用途ﾏｽﾀｰ.SD3"), {QStringLiteral("用途ﾏｽﾀｰ")}},
     };
@@ -404,7 +405,8 @@ RunResult restoreProject(const QString &firstPiece, const QString &projectFolder
         return RunResult::Failed;
     }
     if (QFileInfo::exists(target)) {
-        const QString text = target + QStringLiteral("が既に存在しています。\r      コピー先ファイル  作成日時  ") +
+        const QString text = target +
+                             QStringLiteral("が既に存在しています。\r      コピー先ファイル  作成日時  ") +
                              stamp(target) + QStringLiteral("\r      コピー元ファイル  作成日時  ") +
                              stamp(member, source) + QStringLiteral("\r 上書きしてもよろしいですか？");
         if (ask(text, {}, Icon::None, Buttons::YesNo, Answer::No) != Answer::Yes) {
@@ -512,14 +514,15 @@ RunResult restoreMasters(const QString &firstPiece)
         const QString target = common::mstFile(m.name);
         // A file that does not open as that master never replaces it.
         if (!opensAsMaster(source, m.name)) {
-            say(m.name + QStringLiteral(" はマスターファイルの形式ではないため読み込みません。"), QStringLiteral("確認"),
-                Icon::Warning);
+            say(m.name + QStringLiteral(" はマスターファイルの形式ではないため読み込みません。"),
+                QStringLiteral("確認"), Icon::Warning);
             continue;
         }
         if (QFileInfo::exists(target)) {
-            const QString text = target + QStringLiteral("が既に存在しています。\r      コピー先ファイル  更新日時  ") +
-                                 stamp(target) + QStringLiteral("\r      コピー元ファイル  更新日時  ") +
-                                 stamp(m, source) + QStringLiteral("\r 上書きしてもよろしいですか？");
+            const QString text =
+                target + QStringLiteral("が既に存在しています。\r      コピー先ファイル  更新日時  ") +
+                stamp(target) + QStringLiteral("\r      コピー元ファイル  更新日時  ") + stamp(m, source) +
+                QStringLiteral("\r 上書きしてもよろしいですか？");
             if (ask(text, {}, Icon::None, Buttons::YesNo, Answer::No) != Answer::Yes) {
                 continue;
             }

@@ -340,9 +340,8 @@ bool extractLhaMember(const QString &archivePath, const QString &storedName, con
         // The file keeps its own date, as the archiver that wrote it found it; the restore shows
         // that date when it asks before replacing a file.
         if (h->timestamp != 0 &&
-            (!out.flush() ||
-             !out.setFileTime(QDateTime::fromSecsSinceEpoch(std::int64_t(h->timestamp)),
-                              QFileDevice::FileModificationTime))) {
+            (!out.flush() || !out.setFileTime(QDateTime::fromSecsSinceEpoch(std::int64_t(h->timestamp)),
+                                              QFileDevice::FileModificationTime))) {
             fail(error, out.errorString());
             return false;
         }

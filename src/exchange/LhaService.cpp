@@ -236,8 +236,8 @@ bool LHAMelted(const QString &lzhOption, const QString &lzhFileName, const QStri
     const QString line = lzhOption + QStringLiteral(" \"") + lzhFileName + QStringLiteral("\" \"") + myDir + u'"';
     const int result = Unlha(line);
     if ((result & 0xFFFF) != 0) {
-        QString text =
-            QStringLiteral("ファイルの解凍中にエラーが発生しました。ファイルは正常に解凍されていない可能性があります。");
+        QString text = QStringLiteral(
+            "ファイルの解凍中にエラーが発生しました。ファイルは正常に解凍されていない可能性があります。");
         if (result == LhaNoSpace) {
             text += QStringLiteral("\nディスクの空き容量が足りません。");
         }

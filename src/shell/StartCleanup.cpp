@@ -86,10 +86,12 @@ QStringList cleanUpAtStart(const QString &tempDir, const QStringList &sharedFold
     const QDateTime abandoned = now.addSecs(-AbandonedScratchSeconds);
     // The work folders of backups and restores that were killed: a folder goes whole, once nothing
     // in it has changed for as long as an abandoned scratch file.
-    const QFileInfoList folders = QDir(tempDir).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    const QFileInfoList folders =
+        QDir(tempDir).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &f : folders) {
         if (exchange::isArchiveWorkFolderName(f.fileName()) && !f.isSymLink() &&
-            lastChangeIn(f.absoluteFilePath()) < abandoned && QDir(f.absoluteFilePath()).removeRecursively()) {
+            lastChangeIn(f.absoluteFilePath()) < abandoned &&
+            QDir(f.absoluteFilePath()).removeRecursively()) {
             deleted << f.absoluteFilePath();
         }
     }

@@ -309,8 +309,8 @@ TEST_F(BackupTest, MasterRestoreWritesOnlyKnownMasterNames)
     const QString piece = m_dest + QStringLiteral("/X.101");
     const QString structure = root() + QStringLiteral("/structure.SD3");
     makeDatabase(structure, QStringLiteral("構造ﾏｽﾀｰ"));
-    ASSERT_TRUE(writeLhaArchive(piece, {{QStringLiteral("autoexec.SD3"), payload},
-                                        {QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3"), structure}}));
+    ASSERT_TRUE(writeLhaArchive(
+        piece, {{QStringLiteral("autoexec.SD3"), payload}, {QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3"), structure}}));
     answer({Answer::Ok, Answer::Yes});
     ASSERT_EQ(restoreMasters(piece), RunResult::Done);
     EXPECT_FALSE(QFile::exists(mst(QStringLiteral("autoexec.SD3"))));
@@ -356,8 +356,10 @@ TEST_F(BackupTest, RestoreRefusesWhatDoesNotOpenAsAProject)
         EXPECT_TRUE(readFile(project) == before) << c.label;
         ASSERT_EQ(dialogs.messages().size(), 1) << c.label;
         EXPECT_EQ(dialogs.texts().first(), QStringLiteral("ＱＭＺ/ＳＴデータではありません。")) << c.label;
-        EXPECT_EQ(QDir(data(QString())).entryList(QDir::Files), QStringList{QStringLiteral("BIG.SD3")}) << c.label;
-        EXPECT_TRUE(QDir(temp(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()) << c.label;
+        EXPECT_EQ(QDir(data(QString())).entryList(QDir::Files), QStringList{QStringLiteral("BIG.SD3")})
+            << c.label;
+        EXPECT_TRUE(QDir(temp(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+            << c.label;
     }
 }
 
@@ -371,8 +373,8 @@ TEST_F(BackupTest, MasterRestoreTakesOnlyFilesThatOpenAsThatMaster)
     const QString member = root() + QStringLiteral("/member.SD3");
     ASSERT_TRUE(QFile::copy(mst(QStringLiteral("鉄骨部材マスター.SD3")), member));
     ASSERT_TRUE(exec(member, QStringLiteral("DELETE FROM 材種マスター")));
-    const QStringList refused = {QStringLiteral("鉄骨メモマスター.SD3"), QStringLiteral("鉄骨計算マスター.SD3"),
-                                 QStringLiteral("鉄骨空ＤＢ.SD3")};
+    const QStringList refused = {QStringLiteral("鉄骨メモマスター.SD3"),
+                                 QStringLiteral("鉄骨計算マスター.SD3"), QStringLiteral("鉄骨空ＤＢ.SD3")};
     QList<QByteArray> before;
     for (const QString &name : refused) {
         before.append(readFile(mst(name)));
@@ -386,7 +388,8 @@ TEST_F(BackupTest, MasterRestoreTakesOnlyFilesThatOpenAsThatMaster)
     ASSERT_EQ(restoreMasters(piece), RunResult::Done);
     for (int i = 0; i < refused.size(); ++i) {
         EXPECT_TRUE(readFile(mst(refused[i])) == before[i]) << refused[i].toStdString();
-        EXPECT_EQ(dialogs.texts().value(i), refused[i] + QStringLiteral(" はマスターファイルの形式ではないため読み込みません。"));
+        EXPECT_EQ(dialogs.texts().value(i),
+                  refused[i] + QStringLiteral(" はマスターファイルの形式ではないため読み込みません。"));
     }
     EXPECT_TRUE(dialogs.texts().value(3).startsWith(mst(QStringLiteral("鉄骨部材マスター.SD3"))));
     EXPECT_EQ(rowCount(mst(QStringLiteral("鉄骨部材マスター.SD3")), QStringLiteral("材種マスター")), 0);
@@ -403,7 +406,8 @@ TEST_F(BackupTest, OverwriteQuestionsShowTheBackedUpFilesOwnDate)
     ASSERT_EQ(FDD_Save(project, m_dest, QStringLiteral("物件H"), FolderPieceSize), RunResult::Done);
     const QString master = mst(QStringLiteral("鉄骨メモマスター.SD3"));
     setDate(master, QDateTime(QDate(2005, 6, 7), QTime(8, 9, 10)));
-    ASSERT_EQ(backupMasters({QStringLiteral("鉄骨メモマスター.SD3")}, m_dest, QStringLiteral("STMST")), RunResult::Done);
+    ASSERT_EQ(backupMasters({QStringLiteral("鉄骨メモマスター.SD3")}, m_dest, QStringLiteral("STMST")),
+              RunResult::Done);
     ASSERT_TRUE(exec(project, QStringLiteral("UPDATE \"物件概要１\" SET \"キー\" = 2")));
     ASSERT_TRUE(exec(master, QStringLiteral("DELETE FROM \"メモ\"")));
 
@@ -414,8 +418,10 @@ TEST_F(BackupTest, OverwriteQuestionsShowTheBackedUpFilesOwnDate)
     EXPECT_EQ(restoreMasters(m_dest + QStringLiteral("/STMST.101")), RunResult::Done);
     const QStringList texts = dialogs.texts();
     ASSERT_GE(texts.size(), 2);
-    EXPECT_TRUE(texts[0].contains(QStringLiteral("コピー元ファイル  作成日時  2004/05/06  7:08:09\r"))) << texts[0].toStdString();
-    EXPECT_TRUE(texts[1].contains(QStringLiteral("コピー元ファイル  更新日時  2005/06/07  8:09:10\r"))) << texts[1].toStdString();
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("コピー元ファイル  作成日時  2004/05/06  7:08:09\r")))
+        << texts[0].toStdString();
+    EXPECT_TRUE(texts[1].contains(QStringLiteral("コピー元ファイル  更新日時  2005/06/07  8:09:10\r")))
+        << texts[1].toStdString();
     EXPECT_EQ(markerOf(project), 2);
 }
 

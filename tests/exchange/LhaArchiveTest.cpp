@@ -330,11 +330,14 @@ TEST(LhaArchive, ExtractionGivesEachFileItsStoredDate)
     for (const auto &c : cases) {
         QList<LhaMember> members;
         ASSERT_TRUE(listLhaArchive(c.archive, &members));
-        EXPECT_EQ(QDateTime::fromSecsSinceEpoch(members.value(0).timestamp), c.date) << c.member.toStdString();
+        EXPECT_EQ(QDateTime::fromSecsSinceEpoch(members.value(0).timestamp), c.date)
+            << c.member.toStdString();
         // Through the archiver's command line, as the restores and the bench extract.
         const QString out = dir.filePath(QStringLiteral("out-") + QFileInfo(c.archive).baseName());
         ASSERT_TRUE(QDir().mkpath(out));
-        ASSERT_EQ(Unlha(QStringLiteral("e \"") + c.archive + QStringLiteral("\" \"") + out + QStringLiteral("/\"")), 0);
+        ASSERT_EQ(
+            Unlha(QStringLiteral("e \"") + c.archive + QStringLiteral("\" \"") + out + QStringLiteral("/\"")),
+            0);
         const QFileInfo extracted(QDir(out).filePath(c.member));
         EXPECT_TRUE(readFile(extracted.filePath()) == text) << c.member.toStdString();
         EXPECT_EQ(extracted.lastModified(), c.date) << c.member.toStdString();
@@ -353,7 +356,8 @@ TEST(LhaArchive, AMemberIsNeverWrittenPastItsDeclaredSize)
     for (const char *method : {"-lh0-", "-lh5-"}) {
         const QByteArray payload = QByteArray(method) == "-lh0-" ? text : packed;
         const QString archive = dir.filePath(QStringLiteral("crafted.lzh"));
-        writeFile(archive, levelZeroOrOne(0, method, "BIG.SD3", payload, quint32(declared), crc) + QByteArray(1, '\0'));
+        writeFile(archive, levelZeroOrOne(0, method, "BIG.SD3", payload, quint32(declared), crc) +
+                               QByteArray(1, '\0'));
         const QString out = dir.filePath(QStringLiteral("out"));
         QFile::remove(out);
         if (extractLhaMember(archive, QStringLiteral("BIG.SD3"), out)) {

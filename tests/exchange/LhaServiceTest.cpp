@@ -132,7 +132,8 @@ TEST(LhaService, ExtractionNeedsRoomForTheDeclaredSizes)
     writeFile(first, QByteArray(3000000, '\0'));
     writeFile(second, QByteArray(1000, 'b'));
     const QString archive = dir.filePath(QStringLiteral("big.lzh"));
-    ASSERT_TRUE(writeLhaArchive(archive, {{QStringLiteral("A.SD3"), first}, {QStringLiteral("B.SD3"), second}}));
+    ASSERT_TRUE(
+        writeLhaArchive(archive, {{QStringLiteral("A.SD3"), first}, {QStringLiteral("B.SD3"), second}}));
     ASSERT_LT(QFileInfo(archive).size(), 10000);
     const std::int64_t declared = 3001000;
     const struct
@@ -155,7 +156,8 @@ TEST(LhaService, ExtractionNeedsRoomForTheDeclaredSizes)
         EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), c.extracted ? 2 : 0) << c.free;
         if (!c.extracted) {
             ASSERT_EQ(dialogs.messages().size(), 1);
-            EXPECT_TRUE(dialogs.messages().first().text.endsWith(QStringLiteral("\nディスクの空き容量が足りません。")));
+            EXPECT_TRUE(dialogs.messages().first().text.endsWith(
+                QStringLiteral("\nディスクの空き容量が足りません。")));
         }
     }
 }
