@@ -66,8 +66,8 @@ RunResult backupMasters(const QStringList &names, const QString &destFolder, con
 
 // The master restore from the first piece (.101): only members stored under a known master name
 // that open as that master (its tables, or a project's for the template) are written into MST,
-// each after its question; the replacements are made only once every chosen
-// file has been extracted and staged beside its master, then renamed into place.
+// each after its question; the replacements are made only once every chosen file has been
+// extracted and staged beside its master, then renamed into place.
 RunResult restoreMasters(const QString &firstPiece);
 
 } // namespace qmz3::exchange

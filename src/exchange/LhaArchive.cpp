@@ -320,8 +320,8 @@ bool extractLhaMember(const QString &archivePath, const QString &storedName, con
             if (got == 0) {
                 break;
             }
-            // The free space was weighed against the declared size: a member that decodes to
-            // more is crafted, and nothing past its size reaches the disk.
+            // An extraction weighs the free space against the declared sizes: a member that
+            // decodes to more is crafted, and nothing past its size reaches the disk.
             if (got > h->length - total) {
                 fail(error, storedName + QStringLiteral(": larger than its header declares"));
                 return false;
