@@ -6,13 +6,17 @@
 #include "common/Progress.h"
 #include "db/Connection.h"
 #include "db/DatabaseFiles.h"
+#include "db/Recordset.h"
 #include "exchange/LhaArchive.h"
 #include "exchange/LhaService.h"
+#include "project/ProjectDb.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -43,16 +47,100 @@ QString startOver()
     return QStringLiteral("処理に異常が発生しました。最初からやり直してください");
 }
 
+QString stamp(const QDateTime &time)
+{
+    return time.toString(QStringLiteral("yyyy/MM/dd  H:mm:ss"));
+}
+
 QString stamp(const QString &path)
 {
-    return QFileInfo(path).lastModified().toString(QStringLiteral("yyyy/MM/dd  H:mm:ss"));
+    return stamp(QFileInfo(path).lastModified());
+}
+
+// The date the archive stores for a member: the file's own, not the moment of its extraction.
+QString stamp(const LhaMember &member, const QString &extracted)
+{
+    return member.timestamp != 0 ? stamp(QDateTime::fromSecsSinceEpoch(member.timestamp)) : stamp(extracted);
+}
+
+// A copy packed into an archive carries its original's date, which the restore shows.
+bool keepDate(const QString &original, const QString &copy)
+{
+    QFile f(copy);
+    return f.open(QIODevice::ReadWrite) &&
+           f.setFileTime(QFileInfo(original).lastModified(), QFileDevice::FileModificationTime);
+}
+
+// The open checks of a project, on the connection and recordsets that opening it makes, without
+// writing anything.
+bool opensAsProject(const QString &file)
+{
+    project::ProjectDb check;
+    if (!check.open(file, true)) {
+        return false;
+    }
+    check.close();
+    return true;
+}
+
+// What makes a file the master of its name: the tables of that master (the template opens as a
+// project). Unknown names have none.
+QStringList masterTables(const QString &name)
+{
+    static const QHash<QString, QStringList> tables = {
+        {QStringLiteral("鉄骨部材マスター.SD3"),
+         {QStringLiteral("材種マスター"), QStringLiteral("材料マスター"), QStringLiteral("溶接マスター"),
+          QStringLiteral("継手コード名称")}},
+        {QStringLiteral("鉄骨計算マスター.SD3"),
+         {QStringLiteral("画面オプション"), QStringLiteral("計算情報"), QStringLiteral("自動単重設定"),
+          QStringLiteral("自動単重ＴＳ"), QStringLiteral("自動単重ＨＴ"), QStringLiteral("自動単重ＢＮ"),
+          QStringLiteral("自動単重ＡＢ"), QStringLiteral("自動単重ＡＬ"), QStringLiteral("自動単重ＡＲ"),
+          QStringLiteral("分解ＢＨ"), QStringLiteral("分解ＢＴ"), QStringLiteral("分解ＴＨ"),
+          QStringLiteral("分解ＢＢ"), QStringLiteral("分解ＢＸ"), QStringLiteral("分解ＢＹ")}},
+        {QStringLiteral("鉄骨材質マスター.SD3"), {QStringLiteral("材質")}},
+        {QStringLiteral("鉄骨部位マスター.SD3"), {QStringLiteral("部位")}},
+        {QStringLiteral("鉄骨塗装マスター.SD3"), {QStringLiteral("塗装")}},
+        {QStringLiteral("鉄骨耐火マスター.SD3"), {QStringLiteral("耐火")}},
+        {QStringLiteral("鉄骨隅肉マスター.SD3"), {QStringLiteral("隅肉サイズ"), QStringLiteral("隅肉機能")}},
+        {QStringLiteral("鉄骨メモマスター.SD3"), {QStringLiteral("メモ")}},
+        {QStringLiteral("鉄骨基本情報.SD3"), {QStringLiteral("物件")}},
+        {QStringLiteral("鉄骨エラーファイル.SD3"), {QStringLiteral("エラーＦ")}},
+        {QStringLiteral("鉄骨参照リストマスター.SD3"),
+         {QStringLiteral("鉄骨参照リストマスター（Ｄ１）"),
+          QStringLiteral("鉄骨参照リストマスター（Ｄ９）")}},
+        {QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3"), {QStringLiteral("構造ﾏｽﾀｰ")}},
+        {QStringLiteral("鉄骨用途ﾏｽﾀｰ.SD3"), {QStringLiteral("用途ﾏｽﾀｰ")}},
+    };
+    return tables.value(name);
+}
+
+// True when the file opens as the master of that name: each of its tables opens as the editors
+// open them.
+bool opensAsMaster(const QString &file, const QString &name)
+{
+    if (name == QStringLiteral("鉄骨空ＤＢ.SD3")) {
+        return opensAsProject(file);
+    }
+    const QStringList tables = masterTables(name);
+    db::Connection c;
+    if (tables.isEmpty() || !c.open(file, db::Connection::Mode::ReadOnly)) {
+        return false;
+    }
+    for (const QString &table : tables) {
+        db::Recordset rs;
+        if (!rs.open(c, table)) {
+            return false;
+        }
+        rs.close();
+    }
+    return true;
 }
 
 // A work folder of the run's own in TEMP, removed with everything in it when the run ends.
 class WorkFolder
 {
 public:
-    WorkFolder() : m_dir(QDir(common::tempDir()).filePath(QStringLiteral("lha-XXXXXX"))) {}
+    WorkFolder() : m_dir(QDir(common::tempDir()).filePath(archiveWorkFolderTemplate())) {}
     bool isValid() const { return m_dir.isValid(); }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
     QString path() const { return m_dir.path(); }
@@ -105,6 +193,17 @@ bool retryWrite(const QString &folder)
 }
 
 } // namespace
+
+QString archiveWorkFolderTemplate()
+{
+    return QStringLiteral("lha-XXXXXX");
+}
+
+bool isArchiveWorkFolderName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^lha-[A-Za-z0-9]{6}$"));
+    return pattern.match(name).hasMatch();
+}
 
 QString pieceExtension(int k, PieceNumbering numbering)
 {
@@ -254,7 +353,7 @@ RunResult FDD_Save(const QString &projectFile, const QString &destFolder, const 
     WorkFolder work;
     QString error;
     const QString copy = work.filePath(backupName + QStringLiteral(".SD3"));
-    if (!work.isValid() || !db::copyDatabase(projectFile, copy, &error)) {
+    if (!work.isValid() || !db::copyDatabase(projectFile, copy, &error) || !keepDate(projectFile, copy)) {
         say(error.isEmpty() ? QStringLiteral("ファイルを複写できません。") : error, QStringLiteral("エラーメッセージ"),
             Icon::Critical);
         return RunResult::Failed;
@@ -289,19 +388,27 @@ RunResult restoreProject(const QString &firstPiece, const QString &projectFolder
     }
     // The project is the member stored under the backup's name; an archive of another name holds
     // it first.
-    QString name = members.first().name;
+    LhaMember member = members.first();
     for (const LhaMember &m : members) {
         if (m.name == base + QStringLiteral(".SD3")) {
-            name = m.name;
+            member = m;
             break;
         }
     }
+    const QString &name = member.name;
     const QString source = QDir(extracted).filePath(name);
     const QString target = QDir(projectFolder).filePath(name);
+    // Nothing is offered to replace a project unless it opens as a project, with the checks that
+    // opening one makes.
+    if (!name.toUpper().endsWith(QStringLiteral(".SD3")) || !opensAsProject(source)) {
+        say(QStringLiteral("ＱＭＺ/ＳＴデータではありません。"), name, Icon::Critical);
+        return RunResult::Failed;
+    }
     if (QFileInfo::exists(target)) {
-        const QString text = target + QStringLiteral("が既に存在しています。\r      コピー先ファイル  作成日時  ") +
-                             stamp(target) + QStringLiteral("\r      コピー元ファイル  作成日時  ") + stamp(source) +
-                             QStringLiteral("\r 上書きしてもよろしいですか？");
+        const QString text = target +
+                             QStringLiteral("が既に存在しています。\r      コピー先ファイル  作成日時  ") +
+                             stamp(target) + QStringLiteral("\r      コピー元ファイル  作成日時  ") +
+                             stamp(member, source) + QStringLiteral("\r 上書きしてもよろしいですか？");
         if (ask(text, {}, Icon::None, Buttons::YesNo, Answer::No) != Answer::Yes) {
             return RunResult::Cancelled;
         }
@@ -309,10 +416,6 @@ RunResult restoreProject(const QString &firstPiece, const QString &projectFolder
             say(QStringLiteral("コピー先のファイルは読み取り専用のため上書きできません。"), target, Icon::Critical);
             return RunResult::Failed;
         }
-    }
-    if (!name.toUpper().endsWith(QStringLiteral(".SD3"))) {
-        say(QStringLiteral("ＱＭＺ/ＳＴデータではありません。"), {}, Icon::Critical);
-        return RunResult::Failed;
     }
     QString error;
     if (!db::copyDatabase(source, target, &error)) {
@@ -361,6 +464,10 @@ RunResult backupMasters(const QStringList &names, const QString &destFolder, con
             return RunResult::Failed;
         }
         compact(copy);
+        if (!keepDate(common::mstFile(name), copy)) {
+            say(QStringLiteral("ファイルの修復が失敗しました。はじめからやり直してください"));
+            return RunResult::Failed;
+        }
         // Quoted, unlike the old command line: the folder of the program may hold blanks.
         line += QStringLiteral(" \"") + copy + u'"';
     }
@@ -405,10 +512,17 @@ RunResult restoreMasters(const QString &firstPiece)
         }
         const QString source = QDir(extracted).filePath(m.name);
         const QString target = common::mstFile(m.name);
+        // A file that does not open as that master never replaces it.
+        if (!opensAsMaster(source, m.name)) {
+            say(m.name + QStringLiteral(" はマスターファイルの形式ではないため読み込みません。"),
+                QStringLiteral("確認"), Icon::Warning);
+            continue;
+        }
         if (QFileInfo::exists(target)) {
-            const QString text = target + QStringLiteral("が既に存在しています。\r      コピー先ファイル  更新日時  ") +
-                                 stamp(target) + QStringLiteral("\r      コピー元ファイル  更新日時  ") +
-                                 stamp(source) + QStringLiteral("\r 上書きしてもよろしいですか？");
+            const QString text =
+                target + QStringLiteral("が既に存在しています。\r      コピー先ファイル  更新日時  ") +
+                stamp(target) + QStringLiteral("\r      コピー元ファイル  更新日時  ") + stamp(m, source) +
+                QStringLiteral("\r 上書きしてもよろしいですか？");
             if (ask(text, {}, Icon::None, Buttons::YesNo, Answer::No) != Answer::Yes) {
                 continue;
             }

@@ -17,6 +17,12 @@ constexpr std::int64_t FolderPieceSize = 140000000;
 
 enum class PieceNumbering { Project, Masters };
 
+// Backups and restores work in a folder of their own in TEMP, named from this template
+// (QTemporaryDir's: the X's become letters and digits) and removed when the run ends; a run that
+// was killed leaves it, and the start-up clean-up knows it by its name.
+QString archiveWorkFolderTemplate();
+bool isArchiveWorkFolderName(const QString &name);
+
 // The extension of piece k (from 1): "001" ("1000" past 999) or "101", "102", ...
 QString pieceExtension(int k, PieceNumbering numbering);
 
@@ -43,8 +49,10 @@ RunResult FDD_Save(const QString &projectFile, const QString &destFolder, const 
 
 // The project restore from the first piece (.001) into projectFolder. The project is the member
 // stored under the backup's name with .SD3, else the archive's first member; any member with a
-// folder part, "..", an absolute name or a link refuses the whole archive. The existing project is
-// replaced atomically after its question, so a restore that fails leaves it as it was.
+// folder part, "..", an absolute name or a link refuses the whole archive, and a project that does
+// not pass the checks of opening a project is refused before anything is asked. The existing
+// project is replaced atomically after its question (which shows the date stored in the archive),
+// so a restore that fails leaves it as it was.
 RunResult restoreProject(const QString &firstPiece, const QString &projectFolder);
 
 // The master files a backup offers, in the order of the offer: those present in MST, first group
@@ -57,8 +65,9 @@ QStringList offeredMasters();
 RunResult backupMasters(const QStringList &names, const QString &destFolder, const QString &archiveName);
 
 // The master restore from the first piece (.101): only members stored under a known master name
-// are written into MST, each after its question; the replacements are made only once every chosen
-// file has been extracted and staged beside its master, then renamed into place.
+// that open as that master (its tables, or a project's for the template) are written into MST,
+// each after its question; the replacements are made only once every chosen file has been
+// extracted and staged beside its master, then renamed into place.
 RunResult restoreMasters(const QString &firstPiece);
 
 } // namespace qmz3::exchange

@@ -161,6 +161,7 @@ LhaMember memberOf(const LHAFileHeader *h)
     m.method = QString::fromLatin1(h->compress_method, 5);
     m.size = h->length;
     m.packedSize = h->compressed_length;
+    m.timestamp = std::int64_t(h->timestamp);
     m.headerLevel = h->header_level;
     m.isLink = h->symlink_target != nullptr;
     m.isFolder = m.method == QLatin1String(LHA_COMPRESS_TYPE_DIR);
@@ -319,6 +320,12 @@ bool extractLhaMember(const QString &archivePath, const QString &storedName, con
             if (got == 0) {
                 break;
             }
+            // An extraction weighs the free space against the declared sizes: a member that
+            // decodes to more is crafted, and nothing past its size reaches the disk.
+            if (got > h->length - total) {
+                fail(error, storedName + QStringLiteral(": larger than its header declares"));
+                return false;
+            }
             crc = lhaCrc16(buffer.constData(), got, crc);
             total += got;
             if (out.write(buffer.constData(), qint64(got)) != qint64(got)) {
@@ -328,6 +335,14 @@ bool extractLhaMember(const QString &archivePath, const QString &storedName, con
         }
         if (total != h->length || crc != h->crc) {
             fail(error, storedName + QStringLiteral(": damaged"));
+            return false;
+        }
+        // The file keeps its own date, as the archiver that wrote it found it; the restore shows
+        // that date when it asks before replacing a file.
+        if (h->timestamp != 0 &&
+            (!out.flush() || !out.setFileTime(QDateTime::fromSecsSinceEpoch(std::int64_t(h->timestamp)),
+                                              QFileDevice::FileModificationTime))) {
+            fail(error, out.errorString());
             return false;
         }
         if (!out.commit()) {

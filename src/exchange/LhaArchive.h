@@ -31,6 +31,7 @@ struct LhaMember
     QString method;      // "-lh5-", "-lh0-", "-lhd-", ...
     std::uint64_t size = 0;
     std::uint64_t packedSize = 0;
+    std::int64_t timestamp = 0; // the file's own modification time, seconds since 1970 UTC; 0: none stored
     int headerLevel = 0;
     bool isLink = false;
     bool isFolder = false;
@@ -48,8 +49,9 @@ bool checkLhaArchive(const QString &archivePath);
 bool isPlainMemberName(const LhaMember &member);
 
 // Extracts the member stored under exactly `storedName` into targetPath (written through a scratch
-// file and renamed into place); false when there is no such member, it is not a plain file, or
-// its data does not check out.
+// file and renamed into place) with the modification time stored for it; false when there is no
+// such member, it is not a plain file, its data does not check out, or it decodes to more than
+// its header declares (nothing past the declared size is written).
 bool extractLhaMember(const QString &archivePath, const QString &storedName, const QString &targetPath,
                       QString *error = nullptr);
 

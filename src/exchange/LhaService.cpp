@@ -14,6 +14,27 @@ namespace {
 
 std::atomic<int> g_running{0};
 
+common::FreeBytesProbe &spaceProbe()
+{
+    static common::FreeBytesProbe probe;
+    return probe;
+}
+
+// What the members decode to, and what the folder has room for; unknown room lets the writes tell.
+bool fitsInto(const QList<LhaMember> &members, const QString &folder)
+{
+    const common::FreeBytesProbe &probe = spaceProbe();
+    const std::optional<std::int64_t> free = probe ? probe(folder) : common::freeBytesOf(folder);
+    if (!free) {
+        return true;
+    }
+    std::uint64_t needed = 0;
+    for (const LhaMember &m : members) {
+        needed += m.size;
+    }
+    return *free >= 0 && needed <= std::uint64_t(*free);
+}
+
 // Marks the archiver busy for the length of one command.
 class RunningGuard
 {
@@ -82,6 +103,11 @@ int extract(const LhaCommandLine &cmd)
             return LhaRefusedName;
         }
     }
+    // Judged by the sizes the headers declare, before anything is written: a small archive may
+    // declare far more than the disk holds. A member cannot write past its declared size.
+    if (!fitsInto(members, cmd.paths.first())) {
+        return LhaNoSpace;
+    }
     const QDir folder(cmd.paths.first());
     for (const LhaMember &m : members) {
         if (!extractLhaMember(cmd.archive, m.name, folder.filePath(m.name))) {
@@ -126,6 +152,11 @@ int Unlha(const QString &commandLine)
         return LhaBadCommand;
     }
     return cmd.command == QStringLiteral("a") ? pack(cmd) : extract(cmd);
+}
+
+void setExtractionSpaceProbe(common::FreeBytesProbe probe)
+{
+    spaceProbe() = std::move(probe);
 }
 
 bool UnlhaGetRunning()
@@ -203,10 +234,14 @@ bool LHAMelted(const QString &lzhOption, const QString &lzhFileName, const QStri
         return true;
     }
     const QString line = lzhOption + QStringLiteral(" \"") + lzhFileName + QStringLiteral("\" \"") + myDir + u'"';
-    if ((Unlha(line) & 0xFFFF) != 0) {
-        common::dialogs().message(
-            QStringLiteral("ファイルの解凍中にエラーが発生しました。ファイルは正常に解凍されていない可能性があります。"), {},
-            Dialogs::Icon::None, Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
+    const int result = Unlha(line);
+    if ((result & 0xFFFF) != 0) {
+        QString text = QStringLiteral(
+            "ファイルの解凍中にエラーが発生しました。ファイルは正常に解凍されていない可能性があります。");
+        if (result == LhaNoSpace) {
+            text += QStringLiteral("\nディスクの空き容量が足りません。");
+        }
+        common::dialogs().message(text, {}, Dialogs::Icon::None, Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
         return true;
     }
     return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Platform.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,13 +31,18 @@ enum LhaError : int {
     LhaNotArchive = 0x8004,
     LhaRefusedName = 0x8005,
     LhaBusy = 0x8006,
+    LhaNoSpace = 0x8007,
 };
 
 // Runs a command line: "a ARCHIVE FILE..." packs the files (stored under their bare names) into a
 // new archive, replacing one of that name; "e ARCHIVE FOLDER" extracts every member into the
 // folder, which must exist. An extraction refuses an archive with a member that is not a plain
-// file name (a folder part, "..", an absolute path, a link): nothing of it is written.
+// file name (a folder part, "..", an absolute path, a link), and one whose members' declared sizes
+// together exceed the folder's free space (LhaNoSpace): nothing of it is written.
 int Unlha(const QString &commandLine);
+// Where an extraction learns the free space of its folder (common::freeBytesOf unless replaced;
+// tests give a small disk). An empty probe restores the real one.
+void setExtractionSpaceProbe(common::FreeBytesProbe probe);
 // True while a command runs.
 bool UnlhaGetRunning();
 // Nonzero when the file is an intact LHA archive (mode 2: every member's data checked).

@@ -2,11 +2,13 @@
 
 #include "common/AtomicFile.h"
 #include "db/DatabaseFiles.h"
+#include "exchange/Backup.h"
 #include "project/ViewerCopies.h"
 #include "shell/Repair.h"
 #include "shell/WorkCopies.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -46,6 +48,20 @@ bool isLeftInTemp(const QFileInfo &f)
     return project::isViewerCopyName(name) && WorkCopies::ownerOf(f.absoluteFilePath()).isEmpty();
 }
 
+// The last change anywhere in a folder tree: an extraction under way writes into it, while the
+// files it has finished carry the dates stored in their archive.
+QDateTime lastChangeIn(const QString &folder)
+{
+    QDateTime last = QFileInfo(folder).lastModified();
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        last = std::max(last, it.fileInfo().lastModified());
+    }
+    return last;
+}
+
 } // namespace
 
 QStringList cleanUpAtStart(const QString &tempDir, const QStringList &sharedFolders, const QDateTime &now)
@@ -68,6 +84,17 @@ QStringList cleanUpAtStart(const QString &tempDir, const QStringList &sharedFold
         }
     }
     const QDateTime abandoned = now.addSecs(-AbandonedScratchSeconds);
+    // The work folders of backups and restores that were killed: a folder goes whole, once nothing
+    // in it has changed for as long as an abandoned scratch file.
+    const QFileInfoList folders =
+        QDir(tempDir).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &f : folders) {
+        if (exchange::isArchiveWorkFolderName(f.fileName()) && !f.isSymLink() &&
+            lastChangeIn(f.absoluteFilePath()) < abandoned &&
+            QDir(f.absoluteFilePath()).removeRecursively()) {
+            deleted << f.absoluteFilePath();
+        }
+    }
     for (const QString &folder : sharedFolders) {
         if (folder.isEmpty() || QDir(folder) == QDir(tempDir)) {
             continue;

@@ -8,12 +8,14 @@ namespace qmz3::shell {
 
 // What a program that ended abnormally leaves behind, deleted at the next start: copies of the
 // other-project viewer, scratch files of interrupted saves, repairs and compactions, journals and
-// owner records whose file is gone. Work copies (with their journals) stay: they are offered back.
+// owner records whose file is gone, the work folders of killed backups and restores. Work copies
+// (with their journals) stay: they are offered back.
 //
 // Runs while the program holds its single-instance lock, so nothing in TEMP is in use. DATA and MST
 // folders may be shared with another installation, whose save may be running: there a scratch file
-// goes only once it has not changed for a while.
-// Returns the deleted files.
+// goes only once it has not changed for a while. So does a work folder of a backup or restore in
+// TEMP: the lock keeps out other runs of the program, not other tools working in the tree.
+// Returns the deleted files and folders.
 QStringList cleanUpAtStart(const QString &tempDir, const QStringList &sharedFolders,
                            const QDateTime &now = QDateTime::currentDateTime());
 

@@ -1,11 +1,13 @@
 // Backups of projects and masters in numbered pieces, and their restores.
 
 #include "common/Dialogs.h"
+#include "db/Connection.h"
 #include "exchange/Backup.h"
 #include "exchange/LhaArchive.h"
 
 #include "support/ShellFixture.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -30,6 +32,32 @@ void writeFile(const QString &path, const QByteArray &data)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(data);
+}
+
+void setDate(const QString &path, const QDateTime &date)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(date, QFileDevice::FileModificationTime));
+}
+
+QByteArray noise(qsizetype n)
+{
+    QRandomGenerator gen(5);
+    QByteArray b(n, Qt::Uninitialized);
+    for (auto &c : b) {
+        c = char(gen.generate() & 0xFF);
+    }
+    return b;
+}
+
+// A database of one table, as the small code-name masters are.
+void makeDatabase(const QString &path, const QString &table)
+{
+    db::Connection c;
+    ASSERT_TRUE(c.open(path, db::Connection::Mode::Create));
+    ASSERT_TRUE(c.exec(QStringLiteral("CREATE TABLE ") + db::quoteIdentifier(table) +
+                       QStringLiteral(" (\"コード\" INTEGER PRIMARY KEY, \"名称\" TEXT)")));
 }
 
 class BackupTest : public test::ShellTree
@@ -279,12 +307,14 @@ TEST_F(BackupTest, MasterRestoreWritesOnlyKnownMasterNames)
     const QString payload = root() + QStringLiteral("/payload");
     writeFile(payload, "not a master");
     const QString piece = m_dest + QStringLiteral("/X.101");
-    ASSERT_TRUE(writeLhaArchive(piece, {{QStringLiteral("autoexec.SD3"), payload},
-                                        {QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3"), payload}}));
+    const QString structure = root() + QStringLiteral("/structure.SD3");
+    makeDatabase(structure, QStringLiteral("構造ﾏｽﾀｰ"));
+    ASSERT_TRUE(writeLhaArchive(
+        piece, {{QStringLiteral("autoexec.SD3"), payload}, {QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3"), structure}}));
     answer({Answer::Ok, Answer::Yes});
     ASSERT_EQ(restoreMasters(piece), RunResult::Done);
     EXPECT_FALSE(QFile::exists(mst(QStringLiteral("autoexec.SD3"))));
-    EXPECT_EQ(readFile(mst(QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3"))), QByteArray("not a master"));
+    EXPECT_TRUE(readFile(mst(QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3"))) == readFile(structure));
 
     // A name that leaves the folder refuses the archive: no master changes.
     const QByteArray before = readFile(mst(QStringLiteral("鉄骨部材マスター.SD3")));
@@ -293,6 +323,106 @@ TEST_F(BackupTest, MasterRestoreWritesOnlyKnownMasterNames)
     answer({Answer::Yes, Answer::Yes});
     EXPECT_EQ(restoreMasters(piece), RunResult::Failed);
     EXPECT_TRUE(readFile(mst(QStringLiteral("鉄骨部材マスター.SD3"))) == before);
+}
+
+// Whatever the archive holds under the project's name replaces nothing unless it opens as a
+// project: the old file stays, and no question offers the swap.
+TEST_F(BackupTest, RestoreRefusesWhatDoesNotOpenAsAProject)
+{
+    const QString project = data(QStringLiteral("BIG.SD3"));
+    const QString random = root() + QStringLiteral("/random");
+    writeFile(random, noise(50 * 1024));
+    const QString lacking = root() + QStringLiteral("/lacking.SD3");
+    makeProjectFile(lacking, 9);
+    ASSERT_TRUE(exec(lacking, QStringLiteral("DROP TABLE \"節階変換\"")));
+    const struct
+    {
+        const char *label;
+        QString content;
+    } cases[] = {
+        {"random bytes", random},
+        {"a master", mst(QStringLiteral("鉄骨メモマスター.SD3"))},
+        {"a project without one of its tables", lacking},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(project);
+        makeProjectFile(project, 2);
+        const QByteArray before = readFile(project);
+        const QString piece = m_dest + QStringLiteral("/BIG.001");
+        ASSERT_TRUE(writeLhaArchive(piece, {{QStringLiteral("BIG.SD3"), c.content}}));
+        dialogs.clear();
+        answer({Answer::Yes});
+        EXPECT_EQ(restoreProject(piece, data(QString())), RunResult::Failed) << c.label;
+        EXPECT_TRUE(readFile(project) == before) << c.label;
+        ASSERT_EQ(dialogs.messages().size(), 1) << c.label;
+        EXPECT_EQ(dialogs.texts().first(), QStringLiteral("ＱＭＺ/ＳＴデータではありません。")) << c.label;
+        EXPECT_EQ(QDir(data(QString())).entryList(QDir::Files), QStringList{QStringLiteral("BIG.SD3")})
+            << c.label;
+        EXPECT_TRUE(QDir(temp(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+            << c.label;
+    }
+}
+
+// Each master is taken only when it opens as that master; the others stay as they are, and so does
+// the restore of the good one.
+TEST_F(BackupTest, MasterRestoreTakesOnlyFilesThatOpenAsThatMaster)
+{
+    fillMasters();
+    const QString random = root() + QStringLiteral("/random");
+    writeFile(random, noise(50 * 1024));
+    const QString member = root() + QStringLiteral("/member.SD3");
+    ASSERT_TRUE(QFile::copy(mst(QStringLiteral("鉄骨部材マスター.SD3")), member));
+    ASSERT_TRUE(exec(member, QStringLiteral("DELETE FROM 材種マスター")));
+    const QStringList refused = {QStringLiteral("鉄骨メモマスター.SD3"),
+                                 QStringLiteral("鉄骨計算マスター.SD3"), QStringLiteral("鉄骨空ＤＢ.SD3")};
+    QList<QByteArray> before;
+    for (const QString &name : refused) {
+        before.append(readFile(mst(name)));
+    }
+    const QString piece = m_dest + QStringLiteral("/STMST.101");
+    ASSERT_TRUE(writeLhaArchive(piece, {{refused[0], random},
+                                        {refused[1], member}, // another master's tables
+                                        {refused[2], mst(QStringLiteral("鉄骨メモマスター.SD3"))},
+                                        {QStringLiteral("鉄骨部材マスター.SD3"), member}}));
+    answer({Answer::Ok, Answer::Ok, Answer::Ok, Answer::Yes});
+    ASSERT_EQ(restoreMasters(piece), RunResult::Done);
+    for (int i = 0; i < refused.size(); ++i) {
+        EXPECT_TRUE(readFile(mst(refused[i])) == before[i]) << refused[i].toStdString();
+        EXPECT_EQ(dialogs.texts().value(i),
+                  refused[i] + QStringLiteral(" はマスターファイルの形式ではないため読み込みません。"));
+    }
+    EXPECT_TRUE(dialogs.texts().value(3).startsWith(mst(QStringLiteral("鉄骨部材マスター.SD3"))));
+    EXPECT_EQ(rowCount(mst(QStringLiteral("鉄骨部材マスター.SD3")), QStringLiteral("材種マスター")), 0);
+}
+
+// The question before replacing a file shows the date of the file that was backed up, not the
+// moment of the backup or of the extraction.
+TEST_F(BackupTest, OverwriteQuestionsShowTheBackedUpFilesOwnDate)
+{
+    fillMasters();
+    const QString project = data(QStringLiteral("物件H.SD3"));
+    makeProjectFile(project, 1);
+    setDate(project, QDateTime(QDate(2004, 5, 6), QTime(7, 8, 9)));
+    ASSERT_EQ(FDD_Save(project, m_dest, QStringLiteral("物件H"), FolderPieceSize), RunResult::Done);
+    const QString master = mst(QStringLiteral("鉄骨メモマスター.SD3"));
+    setDate(master, QDateTime(QDate(2005, 6, 7), QTime(8, 9, 10)));
+    ASSERT_EQ(backupMasters({QStringLiteral("鉄骨メモマスター.SD3")}, m_dest, QStringLiteral("STMST")),
+              RunResult::Done);
+    ASSERT_TRUE(exec(project, QStringLiteral("UPDATE \"物件概要１\" SET \"キー\" = 2")));
+    ASSERT_TRUE(exec(master, QStringLiteral("DELETE FROM \"メモ\"")));
+
+    dialogs.clear();
+    answer({Answer::No});
+    EXPECT_EQ(restoreProject(m_dest + QStringLiteral("/物件H.001"), data(QString())), RunResult::Cancelled);
+    answer({Answer::No});
+    EXPECT_EQ(restoreMasters(m_dest + QStringLiteral("/STMST.101")), RunResult::Done);
+    const QStringList texts = dialogs.texts();
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("コピー元ファイル  作成日時  2004/05/06  7:08:09\r")))
+        << texts[0].toStdString();
+    EXPECT_TRUE(texts[1].contains(QStringLiteral("コピー元ファイル  更新日時  2005/06/07  8:09:10\r")))
+        << texts[1].toStdString();
+    EXPECT_EQ(markerOf(project), 2);
 }
 
 TEST(BackupPieces, PieceNamesFollowTheirNumbering)

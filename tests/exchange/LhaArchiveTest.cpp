@@ -3,10 +3,13 @@
 #include "common/ByteText.h"
 #include "exchange/Lh5Encoder.h"
 #include "exchange/LhaArchive.h"
+#include "exchange/LhaService.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -79,6 +82,20 @@ QByteArray rowText(qsizetype n, quint32 seed)
     return b;
 }
 
+// Random text over the byte values 0, gap + 1, 2 × (gap + 1), ...: each appears first as a literal,
+// so the literal table of the first block has runs of exactly `gap` unused codes, which the code
+// lengths write with their run-length codes (1 to 2 alone, 3 to 18, 19, 20 and more).
+QByteArray codeGaps(int gap)
+{
+    QRandomGenerator gen{quint32(gap)};
+    const int symbols = 255 / (gap + 1) + 1;
+    QByteArray b(30000, Qt::Uninitialized);
+    for (auto &c : b) {
+        c = char(int(gen.bounded(symbols)) * (gap + 1));
+    }
+    return b;
+}
+
 struct Sample
 {
     const char *label;
@@ -94,6 +111,10 @@ const Sample samples[] = {
     {"random", [] { return randomBytes(300 * 1024 + 5, 7); }},
     {"rows, several MB", [] { return rowText(5 * 1024 * 1024 + 333, 11); }},
     {"mixed", [] { return rowText(200000, 3) + randomBytes(70000, 5) + QByteArray(90000, '\0') + rowText(100000, 9); }},
+    {"unused code run of 17", [] { return codeGaps(17); }},
+    {"unused code run of 18", [] { return codeGaps(18); }},
+    {"unused code run of 19", [] { return codeGaps(19); }},
+    {"unused code run of 20", [] { return codeGaps(20); }},
 };
 
 class LhaRoundTrip : public ::testing::TestWithParam<Sample>
@@ -274,6 +295,75 @@ TEST(LhaArchive, ReadsArchivesOfOlderHeaderLevels)
         const QString back = dir.filePath(QStringLiteral("back"));
         ASSERT_TRUE(extractLhaMember(path, name, back)) << name.toStdString();
         EXPECT_TRUE(readFile(back) == text);
+    }
+}
+
+// An extracted file carries the date its archive stores, whatever the header level: the restore
+// shows it when it asks before replacing a file.
+TEST(LhaArchive, ExtractionGivesEachFileItsStoredDate)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source"));
+    writeFile(source, rowText(20000, 6));
+    const QDateTime saved(QDate(2003, 4, 5), QTime(6, 7, 8));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(saved, QFileDevice::FileModificationTime));
+    }
+    const QString levelTwo = dir.filePath(QStringLiteral("two.lzh"));
+    ASSERT_TRUE(writeLhaArchive(levelTwo, {{QStringLiteral("物件A.SD3"), source}}));
+    const QByteArray text = readFile(source);
+    const QString levelZero = dir.filePath(QStringLiteral("zero.lzh"));
+    writeFile(levelZero, levelZeroOrOne(0, "-lh0-", "OLD.SD3", text, quint32(text.size()),
+                                        lhaCrc16(text.constData(), std::size_t(text.size()))) +
+                             QByteArray(1, '\0'));
+    const struct
+    {
+        QString archive;
+        QString member;
+        QDateTime date;
+    } cases[] = {
+        {levelTwo, QStringLiteral("物件A.SD3"), saved},
+        {levelZero, QStringLiteral("OLD.SD3"), QDateTime(QDate(2025, 1, 1), QTime(13, 32))}, // its DOS date
+    };
+    for (const auto &c : cases) {
+        QList<LhaMember> members;
+        ASSERT_TRUE(listLhaArchive(c.archive, &members));
+        EXPECT_EQ(QDateTime::fromSecsSinceEpoch(members.value(0).timestamp), c.date)
+            << c.member.toStdString();
+        // Through the archiver's command line, as the restores and the bench extract.
+        const QString out = dir.filePath(QStringLiteral("out-") + QFileInfo(c.archive).baseName());
+        ASSERT_TRUE(QDir().mkpath(out));
+        ASSERT_EQ(
+            Unlha(QStringLiteral("e \"") + c.archive + QStringLiteral("\" \"") + out + QStringLiteral("/\"")),
+            0);
+        const QFileInfo extracted(QDir(out).filePath(c.member));
+        EXPECT_TRUE(readFile(extracted.filePath()) == text) << c.member.toStdString();
+        EXPECT_EQ(extracted.lastModified(), c.date) << c.member.toStdString();
+    }
+}
+
+// A crafted header declares less than its data decodes to: what is written stops at the declared
+// size, never past it.
+TEST(LhaArchive, AMemberIsNeverWrittenPastItsDeclaredSize)
+{
+    QTemporaryDir dir;
+    const QByteArray text = rowText(200000, 12);
+    const QByteArray packed = lh5Compress(text.constData(), std::size_t(text.size()));
+    const qsizetype declared = 1000;
+    const quint16 crc = lhaCrc16(text.constData(), std::size_t(declared));
+    for (const char *method : {"-lh0-", "-lh5-"}) {
+        const QByteArray payload = QByteArray(method) == "-lh0-" ? text : packed;
+        const QString archive = dir.filePath(QStringLiteral("crafted.lzh"));
+        writeFile(archive, levelZeroOrOne(0, method, "BIG.SD3", payload, quint32(declared), crc) +
+                               QByteArray(1, '\0'));
+        const QString out = dir.filePath(QStringLiteral("out"));
+        QFile::remove(out);
+        if (extractLhaMember(archive, QStringLiteral("BIG.SD3"), out)) {
+            EXPECT_TRUE(readFile(out) == text.left(declared)) << method;
+        }
+        EXPECT_LE(QFileInfo(out).size(), declared) << method;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -117,6 +118,47 @@ TEST(LhaService, ExtractionRefusesNamesThatLeaveTheFolder)
             << bad.toStdString();
         EXPECT_TRUE(QDir(out).isEmpty()) << bad.toStdString();
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.SD3"))));
+    }
+}
+
+// A small archive may declare far more than the disk holds (here 3 MB in a few hundred bytes): the
+// declared sizes are weighed against the folder's free space before anything is written.
+TEST(LhaService, ExtractionNeedsRoomForTheDeclaredSizes)
+{
+    test::ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("A.SD3"));
+    const QString second = dir.filePath(QStringLiteral("B.SD3"));
+    writeFile(first, QByteArray(3000000, '\0'));
+    writeFile(second, QByteArray(1000, 'b'));
+    const QString archive = dir.filePath(QStringLiteral("big.lzh"));
+    ASSERT_TRUE(
+        writeLhaArchive(archive, {{QStringLiteral("A.SD3"), first}, {QStringLiteral("B.SD3"), second}}));
+    ASSERT_LT(QFileInfo(archive).size(), 10000);
+    const std::int64_t declared = 3001000;
+    const struct
+    {
+        std::int64_t free;
+        bool extracted;
+    } cases[] = {{declared - 1, false}, {declared, true}};
+    for (const auto &c : cases) {
+        const QString out = dir.filePath(QStringLiteral("out%1").arg(c.free));
+        QDir().mkpath(out);
+        QString asked;
+        setExtractionSpaceProbe([&](const QString &folder) {
+            asked = folder;
+            return std::optional<std::int64_t>(c.free);
+        });
+        dialogs.clear();
+        EXPECT_EQ(LHAMelted(QStringLiteral("e"), archive, CheckDir(out)), !c.extracted) << c.free;
+        setExtractionSpaceProbe({});
+        EXPECT_EQ(QDir(asked), QDir(out));
+        EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), c.extracted ? 2 : 0) << c.free;
+        if (!c.extracted) {
+            ASSERT_EQ(dialogs.messages().size(), 1);
+            EXPECT_TRUE(dialogs.messages().first().text.endsWith(
+                QStringLiteral("\nディスクの空き容量が足りません。")));
+        }
     }
 }
 

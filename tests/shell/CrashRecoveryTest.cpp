@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/DatabaseFiles.h"
+#include "exchange/Backup.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
 #include "shell/FileRules.h"
@@ -17,6 +18,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace qmz3;
 using namespace qmz3::shell;
@@ -219,6 +223,55 @@ TEST_F(CrashRecoveryTest, LeftoversOfAnAbnormalEndAreCleanedAtStart)
         EXPECT_EQ(deleted.contains(QDir::cleanPath(c.file)), c.deleted) << qPrintable(c.file);
         EXPECT_EQ(QFileInfo::exists(c.file), !c.deleted) << qPrintable(c.file);
     }
+}
+
+// A restore killed at its question (the joined archive and the extracted project lie in its work
+// folder) leaves that folder in TEMP; start-up removes it once it has been left alone as long as an
+// abandoned scratch file, and leaves other folders alone.
+TEST_F(CrashRecoveryTest, AWorkFolderOfAKilledRestoreIsCleanedAtStart)
+{
+    const QString project = makeProjectFile(data(QStringLiteral("K.SD3")), 1);
+    const QString pieces = root() + QStringLiteral("/backup");
+    ASSERT_TRUE(QDir().mkpath(pieces));
+    ASSERT_EQ(exchange::FDD_Save(project, pieces, QStringLiteral("K"), exchange::FolderPieceSize),
+              exchange::RunResult::Done);
+    const QString mine = temp(QStringLiteral("lha-mine"));
+    ASSERT_TRUE(QDir().mkpath(mine));
+
+    constexpr int killed = 9;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dialogs.onMessage([](const ScriptedDialogs::Message &m) {
+            if (m.text.contains(QStringLiteral("が既に存在しています。"))) {
+                ::_exit(killed);
+            }
+        });
+        (void)exchange::restoreProject(pieces + QStringLiteral("/K.001"), data(QString()));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), killed);
+
+    QStringList left;
+    for (const QString &name : QDir(temp(QString())).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (exchange::isArchiveWorkFolderName(name)) {
+            left << temp(name);
+        }
+    }
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(left.first() + QStringLiteral("/lzh/K.SD3")));
+
+    const QDateTime now = QDateTime::currentDateTime();
+    EXPECT_TRUE(cleanUpAtStart(temp({}), {}, now).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(left.first()));
+    const QStringList deleted = cleanUpAtStart(temp({}), {}, now.addSecs(AbandonedScratchSeconds + 60));
+    EXPECT_EQ(deleted, QStringList{QDir::cleanPath(left.first())});
+    EXPECT_FALSE(QFileInfo::exists(left.first()));
+    EXPECT_TRUE(QFileInfo::exists(mine));
+    EXPECT_EQ(markerOf(project), 1);
 }
 
 } // namespace
