@@ -6,11 +6,13 @@
 //   qmz3-bench print FILE [--report CODE]... --xlsx OUT.xlsx [--root DIR]
 //   qmz3-bench lha a ARCHIVE FILE... | lha e ARCHIVE FOLDER
 //   qmz3-bench export FILE --csv OUT [--layout 0|1|2] [--units STEEL,BOLT] | export FILE --txt OUT ...
+//   qmz3-bench btrieve FILE [--record-length N]
 //
 // run calculates the project headless as the menu command does (the output tables emptied first)
 // and leaves the results in the file; then it times a bare bulk insert of the same calculated
 // rows into the same file, the floor no calculation can beat, and prints the ratio.
 
+#include "BtrieveBench.h"
 #include "ExportBench.h"
 #include "LhaBench.h"
 #include "PrintBench.h"
@@ -200,6 +202,9 @@ int main(int argc, char *argv[])
     if (args.size() > 1 && args[1] == u"lha") {
         return bench::runLhaBench(args.mid(1));
     }
+    if (args.size() > 1 && args[1] == u"btrieve") {
+        return bench::runBtrieveBench(args);
+    }
     if (args.size() > 1 && args[1] == u"export") {
         return bench::runExportBench(args.mid(1));
     }
@@ -209,7 +214,8 @@ int main(int argc, char *argv[])
               u"       qmz3-bench print FILE [--report CODE]... [--combined] --pdf OUT.pdf "
               u"[--root DIR]\n       qmz3-bench print FILE [--report CODE]... --xlsx OUT.xlsx "
               u"[--root DIR]\n       qmz3-bench lha a ARCHIVE FILE... | lha e ARCHIVE FOLDER\n"
-              u"       qmz3-bench export FILE --csv OUT | --txt OUT (export --help lists the options)"_s);
+              u"       qmz3-bench export FILE --csv OUT | --txt OUT (export --help lists the options)\n"
+              u"       qmz3-bench btrieve FILE [--record-length N]"_s);
         return 64;
     }
     const QString root = option(args, u"--root"_s, QStringLiteral(QMZ3_STAGED_ROOT));

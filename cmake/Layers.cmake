@@ -17,6 +17,7 @@ set(QMZ3_LAYERS
     settings
     masters
     exchange
+    btrieve
     shell
     app)
 

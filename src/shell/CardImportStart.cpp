@@ -1,12 +1,12 @@
 #include "shell/CardImportStart.h"
 
+#include "btrieve/BtrieveReader.h"
 #include "common/Dialogs.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
 #include "exchange/CardImport.h"
 #include "project/ProjectState.h"
 #include "shell/CreateBukkenData.h"
-#include "shell/NotYetAvailable.h"
 #include "shell/WorkCopies.h"
 
 #include <QFileInfo>
@@ -105,13 +105,9 @@ CommandResult OcrImportStart()
 CommandResult BtrImportStart()
 {
     const CardImportServices &services = cardImportServices();
-    if (!services.openBtrieve || !services.Frm_OCR) {
-        notYetAvailable();
-        return CommandResult::Cancelled;
-    }
     const QString path = chooseDataFile(u"QMZPC STﾃﾞｰﾀ名の入力"_s, u"STﾌｧｲﾙ(*SS.BTR)"_s,
                                         u"選択されたQMZPCﾃﾞｰﾀは存在しません。"_s);
-    if (path.isEmpty()) {
+    if (path.isEmpty() || !services.Frm_OCR) {
         return CommandResult::Cancelled;
     }
     const QString fileName = QFileInfo(path).fileName();
@@ -120,7 +116,12 @@ CommandResult BtrImportStart()
     if (name.isEmpty()) {
         return CommandResult::Cancelled;
     }
-    std::unique_ptr<exchange::BtrieveFile> file = services.openBtrieve();
+    std::unique_ptr<exchange::BtrieveFile> file;
+    if (services.openBtrieve) {
+        file = services.openBtrieve();
+    } else {
+        file = std::make_unique<btrieve::BtrieveReader>();
+    }
     return importInto(name, [&](const QString &workFile) {
         return exchange::BtrConv(path, *file, workFile, common::mstDir());
     });

@@ -22,8 +22,8 @@ struct CardImportServices
     // Frm_OCR: (mode 0 OCR / 1 QMZPC, proposed name, project folder) -> the file name with
     // ".SD3", empty when cancelled.
     std::function<QString(int ocrMode, const QString &proposal, const QString &bukkenDir)> Frm_OCR;
-    // The record manager's access to a Ver.2.0 data file; none is built (its file format is not
-    // ours to read), so BtrImportStart says the function is not available.
+    // The access to a Ver.2.0 data file; empty: the program's own reader of the record manager's
+    // files (tests put a stand-in here).
     std::function<std::unique_ptr<exchange::BtrieveFile>()> openBtrieve;
 };
 CardImportServices &cardImportServices();

@@ -1,5 +1,6 @@
-// An estimator brings an old OCR card file into the program: it becomes a new project that opens
-// in the project window, goes through the guided overview entry, checks and calculates.
+// An estimator brings an old OCR card file, or a Ver.2.0 record file of the record manager, into
+// the program: it becomes a new project that opens in the project window, goes through the guided
+// overview entry, checks and calculates.
 
 #include "app/ShellApp.h"
 #include "common/ByteText.h"
@@ -13,6 +14,7 @@
 #include "shell/ShellState.h"
 #include "shell/ui/Frm_STMAIN.h"
 #include "shell/ui/MDIFrm_STMENU.h"
+#include "support/BtrieveImage.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
@@ -45,7 +47,9 @@ QByteArray card(const char *type, std::initializer_list<std::pair<int, QString>>
     return bytes;
 }
 
-TEST(CardImportWalkThrough, AnOcrFileBecomesAProjectThatChecksAndCalculates)
+enum class CardFile { Ocr, Ver20 };
+
+void importCheckAndCalculate(CardFile kind)
 {
     test::TempRoot tree;
     ASSERT_TRUE(tree.isValid());
@@ -57,28 +61,42 @@ TEST(CardImportWalkThrough, AnOcrFileBecomesAProjectThatChecksAndCalculates)
         std::make_unique<QSettings>(tree.path(u"recent.ini"_s), QSettings::IniFormat)));
     const auto mdi = [] { return MDIFrm_STMENU::instance(); };
 
-    // One column sheet of two H sections, as the old OCR reader typed it.
-    const QString ocr = tree.path(u"OCRDATA1.TXT"_s);
-    {
-        QFile f(ocr);
+    // One column sheet of two H sections, as the old OCR reader typed it or the old program kept it.
+    const QList<QByteArray> cards = {
+        card("A1", {{10, u"旧工事"_s}}),
+        card("C1", {{8, u" 1"_s}, {12, u" 1"_s}, {14, u" 2"_s}, {16, u"C1"_s}}),
+        card("C9", {{12, u"A"_s}, {13, u"H "_s}, {15, u" 2000"_s}, {20, u" 1000"_s}, {25, u"  55"_s}, {29, u"  80"_s},
+                    {40, u"  3000"_s}, {46, u" 2"_s}}),
+    };
+    const bool ocr = kind == CardFile::Ocr;
+    const QString data = tree.path(ocr ? u"OCRDATA1.TXT"_s : u"KOJISS.BTR"_s);
+    if (ocr) {
+        QFile f(data);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(card("A1", {{10, u"旧工事"_s}}) + "\r\n");
-        f.write(card("C1", {{8, u" 1"_s}, {12, u" 1"_s}, {14, u" 2"_s}, {16, u"C1"_s}}) + "\r\n");
-        f.write(card("C9", {{12, u"A"_s}, {13, u"H "_s}, {15, u" 2000"_s}, {20, u" 1000"_s}, {25, u"  55"_s},
-                            {29, u"  80"_s}, {40, u"  3000"_s}, {46, u" 2"_s}}) +
-                "\r\n");
+        for (const QByteArray &c : cards) {
+            f.write(c + "\r\n");
+        }
+    } else {
+        test::BtrieveImage file;
+        file.records = {{test::cardRecord("000000001", cards)}};
+        ASSERT_TRUE(file.write(data));
     }
 
     app::showLauncher();
     ASSERT_NE(Frm_STMAIN::instance(), nullptr);
     // The data file, then the new project's name in Frm_OCR.
-    cardImportServices().Frm_OCR = [](int mode, const QString &, const QString &) {
-        EXPECT_EQ(mode, 0);
+    cardImportServices().Frm_OCR = [ocr](int mode, const QString &, const QString &) {
+        EXPECT_EQ(mode, ocr ? 0 : 1);
         return u"旧工事.SD3"_s;
     };
-    dialogs.scriptFiles({tree.path(u"OCRDATA9.TXT"_s), ocr});
-    Frm_STMAIN::instance()->OcrImportStart();
-    ASSERT_EQ(dialogs.texts().value(0), u"選択されたOCRﾃﾞｰﾀは存在しません。"_s);
+    dialogs.scriptFiles({tree.path(u"MISSING.TXT"_s), data});
+    if (ocr) {
+        Frm_STMAIN::instance()->OcrImportStart();
+    } else {
+        Frm_STMAIN::instance()->BtrImportStart();
+    }
+    ASSERT_EQ(dialogs.texts().value(0),
+              ocr ? u"選択されたOCRﾃﾞｰﾀは存在しません。"_s : u"選択されたQMZPCﾃﾞｰﾀは存在しません。"_s);
     ASSERT_NE(mdi(), nullptr) << qPrintable(dialogs.texts().join(u'|'));
     EXPECT_EQ(project::projectState().NewFileFlag, 1);
     EXPECT_EQ(project::projectState().BukkenFile, tree.path(u"QMZ3/ST/DATA/旧工事.SD3"_s));
@@ -135,6 +153,16 @@ TEST(CardImportWalkThrough, AnOcrFileBecomesAProjectThatChecksAndCalculates)
     common::setProgress(nullptr);
     setRecentFiles({});
     resetShellState();
+}
+
+TEST(CardImportWalkThrough, AnOcrFileBecomesAProjectThatChecksAndCalculates)
+{
+    importCheckAndCalculate(CardFile::Ocr);
+}
+
+TEST(CardImportWalkThrough, ARecordManagersCardFileBecomesAProjectThatChecksAndCalculates)
+{
+    importCheckAndCalculate(CardFile::Ver20);
 }
 
 } // namespace

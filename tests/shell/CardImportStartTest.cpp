@@ -7,8 +7,8 @@
 #include "exchange/CardImport.h"
 #include "project/ProjectState.h"
 #include "shell/CardImportStart.h"
-#include "shell/NotYetAvailable.h"
 #include "shell/ShellState.h"
+#include "support/BtrieveImage.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
@@ -171,11 +171,51 @@ TEST_F(CardImportStart, ACancelledImportLeavesNoWorkCopyAndNoMessage)
     common::setProgress(&progress);
 }
 
-TEST_F(CardImportStart, WithoutAReaderOfTheRecordManagersFilesTheVer2ImportSaysSo)
+// Without a stand-in the program's own reader reads the record manager's file: a card file
+// becomes the new project; a file it refuses leaves none, with the record manager's status.
+TEST_F(CardImportStart, TheVer2ImportReadsTheRecordManagersFileItself)
 {
-    EXPECT_EQ(shell::BtrImportStart(), CommandResult::Cancelled);
-    EXPECT_EQ(dialogs.texts(), QStringList{shell::notYetAvailableText()});
-    EXPECT_TRUE(dialogs.fileDialogs().isEmpty());
+    const QByteArray record = cardRecord(
+        "000000001", {cardImage("C1", {{16, u"C1"_s}}), cardImage("C9", {{13, u"H "_s}, {40, u"  1000"_s}})});
+    const auto file = [&](int version, auto change) {
+        BtrieveImage i;
+        i.version = version;
+        i.records = {{record}};
+        change(i);
+        return i;
+    };
+    const struct
+    {
+        const char *name;
+        BtrieveImage image;
+        CommandResult result;
+        QString message;
+    } cases[] = {
+        {"cut short", file(5, [](BtrieveImage &i) { i.cut = 10; }), CommandResult::Failed,
+         u"Error Opening file! 2"_s},
+        {"records of another length", file(6, [](BtrieveImage &i) { i.recordLength = 1200; }),
+         CommandResult::Failed, u"Error on BGETFIRST. 22"_s},
+        // Last: the new project stays.
+        {"a card file", file(6, [](BtrieveImage &) {}), CommandResult::Done, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString btr = root() + u"/ABCSS.BTR"_s;
+        ASSERT_TRUE(c.image.write(btr));
+        dialogs.clear();
+        dialogs.scriptFiles({btr});
+        EXPECT_EQ(shell::BtrImportStart(), c.result);
+        const project::ProjectState &s = project::projectState();
+        if (c.result == CommandResult::Done) {
+            EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'|'));
+            EXPECT_EQ(rowCount(s.WorkFile, u"拾い（Ｃ９）"_s), 1);
+            EXPECT_EQ(s.NewFileFlag, 1);
+        } else {
+            EXPECT_EQ(dialogs.texts(),
+                      QStringList{u"変換できませんでした。新しい物件は作成していません。\n"_s + c.message});
+            EXPECT_TRUE(tempFiles().isEmpty());
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,505 @@
+#include "btrieve/BtrieveReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <cstring>
+
+namespace qmz3::btrieve {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qint64 KeySegmentsAt = 0x110;
+constexpr qint64 KeySegmentSize = 30;
+constexpr qint64 PageHead = 6;
+constexpr qint64 TableHead = 8;
+constexpr quint16 DataPage = 0x8000;
+constexpr quint32 NoRecord = 0xFFFFFFFF;
+
+// Key segment flags.
+constexpr quint16 Duplicates = 0x0001;
+constexpr quint16 OldBinary = 0x0004;
+constexpr quint16 NullAll = 0x0008;
+constexpr quint16 Segmented = 0x0010;
+constexpr quint16 AltCollating = 0x0020;
+constexpr quint16 Descending = 0x0040;
+constexpr quint16 ExtendedType = 0x0100;
+constexpr quint16 NullAny = 0x0200;
+constexpr quint16 NoCase = 0x0400;
+
+// The key types the reader can order.
+enum KeyType {
+    String = 0,
+    Integer = 1,
+    Logical = 7,
+    LString = 10,
+    ZString = 11,
+    UnsignedBinary = 14,
+    AutoIncrement = 15,
+};
+
+// Numbers of the file; every caller checks has() first.
+class Bytes
+{
+public:
+    explicit Bytes(const QByteArray &bytes) : m_bytes(bytes) {}
+    bool has(qint64 at, qint64 length) const
+    {
+        return at >= 0 && length >= 0 && at + length <= m_bytes.size();
+    }
+    quint16 word(qint64 at) const { return quint16(byte(at) | (byte(at + 1) << 8)); }
+    quint32 dword(qint64 at) const { return (quint32(word(at)) << 16) | word(at + 2); }
+    uchar byte(qint64 at) const { return uchar(m_bytes[qsizetype(at)]); }
+    bool zero(qint64 at, qint64 length) const
+    {
+        for (qint64 i = 0; i < length; ++i) {
+            if (byte(at + i) != 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    const QByteArray &m_bytes;
+};
+
+int sign(int v)
+{
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
+
+// Little-endian numbers: the last byte is the most significant.
+int compareUnsigned(const uchar *a, const uchar *b, int n)
+{
+    for (int i = n - 1; i >= 0; --i) {
+        if (a[i] != b[i]) {
+            return a[i] < b[i] ? -1 : 1;
+        }
+    }
+    return 0;
+}
+
+int compareSigned(const uchar *a, const uchar *b, int n)
+{
+    const bool negA = (a[n - 1] & 0x80) != 0;
+    const bool negB = (b[n - 1] & 0x80) != 0;
+    if (negA != negB) {
+        return negA ? -1 : 1;
+    }
+    return compareUnsigned(a, b, n);
+}
+
+uchar folded(uchar c, bool noCase)
+{
+    return noCase && c >= 'a' && c <= 'z' ? uchar(c - 'a' + 'A') : c;
+}
+
+int compareText(const uchar *a, int lengthA, const uchar *b, int lengthB, bool noCase)
+{
+    const int n = std::min(lengthA, lengthB);
+    for (int i = 0; i < n; ++i) {
+        const uchar x = folded(a[i], noCase);
+        const uchar y = folded(b[i], noCase);
+        if (x != y) {
+            return x < y ? -1 : 1;
+        }
+    }
+    return sign(lengthA - lengthB);
+}
+
+int zeroTerminated(const uchar *p, int n)
+{
+    const void *end = std::memchr(p, 0, size_t(n));
+    return end ? int(static_cast<const uchar *>(end) - p) : n;
+}
+
+bool orderable(const KeySegment &s)
+{
+    switch (s.type) {
+    case String:
+    case Integer:
+    case Logical:
+    case ZString:
+    case UnsignedBinary:
+    case AutoIncrement:
+        return true;
+    case LString:
+        return s.length >= 1;
+    default:
+        return false;
+    }
+}
+
+int compareSegment(const KeySegment &s, const QByteArray &recordA, const QByteArray &recordB)
+{
+    const auto *a = reinterpret_cast<const uchar *>(recordA.constData()) + s.offset;
+    const auto *b = reinterpret_cast<const uchar *>(recordB.constData()) + s.offset;
+    const int n = s.length;
+    const bool noCase = (s.flags & NoCase) != 0;
+    int c = 0;
+    switch (s.type) {
+    case Integer:
+    case AutoIncrement:
+        c = compareSigned(a, b, n);
+        break;
+    case Logical:
+    case UnsignedBinary:
+        c = compareUnsigned(a, b, n);
+        break;
+    case LString:
+        c = compareText(a + 1, std::min<int>(a[0], n - 1), b + 1, std::min<int>(b[0], n - 1), noCase);
+        break;
+    case ZString:
+        c = compareText(a, zeroTerminated(a, n), b, zeroTerminated(b, n), noCase);
+        break;
+    default:
+        c = compareText(a, n, b, n, noCase);
+        break;
+    }
+    return (s.flags & Descending) ? -c : c;
+}
+
+} // namespace
+
+QString keyTypeName(const KeySegment &segment)
+{
+    switch (segment.type) {
+    case String:
+        return u"string"_s;
+    case Integer:
+        return u"integer"_s;
+    case Logical:
+        return u"logical"_s;
+    case LString:
+        return u"lstring"_s;
+    case ZString:
+        return u"zstring"_s;
+    case UnsignedBinary:
+        return u"unsigned binary"_s;
+    case AutoIncrement:
+        return u"autoincrement"_s;
+    default:
+        return u"type "_s + QString::number(segment.type);
+    }
+}
+
+BtrieveContents readBtrieve(const QByteArray &file)
+{
+    BtrieveContents c;
+    const auto refuse = [&c](int status, const QString &reason) {
+        c.status = status;
+        c.reason = reason;
+        c.records.clear();
+        return c;
+    };
+    const Bytes f(file);
+    const auto n = [](qint64 v) { return QString::number(v); };
+
+    if (!f.has(0, KeySegmentsAt)) {
+        return refuse(Status::IoError, u"the file is shorter than a file control record"_s);
+    }
+    const bool format6 = file.startsWith("FC");
+    c.version = format6 ? 6 : 5;
+    if (!format6 && f.dword(0) != 0) {
+        return refuse(Status::NotABtrieveFile, u"page 0 is no file control record"_s);
+    }
+    const int pageSize = f.word(8);
+    if (pageSize < 512 || pageSize > 4096 || pageSize % 512 != 0) {
+        return refuse(Status::NotABtrieveFile,
+                      u"page size "_s + n(pageSize) + u" is none the record manager writes"_s);
+    }
+    c.pageSize = pageSize;
+    if (file.size() % pageSize != 0) {
+        return refuse(Status::IoError, u"the file's "_s + n(file.size()) +
+                                           u" bytes are no whole number of pages: it is cut short"_s);
+    }
+    c.pageCount = file.size() / pageSize;
+
+    // The current file control record: format 6 keeps two and counts their use.
+    qint64 fcr = 0;
+    if (format6) {
+        if (c.pageCount < 4) {
+            return refuse(Status::IoError,
+                          u"the file is too short for two control records and two allocation tables"_s);
+        }
+        if (file.mid(pageSize, 2) == "FC" && f.dword(pageSize + 4) > f.dword(4)) {
+            fcr = pageSize;
+        }
+        if (f.word(fcr + 8) != pageSize) {
+            return refuse(Status::NotABtrieveFile, u"the two file control records differ in page size"_s);
+        }
+    }
+    const int keyCount = f.word(fcr + 0x14);
+    c.recordLength = f.word(fcr + 0x16);
+    c.physicalLength = f.word(fcr + 0x18);
+    c.recordCount = f.dword(fcr + 0x1A);
+    if (c.recordLength < 1) {
+        return refuse(Status::NotABtrieveFile, u"the record length is 0"_s);
+    }
+    if (keyCount < 1) {
+        return refuse(Status::NotABtrieveFile, u"the file has no key 0 to read it by"_s);
+    }
+
+    const qint64 segmentRoom = (pageSize - KeySegmentsAt) / KeySegmentSize;
+    qint64 segment = 0;
+    int duplicateKeys = 0;
+    for (int k = 0; k < keyCount; ++k) {
+        Key key;
+        for (;;) {
+            if (segment >= segmentRoom) {
+                return refuse(Status::NotABtrieveFile,
+                              u"the key segments do not fit the file control record"_s);
+            }
+            const qint64 at = fcr + KeySegmentsAt + KeySegmentSize * segment++;
+            KeySegment s;
+            s.flags = f.word(at + 0x08);
+            s.offset = f.word(at + 0x14) - (format6 ? 2 : 0);
+            s.length = f.word(at + 0x16);
+            s.type = (s.flags & ExtendedType) ? f.byte(at + 0x1C)
+                                              : int((s.flags & OldBinary) ? UnsignedBinary : String);
+            if (s.length < 1 || s.offset < 0 || s.offset + s.length > c.recordLength) {
+                return refuse(Status::NotABtrieveFile,
+                              u"a segment of key "_s + n(k) + u" lies outside the record"_s);
+            }
+            key.segments << s;
+            if (!(s.flags & Segmented)) {
+                break;
+            }
+        }
+        if (key.segments.first().flags & Duplicates) {
+            ++duplicateKeys;
+        }
+        c.keys << key;
+    }
+    for (const KeySegment &s : std::as_const(c.keys.first().segments)) {
+        if (s.flags & (AltCollating | NullAll | NullAny)) {
+            return refuse(
+                Status::NotABtrieveFile,
+                u"key 0 uses an alternate collating sequence or a null value, which this reader cannot order"_s);
+        }
+        if (!orderable(s)) {
+            return refuse(Status::NotABtrieveFile,
+                          u"key 0 is of "_s + keyTypeName(s) + u", which this reader cannot order"_s);
+        }
+    }
+    // Fixed-length records are the record, the duplicate pointers and (format 6) the usage count;
+    // any other spacing means variable-length or compressed records.
+    const qint64 prefix = format6 ? 2 : 0;
+    const qint64 fixedLength = prefix + c.recordLength + 8 * qint64(duplicateKeys);
+    if (c.physicalLength != fixedLength) {
+        return refuse(Status::NotABtrieveFile, u"the physical record length "_s + n(c.physicalLength) +
+                                                   u" is not that of fixed-length records ("_s +
+                                                   n(fixedLength) +
+                                                   u"): variable-length or compressed records"_s);
+    }
+    const qint64 slotsPerPage = (pageSize - PageHead) / c.physicalLength;
+    if (slotsPerPage < 1) {
+        return refuse(Status::NotABtrieveFile, u"a record does not fit a page"_s);
+    }
+
+    // The data pages in page order, logical in format 6 (through the current allocation tables).
+    QList<qint64> dataPages;
+    const auto takePage = [&](qint64 physical, qint64 number) {
+        const qint64 at = physical * pageSize;
+        if (!(f.word(at + 4) & DataPage)) {
+            return true;
+        }
+        if (f.dword(at) != number) {
+            return false;
+        }
+        dataPages << at;
+        return true;
+    };
+    if (!format6) {
+        for (qint64 p = 1; p < c.pageCount; ++p) {
+            if (!takePage(p, p)) {
+                return refuse(Status::IoError, u"data page "_s + n(p) + u" names another page number"_s);
+            }
+        }
+    } else {
+        const qint64 entries = (pageSize - TableHead) / 4;
+        const auto isControlPage = [entries](qint64 p) { return p < 2 || (p - 2) % (entries + 2) < 2; };
+        QSet<qint64> used;
+        for (qint64 pair = 0;; ++pair) {
+            const qint64 first = 2 + pair * (entries + 2);
+            if (first >= c.pageCount) {
+                break;
+            }
+            if (first + 1 >= c.pageCount) {
+                return refuse(Status::IoError, u"the file ends inside a pair of page allocation tables"_s);
+            }
+            qint64 table = first * pageSize;
+            if (f.dword(table + pageSize + 4) > f.dword(table + 4)) {
+                table += pageSize;
+            }
+            for (qint64 i = 0; i < entries; ++i) {
+                const qint64 physical = f.dword(table + TableHead + 4 * i);
+                if (physical == 0) {
+                    continue;
+                }
+                const qint64 logical = pair * entries + i;
+                if (physical >= c.pageCount) {
+                    return refuse(Status::IoError, u"logical page "_s + n(logical) + u" points to page "_s +
+                                                       n(physical) + u", outside the file"_s);
+                }
+                if (isControlPage(physical) || used.contains(physical)) {
+                    return refuse(Status::IoError, u"logical page "_s + n(logical) + u" points to page "_s +
+                                                       n(physical) + u", which is taken"_s);
+                }
+                used.insert(physical);
+                if (!takePage(physical, logical)) {
+                    return refuse(Status::IoError,
+                                  u"data page "_s + n(logical) + u" names another page number"_s);
+                }
+            }
+        }
+    }
+    if (c.recordCount > qint64(dataPages.size()) * slotsPerPage) {
+        return refuse(Status::IoError, u"the file counts "_s + n(c.recordCount) +
+                                           u" records, more than its data pages hold"_s);
+    }
+
+    // The live slots in page order.
+    QList<qint64> live;
+    if (format6) {
+        for (const qint64 page : std::as_const(dataPages)) {
+            for (qint64 s = 0; s < slotsPerPage; ++s) {
+                const qint64 at = page + PageHead + s * c.physicalLength;
+                if (f.word(at) != 0) {
+                    live << at;
+                }
+            }
+        }
+        if (live.size() != c.recordCount) {
+            return refuse(Status::IoError, u"the file counts "_s + n(c.recordCount) +
+                                               u" records, its data pages hold "_s + n(live.size()));
+        }
+    } else {
+        QSet<qint64> slotStarts;
+        for (const qint64 page : std::as_const(dataPages)) {
+            for (qint64 s = 0; s < slotsPerPage; ++s) {
+                slotStarts.insert(page + PageHead + s * c.physicalLength);
+            }
+        }
+        QSet<qint64> deleted;
+        for (quint32 next = f.dword(fcr + 0x0C); next != NoRecord; next = f.dword(next)) {
+            if (!slotStarts.contains(next) || deleted.contains(next)) {
+                return refuse(Status::IoError, u"the chain of deleted records leads to "_s + n(next) +
+                                                   u", which is no free record slot"_s);
+            }
+            deleted.insert(next);
+        }
+        for (const qint64 page : std::as_const(dataPages)) {
+            for (qint64 s = 0; s < slotsPerPage; ++s) {
+                const qint64 at = page + PageHead + s * c.physicalLength;
+                if (deleted.contains(at)) {
+                    continue;
+                }
+                if (live.size() < c.recordCount) {
+                    live << at;
+                } else if (!f.zero(at, c.physicalLength)) {
+                    return refuse(Status::IoError, u"the data pages hold more than the "_s +
+                                                       n(c.recordCount) + u" records the file counts"_s);
+                }
+            }
+        }
+        if (live.size() != c.recordCount) {
+            return refuse(Status::IoError, u"the file counts "_s + n(c.recordCount) +
+                                               u" records, its data pages hold "_s + n(live.size()));
+        }
+    }
+    for (const qint64 at : std::as_const(live)) {
+        c.records << file.mid(qsizetype(at + prefix), c.recordLength);
+    }
+
+    // Key-0 order without walking the index: the records sorted by their key-0 segments. Records
+    // with equal keys keep their page order, which is the order they were written in as long as no
+    // deleted slot was used again; the index would give their insertion order in every case.
+    const QList<KeySegment> key0 = c.keys.first().segments;
+    std::stable_sort(c.records.begin(), c.records.end(), [&key0](const QByteArray &a, const QByteArray &b) {
+        for (const KeySegment &s : key0) {
+            if (const int d = compareSegment(s, a, b)) {
+                return d < 0;
+            }
+        }
+        return false;
+    });
+    return c;
+}
+
+BtrieveReader::BtrieveReader(int recordLength) : m_recordLength(recordLength) {}
+
+int BtrieveReader::open(const QString &path)
+{
+    reset();
+    QFile file(path);
+    if (!QFileInfo(path).isFile()) {
+        m_contents.status = Status::FileNotFound;
+        m_contents.reason = path + u" does not exist"_s;
+        return m_contents.status;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_contents.status = Status::IoError;
+        m_contents.reason = file.errorString();
+        return m_contents.status;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_contents.status = Status::IoError;
+        m_contents.reason = file.errorString();
+        return m_contents.status;
+    }
+    m_contents = readBtrieve(bytes);
+    m_open = m_contents.status == Status::Ok;
+    return m_contents.status;
+}
+
+int BtrieveReader::get(QByteArray &record, qsizetype position)
+{
+    if (!m_open) {
+        return Status::FileNotOpen;
+    }
+    // The caller's buffer is made for its own records: a file of another record length is not read.
+    if (m_contents.recordLength != m_recordLength) {
+        return Status::DataBufferTooShort;
+    }
+    if (position < 0) {
+        return Status::InvalidPositioning;
+    }
+    if (position >= m_contents.records.size()) {
+        return Status::EndOfFile;
+    }
+    m_position = position;
+    record = m_contents.records[position];
+    return Status::Ok;
+}
+
+int BtrieveReader::getFirst(QByteArray &record)
+{
+    return get(record, 0);
+}
+
+int BtrieveReader::getNext(QByteArray &record)
+{
+    return get(record, m_position < 0 ? -1 : m_position + 1);
+}
+
+int BtrieveReader::reset()
+{
+    m_open = false;
+    m_position = -1;
+    m_contents = {};
+    return Status::Ok;
+}
+
+int BtrieveReader::stop()
+{
+    return reset();
+}
+
+} // namespace qmz3::btrieve

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "exchange/CardImport.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace qmz3::btrieve {
+
+// A reader of the record manager's data files (file formats 5 and 6) that needs no record manager:
+// the whole file is read and checked at open, and the gets hand on its records in key-0 order.
+// Anything the reader does not understand is refused with a status the record manager uses, so
+// that nothing is imported from a file that was not read whole.
+//
+// What the reader takes from the file. Every 2-byte number is little-endian; every 4-byte number
+// is two such words, the high word first. Format 5 is checked against a file the record manager
+// wrote; the format 6 pages (second control record, allocation tables, slot usage counts) only
+// against files built from public format notes; a real format 6 file laid out otherwise should
+// fail the checks below (page numbers, record counts, record spacing) rather than be misread.
+//
+//  File control record (page 0; format 6: physical pages 0 and 1, "FC" at their start and the
+//  usage count at 0x04, the copy with the higher count is current):
+//    0x08 page size (a multiple of 512 up to 4096)      0x0C first deleted record (format 5)
+//    0x14 number of keys     0x16 record length      0x18 physical record length
+//    0x1A number of records  0x110 key segments, 30 bytes each: 0x08 flags, 0x14 position,
+//                            0x16 length, 0x1C key type
+//  Page allocation tables (format 6 only): pairs of pages at physical pages 2 and 3, then after
+//    every run of pages they map; an 8-byte head with the usage count at 0x04 (the higher count
+//    is current), then one 4-byte physical page number per logical page, 0 when unused.
+//  Every page but the control record begins with its own (logical) page number and a word whose
+//    high bit marks a data page; a data page's slots follow at offset 6, one physical record each.
+//  A slot holds the record, then 8 bytes of duplicate pointers per key that allows duplicates; in
+//    format 6 a 2-byte usage count comes first (0: the slot is free) and key positions count it.
+//    In format 5 the deleted slots form a chain from the control record, each slot's first 4 bytes
+//    giving the next one's file offset; slots never used stand after the live ones, all zero.
+//
+// A physical record length that is not the fixed layout above (variable-length or compressed
+// records), a key-0 segment with an alternate collating sequence, a null value or a key type the
+// reader cannot order, and every count or page number that does not fit the file are refused.
+namespace Status {
+inline constexpr int Ok = 0;
+inline constexpr int IoError = 2;
+inline constexpr int FileNotOpen = 3;
+inline constexpr int InvalidPositioning = 8;
+inline constexpr int EndOfFile = 9;
+inline constexpr int FileNotFound = 12;
+inline constexpr int DataBufferTooShort = 22;
+inline constexpr int NotABtrieveFile = 30;
+} // namespace Status
+
+struct KeySegment
+{
+    // Offset and length in the record (format 6 positions are stored 2 higher, past the usage count).
+    int offset = 0;
+    int length = 0;
+    quint16 flags = 0;
+    int type = 0;
+};
+
+struct Key
+{
+    QList<KeySegment> segments;
+};
+
+// The facts of a file and its records in key-0 order, or the status that refused it.
+struct BtrieveContents
+{
+    int status = Status::Ok;
+    // Why the file was refused, for the bench and the tests; empty when it was read.
+    QString reason;
+    int version = 0;
+    int pageSize = 0;
+    int recordLength = 0;
+    int physicalLength = 0;
+    qint64 recordCount = 0;
+    qint64 pageCount = 0;
+    QList<Key> keys;
+    QList<QByteArray> records;
+};
+
+// Reads the bytes of a whole file.
+BtrieveContents readBtrieve(const QByteArray &file);
+
+// The name of a key segment's type, as the file facts print it.
+QString keyTypeName(const KeySegment &segment);
+
+// BtrieveFile over readBtrieve. The gets answer status 22 when the file's record length is not
+// the one the caller reads (a card file's 1300 bytes), before any record is handed on.
+class BtrieveReader : public exchange::BtrieveFile
+{
+public:
+    explicit BtrieveReader(int recordLength = exchange::BtrieveFile::RecordLength);
+
+    int open(const QString &path) override;
+    int getFirst(QByteArray &record) override;
+    int getNext(QByteArray &record) override;
+    int reset() override;
+    int stop() override;
+
+    // What the last open read.
+    const BtrieveContents &contents() const { return m_contents; }
+
+private:
+    int get(QByteArray &record, qsizetype position);
+
+    int m_recordLength;
+    bool m_open = false;
+    qsizetype m_position = -1;
+    BtrieveContents m_contents;
+};
+
+} // namespace qmz3::btrieve

@@ -1,0 +1,407 @@
+// The reader of the record manager's files: a real file read exactly; files built byte by byte in
+// both formats (key-0 order, deleted records, a stale shadow copy, every refusal); key types in
+// order; random damage that must end in a refusal or a whole read, never a crash or a hang.
+
+#include "btrieve/BtrieveReader.h"
+
+#include "support/BtrieveImage.h"
+#include "support/TempRoot.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+using namespace qmz3;
+using namespace qmz3::btrieve;
+using namespace qmz3::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Fixture = qmz3::test::fixturePath(QStringLiteral("btrieve/MBBSEMU.DAT"));
+
+QByteArray fixtureBytes()
+{
+    QFile f(Fixture);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+qint32 int32At(const QByteArray &record, int offset)
+{
+    qint32 v = 0;
+    std::memcpy(&v, record.constData() + offset, 4);
+    return v;
+}
+
+QByteArray zstringAt(const QByteArray &record, int offset, int length)
+{
+    const QByteArray field = record.mid(offset, length);
+    return field.left(field.indexOf('\0') < 0 ? length : field.indexOf('\0'));
+}
+
+// Every record a reader hands on, and the status that ended the reading.
+QList<QByteArray> readAll(BtrieveReader &reader, int *ended)
+{
+    QList<QByteArray> records;
+    QByteArray record;
+    int status = reader.getFirst(record);
+    while (status == Status::Ok && records.size() < 1000) {
+        records << record;
+        status = reader.getNext(record);
+    }
+    *ended = status;
+    return records;
+}
+
+TEST(BtrieveReader, TheRealFileReadsAsItsWriterLeftIt)
+{
+    BtrieveReader reader(74);
+    ASSERT_EQ(reader.open(Fixture), Status::Ok) << qPrintable(reader.contents().reason);
+    const BtrieveContents &c = reader.contents();
+    EXPECT_EQ(c.version, 5);
+    EXPECT_EQ(c.pageSize, 512);
+    EXPECT_EQ(c.pageCount, 6);
+    EXPECT_EQ(c.recordLength, 74);
+    EXPECT_EQ(c.physicalLength, 90);
+    EXPECT_EQ(c.recordCount, 4);
+    ASSERT_EQ(c.keys.size(), 4);
+    const struct
+    {
+        int offset, length;
+        const char *type;
+        bool duplicates;
+    } keys[] = {{2, 32, "zstring", true},
+                {34, 4, "integer", false},
+                {38, 32, "zstring", true},
+                {70, 4, "autoincrement", false}};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(c.keys[k].segments.size(), 1);
+        const KeySegment &s = c.keys[k].segments[0];
+        EXPECT_EQ(s.offset, keys[k].offset);
+        EXPECT_EQ(s.length, keys[k].length);
+        EXPECT_EQ(keyTypeName(s), QString::fromLatin1(keys[k].type));
+        EXPECT_EQ((s.flags & 1) != 0, keys[k].duplicates);
+    }
+
+    int ended = 0;
+    const QList<QByteArray> records = readAll(reader, &ended);
+    EXPECT_EQ(ended, Status::EndOfFile);
+    ASSERT_EQ(records.size(), 4);
+    const qint32 key1[] = {3444, 7776, 1052234073, -615634567};
+    const char *key2[] = {"3444", "7776", "StringValue", "stringValue"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(records[i].size(), 74);
+        EXPECT_EQ(zstringAt(records[i], 2, 32), "Sysop");
+        EXPECT_EQ(int32At(records[i], 34), key1[i]);
+        EXPECT_EQ(zstringAt(records[i], 38, 32), key2[i]);
+        EXPECT_EQ(int32At(records[i], 70), i + 1);
+    }
+
+    // Read for card records, the same file is refused before any record is handed on.
+    BtrieveReader cards;
+    ASSERT_EQ(cards.open(Fixture), Status::Ok);
+    QByteArray record;
+    EXPECT_EQ(cards.getFirst(record), Status::DataBufferTooShort);
+    EXPECT_TRUE(record.isEmpty());
+}
+
+// The two records of the card import's record-stream test.
+QList<QByteArray> cardRecords()
+{
+    const QByteArray a7 =
+        cardImage("A7", {{3, u"1"_s}, {4, u"03"_s}, {6, u"LL"_s}, {8, u"山形鋼"_s}, {30, u" 5"_s}});
+    return {
+        cardRecord(
+            "000000001",
+            {cardImage("A1", {{10, u"倉庫"_s}, {51, u"05"_s}}),
+             cardImage("A2", {{10, u"SS400"_s}, {16, u"F10T"_s}}),
+             cardImage("A4", {{3, u" 1"_s}, {5, u"柱"_s}, {21, u"1"_s}}),
+             cardImage("A5", {{3, u" 1"_s}, {5, u"孔明"_s}}), cardImage("A6", {{3, u" 1"_s}, {5, u" 1"_s}}),
+             a7,
+             cardImage(
+                 "A8",
+                 {{3, u"LL"_s}, {5, u"  650"_s}, {10, u"  650"_s}, {15, u"  60"_s}, {25, u"0000583"_s}}),
+             QByteArray(80, ' '), cardImage("  ", {{3, u"orphan body"_s}}),
+             QByteArray("C9") + QByteArray(78, ' ')}),
+        cardRecord("000000002",
+                   {cardImage("C1", {{16, u"C1"_s}}),
+                    cardImage("C9", {{12, u"1"_s}, {13, u"LL"_s}, {15, u"  650"_s}, {40, u"  2000"_s}}),
+                    cardImage("C1", {{3, u"G1   "_s}}),
+                    cardImage("C9", {{12, u"2"_s}, {13, u"LL"_s}, {46, u" 2"_s}, {48, u"  5"_s}}),
+                    cardImage("C1", {{16, u"C2"_s}}),
+                    cardImage("C9", {{12, u"9"_s}, {13, u"LL"_s}, {51, u" 1"_s}})}),
+    };
+}
+
+TEST(BtrieveReader, CardFilesOfBothFormatsAreReadWholeOrRefused)
+{
+    const QList<QByteArray> cards = cardRecords();
+    const QByteArray first = cards[0];
+    const QByteArray second = cards[1];
+    const QByteArray other = cardRecord("000000003", {cardImage("C1", {{16, u"ZZ"_s}})});
+    // Three records of one key 0: they keep the order they stand in.
+    const QByteArray dupA = cardRecord("000000001", {cardImage("C1", {{16, u"A"_s}})});
+    const QByteArray dupB = cardRecord("000000001", {cardImage("C1", {{16, u"B"_s}})});
+    const QByteArray dupC = cardRecord("000000001", {cardImage("C1", {{16, u"C"_s}})});
+    const auto image = [](int version, QList<BtrieveSlot> records) {
+        BtrieveImage i;
+        i.version = version;
+        i.records = std::move(records);
+        return i;
+    };
+    const auto with = [](BtrieveImage i, auto change) {
+        change(i);
+        return i;
+    };
+    const struct
+    {
+        const char *name;
+        BtrieveImage file;
+        int open;
+        int first;
+        QList<QByteArray> records;
+    } cases[] = {
+        {"format 6, written in the other order", image(6, {{second}, {first}}), 0, 0, {first, second}},
+        {"format 5, written in the other order", image(5, {{second}, {first}}), 0, 0, {first, second}},
+        {"format 6, a deleted slot", image(6, {{second}, {other, true}, {first}}), 0, 0, {first, second}},
+        {"format 5, a deleted slot", image(5, {{second}, {other, true}, {first}}), 0, 0, {first, second}},
+        {"format 5, two deleted records over two pages",
+         with(image(5, {{other, true}, {second}, {second, true}, {first}}),
+              [](BtrieveImage &i) { i.pageSize = 2048; }),
+         0,
+         0,
+         {first, second}},
+        {"format 6, a stale older copy of the data page",
+         with(image(6, {{second}, {first}}),
+              [&](BtrieveImage &i) {
+                  i.staleRecords = {other, other, other};
+              }),
+         0,
+         0,
+         {first, second}},
+        {"format 6, duplicates keep their order",
+         image(6, {{dupB}, {second}, {dupA}, {dupC}}),
+         0,
+         0,
+         {dupB, dupA, dupC, second}},
+        {"format 5, duplicates keep their order",
+         image(5, {{dupB}, {second}, {dupA}, {dupC}}),
+         0,
+         0,
+         {dupB, dupA, dupC, second}},
+        {"no records", image(6, {}), 0, Status::EndOfFile, {}},
+        {"format 6, cut short",
+         with(image(6, {{first}, {second}}), [](BtrieveImage &i) { i.cut = 100; }),
+         Status::IoError,
+         0,
+         {}},
+        {"format 5, cut short",
+         with(image(5, {{first}, {second}}), [](BtrieveImage &i) { i.cut = 4096; }),
+         Status::IoError,
+         0,
+         {}},
+        {"record length 1299",
+         with(image(6, {{first}, {second}}), [](BtrieveImage &i) { i.recordLength = 1299; }),
+         0,
+         Status::DataBufferTooShort,
+         {}},
+        {"variable-length records",
+         with(image(6, {{first}, {second}}), [](BtrieveImage &i) { i.physicalExtra = 4; }),
+         Status::NotABtrieveFile,
+         0,
+         {}},
+        {"a record count the pages do not hold",
+         with(image(6, {{first}, {second}}), [](BtrieveImage &i) { i.recordCount = 3; }),
+         Status::IoError,
+         0,
+         {}},
+        {"format 5, a record count below the pages'",
+         with(image(5, {{first}, {second}}), [](BtrieveImage &i) { i.recordCount = 1; }),
+         Status::IoError,
+         0,
+         {}},
+        {"a page outside the file",
+         with(image(6, {{first}, {second}}), [](BtrieveImage &i) { i.strayPage = true; }),
+         Status::IoError,
+         0,
+         {}},
+        {"a key 0 of floating point",
+         with(image(6, {{first}}),
+              [](BtrieveImage &i) {
+                  i.keys = {{BtrieveSegment{0, 8, 2}}};
+              }),
+         Status::NotABtrieveFile,
+         0,
+         {}},
+        {"a key 0 with an alternate collating sequence",
+         with(image(6, {{first}}),
+              [](BtrieveImage &i) {
+                  i.keys = {{BtrieveSegment{0, 9, 0, 0x0121}}};
+              }),
+         Status::NotABtrieveFile,
+         0,
+         {}},
+        {"a key outside the record",
+         with(image(5, {{first}}),
+              [](BtrieveImage &i) {
+                  i.keys = {{BtrieveSegment{1295, 9}}};
+              }),
+         Status::NotABtrieveFile,
+         0,
+         {}},
+        {"a page size of 5120",
+         with(image(5, {{first}}), [](BtrieveImage &i) { i.pageSize = 5120; }),
+         Status::NotABtrieveFile,
+         0,
+         {}},
+    };
+    TempRoot root;
+    ASSERT_TRUE(root.isValid());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = root.path(u"ABCSS.BTR"_s);
+        ASSERT_TRUE(c.file.write(path));
+        BtrieveReader reader;
+        ASSERT_EQ(reader.open(path), c.open) << qPrintable(reader.contents().reason);
+        if (c.open != Status::Ok) {
+            EXPECT_FALSE(reader.contents().reason.isEmpty());
+            QByteArray record;
+            EXPECT_EQ(reader.getFirst(record), Status::FileNotOpen);
+            continue;
+        }
+        int ended = 0;
+        const QList<QByteArray> records = readAll(reader, &ended);
+        EXPECT_EQ(ended, c.first == Status::Ok ? Status::EndOfFile : c.first);
+        EXPECT_EQ(records, c.records);
+        EXPECT_EQ(reader.reset(), Status::Ok);
+        EXPECT_EQ(reader.stop(), Status::Ok);
+    }
+    BtrieveReader reader;
+    EXPECT_EQ(reader.open(root.path(u"NONESS.BTR"_s)), Status::FileNotFound);
+}
+
+TEST(BtrieveReader, KeyZeroOrdersByItsType)
+{
+    // Records of 8 bytes, key 0 over bytes 0 to 3 (with a second segment over 4 to 7 where given).
+    const auto bytes = [](std::initializer_list<int> b) {
+        QByteArray r;
+        for (const int v : b) {
+            r += char(v);
+        }
+        return r.leftJustified(8, '\0');
+    };
+    const struct
+    {
+        const char *name;
+        QList<BtrieveSegment> key;
+        QList<QByteArray> written;
+        QList<int> order;
+    } cases[] = {
+        {"integer: signed, little-endian",
+         {{0, 4, 1}},
+         {bytes({1, 0, 0, 0}), bytes({0xFF, 0xFF, 0xFF, 0xFF}), bytes({0, 1, 0, 0})},
+         {1, 0, 2}},
+        {"unsigned binary: little-endian",
+         {{0, 4, 14}},
+         {bytes({0, 1}), bytes({0xFF, 0xFF, 0xFF, 0xFF}), bytes({2})},
+         {2, 0, 1}},
+        {"string: byte by byte",
+         {{0, 4, 0}},
+         {bytes({'b', 'a'}), bytes({'a', 'z'}), bytes({'B'})},
+         {2, 1, 0}},
+        {"string without case",
+         {{0, 4, 0, 0x0501}},
+         {bytes({'b'}), bytes({'A', 'b'}), bytes({'a', 'a'})},
+         {2, 1, 0}},
+        {"zstring: up to the zero",
+         {{0, 4, 11}},
+         {bytes({'a', 0, 'z'}), bytes({'a', 'a'}), bytes({'a', 0, 'b'})},
+         {0, 2, 1}},
+        {"lstring: by its length",
+         {{0, 4, 10}},
+         {bytes({2, 'a', 'b', 'z'}), bytes({1, 'a', 'c'}), bytes({3, 'a', 'b', 'a'})},
+         {1, 0, 2}},
+        {"descending", {{0, 4, 1, 0x0141}}, {bytes({1}), bytes({3}), bytes({2})}, {1, 2, 0}},
+        {"two segments",
+         {{0, 2, 14}, {4, 2, 1}},
+         {bytes({1, 0, 9, 9, 5}), bytes({1, 0, 0, 0, 0xFE, 0xFF}), bytes({0, 0, 0, 0, 7})},
+         {2, 1, 0}},
+        {"old-style binary", {{0, 2, 0, 0x0005}}, {bytes({0, 2}), bytes({9, 1})}, {1, 0}},
+    };
+    for (const int version : {5, 6}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(version);
+            BtrieveImage file;
+            file.version = version;
+            file.pageSize = 512;
+            file.recordLength = 8;
+            file.keys = {c.key};
+            for (const QByteArray &r : c.written) {
+                file.records << BtrieveSlot{r};
+            }
+            const BtrieveContents read = readBtrieve(file.bytes());
+            ASSERT_EQ(read.status, Status::Ok) << qPrintable(read.reason);
+            QList<QByteArray> expected;
+            for (const int i : c.order) {
+                expected << c.written[i];
+            }
+            EXPECT_EQ(read.records, expected);
+        }
+    }
+}
+
+// Random bytes changed in the fixtures, mostly in the control pages where every number counts:
+// each damaged file is refused or read whole, with records of the file's own length.
+TEST(BtrieveReader, DamagedFilesAreRefusedOrReadWhole)
+{
+    QList<QByteArray> files{fixtureBytes()};
+    for (const int version : {5, 6}) {
+        BtrieveImage i;
+        i.version = version;
+        i.pageSize = 1024;
+        i.recordLength = 100;
+        i.keys = {{BtrieveSegment{0, 4, 1, 0x0101}, BtrieveSegment{4, 6, 11, 0x0101}},
+                  {BtrieveSegment{10, 2}}};
+        for (int r = 0; r < 12; ++r) {
+            i.records << BtrieveSlot{QByteArray::number(r * 7919 % 13).leftJustified(100, char('a' + r)),
+                                   r % 5 == 3};
+        }
+        i.staleRecords = {QByteArray(100, 's')};
+        files << i.bytes();
+    }
+    std::mt19937 rng(20261213);
+    for (const QByteArray &original : files) {
+        ASSERT_EQ(readBtrieve(original).status, Status::Ok) << qPrintable(readBtrieve(original).reason);
+        const int controlBytes = original.startsWith("FC") ? 4 * 1024 : 512;
+        for (int round = 0; round < 3000; ++round) {
+            QByteArray damaged = original;
+            const int flips = 1 + int(rng() % 6);
+            for (int k = 0; k < flips; ++k) {
+                const qsizetype at = qsizetype(rng() % (k % 2 == 0 ? controlBytes : damaged.size()));
+                damaged[at] = char(rng() % 3 == 0 ? 0xFF : rng() % 256);
+            }
+            if (round % 10 == 9) {
+                damaged.chop(qsizetype(rng() % 1500));
+            }
+            const BtrieveContents read = readBtrieve(damaged);
+            if (read.status == Status::Ok) {
+                EXPECT_EQ(read.records.size(), read.recordCount);
+                for (const QByteArray &r : read.records) {
+                    ASSERT_EQ(r.size(), read.recordLength);
+                }
+            } else {
+                EXPECT_TRUE(read.records.isEmpty());
+                EXPECT_FALSE(read.reason.isEmpty());
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#pragma once
+
+// Record manager data files built byte by byte, in the layout the program's reader takes (see
+// btrieve/BtrieveReader.h), and the 1300-byte card records of a Ver.2.0 file.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <initializer_list>
+#include <utility>
+
+namespace qmz3::test {
+
+struct BtrieveSegment
+{
+    int offset = 0;
+    int length = 0;
+    int type = 0; // string
+    // Duplicates allowed, an extended type; the builder adds the flag of a following segment.
+    quint16 flags = 0x0101;
+};
+
+struct BtrieveSlot
+{
+    QByteArray record;
+    // A deleted slot keeps the bytes of the record it held (format 5 overwrites the first four
+    // with the chain of deleted records).
+    bool deleted = false;
+};
+
+struct BtrieveImage
+{
+    int version = 6;
+    int pageSize = 4096;
+    int recordLength = 1300;
+    // Each key is its segments; none given: one key over the first 9 bytes (a card record's head),
+    // duplicates allowed.
+    QList<QList<BtrieveSegment>> keys;
+    // The records in page order; records shorter than the record length are filled with blanks.
+    QList<BtrieveSlot> records;
+    // The record count of the control record; -1: the live records.
+    qint64 recordCount = -1;
+    // Added to the physical record length, as variable-length records would.
+    int physicalExtra = 0;
+    // Format 6: an older copy of the first data page holding these records, which only the older
+    // control record and allocation table still name.
+    QList<QByteArray> staleRecords;
+    // Format 6: an allocation table entry pointing past the end of the file.
+    bool strayPage = false;
+    // Bytes cut from the end of the file.
+    int cut = 0;
+
+    QByteArray bytes() const;
+    // Writes bytes() to path.
+    bool write(const QString &path) const;
+};
+
+// A card image: texts placed at their columns (1-based, bytes of the Shift-JIS form), blanks
+// elsewhere.
+QByteArray cardImage(const char *type, std::initializer_list<std::pair<int, QString>> fields);
+
+// A Ver.2.0 record: the 9-byte head, 16 card places (blank when not given), an 11-byte tail.
+QByteArray cardRecord(const QByteArray &head, const QList<QByteArray> &cards);
+
+} // namespace qmz3::test
