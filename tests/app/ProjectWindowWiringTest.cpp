@@ -5,7 +5,7 @@
 #include "db/Connection.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
-#include "shell/NotYetAvailable.h"
+#include "shell/CommandNotConnected.h"
 #include "shell/RecentFiles.h"
 #include "shell/ShellState.h"
 #include "shell/ui/Frm_M.h"
@@ -219,7 +219,7 @@ TEST_F(ProjectWindowWiringTest, SettingsCommandsOpenTheirWindows)
     });
     w->findChild<QAction *>(menu::mnu_SUMINIKU.name())->trigger();
     EXPECT_EQ(modal, QStringLiteral("Frm_隅肉"));
-    EXPECT_FALSE(dialogs.texts().contains(shell::notYetAvailableText()));
+    EXPECT_FALSE(dialogs.texts().contains(shell::commandNotConnectedText()));
 }
 
 TEST_F(ProjectWindowWiringTest, PrintOpensTheSettingsWindowOnce)

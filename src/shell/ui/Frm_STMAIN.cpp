@@ -10,7 +10,7 @@
 #include "shell/FileRules.h"
 #include "shell/LauncherChecks.h"
 #include "shell/LauncherExchange.h"
-#include "shell/NotYetAvailable.h"
+#include "shell/CommandNotConnected.h"
 #include "shell/ProjectCommands.h"
 #include "shell/ProjectManage.h"
 #include "shell/RecentFiles.h"
@@ -248,7 +248,7 @@ void Frm_STMAIN::trigger(menu::Id entry)
     };
     if (const auto ready = exchangeReady.find(entryName);
         ready != exchangeReady.end() && !ready.value()(exchangeServices())) {
-        notYetAvailable();
+        commandNotConnected();
     } else if (const auto it = own.find(entryName); it != own.end()) {
         (this->*it.value())();
     } else if (const auto m = masterEntries.find(entryName); m != masterEntries.end()) {
@@ -266,7 +266,7 @@ void Frm_STMAIN::runCommand(const QString &entryName)
     if (it != m_commands.end() && it.value()) {
         it.value()();
     } else {
-        notYetAvailable();
+        commandNotConnected();
     }
 }
 
@@ -274,7 +274,7 @@ void Frm_STMAIN::masterEditor(const QString &entryName, const QString &file, con
                               bool tempCopy)
 {
     if (!m_commands.value(entryName)) {
-        notYetAvailable();
+        commandNotConnected();
         return;
     }
     const QString path = common::mstFile(file);

@@ -3,7 +3,7 @@
 
 #include "project/ProjectState.h"
 #include "shell/LauncherExchange.h"
-#include "shell/NotYetAvailable.h"
+#include "shell/CommandNotConnected.h"
 #include "shell/ProjectSession.h"
 #include "shell/RecentFiles.h"
 #include "shell/ShellState.h"
@@ -177,7 +177,7 @@ TEST_F(LauncherWindowTest, EntriesWithoutTheirWindowSaySo)
         SCOPED_TRACE(qPrintable(entry.name()));
         dialogs.clear();
         launcher->trigger(entry);
-        ASSERT_EQ(dialogs.texts(), QStringList{notYetAvailableText()});
+        ASSERT_EQ(dialogs.texts(), QStringList{commandNotConnectedText()});
         EXPECT_EQ(dialogs.messages()[0].icon, common::Dialogs::Icon::Information);
         EXPECT_TRUE(dialogs.messages()[0].title.isEmpty()) << "the application's title";
         EXPECT_TRUE(dialogs.fileDialogs().isEmpty());

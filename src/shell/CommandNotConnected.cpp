@@ -1,0 +1,19 @@
+#include "shell/CommandNotConnected.h"
+
+#include "common/Dialogs.h"
+
+namespace qmz3::shell {
+
+QString commandNotConnectedText()
+{
+    return QStringLiteral("この機能の処理が組み込まれていません。");
+}
+
+void commandNotConnected()
+{
+    // An empty title gives the application's.
+    common::dialogs().message(commandNotConnectedText(), QString(), common::Dialogs::Icon::Information,
+                              common::Dialogs::Buttons::Ok, common::Dialogs::Answer::Ok);
+}
+
+} // namespace qmz3::shell
