@@ -1,6 +1,7 @@
 #include "shell/StartCleanup.h"
 
 #include "common/AtomicFile.h"
+#include "common/Log.h"
 #include "db/DatabaseFiles.h"
 #include "project/ViewerCopies.h"
 #include "shell/Repair.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -46,6 +48,16 @@ bool isLeftInTemp(const QFileInfo &f)
     return project::isViewerCopyName(name) && WorkCopies::ownerOf(f.absoluteFilePath()).isEmpty();
 }
 
+// "." + name + "." + 12 hex digits + ".tmp.kept": a project an earlier release set aside while a
+// conversion wrote a new file under its name, to put it back when the conversion failed. A kill in
+// between left it hidden.
+QString keptFor(const QFileInfo &f)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.(.+)\\.[0-9a-f]{12}\\.tmp\\.kept$"));
+    const QRegularExpressionMatch m = pattern.match(f.fileName());
+    return m.hasMatch() ? f.absolutePath() + u'/' + m.captured(1) : QString();
+}
+
 } // namespace
 
 QStringList cleanUpAtStart(const QString &tempDir, const QStringList &sharedFolders, const QDateTime &now)
@@ -76,6 +88,12 @@ QStringList cleanUpAtStart(const QString &tempDir, const QStringList &sharedFold
         for (const QFileInfo &f : list) {
             if (common::isScratchName(f.fileName()) && f.lastModified() < abandoned) {
                 remove(f);
+            }
+            // Put back under its name unless a finished conversion has put a new file there (which
+            // the user asked for); then it stays as it is, never deleted here.
+            const QString kept = keptFor(f);
+            if (!kept.isEmpty() && !QFileInfo::exists(kept) && !QFile::rename(f.absoluteFilePath(), kept)) {
+                qCWarning(lcIo).noquote() << "cannot put back" << f.absoluteFilePath();
             }
         }
     }

@@ -104,11 +104,13 @@ TEST_F(FilesFromElsewhereTest, ASaveOverAFileWrittenElsewhereSinceItWasOpenedAsk
         Answer answer;
         int dataMarker;
         bool asked;
+        bool sameLook = false; // the other save kept the file's size and time of change
     } cases[] = {
-        {"nobody else wrote it", false, false, Answer::Yes, 2, false},
-        {"written elsewhere, yes saves over it", true, false, Answer::Yes, 2, true},
-        {"written elsewhere, no keeps the other save", true, false, Answer::No, 9, true},
-        {"written elsewhere before a leftover was taken back", true, true, Answer::No, 9, true},
+        {"nobody else wrote it", false, false, Answer::Yes, 2, false, false},
+        {"written elsewhere, yes saves over it", true, false, Answer::Yes, 2, true, false},
+        {"written elsewhere, no keeps the other save", true, false, Answer::No, 9, true, false},
+        {"written elsewhere before a leftover was taken back", true, true, Answer::No, 9, true, false},
+        {"written elsewhere with the same size and time", true, false, Answer::No, 9, true, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -124,6 +126,15 @@ TEST_F(FilesFromElsewhereTest, ASaveOverAFileWrittenElsewhereSinceItWasOpenedAsk
             saveElsewhere(a, 9);
             answer({Answer::Yes});
             ASSERT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
+        } else if (c.sameLook) {
+            const QFileInfo before(a);
+            ASSERT_TRUE(exec(a, QStringLiteral("UPDATE \"物件概要１\" SET \"キー\"=9")));
+            QFile f(a);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(before.lastModified(), QFileDevice::FileModificationTime));
+            f.close();
+            ASSERT_EQ(QFileInfo(a).size(), before.size());
+            ASSERT_EQ(QFileInfo(a).lastModified(), before.lastModified());
         } else if (c.writtenElsewhere) {
             saveElsewhere(a, 9);
         }
