@@ -11,6 +11,7 @@
 #include "shell/ShellState.h"
 #include "shell/WorkCopies.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -127,14 +128,15 @@ TEST_F(FilesFromElsewhereTest, ASaveOverAFileWrittenElsewhereSinceItWasOpenedAsk
             answer({Answer::Yes});
             ASSERT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
         } else if (c.sameLook) {
-            const QFileInfo before(a);
+            const qint64 size = QFileInfo(a).size();
+            const QDateTime time = QFileInfo(a).lastModified();
             ASSERT_TRUE(exec(a, QStringLiteral("UPDATE \"物件概要１\" SET \"キー\"=9")));
             QFile f(a);
             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-            ASSERT_TRUE(f.setFileTime(before.lastModified(), QFileDevice::FileModificationTime));
+            ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
             f.close();
-            ASSERT_EQ(QFileInfo(a).size(), before.size());
-            ASSERT_EQ(QFileInfo(a).lastModified(), before.lastModified());
+            ASSERT_EQ(QFileInfo(a).size(), size);
+            ASSERT_EQ(QFileInfo(a).lastModified(), time);
         } else if (c.writtenElsewhere) {
             saveElsewhere(a, 9);
         }
