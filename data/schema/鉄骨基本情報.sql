@@ -1,5 +1,5 @@
--- Installation settings: the project folder. A blank 物件場所 makes the launcher store the DATA
--- folder of the program's own tree on its first start.
+-- Installation settings: the project folder. A blank 物件場所 stands for the DATA folder of the
+-- program's own tree, wherever that tree lies.
 
 -- One row: the project folder.
 CREATE TABLE "物件" (

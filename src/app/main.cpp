@@ -48,8 +48,9 @@ int main(int argc, char **argv)
         return 1;
     }
     // What an earlier run that ended abnormally left behind goes now, while the lock keeps every
-    // other program of this tree away.
-    shell::cleanUpAtStart(common::tempDir(), {common::dataDir(), shell::ReadBukkenDir(), common::mstDir()});
+    // other program of this tree away. The root takes the Ver.2 export's archives.
+    shell::cleanUpAtStart(common::tempDir(), {common::dataDir(), shell::ReadBukkenDir(), common::mstDir(),
+                                              common::paths().root()});
 
     shell::Frm_M progress;
     common::setProgress(&progress);

@@ -119,6 +119,14 @@ QString tempFile(const QString &name)
     return paths().tempDir() + u'/' + name;
 }
 
+QString masterWorkFile(const QString &name)
+{
+    const QString folder = paths().tempDir() + QStringLiteral("/MST");
+    // Made on first use; when it cannot be made, the copy into it fails and says so.
+    QDir().mkpath(folder);
+    return folder + u'/' + name;
+}
+
 QString resolvePath(const QString &oldStylePath)
 {
     return paths().resolve(oldStylePath);

@@ -43,6 +43,10 @@ QString systemDir();
 // A file directly in MST or TEMP.
 QString mstFile(const QString &name);
 QString tempFile(const QString &name);
+// The work copy of a company master that its editor works on: in a folder of TEMP ("MST"), where
+// no project's work copy can lie (those are files directly in TEMP, and a project named like the
+// folder takes another work-copy name), so a project named like a master never meets it.
+QString masterWorkFile(const QString &name);
 QString resolvePath(const QString &oldStylePath);
 
 // The DATA-folder rule: a project file must lie directly in a folder whose path, upper-cased,

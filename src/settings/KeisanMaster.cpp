@@ -22,7 +22,7 @@ QString KeisanMaster::masterPath()
 
 QString KeisanMaster::workPath()
 {
-    return common::tempFile(fileName);
+    return common::masterWorkFile(fileName);
 }
 
 bool KeisanMaster::open(QString *error)

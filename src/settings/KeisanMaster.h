@@ -18,7 +18,7 @@ public:
     KeisanMaster &operator=(const KeisanMaster &) = delete;
 
     static QString masterPath(); // \QMZ3\MST\鉄骨計算マスター.SD3
-    static QString workPath();   // \QMZ3\ST\TEMP\鉄骨計算マスター.SD3
+    static QString workPath();   // common::masterWorkFile("鉄骨計算マスター.SD3")
 
     [[nodiscard]] bool open(QString *error);
     db::Connection &KeisanMstConn() { return m_cn; }

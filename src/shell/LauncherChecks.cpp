@@ -1,7 +1,6 @@
 #include "shell/LauncherChecks.h"
 
 #include "common/Dialogs.h"
-#include "common/Log.h"
 #include "common/Paths.h"
 #include "db/Connection.h"
 #include "project/ProjectState.h"
@@ -78,28 +77,33 @@ void AfterSplashChecks(const common::FreeBytesProbe &probe, const QLocale &local
 
 QString ReadBukkenDir()
 {
-    const QString fallback = common::dataDir();
+    // A blank stands for the DATA folder of the program's own tree, wherever that tree lies: it is
+    // never written down as a path, which a copy of the tree or its masters on another machine
+    // would go on using.
+    const QString ownFolder = common::dataDir();
     db::Connection c;
     if (!c.open(basicInfoFile())) {
-        return fallback;
+        return ownFolder;
     }
     const QVariant stored =
         c.scalar(QStringLiteral("SELECT \"物件場所\" FROM \"物件\" ORDER BY rowid LIMIT 1"));
     const QString folder = stored.toString().trimmed();
-    if (!folder.isEmpty()) {
-        return folder;
-    }
-    if (!c.exec(QStringLiteral(
-                    "UPDATE \"物件\" SET \"物件場所\" = ?1 WHERE rowid = (SELECT min(rowid) FROM \"物件\")"),
-                {fallback}) ||
-        c.changes() == 0) {
-        if (!c.exec(QStringLiteral("INSERT INTO \"物件\"(\"物件場所\") VALUES (?1)"), {fallback})) {
-            // The folder is used for this session all the same; it is asked for again next time.
-            qCWarning(lcDb) << "cannot store the project folder:" << c.lastError();
-        }
-    }
-    return fallback;
+    return folder.isEmpty() ? ownFolder : folder;
 }
+
+namespace {
+
+bool isOwnDataFolder(const QString &folder)
+{
+    const QFileInfo chosen(folder);
+    const QFileInfo own(common::dataDir());
+    if (!chosen.canonicalFilePath().isEmpty() && chosen.canonicalFilePath() == own.canonicalFilePath()) {
+        return true;
+    }
+    return QDir::cleanPath(chosen.absoluteFilePath()) == QDir::cleanPath(own.absoluteFilePath());
+}
+
+} // namespace
 
 bool StoreBukkenDir(const QString &typed)
 {
@@ -112,8 +116,9 @@ bool StoreBukkenDir(const QString &typed)
         common::showMessage(dataFolderMessage());
         return false;
     }
-    // Stored as typed (blank-padded texts stay as they are); read back trimmed.
-    const QString value = typed.isEmpty() ? QStringLiteral(" ") : typed;
+    // Stored as typed (blank-padded texts stay as they are); read back trimmed. The program's own
+    // DATA folder is stored as the default, a blank.
+    const QString value = isOwnDataFolder(folder) ? QString() : typed;
     db::Connection c;
     bool ok = c.open(basicInfoFile());
     if (ok) {

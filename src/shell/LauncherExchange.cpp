@@ -1,6 +1,5 @@
 #include "shell/LauncherExchange.h"
 
-#include "common/AtomicFile.h"
 #include "common/Dialogs.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
@@ -8,7 +7,6 @@
 #include "project/ProjectState.h"
 #include "shell/FileRules.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace qmz3::shell {
@@ -56,31 +54,19 @@ void showConversionProgress(const QString &titleLine)
     p.processEvents();
 }
 
-// Runs a conversion that writes target. An existing target is kept aside until the conversion
-// has succeeded, so a failed conversion never costs the file it was to replace. The file kept
-// aside is the only copy of that project until then: its name is not a scratch file's, which the
-// start of the program would delete. Its journal is rolled back first, as it would not follow the
-// rename and would be replayed into the new file.
+// Runs a conversion that writes target. The conversion builds its result in a scratch file and
+// renames it over target only when it is complete, so target stays where it is, whole, until that
+// moment: a failed or killed conversion never costs the file it was to replace. A journal that a
+// write killed earlier left beside target is rolled back first, as it would otherwise outlive the
+// file it belongs to.
 int convertInto(const QString &target, const std::function<int(const QString &)> &run)
 {
-    QString aside;
-    if (QFileInfo::exists(target)) {
-        aside = common::scratchPathFor(target) + QStringLiteral(".kept");
-        if (!db::recoverDatabase(target) || !QFile::rename(target, aside)) {
-            return -1;
-        }
+    QString reason;
+    if (QFileInfo::exists(target) && !db::recoverDatabase(target, &reason)) {
+        common::showMessage(target + QStringLiteral(" を置き換えられません。") + reason, Icon::Critical);
+        return -1;
     }
-    QFile::remove(db::journalPath(target));
-    const int result = run(target);
-    if (!aside.isEmpty()) {
-        if (result == 0) {
-            QFile::remove(aside);
-        } else {
-            QFile::remove(target);
-            QFile::rename(aside, target);
-        }
-    }
-    return result;
+    return run(target);
 }
 
 void conversionDone(int result)

@@ -1,10 +1,12 @@
 #include "shell/ProjectCommands.h"
 
 #include "common/Dialogs.h"
+#include "common/Log.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
 #include "db/DatabaseFiles.h"
+#include "project/ProjectDb.h"
 #include "project/ProjectState.h"
 #include "shell/CreateBukkenData.h"
 #include "shell/FileRules.h"
@@ -68,6 +70,8 @@ WorkCopy makeWorkCopy(const QString &bukkenFile, QString &workFile, bool &freshC
             if (!db::copyDatabase(bukkenFile, leftover)) {
                 return WorkCopy::Failed;
             }
+            // What was left is gone now: the copy holds only the DATA file.
+            freshCopy = true;
             break;
         default:
             return WorkCopy::Cancelled;
@@ -120,6 +124,7 @@ CommandResult openProject(const QString &bukkenFile, const QString &copyFailure,
     state.WorkFile = workFile;
     state.NewFileFlag = 0;
     state.fromLaterRelease = newer;
+    shellState().workCopyMadeByOpen = fresh;
     return CommandResult::Done;
 }
 
@@ -227,6 +232,8 @@ CommandResult CreateProject(const QString &chosen)
     state.BukkenFile = path;
     state.NewFileFlag = 1;
     state.fromLaterRelease = false;
+    // Built from the template now; a leftover under that name was given up by the user's No.
+    shellState().workCopyMadeByOpen = true;
     return CommandResult::Done;
 }
 
@@ -235,6 +242,21 @@ void handOver(int newFileFlag)
     project::ProjectState &state = project::projectState();
     state.NewFileFlag = std::uint8_t(newFileFlag);
     shellState().Main_Unload_F = QStringLiteral("0");
+}
+
+void dropFailedOpen()
+{
+    project::ProjectState &state = project::projectState();
+    if (project::bukken().isOpen() && !project::BukkenDB_Close()) {
+        qCWarning(lcDb) << "cannot close the project that failed to open:" << project::bukken().lastError;
+    }
+    if (shellState().workCopyMadeByOpen && !state.WorkFile.isEmpty() && !WorkCopies::remove(state.WorkFile)) {
+        common::showMessage(state.WorkFile + QStringLiteral(" を削除できませんでした。"), Icon::Warning);
+    }
+    shellState().workCopyMadeByOpen = false;
+    state.WorkFile.clear();
+    state.BukkenFile.clear();
+    state.NewFileFlag = 0;
 }
 
 } // namespace qmz3::shell

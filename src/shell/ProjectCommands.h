@@ -25,6 +25,10 @@ CommandResult CreateProject(const QString &path);
 
 // Ends a successful open or creation: the launcher's unloading must not end the program now.
 void handOver(int newFileFlag);
+// The project window could not take the project handed over: a work copy that the open or
+// creation made afresh goes again with its owner record, so that the next open does not take it
+// for the work of an earlier run; a leftover taken back stays. The launcher stays.
+void dropFailedOpen();
 
 // The leftover question, shared by opening and creating.
 QString leftoverQuestion();

@@ -12,6 +12,9 @@ struct ShellState
 {
     // "0" while a project is open (the launcher's unloading must then not end the program).
     QString Main_Unload_F = QStringLiteral("255");
+    // The open or creation being handed over made its work copy afresh (nothing of an earlier run
+    // is in it), so a project window that cannot take it may delete it.
+    bool workCopyMadeByOpen = false;
 };
 
 ShellState &shellState();

@@ -1,6 +1,7 @@
 #include "shell/StartCleanup.h"
 
 #include "common/AtomicFile.h"
+#include "common/Log.h"
 #include "db/DatabaseFiles.h"
 #include "exchange/Backup.h"
 #include "project/ViewerCopies.h"
@@ -11,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -62,6 +64,16 @@ QDateTime lastChangeIn(const QString &folder)
     return last;
 }
 
+// "." + name + "." + 12 hex digits + ".tmp.kept": a project an earlier release set aside while a
+// conversion wrote a new file under its name, to put it back when the conversion failed. A kill in
+// between left it hidden.
+QString keptFor(const QFileInfo &f)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.(.+)\\.[0-9a-f]{12}\\.tmp\\.kept$"));
+    const QRegularExpressionMatch m = pattern.match(f.fileName());
+    return m.hasMatch() ? f.absolutePath() + u'/' + m.captured(1) : QString();
+}
+
 } // namespace
 
 QStringList cleanUpAtStart(const QString &tempDir, const QStringList &sharedFolders, const QDateTime &now)
@@ -103,6 +115,12 @@ QStringList cleanUpAtStart(const QString &tempDir, const QStringList &sharedFold
         for (const QFileInfo &f : list) {
             if (common::isScratchName(f.fileName()) && f.lastModified() < abandoned) {
                 remove(f);
+            }
+            // Put back under its name unless a finished conversion has put a new file there (which
+            // the user asked for); then it stays as it is, never deleted here.
+            const QString kept = keptFor(f);
+            if (!kept.isEmpty() && !QFileInfo::exists(kept) && !QFile::rename(f.absoluteFilePath(), kept)) {
+                qCWarning(lcIo).noquote() << "cannot put back" << f.absoluteFilePath();
             }
         }
     }

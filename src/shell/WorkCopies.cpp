@@ -1,9 +1,12 @@
 #include "shell/WorkCopies.h"
 
 #include "common/AtomicFile.h"
+#include "common/Dialogs.h"
+#include "common/Paths.h"
 #include "db/DatabaseFiles.h"
 #include "project/ViewerCopies.h"
 #include "shell/FileRules.h"
+#include "shell/ProjectCommands.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,13 +48,43 @@ QString WorkCopies::recordedStamp(const QString &workFile)
     return recordLines(workFile).value(1).trimmed();
 }
 
+namespace {
+
+// The file change counter of an SQLite database header (bytes 24 to 27, big-endian): every
+// committed write changes it, also one that keeps the size and lands within the same clock tick.
+// Empty for a file that is no database.
+QString changeCounterOf(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray header = f.read(28);
+    if (header.size() < 28 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0"))) {
+        return {};
+    }
+    quint32 counter = 0;
+    for (int i = 24; i < 28; ++i) {
+        counter = (counter << 8) | quint8(header[i]);
+    }
+    return QString::number(counter);
+}
+
+} // namespace
+
 QString WorkCopies::stampOf(const QString &file)
 {
     const QFileInfo info(file);
     if (!info.isFile()) {
         return QStringLiteral("-");
     }
-    return QString::number(info.size()) + u' ' + QString::number(info.lastModified().toMSecsSinceEpoch());
+    QString stamp =
+        QString::number(info.size()) + u' ' + QString::number(info.lastModified().toMSecsSinceEpoch());
+    const QString counter = changeCounterOf(file);
+    if (!counter.isEmpty()) {
+        stamp += u' ' + counter;
+    }
+    return stamp;
 }
 
 bool WorkCopies::changedSinceTaken(const QString &workFile, const QString &bukkenFile)
@@ -59,7 +92,13 @@ bool WorkCopies::changedSinceTaken(const QString &workFile, const QString &bukke
     // A DATA file that is gone has nothing to lose by a save.
     const QString recorded = recordedStamp(workFile);
     const QString now = stampOf(bukkenFile);
-    return !recorded.isEmpty() && now != QStringLiteral("-") && recorded != now;
+    if (recorded.isEmpty() || now == QStringLiteral("-")) {
+        return false;
+    }
+    // A record of an older release has size and time only: those are compared.
+    const QStringList was = recorded.split(u' ');
+    const QStringList is = now.split(u' ');
+    return is.mid(0, was.size()) != was;
 }
 
 bool WorkCopies::belongsTo(const QString &workFile, const QString &bukkenFile) const
@@ -152,6 +191,29 @@ bool WorkCopies::rename(const QString &from, const QString &to)
         QFile::rename(recordPath(from), recordPath(to));
     }
     return true;
+}
+
+MasterWorkCopy takeMasterWorkCopy(const QString &masterName)
+{
+    const QString work = common::masterWorkFile(masterName);
+    if (QFileInfo::exists(work)) {
+        switch (common::dialogs().yesNoCancel(leftoverQuestion(), {}, common::Dialogs::Icon::Question)) {
+        case common::Dialogs::Answer::Yes:
+            // An editor killed in the middle of a write left the journal of that write.
+            if (!db::recoverDatabase(work)) {
+                common::showMessage(QStringLiteral("前回の作業ファイルを復旧できませんでした。"),
+                                    common::Dialogs::Icon::Critical);
+                return MasterWorkCopy::Cancelled;
+            }
+            return MasterWorkCopy::Ready;
+        case common::Dialogs::Answer::No:
+            break;
+        default:
+            return MasterWorkCopy::Cancelled;
+        }
+    }
+    return db::copyDatabase(common::mstFile(masterName), work) ? MasterWorkCopy::Ready
+                                                               : MasterWorkCopy::Failed;
 }
 
 } // namespace qmz3::shell

@@ -29,7 +29,8 @@ public:
     // The DATA file's look as recorded with the owner; empty when the record has none (an older
     // release wrote it).
     static QString recordedStamp(const QString &workFile);
-    // A file's size and time of last change, "-" when it does not exist.
+    // A file's size, time of last change and, for a database, its header's change counter; "-" when
+    // it does not exist.
     static QString stampOf(const QString &file);
     // The DATA file has been written by somebody else (another installation sharing the DATA
     // folder) since the work copy was taken from it or last saved to it. False when it is gone.
@@ -48,5 +49,13 @@ private:
 
 // The same file as the DATA file's path names it, for comparing owners.
 QString normalisedProjectPath(const QString &path);
+
+// Makes the work copy (common::masterWorkFile) on which a company master's editor works. A work
+// copy that is there already was left by an editor that never closed (the program ended): it holds
+// that editing, unsaved, so it is offered back with the leftover question and replaced by the
+// master only on No. Ready: the editor may open the work copy. Failed: the copy could not be made
+// (the caller says so).
+enum class MasterWorkCopy { Ready, Cancelled, Failed };
+MasterWorkCopy takeMasterWorkCopy(const QString &masterName);
 
 } // namespace qmz3::shell

@@ -144,7 +144,7 @@ TEST(SettingsWalkThrough, CompanySettingsSeedANewProjectWhoseOwnSettingsChangeIt
         scalar(calcMaster, u"SELECT \"単重\" FROM \"自動単重ＴＳ\" WHERE \"径\" = 20 AND \"首下長さ\" = 80"_s)
             .toInt(),
         400);
-    EXPECT_FALSE(QFile::exists(tree.path(u"QMZ3/ST/TEMP/鉄骨計算マスター.SD3"_s)));
+    EXPECT_FALSE(QFile::exists(common::masterWorkFile(u"鉄骨計算マスター.SD3"_s)));
 
     // 隅肉ﾏｽﾀｰ: the function on, and 12 mm plates take an 8 mm fillet instead of 9.
     onNextModal(u"Frm_Mst_SUMI"_s, [&](QWidget *w) {

@@ -18,12 +18,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QMdiArea>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -174,6 +176,47 @@ TEST(WalkThrough, CreateSaveReopenCopyRenameRepairDelete)
     EXPECT_TRUE(QFileInfo::exists(project));
 
     delete launcher();
+    common::setProgress(nullptr);
+    common::paths().reset();
+    setRecentFiles(nullptr);
+}
+
+// A project file that the project window cannot open (a table it needs is missing): the launcher
+// stays, says why, and TEMP keeps nothing that the next open would offer back as earlier work.
+TEST(WalkThrough, AProjectTheWindowCannotOpenLeavesNothingBehind)
+{
+    TempRoot tree;
+    ASSERT_TRUE(tree.isValid());
+    ScriptedDialogs dialogs;
+    common::SilentProgress progress;
+    common::setProgress(&progress);
+    resetShellState(tree.root());
+    setRecentFiles(std::make_unique<RecentFiles>(
+        std::make_unique<QSettings>(tree.path(QStringLiteral("recent.ini")), QSettings::IniFormat)));
+    const QString project = tree.path(QStringLiteral("QMZ3/ST/DATA/欠けた物件.SD3"));
+    ASSERT_TRUE(QFile::copy(tree.path(QStringLiteral("QMZ3/MST/鉄骨空ＤＢ.SD3")), project));
+    QFile::setPermissions(project, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        db::Connection c;
+        ASSERT_TRUE(c.open(project));
+        ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO \"バージョン\"(\"キー\") VALUES (1)")));
+        ASSERT_TRUE(c.exec(QStringLiteral("DROP TABLE \"拾い（Ｃ９）\"")));
+    }
+    app::showLauncher();
+    ASSERT_NE(Frm_STMAIN::instance(), nullptr);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        dialogs.clear();
+        dialogs.scriptFiles({project});
+        Frm_STMAIN::instance()->trigger(menu::mnu_OPEN);
+        EXPECT_EQ(MDIFrm_STMENU::instance(), nullptr);
+        ASSERT_NE(Frm_STMAIN::instance(), nullptr);
+        ASSERT_EQ(dialogs.texts().size(), 1) << qPrintable(dialogs.texts().join(u'\n'));
+        EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral(" を開けませんでした。")));
+        EXPECT_EQ(QDir(tree.path(QStringLiteral("QMZ3/ST/TEMP"))).entryList(QDir::Files | QDir::Hidden),
+                  QStringList());
+    }
+    delete Frm_STMAIN::instance();
     common::setProgress(nullptr);
     common::paths().reset();
     setRecentFiles(nullptr);

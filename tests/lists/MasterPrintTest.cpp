@@ -30,7 +30,7 @@ protected:
     // A work copy of the reference-list master holding lists of the given symbols (one row each).
     QString referenceMaster(const QStringList &symbols)
     {
-        const QString path = common::tempFile(u"鉄骨参照リストマスター.SD3"_s);
+        const QString path = common::masterWorkFile(u"鉄骨参照リストマスター.SD3"_s);
         QFile::remove(path);
         EXPECT_TRUE(QFile::copy(root.path(u"QMZ3/MST/鉄骨参照リストマスター.SD3"_s), path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);

@@ -220,7 +220,7 @@ TEST_F(BuzaiStoreTest, JointNames)
 TEST_F(BuzaiStoreTest, WorkCopyReplacesTheMasterOnlyWhenKept)
 {
     m_cn.close();
-    const QString work = common::tempFile(u"鉄骨部材マスター.SD3"_s);
+    const QString work = common::masterWorkFile(u"鉄骨部材マスター.SD3"_s);
     const QByteArray original = fileBytes(m_master);
     ASSERT_TRUE(db::copyDatabase(m_master, work));
     {

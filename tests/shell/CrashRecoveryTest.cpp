@@ -275,3 +275,37 @@ TEST_F(CrashRecoveryTest, AWorkFolderOfAKilledRestoreIsCleanedAtStart)
 }
 
 } // namespace
+
+namespace {
+
+// An earlier release set a project aside while a conversion wrote a new file under its name, and a
+// kill left it hidden. The next start puts it back, unless the finished conversion's file is there.
+TEST_F(CrashRecoveryTest, AProjectSetAsideByAKilledConversionIsPutBack)
+{
+    const QString kept = QStringLiteral(".NW.SD3.0123456789ab.tmp.kept");
+    const struct
+    {
+        const char *what;
+        QString folder;
+        bool converted; // the conversion had put its file in place
+    } cases[] = {
+        {"killed before the new file was in place", data({}), false},
+        {"killed after the new file was in place", data({}), true},
+        {"a Ver.2 archive in the root", root() + u'/', false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = c.folder + QStringLiteral("NW.SD3");
+        QFile::remove(target);
+        ASSERT_FALSE(makeProjectFile(c.folder + kept, 3).isEmpty());
+        if (c.converted) {
+            ASSERT_FALSE(makeProjectFile(target, 8).isEmpty());
+        }
+        cleanUpAtStart(temp({}), {data({}), root()});
+        EXPECT_EQ(markerOf(target), c.converted ? 8 : 3);
+        EXPECT_EQ(QFileInfo::exists(c.folder + kept), c.converted) << "never deleted here";
+        QFile::remove(c.folder + kept);
+    }
+}
+
+} // namespace

@@ -1,10 +1,18 @@
 #include "support/ShellFixture.h"
 
+#include "common/AtomicFile.h"
+#include "exchange/Ver2Conversion.h"
 #include "shell/LauncherExchange.h"
+#include "shell/StartCleanup.h"
+#include "support/Ver2StandIn.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace qmz3;
 using namespace qmz3::shell;
@@ -47,11 +55,14 @@ TEST_F(ExchangeEntriesTest, Ver2ProjectConversionNeverLosesTheFileItReplaces)
     const QString target = data(QStringLiteral("OLD.SD3"));
     int result = 5;
     QString shownWhileConverting;
+    // As the conversion does: a file appears under the target's name only once it is complete.
     exchangeServices().Ver3Conv = [&](const QString &source, const QString &out) {
         shownWhileConverting = progress.visible ? progress.label4 : QString();
         EXPECT_EQ(source, ver2);
         EXPECT_EQ(out, target);
-        writeFile(out, "half written");
+        if (result == 0) {
+            writeFile(out, "converted");
+        }
         return result;
     };
     EXPECT_EQ(Ver2ProjectIn(root() + QStringLiteral("/QMZ2/ST/DATA/NONE.SD2")), CommandResult::AskAgain);
@@ -78,8 +89,60 @@ TEST_F(ExchangeEntriesTest, Ver2ProjectConversionNeverLosesTheFileItReplaces)
     dialogs.clear();
     answer({Answer::Yes});
     EXPECT_EQ(Ver2ProjectIn(ver2), CommandResult::Done);
-    EXPECT_EQ(readFile(target), QByteArray("half written"));
+    EXPECT_EQ(readFile(target), QByteArray("converted"));
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("変換処理が終了しました。"));
+}
+
+constexpr int kDiedWhileConverting = 9;
+
+// Ends the process without any clean-up, as a kill would, once the conversion has begun its new
+// file beside the one it is to replace.
+class DiesWhileConverting : public common::SilentProgress
+{
+public:
+    explicit DiesWhileConverting(QString folder) : m_folder(std::move(folder)) {}
+    void processEvents() override
+    {
+        const QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::Hidden);
+        for (const QString &name : names) {
+            if (common::isScratchName(name)) {
+                ::_exit(kDiedWhileConverting);
+            }
+        }
+    }
+
+private:
+    QString m_folder;
+};
+
+TEST_F(ExchangeEntriesTest, AConversionKilledOverAProjectLeavesTheProjectInPlace)
+{
+    const QString target = makeProjectFile(data(QStringLiteral("OLD.SD3")), 4);
+    const QString templ = mst(QStringLiteral("鉄骨空ＤＢ.SD3"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        DiesWhileConverting dying(data({}));
+        common::setProgress(&dying);
+        exchangeServices().Ver3Conv = [templ](const QString &, const QString &out) {
+            Ver2StandIn empty;
+            QString error;
+            return exchange::convertVer2Project(empty, templ, out, &error) ? 0 : 1;
+        };
+        answer({Answer::Yes});
+        (void)Ver2ProjectIn(ver2);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kDiedWhileConverting)
+        << "the conversion ended before it could be killed";
+
+    EXPECT_EQ(markerOf(target), 4);
+    // The next start finds nothing of the project hidden; the scratch file goes once abandoned.
+    cleanUpAtStart(temp({}), {data({})}, QDateTime::currentDateTime().addSecs(2 * AbandonedScratchSeconds));
+    EXPECT_EQ(QDir(data({})).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("OLD.SD3")});
+    EXPECT_EQ(markerOf(target), 4);
 }
 
 TEST_F(ExchangeEntriesTest, Ver2MasterKinds)

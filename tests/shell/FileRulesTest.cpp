@@ -3,7 +3,10 @@
 #include "shell/FileRules.h"
 #include "shell/RecentFiles.h"
 #include "shell/SingleInstance.h"
+#include "support/TempRoot.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -140,6 +143,30 @@ TEST_F(RecentFilesTest, StoredUnderTheRecentFilesSection)
     QSettings s(dir.filePath(QStringLiteral("r.ini")), QSettings::IniFormat);
     EXPECT_EQ(s.value(QStringLiteral("Recent Files/RecentFullPath1")).toString(), QStringLiteral("/D/A.SD3"));
     EXPECT_EQ(s.value(QStringLiteral("Recent Files/RecentFileName1")).toString(), QStringLiteral("A.SD3"));
+}
+
+// The program's own store, as the tests of every program meet it: in the test program's settings
+// folder, never in the settings of the user who runs the suite.
+TEST(RecentFilesOfTheProgram, NeverTouchTheUsersOwnSettings)
+{
+    const QString users = QDir::cleanPath(test::userConfigHome());
+    const QString usersFile = users + QStringLiteral("/QMZ3/ST.conf");
+    QFile before(usersFile);
+    const bool existed = before.open(QIODevice::ReadOnly);
+    const QByteArray bytes = existed ? before.readAll() : QByteArray();
+    before.close();
+    {
+        RecentFiles recent;
+        recent.AppSaveRecent(QStringLiteral("/tmp/x/QMZ3/ST/DATA/試験.SD3"), QStringLiteral("試験.SD3"));
+        EXPECT_EQ(recent.entry(1).fullPath, QStringLiteral("/tmp/x/QMZ3/ST/DATA/試験.SD3"));
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("QMZ3"),
+                        QStringLiteral("ST"));
+        EXPECT_FALSE(QDir::cleanPath(store.fileName()).startsWith(users + u'/'))
+            << qPrintable(store.fileName());
+    }
+    QFile after(usersFile);
+    EXPECT_EQ(after.open(QIODevice::ReadOnly), existed);
+    EXPECT_EQ(after.readAll(), bytes);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "shell/ShellState.h"
 #include "shell/WorkCopies.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -104,11 +105,13 @@ TEST_F(FilesFromElsewhereTest, ASaveOverAFileWrittenElsewhereSinceItWasOpenedAsk
         Answer answer;
         int dataMarker;
         bool asked;
+        bool sameLook = false; // the other save kept the file's size and time of change
     } cases[] = {
-        {"nobody else wrote it", false, false, Answer::Yes, 2, false},
-        {"written elsewhere, yes saves over it", true, false, Answer::Yes, 2, true},
-        {"written elsewhere, no keeps the other save", true, false, Answer::No, 9, true},
-        {"written elsewhere before a leftover was taken back", true, true, Answer::No, 9, true},
+        {"nobody else wrote it", false, false, Answer::Yes, 2, false, false},
+        {"written elsewhere, yes saves over it", true, false, Answer::Yes, 2, true, false},
+        {"written elsewhere, no keeps the other save", true, false, Answer::No, 9, true, false},
+        {"written elsewhere before a leftover was taken back", true, true, Answer::No, 9, true, false},
+        {"written elsewhere with the same size and time", true, false, Answer::No, 9, true, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -124,6 +127,16 @@ TEST_F(FilesFromElsewhereTest, ASaveOverAFileWrittenElsewhereSinceItWasOpenedAsk
             saveElsewhere(a, 9);
             answer({Answer::Yes});
             ASSERT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
+        } else if (c.sameLook) {
+            const qint64 size = QFileInfo(a).size();
+            const QDateTime time = QFileInfo(a).lastModified();
+            ASSERT_TRUE(exec(a, QStringLiteral("UPDATE \"物件概要１\" SET \"キー\"=9")));
+            QFile f(a);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+            f.close();
+            ASSERT_EQ(QFileInfo(a).size(), size);
+            ASSERT_EQ(QFileInfo(a).lastModified(), time);
         } else if (c.writtenElsewhere) {
             saveElsewhere(a, 9);
         }

@@ -1,5 +1,6 @@
 #include "support/ShellFixture.h"
 
+#include "common/Paths.h"
 #include "db/Connection.h"
 #include "project/ProjectState.h"
 #include "shell/FileRules.h"
@@ -8,10 +9,12 @@
 #include "shell/Repair.h"
 #include "shell/ShellState.h"
 #include "shell/WorkCopies.h"
+#include "support/TempRoot.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace qmz3;
 using namespace qmz3::shell;
@@ -312,12 +315,13 @@ TEST_F(ManageRepairTest, LauncherLoadPreparesMastersAndTheProjectFolder)
                            QStringLiteral("鉄骨塗装マスター.SD3"), QStringLiteral("鉄骨耐火マスター.SD3"),
                            QStringLiteral("鉄骨エラーファイル.SD3"), QStringLiteral("鉄骨用途ﾏｽﾀｰ.SD3"),
                            QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3")}));
-    // A blank stored folder falls back to the default one and is written back.
+    // A blank stored folder stands for the tree's own DATA folder, and stays blank.
     EXPECT_EQ(project::projectState().BukkenDir, root() + QStringLiteral("/QMZ3/ST/DATA"));
     EXPECT_EQ(
         scalar(mst(QStringLiteral("鉄骨基本情報.SD3")), QStringLiteral("SELECT \"物件場所\" FROM \"物件\""))
-            .toString(),
-        project::projectState().BukkenDir);
+            .toString()
+            .trimmed(),
+        QString());
 
     dialogs.clear();
     AfterSplashChecks([](const QString &) { return std::optional<std::int64_t>(102400000); },
@@ -354,6 +358,40 @@ TEST_F(ManageRepairTest, ProjectFolderSetting)
         EXPECT_EQ(project::projectState().BukkenDir, c.stored ? c.typed : before);
     }
     EXPECT_EQ(ReadBukkenDir(), other);
+}
+
+// A copy of the tree (or its masters restored on another machine) uses its own DATA folder where
+// the original used its own; a folder the user chose elsewhere stays chosen.
+TEST_F(ManageRepairTest, TheOwnDataFolderTravelsWithTheTree)
+{
+    const QString chosen = root() + QStringLiteral("/E/PROJ/QMZ3/ST/DATA");
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    const struct
+    {
+        const char *what;
+        QString typed;
+        bool travels; // the copy uses its own DATA folder
+    } cases[] = {
+        {"the tree's own folder", root() + QStringLiteral("/QMZ3/ST/DATA"), true},
+        {"the tree's own folder with a doubled separator", root() + QStringLiteral("//QMZ3/ST/DATA"), true},
+        {"a folder the user chose", chosen, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        common::paths().setRoot(root());
+        ASSERT_TRUE(StoreBukkenDir(c.typed));
+        EXPECT_EQ(project::projectState().BukkenDir, c.typed.trimmed());
+        EXPECT_EQ(QDir::cleanPath(ReadBukkenDir()), QDir::cleanPath(c.typed));
+
+        QTemporaryDir copy;
+        ASSERT_TRUE(copy.isValid());
+        ASSERT_TRUE(test::copyTree(root() + QStringLiteral("/QMZ3"), copy.path() + QStringLiteral("/QMZ3")));
+        common::paths().setRoot(copy.path());
+        LauncherLoad();
+        EXPECT_EQ(project::projectState().BukkenDir,
+                  c.travels ? copy.path() + QStringLiteral("/QMZ3/ST/DATA") : chosen);
+    }
+    common::paths().setRoot(root());
 }
 
 } // namespace

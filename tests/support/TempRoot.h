@@ -30,4 +30,8 @@ bool copyTree(const QString &from, const QString &to, const QStringList &skip = 
 // Path of a checked-in fixture below tests/fixtures.
 QString fixturePath(const QString &relative);
 
+// The settings folder of the user who runs the tests, as it was before the test program gave
+// itself a temporary one (XDG_CONFIG_HOME) for its whole run.
+QString userConfigHome();
+
 } // namespace qmz3::test

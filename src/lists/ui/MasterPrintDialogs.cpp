@@ -322,7 +322,7 @@ std::int32_t Frm_Mst_Buzai_Print::gaugeMaximum() const
 // ---------------------------------------------------------------------------- 出力指示
 
 Frm_Mst_Sanshou_Print::Frm_Mst_Sanshou_Print(QWidget *parent)
-    : QDialog(parent), m_path(common::tempFile(u"鉄骨参照リストマスター.SD3"_s))
+    : QDialog(parent), m_path(common::masterWorkFile(u"鉄骨参照リストマスター.SD3"_s))
 {
     setWindowTitle(u"出力指示"_s);
     setModal(true);

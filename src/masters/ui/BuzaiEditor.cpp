@@ -69,7 +69,7 @@ BuzaiEditor::BuzaiEditor(Variant variant, db::Connection *project, QWidget *pare
     setWindowTitle(variant == Variant::Company ? u"部材ﾏｽﾀｰﾒﾝﾃﾅﾝｽ"_s : u"部材編集"_s);
     if (variant == Variant::Company) {
         m_own = new db::Connection;
-        if (!m_own->open(common::tempFile(MasterFile))) {
+        if (!m_own->open(common::masterWorkFile(MasterFile))) {
             common::dialogs().error(db::failureText(MasterFile + u" を開けませんでした。"_s, *m_own));
             delete m_own;
             m_own = nullptr;
@@ -636,7 +636,7 @@ bool BuzaiEditor::closeCompany()
             }
             releaseStore();
             const StoreResult result =
-                finishWorkCopy(common::tempFile(MasterFile), common::mstFile(MasterFile), true);
+                finishWorkCopy(common::masterWorkFile(MasterFile), common::mstFile(MasterFile), true);
             if (!result) {
                 showError(result.error);
             }
@@ -646,7 +646,7 @@ bool BuzaiEditor::closeCompany()
                                       Buttons::YesNo, Answer::Yes) == Answer::Yes) {
             releaseStore();
             const StoreResult result =
-                finishWorkCopy(common::tempFile(MasterFile), common::mstFile(MasterFile), false);
+                finishWorkCopy(common::masterWorkFile(MasterFile), common::mstFile(MasterFile), false);
             Q_UNUSED(result);
             return true;
         }

@@ -151,7 +151,7 @@ Frm_D1B_MST::Frm_D1B_MST(int mode, QWidget *parent) : QDialog(parent), m_flg(mod
     setWindowTitle(u"参照リストマスター"_s);
     resize(15270 / 15, (mode == Edit ? 9425 : 5425) / 15);
     m_fdb = new db::Connection;
-    const QString path = mode == Edit ? common::tempFile(MasterFile) : common::mstFile(MasterFile);
+    const QString path = mode == Edit ? common::masterWorkFile(MasterFile) : common::mstFile(MasterFile);
     if (!m_fdb->open(path, mode == Edit ? db::Connection::Mode::ReadWrite : db::Connection::Mode::ReadOnly)) {
         QApplication::restoreOverrideCursor();
         common::dialogs().error(db::failureText(MasterFile + u" を開けませんでした。"_s, *m_fdb));
@@ -612,7 +612,7 @@ void Frm_D1B_MST::closeEvent(QCloseEvent *event)
             }
             releaseStore();
             const StoreResult back =
-                finishWorkCopy(common::tempFile(MasterFile), common::mstFile(MasterFile), true);
+                finishWorkCopy(common::masterWorkFile(MasterFile), common::mstFile(MasterFile), true);
             if (!back) {
                 common::dialogs().error(back.error);
             }
@@ -622,7 +622,7 @@ void Frm_D1B_MST::closeEvent(QCloseEvent *event)
                                       Buttons::YesNo, Answer::Yes) == Answer::Yes) {
             releaseStore();
             const StoreResult dropped =
-                finishWorkCopy(common::tempFile(MasterFile), common::mstFile(MasterFile), false);
+                finishWorkCopy(common::masterWorkFile(MasterFile), common::mstFile(MasterFile), false);
             Q_UNUSED(dropped);
             break;
         }

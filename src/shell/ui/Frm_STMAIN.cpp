@@ -4,9 +4,9 @@
 #include "common/MenuIds.h"
 #include "common/Paths.h"
 #include "common/ui/PlatformUi.h"
-#include "shell/CardImportStart.h"
 #include "db/DatabaseFiles.h"
 #include "project/ProjectState.h"
+#include "shell/CardImportStart.h"
 #include "shell/FileRules.h"
 #include "shell/LauncherChecks.h"
 #include "shell/LauncherExchange.h"
@@ -16,6 +16,7 @@
 #include "shell/RecentFiles.h"
 #include "shell/Repair.h"
 #include "shell/ShellState.h"
+#include "shell/WorkCopies.h"
 #include "shell/ui/Dlg_About.h"
 #include "shell/ui/Frm_Copy.h"
 #include "shell/ui/Frm_DELETE.h"
@@ -284,9 +285,16 @@ void Frm_STMAIN::masterEditor(const QString &entryName, const QString &file, con
         return;
     }
     // The editor works on a TEMP copy and copies it back itself.
-    if (tempCopy && !db::copyDatabase(path, common::tempFile(file))) {
-        common::dialogs().error(file + QStringLiteral("がありません"));
-        return;
+    if (tempCopy) {
+        switch (takeMasterWorkCopy(file)) {
+        case MasterWorkCopy::Ready:
+            break;
+        case MasterWorkCopy::Cancelled:
+            return;
+        case MasterWorkCopy::Failed:
+            common::dialogs().error(file + QStringLiteral("がありません"));
+            return;
+        }
     }
     runCommand(entryName);
 }
@@ -334,10 +342,12 @@ void Frm_STMAIN::handOverToProject(int newFileFlag)
     m_unloadFlag->setText(shellState().Main_Unload_F);
     if (!g_projectWindow || !g_projectWindow()) {
         // No project window took the project: the launcher stays, and closing it ends the program.
+        dropFailedOpen();
         shellState().Main_Unload_F = QStringLiteral("255");
         m_unloadFlag->setText(shellState().Main_Unload_F);
         return;
     }
+    shellState().workCopyMadeByOpen = false;
     close();
 }
 

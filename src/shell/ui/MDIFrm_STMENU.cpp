@@ -632,12 +632,9 @@ void MDIFrm_STMENU::mnu_MST_SANSYOLIST_Click()
                                   Answer::Ok);
         return;
     }
-    const QString copy = common::tempFile(QStringLiteral("鉄骨参照リストマスター.SD3"));
-    QString error;
-    if (!db::copyDatabase(master, copy, &error)) {
-        common::dialogs().error(master + QStringLiteral(" をコピーできませんでした。"));
-        return;
-    }
+    // The window opened from here browses the master itself, read-only, so no TEMP copy is made:
+    // one would either meet the work copy of a project named like the master or overwrite the
+    // unsaved editing that a killed master editor left.
     trigger(menu::Frm_D1B_MST);
 }
 

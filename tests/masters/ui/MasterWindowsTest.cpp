@@ -39,7 +39,7 @@ protected:
         shell::resetShellState(m_root.root());
         common::paths().setRoot(m_root.root());
         m_master = common::mstFile(u"鉄骨部材マスター.SD3"_s);
-        m_work = common::tempFile(u"鉄骨部材マスター.SD3"_s);
+        m_work = common::masterWorkFile(u"鉄骨部材マスター.SD3"_s);
     }
     void TearDown() override
     {

@@ -62,7 +62,7 @@ protected:
         ASSERT_TRUE(m_root.isValid());
         common::paths().setRoot(m_root.root());
         m_master = common::mstFile(u"鉄骨参照リストマスター.SD3"_s);
-        m_work = common::tempFile(u"鉄骨参照リストマスター.SD3"_s);
+        m_work = common::masterWorkFile(u"鉄骨参照リストマスター.SD3"_s);
         ASSERT_TRUE(db::copyDatabase(m_master, m_work));
     }
     void TearDown() override { common::paths().reset(); }

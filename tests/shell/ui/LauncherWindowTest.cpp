@@ -1,12 +1,16 @@
 #include "common/MenuIds.h"
 #include "support/ShellFixture.h"
 
+#include "common/Paths.h"
+#include "db/DatabaseFiles.h"
 #include "project/ProjectState.h"
 #include "shell/LauncherExchange.h"
 #include "shell/CommandNotConnected.h"
+#include "shell/ProjectCommands.h"
 #include "shell/ProjectSession.h"
 #include "shell/RecentFiles.h"
 #include "shell/ShellState.h"
+#include "shell/WorkCopies.h"
 #include "shell/ui/Frm_Copy.h"
 #include "shell/ui/Frm_Kihon.h"
 #include "shell/ui/Frm_STMAIN.h"
@@ -162,6 +166,58 @@ TEST_F(LauncherWindowTest, AProjectWindowThatCannotOpenKeepsTheLauncher)
     EXPECT_FALSE(launcher.isNull());
 }
 
+// What the failed open made goes with it, so the next open asks nothing; the work of an earlier
+// run that it took back stays.
+TEST_F(LauncherWindowTest, AFailedOpenRemovesTheWorkCopyItMade)
+{
+    projectWindowOpens = false;
+    const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
+    const QString work = temp(QStringLiteral("A.SD3"));
+    const struct
+    {
+        const char *what;
+        int leftoverMarker; // -1: no leftover
+        Answer answer;
+        bool workStays;
+    } cases[] = {
+        {"a fresh copy", -1, Answer::Yes, false},
+        {"a leftover taken back", 7, Answer::Yes, true},
+        {"a leftover replaced by the DATA file", 7, Answer::No, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkCopies::remove(work);
+        if (c.leftoverMarker >= 0) {
+            ASSERT_TRUE(QFile::copy(a, work));
+            ASSERT_TRUE(
+                exec(work, QStringLiteral("UPDATE \"物件概要１\" SET \"キー\"=?1"), {c.leftoverMarker}));
+            ASSERT_TRUE(WorkCopies(temp({})).recordOwner(work, a));
+        }
+        dialogs.clear();
+        if (c.leftoverMarker >= 0) {
+            answer({c.answer});
+        }
+        dialogs.scriptFiles({a});
+        launcher->trigger(menu::mnu_OPEN);
+        EXPECT_EQ(QFileInfo::exists(work), c.workStays);
+        EXPECT_EQ(QFileInfo::exists(WorkCopies::recordPath(work)), c.workStays);
+        if (c.workStays) {
+            EXPECT_EQ(markerOf(work), c.leftoverMarker);
+        }
+        EXPECT_EQ(markerOf(a), 1);
+        EXPECT_TRUE(project::projectState().WorkFile.isEmpty());
+        EXPECT_EQ(shellState().Main_Unload_F, QStringLiteral("255"));
+    }
+    // After a failed fresh open, opening again asks nothing about an earlier run.
+    WorkCopies::remove(work);
+    dialogs.scriptFiles({a});
+    launcher->trigger(menu::mnu_OPEN);
+    dialogs.clear();
+    dialogs.scriptFiles({a});
+    launcher->trigger(menu::mnu_OPEN);
+    EXPECT_FALSE(dialogs.texts().contains(leftoverQuestion()));
+}
+
 // Entries whose window or routine is not connected say so instead of ending without a word; none
 // of them asks for a file first or copies a master.
 TEST_F(LauncherWindowTest, EntriesWithoutTheirWindowSaySo)
@@ -200,7 +256,8 @@ TEST_F(LauncherWindowTest, MasterEditorEntries)
     launcher->setCommand(menu::mnu_MST_MEMO, [&] { ++editorRuns; });
     launcher->trigger(menu::mnu_MST_KEISAN);
     EXPECT_EQ(editorRuns, 1);
-    EXPECT_TRUE(QFileInfo::exists(temp(QStringLiteral("鉄骨計算マスター.SD3")))) << "edited on a TEMP copy";
+    EXPECT_TRUE(QFileInfo::exists(common::masterWorkFile(QStringLiteral("鉄骨計算マスター.SD3"))))
+        << "edited on a TEMP copy";
 
     QFile::setPermissions(mst(QStringLiteral("鉄骨メモマスター.SD3")), QFileDevice::ReadOwner);
     launcher->trigger(menu::mnu_MST_MEMO);
@@ -208,6 +265,76 @@ TEST_F(LauncherWindowTest, MasterEditorEntries)
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("このファイルは読み取り専用です。"));
     EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("鉄骨メモマスター"));
+}
+
+// A project named like a company master, whose work was left in TEMP by a crash, and the master's
+// editor: neither ever takes the other's work copy. The editor's own work copy left by a crash is
+// replaced only when the user says so.
+TEST_F(LauncherWindowTest, MasterWorkCopiesMeetNoProjectAndAreNeverOverwrittenUnasked)
+{
+    const auto hasWorkTable = [](const QString &file) {
+        return scalar(file, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = '作業中'"))
+                   .toInt() == 1;
+    };
+    const struct
+    {
+        menu::Id entry;
+        const char16_t *file;
+    } masters[] = {
+        {menu::mnu_MST_BUZAI, u"鉄骨部材マスター.SD3"},
+        {menu::mnu_MST_KEISAN, u"鉄骨計算マスター.SD3"},
+    };
+    for (const auto &m : masters) {
+        const QString file = QString::fromUtf16(m.file);
+        SCOPED_TRACE(qPrintable(file));
+        const QString project = makeProjectFile(data(file), 5);
+        const QString projectWork = temp(file);
+        ASSERT_TRUE(QFile::copy(project, projectWork));
+        ASSERT_TRUE(WorkCopies(temp({})).recordOwner(projectWork, project));
+        ASSERT_TRUE(exec(projectWork, QStringLiteral("UPDATE \"物件概要１\" SET \"キー\"=6")));
+        const QString masterWork = common::masterWorkFile(file);
+        int editorRuns = 0;
+        launcher->setCommand(m.entry, [&] {
+            ++editorRuns;
+            // The editor ends without saving: its work copy goes.
+            EXPECT_TRUE(WorkCopies::remove(masterWork));
+        });
+
+        dialogs.clear();
+        launcher->trigger(m.entry);
+        EXPECT_EQ(editorRuns, 1);
+        EXPECT_TRUE(dialogs.texts().isEmpty());
+        EXPECT_EQ(markerOf(projectWork), 6) << "the project's unsaved work";
+        dialogs.clear();
+        answer({Answer::Yes});
+        ASSERT_EQ(OpenProjectFromDialog(project), CommandResult::Done);
+        EXPECT_EQ(project::projectState().WorkFile, projectWork);
+        EXPECT_EQ(dialogs.texts(), QStringList{leftoverQuestion()});
+        EXPECT_EQ(markerOf(projectWork), 6);
+        resetShellState(root());
+
+        // The editor's own leftover: asked about; cancel and yes keep it, no replaces it.
+        const struct
+        {
+            Answer answer;
+            int runs;
+            bool kept;
+        } leftovers[] = {{Answer::Cancel, 0, true}, {Answer::Yes, 1, true}, {Answer::No, 1, false}};
+        launcher->setCommand(m.entry, [&] { ++editorRuns; });
+        for (const auto &l : leftovers) {
+            editorRuns = 0;
+            ASSERT_TRUE(db::copyDatabase(mst(file), masterWork));
+            ASSERT_TRUE(exec(masterWork, QStringLiteral("CREATE TABLE \"作業中\"(x)")));
+            dialogs.clear();
+            answer({l.answer});
+            launcher->trigger(m.entry);
+            EXPECT_EQ(dialogs.texts(), QStringList{leftoverQuestion()});
+            EXPECT_EQ(editorRuns, l.runs);
+            EXPECT_EQ(hasWorkTable(masterWork), l.kept);
+            EXPECT_FALSE(hasWorkTable(mst(file)));
+            EXPECT_TRUE(WorkCopies::remove(masterWork));
+        }
+    }
 }
 
 TEST_F(LauncherWindowTest, RenameThroughItsDialog)
