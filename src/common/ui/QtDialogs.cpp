@@ -1,5 +1,6 @@
 #include "common/ui/QtDialogs.h"
 
+#include "common/Progress.h"
 #include "common/ui/PlatformUi.h"
 
 #include <QApplication>
@@ -113,6 +114,20 @@ void QtDialogs::raiseAboveToolWindows(QWidget *box)
     }
 }
 
+QWidget *QtDialogs::ownerWindow()
+{
+    // The progress window stays on top of everything; a box owned by another window would open
+    // behind it and the run would look hung. Owned by the progress window, the box is stacked above
+    // it by every window manager.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        if (w->isVisible() && !w->isMinimized() && dynamic_cast<Progress *>(w) != nullptr) {
+            return w;
+        }
+    }
+    return QApplication::activeWindow();
+}
+
 QString QtDialogs::buttonText(Answer answer)
 {
     switch (answer) {
@@ -140,7 +155,7 @@ Dialogs::Answer QtDialogs::message(const QString &text, const QString &title, Ic
                                    Answer defaultAnswer)
 {
     SetMousePos(0, 0);
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(ownerWindow());
     box.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
     box.setText(text);
     box.setIcon(iconOf(icon));
@@ -216,7 +231,7 @@ QString runFileDialog(QtDialogs::FileDialogKind kind, const Dialogs::FileDialogR
 {
     SetMousePos(0, 0);
     const std::unique_ptr<QFileDialog> dialog =
-        QtDialogs::fileDialog(kind, request, QApplication::activeWindow());
+        QtDialogs::fileDialog(kind, request, QtDialogs::ownerWindow());
     QtDialogs::raiseAboveToolWindows(dialog.get());
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
         return {};
