@@ -3,7 +3,10 @@
 #include "common/ByteText.h"
 #include "common/Dialogs.h"
 
+#include <QFileInfo>
 #include <QStorageInfo>
+
+#include <cerrno>
 
 namespace qmz3::common {
 
@@ -28,6 +31,39 @@ void CheckLocale(const QLocale &locale)
             QStringLiteral("地域のプロパティが［日本語］以外の場合、ファイルを開くことはできません。"), {},
             Dialogs::Icon::Critical, Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
     }
+}
+
+QString fileWriteReason(const QString &folder, int errnum)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir()) {
+        return QStringLiteral("保存先のフォルダがありません。");
+    }
+    if (!info.isWritable()) {
+        return QStringLiteral("保存先のフォルダに書き込む権限がありません。");
+    }
+    switch (errnum) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("ファイルに書き込む権限がありません。");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("ディスクの空き領域が足りません。");
+    case EROFS:
+        return QStringLiteral("書き込みのできない場所です。");
+    case ENAMETOOLONG:
+        return QStringLiteral("ファイル名が長すぎます。");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("ファイルが使用中です。");
+    case EISDIR:
+        return QStringLiteral("同じ名前のフォルダがあります。");
+    case EIO:
+        return QStringLiteral("ディスクの読み書きに失敗しました。");
+    default:
+        break;
+    }
+    return QStringLiteral("ファイルを書き込めません。（エラー番号 ") + QString::number(errnum) + QStringLiteral("）");
 }
 
 std::optional<std::int64_t> freeBytesOf(const QString &folder)

@@ -22,6 +22,11 @@ QString localeCountryCode(const QLocale &locale);
 // Warns (critical icon) when the locale is not Japanese: files must not be opened then.
 void CheckLocale(const QLocale &locale = QLocale::system());
 
+// Why a file could not be written into folder, in the user's words: the folder is missing or
+// refuses new files, else the system's error number (errno) told in Japanese. The system's own
+// texts are English and say nothing to an estimator.
+QString fileWriteReason(const QString &folder, int errnum);
+
 // Free bytes available to the user on the file system holding a folder; nothing when it cannot be
 // told. Tests replace it.
 using FreeBytesProbe = std::function<std::optional<std::int64_t>(const QString &folder)>;

@@ -55,7 +55,8 @@ void LauncherLoad()
         const QString file = common::mstFile(name);
         if (!QFileInfo(file).isFile()) {
             common::showMessage(
-                QStringLiteral("マスターファイルが存在しません。\\QMZ3\\MSTフォルダを確認してください。"),
+                QStringLiteral("マスターファイルが存在しません。") + common::mstDir() +
+                    QStringLiteral(" フォルダを確認してください。"),
                 Icon::Critical, name);
         } else if (isReadOnlyFile(file) && !clearReadOnly(file)) {
             common::showMessage(QStringLiteral("読み取り専用を解除できません。"), Icon::Critical, name);

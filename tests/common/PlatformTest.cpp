@@ -2,6 +2,11 @@
 #include "support/QtPrint.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 using namespace qmz3::common;
@@ -34,6 +39,33 @@ TEST(Platform, CheckLocaleWarnsOutsideJapan)
     EXPECT_EQ(dialogs.messages()[0].text,
               u8("地域のプロパティが［日本語］以外の場合、ファイルを開くことはできません。"));
     EXPECT_EQ(dialogs.messages()[0].icon, Dialogs::Icon::Critical);
+}
+
+// Whatever the system says in English, the user reads the reason in Japanese.
+TEST(Platform, FileWriteReasonInJapanese)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString plainFile = dir.filePath(u8("file"));
+    QFile file(plainFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    struct Case
+    {
+        QString folder;
+        int errnum;
+        const char *reason;
+    } cases[] = {
+        {dir.filePath(u8("gone")), EPERM, "保存先のフォルダがありません。"},
+        {plainFile, EPERM, "保存先のフォルダがありません。"},
+        {dir.path(), EPERM, "ファイルに書き込む権限がありません。"},
+        {dir.path(), ENOSPC, "ディスクの空き領域が足りません。"},
+        {dir.path(), EISDIR, "同じ名前のフォルダがあります。"},
+        {dir.path(), 0, "ファイルを書き込めません。（エラー番号 0）"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(fileWriteReason(c.folder, c.errnum), u8(c.reason)) << c.folder.toStdString() << ' ' << c.errnum;
+    }
 }
 
 TEST(Platform, CheckDiskSpaceArithmeticAndTexts)

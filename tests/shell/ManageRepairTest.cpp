@@ -119,7 +119,7 @@ TEST_F(ManageRepairTest, ChoosingAndDeleting)
     EXPECT_EQ(checkChosenProject(a, ManageCommand::Delete), CommandResult::Done);
     EXPECT_EQ(dialogs.texts(),
               QStringList({QStringLiteral("ﾌｧｲﾙが見つかりません。または隠しファイルです。"),
-                           QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･\\QMZ3\\ST\\DATA' にしてください")}));
+                           QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･/QMZ3/ST/DATA' にしてください")}));
 
     dialogs.clear();
     answer({Answer::No});
@@ -228,7 +228,7 @@ TEST_F(ManageRepairTest, RepairRefusalsAndFailures)
          master,
          {},
          CommandResult::AskAgain,
-         QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･\\QMZ3\\ST\\DATA' にしてください")},
+         QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･/QMZ3/ST/DATA' にしてください")},
         {"a project through the master command",
          true,
          a,
@@ -240,7 +240,7 @@ TEST_F(ManageRepairTest, RepairRefusalsAndFailures)
          root() + QStringLiteral("/BACKUP/鉄骨部材マスター.SD3"),
          {},
          CommandResult::AskAgain,
-         QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '\\QMZ3\\MST' にしてください")},
+         QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･/QMZ3/MST' にしてください")},
         {"not an .SD3",
          false,
          data(QStringLiteral("A.TXT")),
@@ -304,7 +304,7 @@ TEST_F(ManageRepairTest, LauncherLoadPreparesMastersAndTheProjectFolder)
     QStringList titles;
     for (const ScriptedDialogs::Message &m : dialogs.messages()) {
         EXPECT_EQ(m.text,
-                  QStringLiteral("マスターファイルが存在しません。\\QMZ3\\MSTフォルダを確認してください。"));
+                  QStringLiteral("マスターファイルが存在しません。") + root() + QStringLiteral("/QMZ3/MST フォルダを確認してください。"));
         titles << m.title;
     }
     EXPECT_EQ(titles,
@@ -340,9 +340,9 @@ TEST_F(ManageRepairTest, ProjectFolderSetting)
         {"a folder that does not exist", root() + QStringLiteral("/F/QMZ3/ST/DATA"), false,
          QStringLiteral("ﾌｧｲﾙのﾊﾟｽの指定が不正です")},
         {"a trailing separator", other + u'/', false,
-         QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･\\QMZ3\\ST\\DATA' にしてください")},
+         QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･/QMZ3/ST/DATA' にしてください")},
         {"not a DATA folder", root() + QStringLiteral("/E/PROJ"), false,
-         QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･\\QMZ3\\ST\\DATA' にしてください")},
+         QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･/QMZ3/ST/DATA' にしてください")},
         {"lower case, stored as typed", other, true, {}},
     };
     for (const auto &c : cases) {
