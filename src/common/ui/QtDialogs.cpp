@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
 #include <QLibraryInfo>
@@ -80,15 +81,31 @@ QMessageBox::Icon iconOf(Dialogs::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// The start folder, or the nearest folder above it that exists: a dialog given a folder that is
+// not there would show its last name ("DATA", "MST") as the file name.
+QString existingFolder(const QString &folder)
+{
+    QString f = folder;
+    while (!f.isEmpty() && !QFileInfo(f).isDir()) {
+        const QString up = QFileInfo(f).path();
+        if (up == f || up == QStringLiteral(".")) {
+            return {};
+        }
+        f = up;
+    }
+    return f;
+}
+
 QString startPath(const Dialogs::FileDialogRequest &request)
 {
+    const QString folder = existingFolder(request.startFolder);
     if (request.fileName.isEmpty()) {
-        return request.startFolder;
+        return folder;
     }
-    if (request.startFolder.isEmpty()) {
+    if (folder.isEmpty()) {
         return request.fileName;
     }
-    return request.startFolder + u'/' + request.fileName;
+    return folder + u'/' + request.fileName;
 }
 
 } // namespace
@@ -193,7 +210,7 @@ std::unique_ptr<QFileDialog> QtDialogs::fileDialog(FileDialogKind kind, const Fi
                                                    QWidget *parent)
 {
     auto dialog = std::make_unique<QFileDialog>(
-        parent, request.title, kind == FileDialogKind::Folder ? request.startFolder : startPath(request),
+        parent, request.title, kind == FileDialogKind::Folder ? existingFolder(request.startFolder) : startPath(request),
         kind == FileDialogKind::Folder ? QString() : request.filter);
     switch (kind) {
     case FileDialogKind::Open:
