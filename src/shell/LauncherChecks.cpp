@@ -66,7 +66,7 @@ void LauncherLoad()
     state.BukkenDir = ReadBukkenDir();
 }
 
-void AfterSplashChecks(const common::FreeBytesProbe &probe, const QLocale &locale)
+void AfterSplashChecks(const common::FreeBytesProbe &probe, const common::FileNameProbe &names)
 {
     for (const QString &name : startupMasters()) {
         if (!QFileInfo(common::mstFile(name)).isFile()) {
@@ -74,7 +74,7 @@ void AfterSplashChecks(const common::FreeBytesProbe &probe, const QLocale &local
         }
     }
     common::CheckDiskSpace(common::paths().root(), 100, probe);
-    common::CheckLocale(locale);
+    common::CheckLocale(common::tempDir(), names);
 }
 
 QString ReadBukkenDir()

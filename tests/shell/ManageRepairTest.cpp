@@ -320,8 +320,7 @@ TEST_F(ManageRepairTest, LauncherLoadPreparesMastersAndTheProjectFolder)
         project::projectState().BukkenDir);
 
     dialogs.clear();
-    AfterSplashChecks([](const QString &) { return std::optional<std::int64_t>(102400000); },
-                      QLocale(QLocale::Japanese, QLocale::Japan));
+    AfterSplashChecks([](const QString &) { return std::optional<std::int64_t>(102400000); });
     EXPECT_EQ(dialogs.texts().first(), QStringLiteral("鉄骨部位マスター.SD3がありません"));
     EXPECT_EQ(dialogs.texts().size(), 7);
 }
