@@ -68,7 +68,7 @@ Frm_CSV_OUT::Frm_CSV_OUT(const QString &projectPath, QWidget *parent)
     m_fileName = new QLineEdit(u"STDATA.CSV"_s, this);
     m_fileName->setObjectName(u"imtFileName"_s);
     m_fileName->installEventFilter(this);
-    auto *ref = new QPushButton(u"参照..."_s, this);
+    auto *ref = new QPushButton(u"参照"_s, this);
     ref->setObjectName(u"cmdRef"_s);
     connect(ref, &QPushButton::clicked, this, &Frm_CSV_OUT::cmdRef_Click);
 

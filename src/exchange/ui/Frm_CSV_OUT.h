@@ -24,7 +24,7 @@ public:
     void cmdTani_Click(int index);
     void cmdRef_Click();
 
-    // The box holds a file name in the folder chosen with 参照...; a path typed into it is taken
+    // The box holds a file name in the folder chosen with 参照; a path typed into it is taken
     // from that folder (or as it stands when it begins with "/").
     QLineEdit *fileNameBox() const { return m_fileName; }
     QString folder() const { return m_folder; }

@@ -212,6 +212,7 @@ TEST(QtDialogs, BoxOpenedDuringARunComesAboveTheProgressWindow)
         progress.QDialog::setVisible(c.progressShown);
         frame.activateWindow();
         QApplication::processEvents();
+        EXPECT_EQ(QtDialogs::ownerWindow(), c.expectedOwner) << c.name;
         BoxSeen seen;
         pressWhenOpen(u8("OK"), &seen);
         dialogs.message(u8("2 枚目のフロッピーディスクをＦＤＤに入れてください。"), u8("確認"), Dialogs::Icon::None,
@@ -219,7 +220,6 @@ TEST(QtDialogs, BoxOpenedDuringARunComesAboveTheProgressWindow)
         EXPECT_EQ(seen.title, u8("確認")) << c.name;
         EXPECT_EQ(seen.owner, c.expectedOwner) << c.name;
         EXPECT_EQ(seen.onTop, c.progressShown) << c.name;
-        EXPECT_EQ(QtDialogs::ownerWindow(), c.expectedOwner) << c.name;
     }
     progress.QDialog::hide();
 }

@@ -201,7 +201,7 @@ TEST_F(ExportDialogs, CsvDialogLayoutsUnitsAndMessages)
     }
 }
 
-// The box holds a name in the folder of 参照...: the dot of its extension stays, a path in it is
+// The box holds a name in the folder of 参照: the dot of its extension stays, a path in it is
 // read from that folder, and the closing message names the file written.
 TEST_F(ExportDialogs, CsvOutputNameLiesInTheChosenFolder)
 {
