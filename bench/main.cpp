@@ -191,13 +191,15 @@ int run(const QString &file, bool check)
     return 0;
 }
 
-const QString rootHelp = u"  --root DIR  the folder that holds QMZ3 (default: the staged tree build/root), or the\n"
-                         u"              QMZ3 folder itself; the masters are read from its QMZ3/MST"_s;
+const QString rootHelp =
+    u"  --root DIR  the folder that holds QMZ3 (default: the staged tree build/root), or the\n"
+    u"              QMZ3 folder itself; the masters are read from its QMZ3/MST"_s;
 
 QString usageOf(const QString &command)
 {
     if (command == u"generate") {
-        return u"usage: qmz3-bench generate FILE [--sheets N] [--rows N] [--span N] [--lists N] [--root DIR]\n"
+        return u"usage: qmz3-bench generate FILE [--sheets N] [--rows N] [--span N] [--lists N]"
+               u" [--root DIR]\n"
                u"  writes a large synthetic project FILE from the template and masters\n"_s +
                rootHelp;
     }
@@ -270,7 +272,8 @@ int main(int argc, char *argv[])
     const QString given = option(args, u"--root"_s, QStringLiteral(QMZ3_STAGED_ROOT));
     const QString root = treeRoot(given);
     if (root.isEmpty()) {
-        print(u"no masters under "_s + given + u": --root names the folder that holds QMZ3 (with QMZ3/MST)"_s);
+        print(u"no masters under "_s + given +
+              u": --root names the folder that holds QMZ3 (with QMZ3/MST)"_s);
         return 64;
     }
     common::paths().setRoot(root);

@@ -146,7 +146,8 @@ QString lastFolder(const QString &key, const QString &fallback)
 
 void rememberFolder(const QString &key, const QString &folder)
 {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("QMZ3"), QStringLiteral("ST"));
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("QMZ3"),
+                       QStringLiteral("ST"));
     settings.setValue(folderKey(key), folder);
 }
 

@@ -82,7 +82,8 @@ QString fileWriteReason(const QString &folder, int errnum)
     default:
         break;
     }
-    return QStringLiteral("ファイルを書き込めません。（エラー番号 ") + QString::number(errnum) + QStringLiteral("）");
+    return QStringLiteral("ファイルを書き込めません。（エラー番号 ") + QString::number(errnum) +
+           QStringLiteral("）");
 }
 
 std::optional<std::int64_t> freeBytesOf(const QString &folder)

@@ -208,7 +208,8 @@ RunResult File_Copy(const QString &archive, const QString &folder, const QString
     progress.M_End();
     progress.hide();
     // The pieces may go anywhere: the closing message says where to find them.
-    const QString where = QStringLiteral("\r\n保存先フォルダ：") + QDir::toNativeSeparators(dir.absolutePath());
+    const QString where =
+        QStringLiteral("\r\n保存先フォルダ：") + QDir::toNativeSeparators(dir.absolutePath());
     if (masters) {
         say(QStringLiteral("保存が終了しました") + where, QStringLiteral("保存終了"), Icon::Information);
     } else {
@@ -258,7 +259,8 @@ RunResult File_Joint(const QString &firstPiece, const QString &joinedArchive, Pi
         if (!QFileInfo(piece).isFile()) {
             // A gap in the numbers would join into a damaged archive: name the piece to look for.
             if (laterPieceExists(folder, base, n, numbering)) {
-                say(piece + QStringLiteral(" が見つかりません。分割ファイルをすべて同じフォルダに置いてください。"),
+                say(piece + QStringLiteral(
+                                " が見つかりません。分割ファイルをすべて同じフォルダに置いてください。"),
                     QStringLiteral("確認"), Icon::Critical);
                 return RunResult::Failed;
             }

@@ -365,8 +365,9 @@ bool PrintRun::workbook()
             .trimmed();
     QString path;
     for (;;) {
-        path = common::dialogs().saveFile({QString(), common::lastFolder(workbookFolderKey, common::paths().root() + u"/QMZ3"_s),
-                                           name + u".xlsx"_s, u"EXCELファイル (*.xlsx)"_s});
+        path = common::dialogs().saveFile(
+            {QString(), common::lastFolder(workbookFolderKey, common::paths().root() + u"/QMZ3"_s),
+             name + u".xlsx"_s, u"EXCELファイル (*.xlsx)"_s});
         if (path.isEmpty()) {
             return true;
         }

@@ -54,10 +54,9 @@ void LauncherLoad()
     for (const QString &name : launcherMasters()) {
         const QString file = common::mstFile(name);
         if (!QFileInfo(file).isFile()) {
-            common::showMessage(
-                QStringLiteral("マスターファイルが存在しません。") + common::mstDir() +
-                    QStringLiteral(" フォルダを確認してください。"),
-                Icon::Critical, name);
+            common::showMessage(QStringLiteral("マスターファイルが存在しません。") + common::mstDir() +
+                                    QStringLiteral(" フォルダを確認してください。"),
+                                Icon::Critical, name);
         } else if (isReadOnlyFile(file) && !clearReadOnly(file)) {
             common::showMessage(QStringLiteral("読み取り専用を解除できません。"), Icon::Critical, name);
         }

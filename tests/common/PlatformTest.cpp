@@ -88,7 +88,8 @@ TEST(Platform, FileWriteReasonInJapanese)
         {dir.path(), 0, "ファイルを書き込めません。（エラー番号 0）"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(fileWriteReason(c.folder, c.errnum), u8(c.reason)) << c.folder.toStdString() << ' ' << c.errnum;
+        EXPECT_EQ(fileWriteReason(c.folder, c.errnum), u8(c.reason))
+            << c.folder.toStdString() << ' ' << c.errnum;
     }
 }
 

@@ -73,9 +73,11 @@ TEST(BackupCommands, ATypedFolderMustExistAndTakeFiles)
     } cases[] = {
         {QStringLiteral("  ") + usable + QStringLiteral(" "), true, {}},
         {QString(), false, QStringLiteral("保存先フォルダを入力してください。")},
-        {tmp.filePath(QStringLiteral("gone")), false, tmp.filePath(QStringLiteral("gone")) + QStringLiteral(" は存在しないフォルダです。")},
+        {tmp.filePath(QStringLiteral("gone")), false,
+         tmp.filePath(QStringLiteral("gone")) + QStringLiteral(" は存在しないフォルダです。")},
         {plainFile, false, plainFile + QStringLiteral(" は存在しないフォルダです。")},
-        {locked, !lockHolds, lockHolds ? locked + QStringLiteral(" に書き込む権限がありません。") : QString()},
+        {locked, !lockHolds,
+         lockHolds ? locked + QStringLiteral(" に書き込む権限がありません。") : QString()},
     };
     for (const Case &c : cases) {
         dialogs.clear();

@@ -141,7 +141,8 @@ TEST_F(BackupTest, ABackupStoppedHalfWayLeavesNoPartialSet)
         const std::int64_t size = c.plantSecond ? 1000000 : DiskPieceSize;
         EXPECT_EQ(FDD_Save(project, m_dest, QStringLiteral("物件C"), size), RunResult::Cancelled) << c.label;
         EXPECT_FALSE(QFile::exists(QDir(m_dest).filePath(QStringLiteral("物件C.001")))) << c.label;
-        EXPECT_FALSE(dialogs.texts().join(u'|').contains(QStringLiteral("圧縮保存が終了しました。"))) << c.label;
+        EXPECT_FALSE(dialogs.texts().join(u'|').contains(QStringLiteral("圧縮保存が終了しました。")))
+            << c.label;
         EXPECT_TRUE(dialogs.texts().last().startsWith(QStringLiteral("保存は完了していません。"))) << c.label;
     }
 }
@@ -205,7 +206,11 @@ TEST_F(BackupTest, JoiningNamesTheFirstMissingPiece)
         {"project set with a gap", PieceNumbering::Project, {"P.001", "P.002", "P.004"}, "P.003", {}},
         {"master set with a gap", PieceNumbering::Masters, {"P.101", "P.103"}, "P.102", {}},
         {"complete set", PieceNumbering::Project, {"P.001", "P.002"}, nullptr, "P.001P.002"},
-        {"other files beside it", PieceNumbering::Project, {"P.001", "P.SD3", "P.0003", "Q.003"}, nullptr, "P.001"},
+        {"other files beside it",
+         PieceNumbering::Project,
+         {"P.001", "P.SD3", "P.0003", "Q.003"},
+         nullptr,
+         "P.001"},
     };
     for (const Case &c : cases) {
         const QString folder = root() + QStringLiteral("/pieces");
@@ -216,11 +221,13 @@ TEST_F(BackupTest, JoiningNamesTheFirstMissingPiece)
         }
         dialogs.clear();
         const QString out = root() + QStringLiteral("/joined.lzh");
-        const RunResult result = File_Joint(folder + u'/' + QString::fromUtf8(c.present.front()), out, c.numbering);
+        const RunResult result =
+            File_Joint(folder + u'/' + QString::fromUtf8(c.present.front()), out, c.numbering);
         if (c.missing) {
             EXPECT_EQ(result, RunResult::Failed) << c.label;
             ASSERT_EQ(dialogs.texts().size(), 1) << c.label;
-            EXPECT_TRUE(dialogs.texts().first().startsWith(folder + u'/' + QString::fromUtf8(c.missing) + u' '))
+            EXPECT_TRUE(
+                dialogs.texts().first().startsWith(folder + u'/' + QString::fromUtf8(c.missing) + u' '))
                 << c.label << ": " << dialogs.texts().first().toStdString();
         } else {
             EXPECT_EQ(result, RunResult::Done) << c.label;

@@ -8,8 +8,8 @@
 #include "print/ReportLayout.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <functional>

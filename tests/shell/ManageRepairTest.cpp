@@ -303,8 +303,8 @@ TEST_F(ManageRepairTest, LauncherLoadPreparesMastersAndTheProjectFolder)
     // The fixture tree lacks the code-name masters and the error catalogue: each reported by name.
     QStringList titles;
     for (const ScriptedDialogs::Message &m : dialogs.messages()) {
-        EXPECT_EQ(m.text,
-                  QStringLiteral("マスターファイルが存在しません。") + root() + QStringLiteral("/QMZ3/MST フォルダを確認してください。"));
+        EXPECT_EQ(m.text, QStringLiteral("マスターファイルが存在しません。") + root() +
+                              QStringLiteral("/QMZ3/MST フォルダを確認してください。"));
         titles << m.title;
     }
     EXPECT_EQ(titles,

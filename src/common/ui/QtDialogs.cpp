@@ -210,7 +210,8 @@ std::unique_ptr<QFileDialog> QtDialogs::fileDialog(FileDialogKind kind, const Fi
                                                    QWidget *parent)
 {
     auto dialog = std::make_unique<QFileDialog>(
-        parent, request.title, kind == FileDialogKind::Folder ? existingFolder(request.startFolder) : startPath(request),
+        parent, request.title,
+        kind == FileDialogKind::Folder ? existingFolder(request.startFolder) : startPath(request),
         kind == FileDialogKind::Folder ? QString() : request.filter);
     switch (kind) {
     case FileDialogKind::Open:

@@ -59,18 +59,26 @@ TEST(FileDialogs, AMissingStartFolderOpensTheNearestOneAbove)
         QString directory;
         QString nameBox;
     } cases[] = {
-        {"open in a missing DATA", Kind::Open, root.filePath(QStringLiteral("QMZ2/ST/DATA")), {},
-         root.filePath(QStringLiteral("QMZ2")), {}},
+        {"open in a missing DATA",
+         Kind::Open,
+         root.filePath(QStringLiteral("QMZ2/ST/DATA")),
+         {},
+         root.filePath(QStringLiteral("QMZ2")),
+         {}},
         {"open in a missing MST", Kind::Open, root.filePath(QStringLiteral("QMZ9/MST")), {}, root.path(), {}},
         {"save with a proposed name", Kind::Save, root.filePath(QStringLiteral("QMZ2/ST/DATA")),
          QStringLiteral("工事.xlsx"), root.filePath(QStringLiteral("QMZ2")), QStringLiteral("工事.xlsx")},
-        {"a folder that exists", Kind::Open, root.filePath(QStringLiteral("QMZ2")), {},
-         root.filePath(QStringLiteral("QMZ2")), {}},
+        {"a folder that exists",
+         Kind::Open,
+         root.filePath(QStringLiteral("QMZ2")),
+         {},
+         root.filePath(QStringLiteral("QMZ2")),
+         {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const auto dialog =
-            common::QtDialogs::fileDialog(c.kind, {QStringLiteral("選択"), c.startFolder, c.fileName, QStringLiteral("*.SD2")});
+        const auto dialog = common::QtDialogs::fileDialog(
+            c.kind, {QStringLiteral("選択"), c.startFolder, c.fileName, QStringLiteral("*.SD2")});
         EXPECT_EQ(dialog->directory().absolutePath(), QDir(c.directory).absolutePath());
         auto *nameBox = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(nameBox, nullptr);

@@ -1,5 +1,5 @@
-#include "common/Progress.h"
 #include "common/ui/QtDialogs.h"
+#include "common/Progress.h"
 #include "common/ui/PlatformUi.h"
 #include "support/QtPrint.h"
 
@@ -215,8 +215,8 @@ TEST(QtDialogs, BoxOpenedDuringARunComesAboveTheProgressWindow)
         EXPECT_EQ(QtDialogs::ownerWindow(), c.expectedOwner) << c.name;
         BoxSeen seen;
         pressWhenOpen(u8("OK"), &seen);
-        dialogs.message(u8("2 枚目のフロッピーディスクをＦＤＤに入れてください。"), u8("確認"), Dialogs::Icon::None,
-                        Dialogs::Buttons::OkCancel, Answer::Ok);
+        dialogs.message(u8("2 枚目のフロッピーディスクをＦＤＤに入れてください。"), u8("確認"),
+                        Dialogs::Icon::None, Dialogs::Buttons::OkCancel, Answer::Ok);
         EXPECT_EQ(seen.title, u8("確認")) << c.name;
         EXPECT_EQ(seen.owner, c.expectedOwner) << c.name;
         EXPECT_EQ(seen.onTop, c.progressShown) << c.name;

@@ -234,7 +234,8 @@ TEST_F(ExportDialogs, CsvOutputNameLiesInTheChosenFolder)
         EXPECT_EQ(form.fileNameBox()->text(), c.typed) << c.typed.toStdString();
         test::ScriptedDialogs dialogs;
         EXPECT_TRUE(form.Command1_Click()) << c.typed.toStdString();
-        EXPECT_EQ(dialogs.texts(), QStringList{u"ＣＳＶファイル出力終了\r\n"_s + c.written}) << c.typed.toStdString();
+        EXPECT_EQ(dialogs.texts(), QStringList{u"ＣＳＶファイル出力終了\r\n"_s + c.written})
+            << c.typed.toStdString();
         EXPECT_TRUE(QFileInfo(c.written).isFile()) << c.typed.toStdString();
     }
 }
