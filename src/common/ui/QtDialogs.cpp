@@ -138,7 +138,8 @@ QWidget *QtDialogs::ownerWindow()
     // it by every window manager.
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *w : windows) {
-        if (w->isVisible() && !w->isMinimized() && dynamic_cast<Progress *>(w) != nullptr) {
+        if (w->isVisible() && !w->isMinimized() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+            dynamic_cast<Progress *>(w) != nullptr) {
             return w;
         }
     }

@@ -27,8 +27,8 @@ public:
     // True when a visible window other than box stays on top: the box must then stay on top too.
     static bool mustStayOnTop(const QWidget *box);
     static void raiseAboveToolWindows(QWidget *box);
-    // The window a box or file dialog belongs to: the progress window while it shows, else the
-    // active window (none when no window of the program is active).
+    // The window a box or file dialog belongs to: the progress window (a Progress that stays on
+    // top) while it shows, else the active window (none when no window of the program is active).
     static QWidget *ownerWindow();
 
     // The caption of a button as the boxes show it.
