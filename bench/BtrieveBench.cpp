@@ -19,9 +19,12 @@ void out(const QString &line)
 
 int runBtrieveBench(const QStringList &args)
 {
-    if (args.size() < 3) {
-        out(u"usage: qmz3-bench btrieve FILE [--record-length N]"_s);
-        return 1;
+    const bool help = args.contains(u"--help"_s) || args.contains(u"-h"_s);
+    if (help || args.size() < 3) {
+        out(u"usage: qmz3-bench btrieve FILE [--record-length N]\n"
+            u"  prints a record manager file's facts and its records in key-0 order, one line of hex each\n"
+            u"  (N: the record length the reader expects, 1300 for card files)"_s);
+        return help ? 0 : 1;
     }
     int recordLength = exchange::BtrieveFile::RecordLength;
     if (const qsizetype i = args.indexOf(u"--record-length"_s); i >= 0) {

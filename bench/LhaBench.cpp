@@ -29,9 +29,11 @@ QString quoted(const QString &path)
 int runLhaBench(const QStringList &args)
 {
     // args: lha a|e ARCHIVE ...
-    if (args.size() < 4 || (args[1] != u"a" && args[1] != u"e")) {
-        say(QStringLiteral("usage: qmz3-bench lha a ARCHIVE FILE...\n       qmz3-bench lha e ARCHIVE FOLDER"));
-        return 64;
+    const bool help = args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
+    if (help || args.size() < 4 || (args[1] != u"a" && args[1] != u"e")) {
+        say(QStringLiteral("usage: qmz3-bench lha a ARCHIVE FILE...\n       qmz3-bench lha e ARCHIVE FOLDER\n"
+                           "  a packs the files into ARCHIVE, e extracts ARCHIVE into FOLDER, timing each"));
+        return help ? 0 : 64;
     }
     const QString archive = QFileInfo(args[2]).absoluteFilePath();
     QString line;

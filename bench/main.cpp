@@ -1,5 +1,6 @@
 // qmz3-bench: generates large synthetic projects and times the calculation on them.
 //
+//   qmz3-bench COMMAND --help
 //   qmz3-bench generate FILE [--sheets N] [--rows N] [--span N] [--lists N] [--root DIR]
 //   qmz3-bench run FILE [--no-check] [--root DIR]
 //   qmz3-bench print FILE [--report CODE]... [--combined] --pdf OUT.pdf [--root DIR]
@@ -7,6 +8,9 @@
 //   qmz3-bench lha a ARCHIVE FILE... | lha e ARCHIVE FOLDER
 //   qmz3-bench export FILE --csv OUT [--layout 0|1|2] [--units STEEL,BOLT] | export FILE --txt OUT ...
 //   qmz3-bench btrieve FILE [--record-length N]
+//
+// --root DIR names the program's tree: the folder that holds QMZ3 (build/root, the default) or the
+// QMZ3 folder itself; the masters are read from its QMZ3/MST.
 //
 // run calculates the project headless as the menu command does (the output tables emptied first)
 // and leaves the results in the file; then it times a bare bulk insert of the same calculated
@@ -29,7 +33,9 @@
 #include "shell/ShellState.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringList>
 
@@ -187,6 +193,56 @@ int run(const QString &file, bool check)
     return 0;
 }
 
+const QString rootHelp =
+    u"  --root DIR  the folder that holds QMZ3 (default: the staged tree build/root), or the\n"
+    u"              QMZ3 folder itself; the masters are read from its QMZ3/MST"_s;
+
+QString usageOf(const QString &command)
+{
+    if (command == u"generate") {
+        return u"usage: qmz3-bench generate FILE [--sheets N] [--rows N] [--span N] [--lists N]"
+               u" [--root DIR]\n"
+               u"  writes a large synthetic project FILE from the template and masters\n"_s +
+               rootHelp;
+    }
+    if (command == u"run") {
+        return u"usage: qmz3-bench run FILE [--no-check] [--root DIR]\n"
+               u"  times the check, the calculation and the summaries of project FILE\n"_s +
+               rootHelp;
+    }
+    if (command == u"print") {
+        return u"usage: qmz3-bench print FILE [--report CODE]... [--combined] --pdf OUT.pdf [--root DIR]\n"
+               u"       qmz3-bench print FILE [--report CODE]... --xlsx OUT.xlsx [--root DIR]\n"
+               u"  prints reports of a calculated project FILE headless (CODE 16: the calculation sheet)\n"_s +
+               rootHelp;
+    }
+    return u"usage: qmz3-bench generate FILE [--sheets N] [--rows N] [--span N] [--lists N] [--root DIR]\n"
+           u"       qmz3-bench run FILE [--no-check] [--root DIR]\n"
+           u"       qmz3-bench print FILE [--report CODE]... [--combined] --pdf OUT.pdf | --xlsx OUT.xlsx "
+           u"[--root DIR]\n"
+           u"       qmz3-bench lha a ARCHIVE FILE... | lha e ARCHIVE FOLDER\n"
+           u"       qmz3-bench export FILE --csv OUT | --txt OUT\n"
+           u"       qmz3-bench btrieve FILE [--record-length N]\n"
+           u"       qmz3-bench COMMAND --help   (the options of one command)\n"_s +
+           rootHelp;
+}
+
+// The root of the program's tree (the folder holding QMZ3) from what --root names: that folder, the
+// QMZ3 folder or the program's folder QMZ3/ST. Empty when no masters lie below it.
+QString treeRoot(const QString &given)
+{
+    QDir dir(QFileInfo(given).absoluteFilePath());
+    for (int up = 0; up < 3; ++up) {
+        if (QFileInfo(dir.filePath(u"QMZ3/MST"_s)).isDir()) {
+            return dir.absolutePath();
+        }
+        if (!dir.cdUp()) {
+            break;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -199,6 +255,7 @@ int main(int argc, char *argv[])
     std::unique_ptr<QCoreApplication> app(printing ? new QGuiApplication(argc, argv)
                                                    : new QCoreApplication(argc, argv));
     const QStringList args = app->arguments();
+    const bool help = args.contains(u"--help"_s) || args.contains(u"-h"_s);
     if (args.size() > 1 && args[1] == u"lha") {
         return bench::runLhaBench(args.mid(1));
     }
@@ -208,17 +265,23 @@ int main(int argc, char *argv[])
     if (args.size() > 1 && args[1] == u"export") {
         return bench::runExportBench(args.mid(1));
     }
-    if (args.size() < 3 || (args[1] != u"generate" && args[1] != u"run" && args[1] != u"print")) {
-        print(u"usage: qmz3-bench generate FILE [--sheets N] [--rows N] [--span N] [--lists N] "
-              u"[--root DIR]\n       qmz3-bench run FILE [--no-check] [--root DIR]\n"
-              u"       qmz3-bench print FILE [--report CODE]... [--combined] --pdf OUT.pdf "
-              u"[--root DIR]\n       qmz3-bench print FILE [--report CODE]... --xlsx OUT.xlsx "
-              u"[--root DIR]\n       qmz3-bench lha a ARCHIVE FILE... | lha e ARCHIVE FOLDER\n"
-              u"       qmz3-bench export FILE --csv OUT | --txt OUT (export --help lists the options)\n"
-              u"       qmz3-bench btrieve FILE [--record-length N]"_s);
+    const QString command = args.value(1);
+    const bool known = command == u"generate" || command == u"run" || command == u"print";
+    if (help) {
+        print(usageOf(known ? command : QString()));
+        return 0;
+    }
+    if (args.size() < 3 || !known) {
+        print(usageOf(known ? command : QString()));
         return 64;
     }
-    const QString root = option(args, u"--root"_s, QStringLiteral(QMZ3_STAGED_ROOT));
+    const QString given = option(args, u"--root"_s, QStringLiteral(QMZ3_STAGED_ROOT));
+    const QString root = treeRoot(given);
+    if (root.isEmpty()) {
+        print(u"no masters under "_s + given +
+              u": --root names the folder that holds QMZ3 (with QMZ3/MST)"_s);
+        return 64;
+    }
     common::paths().setRoot(root);
     shell::resetShellState(root);
     const QString file = args[2];

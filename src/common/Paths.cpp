@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QSettings>
 
 namespace qmz3::common {
 
@@ -130,6 +132,31 @@ QString masterWorkFile(const QString &name)
 QString resolvePath(const QString &oldStylePath)
 {
     return paths().resolve(oldStylePath);
+}
+
+namespace {
+
+QString folderKey(const QString &key)
+{
+    return QStringLiteral("Folders/") + key;
+}
+
+} // namespace
+
+QString lastFolder(const QString &key, const QString &fallback)
+{
+    // The program's user settings, beside the recent-file list.
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("QMZ3"),
+                             QStringLiteral("ST"));
+    const QString stored = settings.value(folderKey(key)).toString();
+    return !stored.isEmpty() && QFileInfo(stored).isDir() ? stored : fallback;
+}
+
+void rememberFolder(const QString &key, const QString &folder)
+{
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("QMZ3"),
+                       QStringLiteral("ST"));
+    settings.setValue(folderKey(key), folder);
 }
 
 bool isDataFolder(const QString &folder)

@@ -49,6 +49,11 @@ QString tempFile(const QString &name);
 QString masterWorkFile(const QString &name);
 QString resolvePath(const QString &oldStylePath);
 
+// The folder a file dialog was last left in, stored per dialog (key) in the program's user
+// settings; fallback when none is stored or the folder is gone.
+QString lastFolder(const QString &key, const QString &fallback);
+void rememberFolder(const QString &key, const QString &folder);
+
 // The DATA-folder rule: a project file must lie directly in a folder whose path, upper-cased,
 // ends with "/QMZ3/ST/DATA". Paths use "/" separators.
 bool isDataFolder(const QString &folder);

@@ -3,7 +3,12 @@
 #include "common/ByteText.h"
 #include "common/Dialogs.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStorageInfo>
+
+#include <cerrno>
 
 namespace qmz3::common {
 
@@ -13,21 +18,72 @@ QString StripNull(const QString &text)
     return nul < 0 ? QString() : text.left(nul);
 }
 
-QString localeCountryCode(const QLocale &locale)
+bool japaneseFileNamesWork(const QString &folder)
 {
-    if (locale.territory() == QLocale::Japan) {
-        return QStringLiteral("81");
+    const QString name = QStringLiteral("鉄骨地域確認ｱｲｳ.tmp");
+    const QDir dir(folder);
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        // Left over from a run that died here: try the file that is there.
+        if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::WriteOnly)) {
+            return false;
+        }
     }
-    return QLocale::territoryToCode(locale.territory());
+    const bool written = file.write("ok") == 2;
+    file.close();
+    const bool listed = dir.entryList({QStringLiteral("*.tmp")}, QDir::Files).contains(name);
+    QFile reader(dir.filePath(name));
+    const bool readBack = reader.open(QIODevice::ReadOnly) && reader.readAll() == "ok";
+    reader.close();
+    const bool removed = QFile::remove(dir.filePath(name));
+    return written && listed && readBack && removed;
 }
 
-void CheckLocale(const QLocale &locale)
+void CheckLocale(const QString &folder, const FileNameProbe &probe)
 {
-    if (localeCountryCode(locale).trimmed() != QStringLiteral("81")) {
+    if (!QFileInfo(folder).isDir()) {
+        return;
+    }
+    const bool works = probe ? probe(folder) : japaneseFileNamesWork(folder);
+    if (!works) {
         dialogs().message(
             QStringLiteral("地域のプロパティが［日本語］以外の場合、ファイルを開くことはできません。"), {},
             Dialogs::Icon::Critical, Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
     }
+}
+
+QString fileWriteReason(const QString &folder, int errnum)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir()) {
+        return QStringLiteral("保存先のフォルダがありません。");
+    }
+    if (!info.isWritable()) {
+        return QStringLiteral("保存先のフォルダに書き込む権限がありません。");
+    }
+    switch (errnum) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("ファイルに書き込む権限がありません。");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("ディスクの空き領域が足りません。");
+    case EROFS:
+        return QStringLiteral("書き込みのできない場所です。");
+    case ENAMETOOLONG:
+        return QStringLiteral("ファイル名が長すぎます。");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("ファイルが使用中です。");
+    case EISDIR:
+        return QStringLiteral("同じ名前のフォルダがあります。");
+    case EIO:
+        return QStringLiteral("ディスクの読み書きに失敗しました。");
+    default:
+        break;
+    }
+    return QStringLiteral("ファイルを書き込めません。（エラー番号 ") + QString::number(errnum) +
+           QStringLiteral("）");
 }
 
 std::optional<std::int64_t> freeBytesOf(const QString &folder)

@@ -2,7 +2,6 @@
 
 #include "common/Currency.h"
 
-#include <QLocale>
 #include <QString>
 
 #include <cstdint>
@@ -15,12 +14,21 @@ namespace qmz3::common {
 // not fill).
 QString StripNull(const QString &text);
 
-// The country code of a locale as the old platform reported it: "81" for Japan. Only Japan's code
-// matters to the program; other territories give their ISO 3166 code.
-QString localeCountryCode(const QLocale &locale);
+// What the regional setting decides for the program on this platform: whether files with Japanese
+// names (every master, most projects) can be made and found again. The texts inside the files are
+// Shift-JIS whatever the locale, so a locale of another country is fine as long as names work.
+// True when a file named in Japanese can be written in folder and is listed back under its name.
+bool japaneseFileNamesWork(const QString &folder);
+using FileNameProbe = std::function<bool(const QString &folder)>;
 
-// Warns (critical icon) when the locale is not Japanese: files must not be opened then.
-void CheckLocale(const QLocale &locale = QLocale::system());
+// Warns (critical icon) when Japanese file names do not work in folder: files could not be opened
+// then. A folder that is not there is left to the checks of the folder tree.
+void CheckLocale(const QString &folder, const FileNameProbe &probe = {});
+
+// Why a file could not be written into folder, in the user's words: the folder is missing or
+// refuses new files, else the system's error number (errno) told in Japanese. The system's own
+// texts are English and say nothing to an estimator.
+QString fileWriteReason(const QString &folder, int errnum);
 
 // Free bytes available to the user on the file system holding a folder; nothing when it cannot be
 // told. Tests replace it.

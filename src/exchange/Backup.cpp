@@ -306,13 +306,42 @@ RunResult File_Copy(const QString &archive, const QString &folder, const QString
     }
     progress.M_End();
     progress.hide();
+    // The pieces may go anywhere: the closing message says where to find them.
+    const QString where =
+        QStringLiteral("\r\n保存先フォルダ：") + QDir::toNativeSeparators(dir.absolutePath());
     if (masters) {
-        say(QStringLiteral("保存が終了しました"), QStringLiteral("保存終了"), Icon::Information);
+        say(QStringLiteral("保存が終了しました") + where, QStringLiteral("保存終了"), Icon::Information);
     } else {
-        say(QStringLiteral("圧縮保存が終了しました。"), QStringLiteral("確認"));
+        say(QStringLiteral("圧縮保存が終了しました。") + where, QStringLiteral("確認"));
     }
     return RunResult::Done;
 }
+
+namespace {
+
+// The number of a piece from its extension ("003" is 3, "102" of the masters is 2); 0 when the
+// extension is not one of the numbering's.
+int pieceNumber(const QString &extension, PieceNumbering numbering)
+{
+    bool ok = false;
+    const int k = (numbering == PieceNumbering::Masters ? extension.mid(1) : extension).toInt(&ok);
+    return ok && k > 0 && pieceExtension(k, numbering) == extension ? k : 0;
+}
+
+// True when a piece numbered above missing lies in the folder: the set has a gap there rather
+// than an end.
+bool laterPieceExists(const QDir &folder, const QString &base, int missing, PieceNumbering numbering)
+{
+    const QStringList names = folder.entryList({base + QStringLiteral(".*")}, QDir::Files);
+    for (const QString &name : names) {
+        if (pieceNumber(name.mid(base.size() + 1), numbering) > missing) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 RunResult File_Joint(const QString &firstPiece, const QString &joinedArchive, PieceNumbering numbering)
 {
@@ -327,6 +356,13 @@ RunResult File_Joint(const QString &firstPiece, const QString &joinedArchive, Pi
     for (int n = 1;; ++n) {
         const QString piece = folder.filePath(base + u'.' + pieceExtension(n, numbering));
         if (!QFileInfo(piece).isFile()) {
+            // A gap in the numbers would join into a damaged archive: name the piece to look for.
+            if (laterPieceExists(folder, base, n, numbering)) {
+                say(piece + QStringLiteral(
+                                " が見つかりません。分割ファイルをすべて同じフォルダに置いてください。"),
+                    QStringLiteral("確認"), Icon::Critical);
+                return RunResult::Failed;
+            }
             break;
         }
         QFile in(piece);

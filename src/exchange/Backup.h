@@ -32,7 +32,8 @@ enum class RunResult { Done, Cancelled, Failed };
 // numbering asks before a piece (the disk prompt of floppy-sized project pieces, the master
 // question), before replacing an existing piece and when the folder lacks space. A run that is
 // cancelled or fails removes every piece it wrote and says that the backup is incomplete: a
-// partial set is never left looking like a backup. Done ends with the closing message.
+// partial set is never left looking like a backup. Done ends with the closing message, which names
+// the folder.
 RunResult File_Copy(const QString &archive, const QString &folder, const QString &baseName,
                     std::int64_t pieceSize, PieceNumbering numbering);
 

@@ -60,6 +60,26 @@ bool backupTargetOf(const QString &chosenPath, BackupTarget *target)
     return !target->name.isEmpty();
 }
 
+bool backupFolderOf(const QString &typed, QString *folder)
+{
+    const QString path = typed.trimmed();
+    if (path.isEmpty()) {
+        say(QStringLiteral("保存先フォルダを入力してください。"));
+        return false;
+    }
+    const QFileInfo info(path);
+    if (!info.isDir()) {
+        say(path + QStringLiteral(" は存在しないフォルダです。"), common::Dialogs::Icon::Warning);
+        return false;
+    }
+    if (!info.isWritable()) {
+        say(path + QStringLiteral(" に書き込む権限がありません。"), common::Dialogs::Icon::Warning);
+        return false;
+    }
+    *folder = info.absoluteFilePath();
+    return true;
+}
+
 bool masterArchiveName(const QString &typed, QString *name)
 {
     QString n = typed.trimmed();

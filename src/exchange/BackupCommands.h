@@ -19,6 +19,10 @@ struct BackupTarget
 };
 bool backupTargetOf(const QString &chosenPath, BackupTarget *target);
 
+// The destination folder typed in a backup window: it must exist and take new files. False after
+// the message otherwise; folder receives the absolute path.
+bool backupFolderOf(const QString &typed, QString *folder);
+
 // The master archive's name as typed: a ".SD3" ending is cut, an empty name is "STMST", any other
 // period is refused with its message (false). Upper-cased.
 bool masterArchiveName(const QString &typed, QString *name);

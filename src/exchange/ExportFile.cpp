@@ -1,8 +1,11 @@
 #include "exchange/ExportFile.h"
 
 #include "common/AtomicFile.h"
+#include "common/Platform.h"
 
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace qmz3::exchange {
 
@@ -24,6 +27,12 @@ ExportFile::~ExportFile()
     if (!m_committed && !m_scratch.isEmpty()) {
         QFile::remove(m_scratch);
     }
+}
+
+QString ExportFile::systemReason() const
+{
+    // The system's own text is English: the user reads the reason in Japanese.
+    return common::fileWriteReason(QFileInfo(m_target).absolutePath(), errno);
 }
 
 bool ExportFile::fail(const QString &what, const QString &reason)
@@ -57,8 +66,9 @@ bool ExportFile::open()
     }
     m_scratch = common::scratchPathFor(m_target);
     m_file.setFileName(m_scratch);
+    errno = 0;
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        return fail(QStringLiteral("出力ファイルを作成できません"), m_file.errorString());
+        return fail(QStringLiteral("出力ファイルを作成できません"), systemReason());
     }
     return true;
 }
@@ -71,8 +81,9 @@ bool ExportFile::writeLine(const QByteArray &bytes)
         }
         return false;
     }
+    errno = 0;
     if (m_file.write(bytes) != bytes.size() || m_file.write("\r\n", 2) != 2) {
-        return fail(QStringLiteral("出力ファイルに書き込めません"), m_file.errorString());
+        return fail(QStringLiteral("出力ファイルに書き込めません"), systemReason());
     }
     return true;
 }
@@ -85,8 +96,9 @@ bool ExportFile::commit()
         }
         return false;
     }
+    errno = 0;
     if (!m_file.flush()) {
-        return fail(QStringLiteral("出力ファイルに書き込めません"), m_file.errorString());
+        return fail(QStringLiteral("出力ファイルに書き込めません"), systemReason());
     }
     m_file.close();
     QString reason;

@@ -30,6 +30,8 @@ public:
 
 private:
     bool fail(const QString &what, const QString &reason);
+    // The reason of the failed call just made, from errno.
+    QString systemReason() const;
 
     QString m_target;
     QString m_scratch;

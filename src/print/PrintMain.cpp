@@ -23,6 +23,9 @@ using Flag = std::uint8_t PrintDataFlags::*;
 
 namespace {
 
+// The workbook save dialog's remembered folder.
+const QString workbookFolderKey = QStringLiteral("Workbook");
+
 // One row of the gate table: the data flag, the match flag with its message kind, and the in-use
 // flags that must all be 1.
 struct GateRule
@@ -363,7 +366,8 @@ bool PrintRun::workbook()
     QString path;
     for (;;) {
         path = common::dialogs().saveFile(
-            {QString(), common::paths().root() + u"/QMZ3"_s, name + u".xlsx"_s, u"EXCELファイル (*.xlsx)"_s});
+            {QString(), common::lastFolder(workbookFolderKey, common::paths().root() + u"/QMZ3"_s),
+             name + u".xlsx"_s, u"EXCELファイル (*.xlsx)"_s});
         if (path.isEmpty()) {
             return true;
         }
@@ -376,6 +380,8 @@ bool PrintRun::workbook()
             break;
         }
     }
+    // The next workbook is asked for where this one went.
+    common::rememberFolder(workbookFolderKey, QFileInfo(path).absolutePath());
     const auto cannotWrite = [&](const QString &error) {
         critical(error + u"\r\n（ファイル名に記号等が入っているなどで保存できない可能性があります）"_s, path);
     };

@@ -1,5 +1,7 @@
 #include "print/XlsxWorkbook.h"
 
+#include "common/Platform.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -126,9 +128,11 @@ bool XlsxWorkbook::open(QString *error)
     // The scratch file sits beside the target so that the final rename stays on one file system.
     const QFileInfo target(m_target);
     QTemporaryFile probe(target.absolutePath() + u"/~"_s + target.completeBaseName() + u"-XXXXXX.xlsx"_s);
+    errno = 0;
     if (!probe.open()) {
+        const int errnum = errno;
         if (error) {
-            *error = probe.errorString();
+            *error = common::fileWriteReason(target.absolutePath(), errnum);
         }
         return false;
     }
@@ -140,12 +144,14 @@ bool XlsxWorkbook::open(QString *error)
     // The library's own row files go beside the scratch workbook, not into a memory-backed /tmp.
     m_tmpdir = QFile::encodeName(target.absolutePath());
     options.tmpdir = m_constantMemory ? m_tmpdir.data() : nullptr;
+    errno = 0;
     m_book = workbook_new_opt(QFile::encodeName(m_scratch).constData(), &options);
     if (!m_book) {
+        const int errnum = errno;
         QFile::remove(m_scratch);
         m_scratch.clear();
         if (error) {
-            *error = u"the workbook cannot be created"_s;
+            *error = common::fileWriteReason(target.absolutePath(), errnum);
         }
         return false;
     }
@@ -239,13 +245,15 @@ bool XlsxWorkbook::commit(QString *error)
     if (m_sheets.front()) {
         worksheet_activate(m_sheets.front()->handle());
     }
+    errno = 0;
     const lxw_error closed = workbook_close(m_book);
     m_book = nullptr;
     m_sheets.clear();
     m_formats.clear();
     QString failure = m_writeError;
+    const QString folder = QFileInfo(m_target).absolutePath();
     if (closed != LXW_NO_ERROR) {
-        failure = QString::fromUtf8(lxw_strerror(closed));
+        failure = common::fileWriteReason(folder, errno);
     }
     // The scratch file was made private; the workbook gets the rights of the file it replaces, or
     // those of any new file.
@@ -266,7 +274,7 @@ bool XlsxWorkbook::commit(QString *error)
     // rename(2) replaces the target in one step: the user's file is either the old or the new one.
     if (failure.isEmpty() &&
         std::rename(QFile::encodeName(m_scratch).constData(), QFile::encodeName(m_target).constData()) != 0) {
-        failure = QString::fromLocal8Bit(std::strerror(errno));
+        failure = common::fileWriteReason(folder, errno);
     }
     if (!failure.isEmpty()) {
         QFile::remove(m_scratch);

@@ -17,7 +17,7 @@ const QString &dataSuffix()
 
 QString dataFolderMessage()
 {
-    return QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･\\QMZ3\\ST\\DATA' にしてください");
+    return QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･/QMZ3/ST/DATA' にしてください");
 }
 
 QString folderOf(const QString &path)

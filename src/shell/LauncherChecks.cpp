@@ -53,9 +53,9 @@ void LauncherLoad()
     for (const QString &name : launcherMasters()) {
         const QString file = common::mstFile(name);
         if (!QFileInfo(file).isFile()) {
-            common::showMessage(
-                QStringLiteral("マスターファイルが存在しません。\\QMZ3\\MSTフォルダを確認してください。"),
-                Icon::Critical, name);
+            common::showMessage(QStringLiteral("マスターファイルが存在しません。") + common::mstDir() +
+                                    QStringLiteral(" フォルダを確認してください。"),
+                                Icon::Critical, name);
         } else if (isReadOnlyFile(file) && !clearReadOnly(file)) {
             common::showMessage(QStringLiteral("読み取り専用を解除できません。"), Icon::Critical, name);
         }
@@ -64,7 +64,7 @@ void LauncherLoad()
     state.BukkenDir = ReadBukkenDir();
 }
 
-void AfterSplashChecks(const common::FreeBytesProbe &probe, const QLocale &locale)
+void AfterSplashChecks(const common::FreeBytesProbe &probe, const common::FileNameProbe &names)
 {
     for (const QString &name : startupMasters()) {
         if (!QFileInfo(common::mstFile(name)).isFile()) {
@@ -72,7 +72,7 @@ void AfterSplashChecks(const common::FreeBytesProbe &probe, const QLocale &local
         }
     }
     common::CheckDiskSpace(common::paths().root(), 100, probe);
-    common::CheckLocale(locale);
+    common::CheckLocale(common::tempDir(), names);
 }
 
 QString ReadBukkenDir()

@@ -2,7 +2,6 @@
 
 #include "common/Platform.h"
 
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +15,9 @@ QStringList startupMasters();
 // Every load of the launcher: fresh flags, masters made writable (missing ones reported), master
 // schemas upgraded, the project folder read. Nothing here stops the program.
 void LauncherLoad();
-// After the splash: missing files once more, then the free-space and regional-setting warnings.
-void AfterSplashChecks(const common::FreeBytesProbe &probe = {}, const QLocale &locale = QLocale::system());
+// After the splash: missing files once more, then the free-space and regional-setting warnings
+// (the latter tried in TEMP, where the program writes its work files).
+void AfterSplashChecks(const common::FreeBytesProbe &probe = {}, const common::FileNameProbe &names = {});
 
 // The project folder stored in 鉄骨基本情報.SD3 (table 物件, field 物件場所), trimmed; a blank or
 // missing value stands for the default, the DATA folder of the program's own tree.

@@ -147,7 +147,7 @@ CommandResult RepairMaster(const QString &chosen, const RepairView &view)
         return CommandResult::AskAgain;
     }
     if (!folderOf(path).toUpper().endsWith(QStringLiteral("/QMZ3/MST"))) {
-        common::showMessage(QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '\\QMZ3\\MST' にしてください"));
+        common::showMessage(QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･/QMZ3/MST' にしてください"));
         return CommandResult::AskAgain;
     }
     if (!common::dialogs().yesNo(name + QStringLiteral("を修復・最適化します。よろしいですか"),

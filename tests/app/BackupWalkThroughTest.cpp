@@ -109,7 +109,8 @@ TEST(BackupWalkThrough, ProjectAndMastersComeBackFromTheirPieces)
     for (const QString &p : projectPieces) {
         EXPECT_TRUE(QFile::exists(p)) << qPrintable(dialogs.texts().join(u'|'));
     }
-    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("圧縮保存が終了しました。")));
+    EXPECT_TRUE(
+        dialogs.texts().contains(QStringLiteral("圧縮保存が終了しました。\r\n保存先フォルダ：") + dest));
     const QList<QByteArray> byLha = joinAndExtract(projectPieces, tree.path(QStringLiteral("p")));
     ASSERT_EQ(byLha.size(), 1);
     EXPECT_TRUE(byLha.first() == original);

@@ -69,7 +69,7 @@ TEST(ExportWalkThrough, EachCsvLayoutAndTheStandardTextFromTheLauncher)
             w->findChild<QPushButton *>(u"Command2"_s)->click();
         });
         launcher->trigger(menu::mnu_CSV);
-        EXPECT_EQ(dialogs.texts().last(), u"ＣＳＶファイル出力終了"_s);
+        EXPECT_EQ(dialogs.texts().last(), u"ＣＳＶファイル出力終了\r\n"_s + out);
         const QString text = common::fromCp932(readFile(out));
         const QStringList lines = text.split(u"\r\n"_s);
         ASSERT_GE(lines.size(), 3) << text.toStdString();

@@ -2,6 +2,12 @@
 #include "support/QtPrint.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 using namespace qmz3::common;
@@ -23,17 +29,68 @@ TEST(Platform, StripNullKeepsTextBeforeFirstNul)
     EXPECT_EQ(StripNull(QString(1, QChar(u'\0'))), u8(""));
 }
 
-TEST(Platform, CheckLocaleWarnsOutsideJapan)
+// The warning stands for what the locale decides here: Japanese file names. A locale of another
+// country under which they work (C.UTF-8 on a fresh machine) starts without it.
+TEST(Platform, CheckLocaleTriesJapaneseFileNames)
 {
-    ScriptedDialogs dialogs;
-    CheckLocale(QLocale(QLocale::Japanese, QLocale::Japan));
-    EXPECT_TRUE(dialogs.messages().isEmpty());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_TRUE(japaneseFileNamesWork(dir.path()));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << "the trial file is removed";
+    EXPECT_FALSE(japaneseFileNamesWork(dir.filePath(u8("gone"))));
 
-    CheckLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_EQ(dialogs.messages()[0].text,
-              u8("地域のプロパティが［日本語］以外の場合、ファイルを開くことはできません。"));
-    EXPECT_EQ(dialogs.messages()[0].icon, Dialogs::Icon::Critical);
+    struct Case
+    {
+        const char *name;
+        QString folder;
+        FileNameProbe probe; // empty: the real trial
+        bool warned;
+    } cases[] = {
+        {"namesWork", dir.path(), {}, false},
+        {"namesFail", dir.path(), [](const QString &) { return false; }, true},
+        {"noFolderToTry", dir.filePath(u8("gone")), [](const QString &) { return false; }, false},
+    };
+    for (const Case &c : cases) {
+        ScriptedDialogs dialogs;
+        CheckLocale(c.folder, c.probe);
+        if (!c.warned) {
+            EXPECT_TRUE(dialogs.messages().isEmpty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(dialogs.messages().size(), 1) << c.name;
+        EXPECT_EQ(dialogs.messages()[0].text,
+                  u8("地域のプロパティが［日本語］以外の場合、ファイルを開くことはできません。"))
+            << c.name;
+        EXPECT_EQ(dialogs.messages()[0].icon, Dialogs::Icon::Critical) << c.name;
+    }
+}
+
+// Whatever the system says in English, the user reads the reason in Japanese.
+TEST(Platform, FileWriteReasonInJapanese)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString plainFile = dir.filePath(u8("file"));
+    QFile file(plainFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    struct Case
+    {
+        QString folder;
+        int errnum;
+        const char *reason;
+    } cases[] = {
+        {dir.filePath(u8("gone")), EPERM, "保存先のフォルダがありません。"},
+        {plainFile, EPERM, "保存先のフォルダがありません。"},
+        {dir.path(), EPERM, "ファイルに書き込む権限がありません。"},
+        {dir.path(), ENOSPC, "ディスクの空き領域が足りません。"},
+        {dir.path(), EISDIR, "同じ名前のフォルダがあります。"},
+        {dir.path(), 0, "ファイルを書き込めません。（エラー番号 0）"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(fileWriteReason(c.folder, c.errnum), u8(c.reason))
+            << c.folder.toStdString() << ' ' << c.errnum;
+    }
 }
 
 TEST(Platform, CheckDiskSpaceArithmeticAndTexts)

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,49 @@ TEST(BackupCommands, TheSaveDialogsNameGivesTheBackupName)
             EXPECT_EQ(dialogs.texts(), QStringList{c.message}) << c.chosen.toStdString();
         }
     }
+}
+
+// A folder typed into a backup window is taken only when the pieces can be written there.
+TEST(BackupCommands, ATypedFolderMustExistAndTakeFiles)
+{
+    test::ScriptedDialogs dialogs;
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString usable = tmp.filePath(QStringLiteral("保存先"));
+    const QString locked = tmp.filePath(QStringLiteral("locked"));
+    const QString plainFile = tmp.filePath(QStringLiteral("file.txt"));
+    ASSERT_TRUE(QDir().mkpath(usable) && QDir().mkpath(locked));
+    QFile file(plainFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const bool lockHolds = !QFileInfo(locked).isWritable(); // not when the tests run as root
+    struct Case
+    {
+        QString typed;
+        bool ok;
+        QString message;
+    } cases[] = {
+        {QStringLiteral("  ") + usable + QStringLiteral(" "), true, {}},
+        {QString(), false, QStringLiteral("保存先フォルダを入力してください。")},
+        {tmp.filePath(QStringLiteral("gone")), false,
+         tmp.filePath(QStringLiteral("gone")) + QStringLiteral(" は存在しないフォルダです。")},
+        {plainFile, false, plainFile + QStringLiteral(" は存在しないフォルダです。")},
+        {locked, !lockHolds,
+         lockHolds ? locked + QStringLiteral(" に書き込む権限がありません。") : QString()},
+    };
+    for (const Case &c : cases) {
+        dialogs.clear();
+        QString folder;
+        EXPECT_EQ(backupFolderOf(c.typed, &folder), c.ok) << c.typed.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(folder, c.typed.trimmed()) << c.typed.toStdString();
+            EXPECT_TRUE(dialogs.texts().isEmpty()) << c.typed.toStdString();
+        } else {
+            EXPECT_EQ(dialogs.texts(), QStringList{c.message}) << c.typed.toStdString();
+        }
+    }
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST(BackupCommands, TheMasterArchiveNameAsTyped)

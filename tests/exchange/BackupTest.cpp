@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace qmz3;
@@ -111,7 +113,7 @@ TEST_F(BackupTest, ProjectGoesIntoNumberedPiecesAndComesBackByteForByte)
     const QStringList texts = dialogs.texts();
     EXPECT_TRUE(texts.contains(QStringLiteral("1 枚目のフロッピーディスクをＦＤＤに入れてください。")));
     EXPECT_TRUE(texts.contains(QStringLiteral("3 枚目のフロッピーディスクをＦＤＤに入れてください。")));
-    EXPECT_EQ(texts.last(), QStringLiteral("圧縮保存が終了しました。"));
+    EXPECT_EQ(texts.last(), QStringLiteral("圧縮保存が終了しました。\r\n保存先フォルダ：") + m_dest);
     // No work file stays behind.
     EXPECT_TRUE(QDir(root() + QStringLiteral("/QMZ3/ST/TEMP")).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 
@@ -167,7 +169,8 @@ TEST_F(BackupTest, ABackupStoppedHalfWayLeavesNoPartialSet)
         const std::int64_t size = c.plantSecond ? 1000000 : DiskPieceSize;
         EXPECT_EQ(FDD_Save(project, m_dest, QStringLiteral("物件C"), size), RunResult::Cancelled) << c.label;
         EXPECT_FALSE(QFile::exists(QDir(m_dest).filePath(QStringLiteral("物件C.001")))) << c.label;
-        EXPECT_FALSE(dialogs.texts().contains(QStringLiteral("圧縮保存が終了しました。"))) << c.label;
+        EXPECT_FALSE(dialogs.texts().join(u'|').contains(QStringLiteral("圧縮保存が終了しました。")))
+            << c.label;
         EXPECT_TRUE(dialogs.texts().last().startsWith(QStringLiteral("保存は完了していません。"))) << c.label;
     }
 }
@@ -210,7 +213,56 @@ TEST_F(BackupTest, APieceMissingInTheMiddleRestoresNothing)
     dialogs.clear();
     EXPECT_EQ(restoreProject(QDir(m_dest).filePath(QStringLiteral("物件D.001")), data(QString())), RunResult::Failed);
     EXPECT_EQ(readFile(project), QByteArray("the project as it is now"));
+    EXPECT_TRUE(dialogs.texts().first().startsWith(QDir(m_dest).filePath(QStringLiteral("物件D.002")) +
+                                                   QStringLiteral(" が見つかりません。")))
+        << dialogs.texts().first().toStdString();
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("処理に異常が発生しました。最初からやり直してください"));
+}
+
+// The pieces join up to the first missing number; a piece beyond a gap means the gap is a lost
+// piece, named to the user, not the end of the set.
+TEST_F(BackupTest, JoiningNamesTheFirstMissingPiece)
+{
+    struct Case
+    {
+        const char *label;
+        PieceNumbering numbering;
+        std::vector<const char *> present;
+        const char *missing; // nullptr: the pieces join
+        QByteArray joined;
+    } cases[] = {
+        {"project set with a gap", PieceNumbering::Project, {"P.001", "P.002", "P.004"}, "P.003", {}},
+        {"master set with a gap", PieceNumbering::Masters, {"P.101", "P.103"}, "P.102", {}},
+        {"complete set", PieceNumbering::Project, {"P.001", "P.002"}, nullptr, "P.001P.002"},
+        {"other files beside it",
+         PieceNumbering::Project,
+         {"P.001", "P.SD3", "P.0003", "Q.003"},
+         nullptr,
+         "P.001"},
+    };
+    for (const Case &c : cases) {
+        const QString folder = root() + QStringLiteral("/pieces");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        for (const char *name : c.present) {
+            writeFile(folder + u'/' + QString::fromUtf8(name), name);
+        }
+        dialogs.clear();
+        const QString out = root() + QStringLiteral("/joined.lzh");
+        const RunResult result =
+            File_Joint(folder + u'/' + QString::fromUtf8(c.present.front()), out, c.numbering);
+        if (c.missing) {
+            EXPECT_EQ(result, RunResult::Failed) << c.label;
+            ASSERT_EQ(dialogs.texts().size(), 1) << c.label;
+            EXPECT_TRUE(
+                dialogs.texts().first().startsWith(folder + u'/' + QString::fromUtf8(c.missing) + u' '))
+                << c.label << ": " << dialogs.texts().first().toStdString();
+        } else {
+            EXPECT_EQ(result, RunResult::Done) << c.label;
+            EXPECT_TRUE(dialogs.texts().isEmpty()) << c.label;
+            EXPECT_EQ(readFile(out), c.joined) << c.label;
+        }
+    }
 }
 
 // Archives made elsewhere: names that leave the folder refuse the archive; the project is taken by
@@ -280,7 +332,7 @@ TEST_F(BackupTest, MastersGoIntoPiecesFrom101AndComeBack)
     ASSERT_EQ(backupMasters(offered, m_dest, QStringLiteral("stmst")), RunResult::Done);
     EXPECT_EQ(pieces(), QStringList{QStringLiteral("STMST.101")});
     EXPECT_EQ(dialogs.texts().first(), QStringLiteral("ﾏｽﾀｰﾌｧｲﾙを圧縮保存します．よろしいですか"));
-    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("保存が終了しました"));
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("保存が終了しました\r\n保存先フォルダ：") + m_dest);
     QList<LhaMember> members;
     ASSERT_TRUE(listLhaArchive(m_dest + QStringLiteral("/STMST.101"), &members));
     ASSERT_EQ(members.size(), offered.size());

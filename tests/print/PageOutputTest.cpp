@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -205,13 +206,28 @@ TEST(XlsxWorkbookTest, AWriteAboveTheRowsAlreadyWrittenFailsTheCommitAndKeepsThe
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"工事.xlsx"_s});
 }
 
-TEST(XlsxWorkbookTest, AWorkbookThatCannotBeMadeSaysSo)
+// The reason is told in Japanese, whether the folder is missing or the file cannot be replaced.
+TEST(XlsxWorkbookTest, AWorkbookThatCannotBeMadeSaysWhyInJapanese)
 {
-    XlsxWorkbook book(u"/nonexistent-folder/x.xlsx"_s);
-    QString error;
-    EXPECT_FALSE(book.open(&error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(book.commit());
+    {
+        XlsxWorkbook book(u"/nonexistent-folder/x.xlsx"_s);
+        QString error;
+        EXPECT_FALSE(book.open(&error));
+        EXPECT_EQ(error, u"保存先のフォルダがありません。"_s);
+        EXPECT_FALSE(book.commit());
+    }
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(u"工事.xlsx"_s);
+        ASSERT_TRUE(QDir().mkpath(target + u"/中身"_s));
+        XlsxWorkbook book(target);
+        ASSERT_TRUE(book.open());
+        book.takeReportSheet(u"計算書"_s).writeText(0, 0, u"上"_s);
+        QString error;
+        EXPECT_FALSE(book.commit(&error));
+        EXPECT_EQ(error, u"同じ名前のフォルダがあります。"_s);
+        EXPECT_TRUE(QFileInfo(target + u"/中身"_s).isDir());
+    }
 }
 
 TEST(PageOutputTest, ATextLongerThanItsControlIsCutAtTheControlsEdge)

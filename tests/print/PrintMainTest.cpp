@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <functional>
@@ -419,6 +420,22 @@ TEST_F(PrintWorkbookTest, WritesTheWorkbookReportsInTheirOrder)
     EXPECT_EQ(dialogs.messages()[0].icon, common::Dialogs::Icon::Information);
     EXPECT_FALSE(progress.visible);
     EXPECT_EQ(printState().XlBook, nullptr);
+}
+
+// The save dialog opens where the last workbook went, not always in the program's folder.
+TEST_F(PrintWorkbookTest, TheNextWorkbookIsAskedForInTheFolderUsedLast)
+{
+    withRows();
+    select({ReportCode::Sum});
+    const QString elsewhere = root.path(u"帳票"_s);
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    dialogs.scriptFiles({elsewhere + u"/一回目.xlsx"_s});
+    EXPECT_EQ(run(2), -1);
+    ASSERT_TRUE(QFileInfo(elsewhere + u"/一回目.xlsx"_s).isFile());
+    dialogs.scriptFiles({QString()});
+    EXPECT_EQ(run(2), -1);
+    ASSERT_EQ(dialogs.fileDialogs().size(), 2);
+    EXPECT_EQ(dialogs.fileDialogs()[1].request.startFolder, elsewhere);
 }
 
 TEST_F(PrintWorkbookTest, NothingForTheWorkbookAsksNothing)

@@ -202,9 +202,8 @@ TEST_F(ExchangeEntriesTest, ExportsCheckTheirFile)
     EXPECT_EQ(ZazuzidTxtOut(ver2), CommandResult::AskAgain);
     EXPECT_EQ(ZazuzidTxtOut(outside), CommandResult::Done); // no folder rule for this export
     EXPECT_EQ(exported, QStringList({QStringLiteral("csv ") + a, QStringLiteral("txt A")}));
-    EXPECT_EQ(dialogs.texts(),
-              QStringList({QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･\\QMZ3\\ST\\DATA' にしてください"),
-                           QStringLiteral("拡張子が<.SD3>のファイルを選択してください。")}));
+    EXPECT_EQ(dialogs.texts(), QStringList({QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･/QMZ3/ST/DATA' にしてください"),
+                                            QStringLiteral("拡張子が<.SD3>のファイルを選択してください。")}));
 }
 
 TEST_F(ExchangeEntriesTest, BackupOfAProjectTakesOnlyDataFolders)

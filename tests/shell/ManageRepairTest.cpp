@@ -122,7 +122,7 @@ TEST_F(ManageRepairTest, ChoosingAndDeleting)
     EXPECT_EQ(checkChosenProject(a, ManageCommand::Delete), CommandResult::Done);
     EXPECT_EQ(dialogs.texts(),
               QStringList({QStringLiteral("ﾌｧｲﾙが見つかりません。または隠しファイルです。"),
-                           QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･\\QMZ3\\ST\\DATA' にしてください")}));
+                           QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･/QMZ3/ST/DATA' にしてください")}));
 
     dialogs.clear();
     answer({Answer::No});
@@ -231,7 +231,7 @@ TEST_F(ManageRepairTest, RepairRefusalsAndFailures)
          master,
          {},
          CommandResult::AskAgain,
-         QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･\\QMZ3\\ST\\DATA' にしてください")},
+         QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･/QMZ3/ST/DATA' にしてください")},
         {"a project through the master command",
          true,
          a,
@@ -243,7 +243,7 @@ TEST_F(ManageRepairTest, RepairRefusalsAndFailures)
          root() + QStringLiteral("/BACKUP/鉄骨部材マスター.SD3"),
          {},
          CommandResult::AskAgain,
-         QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '\\QMZ3\\MST' にしてください")},
+         QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･/QMZ3/MST' にしてください")},
         {"not an .SD3",
          false,
          data(QStringLiteral("A.TXT")),
@@ -306,8 +306,8 @@ TEST_F(ManageRepairTest, LauncherLoadPreparesMastersAndTheProjectFolder)
     // The fixture tree lacks the code-name masters and the error catalogue: each reported by name.
     QStringList titles;
     for (const ScriptedDialogs::Message &m : dialogs.messages()) {
-        EXPECT_EQ(m.text,
-                  QStringLiteral("マスターファイルが存在しません。\\QMZ3\\MSTフォルダを確認してください。"));
+        EXPECT_EQ(m.text, QStringLiteral("マスターファイルが存在しません。") + root() +
+                              QStringLiteral("/QMZ3/MST フォルダを確認してください。"));
         titles << m.title;
     }
     EXPECT_EQ(titles,
@@ -324,8 +324,7 @@ TEST_F(ManageRepairTest, LauncherLoadPreparesMastersAndTheProjectFolder)
         QString());
 
     dialogs.clear();
-    AfterSplashChecks([](const QString &) { return std::optional<std::int64_t>(102400000); },
-                      QLocale(QLocale::Japanese, QLocale::Japan));
+    AfterSplashChecks([](const QString &) { return std::optional<std::int64_t>(102400000); });
     EXPECT_EQ(dialogs.texts().first(), QStringLiteral("鉄骨部位マスター.SD3がありません"));
     EXPECT_EQ(dialogs.texts().size(), 7);
 }
@@ -344,9 +343,9 @@ TEST_F(ManageRepairTest, ProjectFolderSetting)
         {"a folder that does not exist", root() + QStringLiteral("/F/QMZ3/ST/DATA"), false,
          QStringLiteral("ﾌｧｲﾙのﾊﾟｽの指定が不正です")},
         {"a trailing separator", other + u'/', false,
-         QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･\\QMZ3\\ST\\DATA' にしてください")},
+         QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･/QMZ3/ST/DATA' にしてください")},
         {"not a DATA folder", root() + QStringLiteral("/E/PROJ"), false,
-         QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･\\QMZ3\\ST\\DATA' にしてください")},
+         QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･/QMZ3/ST/DATA' にしてください")},
         {"lower case, stored as typed", other, true, {}},
     };
     for (const auto &c : cases) {

@@ -142,9 +142,9 @@ TEST_F(ProjectFilesTest, RefusedFilesChangeNothing)
         QString message;
     } cases[] = {
         {"outside a DATA folder", root() + QStringLiteral("/WORK/A.SD3"), false, CommandResult::AskAgain,
-         QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･\\QMZ3\\ST\\DATA' にしてください")},
+         QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･/QMZ3/ST/DATA' にしてください")},
         {"a recent entry outside a DATA folder", root() + QStringLiteral("/WORK/A.SD3"), true,
-         CommandResult::Failed, QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･\\QMZ3\\ST\\DATA' にしてください")},
+         CommandResult::Failed, QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･/QMZ3/ST/DATA' にしてください")},
         {"missing", data(QStringLiteral("GONE.SD3")), false, CommandResult::AskAgain,
          QStringLiteral("ﾌｧｲﾙが見つかりませんでした")},
         {"missing recent entry", data(QStringLiteral("GONE.SD3")), true, CommandResult::Failed,
@@ -370,7 +370,7 @@ TEST_F(ProjectFilesTest, SaveAsMovesTheWorkCopyWithoutLosingIt)
         {"outside DATA",
          root() + QStringLiteral("/X/C.SD3"),
          {},
-         QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･\\QMZ3\\ST\\DATA' にしてください")},
+         QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･/QMZ3/ST/DATA' にしてください")},
         {"an existing file kept", a, {Answer::No}, a + QStringLiteral("は既に存在します。上書きしますか？")},
         {"an existing file typed without the extension",
          a.chopped(4),

@@ -1,9 +1,11 @@
 #include "common/ui/QtDialogs.h"
 
+#include "common/Progress.h"
 #include "common/ui/PlatformUi.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
 #include <QLibraryInfo>
@@ -79,15 +81,31 @@ QMessageBox::Icon iconOf(Dialogs::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// The start folder, or the nearest folder above it that exists: a dialog given a folder that is
+// not there would show its last name ("DATA", "MST") as the file name.
+QString existingFolder(const QString &folder)
+{
+    QString f = folder;
+    while (!f.isEmpty() && !QFileInfo(f).isDir()) {
+        const QString up = QFileInfo(f).path();
+        if (up == f || up == QStringLiteral(".")) {
+            return {};
+        }
+        f = up;
+    }
+    return f;
+}
+
 QString startPath(const Dialogs::FileDialogRequest &request)
 {
+    const QString folder = existingFolder(request.startFolder);
     if (request.fileName.isEmpty()) {
-        return request.startFolder;
+        return folder;
     }
-    if (request.startFolder.isEmpty()) {
+    if (folder.isEmpty()) {
         return request.fileName;
     }
-    return request.startFolder + u'/' + request.fileName;
+    return folder + u'/' + request.fileName;
 }
 
 } // namespace
@@ -111,6 +129,21 @@ void QtDialogs::raiseAboveToolWindows(QWidget *box)
     if (mustStayOnTop(box)) {
         box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
+}
+
+QWidget *QtDialogs::ownerWindow()
+{
+    // The progress window stays on top of everything; a box owned by another window would open
+    // behind it and the run would look hung. Owned by the progress window, the box is stacked above
+    // it by every window manager.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        if (w->isVisible() && !w->isMinimized() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+            dynamic_cast<Progress *>(w) != nullptr) {
+            return w;
+        }
+    }
+    return QApplication::activeWindow();
 }
 
 QString QtDialogs::buttonText(Answer answer)
@@ -140,7 +173,7 @@ Dialogs::Answer QtDialogs::message(const QString &text, const QString &title, Ic
                                    Answer defaultAnswer)
 {
     SetMousePos(0, 0);
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(ownerWindow());
     box.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
     box.setText(text);
     box.setIcon(iconOf(icon));
@@ -178,7 +211,8 @@ std::unique_ptr<QFileDialog> QtDialogs::fileDialog(FileDialogKind kind, const Fi
                                                    QWidget *parent)
 {
     auto dialog = std::make_unique<QFileDialog>(
-        parent, request.title, kind == FileDialogKind::Folder ? request.startFolder : startPath(request),
+        parent, request.title,
+        kind == FileDialogKind::Folder ? existingFolder(request.startFolder) : startPath(request),
         kind == FileDialogKind::Folder ? QString() : request.filter);
     switch (kind) {
     case FileDialogKind::Open:
@@ -216,7 +250,7 @@ QString runFileDialog(QtDialogs::FileDialogKind kind, const Dialogs::FileDialogR
 {
     SetMousePos(0, 0);
     const std::unique_ptr<QFileDialog> dialog =
-        QtDialogs::fileDialog(kind, request, QApplication::activeWindow());
+        QtDialogs::fileDialog(kind, request, QtDialogs::ownerWindow());
     QtDialogs::raiseAboveToolWindows(dialog.get());
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
         return {};

@@ -13,7 +13,8 @@ namespace qmz3::common {
 // The program's message boxes and file dialogs: QMessageBox with Japanese button texts (はい,
 // いいえ, キャンセル, OK, ...) and the icon and default button asked for, QFileDialog for files and
 // folders. The pointer is centred first, as before every question of the program. The boxes open
-// over the active window, and above every tool window that stays on top.
+// over the active window, and above every tool window that stays on top; while the progress window
+// shows they belong to it, so a question asked during a long run is never hidden behind it.
 class QtDialogs : public Dialogs
 {
 public:
@@ -26,6 +27,9 @@ public:
     // True when a visible window other than box stays on top: the box must then stay on top too.
     static bool mustStayOnTop(const QWidget *box);
     static void raiseAboveToolWindows(QWidget *box);
+    // The window a box or file dialog belongs to: the progress window (a Progress that stays on
+    // top) while it shows, else the active window (none when no window of the program is active).
+    static QWidget *ownerWindow();
 
     // The caption of a button as the boxes show it.
     static QString buttonText(Answer answer);

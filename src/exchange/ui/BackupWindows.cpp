@@ -32,9 +32,9 @@ QLineEdit *folderRow(QWidget *parent, QBoxLayout *into, QPushButton **browse)
     auto *row = new QHBoxLayout;
     auto *label = new QLabel(QStringLiteral("保存先フォルダ"), parent);
     label->setObjectName(QStringLiteral("Label2"));
+    // A folder may be typed or picked; it is checked when the backup starts.
     auto *edit = new QLineEdit(common::paths().root(), parent);
     edit->setObjectName(QStringLiteral("Folder"));
-    edit->setReadOnly(true);
     edit->setMinimumWidth(280);
     *browse = button(QStringLiteral("参照..."), "Browse", parent);
     row->addWidget(label);
@@ -102,7 +102,12 @@ void Frm_FDD_Write::Browse_Click()
 
 void Frm_FDD_Write::Close_Click()
 {
-    run(m_folder->text(), m_projectName, m_check1->isChecked() ? DiskPieceSize : FolderPieceSize);
+    QString folder;
+    if (!backupFolderOf(m_folder->text(), &folder)) {
+        m_folder->setFocus();
+        return;
+    }
+    run(folder, m_projectName, m_check1->isChecked() ? DiskPieceSize : FolderPieceSize);
 }
 
 void Frm_FDD_Write::Command2_Click()
@@ -206,6 +211,11 @@ void Frm_Mst_Write::Command1_Click()
         return;
     }
     m_text1->setText(name);
+    QString folder;
+    if (!backupFolderOf(m_folder->text(), &folder)) {
+        m_folder->setFocus();
+        return;
+    }
     QStringList chosen;
     for (int i = 0; i < m_offered.size(); ++i) {
         if (m_checks[i]->isChecked()) {
@@ -220,7 +230,7 @@ void Frm_Mst_Write::Command1_Click()
     for (QPushButton *b : m_buttons) {
         b->setEnabled(false);
     }
-    backupMasters(chosen, m_folder->text(), name);
+    backupMasters(chosen, folder, name);
     for (QPushButton *b : m_buttons) {
         b->setEnabled(true);
     }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -61,7 +62,10 @@ Frm_CSV_OUT::Frm_CSV_OUT(const QString &projectPath, QWidget *parent)
     auto *project = new QLineEdit(projectPath, this);
     project->setObjectName(u"ImText1"_s);
     project->setReadOnly(true);
-    m_fileName = new QLineEdit(common::paths().root() + u"/QMZ3/STDATA.CSV"_s, this);
+    m_folder = common::paths().root() + u"/QMZ3"_s;
+    m_folderLabel = new QLabel(QDir::toNativeSeparators(m_folder), this);
+    m_folderLabel->setObjectName(u"lblFolder"_s);
+    m_fileName = new QLineEdit(u"STDATA.CSV"_s, this);
     m_fileName->setObjectName(u"imtFileName"_s);
     m_fileName->installEventFilter(this);
     auto *ref = new QPushButton(u"参照"_s, this);
@@ -71,9 +75,11 @@ Frm_CSV_OUT::Frm_CSV_OUT(const QString &projectPath, QWidget *parent)
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(u"物件ﾌｧｲﾙ名"_s, this), 0, 0);
     grid->addWidget(project, 0, 1, 1, 2);
-    grid->addWidget(new QLabel(u"出力ﾌｧｲﾙ名"_s, this), 1, 0);
-    grid->addWidget(m_fileName, 1, 1);
-    grid->addWidget(ref, 1, 2);
+    grid->addWidget(new QLabel(u"出力先ﾌｫﾙﾀﾞ"_s, this), 1, 0);
+    grid->addWidget(m_folderLabel, 1, 1, 1, 2);
+    grid->addWidget(new QLabel(u"出力ﾌｧｲﾙ名"_s, this), 2, 0);
+    grid->addWidget(m_fileName, 2, 1);
+    grid->addWidget(ref, 2, 2);
     project->setMinimumWidth(360);
 
     auto *run = new QPushButton(u"実行"_s, this);
@@ -117,18 +123,28 @@ void Frm_CSV_OUT::cmdRef_Click()
 {
     common::Dialogs::FileDialogRequest request;
     request.title = u"出力CSVﾌｧｲﾙ"_s;
-    request.startFolder = common::paths().root() + u"/QMZ3"_s;
+    request.startFolder = m_folder;
+    request.fileName = QFileInfo(outputPath()).fileName();
     request.filter = u"CSVﾌｧｲﾙ (*.csv *.CSV);;すべてのﾌｧｲﾙ(*.*) (*)"_s;
     const QString chosen = common::dialogs().saveFile(request);
     if (!chosen.isEmpty()) {
-        m_fileName->setText(chosen);
+        const QFileInfo info(chosen);
+        m_folder = info.absolutePath();
+        m_folderLabel->setText(QDir::toNativeSeparators(m_folder));
+        m_fileName->setText(info.fileName());
     }
+}
+
+QString Frm_CSV_OUT::outputPath() const
+{
+    const QString typed = m_fileName->text().trimmed();
+    return typed.isEmpty() ? QString() : QDir::cleanPath(QDir(m_folder).filePath(typed));
 }
 
 bool Frm_CSV_OUT::Command1_Click()
 {
-    const QString output = m_fileName->text().trimmed();
-    if (output.isEmpty()) {
+    const QString output = outputPath();
+    if (output.isEmpty() || m_fileName->text().trimmed().endsWith(u'/')) {
         common::showMessage(u"出力ファイル名を入力してください。"_s);
         return false;
     }
@@ -158,17 +174,17 @@ bool Frm_CSV_OUT::Command1_Click()
         common::showMessage(result.error, common::Dialogs::Icon::Critical);
         return false;
     }
-    common::showMessage(u"ＣＳＶファイル出力終了"_s);
+    common::showMessage(u"ＣＳＶファイル出力終了"_s + u"\r\n"_s + QDir::toNativeSeparators(output));
     return true;
 }
 
 bool Frm_CSV_OUT::eventFilter(QObject *watched, QEvent *event)
 {
-    // Characters that cannot stand in a file name are dropped as they are typed; a folder and an
-    // extension come with the default path or from 参照.
+    // Characters that make a file name hard to use elsewhere are dropped as they are typed. The dot
+    // of an extension and the "/" of a path stay: a path is read from the chosen folder.
     if (watched == m_fileName && event->type() == QEvent::KeyPress) {
         const QString typed = static_cast<QKeyEvent *>(event)->text();
-        if (typed.size() == 1 && u"\"*./;<>?\\|"_s.contains(typed.front())) {
+        if (typed.size() == 1 && u"\"*;<>?\\|"_s.contains(typed.front())) {
             return true;
         }
     }

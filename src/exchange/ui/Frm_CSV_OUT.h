@@ -24,7 +24,11 @@ public:
     void cmdTani_Click(int index);
     void cmdRef_Click();
 
+    // The box holds a file name in the folder chosen with 参照; a path typed into it is taken
+    // from that folder (or as it stands when it begins with "/").
     QLineEdit *fileNameBox() const { return m_fileName; }
+    QString folder() const { return m_folder; }
+    QString outputPath() const;
     QRadioButton *layoutOption(int index) const { return m_option[index]; }
     // Steel and bolt unit codes of 部位別集計形式 (index 0) and 加工別集計形式 (index 1).
     int unitCode(int layoutIndex, int bolt) const { return m_units[layoutIndex][bolt]; }
@@ -38,6 +42,8 @@ private:
     QRadioButton *m_option[3];
     QPushButton *m_tani[2];
     QLineEdit *m_fileName;
+    QLabel *m_folderLabel;
+    QString m_folder;
     int m_units[2][2] = {{0, 0}, {0, 0}};
 };
 

@@ -97,7 +97,7 @@ void Frm_OCR::OK_Click()
     m_name = typed + u".SD3"_s;
     const QString existing = Text1->text() + u'/' + m_name;
     if (QFileInfo::exists(existing) &&
-        common::dialogs().message(Text1->text() + u'\\' + m_name + u"は既に存在します。上書きしますか？"_s, u"ｺﾝﾊﾞｰﾄ"_s,
+        common::dialogs().message(existing + u"は既に存在します。上書きしますか？"_s, u"ｺﾝﾊﾞｰﾄ"_s,
                                   Icon::Warning, Buttons::YesNo, Answer::Yes) != Answer::Yes) {
         File_Name->setFocus();
         return;

@@ -1,9 +1,11 @@
 #include "common/ui/QtDialogs.h"
+#include "common/Progress.h"
 #include "common/ui/PlatformUi.h"
 #include "support/QtPrint.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -32,6 +34,7 @@ struct BoxSeen
     QString defaultButton;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool onTop = false;
+    QWidget *owner = nullptr;
 };
 
 void pressWhenOpen(const QString &caption, BoxSeen *seen)
@@ -45,6 +48,7 @@ void pressWhenOpen(const QString &caption, BoxSeen *seen)
         seen->text = box->text();
         seen->icon = box->icon();
         seen->onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        seen->owner = box->parentWidget();
         seen->defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
         QAbstractButton *press = nullptr;
         const QList<QAbstractButton *> buttons = box->buttons();
@@ -179,4 +183,43 @@ TEST(QtDialogs, BoxStaysAboveToolWindowsOnTop)
         EXPECT_EQ(seen.text, u8("置換が完了しました.")) << c.name;
         EXPECT_EQ(seen.onTop, c.expectedOnTop) << c.name;
     }
+}
+
+// A question asked during a long run (the next disk, a write-protected medium) belongs to the
+// progress window, so it opens above it; with no progress window it belongs to the active window.
+TEST(QtDialogs, BoxOpenedDuringARunComesAboveTheProgressWindow)
+{
+    // The progress window as the program shows it: a window that stays on top and drives a run.
+    struct ProgressWindow : QDialog, SilentProgress
+    {
+        ProgressWindow() : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint) {}
+    };
+    QtDialogs dialogs;
+    QWidget frame;
+    frame.show();
+    ProgressWindow progress;
+
+    struct Case
+    {
+        const char *name;
+        bool progressShown;
+        QWidget *expectedOwner;
+    } cases[] = {
+        {"noRun", false, &frame},
+        {"runInProgress", true, &progress},
+    };
+    for (const Case &c : cases) {
+        progress.QDialog::setVisible(c.progressShown);
+        frame.activateWindow();
+        QApplication::processEvents();
+        EXPECT_EQ(QtDialogs::ownerWindow(), c.expectedOwner) << c.name;
+        BoxSeen seen;
+        pressWhenOpen(u8("OK"), &seen);
+        dialogs.message(u8("2 枚目のフロッピーディスクをＦＤＤに入れてください。"), u8("確認"),
+                        Dialogs::Icon::None, Dialogs::Buttons::OkCancel, Answer::Ok);
+        EXPECT_EQ(seen.title, u8("確認")) << c.name;
+        EXPECT_EQ(seen.owner, c.expectedOwner) << c.name;
+        EXPECT_EQ(seen.onTop, c.progressShown) << c.name;
+    }
+    progress.QDialog::hide();
 }

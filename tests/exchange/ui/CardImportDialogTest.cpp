@@ -59,7 +59,7 @@ TEST_F(CardImportDialog, OkNeedsANameAndAsksBeforeReplacingAnExistingFile)
     EXPECT_EQ(form.OcrBukkenName(), u"既存.SD3"_s);
     ASSERT_EQ(dialogs.texts().size(), 3);
     EXPECT_EQ(dialogs.texts()[0], u"ﾌｧｲﾙ名を入力して下さい。"_s);
-    EXPECT_EQ(dialogs.texts()[1], dir + u"\\既存.SD3は既に存在します。上書きしますか？"_s);
+    EXPECT_EQ(dialogs.texts()[1], dir + u"/既存.SD3は既に存在します。上書きしますか？"_s);
     EXPECT_EQ(dialogs.messages()[1].title, u"ｺﾝﾊﾞｰﾄ"_s);
 }
 

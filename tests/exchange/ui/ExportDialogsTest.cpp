@@ -10,11 +10,13 @@
 #include "support/TestProject.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -159,7 +161,8 @@ TEST_F(ExportDialogs, CsvDialogLayoutsUnitsAndMessages)
     EXPECT_TRUE(tani(1)->isEnabled());
 
     const QString out = p.root.path(u"QMZ3/STDATA.CSV"_s);
-    EXPECT_EQ(form.fileNameBox()->text(), out);
+    EXPECT_EQ(form.fileNameBox()->text(), u"STDATA.CSV"_s);
+    EXPECT_EQ(form.outputPath(), out);
     {
         test::ScriptedDialogs dialogs;
         form.fileNameBox()->setText(u" "_s);
@@ -182,7 +185,7 @@ TEST_F(ExportDialogs, CsvDialogLayoutsUnitsAndMessages)
         form.setUnitCode(1, 1, 2);
         test::ScriptedDialogs dialogs({Answer::Yes});
         EXPECT_TRUE(form.Command1_Click());
-        EXPECT_EQ(dialogs.texts().last(), u"ＣＳＶファイル出力終了"_s);
+        EXPECT_EQ(dialogs.texts().last(), u"ＣＳＶファイル出力終了\r\n"_s + out);
         EXPECT_TRUE(readFile(out).startsWith("\"\x96\xBC\x8F\xCC\",")); // "名称"
         EXPECT_EQ(readFile(out).count('\n'), 2);
     }
@@ -195,6 +198,45 @@ TEST_F(ExportDialogs, CsvDialogLayoutsUnitsAndMessages)
         ASSERT_EQ(dialogs.texts().size(), 1);
         EXPECT_TRUE(dialogs.texts()[0].contains(plainFile + u"/X.CSV"_s)) << dialogs.texts()[0].toStdString();
         EXPECT_NE(dialogs.texts()[0], u"ＣＳＶファイル出力終了"_s);
+    }
+}
+
+// The box holds a name in the folder of 参照: the dot of its extension stays, a path in it is
+// read from that folder, and the closing message names the file written.
+TEST_F(ExportDialogs, CsvOutputNameLiesInTheChosenFolder)
+{
+    Frm_CSV_OUT form(project);
+    const QString out = p.root.path(u"out"_s);
+    ASSERT_TRUE(QDir().mkpath(out + u"/sub"_s));
+    {
+        test::ScriptedDialogs dialogs;
+        dialogs.scriptFiles({out + u"/PJA.csv"_s});
+        form.cmdRef_Click();
+        ASSERT_EQ(dialogs.fileDialogs().size(), 1);
+        EXPECT_EQ(dialogs.fileDialogs()[0].request.startFolder, p.root.path(u"QMZ3"_s));
+        EXPECT_EQ(dialogs.fileDialogs()[0].request.fileName, u"STDATA.CSV"_s);
+    }
+    EXPECT_EQ(form.folder(), out);
+    EXPECT_EQ(form.fileNameBox()->text(), u"PJA.csv"_s);
+
+    const struct
+    {
+        QString typed;
+        QString written;
+    } cases[] = {
+        {u"PJA.csv"_s, out + u"/PJA.csv"_s},
+        {u"sub/PJB.csv"_s, out + u"/sub/PJB.csv"_s},
+        {out + u"/sub/PJC.csv"_s, out + u"/sub/PJC.csv"_s},
+    };
+    for (const auto &c : cases) {
+        form.fileNameBox()->clear();
+        QTest::keyClicks(form.fileNameBox(), c.typed);
+        EXPECT_EQ(form.fileNameBox()->text(), c.typed) << c.typed.toStdString();
+        test::ScriptedDialogs dialogs;
+        EXPECT_TRUE(form.Command1_Click()) << c.typed.toStdString();
+        EXPECT_EQ(dialogs.texts(), QStringList{u"ＣＳＶファイル出力終了\r\n"_s + c.written})
+            << c.typed.toStdString();
+        EXPECT_TRUE(QFileInfo(c.written).isFile()) << c.typed.toStdString();
     }
 }
 

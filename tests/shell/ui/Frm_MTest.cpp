@@ -1,7 +1,9 @@
 #include "shell/ui/Frm_M.h"
+#include "common/ui/QtDialogs.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -190,4 +192,29 @@ TEST(Frm_M, UnloadCountsAsCancelOnlyWhileCancelShown)
         EXPECT_EQ(f.CancelFlag, k.after) << k.name;
         EXPECT_FALSE(f.isVisible()) << k.name;
     }
+}
+
+// A question asked while the window shows (the next disk of a backup) belongs to it, so the window
+// manager stacks it above the window instead of behind, where it could not be answered.
+TEST(Frm_M, AQuestionDuringARunOpensAboveTheWindow)
+{
+    common::QtDialogs dialogs;
+    Frm_M f;
+    f.M_Start(u8("ＦＤＤ書込み中"), QString(), 3, 1);
+    f.show();
+    QWidget *owner = nullptr;
+    bool onTop = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (box) {
+            owner = box->parentWidget();
+            onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            box->close();
+        }
+    });
+    dialogs.message(u8("2 枚目のフロッピーディスクをＦＤＤに入れてください。"), u8("確認"), Dialogs::Icon::None,
+                    Dialogs::Buttons::OkCancel, Answer::Ok);
+    EXPECT_EQ(owner, &f);
+    EXPECT_TRUE(onTop);
+    f.unload();
 }
