@@ -56,17 +56,6 @@ QString pageText(std::int64_t number)
     return u"PAGE-"_s + PadSpace(QString::number(number), 4, 0);
 }
 
-PrintSettings listRunSettings(db::Connection &project)
-{
-    if (printMainState().settingsOpen) {
-        return printMainState().settings;
-    }
-    PrintSettings settings;
-    QString error;
-    (void)readPrintInfo(project, settings, error);
-    return settings;
-}
-
 bool followsProgress()
 {
     const PrintState &state = printState();
@@ -79,9 +68,29 @@ void ListRowsDriver::ReportEnd()
     m_hasRow = false;
 }
 
+bool ListRowsDriver::openRows(db::Connection &cn, const QString &sql, const QVariantList &params)
+{
+    m_rowsSource = &cn;
+    m_rows = cn.prepare(sql);
+    if (m_rows.isValid()) {
+        m_rows.bindAll(params);
+        m_hasRow = m_rows.next();
+    }
+    if (!m_rows.isValid() || m_rows.failed()) {
+        m_hasRow = false;
+        readFailed(cn);
+        return false;
+    }
+    return true;
+}
+
 void ListRowsDriver::nextRow(const std::function<bool()> &groupEnds)
 {
     m_hasRow = m_rows.next();
+    if (m_rows.failed() && m_rowsSource) {
+        readFailed(*m_rowsSource);
+        return;
+    }
     if (m_hasRow) {
         if (groupEnds()) {
             engine().endGroup();

@@ -221,6 +221,7 @@ void clsPrintSum::ReportStart()
                                            {m_settings.cls[std::size_t(ci)]}, u"\"キー\""_s, &error)
                                : Rows.load(m_project, u"大集計"_s, names, {}, {}, u"\"キー\""_s, &error);
     if (!loaded) {
+        readFailed(m_project);
         return;
     }
     Mat = MaterialColumns::find(Rows);
@@ -662,8 +663,12 @@ void clsPrintSum::ReportEnd()
 
 std::shared_ptr<print::ReportKind> grandSummaryReport()
 {
-    return std::make_shared<print::DriverReport>(buildGrandSummaryLayout, [](print::ReportContext &context) {
-        return std::make_unique<clsPrintSum>(context.project, currentPrintSettings(context.project));
+    return std::make_shared<print::DriverReport>(buildGrandSummaryLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
+        const print::PrintSettings *settings = context.settings();
+        if (!settings) {
+            return nullptr;
+        }
+        return std::make_unique<clsPrintSum>(context.project, *settings);
     });
 }
 

@@ -128,6 +128,7 @@ void MaterialCrossTab::ReportStart()
                                            {m_settings.cls[ci]}, u"\"キー\""_s, &error)
                                : Rows.load(m_project, m_table, names, {}, {}, u"\"キー\""_s, &error);
     if (!loaded) {
+        readFailed(m_project);
         return;
     }
     Mat = MaterialColumns::find(Rows);
@@ -561,8 +562,12 @@ std::shared_ptr<print::ReportKind> nodeSummaryReport()
 {
     return std::make_shared<print::DriverReport>(
         [](print::ReportLayout &l) { buildCrossTabLayout(l, u"節別集計表"_s); },
-        [](print::ReportContext &context) {
-            return std::make_unique<clsPrintSSum>(context.project, currentPrintSettings(context.project));
+        [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
+            const print::PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintSSum>(context.project, *settings);
         });
 }
 
@@ -571,8 +576,12 @@ std::shared_ptr<print::ReportKind> partSummaryReport(int dataType)
     const QString title = dataType == 0 ? u"部位別集計表"_s : u"加工別集計表"_s;
     return std::make_shared<print::DriverReport>(
         [title](print::ReportLayout &l) { buildCrossTabLayout(l, title); },
-        [dataType](print::ReportContext &context) {
-            return std::make_unique<clsPrintBKSum>(context.project, currentPrintSettings(context.project), dataType);
+        [dataType](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
+            const print::PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintBKSum>(context.project, *settings, dataType);
         });
 }
 

@@ -121,6 +121,7 @@ void clsPrintBKTosouSum::ReportStart()
         names << u"塗装面積%1"_s.arg(k);
     }
     if (!Rows.load(m_project, table, names, {}, {}, u"\"キー\""_s)) {
+        readFailed(m_project);
         return;
     }
     Mat = MaterialColumns::find(Rows);
@@ -246,8 +247,12 @@ std::shared_ptr<print::ReportKind> paintSumReport(int dataType)
             ph.addField(u"HedMensekiTani"_s, 3720, 1050, 1125, 240, Font, TextAlign::Right);
             l.control(u"HedZaishitu"_s).setText(u" 材　質 "_s);
         },
-        [dataType](print::ReportContext &context) {
-            return std::make_unique<clsPrintBKTosouSum>(context.project, currentPrintSettings(context.project),
+        [dataType](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
+            const print::PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintBKTosouSum>(context.project, *settings,
                                                         dataType);
         });
 }

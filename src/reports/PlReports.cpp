@@ -110,6 +110,7 @@ void clsPrintPLS::ReportStart()
     QStringList names = MaterialColumns::names();
     names << u"数量"_s << u"単重換算率"_s << u"重量溶接長"_s << u"ロス率"_s << u"所要重量"_s;
     if (!Rows.load(m_project, u"ＰＬ展開集計"_s, names, {}, {}, u"\"キー\""_s)) {
+        readFailed(m_project);
         return;
     }
     Mat = MaterialColumns::find(Rows);
@@ -360,6 +361,9 @@ bool clsPrintPLM::has(std::size_t offset)
     while (m_ahead.size() <= offset && !m_exhausted) {
         if (!m_rows.isValid() || !m_rows.next()) {
             m_exhausted = true;
+            if (!m_rows.isValid() || m_rows.failed()) {
+                readFailed(m_project); // not the end of the plates: the report cannot be completed
+            }
             break;
         }
         PlmRow r;
@@ -474,6 +478,7 @@ void clsPrintPLM::showMember(const PlmRow &r)
     // The member's own sheet row: the registered list's row when it came from one.
     db::Statement &st = r.d9Seq != 0 ? m_d9 : m_c9;
     if (!st.isValid()) {
+        readFailed(m_project);
         return;
     }
     st.reset();
@@ -483,6 +488,9 @@ void clsPrintPLM::showMember(const PlmRow &r)
         for (int s = 0; s < 4; ++s) {
             m_fld[std::size_t(fSizeA + s)]->setText(common::FormatNum(common::CnvSizeVal(st.text(1 + s)), fmt::Size));
         }
+    }
+    if (st.failed()) {
+        readFailed(m_project);
     }
     st.reset();
 }
@@ -546,15 +554,23 @@ void clsPrintPLM::ReportEnd()
 
 std::shared_ptr<print::ReportKind> plsReport()
 {
-    return std::make_shared<print::DriverReport>(buildPlsLayout, [](print::ReportContext &context) {
-        return std::make_unique<clsPrintPLS>(context.project, currentPrintSettings(context.project));
+    return std::make_shared<print::DriverReport>(buildPlsLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
+        const print::PrintSettings *settings = context.settings();
+        if (!settings) {
+            return nullptr;
+        }
+        return std::make_unique<clsPrintPLS>(context.project, *settings);
     });
 }
 
 std::shared_ptr<print::ReportKind> plmReport()
 {
-    return std::make_shared<print::DriverReport>(buildPlmLayout, [](print::ReportContext &context) {
-        return std::make_unique<clsPrintPLM>(context.project, currentPrintSettings(context.project));
+    return std::make_shared<print::DriverReport>(buildPlmLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
+        const print::PrintSettings *settings = context.settings();
+        if (!settings) {
+            return nullptr;
+        }
+        return std::make_unique<clsPrintPLM>(context.project, *settings);
     });
 }
 

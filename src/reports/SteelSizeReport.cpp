@@ -107,6 +107,7 @@ void clsPrintBKKouSum::ReportStart()
     const QString table = m_dataType == 0 ? u"部位別鋼材寸法集計"_s : u"加工別鋼材寸法集計"_s;
     const QString name = m_dataType == 0 ? u"部位別鋼材寸法集計表"_s : u"加工別鋼材寸法集計表"_s;
     if (!Rows.load(m_project, table, names)) {
+        readFailed(m_project);
         return;
     }
     Mat = MaterialColumns::find(Rows);
@@ -313,8 +314,12 @@ std::shared_ptr<print::ReportKind> steelSizeReport(int dataType)
     const QString title = dataType == 0 ? u"部位別鋼材寸法集計表"_s : u"加工別鋼材寸法集計表"_s;
     return std::make_shared<print::DriverReport>(
         [title](print::ReportLayout &l) { buildSteelSizeLayout(l, title); },
-        [dataType](print::ReportContext &context) {
-            return std::make_unique<clsPrintBKKouSum>(context.project, currentPrintSettings(context.project),
+        [dataType](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
+            const print::PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintBKKouSum>(context.project, *settings,
                                                       dataType);
         });
 }

@@ -754,17 +754,6 @@ void XlRowCells::write(print::XlsxSheet &sheet, int row, int lastCol, double fon
 // ---------------------------------------------------------------------------------------------
 // The print run
 
-print::PrintSettings currentPrintSettings(db::Connection &cn)
-{
-    if (print::printMainState().settingsOpen) {
-        return print::printMainState().settings;
-    }
-    print::PrintSettings settings;
-    QString error;
-    (void)print::readPrintInfo(cn, settings, error);
-    return settings;
-}
-
 int firstPageNumber(const print::PrintSettings &settings, print::ReportCode code)
 {
     const print::PrintState &state = print::printState();

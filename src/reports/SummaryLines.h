@@ -453,8 +453,6 @@ enum XlCol { A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W
 // ---------------------------------------------------------------------------------------------
 // The print run
 
-// The settings row of the running print, else the project's own.
-print::PrintSettings currentPrintSettings(db::Connection &cn);
 // The number of a report's first page: PageNo in combined printing, the stored start page when
 // the report prints a range (one class), else 1.
 int firstPageNumber(const print::PrintSettings &settings, print::ReportCode code);
