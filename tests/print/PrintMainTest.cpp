@@ -727,7 +727,11 @@ TEST_F(PrintWorkbookTest, PrinterOutputToAPdfFile)
     EXPECT_EQ(dialogs.texts().last(), u"前回.pdfの出力が終了しました．"_s);
     const QString pdf = contents(out(u"前回.pdf"_s));
     EXPECT_TRUE(pdf.startsWith(u"%PDF"_s));
-    EXPECT_EQ(pdf.count(QRegularExpression(u"/Type\\s*/Page(?!s)"_s)), 4) << "two pages of each report";
+    QProcess info;
+    info.start(u"pdfinfo"_s, {out(u"前回.pdf"_s)});
+    info.waitForFinished();
+    const QString pages = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(pages.contains(QRegularExpression(u"Pages:\\s+4\\b"_s))) << "two pages of each report";
     EXPECT_EQ(filesInData(), (QStringList{u"前回.pdf"_s})) << "no scratch file left";
     EXPECT_FALSE(progress.visible);
 }
