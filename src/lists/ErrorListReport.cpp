@@ -137,7 +137,9 @@ void clsPrintErrorList::ReportStart()
         s = 1;
     }
     m_projectTitle = projectTitle(m_project);
-    m_date = GetPrintDate();
+    if (!listPrintDate(*this, m_project, m_date)) {
+        return;
+    }
     engine().requestLine();
 }
 

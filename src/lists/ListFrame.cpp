@@ -51,6 +51,23 @@ QString projectTitle(db::Connection &project)
     return u"*** "_s + name.toString() + u" ***"_s;
 }
 
+bool listPrintDate(ReportDriver &driver, db::Connection &project, QString &date)
+{
+    const PrintState &state = printState();
+    if (state.MstPrintFlg == -1 || state.SanshouPrintFlg == -1) {
+        date = GetPrintDate();
+        return true;
+    }
+    PrintSettings settings;
+    QString error;
+    if (!runPrintSettings(project, settings, error)) {
+        driver.fail(error);
+        return false;
+    }
+    date = GetPrintDate(settings);
+    return true;
+}
+
 QString pageText(std::int64_t number)
 {
     return u"PAGE-"_s + PadSpace(QString::number(number), 4, 0);

@@ -233,6 +233,9 @@ void clsPrintBCompara::start()
         m_floorArea = optionalReal(st.value(0));
         m_volume = optionalReal(st.value(1));
     }
+    if (!st.isValid() || st.failed()) {
+        readFailed(m_project);
+    }
 }
 
 void clsPrintBCompara::HeadFormat()
@@ -277,6 +280,10 @@ void clsPrintBCompara::FootFormat()
         u"SELECT Sum(\"数量\") FROM \"計算\" GROUP BY \"大分類コード\" HAVING \"大分類コード\" = 2"_s);
     if (st.isValid() && st.next()) {
         in.boltCount = optionalReal(st.value(0));
+    }
+    if (!st.isValid() || st.failed()) {
+        readFailed(m_project);
+        return;
     }
     const std::array<QString, 11> totals = bComparaTotals(in);
     for (int i = 0; i < 11; ++i) {

@@ -139,6 +139,9 @@ void MaterialCrossTab::ReportStart()
     startTitleRow(m_project, m_settings, firstPageNumber(m_settings, m_code));
     m_columns.clear();
     makeColumns();
+    if (hasFailed()) {
+        return;
+    }
     m_columns.YokoPage = 1;
     Columns = &m_columns;
     Sums.resize(m_columns.ColCnt() + 1);
@@ -402,6 +405,9 @@ void clsPrintSSum::makeColumns()
         m_columns.add(info);
         m_nodeColumn.insert(node, n);
     }
+    if (!nodes.isValid() || nodes.failed()) {
+        readFailed(m_project);
+    }
 }
 
 void clsPrintSSum::formatItem()
@@ -519,7 +525,9 @@ bool clsPrintBKSum::checkPageBreak(int mode)
 void clsPrintBKSum::makeColumns()
 {
     // The table holds sixteen column families; parts beyond them have no figures to print.
-    addPartColumns(m_columns, m_project, m_dataType, MaxPartColumns);
+    if (!addPartColumns(m_columns, m_project, m_dataType, MaxPartColumns)) {
+        readFailed(m_project);
+    }
 }
 
 void clsPrintBKSum::formatItem()

@@ -409,8 +409,10 @@ void clsPrintPLM::ReportStart()
     startProgress(u"ＰＬ展開明細書"_s, rows);
     const print::PrintState &state = print::printState();
     startTitleRow(m_project, m_settings, state.combined() ? state.PageNo : 1);
+    bool namesRead = true;
     const auto readNames = [&](const QString &sql, auto &map, const QString &blank) {
         db::Statement st = m_project.prepare(sql);
+        namesRead = namesRead && st.isValid();
         while (st.isValid() && st.next()) {
             using Key = typename std::decay_t<decltype(map)>::key_type;
             Key key;
@@ -423,6 +425,7 @@ void clsPrintPLM::ReportStart()
                 map.insert(key, st.isNull(1) ? blank : trimEnd(st.text(1)));
             }
         }
+        namesRead = namesRead && !st.failed();
     };
     m_partNames.clear();
     m_floorNames.clear();
@@ -433,6 +436,10 @@ void clsPrintPLM::ReportStart()
     readNames(u"SELECT \"階コード\", \"階\" FROM \"節階変換\""_s, m_floorNames, QString());
     readNames(u"SELECT \"材質コード\", \"材質名称\" FROM \"物件概要２材質\""_s, m_gradeNames, QString());
     readNames(u"SELECT \"継手コード\", \"継手名称\" FROM \"継手コード名称\""_s, m_jointNames, QString());
+    if (!namesRead) {
+        readFailed(m_project);
+        return;
+    }
     m_c9 = m_project.prepare(u"SELECT \"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\" FROM "
                              u"\"拾い（Ｃ９）\" WHERE \"ＳＥＱ\" = ? LIMIT 1"_s);
     m_d9 = m_project.prepare(u"SELECT \"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\" FROM "

@@ -117,7 +117,10 @@ void clsPrintBKKouSum::ReportStart()
     startTitleRow(m_project, m_settings, state.combined() ? state.PageNo : 1);
 
     m_columns.clear();
-    addPartColumns(m_columns, m_project, m_dataType, MaxColumns);
+    if (!addPartColumns(m_columns, m_project, m_dataType, MaxColumns)) {
+        readFailed(m_project);
+        return;
+    }
     Columns = &m_columns;
     // Entry 0 the weight, 1 the piece count, c + 1 column c.
     Sums.resize(MaxColumns + 2);

@@ -227,7 +227,8 @@ QString projectName(db::Connection &cn);
 class ColumnPages;
 // One column per part (dataType 0) or process (1) in use, in table order, numbered by its place in
 // the table and captioned with its name; at most `max` columns.
-void addPartColumns(ColumnPages &columns, db::Connection &cn, int dataType, int max);
+// False when the names cannot be read.
+[[nodiscard]] bool addPartColumns(ColumnPages &columns, db::Connection &cn, int dataType, int max);
 
 // ---------------------------------------------------------------------------------------------
 // The Detail event
