@@ -137,7 +137,7 @@ void clsPrintErrorList::ReportStart()
         s = 1;
     }
     m_projectTitle = projectTitle(m_project);
-    if (!listPrintDate(*this, m_project, m_date)) {
+    if (!listPrintDate(*this, m_project, false, m_date)) {
         return;
     }
     engine().requestLine();

@@ -51,16 +51,16 @@ QString projectTitle(db::Connection &project)
     return u"*** "_s + name.toString() + u" ***"_s;
 }
 
-bool listPrintDate(ReportDriver &driver, db::Connection &project, QString &date)
+bool listPrintDate(ReportDriver &driver, db::Connection &cn, bool master, QString &date)
 {
     const PrintState &state = printState();
-    if (state.MstPrintFlg == -1 || state.SanshouPrintFlg == -1) {
+    if (master || state.MstPrintFlg == -1 || state.SanshouPrintFlg == -1) {
         date = GetPrintDate();
         return true;
     }
     PrintSettings settings;
     QString error;
-    if (!runPrintSettings(project, settings, error)) {
+    if (!runPrintSettings(cn, settings, error)) {
         driver.fail(error);
         return false;
     }

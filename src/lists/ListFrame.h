@@ -36,9 +36,10 @@ int listBottomMargin(const print::ReportLayout &layout);
 
 // "*** <工事名称> ***" of the project; empty when the overview cannot be read.
 QString projectTitle(db::Connection &project);
-// The date of a list's page headers: the master print dialog's while one prints, else that of the
-// run's print settings (runPrintSettings). False when those cannot be read: the driver has failed.
-[[nodiscard]] bool listPrintDate(print::ReportDriver &driver, db::Connection &project, QString &date);
+// The date of a list's page headers: the master print dialog's for a master list or while one
+// prints, else that of the run's print settings (runPrintSettings). False when those cannot be
+// read: the driver has failed.
+[[nodiscard]] bool listPrintDate(print::ReportDriver &driver, db::Connection &cn, bool master, QString &date);
 // "PAGE-" and the number padded behind to four characters.
 QString pageText(std::int64_t number);
 // Progress and cancel are followed in printer output and in combined printing.

@@ -241,7 +241,7 @@ void clsPrintZaisyuList::ReportStart()
     m_pageCounter = !m_src.master && state.combined() ? state.PageNo : 1;
     engine().setFirstPageNumber(m_pageCounter);
     m_projectTitle = m_src.master ? QString() : projectTitle(m_src.cn);
-    if (!listPrintDate(*this, m_src.cn, m_date)) {
+    if (!listPrintDate(*this, m_src.cn, m_src.master, m_date)) {
         return;
     }
     if (m_hasRow) {
@@ -416,7 +416,7 @@ void clsPrintZairyoList::ReportStart()
     startProgress(m_src, m_kbn == 1 ? u"鋼材リスト印刷中"_s : u"ボルトリスト印刷中"_s,
                   countOf(m_src.cn, sql, params));
     m_projectTitle = m_src.master ? QString() : projectTitle(m_src.cn);
-    if (!listPrintDate(*this, m_src.cn, m_date)) {
+    if (!listPrintDate(*this, m_src.cn, m_src.master, m_date)) {
         return;
     }
     if (m_hasRow) {
@@ -516,7 +516,7 @@ void clsPrintYosetuList::ReportStart()
     }
     startProgress(m_src, u"溶接リスト印刷中"_s, countOf(m_src.cn, sql, params));
     m_projectTitle = m_src.master ? QString() : projectTitle(m_src.cn);
-    if (!listPrintDate(*this, m_src.cn, m_date)) {
+    if (!listPrintDate(*this, m_src.cn, m_src.master, m_date)) {
         return;
     }
     if (m_hasRow) {

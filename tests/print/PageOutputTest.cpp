@@ -118,7 +118,7 @@ TEST(PageOutputTest, ASpilledPageThatCannotBeReadBackFailsTheOutput)
     combined.appendPages(doc);
     EXPECT_TRUE(doc.failed());
     EXPECT_TRUE(combined.failed());
-    EXPECT_TRUE(combined.errorText().contains(u"頁 2"_s)) << combined.errorText().toStdString();
+    EXPECT_TRUE(combined.errorText().startsWith(u"頁 1 を"_s)) << combined.errorText().toStdString();
     QString error;
     EXPECT_FALSE(writePdf(doc, pdf, 0, -1, {}, &error));
     EXPECT_FALSE(error.isEmpty());
