@@ -236,11 +236,22 @@ void clsPrintSum::ReportStart()
     const QVariant scrap = m_project.scalar(u"SELECT \"スクラップ数量\" FROM \"画面オプション\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok);
     if (ok && scrap.isValid()) {
         ScrapKbn = scrap.toInt();
-        ScrapWari = m_project.scalar(u"SELECT \"スクラップ数量割合\" FROM \"画面オプション\" ORDER BY \"キー\" LIMIT 1"_s).toInt();
+        ScrapWari =
+            m_project.scalar(u"SELECT \"スクラップ数量割合\" FROM \"画面オプション\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok)
+                .toInt();
+    }
+    if (!ok) {
+        // Printed without its scrap line or rounding the totals would be wrong, not just short.
+        readFailed(m_project);
+        return;
     }
     // The rounding of bolt counts cannot change while the report runs: it is read once.
     const QVariant bolt = m_project.scalar(u"SELECT \"ボルト所要数量\" FROM \"画面オプション\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok);
-    BoltRoundKbn = ok && bolt.isValid() && bolt.toInt() != 0;
+    if (!ok) {
+        readFailed(m_project);
+        return;
+    }
+    BoltRoundKbn = bolt.isValid() && bolt.toInt() != 0;
     ScrapFlg = false;
 
     // The denominators of 構成率: what the class's item lines print, added up, so that the shares

@@ -401,8 +401,8 @@ void clsPrintPLM::ReportStart()
         u"WHERE Trim(\"分解前材種\") <> '' ORDER BY \"キー\""_s);
     m_exhausted = false;
     m_ahead.clear();
-    if (!m_rows.isValid() || !has(0)) {
-        return;
+    if (!has(0)) {
+        return; // no plates, or they cannot be read (has() has failed the report)
     }
     const int rows =
         m_project.scalar(u"SELECT Count(*) FROM \"計算\" WHERE Trim(\"分解前材種\") <> ''"_s).toInt();
