@@ -288,6 +288,15 @@ QString printerUnavailable(const QPrinter &printer)
 
 bool printPages(const PageDocument &pages, int first, int last)
 {
+    const auto cannotRead = [&] {
+        common::dialogs().message(pages.title() + u"を印刷できませんでした。\r"_s + pages.errorText(), pages.title(),
+                                  common::Dialogs::Icon::Critical, common::Dialogs::Buttons::Ok,
+                                  common::Dialogs::Answer::Ok);
+    };
+    if (pages.failed()) {
+        cannotRead(); // a page was lost before printing began
+        return false;
+    }
     std::unique_ptr<QPrinter> printer =
         printerFactory() ? printerFactory()() : std::make_unique<QPrinter>(QPrinter::HighResolution);
     const auto cannotOpen = [&](const QString &reason) {
@@ -333,9 +342,7 @@ bool printPages(const PageDocument &pages, int first, int last)
         cannotOpen(name.isEmpty() ? u"プリンタが印刷を受け付けませんでした。"_s
                                   : u"プリンタ「"_s + name + u"」が印刷を受け付けませんでした。"_s);
     } else if (!ok && pages.failed()) {
-        common::dialogs().message(pages.title() + u"を印刷できませんでした。\r"_s + pages.errorText(), pages.title(),
-                                  common::Dialogs::Icon::Critical, common::Dialogs::Buttons::Ok,
-                                  common::Dialogs::Answer::Ok);
+        cannotRead();
     }
     return ok;
 }
