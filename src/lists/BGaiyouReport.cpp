@@ -298,7 +298,8 @@ bool clsPrintBGaiyou::fillBaseMaterials()
         l.control(QString::fromUtf16(fields[i][0])).setText(code);
         bool ok = false;
         const QVariant name = m_project.scalar(
-            u"SELECT \"材質名称\" FROM \"物件概要２材質\" WHERE \"材質コード\" = ? LIMIT 1"_s, {code.trimmed()}, &ok);
+            u"SELECT \"材質名称\" FROM \"物件概要２材質\" WHERE \"材質コード\" = ? LIMIT 1"_s,
+            {code.trimmed()}, &ok);
         if (!ok) {
             return false;
         }
@@ -320,13 +321,14 @@ void clsPrintBGaiyou::DetailFormat()
 
 std::shared_ptr<ReportKind> bGaiyouReport()
 {
-    return std::make_shared<DriverReport>(buildBGaiyouLayout, [](ReportContext &context) -> std::unique_ptr<ReportDriver> {
-        const PrintSettings *settings = context.settings();
-        if (!settings) {
-            return nullptr;
-        }
-        return std::make_unique<clsPrintBGaiyou>(context.project, *settings);
-    });
+    return std::make_shared<DriverReport>(
+        buildBGaiyouLayout, [](ReportContext &context) -> std::unique_ptr<ReportDriver> {
+            const PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintBGaiyou>(context.project, *settings);
+        });
 }
 
 } // namespace qmz3::lists

@@ -116,7 +116,8 @@ void clsPrintErrorList::ReportStart()
         return;
     }
     bool ok = false;
-    const std::int64_t count = m_project.scalar(u"SELECT count(*) FROM \"エラーリスト\""_s, {}, &ok).toLongLong();
+    const std::int64_t count =
+        m_project.scalar(u"SELECT count(*) FROM \"エラーリスト\""_s, {}, &ok).toLongLong();
     m_hasRow = ok && m_rows.next();
     if (!ok || m_rows.failed()) {
         readFailed(m_project);

@@ -580,7 +580,8 @@ std::shared_ptr<ReportKind> zairyoListReport(int zairyoKbn)
             if (!settings) {
                 return nullptr;
             }
-            const int index = zairyoKbn == 2 ? codeIndex(ReportCode::BoltList) : codeIndex(ReportCode::KozaiList);
+            const int index =
+                zairyoKbn == 2 ? codeIndex(ReportCode::BoltList) : codeIndex(ReportCode::KozaiList);
             return std::make_unique<clsPrintZairyoList>(ListSource{context.project, false}, zairyoKbn,
                                                         projectKindRange(*settings, index));
         });
@@ -588,14 +589,16 @@ std::shared_ptr<ReportKind> zairyoListReport(int zairyoKbn)
 
 std::shared_ptr<ReportKind> yosetuListReport()
 {
-    return std::make_shared<DriverReport>(buildYosetuListLayout, [](ReportContext &context) -> std::unique_ptr<ReportDriver> {
-        const PrintSettings *settings = context.settings();
-        if (!settings) {
-            return nullptr;
-        }
-        return std::make_unique<clsPrintYosetuList>(ListSource{context.project, false},
-                                                    projectKindRange(*settings, codeIndex(ReportCode::YosetuList)));
-    });
+    return std::make_shared<DriverReport>(
+        buildYosetuListLayout, [](ReportContext &context) -> std::unique_ptr<ReportDriver> {
+            const PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintYosetuList>(
+                ListSource{context.project, false},
+                projectKindRange(*settings, codeIndex(ReportCode::YosetuList)));
+        });
 }
 
 std::shared_ptr<ReportKind> masterZaisyuListReport(db::Connection &master)

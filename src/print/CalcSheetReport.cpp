@@ -370,8 +370,9 @@ bool clsPrintCalc::loadNames()
     if (!ok) {
         return false;
     }
-    m_projectName = m_project.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok)
-                        .toString();
+    m_projectName =
+        m_project.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok)
+            .toString();
     return ok;
 }
 
@@ -402,7 +403,8 @@ bool clsPrintCalc::OpenData()
         columns << u"\""_s + QString::fromUtf16(c) + u"\""_s;
     }
     bool ok = false;
-    m_recordCount = m_project.scalar(u"SELECT count(*) FROM \"計算\""_s + s.where, s.params, &ok).toLongLong();
+    m_recordCount =
+        m_project.scalar(u"SELECT count(*) FROM \"計算\""_s + s.where, s.params, &ok).toLongLong();
     if (!ok) {
         readFailed(m_project);
         return false;

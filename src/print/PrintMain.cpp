@@ -307,8 +307,8 @@ bool PrintRun::printAll(const PageDocument &pages)
 std::optional<QString> PrintRun::projectName()
 {
     bool ok = false;
-    const QVariant name = m_project.scalar(
-        u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok);
+    const QVariant name =
+        m_project.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok);
     if (!ok) {
         critical(db::failureText(u"物件概要１を読み込めませんでした。"_s, m_project), u"印刷"_s);
         return std::nullopt;

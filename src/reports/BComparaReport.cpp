@@ -178,7 +178,9 @@ void buildBComparaLayout(print::ReportLayout &layout)
     layout.section(print::SectionKind::PageFooter, 0);
 }
 
-clsPrintBCompara::clsPrintBCompara(db::Connection &project, const print::PrintSettings &settings) : SummaryDriver(project, settings, print::ReportCode::BCompara) {}
+clsPrintBCompara::clsPrintBCompara(db::Connection &project, const print::PrintSettings &settings)
+    : SummaryDriver(project, settings, print::ReportCode::BCompara)
+{}
 
 void clsPrintBCompara::Initialize()
 {
@@ -293,13 +295,14 @@ void clsPrintBCompara::FootFormat()
 
 std::shared_ptr<print::ReportKind> bComparaReport()
 {
-    return std::make_shared<print::DriverReport>(buildBComparaLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
-        const print::PrintSettings *settings = context.settings();
-        if (!settings) {
-            return nullptr;
-        }
-        return std::make_unique<clsPrintBCompara>(context.project, *settings);
-    });
+    return std::make_shared<print::DriverReport>(
+        buildBComparaLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
+            const print::PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintBCompara>(context.project, *settings);
+        });
 }
 
 } // namespace qmz3::reports

@@ -237,7 +237,9 @@ void clsPrintSum::ReportStart()
     if (ok && scrap.isValid()) {
         ScrapKbn = scrap.toInt();
         ScrapWari =
-            m_project.scalar(u"SELECT \"スクラップ数量割合\" FROM \"画面オプション\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok)
+            m_project
+                .scalar(u"SELECT \"スクラップ数量割合\" FROM \"画面オプション\" ORDER BY \"キー\" LIMIT 1"_s,
+                        {}, &ok)
                 .toInt();
     }
     if (!ok) {
@@ -674,13 +676,14 @@ void clsPrintSum::ReportEnd()
 
 std::shared_ptr<print::ReportKind> grandSummaryReport()
 {
-    return std::make_shared<print::DriverReport>(buildGrandSummaryLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
-        const print::PrintSettings *settings = context.settings();
-        if (!settings) {
-            return nullptr;
-        }
-        return std::make_unique<clsPrintSum>(context.project, *settings);
-    });
+    return std::make_shared<print::DriverReport>(
+        buildGrandSummaryLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
+            const print::PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintSum>(context.project, *settings);
+        });
 }
 
 } // namespace qmz3::reports

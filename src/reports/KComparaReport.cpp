@@ -245,7 +245,9 @@ void buildKComparaLayout(print::ReportLayout &layout)
     layout.section(print::SectionKind::PageFooter, 0);
 }
 
-clsPrintKCompara::clsPrintKCompara(db::Connection &project, const print::PrintSettings &settings) : SummaryDriver(project, settings, print::ReportCode::KCompara) {}
+clsPrintKCompara::clsPrintKCompara(db::Connection &project, const print::PrintSettings &settings)
+    : SummaryDriver(project, settings, print::ReportCode::KCompara)
+{}
 
 void clsPrintKCompara::Initialize()
 {
@@ -334,13 +336,14 @@ void clsPrintKCompara::DetailFormat()
 
 std::shared_ptr<print::ReportKind> kComparaReport()
 {
-    return std::make_shared<print::DriverReport>(buildKComparaLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
-        const print::PrintSettings *settings = context.settings();
-        if (!settings) {
-            return nullptr;
-        }
-        return std::make_unique<clsPrintKCompara>(context.project, *settings);
-    });
+    return std::make_shared<print::DriverReport>(
+        buildKComparaLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
+            const print::PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintKCompara>(context.project, *settings);
+        });
 }
 
 } // namespace qmz3::reports

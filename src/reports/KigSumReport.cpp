@@ -46,8 +46,8 @@ void clsPrintKigSum::Initialize()
     m_ctl.find(l);
 }
 
-std::vector<KigPageGroup> clsPrintKigSum::pageGroups(db::Connection &project, const print::PrintSettings &settings,
-                                                     bool *ok)
+std::vector<KigPageGroup> clsPrintKigSum::pageGroups(db::Connection &project,
+                                                     const print::PrintSettings &settings, bool *ok)
 {
     if (ok) {
         *ok = true;

@@ -259,8 +259,7 @@ std::shared_ptr<print::ReportKind> paintSumReport(int dataType)
             if (!settings) {
                 return nullptr;
             }
-            return std::make_unique<clsPrintBKTosouSum>(context.project, *settings,
-                                                        dataType);
+            return std::make_unique<clsPrintBKTosouSum>(context.project, *settings, dataType);
         });
 }
 

@@ -139,7 +139,8 @@ void buildSrcSumLayout(print::ReportLayout &layout)
     layout.section(print::SectionKind::PageFooter, 0);
 }
 
-clsPrintSRCSum::clsPrintSRCSum(db::Connection &project, const print::PrintSettings &settings) : CrossTabDriver(project, settings, print::ReportCode::SRCSum, Slots)
+clsPrintSRCSum::clsPrintSRCSum(db::Connection &project, const print::PrintSettings &settings)
+    : CrossTabDriver(project, settings, print::ReportCode::SRCSum, Slots)
 {
     m_fixedFields = {u"fldKai"_s};
     m_rowTotalField = u"fldJyuryo"_s;
@@ -206,13 +207,14 @@ void clsPrintSRCSum::fillHeader(const CrossPage &page, int)
 
 std::shared_ptr<print::ReportKind> srcSumReport()
 {
-    return std::make_shared<print::DriverReport>(buildSrcSumLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
-        const print::PrintSettings *settings = context.settings();
-        if (!settings) {
-            return nullptr;
-        }
-        return std::make_unique<clsPrintSRCSum>(context.project, *settings);
-    });
+    return std::make_shared<print::DriverReport>(
+        buildSrcSumLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
+            const print::PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintSRCSum>(context.project, *settings);
+        });
 }
 
 } // namespace qmz3::reports

@@ -322,8 +322,7 @@ std::shared_ptr<print::ReportKind> steelSizeReport(int dataType)
             if (!settings) {
                 return nullptr;
             }
-            return std::make_unique<clsPrintBKKouSum>(context.project, *settings,
-                                                      dataType);
+            return std::make_unique<clsPrintBKKouSum>(context.project, *settings, dataType);
         });
 }
 

@@ -182,7 +182,8 @@ void buildSuperSumLayout(print::ReportLayout &layout)
     layout.section(print::SectionKind::PageFooter, 0);
 }
 
-clsPrintSuperSum::clsPrintSuperSum(db::Connection &project, const print::PrintSettings &settings) : CrossTabDriver(project, settings, print::ReportCode::SuperSum, Slots)
+clsPrintSuperSum::clsPrintSuperSum(db::Connection &project, const print::PrintSettings &settings)
+    : CrossTabDriver(project, settings, print::ReportCode::SuperSum, Slots)
 {
     m_fixedFields = {u"fldName"_s, u"fldKai"_s, u"fldTotal"_s};
     m_rowTotalField = u"fldKasyo"_s;
@@ -241,13 +242,14 @@ void clsPrintSuperSum::fillHeader(const CrossPage &page, int horizontalPage)
 
 std::shared_ptr<print::ReportKind> superSumReport()
 {
-    return std::make_shared<print::DriverReport>(buildSuperSumLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
-        const print::PrintSettings *settings = context.settings();
-        if (!settings) {
-            return nullptr;
-        }
-        return std::make_unique<clsPrintSuperSum>(context.project, *settings);
-    });
+    return std::make_shared<print::DriverReport>(
+        buildSuperSumLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
+            const print::PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintSuperSum>(context.project, *settings);
+        });
 }
 
 } // namespace qmz3::reports

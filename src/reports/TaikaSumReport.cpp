@@ -175,7 +175,8 @@ void buildTaikaSumLayout(print::ReportLayout &layout)
     layout.section(print::SectionKind::PageFooter, 0);
 }
 
-clsPrintTaikaSum::clsPrintTaikaSum(db::Connection &project, const print::PrintSettings &settings) : CrossTabDriver(project, settings, print::ReportCode::TaikaSum, Slots)
+clsPrintTaikaSum::clsPrintTaikaSum(db::Connection &project, const print::PrintSettings &settings)
+    : CrossTabDriver(project, settings, print::ReportCode::TaikaSum, Slots)
 {
     m_fixedFields = {u"fldName"_s, u"fldKai"_s, u"fldTotal"_s};
     m_hasValue = true;
@@ -270,13 +271,14 @@ void clsPrintTaikaSum::fillHeader(const CrossPage &page, int)
 
 std::shared_ptr<print::ReportKind> taikaSumReport()
 {
-    return std::make_shared<print::DriverReport>(buildTaikaSumLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
-        const print::PrintSettings *settings = context.settings();
-        if (!settings) {
-            return nullptr;
-        }
-        return std::make_unique<clsPrintTaikaSum>(context.project, *settings);
-    });
+    return std::make_shared<print::DriverReport>(
+        buildTaikaSumLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
+            const print::PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintTaikaSum>(context.project, *settings);
+        });
 }
 
 } // namespace qmz3::reports

@@ -235,14 +235,16 @@ TEST_F(CalcSheetTest, AReadErrorMidSheetFailsTheReport)
     common::setProgress(&display);
     printState().OutputKbn = std::uint8_t(OutputDevice::Printer);
     sqlite3_progress_handler(
-        cn.handle(), 1, [](void *p) { return static_cast<Interrupting *>(p)->lines >= 10 ? 1 : 0; }, &display);
+        cn.handle(), 1, [](void *p) { return static_cast<Interrupting *>(p)->lines >= 10 ? 1 : 0; },
+        &display);
     ReportContext context{cn};
     const std::unique_ptr<PageDocument> pages = calcSheetReport()->run(context);
     sqlite3_progress_handler(cn.handle(), 0, nullptr, nullptr);
     common::setProgress(&progress);
     EXPECT_EQ(pages, nullptr);
     EXPECT_EQ(display.lines, 10) << "the read failed mid-sheet";
-    EXPECT_TRUE(context.failure.startsWith(u"帳票のデータを読み込めませんでした。"_s)) << context.failure.toStdString();
+    EXPECT_TRUE(context.failure.startsWith(u"帳票のデータを読み込めませんでした。"_s))
+        << context.failure.toStdString();
 }
 
 // Which rows of 計算 the settings select, and in which order.

@@ -92,7 +92,8 @@ TEST(PageOutputTest, PdfOfARangeAndAStopAfterAStep)
 
     const QString stopped = dir.filePath(u"stopped.pdf"_s);
     EXPECT_FALSE(writePdf(doc, stopped, 0, -1, [](int page, int) { return page < 2; }));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{u"range.pdf"_s})) << "nothing half-written left";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{u"range.pdf"_s}))
+        << "nothing half-written left";
 }
 
 // Pages moved to the scratch file that cannot be read back are a failure of the document, never

@@ -689,7 +689,8 @@ TEST_F(PrintWorkbookTest, AReportWhoseReadFailsEndsTheRunAndOutputsNothingOfIt)
         EXPECT_FALSE(runs.contains(u"22"_s)) << "no report runs after the failure";
         ASSERT_EQ(dialogs.messages().size(), 1);
         EXPECT_EQ(dialogs.messages()[0].title, u"計算書"_s);
-        EXPECT_TRUE(dialogs.messages()[0].text.startsWith(u"計算書を出力できませんでした。\r帳票のデータを読み込めませんでした。"_s))
+        EXPECT_TRUE(dialogs.messages()[0].text.startsWith(
+            u"計算書を出力できませんでした。\r帳票のデータを読み込めませんでした。"_s))
             << dialogs.messages()[0].text.toStdString();
         EXPECT_EQ(dialogs.messages()[0].icon, common::Dialogs::Icon::Critical);
         EXPECT_TRUE(filesInData().isEmpty()) << filesInData().join(u' ').toStdString();

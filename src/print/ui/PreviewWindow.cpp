@@ -289,9 +289,9 @@ QString printerUnavailable(const QPrinter &printer)
 bool printPages(const PageDocument &pages, int first, int last)
 {
     const auto cannotRead = [&] {
-        common::dialogs().message(pages.title() + u"を印刷できませんでした。\r"_s + pages.errorText(), pages.title(),
-                                  common::Dialogs::Icon::Critical, common::Dialogs::Buttons::Ok,
-                                  common::Dialogs::Answer::Ok);
+        common::dialogs().message(pages.title() + u"を印刷できませんでした。\r"_s + pages.errorText(),
+                                  pages.title(), common::Dialogs::Icon::Critical,
+                                  common::Dialogs::Buttons::Ok, common::Dialogs::Answer::Ok);
     };
     if (pages.failed()) {
         cannotRead(); // a page was lost before printing began
@@ -300,8 +300,9 @@ bool printPages(const PageDocument &pages, int first, int last)
     std::unique_ptr<QPrinter> printer =
         printerFactory() ? printerFactory()() : std::make_unique<QPrinter>(QPrinter::HighResolution);
     const auto cannotOpen = [&](const QString &reason) {
-        common::dialogs().message(u"プリンタを開けません。\r"_s + reason, pages.title(), common::Dialogs::Icon::Critical,
-                                  common::Dialogs::Buttons::Ok, common::Dialogs::Answer::Ok);
+        common::dialogs().message(u"プリンタを開けません。\r"_s + reason, pages.title(),
+                                  common::Dialogs::Icon::Critical, common::Dialogs::Buttons::Ok,
+                                  common::Dialogs::Answer::Ok);
     };
     if (const QString reason = printerUnavailable(*printer); !reason.isEmpty()) {
         cannotOpen(reason);

@@ -10,8 +10,8 @@
 #include "print/ui/Frm_印刷設定_塗装重量Sub.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
