@@ -223,12 +223,14 @@ TEST_F(MasterPrintTest, AnUnreadableMemberMasterIsToldAndNothingShown)
     fillKindLists(master, f);
     f.chkM[7] = f.chkM[4] = f.chkM[6] = true;
     common::SilentProgress gauge;
-    sqlite3_progress_handler(master.handle(), 1, [](void *) { return 1; }, nullptr);
+    sqlite3_progress_handler(
+        master.handle(), 1, [](void *) { return 1; }, nullptr);
     runMemberPrint(master, f, gauge);
     sqlite3_progress_handler(master.handle(), 0, nullptr, nullptr);
     EXPECT_TRUE(presenter.shown.empty());
     ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.texts().join(u'\n').toStdString();
-    EXPECT_TRUE(dialogs.messages()[0].text.startsWith(u"リストを出力できませんでした。\r帳票のデータを読み込めませんでした。"_s));
+    EXPECT_TRUE(dialogs.messages()[0].text.startsWith(
+        u"リストを出力できませんでした。\r帳票のデータを読み込めませんでした。"_s));
     EXPECT_EQ(dialogs.messages()[0].icon, common::Dialogs::Icon::Critical);
     EXPECT_EQ(printState().MstPrintFlg, 0) << "the shared state is put back";
 }
