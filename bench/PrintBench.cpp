@@ -260,12 +260,17 @@ private:
 namespace {
 
 // The pages of one report: the registered report of the code, else the bench's own listing.
-std::unique_ptr<print::PageDocument> runReport(db::Connection &cn, int code)
+// Nothing when the report failed (failure says why) or is not available.
+std::unique_ptr<print::PageDocument> runReport(db::Connection &cn, int code, QString &failure)
 {
     if (code >= 0 && code < print::ReportCount) {
         if (print::ReportKind *kind = print::reportRegistry().find(print::ReportCode(code))) {
             print::ReportContext context{cn};
             auto pages = kind->run(context);
+            failure = context.failure;
+            if (!failure.isEmpty()) {
+                return nullptr;
+            }
             return pages ? std::move(pages) : std::make_unique<print::PageDocument>();
         }
     }
@@ -327,7 +332,13 @@ int runPrintBench(const PrintBenchOptions &options)
             state.XlSheet = &book->takeReportSheet(code == u"16"_s ? u"計算書"_s : code);
             state.XlRow = 0;
         }
-        std::unique_ptr<print::PageDocument> doc = runReport(cn, code.toInt());
+        QString failure;
+        std::unique_ptr<print::PageDocument> doc = runReport(cn, code.toInt(), failure);
+        if (!failure.isEmpty()) {
+            say(u"report "_s + code + u" failed: "_s + failure);
+            exitCode = 2;
+            break;
+        }
         if (!doc) {
             say(u"report "_s + code + u": not available yet"_s);
             continue;
@@ -358,7 +369,7 @@ int runPrintBench(const PrintBenchOptions &options)
         }
         pages += doc->pageCount();
     }
-    if (options.combined && !excel && !options.pdf.isEmpty() && combined.pageCount() > 0) {
+    if (options.combined && !excel && !options.pdf.isEmpty() && combined.pageCount() > 0 && exitCode == 0) {
         QElapsedTimer timer;
         timer.start();
         QString error;
@@ -374,7 +385,9 @@ int runPrintBench(const PrintBenchOptions &options)
         QString error;
         state.XlSheet = nullptr;
         state.XlBook = nullptr;
-        if (state.XlDataFlg == 0) {
+        if (exitCode != 0) {
+            book->discard(); // a failed report would leave the workbook short
+        } else if (state.XlDataFlg == 0) {
             book->discard();
             say(u"no data: no workbook written"_s);
         } else if (!book->commit(&error)) {

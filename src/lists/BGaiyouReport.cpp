@@ -191,7 +191,9 @@ void buildBGaiyouLayout(ReportLayout &layout)
     layout.section(SectionKind::PageFooter, 0);
 }
 
-clsPrintBGaiyou::clsPrintBGaiyou(db::Connection &project) : m_project(project) {}
+clsPrintBGaiyou::clsPrintBGaiyou(db::Connection &project, const PrintSettings &settings)
+    : m_project(project), m_date(GetPrintDate(settings))
+{}
 
 void clsPrintBGaiyou::Initialize()
 {
@@ -214,14 +216,14 @@ void clsPrintBGaiyou::HeadFormat()
 {
     ReportLayout &l = layout();
     l.control(u"HedKoujiName"_s).setText(projectTitle(m_project));
-    l.control(u"HedDate"_s).setText(GetPrintDate());
+    l.control(u"HedDate"_s).setText(m_date);
     l.control(u"HedPage"_s).setText(pageText(m_pageNumber));
     PrintState &state = printState();
     state.PageSelectFlg = -1;
     state.PageMax = engine().pageNumber();
 }
 
-void clsPrintBGaiyou::fillHeader()
+bool clsPrintBGaiyou::fillHeader()
 {
     ReportLayout &l = layout();
     db::Statement st = m_project.prepare(
@@ -229,7 +231,7 @@ void clsPrintBGaiyou::fillHeader()
         u" \"階構成地下\", \"階構成一般\", \"階構成ペント\", \"建築面積\", \"延床面積\", \"延容積\""
         u" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s);
     if (!st.isValid() || !st.next()) {
-        return;
+        return st.isValid() && !st.failed();
     }
     const char16_t *texts[] = {u"fldG1_YY", u"fldG1_MM", u"fldG1_DD", u"fldG1_Tou", u"fldG1_KMei", u"fldG1_Youto", u"fldG1_Kozo"};
     for (int i = 0; i < 7; ++i) {
@@ -243,9 +245,10 @@ void clsPrintBGaiyou::fillHeader()
         const double v = st.real(10 + i);
         l.control(QString::fromUtf16(areas[i])).setText(v == 0 ? QString() : QString::number(v, 'f', 2));
     }
+    return !st.failed();
 }
 
-void clsPrintBGaiyou::fillLists()
+bool clsPrintBGaiyou::fillLists()
 {
     ReportLayout &l = layout();
     for (const NameList &list : Lists) {
@@ -273,26 +276,36 @@ void clsPrintBGaiyou::fillLists()
                 l.control(u"fldG2_BuiKbn"_s + QString::number(k)).setText(GetHiroiKbnName(st.integer(3)));
             }
         }
+        if (!st.isValid() || st.failed()) {
+            return false;
+        }
     }
+    return true;
 }
 
-void clsPrintBGaiyou::fillBaseMaterials()
+bool clsPrintBGaiyou::fillBaseMaterials()
 {
     ReportLayout &l = layout();
     db::Statement st =
         m_project.prepare(u"SELECT \"材質基準値鋼材\", \"材質基準値ボルト\" FROM \"計算情報\" LIMIT 1"_s);
     if (!st.isValid() || !st.next()) {
-        return;
+        return st.isValid() && !st.failed();
     }
     const char16_t *fields[2][2] = {{u"fldG2_ZaiDefCdKozai", u"fldG2_ZaiDefMeiKozai"},
                                     {u"fldG2_ZaiDefCdBolt", u"fldG2_ZaiDefMeiBolt"}};
     for (int i = 0; i < 2; ++i) {
         const QString code = st.text(i);
         l.control(QString::fromUtf16(fields[i][0])).setText(code);
+        bool ok = false;
         const QVariant name = m_project.scalar(
-            u"SELECT \"材質名称\" FROM \"物件概要２材質\" WHERE \"材質コード\" = ? LIMIT 1"_s, {code.trimmed()});
+            u"SELECT \"材質名称\" FROM \"物件概要２材質\" WHERE \"材質コード\" = ? LIMIT 1"_s,
+            {code.trimmed()}, &ok);
+        if (!ok) {
+            return false;
+        }
         l.control(QString::fromUtf16(fields[i][1])).setText(name.isNull() ? QString() : name.toString());
     }
+    return true;
 }
 
 void clsPrintBGaiyou::DetailFormat()
@@ -301,16 +314,21 @@ void clsPrintBGaiyou::DetailFormat()
         return;
     }
     m_done = true;
-    fillHeader();
-    fillLists();
-    fillBaseMaterials();
+    if (!fillHeader() || !fillLists() || !fillBaseMaterials()) {
+        readFailed(m_project);
+    }
 }
 
 std::shared_ptr<ReportKind> bGaiyouReport()
 {
-    return std::make_shared<DriverReport>(buildBGaiyouLayout, [](ReportContext &context) {
-        return std::make_unique<clsPrintBGaiyou>(context.project);
-    });
+    return std::make_shared<DriverReport>(
+        buildBGaiyouLayout, [](ReportContext &context) -> std::unique_ptr<ReportDriver> {
+            const PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintBGaiyou>(context.project, *settings);
+        });
 }
 
 } // namespace qmz3::lists

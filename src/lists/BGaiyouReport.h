@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/PrintSettings.h"
 #include "print/ReportDriver.h"
 
 #include <QString>
@@ -30,7 +31,8 @@ void buildBGaiyouLayout(print::ReportLayout &layout);
 class clsPrintBGaiyou : public print::ReportDriver
 {
 public:
-    explicit clsPrintBGaiyou(db::Connection &project);
+    // settings: the run's print settings, whose date the header carries.
+    clsPrintBGaiyou(db::Connection &project, const print::PrintSettings &settings);
 
     void Initialize() override;
     void ReportStart() override;
@@ -38,11 +40,13 @@ public:
     void DetailFormat() override;
 
 private:
-    void fillHeader();
-    void fillLists();
-    void fillBaseMaterials();
+    // False when the overview cannot be read.
+    [[nodiscard]] bool fillHeader();
+    [[nodiscard]] bool fillLists();
+    [[nodiscard]] bool fillBaseMaterials();
 
     db::Connection &m_project;
+    QString m_date;
     std::int32_t m_pageNumber = 1;
     bool m_done = false;
 };

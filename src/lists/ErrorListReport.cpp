@@ -112,10 +112,17 @@ void clsPrintErrorList::ReportStart()
     m_rows = m_project.prepare(u"SELECT \"区分\", \"ＳＥＱ\", \"エラーＮＯ\" FROM \"エラーリスト\""
                                u" ORDER BY \"区分\", \"ＳＥＱ\", \"エラーＮＯ\""_s);
     if (!m_rows.isValid()) {
+        readFailed(m_project);
         return;
     }
-    const std::int64_t count = m_project.scalar(u"SELECT count(*) FROM \"エラーリスト\""_s).toLongLong();
-    m_hasRow = m_rows.next();
+    bool ok = false;
+    const std::int64_t count =
+        m_project.scalar(u"SELECT count(*) FROM \"エラーリスト\""_s, {}, &ok).toLongLong();
+    m_hasRow = ok && m_rows.next();
+    if (!ok || m_rows.failed()) {
+        readFailed(m_project);
+        return;
+    }
     loadCatalogue();
     if (followsProgress()) {
         printProgressDisplay().M_Start(u"エラーリスト印刷中"_s, QString(), std::int32_t(count), 0);
@@ -131,7 +138,9 @@ void clsPrintErrorList::ReportStart()
         s = 1;
     }
     m_projectTitle = projectTitle(m_project);
-    m_date = GetPrintDate();
+    if (!listPrintDate(*this, m_project, false, m_date)) {
+        return;
+    }
     engine().requestLine();
 }
 
@@ -206,6 +215,10 @@ void clsPrintErrorList::DetailFormat()
         m_prevOrigin = origin;
         m_newSection = false;
         m_hasRow = m_rows.next();
+        if (m_rows.failed()) {
+            readFailed(m_project);
+            return;
+        }
         engine().requestLine();
         return;
     }

@@ -51,20 +51,26 @@ QString projectTitle(db::Connection &project)
     return u"*** "_s + name.toString() + u" ***"_s;
 }
 
-QString pageText(std::int64_t number)
+bool listPrintDate(ReportDriver &driver, db::Connection &cn, bool master, QString &date)
 {
-    return u"PAGE-"_s + PadSpace(QString::number(number), 4, 0);
-}
-
-PrintSettings listRunSettings(db::Connection &project)
-{
-    if (printMainState().settingsOpen) {
-        return printMainState().settings;
+    const PrintState &state = printState();
+    if (master || state.MstPrintFlg == -1 || state.SanshouPrintFlg == -1) {
+        date = GetPrintDate();
+        return true;
     }
     PrintSettings settings;
     QString error;
-    (void)readPrintInfo(project, settings, error);
-    return settings;
+    if (!runPrintSettings(cn, settings, error)) {
+        driver.fail(error);
+        return false;
+    }
+    date = GetPrintDate(settings);
+    return true;
+}
+
+QString pageText(std::int64_t number)
+{
+    return u"PAGE-"_s + PadSpace(QString::number(number), 4, 0);
 }
 
 bool followsProgress()
@@ -79,9 +85,29 @@ void ListRowsDriver::ReportEnd()
     m_hasRow = false;
 }
 
+bool ListRowsDriver::openRows(db::Connection &cn, const QString &sql, const QVariantList &params)
+{
+    m_rowsSource = &cn;
+    m_rows = cn.prepare(sql);
+    if (m_rows.isValid()) {
+        m_rows.bindAll(params);
+        m_hasRow = m_rows.next();
+    }
+    if (!m_rows.isValid() || m_rows.failed()) {
+        m_hasRow = false;
+        readFailed(cn);
+        return false;
+    }
+    return true;
+}
+
 void ListRowsDriver::nextRow(const std::function<bool()> &groupEnds)
 {
     m_hasRow = m_rows.next();
+    if (m_rows.failed() && m_rowsSource) {
+        readFailed(*m_rowsSource);
+        return;
+    }
     if (m_hasRow) {
         if (groupEnds()) {
             engine().endGroup();

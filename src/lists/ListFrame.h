@@ -36,10 +36,12 @@ int listBottomMargin(const print::ReportLayout &layout);
 
 // "*** <工事名称> ***" of the project; empty when the overview cannot be read.
 QString projectTitle(db::Connection &project);
+// The date of a list's page headers: the master print dialog's for a master list or while one
+// prints, else that of the run's print settings (runPrintSettings). False when those cannot be
+// read: the driver has failed.
+[[nodiscard]] bool listPrintDate(print::ReportDriver &driver, db::Connection &cn, bool master, QString &date);
 // "PAGE-" and the number padded behind to four characters.
 QString pageText(std::int64_t number);
-// The settings of the print run going on, else those stored in the project.
-print::PrintSettings listRunSettings(db::Connection &project);
 // Progress and cancel are followed in printer output and in combined printing.
 bool followsProgress();
 
@@ -51,12 +53,18 @@ public:
     void ReportEnd() override;
 
 protected:
+    // Runs the query and steps to its first row; false when it cannot be read (the report has
+    // failed then).
+    [[nodiscard]] bool openRows(db::Connection &cn, const QString &sql, const QVariantList &params = {});
     // Steps to the next row; when there is one, closes the group first where `groupEnds` says the
-    // new row opens another, then asks for its line.
+    // new row opens another, then asks for its line. A read error fails the report.
     void nextRow(const std::function<bool()> &groupEnds);
 
     db::Statement m_rows;
     bool m_hasRow = false;
+
+private:
+    db::Connection *m_rowsSource = nullptr;
 };
 
 // A 16-character bound of the key ranges: no upper limit, and an upper limit below every key.

@@ -228,18 +228,22 @@ void clsPrintZaisyuList::ReportStart()
                 m_gradeNames.insert(key, g.text(1));
             }
         }
+        if (!g.isValid() || g.failed()) {
+            readFailed(m_src.cn);
+            return;
+        }
     }
-    m_rows = m_src.cn.prepare(sql);
-    if (!m_rows.isValid()) {
+    if (!openRows(m_src.cn, sql)) {
         return;
     }
-    m_hasRow = m_rows.next();
     startProgress(m_src, u"材種リスト印刷中"_s, countOf(m_src.cn, sql, {}));
     const PrintState &state = printState();
     m_pageCounter = !m_src.master && state.combined() ? state.PageNo : 1;
     engine().setFirstPageNumber(m_pageCounter);
     m_projectTitle = m_src.master ? QString() : projectTitle(m_src.cn);
-    m_date = GetPrintDate();
+    if (!listPrintDate(*this, m_src.cn, m_src.master, m_date)) {
+        return;
+    }
     if (m_hasRow) {
         engine().requestLine();
     }
@@ -403,19 +407,18 @@ void clsPrintZairyoList::ReportStart()
                         rangeWhere(m_range, u"k.\"材種コード\""_s, params) +
                         u" ORDER BY s.\"材種コード\", s.\"サイズＡ\", s.\"サイズＢ\", s.\"サイズＣ\", s.\"サイズＤ\""_s;
     engine().setFirstPageNumber(m_range.firstPage);
-    m_rows = m_src.cn.prepare(sql);
-    if (!m_rows.isValid()) {
+    if (!openRows(m_src.cn, sql, params)) {
         return;
     }
-    m_rows.bindAll(params);
-    m_hasRow = m_rows.next();
     m_key = m_hasRow ? m_rows.text(zCode) : QString();
     m_sinceLabel = 1;
     m_labelFlag = true;
     startProgress(m_src, m_kbn == 1 ? u"鋼材リスト印刷中"_s : u"ボルトリスト印刷中"_s,
                   countOf(m_src.cn, sql, params));
     m_projectTitle = m_src.master ? QString() : projectTitle(m_src.cn);
-    m_date = GetPrintDate();
+    if (!listPrintDate(*this, m_src.cn, m_src.master, m_date)) {
+        return;
+    }
     if (m_hasRow) {
         engine().requestLine();
     }
@@ -495,12 +498,9 @@ void clsPrintYosetuList::ReportStart()
                         rangeWhere(m_range, u"k.\"材種コード\""_s, params) +
                         u" ORDER BY w.\"材種コード\", w.\"継手コード\", w.\"溶接サイズ\""_s;
     engine().setFirstPageNumber(m_range.firstPage);
-    m_rows = m_src.cn.prepare(sql);
-    if (!m_rows.isValid()) {
+    if (!openRows(m_src.cn, sql, params)) {
         return;
     }
-    m_rows.bindAll(params);
-    m_hasRow = m_rows.next();
     m_key = m_hasRow ? rowKey() : QString();
     m_sinceLabel = 1;
     m_labelFlag = true;
@@ -510,9 +510,15 @@ void clsPrintYosetuList::ReportStart()
             m_joints.insert(j.integer(0), j.text(1));
         }
     }
+    if (!j.isValid() || j.failed()) {
+        readFailed(m_src.cn);
+        return;
+    }
     startProgress(m_src, u"溶接リスト印刷中"_s, countOf(m_src.cn, sql, params));
     m_projectTitle = m_src.master ? QString() : projectTitle(m_src.cn);
-    m_date = GetPrintDate();
+    if (!listPrintDate(*this, m_src.cn, m_src.master, m_date)) {
+        return;
+    }
     if (m_hasRow) {
         engine().requestLine();
     }
@@ -568,20 +574,31 @@ std::shared_ptr<ReportKind> zaisyuListReport()
 
 std::shared_ptr<ReportKind> zairyoListReport(int zairyoKbn)
 {
-    return std::make_shared<DriverReport>(buildZairyoListLayout, [zairyoKbn](ReportContext &context) {
-        const int index = zairyoKbn == 2 ? codeIndex(ReportCode::BoltList) : codeIndex(ReportCode::KozaiList);
-        return std::make_unique<clsPrintZairyoList>(ListSource{context.project, false}, zairyoKbn,
-                                                    projectKindRange(listRunSettings(context.project), index));
-    });
+    return std::make_shared<DriverReport>(
+        buildZairyoListLayout, [zairyoKbn](ReportContext &context) -> std::unique_ptr<ReportDriver> {
+            const PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            const int index =
+                zairyoKbn == 2 ? codeIndex(ReportCode::BoltList) : codeIndex(ReportCode::KozaiList);
+            return std::make_unique<clsPrintZairyoList>(ListSource{context.project, false}, zairyoKbn,
+                                                        projectKindRange(*settings, index));
+        });
 }
 
 std::shared_ptr<ReportKind> yosetuListReport()
 {
-    return std::make_shared<DriverReport>(buildYosetuListLayout, [](ReportContext &context) {
-        return std::make_unique<clsPrintYosetuList>(
-            ListSource{context.project, false},
-            projectKindRange(listRunSettings(context.project), codeIndex(ReportCode::YosetuList)));
-    });
+    return std::make_shared<DriverReport>(
+        buildYosetuListLayout, [](ReportContext &context) -> std::unique_ptr<ReportDriver> {
+            const PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintYosetuList>(
+                ListSource{context.project, false},
+                projectKindRange(*settings, codeIndex(ReportCode::YosetuList)));
+        });
 }
 
 std::shared_ptr<ReportKind> masterZaisyuListReport(db::Connection &master)

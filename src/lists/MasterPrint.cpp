@@ -1,5 +1,6 @@
 #include "lists/MasterPrint.h"
 
+#include "common/Dialogs.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
 #include "print/PageDocument.h"
@@ -59,6 +60,14 @@ void output(ReportKind &kind, db::Connection &cn, bool screen)
 {
     ReportContext context{cn};
     std::unique_ptr<PageDocument> pages = kind.run(context);
+    if (!context.failure.isEmpty()) {
+        // The master could not be read: a list cut short is not printed as if complete.
+        common::dialogs().message(u"リストを出力できませんでした。\r"_s + context.failure, u"印刷"_s,
+                                  common::Dialogs::Icon::Critical, common::Dialogs::Buttons::Ok,
+                                  common::Dialogs::Answer::Ok);
+        printState().PrtCancelFlg = -1;
+        return;
+    }
     if (!pages || pages->pageCount() == 0) {
         return;
     }

@@ -240,7 +240,8 @@ void buildProofListLayout(ReportLayout &layout)
 }
 
 clsPrintProofList::clsPrintProofList(db::Connection &project, const PrintSettings &settings, int proofKbn)
-    : m_cn(project), m_proofKbn(proofKbn == 1 ? 1 : 2), m_range(proofRange(settings, proofKbn))
+    : m_cn(project), m_proofKbn(proofKbn == 1 ? 1 : 2), m_range(proofRange(settings, proofKbn)),
+      m_projectDate(GetPrintDate(settings))
 {}
 
 clsPrintProofList::clsPrintProofList(db::Connection &master, const MasterRange &range)
@@ -281,16 +282,25 @@ void clsPrintProofList::ReportStart()
                 count = c.integer(0);
             }
         }
+        if (!c.isValid() || c.failed()) {
+            readFailed(m_cn);
+            return;
+        }
     }
     m_rows = m_cn.prepare(q.sql);
     if (!m_rows.isValid()) {
+        readFailed(m_cn);
         return;
     }
     m_rows.bindAll(q.params);
     m_hasRow = m_rows.next();
+    if (m_rows.failed()) {
+        readFailed(m_cn);
+        return;
+    }
     m_lineCnt = 1;
     m_projectTitle = m_master ? QString() : projectTitle(m_cn);
-    m_date = GetPrintDate();
+    m_date = m_master ? GetPrintDate() : m_projectDate;
     if (progress) {
         printProgressDisplay().M_Start(title, QString(), std::int32_t(count), 0);
     }
@@ -336,6 +346,10 @@ void clsPrintProofList::DetailFormat()
     m_data->setText(rulerLine(m_rows.text(4), lineKind(table, int(m_rows.integer(0)), head)));
     ++m_lineCnt;
     m_hasRow = m_rows.next();
+    if (m_rows.failed()) {
+        readFailed(m_cn);
+        return;
+    }
     if (!m_hasRow) {
         return;
     }
@@ -347,9 +361,14 @@ void clsPrintProofList::DetailFormat()
 
 std::shared_ptr<ReportKind> proofListReport(int proofKbn)
 {
-    return std::make_shared<DriverReport>(buildProofListLayout, [proofKbn](ReportContext &context) {
-        return std::make_unique<clsPrintProofList>(context.project, listRunSettings(context.project), proofKbn);
-    });
+    return std::make_shared<DriverReport>(
+        buildProofListLayout, [proofKbn](ReportContext &context) -> std::unique_ptr<ReportDriver> {
+            const PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintProofList>(context.project, *settings, proofKbn);
+        });
 }
 
 std::shared_ptr<ReportKind> masterReferenceListReport(db::Connection &master, const MasterRange &range)

@@ -88,6 +88,7 @@ private:
     bool m_master = false;
     int m_proofKbn = 1;
     ProofRange m_range;
+    QString m_projectDate; // the date of the project's print settings
     MasterRange m_masterRange;
     int m_firstPage = 1;
     int m_lineCnt = 1;

@@ -328,13 +328,15 @@ void clsPrintCalc::Initialize()
     }
 }
 
-void clsPrintCalc::loadNames()
+bool clsPrintCalc::loadNames()
 {
+    bool ok = true;
     const auto read = [&](const QString &sql, const auto &onRow) {
         db::Statement st = m_project.prepare(sql);
         while (st.isValid() && st.next()) {
             onRow(st);
         }
+        ok = ok && st.isValid() && !st.failed();
     };
     const auto names = [&](QHash<int, QString> &into, const QString &code, const QString &name,
                            const QString &table) {
@@ -365,8 +367,13 @@ void clsPrintCalc::loadNames()
     };
     textNames(m_zaisituNames, u"材質コード"_s, u"材質名称"_s, u"物件概要２材質"_s);
     names(m_tsugiteNames, u"継手コード"_s, u"継手名称"_s, u"継手コード名称"_s);
+    if (!ok) {
+        return false;
+    }
     m_projectName =
-        m_project.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s).toString();
+        m_project.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok)
+            .toString();
+    return ok;
 }
 
 QString clsPrintCalc::kaiName(int kai) const
@@ -395,14 +402,24 @@ bool clsPrintCalc::OpenData()
     for (const char16_t *c : ReadColumns) {
         columns << u"\""_s + QString::fromUtf16(c) + u"\""_s;
     }
-    m_recordCount = m_project.scalar(u"SELECT count(*) FROM \"計算\""_s + s.where, s.params).toLongLong();
+    bool ok = false;
+    m_recordCount =
+        m_project.scalar(u"SELECT count(*) FROM \"計算\""_s + s.where, s.params, &ok).toLongLong();
+    if (!ok) {
+        readFailed(m_project);
+        return false;
+    }
     m_rows = m_project.prepare(u"SELECT "_s + columns.join(u", "_s) + u" FROM \"計算\""_s + s.where + s.orderBy);
     if (!m_rows.isValid()) {
+        readFailed(m_project);
         return false;
     }
     m_rows.bindAll(s.params);
     m_hasRow = m_rows.next();
     if (!m_hasRow) {
+        if (m_rows.failed()) {
+            readFailed(m_project);
+        }
         m_rows = db::Statement();
         return false;
     }
@@ -421,7 +438,10 @@ void clsPrintCalc::ReportStart()
     if (!OpenData()) {
         return;
     }
-    loadNames();
+    if (!loadNames()) {
+        readFailed(m_project);
+        return;
+    }
     m_date = GetPrintDate(m_settings);
     LineCnt = 0;
     state.XlRow = 0;
@@ -680,6 +700,11 @@ void clsPrintCalc::DetailFormat()
         }
         m_prevKeys = {m_rows.integer(cBui), m_rows.integer(cSetsu), m_rows.integer(cKai), m_rows.integer(cC1Seq)};
         m_hasRow = m_rows.next();
+        if (!m_hasRow && m_rows.failed()) {
+            // A read error is not the end of the rows: the sheet would end short as if complete.
+            readFailed(m_project);
+            return;
+        }
         if (!m_hasRow || m_rows.integer(cBui) != m_prevKeys[0] || m_rows.integer(cSetsu) != m_prevKeys[1] ||
             m_rows.integer(cKai) != m_prevKeys[2] || m_rows.integer(cC1Seq) != m_prevKeys[3]) {
             GroupEndFlg = true;
@@ -741,16 +766,14 @@ void clsPrintCalc::ReportEnd()
 
 std::shared_ptr<ReportKind> calcSheetReport()
 {
-    return std::make_shared<DriverReport>(buildCalcSheetLayout, [](ReportContext &context) {
-        PrintSettings settings;
-        if (printMainState().settingsOpen) {
-            settings = printMainState().settings;
-        } else {
-            QString error;
-            (void)readPrintInfo(context.project, settings, error);
-        }
-        return std::make_unique<clsPrintCalc>(context.project, settings);
-    });
+    return std::make_shared<DriverReport>(
+        buildCalcSheetLayout, [](ReportContext &context) -> std::unique_ptr<ReportDriver> {
+            const PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintCalc>(context.project, *settings);
+        });
 }
 
 } // namespace qmz3::print

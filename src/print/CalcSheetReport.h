@@ -66,7 +66,7 @@ public:
 private:
     bool OpenData();
     void CloseData();
-    void loadNames();
+    [[nodiscard]] bool loadNames();
     void fillLine();
     QString kaiName(int kai) const;
     QString zaisituName(int kind, const QString &code) const;

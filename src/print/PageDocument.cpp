@@ -258,7 +258,7 @@ PageDocument::~PageDocument()
 PageDocument::PageDocument(PageDocument &&other) noexcept
     : m_title(std::move(other.m_title)), m_pages(std::move(other.m_pages)),
       m_memoryBytes(std::exchange(other.m_memoryBytes, 0)), m_budget(other.m_budget),
-      m_scratch(std::move(other.m_scratch))
+      m_scratch(std::move(other.m_scratch)), m_error(std::move(other.m_error))
 {
     other.m_pages.clear();
 }
@@ -273,6 +273,7 @@ PageDocument &PageDocument::operator=(PageDocument &&other) noexcept
         m_memoryBytes = std::exchange(other.m_memoryBytes, 0);
         m_budget = other.m_budget;
         m_scratch = std::move(other.m_scratch);
+        m_error = std::move(other.m_error);
     }
     return *this;
 }
@@ -284,6 +285,7 @@ void PageDocument::clear()
     g_totalBytes -= m_memoryBytes;
     m_memoryBytes = 0;
     m_scratch.reset();
+    m_error.clear();
 }
 
 void PageDocument::addPage(const QByteArray &displayList, int printedNumber, int paperWidth, int paperHeight)
@@ -305,7 +307,11 @@ void PageDocument::addPage(const QByteArray &displayList, int printedNumber, int
 void PageDocument::appendPage(const PageDocument &other, int index)
 {
     const PageEntry &from = other.m_pages[std::size_t(index)];
-    addPage(other.displayList(index), from.printedNumber, from.paperWidth, from.paperHeight);
+    const QByteArray bytes = other.displayList(index);
+    if (other.failed() && m_error.isEmpty()) {
+        m_error = other.errorText();
+    }
+    addPage(bytes, from.printedNumber, from.paperWidth, from.paperHeight);
 }
 
 void PageDocument::appendPages(const PageDocument &other)
@@ -327,27 +333,44 @@ void PageDocument::spill()
             return; // no scratch file: the pages stay in memory
         }
     }
+    // A page leaves memory only once the file holds it: the pages are written and flushed first,
+    // and on any failure (disk full) they all stay in memory and the next spill writes over them.
     QFile &file = m_scratch->file;
-    file.seek(m_scratch->size);
+    if (!file.seek(m_scratch->size)) {
+        return;
+    }
+    std::vector<std::pair<PageEntry *, std::int64_t>> written;
+    std::int64_t end = m_scratch->size;
     for (PageEntry &page : m_pages) {
         if (page.offset >= 0 || page.bytes.isEmpty()) {
             continue;
         }
         if (file.write(page.bytes) != page.bytes.size()) {
-            return; // disk full: what is left stays in memory
+            return;
         }
-        page.offset = m_scratch->size;
-        m_scratch->size += page.bytes.size();
-        m_memoryBytes -= page.bytes.size();
-        g_totalBytes -= page.bytes.size();
-        page.bytes = QByteArray();
+        written.emplace_back(&page, end);
+        end += page.bytes.size();
     }
-    file.flush();
+    if (!file.flush()) {
+        return;
+    }
+    for (auto &[page, offset] : written) {
+        page->offset = offset;
+        m_memoryBytes -= page->bytes.size();
+        g_totalBytes -= page->bytes.size();
+        page->bytes = QByteArray();
+    }
+    m_scratch->size = end;
 }
 
 bool PageDocument::hasSpilled() const
 {
     return m_scratch && m_scratch->size > 0;
+}
+
+QString PageDocument::scratchFileName() const
+{
+    return m_scratch && m_scratch->opened ? m_scratch->file.fileName() : QString();
 }
 
 QByteArray PageDocument::displayList(int index) const
@@ -357,10 +380,18 @@ QByteArray PageDocument::displayList(int index) const
         return page.bytes;
     }
     QFile &file = m_scratch->file;
-    if (!file.seek(page.offset)) {
+    QByteArray bytes;
+    if (file.seek(page.offset)) {
+        bytes = file.read(page.size);
+    }
+    if (bytes.size() != page.size) {
+        // An empty list would print as a blank page: the document remembers the failure instead.
+        if (m_error.isEmpty()) {
+            m_error = QStringLiteral("頁 %1 を一時ファイルから読み戻せませんでした。").arg(index + 1);
+        }
         return {};
     }
-    return file.read(page.size);
+    return bytes;
 }
 
 // --- drawing ---
@@ -450,9 +481,12 @@ const DrawFont &drawFont(std::uint16_t id)
 
 } // namespace
 
-void PageDocument::draw(int index, QPainter &painter) const
+bool PageDocument::draw(int index, QPainter &painter) const
 {
     const QByteArray bytes = displayList(index);
+    if (bytes.isEmpty() && m_pages[std::size_t(index)].size > 0) {
+        return false;
+    }
     Reader reader(bytes);
     PageItem item;
     int currentFont = -1;
@@ -546,6 +580,7 @@ void PageDocument::draw(int index, QPainter &painter) const
         }
         }
     }
+    return true;
 }
 
 } // namespace qmz3::print

@@ -88,8 +88,16 @@ public:
     int paperHeight(int index) const { return m_pages[std::size_t(index)].paperHeight; }
 
     // Draws page `index` with its top left corner at the painter's origin, one unit being one twip:
-    // scale the painter by device resolution / 1440 first.
-    void draw(int index, QPainter &painter) const;
+    // scale the painter by device resolution / 1440 first. False when the page could not be read
+    // back from the scratch file (errorText says which).
+    bool draw(int index, QPainter &painter) const;
+
+    // A page that could not be read back from the scratch file (also one appended from another
+    // document) stays a failure of the document: its output is not complete.
+    bool failed() const { return !m_error.isEmpty(); }
+    const QString &errorText() const { return m_error; }
+    // The scratch file, once there is one (tests).
+    QString scratchFileName() const;
 
     // Display-list bytes held in memory, and whether some moved to the scratch file.
     std::int64_t memoryBytes() const { return m_memoryBytes; }
@@ -119,6 +127,7 @@ private:
     std::int64_t m_budget = -1; // -1: only the total budget counts
     struct Scratch;
     std::unique_ptr<Scratch> m_scratch;
+    mutable QString m_error; // set by reads, which are const
 };
 
 } // namespace qmz3::print

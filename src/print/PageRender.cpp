@@ -1,7 +1,9 @@
 #include "print/PageRender.h"
 
+#include "common/AtomicFile.h"
 #include "print/PageDocument.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -28,11 +30,21 @@ QPageLayout layoutFor(const PageDocument &pages, int index)
 } // namespace
 
 bool renderPages(QPagedPaintDevice &device, const PageDocument &pages, int first, int last,
-                 const PageStep &step, QString *error)
+                 const PageStep &step, QString *error, bool *opened)
 {
+    if (opened) {
+        *opened = false;
+    }
     if (pages.pageCount() == 0) {
         if (error) {
             *error = u"no pages"_s;
+        }
+        return false;
+    }
+    if (pages.failed()) {
+        // A page of it is lost already (appended from a document whose scratch file failed).
+        if (error) {
+            *error = pages.errorText();
         }
         return false;
     }
@@ -46,6 +58,9 @@ bool renderPages(QPagedPaintDevice &device, const PageDocument &pages, int first
             *error = u"the output device cannot be opened"_s;
         }
         return false;
+    }
+    if (opened) {
+        *opened = true;
     }
     const int count = last - first + 1;
     bool ok = true;
@@ -72,7 +87,13 @@ bool renderPages(QPagedPaintDevice &device, const PageDocument &pages, int first
         const QRect full = device.pageLayout().fullRectPixels(device.logicalDpiX());
         painter.translate(full.left() - paint.left(), full.top() - paint.top());
         painter.scale(scale, device.logicalDpiY() / double(TwipsPerInch));
-        pages.draw(i, painter);
+        if (!pages.draw(i, painter)) {
+            ok = false;
+            if (error) {
+                *error = pages.errorText();
+            }
+            break;
+        }
         if (step && !step(i - first + 1, count)) {
             ok = false;
             break;
@@ -85,12 +106,21 @@ bool renderPages(QPagedPaintDevice &device, const PageDocument &pages, int first
 bool writePdf(const PageDocument &pages, const QString &path, int first, int last, const PageStep &step,
               QString *error)
 {
-    QPdfWriter writer(path);
-    // One device unit per twip keeps the drawing free of scaling.
-    writer.setResolution(TwipsPerInch);
-    writer.setTitle(pages.title());
-    writer.setCreator(u"qmz3st"_s);
-    return renderPages(writer, pages, first, last, step, error);
+    const QString scratch = common::scratchPathFor(path);
+    bool ok = false;
+    {
+        QPdfWriter writer(scratch);
+        // One device unit per twip keeps the drawing free of scaling.
+        writer.setResolution(TwipsPerInch);
+        writer.setTitle(pages.title());
+        writer.setCreator(u"qmz3st"_s);
+        ok = renderPages(writer, pages, first, last, step, error);
+    } // the writer closes its file here
+    if (!ok) {
+        QFile::remove(scratch);
+        return false;
+    }
+    return common::replaceWithScratch(scratch, path, error);
 }
 
 } // namespace qmz3::print

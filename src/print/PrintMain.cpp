@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "print/CalcSheetReport.h"
 #include "print/PageEstimate.h"
+#include "print/PageRender.h"
 #include "print/PrintMainState.h"
 #include "print/ReportDriver.h"
 #include "print/ReportEngine.h"
@@ -25,6 +26,7 @@ namespace {
 
 // The workbook save dialog's remembered folder.
 const QString workbookFolderKey = QStringLiteral("Workbook");
+const QString pdfFolderKey = QStringLiteral("Pdf");
 
 // One row of the gate table: the data flag, the match flag with its message kind, and the in-use
 // flags that must all be 1.
@@ -169,8 +171,22 @@ public:
     bool individual(bool printer);
     bool combined(bool printer);
     bool workbook();
+    // Printer output to a PDF file: the file is asked for before the reports run, their pages are
+    // gathered and written once at the end, and only when every report went through.
+    bool choosePdfFile();
+    bool writePdfFile();
+    bool failed() const { return m_failed; }
 
 private:
+    // The project's name, proposed as the output file's name; nothing when it cannot be read.
+    std::optional<QString> projectName();
+    // Asks for an output file until one is chosen that does not exist or may be overwritten;
+    // empty when the user cancels.
+    // The folder the dialog opens in is the one the last file of this kind went to (folderKey).
+    QString chooseOutputFile(const QString &proposed, const QString &filter, const QString &suffix,
+                             const QString &folderKey);
+    // A report that could not be completed: the user is told which and why, and the run ends.
+    void reportFailed(ReportCode code);
     // The gate with its messages; the kind to run when it passes.
     ReportKind *passGate(ReportCode code, bool combined);
     bool withinPageLimit(ReportCode code);
@@ -194,11 +210,14 @@ private:
     common::Progress &m_progress;
     ReportContext m_context;
     bool m_failed = false;
+    bool m_stopped = false; // after a failure no further report runs
+    QString m_pdfPath;
+    std::unique_ptr<PageDocument> m_pdfPages;
 };
 
 ReportKind *PrintRun::passGate(ReportCode code, bool combined)
 {
-    if (!m_main.settings.isSelected(code) || m_state.PrtCancelFlg != 0) {
+    if (m_stopped || !m_main.settings.isSelected(code) || m_state.PrtCancelFlg != 0) {
         return nullptr;
     }
     switch (reportGate(code, m_main.flags, combined)) {
@@ -256,20 +275,111 @@ std::unique_ptr<PageDocument> PrintRun::runReport(ReportCode code, ReportKind &k
     // Clicks on 中止 and on the preview's tools are heard between reports.
     m_progress.processEvents();
     std::unique_ptr<PageDocument> pages = kind.run(m_context);
+    if (!m_context.failure.isEmpty()) {
+        reportFailed(code);
+        return nullptr;
+    }
     if (pages && pages->title().isEmpty()) {
         pages->setTitle(reportInfo(code).caption.toString());
     }
     return pages;
 }
 
+void PrintRun::reportFailed(ReportCode code)
+{
+    const QString name = reportInfo(code).caption.toString();
+    critical(name + u"を出力できませんでした。\r"_s + m_context.failure, name);
+    m_context.failure.clear();
+    m_failed = true;
+    m_stopped = true;
+}
+
 bool PrintRun::printAll(const PageDocument &pages)
 {
-    // A job aborted by 中止 is a cancel (PrtCancelFlg is set), not a failure.
+    if (m_pdfPages) {
+        m_pdfPages->appendPages(pages);
+        return true;
+    }
+    // A job aborted by 中止 is a cancel (PrtCancelFlg is set), not a failure; a printer that
+    // cannot print (the presenter has said why) ends the run.
     const bool printed = reportPresenter().print(pages, 0, pages.pageCount() - 1);
     if (!printed && m_state.PrtCancelFlg != -1) {
         m_failed = true;
+        m_stopped = true;
     }
     return printed;
+}
+
+std::optional<QString> PrintRun::projectName()
+{
+    bool ok = false;
+    const QVariant name =
+        m_project.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok);
+    if (!ok) {
+        critical(db::failureText(u"物件概要１を読み込めませんでした。"_s, m_project), u"印刷"_s);
+        return std::nullopt;
+    }
+    return name.toString().trimmed();
+}
+
+QString PrintRun::chooseOutputFile(const QString &proposed, const QString &filter, const QString &suffix,
+                                   const QString &folderKey)
+{
+    const QString folder = common::lastFolder(folderKey, common::paths().root() + u"/QMZ3"_s);
+    for (;;) {
+        QString path = common::dialogs().saveFile({QString(), folder, proposed, filter});
+        if (path.isEmpty()) {
+            return {};
+        }
+        if (QFileInfo(path).suffix().isEmpty()) {
+            path += suffix;
+        }
+        if (!QFileInfo::exists(path) ||
+            common::dialogs().yesNo(u"同名のファイルが存在します．上書きしてよろしいですか？"_s, path,
+                                    Dialogs::Icon::Question, Dialogs::Answer::Yes)) {
+            return path;
+        }
+    }
+}
+
+bool PrintRun::choosePdfFile()
+{
+    const std::optional<QString> name = projectName();
+    if (!name) {
+        m_failed = true;
+        return false;
+    }
+    m_pdfPath = chooseOutputFile(*name + u".pdf"_s, u"PDFファイル (*.pdf)"_s, u".pdf"_s, pdfFolderKey);
+    if (m_pdfPath.isEmpty()) {
+        return false;
+    }
+    common::rememberFolder(pdfFolderKey, QFileInfo(m_pdfPath).absolutePath());
+    m_pdfPages = std::make_unique<PageDocument>();
+    m_pdfPages->setTitle(*name);
+    return true;
+}
+
+bool PrintRun::writePdfFile()
+{
+    if (m_stopped || m_state.PrtCancelFlg == -1) {
+        return !m_failed;
+    }
+    if (m_pdfPages->pageCount() == 0) {
+        critical(u"出力ﾃﾞｰﾀがありません。"_s, QString());
+        return true;
+    }
+    QString error;
+    if (m_pdfPages->failed()) {
+        error = m_pdfPages->errorText();
+    } else if (writePdf(*m_pdfPages, m_pdfPath, 0, -1, PrintProgress, &error)) {
+        common::dialogs().message(QFileInfo(m_pdfPath).fileName() + u"の出力が終了しました．"_s, QString(),
+                                  Dialogs::Icon::Information, Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
+        return true;
+    } else if (m_state.PrtCancelFlg == -1) {
+        return true; // 中止 while the file was written: it stays as it was
+    }
+    critical(u"PDFファイルを書き込めません。\r"_s + error, m_pdfPath);
+    return false;
 }
 
 bool PrintRun::individual(bool printer)
@@ -316,8 +426,10 @@ bool PrintRun::combined(bool printer)
     }
     m_state.IsshikiPageCnt = m_state.PageMax = document->pageCount();
     document->setTitle(u"一式印刷"_s);
-    // Pages appended before a cancel are still output.
-    if (m_state.IsshikiPageCnt > 0) {
+    // Pages appended before a cancel are still output; a document missing a failed report is not.
+    if (m_stopped) {
+        document.reset();
+    } else if (m_state.IsshikiPageCnt > 0) {
         if (printer) {
             printAll(*document);
         } else {
@@ -359,26 +471,13 @@ bool PrintRun::workbook()
         return true;
     }
 
-    const QString name =
-        m_project.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s)
-            .toString()
-            .trimmed();
-    QString path;
-    for (;;) {
-        path = common::dialogs().saveFile(
-            {QString(), common::lastFolder(workbookFolderKey, common::paths().root() + u"/QMZ3"_s),
-             name + u".xlsx"_s, u"EXCELファイル (*.xlsx)"_s});
-        if (path.isEmpty()) {
-            return true;
-        }
-        if (QFileInfo(path).suffix().isEmpty()) {
-            path += u".xlsx"_s;
-        }
-        if (!QFileInfo::exists(path) ||
-            common::dialogs().yesNo(u"同名のファイルが存在します．上書きしてよろしいですか？"_s, path,
-                                    Dialogs::Icon::Question, Dialogs::Answer::Yes)) {
-            break;
-        }
+    const std::optional<QString> name = projectName();
+    if (!name) {
+        return false;
+    }
+    const QString path = chooseOutputFile(*name + u".xlsx"_s, u"EXCELファイル (*.xlsx)"_s, u".xlsx"_s, workbookFolderKey);
+    if (path.isEmpty()) {
+        return true;
     }
     // The next workbook is asked for where this one went.
     common::rememberFolder(workbookFolderKey, QFileInfo(path).absolutePath());
@@ -413,6 +512,12 @@ bool PrintRun::workbook()
     m_state.XlBook = nullptr;
     m_state.XlSheet = nullptr;
 
+    if (m_stopped) {
+        // A report failed (the user has been told): its sheet would be missing or cut short.
+        book.discard();
+        m_progress.unload();
+        return false;
+    }
     if (m_state.PrtCancelFlg == -1 || m_state.XlDataFlg == 0) {
         book.discard();
         m_progress.unload();
@@ -443,13 +548,10 @@ int PrintMain(int outDev, db::Connection &project, const ReportRegistry &registr
 
     QString error;
     PrintSettings settings;
-    const PrintInfoRead read = readPrintInfo(project, settings, error);
-    if (read != PrintInfoRead::Loaded) {
-        if (read == PrintInfoRead::NoRow) {
-            error = u"印刷情報に設定がありません。"_s;
-        }
-        common::dialogs().message(u"印刷情報を読めません。\r"_s + error, u"印刷"_s, Dialogs::Icon::Critical,
-                                  Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
+    main.settingsOpen = false;
+    if (!runPrintSettings(project, settings, error)) {
+        common::dialogs().message(error, u"印刷"_s, Dialogs::Icon::Critical, Dialogs::Buttons::Ok,
+                                  Dialogs::Answer::Ok);
         return 0;
     }
     main.settings = settings;
@@ -460,7 +562,16 @@ int PrintMain(int outDev, db::Connection &project, const ReportRegistry &registr
 
     PrintRun run(project, registry);
     bool done;
-    if (outDev == 1) {
+    if (outDev == 1 && main.printToFile) {
+        if (run.choosePdfFile()) {
+            progress.show();
+            done = state.IsshikiFlg != 0 ? run.combined(true) : run.individual(true);
+            done = run.writePdfFile() && done;
+            progress.unload();
+        } else {
+            done = !run.failed(); // no file chosen, or its name could not be proposed
+        }
+    } else if (outDev == 1) {
         progress.show();
         done = state.IsshikiFlg != 0 ? run.combined(true) : run.individual(true);
         progress.unload();
@@ -478,14 +589,36 @@ std::unique_ptr<PageDocument> DriverReport::run(ReportContext &context)
     ReportLayout layout;
     m_build(layout);
     std::unique_ptr<ReportDriver> driver = m_make(context);
+    if (!driver) {
+        return nullptr; // it could not be set up: context.failure says why
+    }
     ReportEngine engine(layout, *driver);
-    if (!engine.run() && printState().PrtCancelFlg == -1) {
+    const bool completed = engine.run();
+    if (engine.failed()) {
+        context.failure = engine.takeFailure();
+        return nullptr;
+    }
+    if (!completed && printState().PrtCancelFlg == -1) {
         return nullptr;
     }
     if (engine.pages().pageCount() == 0) {
         return nullptr;
     }
     return std::make_unique<PageDocument>(std::move(engine.pages()));
+}
+
+const PrintSettings *ReportContext::settings()
+{
+    if (!m_settings) {
+        PrintSettings read;
+        QString error;
+        if (!runPrintSettings(project, read, error)) {
+            failure = error;
+            return nullptr;
+        }
+        m_settings = read;
+    }
+    return &*m_settings;
 }
 
 void ReportRegistry::add(ReportCode code, std::shared_ptr<ReportKind> kind)

@@ -36,8 +36,11 @@ QString notAvailableMessage(ReportCode code);
 // the workbook. Reads 印刷情報, checks the data, and outputs every selected report that passes its
 // gate, one by one in the fixed order or (IsshikiFlg) into one document in the order of
 // PrintOrder. -1 when the run went through; 0 when the settings could not be read (the user is
-// told) or a step failed.
-// Pages go to the installed report presenter, workbooks are written where the user chooses.
+// told) or a step failed. A report that cannot be completed ends the run with its name and the
+// cause, and nothing of it (nor, in a combined document, PDF file or workbook, of the others) is
+// output.
+// Pages go to the installed report presenter, or with printMainState().printToFile to a PDF file
+// the user names; workbooks are written where the user chooses.
 int PrintMain(int outDev, db::Connection &project, const ReportRegistry &registry = reportRegistry());
 
 } // namespace qmz3::print

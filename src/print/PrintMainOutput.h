@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace qmz3::db {
 class Connection;
@@ -16,10 +17,23 @@ namespace qmz3::print {
 class ReportDriver;
 class ReportLayout;
 
-// What a report sees of the run besides the shared print state: the open project.
+// What a report sees of the run besides the shared print state: the open project and the run's
+// print settings; what it hands back besides its pages: why it failed.
 struct ReportContext
 {
+    explicit ReportContext(db::Connection &connection) : project(connection) {}
+
     db::Connection &project;
+    // Set by a report that could not be completed: the cause, in the user's words. The run then
+    // outputs nothing of it.
+    QString failure;
+
+    // The print settings of the run (runPrintSettings), read once; null when they cannot be read,
+    // and failure then says why.
+    const PrintSettings *settings();
+
+private:
+    std::optional<PrintSettings> m_settings;
 };
 
 // One kind of report, registered by its code. The run asks it for its pages; in a workbook run
@@ -29,7 +43,8 @@ class ReportKind
 public:
     virtual ~ReportKind() = default;
     // Formats the report, its first page numbered as the shared state says. Nothing when it found
-    // no rows or was cancelled (then it has set PrtCancelFlg).
+    // no rows, was cancelled (then it has set PrtCancelFlg) or failed (then context.failure says
+    // why).
     virtual std::unique_ptr<PageDocument> run(ReportContext &context) = 0;
 };
 

@@ -21,11 +21,18 @@ struct PrintMainState
     std::uint8_t ProofKbn = 0;  // 1 proof list, 2 reference list
     std::uint8_t ZairyoKbn = 0; // 1 steel list, 2 bolt list
     int ProofProjectFlg = 0;    // -1: the proof and reference lists print the project's sheets
+    // The printer output goes to a PDF file that the run asks for (a desktop without a printer).
+    bool printToFile = false;
     // The date of a master list print dialog, while MstPrintFlg or SanshouPrintFlg is set.
     PrintDateParts masterDate;
 };
 
 PrintMainState &printMainState();
+
+// The print settings of a report run: the open print run's, else the project's 印刷情報. False
+// when the row cannot be read or is missing (error says why): a report does not print with
+// settings the user did not choose.
+[[nodiscard]] bool runPrintSettings(db::Connection &project, PrintSettings &settings, QString &error);
 // Back to the state of a program that has just started (tests).
 void resetPrintMainState();
 

@@ -71,6 +71,7 @@ struct PrintForm
     int B_H2 = 1;                                   // date type list index
     QString B_H3, B_H4, B_H5;                       // year, month, day
     OutputDevice device = OutputDevice::Screen;
+    bool pdfFile = false; // the printer output goes to a PDF file instead (not stored)
 
     PrintForm();
 };

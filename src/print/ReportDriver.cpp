@@ -1,6 +1,7 @@
 #include "print/ReportDriver.h"
 
 #include "common/Progress.h"
+#include "db/Connection.h"
 #include "print/ReportEngine.h"
 #include "print/ReportState.h"
 
@@ -20,6 +21,23 @@ void ReportDriver::endReportOnce()
     }
     m_reportEndDone = true;
     ReportEnd();
+}
+
+void ReportDriver::fail(const QString &cause)
+{
+    if (m_engine) {
+        m_engine->fail(cause);
+    }
+}
+
+void ReportDriver::readFailed(const db::Connection &connection)
+{
+    fail(db::failureText(QStringLiteral("帳票のデータを読み込めませんでした。"), connection));
+}
+
+bool ReportDriver::hasFailed() const
+{
+    return m_engine && m_engine->failed();
 }
 
 bool ReportDriver::lineStep()

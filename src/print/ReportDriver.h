@@ -2,6 +2,10 @@
 
 #include "print/ReportState.h"
 
+namespace qmz3::db {
+class Connection;
+}
+
 namespace qmz3::print {
 
 class ReportEngine;
@@ -47,6 +51,12 @@ public:
     // nothing and answers true.
     bool lineStep();
     int linesCounted() const { return m_lineCount; }
+
+    // The report cannot be completed: its engine stops and carries the cause to the print run
+    // (ReportEngine::fail). readFailed words the connection's last error for the user.
+    void fail(const QString &cause);
+    void readFailed(const db::Connection &connection);
+    bool hasFailed() const;
 
     ReportEngine &engine() const { return *m_engine; }
     ReportLayout &layout() const;

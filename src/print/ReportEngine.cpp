@@ -17,6 +17,14 @@ ReportEngine::~ReportEngine()
     }
 }
 
+void ReportEngine::fail(const QString &cause)
+{
+    if (m_failure.isEmpty()) {
+        m_failure = cause.isEmpty() ? QStringLiteral("?") : cause;
+    }
+    m_cancelled = true;
+}
+
 void ReportEngine::setPrintedPageNumber(int number)
 {
     m_printedNumber = number;
@@ -198,7 +206,7 @@ bool ReportEngine::run()
     }
     m_current = nullptr;
     m_driver.endReportOnce();
-    return !m_cancelled;
+    return !m_cancelled && !failed();
 }
 
 } // namespace qmz3::print

@@ -3,6 +3,10 @@
 #include "print/PageDocument.h"
 #include "print/ReportLayout.h"
 
+#include <QString>
+
+#include <utility>
+
 namespace qmz3::print {
 
 class ReportDriver;
@@ -24,7 +28,7 @@ public:
     ReportDriver &driver() const { return m_driver; }
 
     // Formats every page synchronously ("Run"); the pages of an earlier run are dropped first.
-    // False when the run was cancelled: the pages formatted until then stay.
+    // False when the run was cancelled or has failed: the pages formatted until then stay.
     bool run();
     PageDocument &pages() { return m_pages; }
     const PageDocument &pages() const { return m_pages; }
@@ -37,6 +41,13 @@ public:
     // Stops the run after the current event; ReportEnd still runs once.
     void cancel() { m_cancelled = true; }
     bool isCancelled() const { return m_cancelled; }
+    // The report cannot be completed (its data could not be read): the run stops after the current
+    // event as a cancel does, and the cause stays with the engine until the one who ran it takes
+    // it, so pages cut short are never taken for the whole report. The first cause is kept.
+    void fail(const QString &cause);
+    bool failed() const { return !m_failure.isEmpty(); }
+    const QString &failure() const { return m_failure; }
+    QString takeFailure() { return std::exchange(m_failure, QString()); }
 
     // The engine's number of the page being formatted, from 1.
     int pageNumber() const { return m_pageNumber; }
@@ -67,6 +78,7 @@ private:
     bool m_groupEndRequested = false;
     bool m_breakPending = false;
     bool m_cancelled = false;
+    QString m_failure;
     bool m_inGroup = false;
     int m_pageNumber = 0;
     int m_firstPageNumber = 1;

@@ -178,7 +178,9 @@ void buildBComparaLayout(print::ReportLayout &layout)
     layout.section(print::SectionKind::PageFooter, 0);
 }
 
-clsPrintBCompara::clsPrintBCompara(db::Connection &project) : SummaryDriver(project, print::ReportCode::BCompara) {}
+clsPrintBCompara::clsPrintBCompara(db::Connection &project, const print::PrintSettings &settings)
+    : SummaryDriver(project, settings, print::ReportCode::BCompara)
+{}
 
 void clsPrintBCompara::Initialize()
 {
@@ -200,6 +202,7 @@ bool clsPrintBCompara::OpenSumData()
     db::Statement st =
         m_project.prepare(u"SELECT "_s + columns.join(u", "_s) + u" FROM \"部位別比較\" ORDER BY \"部位コード\""_s);
     if (!st.isValid()) {
+        readFailed(m_project);
         return false;
     }
     m_rows.clear();
@@ -211,7 +214,11 @@ bool clsPrintBCompara::OpenSumData()
         }
         m_rows.push_back(std::move(row));
     }
-    return !st.failed() && !m_rows.empty();
+    if (st.failed()) {
+        readFailed(m_project);
+        return false;
+    }
+    return !m_rows.empty();
 }
 
 void clsPrintBCompara::CloseSumData()
@@ -227,6 +234,9 @@ void clsPrintBCompara::start()
     if (st.isValid() && st.next()) {
         m_floorArea = optionalReal(st.value(0));
         m_volume = optionalReal(st.value(1));
+    }
+    if (!st.isValid() || st.failed()) {
+        readFailed(m_project);
     }
 }
 
@@ -273,6 +283,10 @@ void clsPrintBCompara::FootFormat()
     if (st.isValid() && st.next()) {
         in.boltCount = optionalReal(st.value(0));
     }
+    if (!st.isValid() || st.failed()) {
+        readFailed(m_project);
+        return;
+    }
     const std::array<QString, 11> totals = bComparaTotals(in);
     for (int i = 0; i < 11; ++i) {
         control(u"FotTotal%1"_s.arg(i + 1)).setText(totals[std::size_t(i)]);
@@ -281,9 +295,14 @@ void clsPrintBCompara::FootFormat()
 
 std::shared_ptr<print::ReportKind> bComparaReport()
 {
-    return std::make_shared<print::DriverReport>(buildBComparaLayout, [](print::ReportContext &context) {
-        return std::make_unique<clsPrintBCompara>(context.project);
-    });
+    return std::make_shared<print::DriverReport>(
+        buildBComparaLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
+            const print::PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintBCompara>(context.project, *settings);
+        });
 }
 
 } // namespace qmz3::reports

@@ -47,7 +47,7 @@ void buildBComparaLayout(print::ReportLayout &layout);
 class clsPrintBCompara : public SummaryDriver
 {
 public:
-    explicit clsPrintBCompara(db::Connection &project);
+    clsPrintBCompara(db::Connection &project, const print::PrintSettings &settings);
 
     void Initialize() override;
     void HeadFormat() override;

@@ -31,8 +31,9 @@ void PageFiller::add(CrossLine line, int kind, const QString &caption, bool page
     }
 }
 
-CrossTabDriver::CrossTabDriver(db::Connection &project, print::ReportCode code, int perPage)
-    : SummaryDriver(project, code), m_columns(perPage)
+CrossTabDriver::CrossTabDriver(db::Connection &project, const print::PrintSettings &settings,
+                               print::ReportCode code, int perPage)
+    : SummaryDriver(project, settings, code), m_columns(perPage)
 {}
 
 void CrossTabDriver::Initialize()

@@ -59,7 +59,8 @@ void addLineToSums(const CrossLine &line, std::vector<common::Currency> &sums, c
 class CrossTabDriver : public SummaryDriver
 {
 public:
-    CrossTabDriver(db::Connection &project, print::ReportCode code, int perPage);
+    CrossTabDriver(db::Connection &project, const print::PrintSettings &settings, print::ReportCode code,
+                   int perPage);
 
     void Initialize() override;
     void HeadFormat() override;

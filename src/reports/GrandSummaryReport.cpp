@@ -221,6 +221,7 @@ void clsPrintSum::ReportStart()
                                            {m_settings.cls[std::size_t(ci)]}, u"\"キー\""_s, &error)
                                : Rows.load(m_project, u"大集計"_s, names, {}, {}, u"\"キー\""_s, &error);
     if (!loaded) {
+        readFailed(m_project);
         return;
     }
     Mat = MaterialColumns::find(Rows);
@@ -235,11 +236,24 @@ void clsPrintSum::ReportStart()
     const QVariant scrap = m_project.scalar(u"SELECT \"スクラップ数量\" FROM \"画面オプション\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok);
     if (ok && scrap.isValid()) {
         ScrapKbn = scrap.toInt();
-        ScrapWari = m_project.scalar(u"SELECT \"スクラップ数量割合\" FROM \"画面オプション\" ORDER BY \"キー\" LIMIT 1"_s).toInt();
+        ScrapWari =
+            m_project
+                .scalar(u"SELECT \"スクラップ数量割合\" FROM \"画面オプション\" ORDER BY \"キー\" LIMIT 1"_s,
+                        {}, &ok)
+                .toInt();
+    }
+    if (!ok) {
+        // Printed without its scrap line or rounding the totals would be wrong, not just short.
+        readFailed(m_project);
+        return;
     }
     // The rounding of bolt counts cannot change while the report runs: it is read once.
     const QVariant bolt = m_project.scalar(u"SELECT \"ボルト所要数量\" FROM \"画面オプション\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok);
-    BoltRoundKbn = ok && bolt.isValid() && bolt.toInt() != 0;
+    if (!ok) {
+        readFailed(m_project);
+        return;
+    }
+    BoltRoundKbn = bolt.isValid() && bolt.toInt() != 0;
     ScrapFlg = false;
 
     // The denominators of 構成率: what the class's item lines print, added up, so that the shares
@@ -662,9 +676,14 @@ void clsPrintSum::ReportEnd()
 
 std::shared_ptr<print::ReportKind> grandSummaryReport()
 {
-    return std::make_shared<print::DriverReport>(buildGrandSummaryLayout, [](print::ReportContext &context) {
-        return std::make_unique<clsPrintSum>(context.project, currentPrintSettings(context.project));
-    });
+    return std::make_shared<print::DriverReport>(
+        buildGrandSummaryLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
+            const print::PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintSum>(context.project, *settings);
+        });
 }
 
 } // namespace qmz3::reports

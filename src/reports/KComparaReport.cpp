@@ -245,7 +245,9 @@ void buildKComparaLayout(print::ReportLayout &layout)
     layout.section(print::SectionKind::PageFooter, 0);
 }
 
-clsPrintKCompara::clsPrintKCompara(db::Connection &project) : SummaryDriver(project, print::ReportCode::KCompara) {}
+clsPrintKCompara::clsPrintKCompara(db::Connection &project, const print::PrintSettings &settings)
+    : SummaryDriver(project, settings, print::ReportCode::KCompara)
+{}
 
 void clsPrintKCompara::Initialize()
 {
@@ -264,6 +266,7 @@ bool clsPrintKCompara::OpenSumData()
         "\"ボルト重量ｔ\", \"ボルト重量㎏\", \"鋼材ボルト重量ｔ\", \"鋼材ボルト重量㎏\", \"溶接長\", \"鋼材ｍ当り\", "
         "\"鋼材㎡当り\", \"溶接ｔ当り\" FROM \"記号別比較\" ORDER BY \"キー\""_s);
     if (!st.isValid()) {
+        readFailed(m_project);
         return false;
     }
     m_rows.clear();
@@ -287,7 +290,11 @@ bool clsPrintKCompara::OpenSumData()
         }
         m_rows.push_back(std::move(r));
     }
-    return !st.failed() && !m_rows.empty();
+    if (st.failed()) {
+        readFailed(m_project);
+        return false;
+    }
+    return !m_rows.empty();
 }
 
 void clsPrintKCompara::CloseSumData()
@@ -329,9 +336,14 @@ void clsPrintKCompara::DetailFormat()
 
 std::shared_ptr<print::ReportKind> kComparaReport()
 {
-    return std::make_shared<print::DriverReport>(buildKComparaLayout, [](print::ReportContext &context) {
-        return std::make_unique<clsPrintKCompara>(context.project);
-    });
+    return std::make_shared<print::DriverReport>(
+        buildKComparaLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
+            const print::PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintKCompara>(context.project, *settings);
+        });
 }
 
 } // namespace qmz3::reports

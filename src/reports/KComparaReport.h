@@ -78,7 +78,7 @@ void buildKComparaLayout(print::ReportLayout &layout);
 class clsPrintKCompara : public SummaryDriver
 {
 public:
-    explicit clsPrintKCompara(db::Connection &project);
+    clsPrintKCompara(db::Connection &project, const print::PrintSettings &settings);
 
     void Initialize() override;
     void HeadFormat() override;

@@ -46,8 +46,12 @@ void clsPrintKigSum::Initialize()
     m_ctl.find(l);
 }
 
-std::vector<KigPageGroup> clsPrintKigSum::pageGroups(db::Connection &project, const print::PrintSettings &settings)
+std::vector<KigPageGroup> clsPrintKigSum::pageGroups(db::Connection &project,
+                                                     const print::PrintSettings &settings, bool *ok)
 {
+    if (ok) {
+        *ok = true;
+    }
     const std::size_t ci = std::size_t(print::codeIndex(print::ReportCode::KigSum));
     const bool ranged = settings.range[ci] != 0;
     const int part1 = settings.part1[ci];
@@ -86,6 +90,12 @@ std::vector<KigPageGroup> clsPrintKigSum::pageGroups(db::Connection &project, co
         g.rows = int(st.integer(8));
         groups.push_back(g);
     }
+    if (!st.isValid() || st.failed()) {
+        if (ok) {
+            *ok = false;
+        }
+        return {};
+    }
     // In キー order; with two parts of a range the first one chosen prints first.
     const auto rank = [&](const KigPageGroup &g) { return ranged && part2 != 0 && g.bui == part2 && part1 != part2 ? 1 : 0; };
     std::stable_sort(groups.begin(), groups.end(), [&](const KigPageGroup &a, const KigPageGroup &b) {
@@ -105,6 +115,7 @@ bool clsPrintKigSum::loadGroup(std::size_t index)
                    u"\"キー\" BETWEEN ? AND ? AND \"部位コード\" = ? AND \"節階コード\" = ? AND \"大分類コード\" = ? "
                    u"AND \"工現指示\" = ?"_s,
                    {g.firstKey, g.lastKey, g.bui, g.setsuKai, g.bunrui, g.kougen}, u"\"キー\""_s)) {
+        readFailed(m_project);
         return false;
     }
     Mat = MaterialColumns::find(Rows);
@@ -127,6 +138,10 @@ bool clsPrintKigSum::loadGroup(std::size_t index)
         info.Value = Currency::fromInt(axis.integer(2));
         m_columns.add(info);
         m_columnOf.insert(info.No, m_columns.ColCnt());
+    }
+    if (!axis.isValid() || axis.failed()) {
+        readFailed(m_project);
+        return false;
     }
     m_columns.YokoPage = 1;
     Sums.resize(m_columns.ColCnt() + 1);
@@ -166,7 +181,12 @@ void clsPrintKigSum::ReportStart()
     const std::size_t ci = std::size_t(print::codeIndex(code));
     SteelUnit = m_settings.unitSteel[ci];
     BoltUnit = m_settings.unitBolt[ci];
-    m_groups = pageGroups(m_project, m_settings);
+    bool read = false;
+    m_groups = pageGroups(m_project, m_settings, &read);
+    if (!read) {
+        readFailed(m_project);
+        return;
+    }
     if (m_groups.empty() || !loadGroup(0)) {
         return;
     }
@@ -184,6 +204,10 @@ void clsPrintKigSum::ReportStart()
         if (!m_partNames.contains(int(parts.integer(0)))) {
             m_partNames.insert(int(parts.integer(0)), parts.isNull(1) ? QString(16, u' ') : parts.text(1));
         }
+    }
+    if (!parts.isValid() || parts.failed()) {
+        readFailed(m_project);
+        return;
     }
     Columns = &m_columns;
     startReport();
@@ -414,8 +438,12 @@ std::shared_ptr<print::ReportKind> kigSumReport()
             ph.addField(u"HedJyuryoSu"_s, 4220, 1275, 625, 240, Font, TextAlign::Right);
             ph.addLine(u"hLineCenter"_s, 3690, 1250, 14580, 1250);
         },
-        [](print::ReportContext &context) {
-            return std::make_unique<clsPrintKigSum>(context.project, currentPrintSettings(context.project));
+        [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
+            const print::PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintKigSum>(context.project, *settings);
         });
 }
 

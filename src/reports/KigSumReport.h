@@ -43,7 +43,9 @@ public:
 
     // The page groups to print in order: every part, or the one or two parts of the range with
     // the first one first.
-    static std::vector<KigPageGroup> pageGroups(db::Connection &project, const print::PrintSettings &settings);
+    // ok, when given, is false when the table cannot be read (the list is then empty).
+    static std::vector<KigPageGroup> pageGroups(db::Connection &project, const print::PrintSettings &settings,
+                                                bool *ok = nullptr);
 
 protected:
     int linesPerPage() const override { return SlotCrossTabLinesPerPage; }

@@ -128,6 +128,7 @@ void MaterialCrossTab::ReportStart()
                                            {m_settings.cls[ci]}, u"\"キー\""_s, &error)
                                : Rows.load(m_project, m_table, names, {}, {}, u"\"キー\""_s, &error);
     if (!loaded) {
+        readFailed(m_project);
         return;
     }
     Mat = MaterialColumns::find(Rows);
@@ -138,6 +139,9 @@ void MaterialCrossTab::ReportStart()
     startTitleRow(m_project, m_settings, firstPageNumber(m_settings, m_code));
     m_columns.clear();
     makeColumns();
+    if (hasFailed()) {
+        return;
+    }
     m_columns.YokoPage = 1;
     Columns = &m_columns;
     Sums.resize(m_columns.ColCnt() + 1);
@@ -401,6 +405,9 @@ void clsPrintSSum::makeColumns()
         m_columns.add(info);
         m_nodeColumn.insert(node, n);
     }
+    if (!nodes.isValid() || nodes.failed()) {
+        readFailed(m_project);
+    }
 }
 
 void clsPrintSSum::formatItem()
@@ -518,7 +525,9 @@ bool clsPrintBKSum::checkPageBreak(int mode)
 void clsPrintBKSum::makeColumns()
 {
     // The table holds sixteen column families; parts beyond them have no figures to print.
-    addPartColumns(m_columns, m_project, m_dataType, MaxPartColumns);
+    if (!addPartColumns(m_columns, m_project, m_dataType, MaxPartColumns)) {
+        readFailed(m_project);
+    }
 }
 
 void clsPrintBKSum::formatItem()
@@ -561,8 +570,12 @@ std::shared_ptr<print::ReportKind> nodeSummaryReport()
 {
     return std::make_shared<print::DriverReport>(
         [](print::ReportLayout &l) { buildCrossTabLayout(l, u"節別集計表"_s); },
-        [](print::ReportContext &context) {
-            return std::make_unique<clsPrintSSum>(context.project, currentPrintSettings(context.project));
+        [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
+            const print::PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintSSum>(context.project, *settings);
         });
 }
 
@@ -571,8 +584,12 @@ std::shared_ptr<print::ReportKind> partSummaryReport(int dataType)
     const QString title = dataType == 0 ? u"部位別集計表"_s : u"加工別集計表"_s;
     return std::make_shared<print::DriverReport>(
         [title](print::ReportLayout &l) { buildCrossTabLayout(l, title); },
-        [dataType](print::ReportContext &context) {
-            return std::make_unique<clsPrintBKSum>(context.project, currentPrintSettings(context.project), dataType);
+        [dataType](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
+            const print::PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintBKSum>(context.project, *settings, dataType);
         });
 }
 

@@ -86,7 +86,7 @@ void SlotCrossTabControls::applyDetailRules(int slotsInUse) const
     ColumnPages::applySlotRules({slotRule.begin(), slotRule.end()}, {detailLine}, slotsInUse);
 }
 
-QHash<int, QString> tosouNames(db::Connection &project)
+QHash<int, QString> tosouNames(db::Connection &project, bool *ok)
 {
     QHash<int, QString> names;
     db::Statement st = project.prepare(u"SELECT \"塗装コード\", \"塗装名称\" FROM \"物件概要３塗装\""_s);
@@ -94,6 +94,9 @@ QHash<int, QString> tosouNames(db::Connection &project)
         if (!names.contains(int(st.integer(0)))) {
             names.insert(int(st.integer(0)), st.isNull(1) ? QString(16, u' ') : st.text(1));
         }
+    }
+    if (ok) {
+        *ok = st.isValid() && !st.failed();
     }
     return names;
 }
@@ -121,6 +124,7 @@ void clsPrintBKTosouSum::ReportStart()
         names << u"塗装面積%1"_s.arg(k);
     }
     if (!Rows.load(m_project, table, names, {}, {}, u"\"キー\""_s)) {
+        readFailed(m_project);
         return;
     }
     Mat = MaterialColumns::find(Rows);
@@ -133,11 +137,15 @@ void clsPrintBKTosouSum::ReportStart()
     PrtPageNo = state.combined() ? state.PageNo : 1;
     m_projectName = projectName(m_project);
     m_date = print::GetPrintDate(m_settings);
-    m_tosouNames = tosouNames(m_project);
+    bool read = false;
+    m_tosouNames = tosouNames(m_project, &read);
 
     // One column per part (or process) in use, in table order: column k holds 塗装面積k.
     m_columns.clear();
-    addPartColumns(m_columns, m_project, m_dataType, MaxPartColumns);
+    if (!read || !addPartColumns(m_columns, m_project, m_dataType, MaxPartColumns)) {
+        readFailed(m_project);
+        return;
+    }
     m_columns.YokoPage = 1;
     Columns = &m_columns;
     Sums.resize(m_columns.ColCnt() + 1);
@@ -246,9 +254,12 @@ std::shared_ptr<print::ReportKind> paintSumReport(int dataType)
             ph.addField(u"HedMensekiTani"_s, 3720, 1050, 1125, 240, Font, TextAlign::Right);
             l.control(u"HedZaishitu"_s).setText(u" 材　質 "_s);
         },
-        [dataType](print::ReportContext &context) {
-            return std::make_unique<clsPrintBKTosouSum>(context.project, currentPrintSettings(context.project),
-                                                        dataType);
+        [dataType](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
+            const print::PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintBKTosouSum>(context.project, *settings, dataType);
         });
 }
 

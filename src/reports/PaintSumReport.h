@@ -75,7 +75,8 @@ private:
 };
 
 // The painting kind's name of 物件概要３塗装; 16 blanks for an unknown code or a Null name.
-QHash<int, QString> tosouNames(db::Connection &project);
+// ok, when given, is false when the names cannot be read.
+QHash<int, QString> tosouNames(db::Connection &project, bool *ok = nullptr);
 
 std::shared_ptr<print::ReportKind> paintSumReport(int dataType);
 

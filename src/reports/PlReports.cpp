@@ -110,6 +110,7 @@ void clsPrintPLS::ReportStart()
     QStringList names = MaterialColumns::names();
     names << u"数量"_s << u"単重換算率"_s << u"重量溶接長"_s << u"ロス率"_s << u"所要重量"_s;
     if (!Rows.load(m_project, u"ＰＬ展開集計"_s, names, {}, {}, u"\"キー\""_s)) {
+        readFailed(m_project);
         return;
     }
     Mat = MaterialColumns::find(Rows);
@@ -360,6 +361,9 @@ bool clsPrintPLM::has(std::size_t offset)
     while (m_ahead.size() <= offset && !m_exhausted) {
         if (!m_rows.isValid() || !m_rows.next()) {
             m_exhausted = true;
+            if (!m_rows.isValid() || m_rows.failed()) {
+                readFailed(m_project); // not the end of the plates: the report cannot be completed
+            }
             break;
         }
         PlmRow r;
@@ -397,16 +401,18 @@ void clsPrintPLM::ReportStart()
         u"WHERE Trim(\"分解前材種\") <> '' ORDER BY \"キー\""_s);
     m_exhausted = false;
     m_ahead.clear();
-    if (!m_rows.isValid() || !has(0)) {
-        return;
+    if (!has(0)) {
+        return; // no plates, or they cannot be read (has() has failed the report)
     }
     const int rows =
         m_project.scalar(u"SELECT Count(*) FROM \"計算\" WHERE Trim(\"分解前材種\") <> ''"_s).toInt();
     startProgress(u"ＰＬ展開明細書"_s, rows);
     const print::PrintState &state = print::printState();
     startTitleRow(m_project, m_settings, state.combined() ? state.PageNo : 1);
+    bool namesRead = true;
     const auto readNames = [&](const QString &sql, auto &map, const QString &blank) {
         db::Statement st = m_project.prepare(sql);
+        namesRead = namesRead && st.isValid();
         while (st.isValid() && st.next()) {
             using Key = typename std::decay_t<decltype(map)>::key_type;
             Key key;
@@ -419,6 +425,7 @@ void clsPrintPLM::ReportStart()
                 map.insert(key, st.isNull(1) ? blank : trimEnd(st.text(1)));
             }
         }
+        namesRead = namesRead && !st.failed();
     };
     m_partNames.clear();
     m_floorNames.clear();
@@ -429,6 +436,10 @@ void clsPrintPLM::ReportStart()
     readNames(u"SELECT \"階コード\", \"階\" FROM \"節階変換\""_s, m_floorNames, QString());
     readNames(u"SELECT \"材質コード\", \"材質名称\" FROM \"物件概要２材質\""_s, m_gradeNames, QString());
     readNames(u"SELECT \"継手コード\", \"継手名称\" FROM \"継手コード名称\""_s, m_jointNames, QString());
+    if (!namesRead) {
+        readFailed(m_project);
+        return;
+    }
     m_c9 = m_project.prepare(u"SELECT \"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\" FROM "
                              u"\"拾い（Ｃ９）\" WHERE \"ＳＥＱ\" = ? LIMIT 1"_s);
     m_d9 = m_project.prepare(u"SELECT \"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\" FROM "
@@ -474,6 +485,7 @@ void clsPrintPLM::showMember(const PlmRow &r)
     // The member's own sheet row: the registered list's row when it came from one.
     db::Statement &st = r.d9Seq != 0 ? m_d9 : m_c9;
     if (!st.isValid()) {
+        readFailed(m_project);
         return;
     }
     st.reset();
@@ -483,6 +495,9 @@ void clsPrintPLM::showMember(const PlmRow &r)
         for (int s = 0; s < 4; ++s) {
             m_fld[std::size_t(fSizeA + s)]->setText(common::FormatNum(common::CnvSizeVal(st.text(1 + s)), fmt::Size));
         }
+    }
+    if (st.failed()) {
+        readFailed(m_project);
     }
     st.reset();
 }
@@ -546,16 +561,26 @@ void clsPrintPLM::ReportEnd()
 
 std::shared_ptr<print::ReportKind> plsReport()
 {
-    return std::make_shared<print::DriverReport>(buildPlsLayout, [](print::ReportContext &context) {
-        return std::make_unique<clsPrintPLS>(context.project, currentPrintSettings(context.project));
-    });
+    return std::make_shared<print::DriverReport>(
+        buildPlsLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
+            const print::PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintPLS>(context.project, *settings);
+        });
 }
 
 std::shared_ptr<print::ReportKind> plmReport()
 {
-    return std::make_shared<print::DriverReport>(buildPlmLayout, [](print::ReportContext &context) {
-        return std::make_unique<clsPrintPLM>(context.project, currentPrintSettings(context.project));
-    });
+    return std::make_shared<print::DriverReport>(
+        buildPlmLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
+            const print::PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintPLM>(context.project, *settings);
+        });
 }
 
 } // namespace qmz3::reports

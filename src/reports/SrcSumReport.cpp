@@ -139,7 +139,8 @@ void buildSrcSumLayout(print::ReportLayout &layout)
     layout.section(print::SectionKind::PageFooter, 0);
 }
 
-clsPrintSRCSum::clsPrintSRCSum(db::Connection &project) : CrossTabDriver(project, print::ReportCode::SRCSum, Slots)
+clsPrintSRCSum::clsPrintSRCSum(db::Connection &project, const print::PrintSettings &settings)
+    : CrossTabDriver(project, settings, print::ReportCode::SRCSum, Slots)
 {
     m_fixedFields = {u"fldKai"_s};
     m_rowTotalField = u"fldJyuryo"_s;
@@ -150,6 +151,7 @@ bool clsPrintSRCSum::OpenSumData()
     db::Statement parts = m_project.prepare(
         u"SELECT \"部位名称\" FROM \"物件概要２部位\" WHERE \"使用区分\" = 1 ORDER BY \"部位コード\""_s);
     if (!parts.isValid()) {
+        readFailed(m_project);
         return false;
     }
     m_columns.clear();
@@ -162,6 +164,7 @@ bool clsPrintSRCSum::OpenSumData()
     }
     db::Statement st = m_project.prepare(sql + u" FROM \"ＳＲＣ階集計\" ORDER BY \"大分類コード\", \"ＳＲＣ階コード\""_s);
     if (parts.failed() || !st.isValid()) {
+        readFailed(m_project);
         return false;
     }
     std::vector<SrcRow> rows;
@@ -172,7 +175,11 @@ bool clsPrintSRCSum::OpenSumData()
         }
         rows.push_back(std::move(r));
     }
-    if (st.failed() || rows.empty()) {
+    if (st.failed()) {
+        readFailed(m_project);
+        return false;
+    }
+    if (rows.empty()) {
         return false;
     }
     m_rowCount = std::int64_t(rows.size());
@@ -200,9 +207,14 @@ void clsPrintSRCSum::fillHeader(const CrossPage &page, int)
 
 std::shared_ptr<print::ReportKind> srcSumReport()
 {
-    return std::make_shared<print::DriverReport>(buildSrcSumLayout, [](print::ReportContext &context) {
-        return std::make_unique<clsPrintSRCSum>(context.project);
-    });
+    return std::make_shared<print::DriverReport>(
+        buildSrcSumLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
+            const print::PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintSRCSum>(context.project, *settings);
+        });
 }
 
 } // namespace qmz3::reports

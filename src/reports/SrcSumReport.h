@@ -35,7 +35,7 @@ void buildSrcSumLayout(print::ReportLayout &layout);
 class clsPrintSRCSum : public CrossTabDriver
 {
 public:
-    explicit clsPrintSRCSum(db::Connection &project);
+    clsPrintSRCSum(db::Connection &project, const print::PrintSettings &settings);
 
 protected:
     bool OpenSumData() override;

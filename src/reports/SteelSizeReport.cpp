@@ -107,6 +107,7 @@ void clsPrintBKKouSum::ReportStart()
     const QString table = m_dataType == 0 ? u"部位別鋼材寸法集計"_s : u"加工別鋼材寸法集計"_s;
     const QString name = m_dataType == 0 ? u"部位別鋼材寸法集計表"_s : u"加工別鋼材寸法集計表"_s;
     if (!Rows.load(m_project, table, names)) {
+        readFailed(m_project);
         return;
     }
     Mat = MaterialColumns::find(Rows);
@@ -116,7 +117,10 @@ void clsPrintBKKouSum::ReportStart()
     startTitleRow(m_project, m_settings, state.combined() ? state.PageNo : 1);
 
     m_columns.clear();
-    addPartColumns(m_columns, m_project, m_dataType, MaxColumns);
+    if (!addPartColumns(m_columns, m_project, m_dataType, MaxColumns)) {
+        readFailed(m_project);
+        return;
+    }
     Columns = &m_columns;
     // Entry 0 the weight, 1 the piece count, c + 1 column c.
     Sums.resize(MaxColumns + 2);
@@ -313,9 +317,12 @@ std::shared_ptr<print::ReportKind> steelSizeReport(int dataType)
     const QString title = dataType == 0 ? u"部位別鋼材寸法集計表"_s : u"加工別鋼材寸法集計表"_s;
     return std::make_shared<print::DriverReport>(
         [title](print::ReportLayout &l) { buildSteelSizeLayout(l, title); },
-        [dataType](print::ReportContext &context) {
-            return std::make_unique<clsPrintBKKouSum>(context.project, currentPrintSettings(context.project),
-                                                      dataType);
+        [dataType](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
+            const print::PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintBKKouSum>(context.project, *settings, dataType);
         });
 }
 

@@ -26,8 +26,9 @@ void addTitleRow(print::ReportSection &header, const QString &title)
     header.addField(u"HedPage"_s, 13140, 225, 1440, 240, summaryFont());
 }
 
-SummaryDriver::SummaryDriver(db::Connection &project, print::ReportCode code)
-    : m_project(project), m_settings(currentPrintSettings(project)), m_code(code),
+SummaryDriver::SummaryDriver(db::Connection &project, const print::PrintSettings &settings,
+                             print::ReportCode code)
+    : m_project(project), m_settings(settings), m_code(code),
       m_name(print::reportInfo(code).flagField.toString())
 {}
 

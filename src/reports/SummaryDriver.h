@@ -30,7 +30,7 @@ print::ReportFont titleFont();
 class SummaryDriver : public SummaryPageDriver
 {
 public:
-    SummaryDriver(db::Connection &project, print::ReportCode code);
+    SummaryDriver(db::Connection &project, const print::PrintSettings &settings, print::ReportCode code);
 
     void Initialize() override;
     void ReportStart() final;

@@ -376,7 +376,7 @@ QString projectName(db::Connection &cn)
     return cn.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s).toString();
 }
 
-void addPartColumns(ColumnPages &columns, db::Connection &cn, int dataType, int max)
+bool addPartColumns(ColumnPages &columns, db::Connection &cn, int dataType, int max)
 {
     const QString table = dataType == 0 ? u"物件概要２部位"_s : u"物件概要２加工"_s;
     const QString code = dataType == 0 ? u"部位コード"_s : u"加工コード"_s;
@@ -390,6 +390,7 @@ void addPartColumns(ColumnPages &columns, db::Connection &cn, int dataType, int 
             columns.addNamed(position, st.text(1).trimmed());
         }
     }
+    return st.isValid() && !st.failed();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -753,17 +754,6 @@ void XlRowCells::write(print::XlsxSheet &sheet, int row, int lastCol, double fon
 
 // ---------------------------------------------------------------------------------------------
 // The print run
-
-print::PrintSettings currentPrintSettings(db::Connection &cn)
-{
-    if (print::printMainState().settingsOpen) {
-        return print::printMainState().settings;
-    }
-    print::PrintSettings settings;
-    QString error;
-    (void)print::readPrintInfo(cn, settings, error);
-    return settings;
-}
 
 int firstPageNumber(const print::PrintSettings &settings, print::ReportCode code)
 {

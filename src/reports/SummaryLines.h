@@ -227,7 +227,8 @@ QString projectName(db::Connection &cn);
 class ColumnPages;
 // One column per part (dataType 0) or process (1) in use, in table order, numbered by its place in
 // the table and captioned with its name; at most `max` columns.
-void addPartColumns(ColumnPages &columns, db::Connection &cn, int dataType, int max);
+// False when the names cannot be read.
+[[nodiscard]] bool addPartColumns(ColumnPages &columns, db::Connection &cn, int dataType, int max);
 
 // ---------------------------------------------------------------------------------------------
 // The Detail event
@@ -453,8 +454,6 @@ enum XlCol { A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W
 // ---------------------------------------------------------------------------------------------
 // The print run
 
-// The settings row of the running print, else the project's own.
-print::PrintSettings currentPrintSettings(db::Connection &cn);
 // The number of a report's first page: PageNo in combined printing, the stored start page when
 // the report prints a range (one class), else 1.
 int firstPageNumber(const print::PrintSettings &settings, print::ReportCode code);

@@ -182,7 +182,8 @@ void buildSuperSumLayout(print::ReportLayout &layout)
     layout.section(print::SectionKind::PageFooter, 0);
 }
 
-clsPrintSuperSum::clsPrintSuperSum(db::Connection &project) : CrossTabDriver(project, print::ReportCode::SuperSum, Slots)
+clsPrintSuperSum::clsPrintSuperSum(db::Connection &project, const print::PrintSettings &settings)
+    : CrossTabDriver(project, settings, print::ReportCode::SuperSum, Slots)
 {
     m_fixedFields = {u"fldName"_s, u"fldKai"_s, u"fldTotal"_s};
     m_rowTotalField = u"fldKasyo"_s;
@@ -192,6 +193,7 @@ bool clsPrintSuperSum::OpenSumData()
 {
     db::Statement axis = m_project.prepare(u"SELECT \"材種名称\" FROM \"超音波集計横軸\" ORDER BY \"横軸ＮＯ\""_s);
     if (!axis.isValid()) {
+        readFailed(m_project);
         return false;
     }
     m_columns.clear();
@@ -202,6 +204,7 @@ bool clsPrintSuperSum::OpenSumData()
         m_project.prepare(u"SELECT \"工現指示\", \"部位コード\", \"部位名称\", \"超音波節階コード\", \"超音波節階\", "
                           u"\"横軸ＮＯ\", \"超音波個所\" FROM \"超音波集計\" ORDER BY \"キー\""_s);
     if (axis.failed() || !st.isValid()) {
+        readFailed(m_project);
         return false;
     }
     std::vector<SuperRow> rows;
@@ -209,7 +212,11 @@ bool clsPrintSuperSum::OpenSumData()
         rows.push_back({int(st.integer(0)), int(st.integer(1)), st.text(2), int(st.integer(3)), st.text(4),
                         int(st.integer(5)), Currency::fromVariant(st.value(6))});
     }
-    if (st.failed() || rows.empty()) {
+    if (st.failed()) {
+        readFailed(m_project);
+        return false;
+    }
+    if (rows.empty()) {
         return false;
     }
     m_rowCount = std::int64_t(rows.size());
@@ -235,9 +242,14 @@ void clsPrintSuperSum::fillHeader(const CrossPage &page, int horizontalPage)
 
 std::shared_ptr<print::ReportKind> superSumReport()
 {
-    return std::make_shared<print::DriverReport>(buildSuperSumLayout, [](print::ReportContext &context) {
-        return std::make_unique<clsPrintSuperSum>(context.project);
-    });
+    return std::make_shared<print::DriverReport>(
+        buildSuperSumLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
+            const print::PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintSuperSum>(context.project, *settings);
+        });
 }
 
 } // namespace qmz3::reports

@@ -32,7 +32,7 @@ void buildSuperSumLayout(print::ReportLayout &layout);
 class clsPrintSuperSum : public CrossTabDriver
 {
 public:
-    explicit clsPrintSuperSum(db::Connection &project);
+    clsPrintSuperSum(db::Connection &project, const print::PrintSettings &settings);
 
 protected:
     bool OpenSumData() override;

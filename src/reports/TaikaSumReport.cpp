@@ -175,7 +175,8 @@ void buildTaikaSumLayout(print::ReportLayout &layout)
     layout.section(print::SectionKind::PageFooter, 0);
 }
 
-clsPrintTaikaSum::clsPrintTaikaSum(db::Connection &project) : CrossTabDriver(project, print::ReportCode::TaikaSum, Slots)
+clsPrintTaikaSum::clsPrintTaikaSum(db::Connection &project, const print::PrintSettings &settings)
+    : CrossTabDriver(project, settings, print::ReportCode::TaikaSum, Slots)
 {
     m_fixedFields = {u"fldName"_s, u"fldKai"_s, u"fldTotal"_s};
     m_hasValue = true;
@@ -186,6 +187,7 @@ bool clsPrintTaikaSum::OpenSumData()
     db::Statement axis =
         m_project.prepare(u"SELECT \"耐火名称\", \"耐火厚\" FROM \"耐火部位階集計横軸\" ORDER BY \"横軸ＮＯ\""_s);
     if (!axis.isValid()) {
+        readFailed(m_project);
         return false;
     }
     m_columns.clear();
@@ -199,6 +201,7 @@ bool clsPrintTaikaSum::OpenSumData()
     db::Statement st = m_project.prepare(u"SELECT \"部位コード\", \"部位名称\", \"耐火階コード\", \"耐火階\", \"横軸ＮＯ\", "
                                          u"\"耐火面積\" FROM \"耐火部位階集計\" ORDER BY \"キー\""_s);
     if (axis.failed() || !st.isValid()) {
+        readFailed(m_project);
         return false;
     }
     std::vector<TaikaRow> rows;
@@ -206,7 +209,11 @@ bool clsPrintTaikaSum::OpenSumData()
         rows.push_back({int(st.integer(0)), st.text(1), int(st.integer(2)), st.text(3), int(st.integer(4)),
                         Currency::fromVariant(st.value(5))});
     }
-    if (st.failed() || rows.empty()) {
+    if (st.failed()) {
+        readFailed(m_project);
+        return false;
+    }
+    if (rows.empty()) {
         return false;
     }
     m_rowCount = std::int64_t(rows.size());
@@ -264,9 +271,14 @@ void clsPrintTaikaSum::fillHeader(const CrossPage &page, int)
 
 std::shared_ptr<print::ReportKind> taikaSumReport()
 {
-    return std::make_shared<print::DriverReport>(buildTaikaSumLayout, [](print::ReportContext &context) {
-        return std::make_unique<clsPrintTaikaSum>(context.project);
-    });
+    return std::make_shared<print::DriverReport>(
+        buildTaikaSumLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
+            const print::PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<clsPrintTaikaSum>(context.project, *settings);
+        });
 }
 
 } // namespace qmz3::reports

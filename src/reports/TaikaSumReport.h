@@ -34,7 +34,7 @@ void buildTaikaSumLayout(print::ReportLayout &layout);
 class clsPrintTaikaSum : public CrossTabDriver
 {
 public:
-    explicit clsPrintTaikaSum(db::Connection &project);
+    clsPrintTaikaSum(db::Connection &project, const print::PrintSettings &settings);
 
 protected:
     bool OpenSumData() override;

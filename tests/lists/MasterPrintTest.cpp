@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
 using namespace qmz3;
 using namespace qmz3::lists;
 using namespace qmz3::print;
@@ -208,6 +210,29 @@ TEST_F(MasterPrintTest, UnreadableReferenceMasterLeavesTheListsEmpty)
     const ReferencePrintForm form = loadReferencePrint(root.path(u"QMZ3/ST/TEMP/none.SD3"_s));
     EXPECT_FALSE(form.loaded);
     EXPECT_EQ(form.symbols, QStringList{QString()});
+}
+
+} // namespace
+
+namespace {
+
+// A member master that cannot be read is told once, and no list is shown as if complete.
+TEST_F(MasterPrintTest, AnUnreadableMemberMasterIsToldAndNothingShown)
+{
+    MemberPrintForm f;
+    fillKindLists(master, f);
+    f.chkM[7] = f.chkM[4] = f.chkM[6] = true;
+    common::SilentProgress gauge;
+    sqlite3_progress_handler(
+        master.handle(), 1, [](void *) { return 1; }, nullptr);
+    runMemberPrint(master, f, gauge);
+    sqlite3_progress_handler(master.handle(), 0, nullptr, nullptr);
+    EXPECT_TRUE(presenter.shown.empty());
+    ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(dialogs.messages()[0].text.startsWith(
+        u"リストを出力できませんでした。\r帳票のデータを読み込めませんでした。"_s));
+    EXPECT_EQ(dialogs.messages()[0].icon, common::Dialogs::Icon::Critical);
+    EXPECT_EQ(printState().MstPrintFlg, 0) << "the shared state is put back";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ListsFixture.h"
 
 #include "lists/BGaiyouReport.h"
+#include "print/PrintMainState.h"
 
 using namespace qmz3;
 using namespace qmz3::lists;
@@ -110,6 +111,32 @@ TEST_F(OverviewReportTest, CombinedPrintingCarriesTheRunningPage)
     const std::vector<PageModel> pages = runReport(*bGaiyouReport());
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_TRUE(pages[0].contains(u"PAGE-12  "_s));
+}
+
+} // namespace
+
+namespace {
+
+// Printed on its own, outside a print run, the overview carries the stored print date as every
+// other report does; print settings that cannot be read fail it rather than print defaults.
+TEST_F(OverviewReportTest, PrintedOnItsOwnItCarriesTheStoredDate)
+{
+    PrintSettings s = stored();
+    s.dateFlag = 1;
+    s.dateType = 3;
+    s.year = u"2026"_s;
+    s.month = u"12"_s;
+    s.day = u"0"_s;
+    store(s);
+    ASSERT_FALSE(printMainState().settingsOpen);
+    const std::vector<PageModel> pages = runReport(*bGaiyouReport());
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(pages[0].contains(u"2026年12月  日"_s));
+
+    exec(u"DROP TABLE \"印刷情報\""_s);
+    ReportContext context{cn};
+    EXPECT_EQ(bGaiyouReport()->run(context), nullptr);
+    EXPECT_TRUE(context.failure.startsWith(u"印刷情報を読めません。"_s)) << context.failure.toStdString();
 }
 
 } // namespace

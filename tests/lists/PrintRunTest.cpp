@@ -1,9 +1,13 @@
 #include "ListsFixture.h"
 
 #include "lists/ListReports.h"
+#include "print/CalcSheetReport.h"
 #include "print/PageModel.h"
 #include "print/PrintMain.h"
 #include "print/ReportState.h"
+#include "reports/SummaryReports.h"
+
+#include <sqlite3.h>
 
 using namespace qmz3;
 using namespace qmz3::print;
@@ -74,6 +78,39 @@ TEST_F(ListPrintRunTest, CombinedDocumentNumbersItsPagesOn)
         EXPECT_EQ(pages[i].printedNumber, int(i) + 1);
         EXPECT_TRUE(pages[i].contains(u"PAGE-"_s + QString::number(i + 1).leftJustified(4))) << i;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Every report of the program with its database unreadable from its first query on: each one
+// fails with a cause instead of passing for a report without data.
+TEST_F(ListPrintRunTest, EveryReportFailsWhenItsDataCannotBeRead)
+{
+    reports::registerSummaryReports(registry);
+    registry.add(ReportCode::Calc, calcSheetReport());
+    bool interrupt = false;
+    sqlite3_progress_handler(
+        cn.handle(), 1, [](void *on) { return *static_cast<bool *>(on) ? 1 : 0; }, &interrupt);
+    int tried = 0;
+    for (int code = 0; code < ReportCount; ++code) {
+        ReportKind *kind = registry.find(ReportCode(code));
+        if (!kind) {
+            continue;
+        }
+        SCOPED_TRACE(code);
+        ++tried;
+        ReportContext context{cn};
+        ASSERT_NE(context.settings(), nullptr) << "read before the database goes bad";
+        interrupt = true;
+        const std::unique_ptr<PageDocument> pages = kind->run(context);
+        interrupt = false;
+        EXPECT_EQ(pages, nullptr);
+        EXPECT_FALSE(context.failure.isEmpty());
+    }
+    sqlite3_progress_handler(cn.handle(), 0, nullptr, nullptr);
+    EXPECT_EQ(tried, ReportCount) << "every report of the program";
 }
 
 } // namespace

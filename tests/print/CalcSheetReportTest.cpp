@@ -1,11 +1,15 @@
 #include "PrintSettingsFixture.h"
 
+#include "common/Progress.h"
 #include "print/CalcSheetReport.h"
 #include "print/PageModel.h"
 #include "print/PrintMainOutput.h"
+#include "print/ReportState.h"
 #include "print/XlsxWorkbook.h"
 
 #include <QProcess>
+
+#include <sqlite3.h>
 
 #include <vector>
 
@@ -214,6 +218,33 @@ TEST_F(CalcSheetTest, NoRowsNoPages)
     s.part1[Calc] = 4;
     store(s);
     EXPECT_TRUE(run().empty());
+}
+
+// A row read that fails in the middle of the sheet (the file cannot be read further) fails the
+// report with the cause; the sheet does not end short as if its rows had ended.
+TEST_F(CalcSheetTest, AReadErrorMidSheetFailsTheReport)
+{
+    group({}, 45);
+    // Printer output steps the progress display once a line; from the tenth line on, every step
+    // of the database is interrupted.
+    struct Interrupting : common::SilentProgress
+    {
+        int lines = 0;
+        void processEvents() override { ++lines; }
+    } display;
+    common::setProgress(&display);
+    printState().OutputKbn = std::uint8_t(OutputDevice::Printer);
+    sqlite3_progress_handler(
+        cn.handle(), 1, [](void *p) { return static_cast<Interrupting *>(p)->lines >= 10 ? 1 : 0; },
+        &display);
+    ReportContext context{cn};
+    const std::unique_ptr<PageDocument> pages = calcSheetReport()->run(context);
+    sqlite3_progress_handler(cn.handle(), 0, nullptr, nullptr);
+    common::setProgress(&progress);
+    EXPECT_EQ(pages, nullptr);
+    EXPECT_EQ(display.lines, 10) << "the read failed mid-sheet";
+    EXPECT_TRUE(context.failure.startsWith(u"帳票のデータを読み込めませんでした。"_s))
+        << context.failure.toStdString();
 }
 
 // Which rows of 計算 the settings select, and in which order.

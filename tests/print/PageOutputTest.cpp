@@ -93,6 +93,41 @@ TEST(PageOutputTest, PdfOfARangeAndAStopAfterAStep)
 
     const QString stopped = dir.filePath(u"stopped.pdf"_s);
     EXPECT_FALSE(writePdf(doc, stopped, 0, -1, [](int page, int) { return page < 2; }));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{u"range.pdf"_s}))
+        << "nothing half-written left";
+}
+
+// Pages moved to the scratch file that cannot be read back are a failure of the document, never
+// blank pages: the PDF is not written, and a document they are appended to fails with it.
+TEST(PageOutputTest, ASpilledPageThatCannotBeReadBackFailsTheOutput)
+{
+    QTemporaryDir dir;
+    PageDocument doc = threePages();
+    doc.setMemoryBudget(0);
+    doc.addPage(PageBuilder().take(), 8); // an empty page spills nothing, and is no failure
+    {
+        PageBuilder b;
+        b.line(0, 0, 100, 100, 10);
+        doc.addPage(b.take(), 9); // past the budget: every page goes to the scratch file
+    }
+    ASSERT_TRUE(doc.hasSpilled());
+    const QString pdf = dir.filePath(u"out.pdf"_s);
+    ASSERT_TRUE(writePdf(doc, pdf)) << "read back whole";
+    EXPECT_FALSE(doc.failed());
+
+    ASSERT_TRUE(QFile::resize(doc.scratchFileName(), 10)); // the rest of the file is lost
+    PageDocument combined;
+    combined.appendPages(doc);
+    EXPECT_TRUE(doc.failed());
+    EXPECT_TRUE(combined.failed());
+    EXPECT_TRUE(combined.errorText().startsWith(u"頁 1 を"_s)) << combined.errorText().toStdString();
+    QString error;
+    EXPECT_FALSE(writePdf(doc, pdf, 0, -1, {}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    const QString other = dir.filePath(u"other.pdf"_s);
+    EXPECT_FALSE(writePdf(combined, other));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{u"out.pdf"_s}))
+        << "the earlier file stays, nothing new is left";
 }
 
 namespace {

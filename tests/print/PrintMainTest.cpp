@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <functional>
 #include <vector>
@@ -604,6 +605,153 @@ TEST_F(PrintMainTest, ThePrintDateComesFromTheSettingsOrAMasterDialog)
     printState().MstPrintFlg = -1;
     printMainState().masterDate = {true, 1, u"2025"_s, u"1"_s, u"2"_s};
     EXPECT_EQ(GetPrintDate(), u"2025.1.2"_s);
+}
+
+} // namespace
+
+namespace {
+
+// Prints the rows of 行 one per line. The value of row 3 overflows abs(), which fails the read of
+// that row in the middle of the report, as a damaged file fails a read.
+class FailingRowsDriver : public ReportDriver
+{
+public:
+    explicit FailingRowsDriver(db::Connection &cn) : m_cn(cn) {}
+    void ReportStart() override
+    {
+        m_rows = m_cn.prepare(
+            u"SELECT CASE WHEN n = 3 THEN abs(-9223372036854775807 - 1) ELSE n END FROM \"行\" ORDER BY n"_s);
+        if (!m_rows.isValid()) {
+            readFailed(m_cn);
+            return;
+        }
+        step();
+    }
+    void DetailFormat() override
+    {
+        layout().control(u"fldText"_s).setText(u"行"_s + m_rows.text(0));
+        step();
+    }
+    void ReportEnd() override { m_rows = db::Statement(); }
+
+private:
+    void step()
+    {
+        if (m_rows.next()) {
+            engine().requestLine();
+        } else if (m_rows.failed()) {
+            readFailed(m_cn);
+        }
+    }
+    db::Connection &m_cn;
+    db::Statement m_rows;
+};
+
+std::shared_ptr<DriverReport> failingRowsReport()
+{
+    return std::make_shared<DriverReport>(
+        [](ReportLayout &layout) {
+            layout.setTopMargin(1133);
+            layout.setBottomMargin(822);
+            // One line a page: the failure comes after pages were formatted.
+            layout.section(SectionKind::Detail, 200).addField(u"fldText"_s, 100, 0, 4000, 200);
+            layout.section(SectionKind::Detail).setNewPage(NewPage::After);
+        },
+        [](ReportContext &context) { return std::make_unique<FailingRowsDriver>(context.project); });
+}
+
+// A read that fails in the middle of a report ends the run with the report's name and the cause;
+// nothing of the run is output as if complete, and no file is written or left half-written.
+TEST_F(PrintWorkbookTest, AReportWhoseReadFailsEndsTheRunAndOutputsNothingOfIt)
+{
+    struct Case
+    {
+        const char *name;
+        int outDev;
+        bool combined;
+        bool toFile;
+        QStringList log; // what reached the preview or the printer
+    };
+    const Case cases[] = {
+        {"preview", 0, false, false, {u"preview 8:1 8:2"_s}},
+        {"printer", 1, false, false, {u"print 8:1 8:2"_s}},
+        {"combined preview", 0, true, false, {}},
+        {"combined printer", 1, true, false, {}},
+        {"pdf file", 1, false, true, {}},
+        {"pdf file, combined", 1, true, true, {}},
+        {"workbook", 2, false, false, {}},
+    };
+    withRows();
+    exec(u"CREATE TABLE \"行\" (n INTEGER)"_s);
+    for (int n = 1; n <= 5; ++n) {
+        insert(u"行"_s, {{u"n", n}});
+    }
+    insert(u"ＰＬ展開集計"_s, {{u"キー", 1}});
+    select({ReportCode::Sum, ReportCode::Calc, ReportCode::PLS});
+    registry.add(ReportCode::Calc, failingRowsReport());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter.log.clear();
+        runs.clear();
+        dialogs.clear();
+        if (c.toFile || c.outDev == 2) {
+            dialogs.scriptFiles({out(u"出力"_s)});
+        }
+        printState().IsshikiFlg = c.combined ? 1 : 0;
+        printState().PrintOrder = {8, 16, 22};
+        printState().PageNo = 1;
+        printMainState().printToFile = c.toFile;
+        EXPECT_EQ(run(c.outDev), 0);
+        EXPECT_EQ(presenter.log, c.log);
+        EXPECT_FALSE(runs.contains(u"22"_s)) << "no report runs after the failure";
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_EQ(dialogs.messages()[0].title, u"計算書"_s);
+        EXPECT_TRUE(dialogs.messages()[0].text.startsWith(
+            u"計算書を出力できませんでした。\r帳票のデータを読み込めませんでした。"_s))
+            << dialogs.messages()[0].text.toStdString();
+        EXPECT_EQ(dialogs.messages()[0].icon, common::Dialogs::Icon::Critical);
+        EXPECT_TRUE(filesInData().isEmpty()) << filesInData().join(u' ').toStdString();
+        EXPECT_FALSE(progress.visible);
+    }
+}
+
+// The printer output of the print settings can go to a PDF file: asked for once, every report's
+// pages in one file, written whole or not at all, an existing file replaced only when the user says so.
+TEST_F(PrintWorkbookTest, PrinterOutputToAPdfFile)
+{
+    withRows();
+    insert(u"物件概要１"_s, {{u"キー", 1}, {u"工事名称", u"本社工場"_s}});
+    select({ReportCode::Sum, ReportCode::Calc});
+    printMainState().printToFile = true;
+    write(out(u"前回.pdf"_s), "old");
+
+    // No to the question reopens the dialog; cancelling it ends the run before any report.
+    dialogs.scriptFiles({out(u"前回"_s), QString()});
+    dialogs.script({Answer::No});
+    EXPECT_EQ(run(1), -1);
+    ASSERT_EQ(dialogs.fileDialogs().size(), 2);
+    EXPECT_EQ(dialogs.fileDialogs()[0].request.fileName, u"本社工場.pdf"_s);
+    EXPECT_EQ(dialogs.texts(), (QStringList{u"同名のファイルが存在します．上書きしてよろしいですか？"_s}));
+    EXPECT_TRUE(runs.isEmpty());
+    EXPECT_EQ(contents(out(u"前回.pdf"_s)), u"old"_s);
+
+    // Yes: both reports in the one file, nothing sent to a printer.
+    dialogs.clear();
+    dialogs.scriptFiles({out(u"前回"_s)});
+    dialogs.script({Answer::Yes});
+    EXPECT_EQ(run(1), -1);
+    EXPECT_EQ(runs, (QStringList{u"8"_s, u"16"_s}));
+    EXPECT_TRUE(presenter.log.isEmpty()) << presenter.log.join(u'|').toStdString();
+    EXPECT_EQ(dialogs.texts().last(), u"前回.pdfの出力が終了しました．"_s);
+    const QString pdf = contents(out(u"前回.pdf"_s));
+    EXPECT_TRUE(pdf.startsWith(u"%PDF"_s));
+    QProcess info;
+    info.start(u"pdfinfo"_s, {out(u"前回.pdf"_s)});
+    info.waitForFinished();
+    const QString pages = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(pages.contains(QRegularExpression(u"Pages:\\s+4\\b"_s))) << "two pages of each report";
+    EXPECT_EQ(filesInData(), (QStringList{u"前回.pdf"_s})) << "no scratch file left";
+    EXPECT_FALSE(progress.visible);
 }
 
 } // namespace

@@ -323,6 +323,15 @@ QWidget *Frm_印刷設定::buildDevice()
     };
     B_I2 = option(u"B_I2"_s, u"画面"_s, OutputDevice::Screen);
     B_I1 = option(u"B_I1"_s, u"プリンタ"_s, OutputDevice::Printer);
+    // A desktop without a printer still has files: the printer output can go to a PDF file.
+    B_I4 = new QCheckBox(u"PDFファイルに出力"_s, frame);
+    B_I4->setObjectName(u"B_I4"_s);
+    layout->insertWidget(layout->indexOf(B_I1) + 1, B_I4);
+    connect(B_I4, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_refreshing) {
+            m_form.pdfFile = on;
+        }
+    });
     B_I3 = option(u"B_I3"_s, u"Excel"_s, OutputDevice::Excel);
     return frame;
 }
@@ -494,6 +503,8 @@ void Frm_印刷設定::refresh()
     B_I2->setChecked(m_form.device == OutputDevice::Screen);
     B_I1->setChecked(m_form.device == OutputDevice::Printer);
     B_I3->setChecked(m_form.device == OutputDevice::Excel);
+    B_I4->setChecked(m_form.pdfFile);
+    B_I4->setEnabled(m_form.device == OutputDevice::Printer);
     B_H1->setChecked(m_form.B_H1);
     setIndex(B_H2, m_form.B_H2);
     setText(B_H3, m_form.B_H3);
@@ -554,6 +565,7 @@ void Frm_印刷設定::PRT_OK_Click(int index)
     } else {
         state.IsshikiFlg = 0;
     }
+    printMainState().printToFile = m_form.device == OutputDevice::Printer && m_form.pdfFile;
     // The run reads the settings from this window: it must not change them while it runs.
     setEnabled(false);
     printRun(int(m_form.device));

@@ -82,6 +82,7 @@ private:
     // The labels and controls that follow each report's range box.
     std::array<QList<QWidget *>, ReportCount> m_rangeWidgets;
     QRadioButton *B_I2 = nullptr, *B_I1 = nullptr, *B_I3 = nullptr;
+    QCheckBox *B_I4 = nullptr; // printer output to a PDF file
     QCheckBox *B_H1 = nullptr;
     QComboBox *B_H2 = nullptr;
     QLineEdit *B_H3 = nullptr, *B_H4 = nullptr, *B_H5 = nullptr;

@@ -1,5 +1,6 @@
 #include "print/ui/PreviewWindow.h"
 
+#include "common/Dialogs.h"
 #include "common/Progress.h"
 #include "print/PageDocument.h"
 #include "print/PageRange.h"
@@ -114,8 +115,12 @@ void PreviewPageView::paintEvent(QPaintEvent *)
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.translate(x, y);
         painter.scale(scale, scale);
-        m_pages.draw(i, painter);
+        const bool drawn = m_pages.draw(i, painter);
         painter.restore();
+        if (!drawn) {
+            // A page lost from the scratch file is told on the page, not shown blank.
+            painter.drawText(paper, Qt::AlignCenter, m_pages.errorText());
+        }
     }
 }
 
@@ -266,10 +271,43 @@ void setPrinterFactory(std::function<std::unique_ptr<QPrinter>()> factory)
     printerFactory() = std::move(factory);
 }
 
+QString printerUnavailable(const QPrinter &printer)
+{
+    // Without a print system Qt falls back to a PDF device with no file: that is no printer.
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        return printer.outputFileName().isEmpty() ? u"プリンタが設定されていません。"_s : QString();
+    }
+    if (printer.printerName().isEmpty()) {
+        return u"プリンタが設定されていません。"_s;
+    }
+    if (!printer.isValid()) {
+        return u"プリンタ「"_s + printer.printerName() + u"」を使えません。"_s;
+    }
+    return {};
+}
+
 bool printPages(const PageDocument &pages, int first, int last)
 {
+    const auto cannotRead = [&] {
+        common::dialogs().message(pages.title() + u"を印刷できませんでした。\r"_s + pages.errorText(),
+                                  pages.title(), common::Dialogs::Icon::Critical,
+                                  common::Dialogs::Buttons::Ok, common::Dialogs::Answer::Ok);
+    };
+    if (pages.failed()) {
+        cannotRead(); // a page was lost before printing began
+        return false;
+    }
     std::unique_ptr<QPrinter> printer =
         printerFactory() ? printerFactory()() : std::make_unique<QPrinter>(QPrinter::HighResolution);
+    const auto cannotOpen = [&](const QString &reason) {
+        common::dialogs().message(u"プリンタを開けません。\r"_s + reason, pages.title(),
+                                  common::Dialogs::Icon::Critical, common::Dialogs::Buttons::Ok,
+                                  common::Dialogs::Answer::Ok);
+    };
+    if (const QString reason = printerUnavailable(*printer); !reason.isEmpty()) {
+        cannotOpen(reason);
+        return false;
+    }
     printer->setDocName(pages.title());
     printer->setFullPage(true);
     const bool runShowsProgress = printState().output() == OutputDevice::Printer;
@@ -280,20 +318,32 @@ bool printPages(const PageDocument &pages, int first, int last)
         progress.M_Start(pages.title() + u"印刷中"_s, QString(), last - first + 1, 0);
         progress.show();
     }
-    const bool ok = renderPages(*printer, pages, first, last, [&](int page, int count) {
-        if (runShowsProgress) {
-            return PrintProgress(page, count);
-        }
-        progress.M_Dsp(QString(), page);
-        progress.processEvents();
-        return progress.CancelFlag != 1;
-    });
-    if (!ok) {
+    QString error;
+    bool opened = false;
+    const bool ok = renderPages(
+        *printer, pages, first, last,
+        [&](int page, int count) {
+            if (runShowsProgress) {
+                return PrintProgress(page, count);
+            }
+            progress.M_Dsp(QString(), page);
+            progress.processEvents();
+            return progress.CancelFlag != 1;
+        },
+        &error, &opened);
+    if (!ok && opened) {
         printer->abort();
     }
     if (!runShowsProgress) {
         progress.M_End();
         progress.hide();
+    }
+    if (!opened) {
+        const QString name = printer->printerName();
+        cannotOpen(name.isEmpty() ? u"プリンタが印刷を受け付けませんでした。"_s
+                                  : u"プリンタ「"_s + name + u"」が印刷を受け付けませんでした。"_s);
+    } else if (!ok && pages.failed()) {
+        cannotRead();
     }
     return ok;
 }

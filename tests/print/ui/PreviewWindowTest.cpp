@@ -279,3 +279,39 @@ TEST_F(PreviewTest, AFailedZoomWriteIsReported)
     EXPECT_EQ(m_dialogs.messages()[0].text, u"ＩＮＩファイルへの書込みに失敗しました．"_s);
     EXPECT_EQ(m_dialogs.messages()[0].title, u"確認"_s);
 }
+
+// A desktop without a printer, or a printer that refuses the job: the user is told why and
+// nothing counts as printed.
+TEST_F(PreviewTest, APrinterThatCannotBeOpenedIsToldWithTheReason)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<std::unique_ptr<QPrinter>()> printer;
+        QString reason;
+    };
+    const QString unwritable = m_root.path(u"missing/folder/out.pdf"_s);
+    const Case cases[] = {
+        {"none set up (the platform's default here)", {}, u"プリンタが設定されていません。"_s},
+        {"refuses the job",
+         [&] {
+             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+             printer->setOutputFormat(QPrinter::PdfFormat);
+             printer->setOutputFileName(unwritable);
+             return printer;
+         },
+         u"プリンタが印刷を受け付けませんでした。"_s},
+    };
+    const auto pages = numberedPages();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dialogs.clear();
+        setPrinterFactory(c.printer);
+        EXPECT_FALSE(printPages(*pages, 0, 4));
+        ASSERT_EQ(m_dialogs.messages().size(), 1);
+        EXPECT_EQ(m_dialogs.messages()[0].text, u"プリンタを開けません。\r"_s + c.reason);
+        EXPECT_EQ(m_dialogs.messages()[0].title, u"計算書"_s);
+        EXPECT_EQ(m_dialogs.messages()[0].icon, common::Dialogs::Icon::Critical);
+    }
+    EXPECT_FALSE(QFile::exists(unwritable));
+}

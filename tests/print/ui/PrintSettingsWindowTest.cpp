@@ -1,5 +1,9 @@
 #include "print/PrintSettingsFixture.h"
 
+#include "print/PageDocument.h"
+#include "print/PrintMain.h"
+#include "print/PrintMainState.h"
+
 #include "print/ui/Frm_PrintNo.h"
 #include "print/ui/Frm_印刷設定.h"
 #include "print/ui/Frm_印刷設定Sub.h"
@@ -7,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -272,3 +277,53 @@ TEST(PrintOrderDialog, ListsReordersAndHandsTheOrderOn)
 }
 
 } // namespace
+
+namespace {
+
+// Two pages of 大集計表.
+class TwoPages : public ReportKind
+{
+public:
+    std::unique_ptr<PageDocument> run(ReportContext &) override
+    {
+        auto doc = std::make_unique<PageDocument>();
+        for (int n = 1; n <= 2; ++n) {
+            PageBuilder b;
+            b.line(0, 0, 1000, 1000, 10);
+            doc->addPage(b.take(), n);
+        }
+        ++runs;
+        return doc;
+    }
+    int runs = 0;
+};
+
+} // namespace
+
+// A desktop without a printer still prints: the printer output goes to a PDF file the user names.
+TEST_F(PrintSettingsWindowTest, ThePrinterOutputCanGoToAPdfFile)
+{
+    insert(u"大集計"_s, {{u"キー", 1}, {u"大分類コード", 1}});
+    ReportRegistry registry;
+    auto report = std::make_shared<TwoPages>();
+    registry.add(ReportCode::Sum, report);
+    auto w = open();
+    w->printRun = [&](int outDev) { return PrintMain(outDev, cn, registry); };
+    QCheckBox *toFile = child<QCheckBox>(*w, u"B_I4"_s);
+    EXPECT_FALSE(toFile->isEnabled()) << "only with the printer";
+    click(*w, u"chkM(8)"_s);
+    click(*w, u"B_I1"_s);
+    ASSERT_TRUE(toFile->isEnabled());
+    click(*w, u"B_I4"_s);
+    const QString pdf = root.path(u"QMZ3/ST/DATA/出力.pdf"_s);
+    dialogs.scriptFiles({pdf});
+    click(*w, u"PRT_OK(0)"_s);
+    EXPECT_EQ(report->runs, 1);
+    ASSERT_EQ(dialogs.fileDialogs().size(), 1);
+    EXPECT_EQ(dialogs.fileDialogs()[0].request.filter, u"PDFファイル (*.pdf)"_s);
+    EXPECT_EQ(dialogs.texts(), (QStringList{u"出力.pdfの出力が終了しました．"_s}));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+    EXPECT_TRUE(w->isEnabled());
+}
