@@ -1,6 +1,7 @@
-# The program is run from a staged tree and killed, as a user or a test run may leave it: the run
-# stores the project folder in 鉄骨基本情報.SD3 and the kill leaves the lock in TEMP. Staging again
-# brings the tree back to its shipped state and keeps the user's projects and work copies.
+# The program is run from a staged tree and killed, as a user or a test run may leave it: the kill
+# leaves the lock in TEMP, and a master saved from the run (here 鉄骨基本情報.SD3, changed by hand)
+# differs from the shipped one. Staging again brings the tree back to its shipped state and keeps
+# the user's projects and work copies.
 #
 #   cmake -DPROGRAM=<qmz3st> -DSHIPPED_MST=<generated masters> -DSTAGE_SCRIPT=<StageTree.cmake>
 #         -DWORK=<scratch folder> -P StagedTreeTest.cmake
@@ -21,10 +22,10 @@ set(basic "${stage}/MST/鉄骨基本情報.SD3")
 file(SHA256 "${basic}" shipped)
 execute_process(COMMAND timeout -s KILL 8 "${stage}/ST/${program_name}"
                 WORKING_DIRECTORY "${WORK}")
-file(SHA256 "${basic}" afterRun)
-if(afterRun STREQUAL shipped OR NOT EXISTS "${stage}/ST/TEMP/.qmz3st.lock")
-  message(FATAL_ERROR "the run should have stored its project folder and left its lock")
+if(NOT EXISTS "${stage}/ST/TEMP/.qmz3st.lock")
+  message(FATAL_ERROR "the run should have left its lock")
 endif()
+file(APPEND "${basic}" "saved by a master editor")
 
 execute_process(COMMAND "${CMAKE_COMMAND}" -DSHIPPED_MST=${SHIPPED_MST} -DSTAGE_DIR=${stage}
                         -P "${STAGE_SCRIPT}" RESULT_VARIABLE rc)
