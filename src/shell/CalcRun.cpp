@@ -80,6 +80,9 @@ CalcRunSteps defaultCalcRunSteps()
     };
     s.summarise = [](db::Connection &cn, QString &error) {
         const calc::SumResult r = calc::SumMain(cn);
+        if (r.outOfRange) {
+            return fromCancel(error, false, r.error);
+        }
         return fromCancel(error, r.ok, r.ok ? QString() : db::failureText(u"集計結果を作成できませんでした。"_s, r.error, cn.lastErrorCode()));
     };
     s.materialBill = [](db::Connection &cn, QString &error) {
