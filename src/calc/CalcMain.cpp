@@ -26,7 +26,8 @@ QString q(const QString &name)
 
 // CalcDecompose: the calculated rows of one member row, each handed to the writer. A row whose
 // figures left the range of Currency is not written: false, with *outOfRange set.
-bool CalcDecompose(RowCalculator &rc, const CalcCache &cache, KeisanWriter &writer, int kind, bool *outOfRange)
+bool CalcDecompose(RowCalculator &rc, const CalcCache &cache, KeisanWriter &writer, int kind,
+                   bool *outOfRange)
 {
     rc.keisan.memoRowFlag = false;
     const int s = shapeIndex(rc.row.zaisyu);
@@ -314,8 +315,10 @@ CalcResult CalcMain(db::Connection &cn)
                     if (!listSeq.isNull()) {
                         where += u" の参照リスト「"_s + row.sanshouList.trimmed() + u"」SEQNO:"_s + listSeq;
                     }
-                    return stop(where + u" の計算結果が大きすぎて計算できません。"
-                                        u"単位重量・単位面積・寸法・個所・倍数を確かめてください。\n計算を中止します。"_s);
+                    return stop(
+                        where +
+                        u" の計算結果が大きすぎて計算できません。"
+                        u"単位重量・単位面積・寸法・個所・倍数を確かめてください。\n計算を中止します。"_s);
                 }
                 if (!ok) {
                     const QString detail = writer.errorText();

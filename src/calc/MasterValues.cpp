@@ -73,7 +73,8 @@ Verdict judge(const QVariant &v, Kind kind)
         if (kind == Kind::Fixed) {
             (void)common::Currency::fromVariant(v, &ok);
         } else {
-            ok = v.toLongLong() >= std::numeric_limits<int>::min() && v.toLongLong() <= std::numeric_limits<int>::max();
+            ok = v.toLongLong() >= std::numeric_limits<int>::min() &&
+                 v.toLongLong() <= std::numeric_limits<int>::max();
         }
         return ok ? Verdict::Good : Verdict::OutOfRange;
     }
@@ -128,13 +129,12 @@ QString BadMasterValue::message() const
 
 const QStringList &calcMasterTables()
 {
-    static const QStringList tables{u"物件材種マスター"_s, u"物件材料マスター"_s, u"物件溶接マスター"_s,
-                                    u"計算情報"_s,         u"画面オプション"_s,   u"自動単重設定"_s,
-                                    u"自動単重ＴＳ"_s,     u"自動単重ＨＴ"_s,     u"自動単重ＢＮ"_s,
-                                    u"自動単重ＡＢ"_s,     u"自動単重ＡＬ"_s,     u"自動単重ＡＲ"_s,
-                                    u"隅肉サイズ"_s,       u"分解ＢＨ"_s,         u"分解ＢＴ"_s,
-                                    u"分解ＴＨ"_s,         u"分解ＢＢ"_s,         u"分解ＢＸ"_s,
-                                    u"分解ＢＹ"_s};
+    static const QStringList tables{
+        u"物件材種マスター"_s, u"物件材料マスター"_s, u"物件溶接マスター"_s, u"計算情報"_s,
+        u"画面オプション"_s,   u"自動単重設定"_s,     u"自動単重ＴＳ"_s,     u"自動単重ＨＴ"_s,
+        u"自動単重ＢＮ"_s,     u"自動単重ＡＢ"_s,     u"自動単重ＡＬ"_s,     u"自動単重ＡＲ"_s,
+        u"隅肉サイズ"_s,       u"分解ＢＨ"_s,         u"分解ＢＴ"_s,         u"分解ＴＨ"_s,
+        u"分解ＢＢ"_s,         u"分解ＢＸ"_s,         u"分解ＢＹ"_s};
     return tables;
 }
 
@@ -155,8 +155,8 @@ bool findBadMasterValue(db::Connection &cn, std::optional<BadMasterValue> &bad)
         for (const NumericColumn &c : columns) {
             selected << db::quoteIdentifier(c.name);
         }
-        db::Statement st =
-            cn.prepare(u"SELECT "_s + selected.join(u", "_s) + u" FROM "_s + db::quoteIdentifier(table) + u" ORDER BY rowid"_s);
+        db::Statement st = cn.prepare(u"SELECT "_s + selected.join(u", "_s) + u" FROM "_s +
+                                      db::quoteIdentifier(table) + u" ORDER BY rowid"_s);
         qint64 row = 0;
         while (st.next()) {
             ++row;

@@ -17,11 +17,15 @@ namespace qmz3::calc {
 struct BadMasterValue
 {
     QString table;
-    qint64 row = 0; // 1-based, in the order the rows were stored
-    QString key;    // the row's key columns and values, "分類コード:1 材種コード:BH"; empty without a key
+    // 1-based, in the order the rows were stored.
+    qint64 row = 0;
+    // The row's key columns and values, "分類コード:1 材種コード:BH"; empty without a key.
+    QString key;
     QString column;
-    QString value; // as stored
-    bool outOfRange = false; // false: no number
+    // As stored.
+    QString value;
+    // False: no number.
+    bool outOfRange = false;
     // One sentence naming table, row and column.
     QString message() const;
 };

@@ -320,7 +320,8 @@ SheetCalcResult CalcSheet(db::Connection &cn, project::SheetKind kind, const Hir
     }
     if (watch.tripped()) {
         result.ok = false;
-        result.error = u"計算結果が大きすぎて計算できません。単位重量・単位面積・寸法・個所・倍数を確かめてください。"_s;
+        result.error =
+            u"計算結果が大きすぎて計算できません。単位重量・単位面積・寸法・個所・倍数を確かめてください。"_s;
         return result;
     }
     result.totals = calc.totals;

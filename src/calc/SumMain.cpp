@@ -119,7 +119,8 @@ SumResult SumMain(db::Connection &project)
         transaction.rollback();
         result.ok = false;
         result.outOfRange = true;
-        result.error = u"集計結果が大きすぎて集計できません。単位重量・単位面積・寸法・個所・倍数を確かめてください。"_s;
+        result.error =
+            u"集計結果が大きすぎて集計できません。単位重量・単位面積・寸法・個所・倍数を確かめてください。"_s;
         return result;
     }
     if (!transaction.commit()) {

@@ -277,8 +277,8 @@ void Transaction::rollback()
         return;
     }
     if (sqlite3_get_autocommit(m_connection.handle())) {
-        qCWarning(lcDb) << "the transaction on" << m_connection.path() << "had already ended:"
-                        << m_connection.lastError();
+        qCWarning(lcDb) << "the transaction on" << m_connection.path()
+                        << "had already ended:" << m_connection.lastError();
         return;
     }
     // The error that led here is the one to report, its reason included; keep it over the

@@ -349,10 +349,12 @@ TEST(CalcMain, masterValuesThatAreNoNumberOrDoNotFitStopTheRunNamingTableRowAndC
         {u"物件材種マスター", u"ロス率", u"x"_s, u"\"材種コード\" = 'BH'",
          u"物件材種マスター 2 行目（分類コード:1 材種コード:BH）のロス率「x」は数値ではありません。"},
         {u"物件材料マスター", u"単位重量", 1e300, u"\"サイズＡ\" = 400",
-         u"物件材料マスター 1 行目（材種コード:H サイズＡ:400 サイズＢ:200 サイズＣ:8 サイズＤ:13）の単位重量「1e+300」"
+         u"物件材料マスター 1 行目（材種コード:H サイズＡ:400 サイズＢ:200 サイズＣ:8 "
+         u"サイズＤ:13）の単位重量「1e+300」"
          u"は大きすぎて計算に使えません。"},
         {u"物件溶接マスター", u"換算率", u"0.2x"_s, u"\"溶接サイズ\" = 6",
-         u"物件溶接マスター 1 行目（継手コード:3 材種コード:WQ 溶接サイズ:6）の換算率「0.2x」は数値ではありません。"},
+         u"物件溶接マスター 1 行目（継手コード:3 材種コード:WQ "
+         u"溶接サイズ:6）の換算率「0.2x」は数値ではありません。"},
         {u"計算情報", u"首下丸めＴＳ", qlonglong(10000000000), u"\"キー\" = 1",
          u"計算情報 1 行目（キー:1）の首下丸めＴＳ「10000000000」は大きすぎて計算に使えません。"},
         {u"物件材種マスター", u"単位コード", u"m"_s, u"\"材種コード\" = 'H'",
@@ -402,8 +404,9 @@ TEST(CalcMain, largeUnitWeightsAreCalculatedExactlyOrStopTheRunWhenTheirProductD
         EXPECT_FALSE(run.result.ok);
         EXPECT_EQ(run.progress.CancelFlag, 1);
         ASSERT_EQ(run.dialogs.texts.size(), 1);
-        EXPECT_EQ(run.dialogs.texts[0], u"拾い（Ｃ９） SEQNO:    2 の計算結果が大きすぎて計算できません。"
-                                        u"単位重量・単位面積・寸法・個所・倍数を確かめてください。\n計算を中止します。"_s);
+        EXPECT_EQ(run.dialogs.texts[0],
+                  u"拾い（Ｃ９） SEQNO:    2 の計算結果が大きすぎて計算できません。"
+                  u"単位重量・単位面積・寸法・個所・倍数を確かめてください。\n計算を中止します。"_s);
         EXPECT_EQ(run.p.cn.scalar(u"SELECT COUNT(*) FROM \"計算\" WHERE \"Ｃ９ＳＥＱＮＯ\" = 2"_s).toInt(), 0)
             << "no row of wrong figures is written";
         EXPECT_EQ(run.p.cn.scalar(u"SELECT COUNT(*) FROM \"計算\" WHERE \"重量溶接長\" < 0"_s).toInt(), 0);

@@ -165,13 +165,14 @@ TEST(SheetCalc, aBadMasterValueOrAWeightPastTheRangeShowsNoFigures)
     } const cases[] = {
         {u"x"_s, u"物件材料マスター 1 行目（材種コード:H サイズＡ:400 サイズＢ:200 サイズＣ:8 サイズＤ:13）の"
                  u"単位重量「x」は数値ではありません。"},
-        {9e14, u"計算結果が大きすぎて計算できません。単位重量・単位面積・寸法・個所・倍数を確かめてください。"},
+        {9e14,
+         u"計算結果が大きすぎて計算できません。単位重量・単位面積・寸法・個所・倍数を確かめてください。"},
     };
     for (const Case &c : cases) {
         SheetFixture f;
         ASSERT_TRUE(f.p.ok);
-        ASSERT_TRUE(f.p.cn.exec(u"UPDATE \"物件材料マスター\" SET \"単位重量\" = ? WHERE \"サイズＡ\" = 400"_s,
-                                {c.unitWeight}));
+        ASSERT_TRUE(f.p.cn.exec(
+            u"UPDATE \"物件材料マスター\" SET \"単位重量\" = ? WHERE \"サイズＡ\" = 400"_s, {c.unitWeight}));
         const calc::SheetCalcResult r = calc::CalcSheet(
             f.p.cn, project::SheetKind::TakeOff, calc::ReadSheetHead(project::SheetKind::TakeOff, {}), grid);
         EXPECT_FALSE(r.ok);

@@ -103,7 +103,10 @@ TEST_F(SumRunTest, ASumPastTheRangeFailsTheSummariesInsteadOfWrappingToANegative
     const calc::SumResult r = calc::SumMain(m_project.cn);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.outOfRange);
-    EXPECT_EQ(r.error, QStringLiteral("集計結果が大きすぎて集計できません。単位重量・単位面積・寸法・個所・倍数を確かめてください。"));
+    EXPECT_EQ(
+        r.error,
+        QStringLiteral(
+            "集計結果が大きすぎて集計できません。単位重量・単位面積・寸法・個所・倍数を確かめてください。"));
     EXPECT_EQ(count(u"大集計"), 0) << "no summary of wrong figures is kept";
 }
 

@@ -92,8 +92,10 @@ TEST(Currency, ConversionsWithoutACheckTripTheWatchOfTheirThread)
         {"double out of range", [] { return Currency::fromDouble(1e300); }, true},
         {"variant out of range", [] { return Currency::fromVariant(QVariant(1e20)); }, true},
         {"product in range", [] { return Currency::fromInt(1000000) * Currency::fromInt(1000); }, false},
-        {"product out of range", [] { return Currency::fromInt(1000000000) * Currency::fromInt(1000000000); }, true},
-        {"quotient out of range", [] { return Currency::fromInt(900000000000000) / Currency::fromRaw(1); }, true},
+        {"product out of range", [] { return Currency::fromInt(1000000000) * Currency::fromInt(1000000000); },
+         true},
+        {"quotient out of range", [] { return Currency::fromInt(900000000000000) / Currency::fromRaw(1); },
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
