@@ -30,6 +30,28 @@ __int128 divTiesEven(__int128 num, __int128 den)
     return q;
 }
 
+// Products and sums of counts: one past the 128-bit range is a range fault and gives 0, as its
+// value could never become Currency either.
+__int128 product(__int128 a, __int128 b)
+{
+    __int128 r = 0;
+    if (__builtin_mul_overflow(a, b, &r)) {
+        common::Currency::noteRangeFault();
+        return 0;
+    }
+    return r;
+}
+
+__int128 sum(__int128 a, __int128 b)
+{
+    __int128 r = 0;
+    if (__builtin_add_overflow(a, b, &r)) {
+        common::Currency::noteRangeFault();
+        return 0;
+    }
+    return r;
+}
+
 } // namespace
 
 Exact Exact::fromDouble(double v, bool *ok)
@@ -104,7 +126,7 @@ double Exact::toDouble() const
 Exact Exact::operator+(const Exact &o) const
 {
     const int s = std::max(m_scale, o.m_scale);
-    return Exact(m_n * pow10(s - m_scale) + o.m_n * pow10(s - o.m_scale), s).normalized();
+    return Exact(sum(product(m_n, pow10(s - m_scale)), product(o.m_n, pow10(s - o.m_scale))), s).normalized();
 }
 
 Exact Exact::operator-(const Exact &o) const
@@ -114,7 +136,7 @@ Exact Exact::operator-(const Exact &o) const
 
 Exact Exact::operator*(const Exact &o) const
 {
-    return Exact(m_n * o.m_n, m_scale + o.m_scale).normalized();
+    return Exact(product(m_n, o.m_n), m_scale + o.m_scale).normalized();
 }
 
 common::Currency Exact::dividedToCurrency(const Exact &o) const
