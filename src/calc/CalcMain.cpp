@@ -4,6 +4,7 @@
 #include "calc/Decomposition.h"
 #include "calc/ExactText.h"
 #include "calc/KeisanWriter.h"
+#include "calc/MasterValues.h"
 #include "calc/RowCalculator.h"
 #include "calc/SetsuKaiHenkan.h"
 #include "calc/SheetRows.h"
@@ -23,12 +24,21 @@ QString q(const QString &name)
     return db::quoteIdentifier(name);
 }
 
-// CalcDecompose: the calculated rows of one member row, each handed to the writer.
-bool CalcDecompose(RowCalculator &rc, const CalcCache &cache, KeisanWriter &writer, int kind)
+// CalcDecompose: the calculated rows of one member row, each handed to the writer. A row whose
+// figures left the range of Currency is not written: false, with *outOfRange set.
+bool CalcDecompose(RowCalculator &rc, const CalcCache &cache, KeisanWriter &writer, int kind,
+                   bool *outOfRange)
 {
     rc.keisan.memoRowFlag = false;
     const int s = shapeIndex(rc.row.zaisyu);
-    auto store = [&]() { return writer.WriteKeisan(rc.keisan) && writer.WriteUnmatch(rc.keisan); };
+    common::RangeWatch watch;
+    auto store = [&]() {
+        if (watch.tripped()) {
+            *outOfRange = true;
+            return false;
+        }
+        return writer.WriteKeisan(rc.keisan) && writer.WriteUnmatch(rc.keisan);
+    };
     if (cache.bunkaiRule[s].bunkaiFlag != 0) {
         for (int part : decompositionParts(s, cache.bunkaiRule[s], rc.IsAutoWeld(s))) {
             rc.ClearKeisanRow();
@@ -153,6 +163,14 @@ CalcResult CalcMain(db::Connection &cn)
         }
         return stop(error + u"\n計算を中止します。"_s);
     }
+    // A master value that is no number, or does not fit, would be read as 0 or a wrong number.
+    std::optional<BadMasterValue> bad;
+    if (!findBadMasterValue(cn, bad)) {
+        return fail(notRead);
+    }
+    if (bad) {
+        return stop(bad->message() + u"\n計算を中止します。"_s);
+    }
     CalcCache cache;
     if (!loadCalcCache(cn, cache, &error)) {
         cn.setLastError(error, cn.lastErrorCode());
@@ -257,9 +275,11 @@ CalcResult CalcMain(db::Connection &cn)
 
             for (const HiroiRow &row : std::as_const(rows)) {
                 bool ok = true;
+                bool outOfRange = false;
+                QString listSeq;
                 if (isBlank(row.sanshouList)) {
                     rc.row = row;
-                    ok = CalcDecompose(rc, cache, writer, RowCalculator::TakeOff);
+                    ok = CalcDecompose(rc, cache, writer, RowCalculator::TakeOff, &outOfRange);
                 } else {
                     bool readable = true;
                     const ReferenceList *list = lists.find(row.sanshouList, &readable);
@@ -280,11 +300,25 @@ CalcResult CalcMain(db::Connection &cn)
                     head.listSeq = list->seq;
                     for (const HiroiRow &listRow : list->rows) {
                         rc.row = expandedListRow(listRow, row);
-                        ok = CalcDecompose(rc, cache, writer, RowCalculator::ReferenceList);
+                        ok = CalcDecompose(rc, cache, writer, RowCalculator::ReferenceList, &outOfRange);
                         if (!ok) {
+                            listSeq = listRow.seq;
                             break;
                         }
                     }
+                }
+                if (outOfRange) {
+                    if (!commit()) {
+                        return fail(notWritten);
+                    }
+                    QString where = u"拾い（Ｃ９） SEQNO:"_s + row.seq;
+                    if (!listSeq.isNull()) {
+                        where += u" の参照リスト「"_s + row.sanshouList.trimmed() + u"」SEQNO:"_s + listSeq;
+                    }
+                    return stop(
+                        where +
+                        u" の計算結果が大きすぎて計算できません。"
+                        u"単位重量・単位面積・寸法・個所・倍数を確かめてください。\n計算を中止します。"_s);
                 }
                 if (!ok) {
                     const QString detail = writer.errorText();

@@ -29,8 +29,10 @@ struct CalcResult
 // chosen, the later overflows of the run are listed in one box when the run ends.
 //
 // Input that the check would have refused never crashes the run nor vanishes silently: a 節 that
-// is not a section number, a floor a sheet names that is not in 節・階基準, and a reference list
-// that does not exist stop the run with a message (shown, and returned in error). CancelFlag is
+// is not a section number, a floor a sheet names that is not in 節・階基準, a reference list
+// that does not exist, a value of a master or setting table that is no number or does not fit
+// (named by table, row and column), and a row whose figures leave the range of Currency stop the
+// run with a message (shown, and returned in error). CancelFlag is
 // then set, so that the caller does not go on to the summaries. Rows written before a cancel or
 // such a stop stay. A table that cannot be read or written (a failed COMMIT included) fails the
 // run instead: failed is set, the run's rows are rolled back, and the caller shows the error.

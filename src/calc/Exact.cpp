@@ -30,14 +30,50 @@ __int128 divTiesEven(__int128 num, __int128 den)
     return q;
 }
 
+// Products and sums of counts: one past the 128-bit range is a range fault and gives 0, as its
+// value could never become Currency either.
+__int128 product(__int128 a, __int128 b)
+{
+    __int128 r = 0;
+    if (__builtin_mul_overflow(a, b, &r)) {
+        common::Currency::noteRangeFault();
+        return 0;
+    }
+    return r;
+}
+
+__int128 sum(__int128 a, __int128 b)
+{
+    __int128 r = 0;
+    if (__builtin_add_overflow(a, b, &r)) {
+        common::Currency::noteRangeFault();
+        return 0;
+    }
+    return r;
+}
+
 } // namespace
 
-Exact Exact::fromDouble(double v)
+Exact Exact::fromDouble(double v, bool *ok)
 {
-    if (!std::isfinite(v)) {
+    const bool fit = common::Currency::fits(v);
+    if (ok) {
+        *ok = fit;
+    } else if (!fit) {
+        common::Currency::noteRangeFault();
+    }
+    if (!fit) {
         return {};
     }
-    return Exact(static_cast<__int128>(std::llround(v * 1e10)), 10).normalized();
+    // A double holds fifteen significant digits: the decimals past them are noise of the binary
+    // fraction, and leaving them out keeps the count of a large value small enough for the
+    // products of the formulas.
+    int decimals = 10;
+    const double a = std::fabs(v);
+    while (decimals > 0 && a * double(pow10(decimals)) >= 1e15) {
+        --decimals;
+    }
+    return Exact(static_cast<__int128>(std::round(v * double(pow10(decimals)))), decimals).normalized();
 }
 
 Exact Exact::normalized() const
@@ -54,12 +90,32 @@ Exact Exact::normalized() const
     return e;
 }
 
+namespace {
+
+// The count of ten-thousandths as Currency, or a range fault.
+common::Currency currencyOfRaw(__int128 raw)
+{
+    if (raw > INT64_MAX || raw < INT64_MIN) {
+        common::Currency::noteRangeFault();
+        return {};
+    }
+    return common::Currency::fromRaw(static_cast<std::int64_t>(raw));
+}
+
+} // namespace
+
 common::Currency Exact::toCurrency() const
 {
     if (m_scale <= 4) {
-        return common::Currency::fromRaw(static_cast<std::int64_t>(m_n * pow10(4 - m_scale)));
+        // Tested before the multiplication, which could leave even the 128-bit range.
+        const __int128 limit = __int128(INT64_MAX) / pow10(4 - m_scale);
+        if (m_n > limit || m_n < -limit) {
+            common::Currency::noteRangeFault();
+            return {};
+        }
+        return currencyOfRaw(m_n * pow10(4 - m_scale));
     }
-    return common::Currency::fromRaw(static_cast<std::int64_t>(divTiesEven(m_n, pow10(m_scale - 4))));
+    return currencyOfRaw(divTiesEven(m_n, pow10(m_scale - 4)));
 }
 
 double Exact::toDouble() const
@@ -70,7 +126,7 @@ double Exact::toDouble() const
 Exact Exact::operator+(const Exact &o) const
 {
     const int s = std::max(m_scale, o.m_scale);
-    return Exact(m_n * pow10(s - m_scale) + o.m_n * pow10(s - o.m_scale), s).normalized();
+    return Exact(sum(product(m_n, pow10(s - m_scale)), product(o.m_n, pow10(s - o.m_scale))), s).normalized();
 }
 
 Exact Exact::operator-(const Exact &o) const
@@ -80,7 +136,7 @@ Exact Exact::operator-(const Exact &o) const
 
 Exact Exact::operator*(const Exact &o) const
 {
-    return Exact(m_n * o.m_n, m_scale + o.m_scale).normalized();
+    return Exact(product(m_n, o.m_n), m_scale + o.m_scale).normalized();
 }
 
 common::Currency Exact::dividedToCurrency(const Exact &o) const
@@ -101,7 +157,7 @@ common::Currency Exact::dividedToCurrency(const Exact &o) const
         num = -num;
         den = -den;
     }
-    return common::Currency::fromRaw(static_cast<std::int64_t>(divTiesEven(num, den)));
+    return currencyOfRaw(divTiesEven(num, den));
 }
 
 bool Exact::operator==(const Exact &o) const

@@ -17,13 +17,16 @@ public:
     constexpr Exact() = default;
     static constexpr Exact fromInt(std::int64_t v) { return Exact(v, 0); }
     static constexpr Exact fromCurrency(common::Currency c) { return Exact(c.raw(), 4); }
-    // Values read from the database as floating point: taken at ten decimals, which keeps every
-    // value the program ever stores (four or six decimals) exact.
-    static Exact fromDouble(double v);
+    // Values read from the database as floating point: taken at ten decimals (at most fifteen
+    // significant digits, all a double holds), which keeps every value the program ever stores
+    // (four or six decimals) exact. A value outside the range of Currency gives 0 and false in
+    // *ok; without ok it counts as a range fault (common::RangeWatch).
+    static Exact fromDouble(double v, bool *ok = nullptr);
     // count / 10^scale, e.g. (314, 2) = 3.14.
     static constexpr Exact fromScaled(__int128 count, int scale) { return Exact(count, scale); }
 
-    common::Currency toCurrency() const; // ties to even
+    // Ties to even; a value outside the range of Currency gives 0 and counts as a range fault.
+    common::Currency toCurrency() const;
     double toDouble() const;
     bool isZero() const { return m_n == 0; }
     bool isNegative() const { return m_n < 0; }
@@ -38,7 +41,7 @@ public:
     Exact shifted(int decimals) const { return Exact(m_n, m_scale + decimals).normalized(); }
     Exact half() const { return Exact(m_n * 5, m_scale + 1).normalized(); }
     // A general quotient, rounded to four decimals (ties to even), as a Double quotient becomes a
-    // Currency value.
+    // Currency value; out of range as toCurrency.
     common::Currency dividedToCurrency(const Exact &o) const;
 
     bool operator==(const Exact &o) const;

@@ -3,6 +3,7 @@
 #include "calc/CalcCacheLoader.h"
 #include "calc/Decomposition.h"
 #include "calc/ExactText.h"
+#include "calc/MasterValues.h"
 #include "calc/RowCalculator.h"
 #include "calc/SetsuKaiHenkan.h"
 #include "calc/SheetRows.h"
@@ -231,10 +232,23 @@ SheetCalcResult CalcSheet(db::Connection &cn, project::SheetKind kind, const Hir
     SheetCalcResult result;
     result.rows.resize(grid.size());
     CalcCache cache;
+    std::optional<BadMasterValue> bad;
+    if (!findBadMasterValue(cn, bad)) {
+        result.ok = false;
+        result.error = db::failureText(u"計算に使う物件データを読み込めませんでした。"_s, cn);
+        return result;
+    }
+    if (bad) {
+        result.ok = false;
+        result.error = bad->message();
+        return result;
+    }
     if (!RebuildSetsuKaiHenkan(cn, &result.error) || !loadCalcCache(cn, cache, &result.error)) {
         result.ok = false;
         return result;
     }
+    // Figures that leave the range of Currency are never shown as numbers.
+    const common::RangeWatch watch;
     QHash<QString, QString> grades;
     QHash<int, QString> joints;
     {
@@ -303,6 +317,12 @@ SheetCalcResult CalcSheet(db::Connection &cn, project::SheetKind kind, const Hir
             rc.row = ReadSheetRow(project::SheetKind::ReferenceList, grid[i]);
             calc.calcRow(RowCalculator::ReferenceList, false, result.rows[i]);
         }
+    }
+    if (watch.tripped()) {
+        result.ok = false;
+        result.error =
+            u"計算結果が大きすぎて計算できません。単位重量・単位面積・寸法・個所・倍数を確かめてください。"_s;
+        return result;
     }
     result.totals = calc.totals;
     for (int t = 0; t < 3; ++t) {

@@ -4,6 +4,7 @@
 #include "calc/SummaryContext.h"
 #include "calc/SummaryGroups.h"
 #include "calc/SummaryLookups.h"
+#include "common/Currency.h"
 #include "common/Dialogs.h"
 #include "common/Log.h"
 #include "common/Progress.h"
@@ -53,6 +54,8 @@ SumResult SumMain(db::Connection &project)
     SumResult result;
     common::Progress &progress = common::progress();
     progress.CancelFlag = 0;
+    // Sums past the range of Currency give 0 and trip the watch: the summaries are then not kept.
+    const common::RangeWatch watch;
 
     SummaryLookups lookups;
     if (!lookups.load(project)) {
@@ -110,6 +113,14 @@ SumResult SumMain(db::Connection &project)
         transaction.rollback();
         result.ok = false;
         result.error = ctx.error();
+        return result;
+    }
+    if (watch.tripped()) {
+        transaction.rollback();
+        result.ok = false;
+        result.outOfRange = true;
+        result.error =
+            u"集計結果が大きすぎて集計できません。単位重量・単位面積・寸法・個所・倍数を確かめてください。"_s;
         return result;
     }
     if (!transaction.commit()) {

@@ -15,6 +15,7 @@ struct SumResult
 {
     bool ok = true;         // false: a table could not be read or written, see error
     bool cancelled = false; // stopped by 中止 (CancelFlag is then 1)
+    bool outOfRange = false; // a sum left the range of Currency: error is the whole message
     QString error;
     std::int64_t keisanRows = 0; // calculated rows read
     int axisMisses = 0;          // keys the axes lacked (each given a column of its own)

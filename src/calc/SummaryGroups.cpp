@@ -1,5 +1,6 @@
 #include "calc/SummaryGroups.h"
 
+#include "common/Currency.h"
 #include "db/Connection.h"
 
 #include <QHash>
@@ -362,8 +363,10 @@ struct SummaryGroups::Impl
                     if (first) {
                         agg.v[a] = r.m[as.measure];
                     }
-                } else {
-                    agg.v[a] += r.m[as.measure];
+                } else if (__builtin_add_overflow(agg.v[a], r.m[as.measure], &agg.v[a])) {
+                    // A sum past the range of Currency: the run's watch stops the summaries.
+                    common::Currency::noteRangeFault();
+                    agg.v[a] = 0;
                 }
             }
         }

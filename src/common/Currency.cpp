@@ -9,6 +9,16 @@ namespace qmz3::common {
 
 namespace {
 
+// The raw value of an exact quotient or product, or a range fault.
+std::int64_t checkedRaw(__int128 raw)
+{
+    if (raw > INT64_MAX || raw < INT64_MIN) {
+        Currency::noteRangeFault();
+        return 0;
+    }
+    return static_cast<std::int64_t>(raw);
+}
+
 // Divides with the quotient rounded to nearest, ties to even.
 std::int64_t divideTiesEven(__int128 num, __int128 den)
 {
@@ -26,20 +36,56 @@ std::int64_t divideTiesEven(__int128 num, __int128 den)
     if (twice > den || (twice == den && (q % 2) != 0)) {
         q += sign;
     }
-    return static_cast<std::int64_t>(q);
+    return checkedRaw(q);
+}
+
+// Range faults of this thread since it started; watches compare counts.
+thread_local std::uint64_t rangeFaults = 0;
+
+// 2^63: the first double past the raw range; every double below it converts exactly.
+constexpr double RawLimit = 9223372036854775808.0;
+
+bool scaledFits(double scaled)
+{
+    return std::isfinite(scaled) && scaled >= -RawLimit && scaled < RawLimit;
 }
 
 } // namespace
 
-Currency Currency::fromDouble(double value)
+void Currency::noteRangeFault()
+{
+    ++rangeFaults;
+}
+
+RangeWatch::RangeWatch() : m_start(rangeFaults) {}
+
+bool RangeWatch::tripped() const
+{
+    return rangeFaults != m_start;
+}
+
+void RangeWatch::reset()
+{
+    m_start = rangeFaults;
+}
+
+bool Currency::fits(double value)
+{
+    return scaledFits(std::nearbyint(value * double(Scale)));
+}
+
+Currency Currency::fromDouble(double value, bool *ok)
 {
     // The product is taken in double as the old runtime did, then rounded ties-to-even; this absorbs
     // the noise of products such as 0.29 * 100 = 28.999999999999996.
-    const double scaled = value * double(Scale);
-    if (!std::isfinite(scaled)) {
-        return {};
+    const double scaled = std::nearbyint(value * double(Scale));
+    const bool fit = scaledFits(scaled);
+    if (ok) {
+        *ok = fit;
+    } else if (!fit) {
+        noteRangeFault();
     }
-    return fromRaw(static_cast<std::int64_t>(std::nearbyint(scaled)));
+    return fit ? fromRaw(static_cast<std::int64_t>(scaled)) : Currency();
 }
 
 Currency Currency::fromString(const QString &text, bool *ok)
@@ -51,8 +97,11 @@ Currency Currency::fromString(const QString &text, bool *ok)
     return value.value_or(Currency());
 }
 
-Currency Currency::fromVariant(const QVariant &value)
+Currency Currency::fromVariant(const QVariant &value, bool *ok)
 {
+    if (ok) {
+        *ok = true;
+    }
     if (!value.isValid() || value.isNull()) {
         return {};
     }
@@ -62,8 +111,6 @@ Currency Currency::fromVariant(const QVariant &value)
     switch (value.metaType().id()) {
     case QMetaType::Int:
     case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::UChar:
@@ -71,15 +118,34 @@ Currency Currency::fromVariant(const QVariant &value)
     case QMetaType::SChar:
     case QMetaType::Bool:
         return fromInt(value.toLongLong());
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: {
+        std::int64_t raw = 0;
+        const bool fit = (value.metaType().id() == QMetaType::LongLong ||
+                          value.toULongLong() <= std::uint64_t(INT64_MAX)) &&
+                         !__builtin_mul_overflow(value.toLongLong(), Scale, &raw);
+        if (ok) {
+            *ok = fit;
+        } else if (!fit) {
+            noteRangeFault();
+        }
+        return fit ? fromRaw(raw) : Currency();
+    }
     case QMetaType::Double:
     case QMetaType::Float:
-        return fromDouble(value.toDouble());
+        return fromDouble(value.toDouble(), ok);
     case QMetaType::QString: {
-        bool ok = false;
-        const Currency c = fromString(value.toString(), &ok);
-        return ok ? c : Currency{};
+        bool numeric = false;
+        const Currency c = fromString(value.toString(), &numeric);
+        if (ok) {
+            *ok = numeric;
+        }
+        return numeric ? c : Currency{};
     }
     default:
+        if (ok) {
+            *ok = false;
+        }
         return {};
     }
 }

@@ -24,12 +24,19 @@ public:
         return c;
     }
     static constexpr Currency fromInt(std::int64_t units) { return fromRaw(units * Scale); }
-    static Currency fromDouble(double value);
+    // Rounded to four decimals, ties to even. A value that does not fit (or is no finite number)
+    // gives 0 and false in *ok; without ok it counts as a range fault (RangeWatch).
+    static Currency fromDouble(double value, bool *ok = nullptr);
     // Numeric text ("12.5", "-3", " 7 ", "1,000"; the rule of common/NumericText.h), rounded to four
     // decimals, ties to even; false in *ok when it is no number or out of range.
     static Currency fromString(const QString &text, bool *ok = nullptr);
-    // Null, numbers and numeric texts; anything else gives 0.
-    static Currency fromVariant(const QVariant &value);
+    // Null, numbers and numeric texts; anything else gives 0, with false in *ok (a number out of
+    // range too; without ok that one counts as a range fault).
+    static Currency fromVariant(const QVariant &value, bool *ok = nullptr);
+    // Whether a floating-point value converts without leaving the range.
+    static bool fits(double value);
+    // Counts a conversion that did not fit, for the RangeWatch of this thread.
+    static void noteRangeFault();
 
     constexpr std::int64_t raw() const { return m_raw; }
     double toDouble() const { return double(m_raw) / double(Scale); }
@@ -42,18 +49,27 @@ public:
     constexpr bool isZero() const { return m_raw == 0; }
 
     constexpr Currency operator-() const { return fromRaw(-m_raw); }
-    constexpr Currency operator+(Currency o) const { return fromRaw(m_raw + o.m_raw); }
-    constexpr Currency operator-(Currency o) const { return fromRaw(m_raw - o.m_raw); }
-    Currency &operator+=(Currency o)
+    // Sums and differences that leave the range give 0 and count as a range fault.
+    constexpr Currency operator+(Currency o) const
     {
-        m_raw += o.m_raw;
-        return *this;
+        std::int64_t r = 0;
+        if (__builtin_add_overflow(m_raw, o.m_raw, &r)) {
+            noteRangeFault();
+            return {};
+        }
+        return fromRaw(r);
     }
-    Currency &operator-=(Currency o)
+    constexpr Currency operator-(Currency o) const
     {
-        m_raw -= o.m_raw;
-        return *this;
+        std::int64_t r = 0;
+        if (__builtin_sub_overflow(m_raw, o.m_raw, &r)) {
+            noteRangeFault();
+            return {};
+        }
+        return fromRaw(r);
     }
+    Currency &operator+=(Currency o) { return *this = *this + o; }
+    Currency &operator-=(Currency o) { return *this = *this - o; }
     // Products and quotients round their exact result to four decimals, ties to even.
     Currency operator*(Currency o) const;
     Currency operator/(Currency o) const;
@@ -64,6 +80,21 @@ public:
 
 private:
     std::int64_t m_raw = 0;
+};
+
+// Watches the conversions into Currency on this thread that did not fit: a formula deep in a
+// computation cannot stop on its own, so the conversion gives 0 and counts, and the computation
+// asks its watch after each step and fails there rather than go on with a wrong number.
+class RangeWatch
+{
+public:
+    RangeWatch();
+    // True when a conversion did not fit since the watch began or was last reset.
+    bool tripped() const;
+    void reset();
+
+private:
+    std::uint64_t m_start;
 };
 
 } // namespace qmz3::common

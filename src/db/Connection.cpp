@@ -270,18 +270,28 @@ void Transaction::rollback()
     if (!m_active) {
         return;
     }
-    // The error that led here is the one to report; keep it over the rollback's own.
+    m_active = false;
+    // SQLite ends the whole transaction by itself after some failures (a full disk, an I/O
+    // error); there is nothing left to roll back then, and a ROLLBACK would only fail.
+    if (!m_connection.isOpen()) {
+        return;
+    }
+    if (sqlite3_get_autocommit(m_connection.handle())) {
+        qCWarning(lcDb) << "the transaction on" << m_connection.path()
+                        << "had already ended:" << m_connection.lastError();
+        return;
+    }
+    // The error that led here is the one to report, its reason included; keep it over the
+    // rollback's own.
     const QString reported = m_connection.lastError();
+    const int reportedCode = m_connection.lastErrorCode();
     const bool ok = m_savepoint.isEmpty() ? m_connection.exec(QStringLiteral("ROLLBACK"))
                                           : m_connection.exec(QStringLiteral("ROLLBACK TO ") + m_savepoint) &&
                                                 m_connection.exec(QStringLiteral("RELEASE ") + m_savepoint);
     if (!ok) {
-        // SQLite has rolled back on its own after some errors (a full disk); then there is
-        // nothing left to roll back.
         qCWarning(lcDb) << "rollback on" << m_connection.path() << "failed:" << m_connection.lastError();
-        m_connection.setLastError(reported);
     }
-    m_active = false;
+    m_connection.setLastError(reported, reportedCode);
 }
 
 QString errorReason(int code)

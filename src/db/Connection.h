@@ -102,7 +102,9 @@ public:
     // False when the transaction did not begin or the COMMIT failed (a reader holding the file,
     // a full disk): nothing of it is then in the file, and the destructor rolls it back.
     [[nodiscard]] bool commit();
-    // Failures are logged: a rollback runs after an error that the caller reports already.
+    // Failures are logged: a rollback runs after an error that the caller reports already, and
+    // that error (text and code) is what lastError() still says afterwards. Nothing is sent when
+    // SQLite has ended the transaction by itself (as after a full disk).
     void rollback();
 
 private:

@@ -501,7 +501,11 @@ QVariant Recordset::toStored(const QString &field, const QVariant &value) const
         const Currency c = Currency::fromString(value.toString(), &ok);
         return ok ? QVariant(c.toDouble()) : value;
     }
-    return QVariant(Currency::fromVariant(value).toDouble());
+    // A number past the range is kept as given rather than stored as 0: the calculation names
+    // such a value when it meets it.
+    bool ok = false;
+    const Currency c = Currency::fromVariant(value, &ok);
+    return ok ? QVariant(c.toDouble()) : value;
 }
 
 bool Recordset::setValue(const QString &field, const QVariant &value)

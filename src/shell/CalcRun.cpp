@@ -2,6 +2,7 @@
 
 #include "calc/BuzaiSumMain.h"
 #include "calc/CalcMain.h"
+#include "calc/MasterValues.h"
 #include "calc/SumMain.h"
 #include "checks/InputCheck.h"
 #include "common/Dialogs.h"
@@ -53,6 +54,20 @@ CalcRunSteps defaultCalcRunSteps()
 {
     CalcRunSteps s;
     s.check = [](db::Connection &cn, QString &error) {
+        // A master value that is no number or does not fit is told by name before the check,
+        // which reads it as 0, lists what follows from that on the sheet rows.
+        std::optional<calc::BadMasterValue> bad;
+        if (!calc::findBadMasterValue(cn, bad)) {
+            error = db::failureText(u"入力チェックを実行できませんでした。"_s, cn);
+            return StepOutcome::Failed;
+        }
+        if (bad) {
+            common::dialogs().message(bad->message() + u"\n計算を中止します。"_s, QString(),
+                                      common::Dialogs::Icon::Critical, common::Dialogs::Buttons::Ok,
+                                      common::Dialogs::Answer::Ok);
+            common::progress().CancelFlag = 1;
+            return StepOutcome::Cancelled;
+        }
         const checks::CheckResult r = checks::InputCheck(cn).ChkMain();
         switch (r.verdict) {
         case checks::CheckVerdict::Clean:
@@ -80,6 +95,9 @@ CalcRunSteps defaultCalcRunSteps()
     };
     s.summarise = [](db::Connection &cn, QString &error) {
         const calc::SumResult r = calc::SumMain(cn);
+        if (r.outOfRange) {
+            return fromCancel(error, false, r.error);
+        }
         return fromCancel(error, r.ok, r.ok ? QString() : db::failureText(u"集計結果を作成できませんでした。"_s, r.error, cn.lastErrorCode()));
     };
     s.materialBill = [](db::Connection &cn, QString &error) {

@@ -337,3 +337,111 @@ TEST(CalcRun, aCommitThatFailsFailsTheRunAndLeavesNoRows)
     EXPECT_TRUE(dialogs.texts.isEmpty());
     EXPECT_EQ(p.cn.scalar(u"SELECT COUNT(*) FROM \"計算\""_s).toLongLong(), 0);
 }
+
+TEST(CalcMain, masterValuesThatAreNoNumberOrDoNotFitStopTheRunNamingTableRowAndColumn)
+{
+    struct Case
+    {
+        const char16_t *table, *column;
+        QVariant value;
+        const char16_t *where, *message;
+    } const cases[] = {
+        {u"物件材種マスター", u"ロス率", u"x"_s, u"\"材種コード\" = 'BH'",
+         u"物件材種マスター 2 行目（分類コード:1 材種コード:BH）のロス率「x」は数値ではありません。"},
+        {u"物件材料マスター", u"単位重量", 1e300, u"\"サイズＡ\" = 400",
+         u"物件材料マスター 1 行目（材種コード:H サイズＡ:400 サイズＢ:200 サイズＣ:8 "
+         u"サイズＤ:13）の単位重量「1e+300」"
+         u"は大きすぎて計算に使えません。"},
+        {u"物件溶接マスター", u"換算率", u"0.2x"_s, u"\"溶接サイズ\" = 6",
+         u"物件溶接マスター 1 行目（継手コード:3 材種コード:WQ "
+         u"溶接サイズ:6）の換算率「0.2x」は数値ではありません。"},
+        {u"計算情報", u"首下丸めＴＳ", qlonglong(10000000000), u"\"キー\" = 1",
+         u"計算情報 1 行目（キー:1）の首下丸めＴＳ「10000000000」は大きすぎて計算に使えません。"},
+        {u"物件材種マスター", u"単位コード", u"m"_s, u"\"材種コード\" = 'H'",
+         u"物件材種マスター 1 行目（分類コード:1 材種コード:H）の単位コード「m」は数値ではありません。"},
+    };
+    for (const Case &c : cases) {
+        const QString table = QString::fromUtf16(c.table);
+        SCOPED_TRACE((table + u'.' + QString::fromUtf16(c.column)).toStdString());
+        ProjectRun run;
+        ASSERT_TRUE(run.p.ok);
+        test::buildGoldenProject(run.p);
+        run.set(table, QString::fromUtf16(c.column), c.value, QString::fromUtf16(c.where));
+        run.go();
+        EXPECT_FALSE(run.result.ok);
+        EXPECT_FALSE(run.result.failed) << "bad input, not a failure of the file";
+        EXPECT_EQ(run.progress.CancelFlag, 1);
+        ASSERT_EQ(run.dialogs.texts.size(), 1);
+        EXPECT_EQ(run.dialogs.texts[0], QString::fromUtf16(c.message) + u"\n計算を中止します。"_s);
+        EXPECT_EQ(run.rows, 0);
+    }
+}
+
+TEST(CalcMain, largeUnitWeightsAreCalculatedExactlyOrStopTheRunWhenTheirProductDoesNotFit)
+{
+    // 1e9 fits the fixed-point type and so do its products here: they come out exact. 9e14 fits
+    // as well, but not its weight over 3.5 m, twice, on a sheet taken twice.
+    {
+        ProjectRun run;
+        ASSERT_TRUE(run.p.ok);
+        test::buildGoldenProject(run.p);
+        run.set(u"物件材料マスター"_s, u"単位重量"_s, 1e9, u"\"サイズＡ\" = 400"_s);
+        run.go();
+        ASSERT_TRUE(run.result.ok) << run.result.error.toStdString();
+        db::Statement st = run.p.cn.prepare(
+            u"SELECT \"単重換算率\", \"数量\", \"重量溶接長\" FROM \"計算\" WHERE \"Ｃ９ＳＥＱＮＯ\" = 2"_s);
+        ASSERT_TRUE(st.next());
+        EXPECT_EQ(st.value(0).toDouble(), 1e9);
+        EXPECT_EQ(st.value(2).toDouble(), st.value(1).toDouble() * 1e9);
+        EXPECT_GT(st.value(2).toDouble(), 0.0);
+    }
+    {
+        ProjectRun run;
+        ASSERT_TRUE(run.p.ok);
+        test::buildGoldenProject(run.p);
+        run.set(u"物件材料マスター"_s, u"単位重量"_s, 9e14, u"\"サイズＡ\" = 400"_s);
+        run.go();
+        EXPECT_FALSE(run.result.ok);
+        EXPECT_EQ(run.progress.CancelFlag, 1);
+        ASSERT_EQ(run.dialogs.texts.size(), 1);
+        EXPECT_EQ(run.dialogs.texts[0],
+                  u"拾い（Ｃ９） SEQNO:    2 の計算結果が大きすぎて計算できません。"
+                  u"単位重量・単位面積・寸法・個所・倍数を確かめてください。\n計算を中止します。"_s);
+        EXPECT_EQ(run.p.cn.scalar(u"SELECT COUNT(*) FROM \"計算\" WHERE \"Ｃ９ＳＥＱＮＯ\" = 2"_s).toInt(), 0)
+            << "no row of wrong figures is written";
+        EXPECT_EQ(run.p.cn.scalar(u"SELECT COUNT(*) FROM \"計算\" WHERE \"重量溶接長\" < 0"_s).toInt(), 0);
+    }
+}
+
+TEST(CalcRun, aFullDiskFailsTheRunWithItsReason)
+{
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &text) { logged << text; });
+    ProjectRun run;
+    ASSERT_TRUE(run.p.ok);
+    test::buildGoldenProject(run.p);
+    // Enough rows to need new pages, in a file without free pages that may not grow by one.
+    for (int line = 100; line < 400; ++line) {
+        run.p.insert(u"拾い（Ｃ９）"_s, {{u"リンクキー", 1},
+                                         {u"明細キー", line},
+                                         {u"ＳＥＱ", QString::number(line).rightJustified(5)},
+                                         {u"材種コード", u"H"_s},
+                                         {u"省略記号", u"H400 "_s},
+                                         {u"寸法Ｌ", u"  1000"_s},
+                                         {u"個所", u"  1"_s}});
+    }
+    ASSERT_TRUE(run.p.cn.exec(u"VACUUM"_s));
+    const int pages = run.p.cn.scalar(u"PRAGMA page_count"_s).toInt();
+    ASSERT_TRUE(run.p.cn.exec(u"PRAGMA max_page_count = %1"_s.arg(pages)));
+    run.go();
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(run.result.ok);
+    EXPECT_TRUE(run.result.failed);
+    EXPECT_EQ(run.result.error, u"計算結果を書き込めませんでした。\nディスクの空き容量が足りません。"_s);
+    EXPECT_EQ(run.rows, 0);
+    for (const QString &line : std::as_const(logged)) {
+        EXPECT_FALSE(line.contains(u"cannot rollback"_s)) << line.toStdString();
+    }
+}

@@ -152,3 +152,30 @@ TEST(SheetCalc, windowDocumentGetsResultCellsAndTotals)
     EXPECT_EQ(doc.header.totals[0], u"     89.43"_s);
     EXPECT_EQ(doc.header.totals[2], u"      0.80"_s);
 }
+
+TEST(SheetCalc, aBadMasterValueOrAWeightPastTheRangeShowsNoFigures)
+{
+    const QVector<QStringList> grid = {
+        gridRow({{4, u"H"}, {5, u"400"}, {7, u"200"}, {9, u"8"}, {11, u"13"}, {15, u"5000"}, {16, u"99"}}),
+    };
+    struct Case
+    {
+        QVariant unitWeight;
+        const char16_t *error;
+    } const cases[] = {
+        {u"x"_s, u"物件材料マスター 1 行目（材種コード:H サイズＡ:400 サイズＢ:200 サイズＣ:8 サイズＤ:13）の"
+                 u"単位重量「x」は数値ではありません。"},
+        {9e14,
+         u"計算結果が大きすぎて計算できません。単位重量・単位面積・寸法・個所・倍数を確かめてください。"},
+    };
+    for (const Case &c : cases) {
+        SheetFixture f;
+        ASSERT_TRUE(f.p.ok);
+        ASSERT_TRUE(f.p.cn.exec(
+            u"UPDATE \"物件材料マスター\" SET \"単位重量\" = ? WHERE \"サイズＡ\" = 400"_s, {c.unitWeight}));
+        const calc::SheetCalcResult r = calc::CalcSheet(
+            f.p.cn, project::SheetKind::TakeOff, calc::ReadSheetHead(project::SheetKind::TakeOff, {}), grid);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, QString::fromUtf16(c.error));
+    }
+}

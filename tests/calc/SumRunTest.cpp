@@ -85,4 +85,29 @@ TEST_F(SumRunTest, ACancelLeavesEarlierKindsWholeTheCurrentPartialAndTheRestEmpt
     EXPECT_EQ(recording.titles.last(), QStringLiteral("部位別鋼材寸法集計"));
 }
 
+TEST_F(SumRunTest, ASumPastTheRangeFailsTheSummariesInsteadOfWrappingToANegativeWeight)
+{
+    part(1, QStringLiteral("柱"), 1);
+    // Each weight fits the fixed-point type; their sum does not.
+    for (int i = 1; i <= 2; ++i) {
+        keisan({{u"部位コード", 1},
+                {u"節コード", 1},
+                {u"大分類コード", 1},
+                {u"材種コード", QStringLiteral("PL")},
+                {u"サイズＡ", 9},
+                {u"寸法Ｌ", 1.0},
+                {u"個所倍数", 1},
+                {u"数量", 1.0},
+                {u"重量溶接長", 600000000000000.0}});
+    }
+    const calc::SumResult r = calc::SumMain(m_project.cn);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.outOfRange);
+    EXPECT_EQ(
+        r.error,
+        QStringLiteral(
+            "集計結果が大きすぎて集計できません。単位重量・単位面積・寸法・個所・倍数を確かめてください。"));
+    EXPECT_EQ(count(u"大集計"), 0) << "no summary of wrong figures is kept";
+}
+
 } // namespace

@@ -1,5 +1,8 @@
 #include "common/Currency.h"
 
+#include <functional>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 using qmz3::common::Currency;
@@ -39,4 +42,77 @@ TEST(Currency, TextRoundTripAndArithmetic)
     EXPECT_EQ((Currency::fromInt(1) / Currency::fromInt(3)).raw(), 3333);
     EXPECT_EQ(Currency::fromVariant(QVariant(QStringLiteral("7"))), Currency::fromInt(7));
     EXPECT_EQ(Currency::fromVariant(QVariant()), Currency());
+}
+
+TEST(Currency, AValueThatDoesNotFitIsRefusedNeverWrapped)
+{
+    // The largest value is 922337203685477.5807; a conversion past it once came out negative.
+    struct Case
+    {
+        const char *name;
+        QVariant in;
+        bool fits;
+        std::int64_t raw;
+    } const cases[] = {
+        {"a large weight", QVariant(900000000000000.0), true, 9000000000000000000},
+        {"one past the range", QVariant(1e15), false, 0},
+        {"the far end of double", QVariant(1e300), false, 0},
+        {"below the range", QVariant(-1e15), false, 0},
+        {"infinity", QVariant(std::numeric_limits<double>::infinity()), false, 0},
+        {"a whole number that fits", QVariant(qlonglong(922337203685477)), true, 9223372036854770000},
+        {"a whole number that does not", QVariant(qlonglong(922337203685478)), false, 0},
+        {"a huge unsigned number", QVariant(qulonglong(18446744073709551615ULL)), false, 0},
+        {"a text that is no number", QVariant(QStringLiteral("x")), false, 0},
+        {"a numeric text", QVariant(QStringLiteral("5")), true, 50000},
+        {"bytes", QVariant(QByteArray("5")), false, 0},
+        {"Null", QVariant(), true, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ok = !c.fits;
+        EXPECT_EQ(Currency::fromVariant(c.in, &ok).raw(), c.raw);
+        EXPECT_EQ(ok, c.fits);
+    }
+    bool ok = true;
+    EXPECT_EQ(Currency::fromDouble(1e300, &ok).raw(), 0);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(Currency::fits(1e15));
+    EXPECT_TRUE(Currency::fits(-922337203685477.0));
+}
+
+TEST(Currency, ConversionsWithoutACheckTripTheWatchOfTheirThread)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<Currency()> convert;
+        bool trips;
+    } const cases[] = {
+        {"double in range", [] { return Currency::fromDouble(12.5); }, false},
+        {"double out of range", [] { return Currency::fromDouble(1e300); }, true},
+        {"variant out of range", [] { return Currency::fromVariant(QVariant(1e20)); }, true},
+        {"product in range", [] { return Currency::fromInt(1000000) * Currency::fromInt(1000); }, false},
+        {"product out of range", [] { return Currency::fromInt(1000000000) * Currency::fromInt(1000000000); },
+         true},
+        {"quotient out of range", [] { return Currency::fromInt(900000000000000) / Currency::fromRaw(1); },
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        qmz3::common::RangeWatch watch;
+        const Currency v = c.convert();
+        EXPECT_EQ(watch.tripped(), c.trips);
+        if (c.trips) {
+            EXPECT_EQ(v, Currency()) << "a value out of range is never a wrapped number";
+        }
+    }
+    // A checked conversion reports to its caller instead.
+    qmz3::common::RangeWatch watch;
+    bool ok = true;
+    (void)Currency::fromDouble(1e300, &ok);
+    EXPECT_FALSE(watch.tripped());
+    (void)Currency::fromDouble(1e300);
+    EXPECT_TRUE(watch.tripped());
+    watch.reset();
+    EXPECT_FALSE(watch.tripped());
 }

@@ -212,3 +212,26 @@ TEST(Connection, FailuresGonePastOnPurposeLeaveATraceInTheLog)
         EXPECT_TRUE(line.startsWith(QStringLiteral("qmz3.db "))) << line.toStdString();
     }
 }
+
+TEST(Connection, AFullDiskKeepsItsReasonAndNoRollbackIsSentAfterIt)
+{
+    SmallFile f;
+    // The file may not grow: SQLite reports a full disk and ends the whole transaction itself.
+    ASSERT_TRUE(f.c.exec(QStringLiteral("CREATE TABLE big (b BLOB)")));
+    const int pages = f.c.scalar(QStringLiteral("PRAGMA page_count")).toInt();
+    ASSERT_TRUE(f.c.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages)));
+    LogCapture log;
+    {
+        Transaction tx(f.c);
+        ASSERT_TRUE(tx.isActive());
+        ASSERT_FALSE(f.c.exec(QStringLiteral("INSERT INTO big VALUES (zeroblob(100000))")));
+        ASSERT_EQ(f.c.lastErrorCode() & 0xff, 13 /* SQLITE_FULL */);
+        tx.rollback();
+        EXPECT_EQ(failureText(QStringLiteral("計算結果を書き込めませんでした。"), f.c),
+                  QStringLiteral("計算結果を書き込めませんでした。\nディスクの空き容量が足りません。"));
+    }
+    for (const QString &line : std::as_const(log.lines)) {
+        EXPECT_FALSE(line.contains(QStringLiteral("cannot rollback"))) << line.toStdString();
+    }
+    EXPECT_TRUE(f.c.exec(QStringLiteral("INSERT INTO t VALUES (4)"))) << "the connection is usable again";
+}

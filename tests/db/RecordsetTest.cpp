@@ -147,6 +147,10 @@ TEST_F(RecordsetTest, AddUpdateDeleteWriteThrough)
     EXPECT_EQ(m_rs.text(QStringLiteral("備考")), QStringLiteral(" ")) << "unset fields take the default";
     EXPECT_TRUE(m_rs.isNull(QStringLiteral("記号")));
     EXPECT_EQ(Currency::fromVariant(m_rs.value(QStringLiteral("長さ"))), Currency::fromInt(29));
+    // A number past the range of the column's type is kept as given, never stored wrapped or as 0.
+    m_rs.setValue(QStringLiteral("長さ"), 1e20);
+    ASSERT_TRUE(m_rs.update());
+    EXPECT_EQ(m_rs.value(QStringLiteral("長さ")).toDouble(), 1e20);
 
     // Changing a key moves the row in the index; the cursor stays on it.
     ASSERT_TRUE(m_rs.seek({2}));

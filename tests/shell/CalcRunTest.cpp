@@ -147,4 +147,22 @@ TEST_F(CalcRunTest, OutcomesOfTheStepsDecideTheStatusAndTheQuestion)
     }
 }
 
+TEST_F(CalcRunTest, AMasterValueThatIsNoNumberIsNamedBeforeTheCheckListsItsConsequences)
+{
+    insert(u"物件材種マスター", {{u"分類コード", 1},
+                                 {u"材種コード", QStringLiteral("H")},
+                                 {u"単位コード", QStringLiteral("1")},
+                                 {u"ロス率", QStringLiteral("x")}});
+    dialogs.script({Answer::Ok, Answer::Ok});
+    const shell::CalcRunReport r = shell::RunCalculation(m_project, 0, window);
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{QStringLiteral("計算処理を開始しますか"),
+                           QStringLiteral("物件材種マスター 1 行目（分類コード:1 材種コード:H）の"
+                                          "ロス率「x」は数値ではありません。\n計算を中止します。")}));
+    EXPECT_EQ(r.status, 4);
+    EXPECT_EQ(status(), 4);
+    EXPECT_EQ(count(u"エラーリスト"), 0) << "the check did not run";
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("menus0"), QStringLiteral("menus1")}));
+}
+
 } // namespace
