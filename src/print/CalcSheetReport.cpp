@@ -271,7 +271,8 @@ void buildCalcSheetLayout(ReportLayout &layout)
         if (captions[i]) {
             // The last caption may use the page's width to its edge.
             const int width = i + 1 < DetailCount ? widthOf(i) : PrintWidth - DetailColumns[i].left;
-            caption(u"cap"_s + QString::number(i), DetailColumns[i].left, width, QString::fromUtf16(captions[i]));
+            caption(u"cap"_s + QString::number(i), DetailColumns[i].left, width,
+                    QString::fromUtf16(captions[i]));
         }
     }
     // 工現 and 材種 hold one or two characters: their captions stand on two lines.

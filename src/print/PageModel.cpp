@@ -175,7 +175,8 @@ QStringList layoutFaults(const PageDocument &pages, int index)
     const QRectF inner = frame.adjusted(-Slack, -Slack, Slack, Slack);
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const Ink &t = texts[i];
-        if (t.field.width() > 0 && (t.ink.right() > t.field.right() + Slack || t.ink.left() < t.field.left() - Slack)) {
+        if (t.field.width() > 0 &&
+            (t.ink.right() > t.field.right() + Slack || t.ink.left() < t.field.left() - Slack)) {
             faults << quoted(t.text) + u" is %1 twips wide in a field of %2"_s.arg(qRound(t.ink.width()))
                                            .arg(qRound(t.field.width()));
         }
@@ -187,10 +188,10 @@ QStringList layoutFaults(const PageDocument &pages, int index)
             const QRectF span = QRectF(rule.p1(), rule.p2()).normalized();
             const bool vertical = span.width() < Slack;
             const bool horizontal = span.height() < Slack;
-            if ((vertical && span.left() > core.left() && span.left() < core.right() && span.top() < core.bottom() &&
-                 span.bottom() > core.top()) ||
-                (horizontal && span.top() > core.top() && span.top() < core.bottom() && span.left() < core.right() &&
-                 span.right() > core.left())) {
+            if ((vertical && span.left() > core.left() && span.left() < core.right() &&
+                 span.top() < core.bottom() && span.bottom() > core.top()) ||
+                (horizontal && span.top() > core.top() && span.top() < core.bottom() &&
+                 span.left() < core.right() && span.right() > core.left())) {
                 faults << quoted(t.text) + u" is crossed by a line at (%1, %2)"_s.arg(qRound(span.left()))
                                                .arg(qRound(span.top()));
                 break;
@@ -200,7 +201,8 @@ QStringList layoutFaults(const PageDocument &pages, int index)
         // ("2790.00錆止め２").
         const double gap = t.ink.height() / 4;
         for (std::size_t j = i + 1; j < texts.size(); ++j) {
-            if (core.adjusted(-gap, 0, gap, 0).intersects(texts[j].ink.adjusted(Slack, Slack, -Slack, -Slack))) {
+            if (core.adjusted(-gap, 0, gap, 0)
+                    .intersects(texts[j].ink.adjusted(Slack, Slack, -Slack, -Slack))) {
                 faults << quoted(t.text) + u" runs into "_s + quoted(texts[j].text);
             }
         }

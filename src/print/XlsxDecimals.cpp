@@ -130,7 +130,8 @@ public:
             if (status != Z_OK && status != Z_STREAM_END) {
                 return false;
             }
-            pending.append(reinterpret_cast<const char *>(buf.data()), qsizetype(buf.size() - m_inflate.avail_out));
+            pending.append(reinterpret_cast<const char *>(buf.data()),
+                           qsizetype(buf.size() - m_inflate.avail_out));
             const qsizetype cut = status == Z_STREAM_END ? pending.size() : pending.lastIndexOf("</c>");
             if (cut > 0) {
                 const qsizetype take = status == Z_STREAM_END ? cut : cut + 4;

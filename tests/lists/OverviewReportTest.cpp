@@ -120,9 +120,14 @@ TEST_F(OverviewReportTest, TheWidestNamesFitTheirListsAndTheFrame)
 {
     const QString name16 = u"鋼鋼鋼鋼鋼鋼鋼鋼"_s;
     exec(u"DELETE FROM \"物件概要１\""_s);
-    insert(u"物件概要１"_s, {{u"キー", 1}, {u"工事名称", u"鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼"_s},
-                            {u"階構成地下", 99}, {u"階構成一般", 99}, {u"階構成ペント", 99},
-                            {u"建築面積", 99999999}, {u"延床面積", 999999999}, {u"延容積", 9999999999LL}});
+    insert(u"物件概要１"_s, {{u"キー", 1},
+                             {u"工事名称", u"鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼"_s},
+                             {u"階構成地下", 99},
+                             {u"階構成一般", 99},
+                             {u"階構成ペント", 99},
+                             {u"建築面積", 99999999},
+                             {u"延床面積", 999999999},
+                             {u"延容積", 9999999999LL}});
     const struct
     {
         const char16_t *table, *code, *name;
@@ -135,8 +140,7 @@ TEST_F(OverviewReportTest, TheWidestNamesFitTheirListsAndTheFrame)
     for (const auto &l : lists) {
         exec(u"DELETE FROM \""_s + QString::fromUtf16(l.table) + u"\""_s);
         for (int k = 1; k <= l.entries; ++k) {
-            insert(QString::fromUtf16(l.table),
-                   {{l.code, k}, {l.name, l.value}, {u"使用区分", 1}});
+            insert(QString::fromUtf16(l.table), {{l.code, k}, {l.name, l.value}, {u"使用区分", 1}});
         }
     }
     exec(u"DELETE FROM \"物件概要２材質\""_s);

@@ -11,17 +11,17 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
-#include <QScrollBar>
-#include <QTest>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
