@@ -24,8 +24,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -128,17 +131,50 @@ TEST_F(WindowsFitTest, ProjectWindowsShowEveryCaption)
     } windows[] = {
         {menu::mnu_KEISANJYOUKEN, "Frm_KEISAN"},
         {menu::mnu_G2, "Frm_G2"},
+        {menu::mnu_C1, "Frm_C1B"},
+    };
+    // 拾い asks for its sheet in the index first: the index is looked at, then moves to the sheet.
+    QStringList indexCuts;
+    bool indexShown = false;
+    const auto throughIndex = [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget *index = QApplication::activeModalWidget();
+            if (!index || index->objectName() != QStringLiteral("Frm_C1_INDEX")) {
+                return;
+            }
+            indexShown = true;
+            indexCuts = test::cutCaptions(index);
+            if (!test::fitsScreen(index)) {
+                indexCuts << QStringLiteral("the index does not fit the screen");
+            }
+            if (auto *move = index->findChild<QPushButton *>(QStringLiteral("Command1"))) {
+                move->click();
+            }
+        });
     };
     for (const auto &w : windows) {
+        if (w.command == menu::mnu_C1) {
+            throughIndex();
+        }
         frame->trigger(w.command);
         QApplication::processEvents();
         QWidget *form = common::loadedForm(QString::fromLatin1(w.form));
         expectFits(form, w.form);
+        if (form && form->objectName() == QStringLiteral("Frm_C1B")) {
+            // The SEQ caption has its box under it, empty or not, wide enough for five digits.
+            auto *seq = form->findChild<QLabel *>(QStringLiteral("imSEQ"));
+            ASSERT_NE(seq, nullptr);
+            EXPECT_NE(seq->frameShape(), QFrame::NoFrame);
+            EXPECT_GE(seq->contentsRect().width(),
+                      seq->fontMetrics().horizontalAdvance(QStringLiteral("99999")));
+        }
         if (form) {
             form->close();
             QApplication::processEvents();
         }
     }
+    EXPECT_TRUE(indexShown);
+    EXPECT_TRUE(indexCuts.isEmpty()) << indexCuts.join(u'\n').toStdString();
     expectFits(frame, "the project window");
 }
 
