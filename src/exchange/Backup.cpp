@@ -242,7 +242,10 @@ RunResult File_Copy(const QString &archive, const QString &folder, const QString
     };
     common::Progress &progress = common::progress();
     progress.M_Start(QStringLiteral("ＦＤＤ書込み中"), QString(), count, 1);
-    progress.show();
+    // The master run asks first: its window comes up once the question is answered.
+    if (!masters) {
+        progress.show();
+    }
     for (int k = 1; k <= count;) {
         if (diskMode &&
             ask(QString::number(k) + QStringLiteral(" 枚目のフロッピーディスクをＦＤＤに入れてください。"),
@@ -253,6 +256,7 @@ RunResult File_Copy(const QString &archive, const QString &folder, const QString
                            Buttons::OkCancel, Answer::Ok) != Answer::Ok) {
             return giveUp(RunResult::Cancelled);
         }
+        progress.show();
         const QString piece = dir.filePath(baseName + u'.' + pieceExtension(k, numbering));
         const std::int64_t size = std::min<std::int64_t>(pieceSize, length - std::int64_t(k - 1) * pieceSize);
         const bool exists = QFileInfo::exists(piece);

@@ -35,9 +35,10 @@ struct NameList
 const NameList Lists[] = {
     {u"材質名称設定", u"物件概要２材質", u"材質コード", u"材質名称", u"fldG2_Zai", 24, 450, 450},
     {u"部位名称設定", u"物件概要２部位", u"部位コード", u"部位名称", u"fldG2_Bui", 16, 3990, 3990},
-    {u"加工分類名称設定", u"物件概要２加工", u"加工コード", u"加工名称", u"fldG2_Kako", 16, 7530, 7530},
-    {u"塗装名称設定", u"物件概要３塗装", u"塗装コード", u"塗装名称", u"fldG3_Toso", 9, 10170, 10170},
-    {u"耐火被覆名称設定", u"物件概要３耐火", u"耐火コード", u"耐火名称", u"fldG3_Taika", 9, 12810, 12810},
+    // The last three lists sit 180 twips apart so that the last one ends inside the frame.
+    {u"加工分類名称設定", u"物件概要２加工", u"加工コード", u"加工名称", u"fldG2_Kako", 16, 7380, 7380},
+    {u"塗装名称設定", u"物件概要３塗装", u"塗装コード", u"塗装名称", u"fldG3_Toso", 9, 9870, 9870},
+    {u"耐火被覆名称設定", u"物件概要３耐火", u"耐火コード", u"耐火名称", u"fldG3_Taika", 9, 12360, 12360},
 };
 constexpr int RowHeight = 240;
 constexpr int EntryTop = 3180;
@@ -139,7 +140,8 @@ void buildBGaiyouLayout(ReportLayout &layout)
     for (const auto &a : areas) {
         d.addLabel(QString::fromUtf16(a.field) + u"Lbl"_s, 390, a.top, 1300, 240, QString::fromUtf16(a.label), Font);
         d.addField(QString::fromUtf16(a.field), 1695, a.top, 1200, 240, Font, TextAlign::Right);
-        d.addLabel(QString::fromUtf16(a.field) + u"Unit"_s, 2925, a.top, 300, 240, QString::fromUtf16(a.unit), Font);
+        // The unit keeps a little room after the widest figure.
+        d.addLabel(QString::fromUtf16(a.field) + u"Unit"_s, 2985, a.top, 300, 240, QString::fromUtf16(a.unit), Font);
     }
 
     // The lists: title, heads, and one ruled row per entry.

@@ -56,7 +56,7 @@ const DetailColumn DetailColumns[] = {
     {u"fldLong", 6700, true},          {u"fldKasyo", 7360, true},
     {u"fldBaisu", 7930, true},         {u"fldSuryo", 8275, true},
     {u"fldRitu", 9415, true},          {u"fldCyou", 10075, true},
-    {u"fldTosouName", 11175, false},   {u"fldTosouKeisu", 11900, true},
+    {u"fldTosouName", 11175, false},   {u"fldTosouKeisu", 11960, true},
     {u"fldTosouMenseki", 12620, true}, {u"fldTaikaHifuku", 13340, false},
     {u"fldTaikaAtu", 14060, true},     {u"fldTaikaMenseki", 14360, true},
     {u"fldCyouonpa", 15080, true},
@@ -263,15 +263,21 @@ void buildCalcSheetLayout(ReportLayout &layout)
     const auto widthOf = [](int i) {
         return (i + 1 < DetailCount ? DetailColumns[i + 1].left : PrintWidth) - DetailColumns[i].left - 20;
     };
-    const char16_t *const captions[] = {u"メモ",     u"加工", u"工現", u"材質", u"材種", nullptr, nullptr,
+    const char16_t *const captions[] = {u"メモ",     u"加工", nullptr, u"材質", nullptr, nullptr, nullptr,
                                         nullptr,      nullptr, u"巾",   u"長さ", u"個所", u"倍数", u"数量",
                                         nullptr,      nullptr, u"塗装", u"係数", u"面積", u"耐火被覆",
                                         u"厚",        u"面積", u"超音波"};
     for (int i = 0; i < DetailCount; ++i) {
         if (captions[i]) {
-            caption(u"cap"_s + QString::number(i), DetailColumns[i].left, widthOf(i), QString::fromUtf16(captions[i]));
+            // The last caption may use the page's width to its edge.
+            const int width = i + 1 < DetailCount ? widthOf(i) : PrintWidth - DetailColumns[i].left;
+            caption(u"cap"_s + QString::number(i), DetailColumns[i].left, width,
+                    QString::fromUtf16(captions[i]));
         }
     }
+    // 工現 and 材種 hold one or two characters: their captions stand on two lines.
+    caption(u"cap2"_s, DetailColumns[2].left, widthOf(2), u"工"_s, u"現"_s);
+    caption(u"cap4"_s, DetailColumns[4].left, widthOf(4), u"材"_s, u"種"_s);
     caption(u"capSize"_s, 3620, 5935 - 3620 - 20, u"サ　　イ　　ズ"_s);
     caption(u"capRitu"_s, 9415, widthOf(14), u"単　量"_s, u"換算率"_s);
     caption(u"capCyou"_s, 10075, widthOf(15), u"重　量"_s, u"換算長"_s);
@@ -280,7 +286,10 @@ void buildCalcSheetLayout(ReportLayout &layout)
     ReportSection &detail = layout.section(SectionKind::Detail, DetailHeight);
     for (int i = 0; i < DetailCount; ++i) {
         const DetailColumn &c = DetailColumns[i];
-        detail.addField(QString::fromUtf16(c.name), c.left, 0, widthOf(i), DetailHeight, font,
+        // The quantity, the weight, the paint factor and the painted area end short of the column
+        // that follows, so that their widest figures stay apart from it ("2790.00錆止め２").
+        const int width = widthOf(i) - (i == 13 || i == 15 ? 90 : i == 17 || i == 18 ? 60 : 0);
+        detail.addField(QString::fromUtf16(c.name), c.left, 0, width, DetailHeight, font,
                         c.number ? TextAlign::Right : TextAlign::Left);
     }
 

@@ -481,6 +481,19 @@ const DrawFont &drawFont(std::uint16_t id)
 
 } // namespace
 
+double textWidth(std::uint16_t font, const QString &text)
+{
+    const DrawFont &f = drawFont(font);
+    QGlyphRun run;
+    qreal width = 0;
+    return f.glyphRun(text, run, width) ? width : f.metrics->horizontalAdvance(text);
+}
+
+int textHeight(std::uint16_t font)
+{
+    return drawFont(font).font.pixelSize();
+}
+
 bool PageDocument::draw(int index, QPainter &painter) const
 {
     const QByteArray bytes = displayList(index);

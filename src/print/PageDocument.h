@@ -53,6 +53,12 @@ private:
 
 std::vector<PageItem> decodePage(const QByteArray &displayList);
 
+// The width, in twips, that drawing gives `text` in font `font`: what decides whether a text fits
+// its field.
+double textWidth(std::uint16_t font, const QString &text);
+// The height of the font's em box in twips (its size).
+int textHeight(std::uint16_t font);
+
 // A collection of generated pages: the output of one report run, or the combined document that
 // the pages of several runs are appended to. Pages keep the number printed on them, so a page
 // range can be asked for in the numbers the user sees. Past a memory budget the display lists move

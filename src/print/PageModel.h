@@ -39,6 +39,12 @@ struct PageModel
 };
 
 std::vector<PageModel> pageModels(const PageDocument &pages);
+
+// Where the texts of a page do not fit, measured with the fonts the page is drawn with: a text
+// wider than its field (drawing cuts it), two texts that run into each other, a text crossed by a
+// vertical rule or the side of a box (a column line, the page frame). One line per fault, naming
+// the text; empty when every text fits.
+QStringList layoutFaults(const PageDocument &pages, int index);
 PageModel pageModel(const PageDocument &pages, int index);
 
 } // namespace qmz3::print

@@ -489,7 +489,11 @@ bool PrintRun::workbook()
     // cancel, a run without data or a failure leaves an existing file as it was.
     XlsxWorkbook book(path);
     QString error;
+    // The window, its caption and 中止 are up before the first report gathers its data, which
+    // can take a while before the report starts its own progress.
+    m_progress.M_Start(u"Excel出力中"_s, QFileInfo(path).fileName(), 1, 0);
     m_progress.show();
+    m_progress.processEvents();
     if (!book.open(&error)) {
         m_progress.unload();
         cannotWrite(error);
@@ -499,6 +503,10 @@ bool PrintRun::workbook()
     m_state.XlSheet = nullptr;
     m_state.XlDataFlg = 0;
     for (ReportCode code : excelOrder()) {
+        // 中止 pressed between reports ends the run as one pressed within a report does.
+        if (m_progress.CancelFlag == 1) {
+            m_state.PrtCancelFlg = -1;
+        }
         if (!m_main.settings.isSelected(code) || m_state.PrtCancelFlg != 0 ||
             reportGate(code, m_main.flags, false) != Gate::Run) {
             continue;
@@ -511,6 +519,10 @@ bool PrintRun::workbook()
     }
     m_state.XlBook = nullptr;
     m_state.XlSheet = nullptr;
+    m_progress.processEvents();
+    if (m_progress.CancelFlag == 1) {
+        m_state.PrtCancelFlg = -1;
+    }
 
     if (m_stopped) {
         // A report failed (the user has been told): its sheet would be missing or cut short.

@@ -1,4 +1,5 @@
 #include "print/XlsxWorkbook.h"
+#include "print/XlsxDecimals.h"
 
 #include "common/Platform.h"
 
@@ -254,6 +255,13 @@ bool XlsxWorkbook::commit(QString *error)
     const QString folder = QFileInfo(m_target).absolutePath();
     if (closed != LXW_NO_ERROR) {
         failure = common::fileWriteReason(folder, errno);
+    }
+    // Each cell then holds the figure as the report prints it, not its 16-digit binary neighbour.
+    if (failure.isEmpty()) {
+        QString why;
+        if (!shortenWorkbookNumbers(m_scratch, &why)) {
+            failure = why;
+        }
     }
     // The scratch file was made private; the workbook gets the rights of the file it replaces, or
     // those of any new file.

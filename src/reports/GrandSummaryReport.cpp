@@ -43,7 +43,7 @@ struct FieldDef
 const FieldDef DetailFields[] = {
     {u"fldSuryo", 3780, 1740, TextAlign::Right},      {u"fldTanjyu", 5660, 1380, TextAlign::Right},
     {u"fldJyuryo", 7185, 1380, TextAlign::Right},     {u"fldLose", 8730, 1180, TextAlign::Right},
-    {u"fldSYoyou", 10080, 1450, TextAlign::Right},    {u"fldKouseiritu", 11700, 1090, TextAlign::Right},
+    {u"fldSYoyou", 10080, 1450, TextAlign::Right},    {u"fldKouseiritu", 11700, 1000, TextAlign::Right},
     {u"fldSyoyosuryo", 13000, 1220, TextAlign::Right}, {u"fldTosojuryo", 14580, 1200, TextAlign::Right},
     {u"fldScrapdef1", 1600, 1900, TextAlign::Left},   {u"fldScrapdef2", 5600, 300, TextAlign::Left},
     {u"fldScrapdef3", 7100, 300, TextAlign::Left},    {u"fldScrapdef4", 8700, 700, TextAlign::Left},
@@ -302,7 +302,9 @@ void clsPrintSum::setSectionHeader(int bunrui, int kougen)
     ctl(l, u"Label18")->setLeft(welds ? 8820 : bolts ? 13200 : 11775);
     ReportControl *l23 = ctl(l, u"Label23");
     l23->setVisible(bolts);
-    l23->setLeft(10050);
+    // The caption fills the column between its rules (9990 and 11560) and must not be cut.
+    l23->setLeft(10010);
+    l23->setWidth(1540);
     ReportControl *l24 = ctl(l, u"Label24");
     l24->setVisible(toso);
     l24->setLeft(13075);

@@ -329,7 +329,12 @@ TEST_F(BackupTest, MastersGoIntoPiecesFrom101AndComeBack)
     const QString member = mst(QStringLiteral("鉄骨部材マスター.SD3"));
     const qint64 rows = rowCount(member, QStringLiteral("材種マスター"));
     ASSERT_GT(rows, 0);
+    // The question comes before the progress window, which shows for the writing alone.
+    QList<bool> shownAtQuestion;
+    dialogs.onMessage([&](const test::ScriptedDialogs::Message &) { shownAtQuestion << progress.visible; });
     ASSERT_EQ(backupMasters(offered, m_dest, QStringLiteral("stmst")), RunResult::Done);
+    dialogs.onMessage({});
+    EXPECT_EQ(shownAtQuestion.value(0, true), false);
     EXPECT_EQ(pieces(), QStringList{QStringLiteral("STMST.101")});
     EXPECT_EQ(dialogs.texts().first(), QStringLiteral("ﾏｽﾀｰﾌｧｲﾙを圧縮保存します．よろしいですか"));
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("保存が終了しました\r\n保存先フォルダ：") + m_dest);

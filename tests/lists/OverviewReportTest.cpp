@@ -140,3 +140,46 @@ TEST_F(OverviewReportTest, PrintedOnItsOwnItCarriesTheStoredDate)
 }
 
 } // namespace
+
+// Every list of the overview, filled with names of the full width their tables hold, stays
+// inside its rules and the page frame; so do the project block's widest entries.
+TEST_F(OverviewReportTest, TheWidestNamesFitTheirListsAndTheFrame)
+{
+    const QString name16 = u"鋼鋼鋼鋼鋼鋼鋼鋼"_s;
+    exec(u"DELETE FROM \"物件概要１\""_s);
+    insert(u"物件概要１"_s, {{u"キー", 1},
+                             {u"工事名称", u"鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼"_s},
+                             {u"階構成地下", 99},
+                             {u"階構成一般", 99},
+                             {u"階構成ペント", 99},
+                             {u"建築面積", 99999999},
+                             {u"延床面積", 999999999},
+                             {u"延容積", 9999999999LL}});
+    const struct
+    {
+        const char16_t *table, *code, *name;
+        int entries;
+        QString value;
+    } lists[] = {{u"物件概要２部位", u"部位コード", u"部位名称", 16, name16},
+                 {u"物件概要２加工", u"加工コード", u"加工名称", 16, name16},
+                 {u"物件概要３塗装", u"塗装コード", u"塗装名称", 9, name16},
+                 {u"物件概要３耐火", u"耐火コード", u"耐火名称", 9, name16}};
+    for (const auto &l : lists) {
+        exec(u"DELETE FROM \""_s + QString::fromUtf16(l.table) + u"\""_s);
+        for (int k = 1; k <= l.entries; ++k) {
+            insert(QString::fromUtf16(l.table), {{l.code, k}, {l.name, l.value}, {u"使用区分", 1}});
+        }
+    }
+    exec(u"DELETE FROM \"物件概要２材質\""_s);
+    for (int k = 0; k < 24; ++k) {
+        insert(u"物件概要２材質"_s,
+               {{u"材質コード", QString(QChar(u'A' + k))}, {u"材質名称", u"鋼鋼鋼鋼"_s}, {u"使用区分", 1}});
+    }
+    ReportContext context{cn};
+    std::unique_ptr<PageDocument> pages = bGaiyouReport()->run(context);
+    ASSERT_TRUE(pages);
+    ASSERT_EQ(pages->pageCount(), 1);
+    EXPECT_TRUE(pageModel(*pages, 0).contains(name16));
+    const QStringList faults = layoutFaults(*pages, 0);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}

@@ -382,3 +382,63 @@ TEST(CalcSheetFooter, TotalsShowWholeOrMarked)
 }
 
 } // namespace
+
+// Every text of the sheet fits its column and stays clear of the rules and of its neighbours, with
+// the widest value each column can hold: names of their full 8 bytes, codes and counts of their
+// full input width, sizes A and B of five places and C and D (plate thicknesses) of two whole
+// digits, lengths and figures at the widest the take-off produces.
+TEST_F(CalcSheetTest, TheWidestValuesFitTheirColumns)
+{
+    const QString name8 = u"鋼鋼鋼鋼"_s;
+    insert(u"物件概要１"_s, {{u"キー", 1}, {u"工事名称", u"鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼鋼"_s}});
+    insert(u"物件概要２部位"_s, {{u"部位コード", 1}, {u"部位名称", name8}});
+    insert(u"節階変換"_s, {{u"階コード", 1}, {u"階", u"99"_s}});
+    insert(u"物件概要２加工"_s, {{u"加工コード", 1}, {u"加工名称", name8}});
+    insert(u"物件概要２材質"_s, {{u"材質コード", u"A"_s}, {u"材質名称", name8}});
+    insert(u"物件概要３塗装"_s, {{u"塗装コード", 1}, {u"塗装名称", name8}});
+    insert(u"物件概要３耐火"_s, {{u"耐火コード", 1}, {u"耐火名称", name8}});
+    for (int kougen : {1, 2}) {
+        insert(u"計算"_s, {{u"キー", kougen},
+                           {u"部位コード", 1},
+                           {u"節コード", 99},
+                           {u"階コード", 1},
+                           {u"Ｃ１ＳＥＱＮＯ", 1},
+                           {u"Ｃ１記号", u"ＷＷＷＷＷＷＷＷ"_s},
+                           {u"Ｃ１部分名称", u"ＷＷＷＷＷＷＷＷ"_s},
+                           {u"Ｃ１倍数", 999},
+                           {u"大分類コード", 1},
+                           {u"メモ", u"ＷＷＷＷＷＷＷＷ"_s},
+                           {u"加工コード", 1},
+                           {u"工現指示", kougen},
+                           {u"材質継手コード", u"A"_s},
+                           {u"材種コード", u"BH"_s},
+                           {u"サイズＡ", 99999},
+                           {u"サイズＢ", 99999},
+                           {u"サイズＣ", 99.9},
+                           {u"サイズＤ", 99.9},
+                           {u"符号", u"-"_s},
+                           {u"寸法Ｗ", 999.999},
+                           {u"寸法Ｌ", 999.999},
+                           {u"個所", 999},
+                           {u"倍数", 999},
+                           {u"数量", 99999.999},
+                           {u"単重換算率", 9999.999},
+                           {u"重量溶接長", 9999999.99},
+                           {u"塗装コード", 1},
+                           {u"単位面積", 999.999},
+                           {u"塗装面積", 99999.99},
+                           {u"耐火コード", 1},
+                           {u"耐火厚", 999},
+                           {u"耐火面積", 99999.99},
+                           {u"超音波数量", 999}});
+    }
+    ReportContext context{cn};
+    std::unique_ptr<PageDocument> pages = calcSheetReport()->run(context);
+    ASSERT_TRUE(pages);
+    ASSERT_GT(pages->pageCount(), 0);
+    EXPECT_TRUE(pageModel(*pages, 0).contains(u"工"_s));
+    for (int p = 0; p < pages->pageCount(); ++p) {
+        const QStringList faults = layoutFaults(*pages, p);
+        EXPECT_TRUE(faults.isEmpty()) << "page " << p + 1 << ":\n" << faults.join(u'\n').toStdString();
+    }
+}

@@ -176,6 +176,52 @@ TEST(XlsxWorkbookTest, ReportsTakeTheFirstSheetThenAddTheirOwnAndCellsReadBack)
     EXPECT_TRUE(sheet2.contains(u"<brk id=\"40\""_s));
 }
 
+TEST(XlsxWorkbookTest, NumericCellsHoldThePrintedDecimalsInEverySheetOfAnySize)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"工事.xlsx"_s);
+    // Printed figures whose nearest doubles the library would write with 16 digits; a text cell
+    // that looks like a number stays text.
+    const std::vector<std::pair<QString, QByteArray>> figures = {
+        {u"65.4"_s, "65.4"},
+        {u"9.70"_s, "9.7"},
+        {u"2790.00"_s, "2790"},
+        {u"0.1"_s, "0.1"},
+        {u"-1234567.89"_s, "-1234567.89"},
+        {u"0.003"_s, "0.003"},
+        {u"123456789012.345"_s, "123456789012.345"},
+    };
+    // Enough rows that the worksheet passes through the rewrite in several pieces.
+    constexpr int Rows = 30000;
+    {
+        XlsxWorkbook book(target);
+        ASSERT_TRUE(book.open());
+        XlsxSheet &first = book.takeReportSheet(u"大集計表"_s);
+        for (int i = 0; i < int(figures.size()); ++i) {
+            first.writeNumber(i, 1, figures[std::size_t(i)].first.toDouble());
+        }
+        first.writeText(int(figures.size()), 1, u"65.40000000000001"_s);
+        XlsxSheet &big = book.takeReportSheet(u"計算書"_s);
+        for (int r = 0; r < Rows; ++r) {
+            big.writeText(r, 0, u"鋼材"_s);
+            big.writeNumber(r, 1, 65.4);
+        }
+        QString error;
+        ASSERT_TRUE(book.commit(&error)) << error.toStdString();
+    }
+    EXPECT_EQ(run(u"unzip"_s, {u"-tq"_s, target}).left(9), u"No errors"_s);
+    const QString sheet1 = unzipEntry(target, u"xl/worksheets/sheet1.xml"_s);
+    for (int i = 0; i < int(figures.size()); ++i) {
+        const QString figure = QString::fromLatin1(figures[std::size_t(i)].second);
+        const QString cell = u"<c r=\"B%1\"><v>%2</v></c>"_s.arg(i + 1).arg(figure);
+        EXPECT_TRUE(sheet1.contains(cell)) << cell.toStdString() << "\n" << sheet1.toStdString();
+    }
+    EXPECT_TRUE(sheet1.contains(u"65.40000000000001"_s)) << "the text cell was rewritten";
+    const QString sheet2 = unzipEntry(target, u"xl/worksheets/sheet2.xml"_s);
+    EXPECT_EQ(sheet2.count(u"<v>65.4</v>"_s), Rows);
+    EXPECT_EQ(sheet2.count(u"鋼材"_s), Rows);
+}
+
 TEST(XlsxWorkbookTest, AnExistingFileStaysUntilTheWorkbookIsCompleteAndACancelLeavesNothing)
 {
     QTemporaryDir dir;

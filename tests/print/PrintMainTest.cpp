@@ -513,6 +513,30 @@ TEST_F(PrintWorkbookTest, NoDataLeavesNothingBehind)
     EXPECT_EQ(filesInData(), (QStringList{u"前回.xlsx"_s}));
 }
 
+TEST_F(PrintWorkbookTest, TheRunShowsItsProgressWithStopAndStopBetweenReportsWritesNothing)
+{
+    withRows();
+    select({ReportCode::Sum, ReportCode::Calc});
+    write(out(u"前回.xlsx"_s), "old");
+    dialogs.scriptFiles({out(u"前回.xlsx"_s)});
+    dialogs.script({Answer::Yes});
+    bool shown = false;
+    reports[codeIndex(ReportCode::Sum)]->onRun = [&](ReportContext &) {
+        shown = progress.visible && progress.cancelVisible && progress.label6 == u"Excel出力中"_s &&
+                progress.label5 == u"前回.xlsx"_s;
+        progress.CancelFlag = 1; // 中止, heard once this report has ended
+    };
+    EXPECT_EQ(run(2), -1);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(runs, (QStringList{u"xl8"_s}));
+    for (const QString &told : dialogs.texts()) {
+        EXPECT_FALSE(told.contains(u"出力"_s)) << "a cancel is not told: " << told.toStdString();
+    }
+    EXPECT_EQ(contents(out(u"前回.xlsx"_s)), u"old"_s);
+    EXPECT_EQ(filesInData(), (QStringList{u"前回.xlsx"_s}));
+    EXPECT_FALSE(progress.visible);
+}
+
 TEST_F(PrintWorkbookTest, AWorkbookThatCannotBeWrittenIsToldWithItsPath)
 {
     withRows();

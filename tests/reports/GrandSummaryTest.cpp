@@ -257,3 +257,29 @@ TEST_F(GrandSummaryTest, WorksheetPagesOfFortyRows)
 }
 
 } // namespace
+
+// With the widest figures each column prints (quantities and weights of seven whole digits, the
+// full names), every caption and figure of the steel, bolt and weld pages fits its column and
+// stays inside the rules and the frame.
+TEST_F(GrandSummaryTest, TheWidestValuesFitTheirColumns)
+{
+    const QString kindName = u"鋼鋼鋼鋼鋼鋼鋼鋼"_s;
+    const QString matName = u"鋼鋼鋼鋼"_s;
+    for (int bunrui : {1, 2, 3}) {
+        for (int kougen : {1, 2}) {
+            item(bunrui, kougen, u"WW"_s, kindName, u"W"_s, matName, 9999.9, 9999999.999, 9999.999, 9999999.999,
+                 99.9, 9999999.999, 9999999.999);
+            item(bunrui, kougen, u"WW"_s, kindName, u"V"_s, matName, 9999.9, 1, 1, 0.001, 0, 0.001, 0.001);
+        }
+    }
+    exec(u"UPDATE \"大集計\" SET \"サイズＢ\" = 9999.9, \"サイズＣ\" = 99.9, \"サイズＤ\" = 99.9"_s);
+    auto kind = reports::grandSummaryReport();
+    print::ReportContext context{cn};
+    std::unique_ptr<print::PageDocument> pages = kind->run(context);
+    ASSERT_TRUE(pages);
+    ASSERT_GE(pages->pageCount(), 3);
+    for (int p = 0; p < pages->pageCount(); ++p) {
+        const QStringList faults = print::layoutFaults(*pages, p);
+        EXPECT_TRUE(faults.isEmpty()) << "page " << p + 1 << ":\n" << faults.join(u'\n').toStdString();
+    }
+}

@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -75,6 +76,16 @@ QGroupBox *panel(const QString &title, const QList<QWidget *> &content, QWidget 
     return box;
 }
 
+// Every column, the last (選択) included, in view: the grid is at least as wide as its columns.
+void showAllColumns(QTableWidget *t)
+{
+    t->resizeColumnsToContents();
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    t->setMinimumWidth(t->verticalHeader()->sizeHint().width() + t->horizontalHeader()->length() +
+                       t->verticalScrollBar()->sizeHint().width() + 2 * t->frameWidth());
+}
+
 } // namespace
 
 Frm_Dokkingu_G2::Frm_Dokkingu_G2(const Gaiyo2Comparison &grid, QWidget *parent)
@@ -124,6 +135,10 @@ Frm_Dokkingu_G2::Frm_Dokkingu_G2(const Gaiyo2Comparison &grid, QWidget *parent)
         SS[3]->setItem(i, 0, shown(grid.processes[i].open));
         SS[3]->setItem(i, 1, shown(grid.processes[i].reference));
         SS[3]->setItem(i, 2, choice(grid.processes[i].select));
+    }
+
+    for (QTableWidget *t : SS) {
+        showAllColumns(t);
     }
 
     auto *standardsTitle = new QLabel(u"規定材質"_s, this);

@@ -7,7 +7,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QValidator>
 
@@ -18,6 +20,47 @@ namespace qmz3::masters::ui {
 namespace {
 
 constexpr int ValueRole = Qt::UserRole + 1;
+
+// The size sheets' heading: one caption over the columns A to D, their letters below it.
+const QString SizeCaption = u"サ　イ　ズ"_s;
+constexpr int SizeFirst = 1, SizeLast = 4;
+
+// A horizontal header that draws one caption across the upper half of a run of sections.
+class SpanHeader : public QHeaderView
+{
+public:
+    SpanHeader(const QString &caption, int first, int last, QWidget *parent)
+        : QHeaderView(Qt::Horizontal, parent), m_caption(caption), m_first(first), m_last(last)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QHeaderView::paintEvent(event);
+        if (count() <= m_last) {
+            return;
+        }
+        const int left = sectionViewportPosition(m_first);
+        const int right = sectionViewportPosition(m_last) + sectionSize(m_last);
+        QPainter painter(viewport());
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = QRect(left, 0, right - left, height() / 2);
+        option.section = m_first;
+        option.text = m_caption;
+        option.textAlignment = Qt::AlignCenter;
+        option.position = QStyleOptionHeader::Middle;
+        style()->drawControl(QStyle::CE_Header, &option, &painter, this);
+    }
+
+private:
+    QString m_caption;
+    int m_first;
+    int m_last;
+};
 
 // Typed text through the key filter, within the byte width.
 class TextValidator : public QValidator
@@ -147,7 +190,7 @@ QList<ColumnSpec> buzaiColumns(BuzaiMode mode, const QStringList &gradeItems)
     case BuzaiMode::SteelSizes:
     case BuzaiMode::BoltSizes:
         return {kindShown,
-                number(u"サ　イ　ズ\nＡ"_s, 60),
+                number(u"\nＡ"_s, 60),
                 number(u"\nＢ"_s, 60),
                 number(u"\nＣ"_s, 60),
                 number(u"\nＤ"_s, 60),
@@ -163,6 +206,9 @@ QList<ColumnSpec> buzaiColumns(BuzaiMode mode, const QStringList &gradeItems)
 BuzaiGrid::BuzaiGrid(BuzaiMode mode, const QList<ColumnSpec> &columns, QWidget *parent)
     : QTableWidget(parent), m_mode(mode), m_columns(columns)
 {
+    if (mode == BuzaiMode::SteelSizes || mode == BuzaiMode::BoltSizes) {
+        setHorizontalHeader(new SpanHeader(SizeCaption, SizeFirst, SizeLast, this));
+    }
     setColumnCount(int(columns.size()));
     QStringList headings;
     for (int c = 0; c < columns.size(); ++c) {

@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -43,8 +45,18 @@ CodeMasterWindow::CodeMasterWindow(CodeMaster master, const QString &path, QWidg
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     layout->addWidget(close);
 
+    // Row numbers of up to three digits, and a name of the master's full width, in view without
+    // scrolling sideways: the twips of the opening size are a least, the font may need more.
+    QHeaderView *rowNumbers = m_grid->verticalHeader();
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, rowNumbers) + 8;
+    rowNumbers->setMinimumWidth(rowNumbers->fontMetrics().horizontalAdvance(u"999"_s) + margin);
+    const int nameWidth = m_grid->fontMetrics().horizontalAdvance(QString(m_info.nameWidth, u'0')) + 16;
+    const int codeWidth = m_info.gridColumns == 2 ? m_grid->columnWidth(0) : 0;
+    const int gridWidth = rowNumbers->minimumWidth() + codeWidth + nameWidth +
+                          m_grid->verticalScrollBar()->sizeHint().width() + 2 * m_grid->frameWidth();
+    m_grid->setMinimumWidth(gridWidth);
     // Sizes in twips at 15 twips a pixel.
-    resize(m_info.width / 15, m_info.height / 15);
+    resize(std::max(m_info.width / 15, gridWidth + 24), m_info.height / 15);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     }

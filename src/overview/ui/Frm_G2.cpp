@@ -81,6 +81,11 @@ Frm_G2::Frm_G2(QWidget *parent)
     Combo2->setObjectName(QStringLiteral("Combo2"));
     widthFor(Combo1, 12);
     widthFor(Combo2, 12);
+    // The 25 materials open as a list of some rows that fits the screen, not one of all of them.
+    for (QComboBox *c : {Combo1, Combo2}) {
+        c->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+        c->setMaxVisibleItems(12);
+    }
     defGrid->addWidget(new QLabel(QStringLiteral("鋼材の場合 ・・・"), defBox), 0, 0);
     defGrid->addWidget(Combo1, 0, 1);
     defGrid->addWidget(new QLabel(QStringLiteral("とする。"), defBox), 0, 2);

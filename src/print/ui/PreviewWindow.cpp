@@ -9,9 +9,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QToolBar>
@@ -61,16 +64,26 @@ void PreviewPageView::setZoom(int percent)
     viewport()->update();
 }
 
-int PreviewPageView::currentPage() const
+int PreviewPageView::pageAtScrollPosition() const
 {
-    return m_pages.pageCount()
-               ? std::min(m_pages.pageCount() - 1, verticalScrollBar()->value() / std::max(1, pageStride()))
-               : 0;
+    const int count = m_pages.pageCount();
+    if (count == 0) {
+        return 0;
+    }
+    const QScrollBar *bar = verticalScrollBar();
+    if (bar->maximum() > 0 && bar->value() >= bar->maximum()) {
+        return count - 1;
+    }
+    return std::min(count - 1, bar->value() / std::max(1, pageStride()));
 }
 
 void PreviewPageView::showPage(int index)
 {
-    verticalScrollBar()->setValue(index * pageStride());
+    m_current = std::clamp(index, 0, std::max(0, m_pages.pageCount() - 1));
+    m_showingPage = true;
+    verticalScrollBar()->setValue(m_current * pageStride());
+    m_showingPage = false;
+    emit currentPageChanged(m_current);
 }
 
 void PreviewPageView::updateScrollBars()
@@ -94,7 +107,25 @@ void PreviewPageView::resizeEvent(QResizeEvent *event)
 void PreviewPageView::scrollContentsBy(int dx, int dy)
 {
     QAbstractScrollArea::scrollContentsBy(dx, dy);
-    emit currentPageChanged(currentPage());
+    if (!m_showingPage && dy != 0) {
+        m_current = pageAtScrollPosition();
+        emit currentPageChanged(m_current);
+    }
+}
+
+void PreviewPageView::keyPressEvent(QKeyEvent *event)
+{
+    // Home and End, with or without Ctrl, go to the first and the last page.
+    switch (event->key()) {
+    case Qt::Key_Home:
+        showPage(0);
+        return;
+    case Qt::Key_End:
+        showPage(m_pages.pageCount() - 1);
+        return;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+    }
 }
 
 void PreviewPageView::paintEvent(QPaintEvent *)
@@ -217,7 +248,22 @@ void PreviewWindow::build()
         }
         reject();
     });
-    resize(1100, 760);
+    // Ctrl+Home and Ctrl+End wherever the focus is; Home and End also in the page view.
+    for (const auto &[key, toLast] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Home), false},
+                                      std::pair{QKeySequence(Qt::CTRL | Qt::Key_End), true}}) {
+        auto *jump = new QAction(this);
+        jump->setShortcut(key);
+        connect(jump, &QAction::triggered, this,
+                [this, toLast] { m_view->showPage(toLast ? m_pages.pageCount() - 1 : 0); });
+        addAction(jump);
+    }
+    m_view->setFocus();
+    // As large as the screen leaves room for, title bar included.
+    QSize opening(1100, 760);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        opening = opening.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    }
+    resize(opening);
 }
 
 void PreviewWindow::toolClicked()

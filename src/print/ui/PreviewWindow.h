@@ -27,8 +27,10 @@ public:
 
     int zoom() const { return m_zoom; }
     void setZoom(int percent);
-    // The page at the top of the view, and scrolling a page into view (indexes from 0).
-    int currentPage() const;
+    // The page shown (indexes from 0): the one last scrolled into view by showPage, or after the
+    // user scrolled, the page at the top of the view; at the end of the scroll range, the last page
+    // (it may be shorter than the view, so its top never reaches the top of the view).
+    int currentPage() const { return m_current; }
     void showPage(int index);
 
 signals:
@@ -38,14 +40,18 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    int pageAtScrollPosition() const;
     double pixelsPerTwip() const;
     int pageStride() const;
     void updateScrollBars();
 
     const PageDocument &m_pages;
     int m_zoom = 85;
+    int m_current = 0;
+    bool m_showingPage = false;
 };
 
 // The preview of one report (tools 印刷, 次の帳票, ｷｬﾝｾﾙ) or of the combined document (印刷, ｷｬﾝｾﾙ).

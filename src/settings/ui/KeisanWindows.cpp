@@ -30,7 +30,8 @@ QPushButton *frameWindow(QWidget *window, KeisanPanel *panel)
     scroll->setObjectName(QStringLiteral("Picture1"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    panel->setMinimumWidth(912); // 13680 twips
+    // 13680 twips, or what the captions need when the font is wider: a radio caption is never cut.
+    panel->setMinimumWidth(std::max(912, panel->minimumSizeHint().width()));
     scroll->setWidget(panel);
     layout->addWidget(scroll);
     // Inside the project window the sub-window closes, and asks the settings window first.
@@ -44,6 +45,17 @@ QPushButton *frameWindow(QWidget *window, KeisanPanel *panel)
     return close;
 }
 
+// The opening size, widened to show the whole panel where the screen allows.
+QSize openingSize(const KeisanPanel *panel, QSize size)
+{
+    const int needed = panel->minimumWidth() + 40;
+    int width = std::max(size.width(), needed);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        width = std::min(width, screen->availableGeometry().width() - 20);
+    }
+    return {std::max(size.width(), width), size.height()};
+}
+
 QPointer<Frm_KEISAN> openProjectWindow;
 
 } // namespace
@@ -55,7 +67,7 @@ Frm_KEISAN::Frm_KEISAN(db::Connection &cn, QWidget *parent) : QWidget(parent), m
     setAttribute(Qt::WA_DeleteOnClose);
     m_panel = new KeisanPanel(Store::Project, cn, this);
     frameWindow(this, m_panel);
-    resize(1018, 627); // 15270 x 9400 twips
+    resize(openingSize(m_panel, {1018, 627})); // 15270 x 9400 twips
     KeisanSettings s;
     QString error;
     m_loaded = LoadKeisanSettings(cn, s, &error);
@@ -135,6 +147,7 @@ Frm_Mst_KEISAN::Frm_Mst_KEISAN(QWidget *parent) : QDialog(parent)
     }
     m_panel = new KeisanPanel(Store::Company, m_master.KeisanMstConn(), this);
     frameWindow(this, m_panel);
+    resize(openingSize(m_panel, size()));
     KeisanSettings s;
     m_loaded = LoadKeisanSettings(m_master.KeisanMstConn(), s, &error);
     if (!m_loaded) {

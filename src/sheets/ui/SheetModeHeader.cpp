@@ -65,6 +65,10 @@ SeqLabels addSeqLabels(QGridLayout *grid, QWidget *header, int column)
     SeqLabels labels;
     labels.seq = new QLabel(header);
     labels.seq->setObjectName(QStringLiteral("imSEQ"));
+    // A read-only box under its caption, wide enough for the five digits of a SEQ, even while empty.
+    labels.seq->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    labels.seq->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    labels.seq->setMinimumWidth(labels.seq->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 8);
     grid->addWidget(labels.seq, 1, column);
     labels.key = new QLabel(header);
     labels.key->setObjectName(QStringLiteral("lblKey"));

@@ -303,6 +303,8 @@ void MDIFrm_STMENU::buildToolbar()
         const QString name = b.name.name();
         button->setObjectName(name);
         button->setFocusPolicy(Qt::NoFocus);
+        // A narrow window does not squeeze a caption: the strip is as wide as its buttons.
+        button->setMinimumWidth(button->sizeHint().width());
         layout->addWidget(button);
         m_buttons.insert(name, button);
         const menu::Id item = b.item;

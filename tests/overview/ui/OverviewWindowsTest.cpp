@@ -213,12 +213,16 @@ TEST_F(OverviewWindows, ScreensShowAllTheirControlsAtTheirOpeningSize)
         const int frameWidth = 2 * scroll->frameWidth();
         EXPECT_LE(content.height(), opening.height() - frameWidth) << qPrintable(name);
         EXPECT_LE(content.width(), opening.width() - frameWidth) << qPrintable(name);
-        if (name == u"Frm_G1"_s) {
-            auto *uses = field<QComboBox>(form, u"YOUTO"_s);
-            uses->showPopup();
-            const int popup = uses->view()->window()->height();
-            uses->hidePopup();
-            EXPECT_LE(popup, form->screen()->availableGeometry().height() / 2);
+        // The long lists open as lists of some rows.
+        const QStringList lists = name == u"Frm_G1"_s   ? QStringList{u"YOUTO"_s}
+                                  : name == u"Frm_G2"_s ? QStringList{u"Combo1"_s, u"Combo2"_s}
+                                                        : QStringList{};
+        for (const QString &list : lists) {
+            auto *combo = field<QComboBox>(form, list);
+            combo->showPopup();
+            const int popup = combo->view()->window()->height();
+            combo->hidePopup();
+            EXPECT_LE(popup, form->screen()->availableGeometry().height() / 2) << qPrintable(list);
         }
     }
     QApplication::setFont(testFont);

@@ -13,12 +13,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -314,4 +317,41 @@ TEST_F(PreviewTest, APrinterThatCannotBeOpenedIsToldWithTheReason)
         EXPECT_EQ(m_dialogs.messages()[0].icon, common::Dialogs::Icon::Critical);
     }
     EXPECT_FALSE(QFile::exists(unwritable));
+}
+
+TEST_F(PreviewTest, ThePageCounterFollowsTheToolsAndKeysToTheLastPage)
+{
+    // A view taller than a page: the last page's top never reaches the top of the view.
+    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report);
+    window.resize(900, 700);
+    window.show();
+    auto *zoom = child<QSpinBox>(&window, u"ZoomBox"_s);
+    zoom->setValue(40);
+    auto *label = child<QLabel>(&window, u"PageLabel"_s);
+    PreviewPageView *view = window.view();
+    const auto press = [&](QWidget *target, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(target, key, mods);
+    };
+    struct Step
+    {
+        const char *name;
+        std::function<void()> act;
+        QString shown;
+    };
+    const std::vector<Step> steps = {
+        {"End", [&] { press(view, Qt::Key_End); }, u" 11 / 11 "_s},
+        {"前頁 from the last page", [&] { tool(&window, u"PrevPageTool"_s)->trigger(); }, u" 10 / 11 "_s},
+        {"次頁 to the last page", [&] { tool(&window, u"NextPageTool"_s)->trigger(); }, u" 11 / 11 "_s},
+        {"次頁 on the last page stays", [&] { tool(&window, u"NextPageTool"_s)->trigger(); }, u" 11 / 11 "_s},
+        {"Home", [&] { press(view, Qt::Key_Home); }, u" 7 / 11 "_s},
+        {"the scroll bar to its end",
+         [&] { view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum()); }, u" 11 / 11 "_s},
+        {"Ctrl+Home", [&] { press(view, Qt::Key_Home, Qt::ControlModifier); }, u" 7 / 11 "_s},
+        {"Ctrl+End", [&] { press(view, Qt::Key_End, Qt::ControlModifier); }, u" 11 / 11 "_s},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.name);
+        s.act();
+        EXPECT_EQ(label->text(), s.shown);
+    }
 }

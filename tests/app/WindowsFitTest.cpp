@@ -1,0 +1,215 @@
+#include "app/ShellApp.h"
+#include "common/MenuIds.h"
+#include "common/Paths.h"
+#include "common/Progress.h"
+#include "common/ui/FormRegistry.h"
+#include "db/Connection.h"
+#include "exchange/Docking.h"
+#include "exchange/ui/BackupWindows.h"
+#include "exchange/ui/Frm_Dokkingu.h"
+#include "exchange/ui/Frm_Dokkingu_G2.h"
+#include "masters/CodeNameMaster.h"
+#include "masters/ui/BuzaiEditor.h"
+#include "masters/ui/CodeMasterWindow.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
+#include "settings/ui/KeisanWindows.h"
+#include "shell/RecentFiles.h"
+#include "shell/ShellState.h"
+#include "shell/ui/MDIFrm_STMENU.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempRoot.h"
+#include "support/WalkThroughBuilding.h"
+#include "support/WindowFit.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+using namespace qmz3;
+
+namespace {
+
+// The screen of a small notebook: every window must show all its controls there.
+const bool onSmallScreen = [] {
+    qputenv("QMZ3_TEST_SCREEN", QByteArrayLiteral("1366x768"));
+    return true;
+}();
+
+class WindowsFitTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(onSmallScreen);
+        ASSERT_TRUE(m_root.isValid());
+        shell::resetShellState(m_root.root());
+        shell::setRecentFiles(std::make_unique<shell::RecentFiles>(
+            std::make_unique<QSettings>(m_root.path(QStringLiteral("recent.ini")), QSettings::IniFormat)));
+        project::ProjectState &s = project::projectState();
+        s.BukkenFile = m_root.path(QStringLiteral("QMZ3/ST/DATA/テストビル.SD3"));
+        s.WorkFile = m_root.path(QStringLiteral("QMZ3/ST/TEMP/テストビル.SD3"));
+        const QString tpl = m_root.path(QStringLiteral("QMZ3/MST/鉄骨空ＤＢ.SD3"));
+        for (const QString &f : {s.BukkenFile, s.WorkFile}) {
+            QFile::remove(f);
+            ASSERT_TRUE(QFile::copy(tpl, f));
+            QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        common::setProgress(&m_progress);
+        // The master windows edit work copies that the launcher makes.
+        for (const QString &master :
+             {QStringLiteral("鉄骨計算マスター.SD3"), QStringLiteral("鉄骨部材マスター.SD3")}) {
+            const QString work = m_root.path(QStringLiteral("QMZ3/ST/TEMP/") + master);
+            QFile::remove(work);
+            ASSERT_TRUE(QFile::copy(common::mstFile(master), work));
+            QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner);
+        }
+    }
+    void TearDown() override
+    {
+        delete shell::MDIFrm_STMENU::instance();
+        QApplication::processEvents();
+        if (project::bukken().isOpen()) {
+            project::BukkenDB_Close();
+        }
+        common::setProgress(nullptr);
+        shell::setRecentFiles({});
+        shell::resetShellState();
+    }
+    // Every caption of `window` in full, and the window on the screen.
+    static void expectFits(QWidget *window, const char *what)
+    {
+        SCOPED_TRACE(what);
+        ASSERT_NE(window, nullptr);
+        window->show();
+        QApplication::processEvents();
+        const QStringList cuts = test::cutCaptions(window);
+        EXPECT_TRUE(cuts.isEmpty()) << cuts.join(u'\n').toStdString();
+        EXPECT_TRUE(test::fitsScreen(window->window()))
+            << window->window()->frameGeometry().width() << "x" << window->window()->frameGeometry().height();
+    }
+
+    test::TempRoot m_root;
+    common::SilentProgress m_progress;
+    test::ScriptedDialogs m_dialogs;
+};
+
+} // namespace
+
+TEST_F(WindowsFitTest, TheScreenIsTheSmallOne)
+{
+    const QSize size = QGuiApplication::primaryScreen()->geometry().size();
+    EXPECT_EQ(size, QSize(1366, 768));
+}
+
+TEST_F(WindowsFitTest, ProjectWindowsShowEveryCaption)
+{
+    {
+        // A small building, so that the lists hold names.
+        db::Connection cn;
+        ASSERT_TRUE(cn.open(project::projectState().WorkFile));
+        const std::string input = std::string(test::SmallBuilding) + test::OneColumnSheet;
+        ASSERT_TRUE(cn.execScript(QString::fromUtf8(input.c_str()))) << cn.lastError().toStdString();
+    }
+    ASSERT_TRUE(app::openProjectWindow());
+    shell::MDIFrm_STMENU *frame = shell::MDIFrm_STMENU::instance();
+    ASSERT_NE(frame, nullptr);
+    frame->show();
+    const struct
+    {
+        menu::Id command;
+        const char *form;
+    } windows[] = {
+        {menu::mnu_KEISANJYOUKEN, "Frm_KEISAN"},
+        {menu::mnu_G2, "Frm_G2"},
+        {menu::mnu_C1, "Frm_C1B"},
+    };
+    // 拾い asks for its sheet in the index first: the index is looked at, then moves to the sheet.
+    QStringList indexCuts;
+    bool indexShown = false;
+    const auto throughIndex = [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget *index = QApplication::activeModalWidget();
+            if (!index || index->objectName() != QStringLiteral("Frm_C1_INDEX")) {
+                return;
+            }
+            indexShown = true;
+            indexCuts = test::cutCaptions(index);
+            if (!test::fitsScreen(index)) {
+                indexCuts << QStringLiteral("the index does not fit the screen");
+            }
+            if (auto *move = index->findChild<QPushButton *>(QStringLiteral("Command1"))) {
+                move->click();
+            }
+        });
+    };
+    for (const auto &w : windows) {
+        if (w.command == menu::mnu_C1) {
+            throughIndex();
+        }
+        frame->trigger(w.command);
+        QApplication::processEvents();
+        QWidget *form = common::loadedForm(QString::fromLatin1(w.form));
+        expectFits(form, w.form);
+        if (form && form->objectName() == QStringLiteral("Frm_C1B")) {
+            // The SEQ caption has its box under it, empty or not, wide enough for five digits.
+            auto *seq = form->findChild<QLabel *>(QStringLiteral("imSEQ"));
+            ASSERT_NE(seq, nullptr);
+            EXPECT_NE(seq->frameShape(), QFrame::NoFrame);
+            EXPECT_GE(seq->contentsRect().width(),
+                      seq->fontMetrics().horizontalAdvance(QStringLiteral("99999")));
+        }
+        if (form) {
+            form->close();
+            QApplication::processEvents();
+        }
+    }
+    EXPECT_TRUE(indexShown);
+    EXPECT_TRUE(indexCuts.isEmpty()) << indexCuts.join(u'\n').toStdString();
+    expectFits(frame, "the project window");
+}
+
+TEST_F(WindowsFitTest, MasterAndExchangeWindowsShowEveryCaption)
+{
+    const std::pair<const char *, std::function<QWidget *()>> windows[] = {
+        {"計算ﾏｽﾀｰ", [] { return new settings::ui::Frm_Mst_KEISAN; }},
+        {"部材ﾏｽﾀｰ",
+         [] { return new masters::ui::BuzaiEditor(masters::ui::BuzaiEditor::Variant::Company, nullptr); }},
+        {"構造ﾏｽﾀｰ",
+         [] {
+             return new masters::ui::CodeMasterWindow(masters::CodeMaster::Kozo,
+                                                      common::mstFile(QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3")));
+         }},
+        {"ドッキングメニュー", [] { return new exchange::Frm_Dokkingu; }},
+        {"ドッキング",
+         [] {
+             // Names of their full width on both sides.
+             exchange::Gaiyo2Comparison g;
+             for (auto &m : g.materials) {
+                 m.open = m.reference = QStringLiteral("鋼鋼鋼鋼");
+             }
+             for (auto &p : g.parts) {
+                 p.openName = p.referenceName = QStringLiteral("鋼鋼鋼鋼鋼鋼鋼鋼");
+                 p.openKind = p.referenceKind = QStringLiteral("階拾い");
+             }
+             for (auto &p : g.processes) {
+                 p.open = p.reference = QStringLiteral("鋼鋼鋼鋼鋼鋼鋼鋼");
+             }
+             return new exchange::Frm_Dokkingu_G2(g);
+         }},
+        {"マスター圧縮保存", [] { return new exchange::ui::Frm_Mst_Write; }},
+    };
+    for (const auto &[what, make] : windows) {
+        std::unique_ptr<QWidget> window(make());
+        expectFits(window.get(), what);
+    }
+}
