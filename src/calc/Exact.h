@@ -25,8 +25,8 @@ public:
 
     common::Currency toCurrency() const; // ties to even
     double toDouble() const;
-    bool isZero() const { return m_n == 0; }
-    bool isNegative() const { return m_n < 0; }
+    [[nodiscard]] bool isZero() const { return m_n == 0; }
+    [[nodiscard]] bool isNegative() const { return m_n < 0; }
     int sign() const { return m_n < 0 ? -1 : (m_n > 0 ? 1 : 0); }
 
     Exact operator+(const Exact &o) const;

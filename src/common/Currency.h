@@ -39,7 +39,7 @@ public:
 
     // Whole part, towards zero.
     constexpr std::int64_t truncated() const { return m_raw / Scale; }
-    constexpr bool isZero() const { return m_raw == 0; }
+    [[nodiscard]] constexpr bool isZero() const { return m_raw == 0; }
 
     constexpr Currency operator-() const { return fromRaw(-m_raw); }
     constexpr Currency operator+(Currency o) const { return fromRaw(m_raw + o.m_raw); }

@@ -47,7 +47,7 @@ QString resolvePath(const QString &oldStylePath);
 
 // The DATA-folder rule: a project file must lie directly in a folder whose path, upper-cased,
 // ends with "/QMZ3/ST/DATA". Paths use "/" separators.
-bool isDataFolder(const QString &folder);
-bool liesInDataFolder(const QString &filePath);
+[[nodiscard]] bool isDataFolder(const QString &folder);
+[[nodiscard]] bool liesInDataFolder(const QString &filePath);
 
 } // namespace qmz3::common

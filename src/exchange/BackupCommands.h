@@ -17,11 +17,11 @@ struct BackupTarget
     QString folder;
     QString name;
 };
-bool backupTargetOf(const QString &chosenPath, BackupTarget *target);
+[[nodiscard]] bool backupTargetOf(const QString &chosenPath, BackupTarget *target);
 
 // The master archive's name as typed: a ".SD3" ending is cut, an empty name is "STMST", any other
 // period is refused with its message (false). Upper-cased.
-bool masterArchiveName(const QString &typed, QString *name);
+[[nodiscard]] bool masterArchiveName(const QString &typed, QString *name);
 
 // The restore commands of the launcher: the open dialog for the first piece (asked again after a
 // wrong pick), then the restore. Cancelled when the dialog was cancelled.

@@ -29,7 +29,7 @@ public:
     QString error() const { return m_error; }
 
 private:
-    bool fail(const QString &what, const QString &reason);
+    [[nodiscard]] bool fail(const QString &what, const QString &reason);
 
     QString m_target;
     QString m_scratch;

@@ -114,7 +114,12 @@ void clsPrintErrorList::ReportStart()
     if (!m_rows.isValid()) {
         return;
     }
-    const std::int64_t count = m_project.scalar(u"SELECT count(*) FROM \"エラーリスト\""_s).toLongLong();
+    bool counted = false;
+    const std::int64_t count = m_project.scalar(u"SELECT count(*) FROM \"エラーリスト\""_s, {}, &counted).toLongLong();
+    if (!counted) {
+        m_rows = db::Statement();
+        return;
+    }
     m_hasRow = m_rows.next();
     loadCatalogue();
     if (followsProgress()) {

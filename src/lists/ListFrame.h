@@ -41,7 +41,7 @@ QString pageText(std::int64_t number);
 // The settings of the print run going on, else those stored in the project.
 print::PrintSettings listRunSettings(db::Connection &project);
 // Progress and cancel are followed in printer output and in combined printing.
-bool followsProgress();
+[[nodiscard]] bool followsProgress();
 
 // A list report that prints the rows of one query: the statement and whether it stands on a row.
 // At the end of the run the statement goes, so that no read stays open on the database.

@@ -328,13 +328,15 @@ void clsPrintCalc::Initialize()
     }
 }
 
-void clsPrintCalc::loadNames()
+bool clsPrintCalc::loadNames()
 {
+    bool ok = true;
     const auto read = [&](const QString &sql, const auto &onRow) {
         db::Statement st = m_project.prepare(sql);
         while (st.isValid() && st.next()) {
             onRow(st);
         }
+        ok = ok && !st.failed();
     };
     const auto names = [&](QHash<int, QString> &into, const QString &code, const QString &name,
                            const QString &table) {
@@ -365,8 +367,10 @@ void clsPrintCalc::loadNames()
     };
     textNames(m_zaisituNames, u"材質コード"_s, u"材質名称"_s, u"物件概要２材質"_s);
     names(m_tsugiteNames, u"継手コード"_s, u"継手名称"_s, u"継手コード名称"_s);
+    bool named = false;
     m_projectName =
-        m_project.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s).toString();
+        m_project.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s, {}, &named).toString();
+    return ok && named;
 }
 
 QString clsPrintCalc::kaiName(int kai) const
@@ -395,7 +399,11 @@ bool clsPrintCalc::OpenData()
     for (const char16_t *c : ReadColumns) {
         columns << u"\""_s + QString::fromUtf16(c) + u"\""_s;
     }
-    m_recordCount = m_project.scalar(u"SELECT count(*) FROM \"計算\""_s + s.where, s.params).toLongLong();
+    bool counted = false;
+    m_recordCount = m_project.scalar(u"SELECT count(*) FROM \"計算\""_s + s.where, s.params, &counted).toLongLong();
+    if (!counted) {
+        return false;
+    }
     m_rows = m_project.prepare(u"SELECT "_s + columns.join(u", "_s) + u" FROM \"計算\""_s + s.where + s.orderBy);
     if (!m_rows.isValid()) {
         return false;
@@ -418,10 +426,9 @@ void clsPrintCalc::CloseData()
 void clsPrintCalc::ReportStart()
 {
     PrintState &state = printState();
-    if (!OpenData()) {
+    if (!OpenData() || !loadNames()) {
         return;
     }
-    loadNames();
     m_date = GetPrintDate(m_settings);
     LineCnt = 0;
     state.XlRow = 0;

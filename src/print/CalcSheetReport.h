@@ -64,9 +64,10 @@ public:
     void ReportEnd() override;
 
 private:
-    bool OpenData();
+    [[nodiscard]] bool OpenData();
     void CloseData();
-    void loadNames();
+    // False when a name table or the project name cannot be read.
+    [[nodiscard]] bool loadNames();
     void fillLine();
     QString kaiName(int kai) const;
     QString zaisituName(int kind, const QString &code) const;

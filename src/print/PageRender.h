@@ -16,11 +16,11 @@ using PageStep = std::function<bool(int page, int count)>;
 
 // Draws pages first..last (indexes) onto a paged device, one sheet each: a printer or a PDF writer.
 // The painter is begun on the device here. False when a step stopped it or the device failed.
-bool renderPages(QPagedPaintDevice &device, const PageDocument &pages, int first, int last,
+[[nodiscard]] bool renderPages(QPagedPaintDevice &device, const PageDocument &pages, int first, int last,
                  const PageStep &step = {}, QString *error = nullptr);
 
 // Writes pages first..last (all when last is -1) to a PDF file.
-bool writePdf(const PageDocument &pages, const QString &path, int first = 0, int last = -1,
+[[nodiscard]] bool writePdf(const PageDocument &pages, const QString &path, int first = 0, int last = -1,
               const PageStep &step = {}, QString *error = nullptr);
 
 } // namespace qmz3::print

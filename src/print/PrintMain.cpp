@@ -356,10 +356,16 @@ bool PrintRun::workbook()
         return true;
     }
 
+    bool named = false;
     const QString name =
-        m_project.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s)
+        m_project.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s, {}, &named)
             .toString()
             .trimmed();
+    if (!named) {
+        // The workbook's reports read the same project: none of them could be written.
+        critical(db::failureText(u"物件概要１を読めませんでした。"_s, m_project), u"EXCEL出力"_s);
+        return false;
+    }
     QString path;
     for (;;) {
         path = common::dialogs().saveFile(

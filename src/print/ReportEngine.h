@@ -25,7 +25,7 @@ public:
 
     // Formats every page synchronously ("Run"); the pages of an earlier run are dropped first.
     // False when the run was cancelled: the pages formatted until then stay.
-    bool run();
+    [[nodiscard]] bool run();
     PageDocument &pages() { return m_pages; }
     const PageDocument &pages() const { return m_pages; }
 
@@ -36,7 +36,7 @@ public:
     void endGroup() { m_groupEndRequested = true; }
     // Stops the run after the current event; ReportEnd still runs once.
     void cancel() { m_cancelled = true; }
-    bool isCancelled() const { return m_cancelled; }
+    [[nodiscard]] bool isCancelled() const { return m_cancelled; }
 
     // The engine's number of the page being formatted, from 1.
     int pageNumber() const { return m_pageNumber; }
@@ -52,7 +52,8 @@ private:
     void startPage();
     void finishPage();
     // Formats a section through the driver's event and puts it on the page: a new page first when
-    // a break is pending or the section asks for one, the next page when it does not fit.
+    // a break is pending or the section asks for one, the next page when it does not fit. False
+    // when the run was cancelled; ignoring that is right where nothing follows (isCancelled()).
     bool place(ReportSection &section, void (ReportDriver::*event)());
     void emitSection(const ReportSection &section, int y);
     int bodyBottom() const;

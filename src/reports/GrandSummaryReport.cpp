@@ -229,17 +229,28 @@ void clsPrintSum::ReportStart()
         m_xl = XlPager(sheet, 7, GrandLinesPerPage);
     }
     startProgress(u"大集計表"_s, Rows.size());
-    startTitleRow(m_project, m_settings, firstPageNumber(m_settings, code));
+    if (!startTitleRow(m_project, m_settings, firstPageNumber(m_settings, code))) {
+        return;
+    }
     TosoFlg = m_settings.paintedWeight;
     bool ok = false;
     const QVariant scrap = m_project.scalar(u"SELECT \"スクラップ数量\" FROM \"画面オプション\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok);
-    if (ok && scrap.isValid()) {
+    if (!ok) {
+        return;
+    }
+    if (scrap.isValid()) {
         ScrapKbn = scrap.toInt();
-        ScrapWari = m_project.scalar(u"SELECT \"スクラップ数量割合\" FROM \"画面オプション\" ORDER BY \"キー\" LIMIT 1"_s).toInt();
+        ScrapWari = m_project.scalar(u"SELECT \"スクラップ数量割合\" FROM \"画面オプション\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok).toInt();
+        if (!ok) {
+            return;
+        }
     }
     // The rounding of bolt counts cannot change while the report runs: it is read once.
     const QVariant bolt = m_project.scalar(u"SELECT \"ボルト所要数量\" FROM \"画面オプション\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok);
-    BoltRoundKbn = ok && bolt.isValid() && bolt.toInt() != 0;
+    if (!ok) {
+        return;
+    }
+    BoltRoundKbn = bolt.isValid() && bolt.toInt() != 0;
     ScrapFlg = false;
 
     // The denominators of 構成率: what the class's item lines print, added up, so that the shares

@@ -62,7 +62,11 @@ void LauncherLoad()
         }
     }
     project::UpgradeMasterFiles(common::mstDir());
-    state.BukkenDir = ReadBukkenDir();
+    QString error;
+    state.BukkenDir = ReadBukkenDir(&error);
+    if (!error.isEmpty()) {
+        common::showMessage(error, Icon::Critical);
+    }
 }
 
 void AfterSplashChecks(const common::FreeBytesProbe &probe, const QLocale &locale)
@@ -76,15 +80,23 @@ void AfterSplashChecks(const common::FreeBytesProbe &probe, const QLocale &local
     common::CheckLocale(locale);
 }
 
-QString ReadBukkenDir()
+QString ReadBukkenDir(QString *error)
 {
     const QString fallback = common::dataDir();
     db::Connection c;
     if (!c.open(basicInfoFile())) {
         return fallback;
     }
+    bool ok = false;
     const QVariant stored =
-        c.scalar(QStringLiteral("SELECT \"物件場所\" FROM \"物件\" ORDER BY rowid LIMIT 1"));
+        c.scalar(QStringLiteral("SELECT \"物件場所\" FROM \"物件\" ORDER BY rowid LIMIT 1"), {}, &ok);
+    if (!ok) {
+        // The stored folder stays as it is: an unread setting is not a blank one.
+        if (error) {
+            *error = db::failureText(QStringLiteral("鉄骨基本情報.SD3 から物件ファイルの場所を読めませんでした。"), c);
+        }
+        return fallback;
+    }
     const QString folder = stored.toString().trimmed();
     if (!folder.isEmpty()) {
         return folder;

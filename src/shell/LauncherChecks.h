@@ -21,10 +21,11 @@ void AfterSplashChecks(const common::FreeBytesProbe &probe = {}, const QLocale &
 
 // The project folder stored in 鉄骨基本情報.SD3 (table 物件, field 物件場所), trimmed; a blank or
 // missing value is replaced by the default DATA folder, which is written back when the file can
-// take it.
-QString ReadBukkenDir();
+// take it. A value that cannot be read gives the default without writing it, and the reason in
+// error (when given); a missing file gives the default alone, as the launcher reports it already.
+QString ReadBukkenDir(QString *error = nullptr);
 // The folder setting's 閉じる: the folder must exist and end in QMZ3/ST/DATA. Stores it as typed
 // and makes it BukkenDir; false (after the message) when refused or not stored.
-bool StoreBukkenDir(const QString &typed);
+[[nodiscard]] bool StoreBukkenDir(const QString &typed);
 
 } // namespace qmz3::shell

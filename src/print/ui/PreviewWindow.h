@@ -84,7 +84,7 @@ private:
 
 // Prints page indexes first..last to the default printer without a dialog, one progress step per
 // page with 中止; false when the job was aborted or could not start.
-bool printPages(const PageDocument &pages, int first, int last);
+[[nodiscard]] bool printPages(const PageDocument &pages, int first, int last);
 // Where printPages prints: the system's default printer unless a test installs another.
 void setPrinterFactory(std::function<std::unique_ptr<QPrinter>()> factory);
 
@@ -94,7 +94,7 @@ class QtReportPresenter : public ReportPresenter
 public:
     PreviewResult showModal(PageDocument &pages) override;
     void showModeless(std::unique_ptr<PageDocument> pages) override;
-    bool print(const PageDocument &pages, int first, int last) override;
+    [[nodiscard]] bool print(const PageDocument &pages, int first, int last) override;
 };
 
 } // namespace qmz3::print
