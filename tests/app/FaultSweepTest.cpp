@@ -55,6 +55,8 @@ struct Command
     QStringList guarded;
     // What a run made, to hold a run that went through against the clean run.
     std::function<QString()> result;
+    // A command that may run no statement at all (it copies files): nothing to inject then.
+    bool mayRunNone = false;
 };
 
 // The rows of tables, as text: what a run wrote into a file.
@@ -143,7 +145,9 @@ protected:
         const bool cleanFailed = c.run();
         const qint64 n = db::faults::statementsRun();
         ASSERT_FALSE(cleanFailed) << "the clean run failed: " << qPrintable(m_dialogs.texts().join(u'\n'));
-        ASSERT_GT(n, 0) << "the command ran no statement";
+        if (!c.mayRunNone) {
+            ASSERT_GT(n, 0) << "the command ran no statement";
+        }
         const QString clean = c.result();
         const qint64 stride = std::max<qint64>(1, n / MostRuns);
         for (qint64 k = 1; k <= n; k = k == n ? n + 1 : std::min(n, k + stride)) {
@@ -221,9 +225,12 @@ TEST_F(FaultSweep, EveryMainCommandToldAndLeftAsItWas)
     db::Connection masterCn;
 
     const Command commands[] = {
-        {"計算", fresh(m_typed),
+        {"計算",
          [&] {
-             EXPECT_TRUE(project.open(work)) << qPrintable(project.lastError);
+             fresh(m_typed)();
+             ASSERT_TRUE(project.open(work)) << qPrintable(project.lastError);
+         },
+         [&] {
              calcReport = shell::RunCalculation(project, 0);
              project.close();
              const bool told = toldOfFailure();
@@ -267,6 +274,19 @@ TEST_F(FaultSweep, EveryMainCommandToldAndLeftAsItWas)
                     !m_dialogs.messages().isEmpty();
          },
          {m_calculated, path(u"out/本社ビル.001"_s)},
+         [&] { return QDir(path(u"out"_s)).entryList(QDir::Files).join(u','); }, true},
+        {"マスターバックアップ",
+         [&] {
+             QDir(path(u"out"_s)).removeRecursively();
+             ASSERT_TRUE(QDir().mkpath(path(u"out"_s)));
+         },
+         [&] {
+             return exchange::backupMasters(exchange::offeredMasters(), path(u"out"_s), u"MST"_s) ==
+                        exchange::RunResult::Failed &&
+                    !m_dialogs.messages().isEmpty();
+         },
+         {master, path(u"out/MST.101"_s)},
+         // A copy that cannot be compacted is packed as it is: only the pieces' names must agree.
          [&] { return QDir(path(u"out"_s)).entryList(QDir::Files).join(u','); }},
         {"リストア", [&] { ASSERT_TRUE(!QFile::exists(restored) || QFile::remove(restored)); },
          [&] {
@@ -274,7 +294,7 @@ TEST_F(FaultSweep, EveryMainCommandToldAndLeftAsItWas)
                         exchange::RunResult::Failed &&
                     !m_dialogs.messages().isEmpty();
          },
-         {restored}, [&] { return tableDump(restored, sheetTables); }},
+         {restored}, [&] { return tableDump(restored, sheetTables); }, true},
         {"ドッキング", fresh(m_typed),
          [&] {
              exchange::DockingSource source;
