@@ -63,7 +63,8 @@ SumResult SumMain(db::Connection &project)
     // 計算 is read once for all kinds; its progress runs under the first kind's title.
     bool counted = false;
     const qint64 total =
-        project.scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(u"計算"_s), {}, &counted).toLongLong();
+        project.scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(u"計算"_s), {}, &counted)
+            .toLongLong();
     if (!counted) {
         result.ok = false;
         result.error = project.lastError();

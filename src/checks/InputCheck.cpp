@@ -304,7 +304,8 @@ bool InputCheck::nextRow(int &counter)
 qint64 InputCheck::rowCount(const QString &table)
 {
     bool ok = false;
-    const qint64 n = m_project.scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(table), {}, &ok).toLongLong();
+    const qint64 n =
+        m_project.scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(table), {}, &ok).toLongLong();
     if (!ok) {
         fail(m_project.lastError());
     }

@@ -458,7 +458,8 @@ qint64 Recordset::recordCount() const
         return -1;
     }
     bool ok = false;
-    const QVariant n = m_connection->scalar(QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(m_table), {}, &ok);
+    const QVariant n =
+        m_connection->scalar(QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(m_table), {}, &ok);
     return ok ? n.toLongLong() : -1;
 }
 

@@ -237,14 +237,16 @@ bool CardWriter::A1(const Card &c)
         const Currency v = cardNumber(c.text(first, last));
         return (v == Currency() ? Currency::fromInt(1) : v).toVariant();
     };
-    const std::optional<QString> yotoName = masterName(m_yoto, u"用途ﾏｽﾀｰ"_s, u"用途ｺｰﾄﾞ"_s, u"用途名称"_s, yoto);
-    const std::optional<QString> kozoName = masterName(m_kozo, u"構造ﾏｽﾀｰ"_s, u"構造ｺｰﾄﾞ"_s, u"構造名称"_s, kozo);
+    const std::optional<QString> yotoName =
+        masterName(m_yoto, u"用途ﾏｽﾀｰ"_s, u"用途ｺｰﾄﾞ"_s, u"用途名称"_s, yoto);
+    const std::optional<QString> kozoName =
+        masterName(m_kozo, u"構造ﾏｽﾀｰ"_s, u"構造ｺｰﾄﾞ"_s, u"構造名称"_s, kozo);
     if (!yotoName || !kozoName) {
         return false;
     }
     return updateFirst(u"物件概要１"_s,
-                       names({u"工事NO年", u"工事NO月", u"工事NO日", u"工事NO棟", u"工事名称", u"用途コード", u"用途名称",
-                              u"構造コード", u"構造名称", u"建築面積", u"延床面積", u"延容積"}),
+                       names({u"工事NO年", u"工事NO月", u"工事NO日", u"工事NO棟", u"工事名称", u"用途コード",
+                              u"用途名称", u"構造コード", u"構造名称", u"建築面積", u"延床面積", u"延容積"}),
                        {blanks(2) + c.text(3, 4), c.text(5, 6), c.text(7, 8), c.text(9), c.text(10, 49), yoto,
                         *yotoName, kozo, *kozoName, area(54, 58), area(59, 64), area(70, 75)});
 }

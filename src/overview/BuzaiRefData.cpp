@@ -120,7 +120,8 @@ QStringList BuzaiRefData::jointCaptions(QString *error) const
     for (int code = 1; code <= 3; ++code) {
         bool ok = false;
         const QVariant name = m_cn.scalar(
-            QStringLiteral("SELECT \"継手名称\" FROM \"継手コード名称\" WHERE \"継手コード\" = ?"), {code}, &ok);
+            QStringLiteral("SELECT \"継手名称\" FROM \"継手コード名称\" WHERE \"継手コード\" = ?"), {code},
+            &ok);
         if (!ok && error && error->isEmpty()) {
             *error = db::failureText(QStringLiteral("継手の名称を読めませんでした。"), m_cn);
         }

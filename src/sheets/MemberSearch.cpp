@@ -102,14 +102,14 @@ void searchCodeListsLoad(project::ProjectDb &project, SearchCodeLists &lists)
     lists.bui = QVector<CodeName>{blank} + usedCodes(project, project::SlotBui, QStringLiteral("部位コード"),
                                                      QStringLiteral("部位名称"), 2, &lists.error);
     lists.kakou =
-        QVector<CodeName>{blank} +
-        usedCodes(project, project::SlotKakou, QStringLiteral("加工コード"), QStringLiteral("加工名称"), 2, &lists.error);
+        QVector<CodeName>{blank} + usedCodes(project, project::SlotKakou, QStringLiteral("加工コード"),
+                                             QStringLiteral("加工名称"), 2, &lists.error);
     lists.taika =
-        QVector<CodeName>{blank} +
-        usedCodes(project, project::SlotTaika, QStringLiteral("耐火コード"), QStringLiteral("耐火名称"), 0, &lists.error);
+        QVector<CodeName>{blank} + usedCodes(project, project::SlotTaika, QStringLiteral("耐火コード"),
+                                             QStringLiteral("耐火名称"), 0, &lists.error);
     lists.tosou =
-        QVector<CodeName>{blank} +
-        usedCodes(project, project::SlotTosou, QStringLiteral("塗装コード"), QStringLiteral("塗装名称"), 0, &lists.error);
+        QVector<CodeName>{blank} + usedCodes(project, project::SlotTosou, QStringLiteral("塗装コード"),
+                                             QStringLiteral("塗装名称"), 0, &lists.error);
 
     lists.zaisitu = {blank};
     for (CodeName c : usedCodes(project, project::SlotZaisitu, QStringLiteral("材質コード"),
@@ -375,9 +375,9 @@ std::optional<JumpTarget> searchJumpTarget(project::ProjectDb &project, const Se
     const QVariant exists = read(QStringLiteral("SELECT count(*) FROM ") + detail +
                                      QStringLiteral(" WHERE \"リンクキー\" = ?1 AND \"明細キー\" = ?2"),
                                  {hit.linkKey, hit.detailKey});
-    const QVariant header =
-        read(QStringLiteral("SELECT count(*) FROM ") + tableName(project::SlotC1) + QStringLiteral(" WHERE \"キー\" = ?1"),
-             {hit.linkKey});
+    const QVariant header = read(QStringLiteral("SELECT count(*) FROM ") + tableName(project::SlotC1) +
+                                     QStringLiteral(" WHERE \"キー\" = ?1"),
+                                 {hit.linkKey});
     if (!ok) {
         return failed();
     }

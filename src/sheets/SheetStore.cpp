@@ -379,9 +379,10 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
         return false;
     };
     bool read = false;
-    const QVariant stored = project.cn.scalar(QStringLiteral("SELECT 1 FROM ") + db::quoteIdentifier(headerTable) +
-                                                  QStringLiteral(" WHERE \"キー\" = ?1"),
-                                              {key}, &read);
+    const QVariant stored =
+        project.cn.scalar(QStringLiteral("SELECT 1 FROM ") + db::quoteIdentifier(headerTable) +
+                              QStringLiteral(" WHERE \"キー\" = ?1"),
+                          {key}, &read);
     if (!read) {
         return fail(db::failureText(QStringLiteral("拾いデータを保存できませんでした。"), project.cn));
     }

@@ -93,7 +93,8 @@ QString ReadBukkenDir(QString *error)
     if (!ok) {
         // The stored folder stays as it is: an unread setting is not a blank one.
         if (error) {
-            *error = db::failureText(QStringLiteral("鉄骨基本情報.SD3 から物件ファイルの場所を読めませんでした。"), c);
+            *error = db::failureText(
+                QStringLiteral("鉄骨基本情報.SD3 から物件ファイルの場所を読めませんでした。"), c);
         }
         return fallback;
     }

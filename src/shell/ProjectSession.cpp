@@ -102,7 +102,8 @@ bool SaveProject()
     // The DATA file now is what this work copy made it.
     if (!WorkCopies(common::tempDir()).recordOwner(state.WorkFile, state.BukkenFile)) {
         // Saved all the same; only the later check for a file written elsewhere is lost.
-        common::showMessage(state.WorkFile + QStringLiteral("の作業記録を書き込めませんでした。"), Icon::Warning);
+        common::showMessage(state.WorkFile + QStringLiteral("の作業記録を書き込めませんでした。"),
+                            Icon::Warning);
     }
     // A new project enters the recent list with its first save.
     recentFiles().AppSaveRecent(state.BukkenFile, fileNameOf(state.BukkenFile));
@@ -172,7 +173,8 @@ CommandResult SaveProjectAs(const QString &chosen)
     state.BukkenFile = path;
     if (!WorkCopies(common::tempDir()).recordOwner(state.WorkFile, path)) {
         // Saved all the same; only the later check for a file written elsewhere is lost.
-        common::showMessage(state.WorkFile + QStringLiteral("の作業記録を書き込めませんでした。"), Icon::Warning);
+        common::showMessage(state.WorkFile + QStringLiteral("の作業記録を書き込めませんでした。"),
+                            Icon::Warning);
     }
     recentFiles().AppSaveRecent(path, fileNameOf(path));
     return CommandResult::Done;

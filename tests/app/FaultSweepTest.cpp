@@ -68,7 +68,8 @@ QString tableDump(const QString &file, const QStringList &tables)
     }
     QString out;
     for (const QString &table : tables) {
-        db::Statement st = cn.prepare(u"SELECT * FROM "_s + db::quoteIdentifier(table) + u" ORDER BY rowid"_s);
+        db::Statement st =
+            cn.prepare(u"SELECT * FROM "_s + db::quoteIdentifier(table) + u" ORDER BY rowid"_s);
         out += table + u'\n';
         while (st.next()) {
             for (int c = 0; c < st.columnCount(); ++c) {
@@ -131,9 +132,8 @@ protected:
     // A box with the critical icon: how the program tells of a failure.
     bool toldOfFailure() const
     {
-        return std::any_of(m_dialogs.messages().cbegin(), m_dialogs.messages().cend(), [](const auto &m) {
-            return m.icon == common::Dialogs::Icon::Critical;
-        });
+        return std::any_of(m_dialogs.messages().cbegin(), m_dialogs.messages().cend(),
+                           [](const auto &m) { return m.icon == common::Dialogs::Icon::Critical; });
     }
 
     void sweep(const Command &c)
@@ -162,11 +162,12 @@ protected:
             db::faults::failStatement(0);
             if (failed) {
                 for (const QString &f : c.guarded) {
-                    EXPECT_EQ(readFile(f), before.value(f)) << "statement " << k << " of " << n << " changed " << qPrintable(f);
+                    EXPECT_EQ(readFile(f), before.value(f))
+                        << "statement " << k << " of " << n << " changed " << qPrintable(f);
                 }
             } else {
-                EXPECT_EQ(c.result(), clean) << "statement " << k << " of " << n
-                                             << " failed unnoticed and changed the result";
+                EXPECT_EQ(c.result(), clean)
+                    << "statement " << k << " of " << n << " failed unnoticed and changed the result";
             }
         }
     }
@@ -184,9 +185,9 @@ TEST_F(FaultSweep, EveryMainCommandToldAndLeftAsItWas)
     const QString out = path(u"out/出力"_s);
     project::ProjectDb project;
     shell::CalcRunReport calcReport;
-    const QStringList sheetTables{u"拾い（Ｃ１）"_s, u"拾い（Ｃ９）"_s, u"登録リスト（Ｄ１）"_s, u"登録リスト（Ｄ９）"_s,
-                                  u"節階基準"_s, u"物件材種マスター"_s, u"物件材料マスター"_s, u"物件溶接マスター"_s,
-                                  u"物件概要１"_s};
+    const QStringList sheetTables{u"拾い（Ｃ１）"_s,       u"拾い（Ｃ９）"_s,     u"登録リスト（Ｄ１）"_s,
+                                  u"登録リスト（Ｄ９）"_s, u"節階基準"_s,         u"物件材種マスター"_s,
+                                  u"物件材料マスター"_s,   u"物件溶接マスター"_s, u"物件概要１"_s};
     const auto fresh = [&](const QString &from) {
         return [&, from] {
             project.close();
@@ -211,7 +212,11 @@ TEST_F(FaultSweep, EveryMainCommandToldAndLeftAsItWas)
         QFile f(ocr);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         QByteArray c1(80, ' '), c9(80, ' ');
-        c1.replace(0, 2, "C1").replace(7, 2, " 1").replace(11, 2, " 1").replace(13, 2, " 2").replace(15, 2, "C1");
+        c1.replace(0, 2, "C1")
+            .replace(7, 2, " 1")
+            .replace(11, 2, " 1")
+            .replace(13, 2, " 2")
+            .replace(15, 2, "C1");
         c9.replace(0, 2, "C9").replace(11, 1, "A").replace(12, 2, "H ").replace(14, 5, " 2000");
         c9.replace(19, 5, " 1000").replace(24, 4, "  55").replace(28, 4, "  80").replace(39, 6, "  3000");
         c9.replace(45, 2, " 2");
@@ -242,39 +247,45 @@ TEST_F(FaultSweep, EveryMainCommandToldAndLeftAsItWas)
              return told;
          },
          {},
+         [&] { return tableDump(work, shell::calcOutputTables()) + QString::number(calcReport.status); }},
+        {"CSV 大集計内訳形式",
+         fresh(m_typed),
          [&] {
-             return tableDump(work, shell::calcOutputTables()) + QString::number(calcReport.status);
-         }},
-        {"CSV 大集計内訳形式", fresh(m_typed),
-         [&] {
-             const exchange::CsvOutResult r = exchange::CsvOut(m_calculated, out, exchange::CsvBuzaiSum, 0, 2);
+             const exchange::CsvOutResult r =
+                 exchange::CsvOut(m_calculated, out, exchange::CsvBuzaiSum, 0, 2);
              return !r.ok && !r.error.isEmpty();
          },
-         {m_calculated, out}, [&] { return QString::fromLatin1(readFile(out).toHex()); }},
-        {"CSV 部位別集計形式", fresh(m_typed),
+         {m_calculated, out},
+         [&] { return QString::fromLatin1(readFile(out).toHex()); }},
+        {"CSV 部位別集計形式",
+         fresh(m_typed),
          [&] {
              const exchange::CsvOutResult r = exchange::CsvOut(m_calculated, out, exchange::CsvBuiSum, 0, 2);
              return !r.ok && !r.error.isEmpty();
          },
-         {m_calculated, out}, [&] { return QString::fromLatin1(readFile(out).toHex()); }},
-        {"ZAZUZID標準TXT", fresh(m_typed),
+         {m_calculated, out},
+         [&] { return QString::fromLatin1(readFile(out).toHex()); }},
+        {"ZAZUZID標準TXT",
+         fresh(m_typed),
          [&] {
              const exchange::ZazuzidResult r = exchange::ZazuzidTxtOut(m_calculated, out, {});
              return !r.ok && !r.error.isEmpty();
          },
-         {m_calculated, out}, [&] { return QString::fromLatin1(readFile(out).toHex()); }},
+         {m_calculated, out},
+         [&] { return QString::fromLatin1(readFile(out).toHex()); }},
         {"バックアップ",
          [&] {
              QDir(path(u"out"_s)).removeRecursively();
              ASSERT_TRUE(QDir().mkpath(path(u"out"_s)));
          },
          [&] {
-             return exchange::FDD_Save(m_calculated, path(u"out"_s), u"本社ビル"_s, exchange::FolderPieceSize) ==
-                        exchange::RunResult::Failed &&
+             return exchange::FDD_Save(m_calculated, path(u"out"_s), u"本社ビル"_s,
+                                       exchange::FolderPieceSize) == exchange::RunResult::Failed &&
                     !m_dialogs.messages().isEmpty();
          },
          {m_calculated, path(u"out/本社ビル.001"_s)},
-         [&] { return QDir(path(u"out"_s)).entryList(QDir::Files).join(u','); }, true},
+         [&] { return QDir(path(u"out"_s)).entryList(QDir::Files).join(u','); },
+         true},
         {"マスターバックアップ",
          [&] {
              QDir(path(u"out"_s)).removeRecursively();
@@ -288,14 +299,18 @@ TEST_F(FaultSweep, EveryMainCommandToldAndLeftAsItWas)
          {master, path(u"out/MST.101"_s)},
          // A copy that cannot be compacted is packed as it is: only the pieces' names must agree.
          [&] { return QDir(path(u"out"_s)).entryList(QDir::Files).join(u','); }},
-        {"リストア", [&] { ASSERT_TRUE(!QFile::exists(restored) || QFile::remove(restored)); },
+        {"リストア",
+         [&] { ASSERT_TRUE(!QFile::exists(restored) || QFile::remove(restored)); },
          [&] {
              return exchange::restoreProject(backups + u"/本社ビル.001"_s, restoreFolder) ==
                         exchange::RunResult::Failed &&
                     !m_dialogs.messages().isEmpty();
          },
-         {restored}, [&] { return tableDump(restored, sheetTables); }, true},
-        {"ドッキング", fresh(m_typed),
+         {restored},
+         [&] { return tableDump(restored, sheetTables); },
+         true},
+        {"ドッキング",
+         fresh(m_typed),
          [&] {
              exchange::DockingSource source;
              if (!source.open(m_calculated, path(u"QMZ3/ST/TEMP"_s))) {
@@ -310,13 +325,16 @@ TEST_F(FaultSweep, EveryMainCommandToldAndLeftAsItWas)
              const exchange::DockingResult r = exchange::runDocking(open, source.cn(), items, nullptr);
              return !r.ok && !r.error.isEmpty();
          },
-         {work, m_calculated}, workDump},
-        {"カード取込（OCR）", fresh(path(u"QMZ3/MST/鉄骨空ＤＢ.SD3"_s)),
+         {work, m_calculated},
+         workDump},
+        {"カード取込（OCR）",
+         fresh(path(u"QMZ3/MST/鉄骨空ＤＢ.SD3"_s)),
          [&] {
              const exchange::CardImportResult r = exchange::OcrConv(ocr, work);
              return !r.ok && !r.error.isEmpty();
          },
-         {work}, workDump},
+         {work},
+         workDump},
         {"部材マスター保存",
          [&] {
              masterCn.close();
@@ -356,24 +374,25 @@ TEST_F(FaultSweep, DISABLED_EachReportToPdfToldAndLeftUnwritten)
             continue;
         }
         const std::string name = "report " + std::to_string(code);
-        const Command c{
-            name.c_str(), [&] { ASSERT_TRUE(!QFile::exists(pdf) || QFile::remove(pdf)); },
-            [&] {
-                print::resetPrintState();
-                print::printState().PageNo = 1;
-                db::Connection cn;
-                if (!cn.open(m_calculated)) {
-                    return true;
-                }
-                print::ReportContext context{cn};
-                const std::unique_ptr<print::PageDocument> pages = kind->run(context);
-                if (!pages) {
-                    return toldOfFailure();
-                }
-                QString error;
-                return !print::writePdf(*pages, pdf, 0, -1, {}, &error) || toldOfFailure();
-            },
-            {m_calculated, pdf}, [&] { return QString::number(readFile(pdf).size()); }};
+        const Command c{name.c_str(),
+                        [&] { ASSERT_TRUE(!QFile::exists(pdf) || QFile::remove(pdf)); },
+                        [&] {
+                            print::resetPrintState();
+                            print::printState().PageNo = 1;
+                            db::Connection cn;
+                            if (!cn.open(m_calculated)) {
+                                return true;
+                            }
+                            print::ReportContext context{cn};
+                            const std::unique_ptr<print::PageDocument> pages = kind->run(context);
+                            if (!pages) {
+                                return toldOfFailure();
+                            }
+                            QString error;
+                            return !print::writePdf(*pages, pdf, 0, -1, {}, &error) || toldOfFailure();
+                        },
+                        {m_calculated, pdf},
+                        [&] { return QString::number(readFile(pdf).size()); }};
         sweep(c);
     }
 }
