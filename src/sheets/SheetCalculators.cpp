@@ -311,9 +311,8 @@ bool Mst_BuzaiAdd(project::ProjectDb &project, const SheetDocument &doc, int row
     } else {
         bunrui = askClass ? askClass() : 0;
         if (bunrui == 0) {
-            // Only the order of a shared recordset is at stake; its next user sets its own.
-            (void)db::rewind(kinds, QStringLiteral("PrimaryKey"));
-            return false;
+            // The shared recordset goes back to its order; one that cannot is told of.
+            return db::rewind(kinds, QStringLiteral("PrimaryKey")) ? false : failed(kinds);
         }
         if (!kinds.setIndex(QStringLiteral("PrimaryKey"))) {
             return failed(kinds);
@@ -341,8 +340,10 @@ bool Mst_BuzaiAdd(project::ProjectDb &project, const SheetDocument &doc, int row
             added = true;
         }
     }
-    // Only the order of a shared recordset is at stake; its next user sets its own.
-    (void)db::rewind(kinds, QStringLiteral("PrimaryKey"));
+    // The shared recordset goes back to its order: every window reads the kinds through it.
+    if (!db::rewind(kinds, QStringLiteral("PrimaryKey"))) {
+        return failed(kinds);
+    }
 
     if (bunrui == 1 || bunrui == 2) {
         db::Recordset &materials = project.rs(project::SlotZairyou);
