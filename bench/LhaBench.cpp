@@ -55,7 +55,10 @@ int runLhaBench(const QStringList &args)
         return 1;
     }
     QList<exchange::LhaMember> members;
-    exchange::listLhaArchive(archive, &members);
+    if (!exchange::listLhaArchive(archive, &members)) {
+        say(QStringLiteral("cannot list ") + archive);
+        return 1;
+    }
     std::uint64_t original = 0;
     for (const auto &m : members) {
         original += m.size;

@@ -282,7 +282,7 @@ std::unique_ptr<print::PageDocument> runReport(db::Connection &cn, int code, QSt
     KeisanListing driver(cn);
     driver.withFormats();
     print::ReportEngine engine(layout, driver);
-    engine.run();
+    (void)engine.run(); // nothing cancels the bench: the pages are all that was formatted
     return std::make_unique<print::PageDocument>(std::move(engine.pages()));
 }
 

@@ -140,7 +140,10 @@ int run(const QString &file, bool check)
     qint64 checkMs = -1;
     if (check) {
         timer.restart();
-        checks::emptyCheckTables(cn);
+        if (!checks::emptyCheckTables(cn)) {
+            print(u"cannot empty the check tables: "_s + cn.lastError());
+            return 2;
+        }
         checks::InputCheck inputCheck(cn);
         const checks::CheckResult checked = inputCheck.ChkMain();
         checkMs = timer.elapsed();

@@ -51,7 +51,8 @@ void installExports()
         form.exec();
     };
     x.ZazuzidTxtOut = [](const QString &path, const QString &name) {
-        exchange::Frm_Zazuzid_Txt_Out::Display(path, name, QApplication::activeWindow());
+        // The dialog has told the user how the export went.
+        (void)exchange::Frm_Zazuzid_Txt_Out::Display(path, name, QApplication::activeWindow());
     };
     // The card imports' name dialog; no reader of the Ver.2.0 record manager's files is built.
     shell::cardImportServices().Frm_OCR = [](int mode, const QString &proposal, const QString &dir) {

@@ -9,7 +9,7 @@ namespace qmz3::app {
 void showLauncher();
 // Shows the project window on the project the launcher has just opened or created; false when it
 // could not open it.
-bool openProjectWindow();
+[[nodiscard]] bool openProjectWindow();
 // The start after the splash: the launcher, then the warnings of the start.
 void afterSplash();
 // The launcher's backup and restore commands of projects and masters.

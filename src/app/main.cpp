@@ -1,5 +1,6 @@
 #include "app/ShellApp.h"
 #include "common/Dialogs.h"
+#include "common/Log.h"
 #include "common/Paths.h"
 #include "common/ui/QtDialogs.h"
 #include "common/ui/WheelGuard.h"
@@ -26,7 +27,9 @@ int main(int argc, char **argv)
     QApplication::setFont(QFont(QStringLiteral("Noto Sans Mono CJK JP"), 9));
     QApplication::setWindowIcon(shell::programIcon());
     // Qt's own windows (the file dialogs) speak Japanese like the rest of the program.
-    common::installQtJapanese(app);
+    if (!common::installQtJapanese(app)) {
+        qCWarning(lcIo) << "Qt's Japanese translations are missing: its own dialogs speak English";
+    }
     common::installWheelGuard(app);
 
     // The program's folder tree lies around the program: <root>/QMZ3/ST/qmz3st.

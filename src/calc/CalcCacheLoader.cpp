@@ -152,9 +152,11 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
     }
 
     // KakouInUse.
+    bool counted = false;
     const QVariant inUse = cn.scalar(u"SELECT COUNT(*) FROM "_s + q(u"物件概要２加工"_s) + u" WHERE "_s +
-                                     q(u"使用区分"_s) + u" = 1"_s);
-    if (!inUse.isValid()) {
+                                         q(u"使用区分"_s) + u" = 1"_s,
+                                     {}, &counted);
+    if (!counted) {
         if (error) {
             *error = cn.lastError();
         }

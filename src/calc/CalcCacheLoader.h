@@ -13,6 +13,6 @@ namespace qmz3::calc {
 // CalcOpen's caches: reads the settings, the project copies of the masters, the decomposition
 // rules and 節階変換 of the open project into cache. False with an error text when a table
 // cannot be read.
-bool loadCalcCache(db::Connection &project, CalcCache &cache, QString *error = nullptr);
+[[nodiscard]] bool loadCalcCache(db::Connection &project, CalcCache &cache, QString *error = nullptr);
 
 } // namespace qmz3::calc

@@ -28,8 +28,8 @@ public:
     // Ties to even; a value outside the range of Currency gives 0 and counts as a range fault.
     common::Currency toCurrency() const;
     double toDouble() const;
-    bool isZero() const { return m_n == 0; }
-    bool isNegative() const { return m_n < 0; }
+    [[nodiscard]] bool isZero() const { return m_n == 0; }
+    [[nodiscard]] bool isNegative() const { return m_n < 0; }
     int sign() const { return m_n < 0 ? -1 : (m_n > 0 ? 1 : 0); }
 
     Exact operator+(const Exact &o) const;

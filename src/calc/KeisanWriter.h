@@ -20,12 +20,12 @@ class KeisanWriter
 {
 public:
     KeisanWriter(db::Connection &project, const CalcCache &cache);
-    bool isValid() const { return m_valid; }
+    [[nodiscard]] bool isValid() const { return m_valid; }
     QString errorText() const { return m_error; }
 
     // False only when the database refused the row.
-    bool WriteKeisan(const KeisanRow &row);
-    bool WriteUnmatch(const KeisanRow &row);
+    [[nodiscard]] bool WriteKeisan(const KeisanRow &row);
+    [[nodiscard]] bool WriteUnmatch(const KeisanRow &row);
 
     qint64 keisanCount() const { return m_keyCnt; }
     qint64 unmatchCount() const { return m_unmatch.size(); }
@@ -36,7 +36,7 @@ public:
     static QString keisanColumns();
 
 private:
-    bool addUnmatch(int kind, int joint, const KeisanRow &row);
+    [[nodiscard]] bool addUnmatch(int kind, int joint, const KeisanRow &row);
 
     const CalcCache &m_cache;
     db::Statement m_insertKeisan;

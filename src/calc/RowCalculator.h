@@ -33,7 +33,7 @@ public:
 
     void ClearKeisanRow();
     void CalcRow(int kind, int shape, int part, bool silent);
-    bool IsAutoWeld(int shape) const;
+    [[nodiscard]] bool IsAutoWeld(int shape) const;
     void CalcAutoWeld(int kind, int shape, bool silent);
     // The memo line of a row whose 材種コード is blank.
     void setMemoLine();

@@ -49,7 +49,7 @@ private:
         qint64 key = 0;
         ReferenceList list; // without rows
     };
-    bool loadHeads();
+    [[nodiscard]] bool loadHeads();
     db::Connection &m_cn;
     bool m_headsLoaded = false;
     QHash<QString, Head> m_heads;

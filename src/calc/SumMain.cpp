@@ -64,8 +64,15 @@ SumResult SumMain(db::Connection &project)
         return result;
     }
     // 計算 is read once for all kinds; its progress runs under the first kind's title.
+    bool counted = false;
     const qint64 total =
-        project.scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(u"計算"_s)).toLongLong();
+        project.scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(u"計算"_s), {}, &counted)
+            .toLongLong();
+    if (!counted) {
+        result.ok = false;
+        result.error = project.lastError();
+        return result;
+    }
     progress.M_Start(summaryKindInfo(SummaryKind::Grand).titleText(), QString(),
                      std::int32_t(std::min<qint64>(total, INT32_MAX)), 0);
     SummaryGroups groups;
@@ -86,8 +93,13 @@ SumResult SumMain(db::Connection &project)
     // The run writes many rows in one transaction: a larger page cache keeps them from spilling
     // to the file before the commit. The connection's own size comes back afterwards.
     // Only speed is at stake, so a cache that cannot be resized is logged and the run goes on.
-    const QVariant cacheSize = project.scalar(u"PRAGMA cache_size"_s);
-    if (!project.exec(u"PRAGMA cache_size = -65536"_s)) {
+    // A size that cannot be read is left alone: there would be nothing to restore.
+    bool sized = false;
+    QVariant cacheSize = project.scalar(u"PRAGMA cache_size"_s, {}, &sized);
+    if (!sized) {
+        cacheSize = QVariant();
+        qCWarning(lcDb) << "cannot read the page cache size:" << project.lastError();
+    } else if (!project.exec(u"PRAGMA cache_size = -65536"_s)) {
         qCWarning(lcDb) << "cannot enlarge the page cache:" << project.lastError();
     }
     struct RestoreCache
@@ -96,7 +108,7 @@ SumResult SumMain(db::Connection &project)
         QVariant size;
         ~RestoreCache()
         {
-            if (!cn.exec(u"PRAGMA cache_size = "_s + QString::number(size.toLongLong()))) {
+            if (size.isValid() && !cn.exec(u"PRAGMA cache_size = "_s + QString::number(size.toLongLong()))) {
                 qCWarning(lcDb) << "cannot restore the page cache:" << cn.lastError();
             }
         }

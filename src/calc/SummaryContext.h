@@ -55,16 +55,17 @@ public:
     common::Progress &progress;
     common::Dialogs &dialogs;
 
-    bool cancelled() const;
+    [[nodiscard]] bool cancelled() const;
     // The row protocol of every builder: false when the run was cancelled before the row;
     // otherwise counts the row, shows it and lets events run.
-    bool nextRow(int &count);
+    [[nodiscard]] bool nextRow(int &count);
 
     // The table of a kind (opened with its columns on first use).
     SummaryTable &table(SummaryKind kind, const QStringList &columns);
-    // Writes the row built in the table; a failure stops the run (failed() and error()).
+    // Writes the row built in the table; a failure stops the run (failed() and error()). Ignoring
+    // the result is right: the failure sticks and the run checks failed() at its end.
     bool insert(SummaryTable &table);
-    bool failed() const { return !m_error.isEmpty(); }
+    [[nodiscard]] bool failed() const { return !m_error.isEmpty(); }
     QString error() const { return m_error; }
     void fail(const QString &error);
 

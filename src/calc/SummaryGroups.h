@@ -80,8 +80,8 @@ public:
 
     // Reads 計算 once. onRows is called every few thousand rows with the count read so far; it
     // returns false to stop (a cancel), after which load returns false with cancelled() set.
-    bool load(db::Connection &project, const std::function<bool(std::int64_t)> &onRows = {});
-    bool cancelled() const { return m_cancelled; }
+    [[nodiscard]] bool load(db::Connection &project, const std::function<bool(std::int64_t)> &onRows = {});
+    [[nodiscard]] bool cancelled() const { return m_cancelled; }
     QString error() const { return m_error; }
     std::int64_t rowsRead() const { return m_rowsRead; }
 

@@ -28,7 +28,7 @@ public:
     };
 
     // False, with the reason in error(), when a table could not be read.
-    bool load(db::Connection &project);
+    [[nodiscard]] bool load(db::Connection &project);
     QString error() const { return m_error; }
 
     QString GetBuiName(int bui) const;     // 16 blanks

@@ -22,7 +22,7 @@ class SummaryTable
 public:
     SummaryTable(db::Connection &project, const QString &table, const QStringList &columns);
 
-    bool isValid() const { return m_insert.isValid(); }
+    [[nodiscard]] bool isValid() const { return m_insert.isValid(); }
     QString error() const { return m_error; }
 
     void set(const QString &column, const QVariant &value);
@@ -38,7 +38,7 @@ public:
     }
     void set(int position, common::Currency value) { set(position, QVariant(value.toDouble())); }
     // Writes the row being built and starts a new one; false on a database error.
-    bool insert();
+    [[nodiscard]] bool insert();
 
 private:
     db::Statement m_insert;

@@ -97,7 +97,7 @@ struct CheckCache
     std::uint8_t GetBunkaiPattern(const QString &shape) const;
     // 9 for a kind without an automatic unit-weight flag.
     std::uint8_t GetAutoFlag(const QString &shape) const;
-    bool IsBunkaiYosetu(const QString &shape, const QString &bunkaiYousetsu) const;
+    [[nodiscard]] bool IsBunkaiYosetu(const QString &shape, const QString &bunkaiYousetsu) const;
 };
 
 } // namespace qmz3::checks

@@ -49,7 +49,7 @@ struct RowFlags
 using SizeTexts = std::array<QString, 4>;
 
 // "C9" for take-off member rows, "D9" for reference-list member rows.
-inline bool isTakeOffKbn(const QString &kbn)
+[[nodiscard]] inline bool isTakeOffKbn(const QString &kbn)
 {
     return kbn == QLatin1String("C9");
 }

@@ -18,7 +18,7 @@ using common::numericValue;
 // Fixed-width numeric text test: width characters, the integer part right-aligned without a
 // leading zero, the last decimals characters the decimal part. Kind 1 marks a size field whose
 // decimal part may be blank.
-bool ChkNumText(const QString &text, int width, int decimals, std::uint8_t kind);
+[[nodiscard]] bool ChkNumText(const QString &text, int width, int decimals, std::uint8_t kind);
 
 // The text with every space replaced by "0".
 QString ChkSpaceToZero(const QString &text);

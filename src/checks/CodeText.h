@@ -12,7 +12,7 @@ inline QString codeKey(const QString &code)
     return code.trimmed().toUpper();
 }
 
-inline bool sameCode(QStringView a, QStringView b)
+[[nodiscard]] inline bool sameCode(QStringView a, QStringView b)
 {
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }

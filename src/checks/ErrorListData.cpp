@@ -133,9 +133,14 @@ bool ErrorListData::setTicked(db::Connection &project, int row, bool ticked)
     return ok;
 }
 
-bool errorListIsEmpty(db::Connection &project)
+std::optional<bool> errorListIsEmpty(db::Connection &project)
 {
-    return project.scalar(u"SELECT COUNT(*) FROM \"エラーリスト\""_s).toLongLong() == 0;
+    bool ok = false;
+    const qint64 n = project.scalar(u"SELECT COUNT(*) FROM \"エラーリスト\""_s, {}, &ok).toLongLong();
+    if (!ok) {
+        return std::nullopt;
+    }
+    return n == 0;
 }
 
 } // namespace qmz3::checks

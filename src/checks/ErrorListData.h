@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace qmz3::db {
 class Connection;
@@ -36,7 +37,7 @@ public:
     // Reads エラーリスト in the order of its index ErrNo (区分, ＳＥＱ, エラーＮＯ) with the texts of
     // the catalogue. errorsOnly leaves out the findings of level "W". False when a file could not
     // be read; error() tells why.
-    bool load(db::Connection &project, const QString &catalogPath, bool errorsOnly);
+    [[nodiscard]] bool load(db::Connection &project, const QString &catalogPath, bool errorsOnly);
     QString error() const { return m_error; }
 
     const QList<Entry> &entries() const { return m_entries; }
@@ -48,7 +49,7 @@ public:
     int firstRow(Group group) const;
 
     // Stores a tick of the listed row in エラーリスト at once and updates the group's count.
-    bool setTicked(db::Connection &project, int row, bool ticked);
+    [[nodiscard]] bool setTicked(db::Connection &project, int row, bool ticked);
 
     static Group groupOf(const QString &kbn);
     // ErrList_KbnName: the caption of column 3.
@@ -62,7 +63,8 @@ private:
     QString m_error;
 };
 
-// True when エラーリスト has no rows (the window then only says so).
-bool errorListIsEmpty(db::Connection &project);
+// True when エラーリスト has no rows (the window then only says so); nothing when it cannot be
+// counted, which must not read as "no errors".
+std::optional<bool> errorListIsEmpty(db::Connection &project);
 
 } // namespace qmz3::checks

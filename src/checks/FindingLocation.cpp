@@ -8,6 +8,15 @@ namespace qmz3::checks {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+QString unreadable(const db::Connection &project)
+{
+    return db::failureText(u"エラーの箇所を物件ファイルから読めませんでした。"_s, project);
+}
+
+} // namespace
+
 FindingLocation locateFinding(db::Connection &project, const QString &kbn, const QString &seq)
 {
     FindingLocation where;
@@ -29,6 +38,9 @@ FindingLocation locateFinding(db::Connection &project, const QString &kbn, const
         if (s.next()) {
             where.headerKey = s.value(0).toLongLong();
         }
+        if (s.failed()) {
+            where.error = unreadable(project);
+        }
         return where;
     }
     db::Statement s =
@@ -36,14 +48,22 @@ FindingLocation locateFinding(db::Connection &project, const QString &kbn, const
                         u" WHERE \"ＳＥＱ\" = ? ORDER BY \"リンクキー\", \"明細キー\", rowid LIMIT 1"_s);
     s.bind(1, seq);
     if (!s.next()) {
+        if (s.failed()) {
+            where.error = unreadable(project);
+        }
         return where;
     }
     const QVariant key = s.value(0);
+    bool ok = false;
     const bool headerExists =
         project
             .scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(header) + u" WHERE \"キー\" = ?"_s,
-                    {key})
+                    {key}, &ok)
             .toLongLong() > 0;
+    if (!ok) {
+        where.error = unreadable(project);
+        return where;
+    }
     if (headerExists) {
         where.headerKey = key.toLongLong();
         where.rowSeq = seq.trimmed();

@@ -18,6 +18,7 @@ struct FindingLocation
     std::optional<project::SheetKind> sheet; // none for findings that no sheet holds
     qint64 headerKey = 0;                    // キー of the sheet header; 0 when no sheet holds the finding
     QString rowSeq; // ＳＥＱ of the member row to select (trimmed); empty for header findings
+    QString error;  // why the project could not be read; the rest is then not to be used
 };
 
 // The sheet and row of a finding: "C1"/"D1" by the header's ＳＥＱ, "C9"/"D9" by the member

@@ -303,7 +303,13 @@ bool InputCheck::nextRow(int &counter)
 
 qint64 InputCheck::rowCount(const QString &table)
 {
-    return m_project.scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(table)).toLongLong();
+    bool ok = false;
+    const qint64 n =
+        m_project.scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(table), {}, &ok).toLongLong();
+    if (!ok) {
+        fail(m_project.lastError());
+    }
+    return n;
 }
 
 void InputCheck::ChkD1Duplicate()
@@ -401,8 +407,12 @@ void InputCheck::ChkSetsuKai()
 
 void InputCheck::ChkHiroi()
 {
-    progress().M_Start(u"Ｃ１チェック"_s, QString(), std::int32_t(rowCount(u"拾い（Ｃ１）"_s)), 0);
-    if (rowCount(u"拾い（Ｃ１）"_s) == 0) {
+    const qint64 headers = rowCount(u"拾い（Ｃ１）"_s);
+    if (!m_error.isEmpty()) {
+        return; // an uncounted table is not an empty one
+    }
+    progress().M_Start(u"Ｃ１チェック"_s, QString(), std::int32_t(headers), 0);
+    if (headers == 0) {
         AddErrList(u"C1"_s, wholeTableSeq(), u"C15020"_s);
     }
     int counter = 0;

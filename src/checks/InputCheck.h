@@ -55,9 +55,9 @@ public:
     const CheckCache &cache() const { return m_cache; }
 
 private:
-    bool ChkInit();
-    bool ChkOpenTables();
-    bool ChkLoadCache();
+    [[nodiscard]] bool ChkInit();
+    [[nodiscard]] bool ChkOpenTables();
+    [[nodiscard]] bool ChkLoadCache();
     void ChkD1Duplicate();
     void ChkSetsuKai();
     void ChkHiroi();
@@ -69,8 +69,9 @@ private:
     void AddErrList(const QString &kbn, const QString &seq, const QString &code);
     void addFindings(const Findings &findings);
     // One row of a walk: false when the run was cancelled before it.
-    bool nextRow(int &counter);
-    bool cancelled() const;
+    [[nodiscard]] bool nextRow(int &counter);
+    [[nodiscard]] bool cancelled() const;
+    // A count that fails fails the check (and gives 0).
     qint64 rowCount(const QString &table);
     void fail(const QString &what);
 
@@ -87,6 +88,6 @@ private:
 };
 
 // Empties エラーリスト and チェック用参照リスト before a run that includes the check.
-bool emptyCheckTables(db::Connection &project);
+[[nodiscard]] bool emptyCheckTables(db::Connection &project);
 
 } // namespace qmz3::checks

@@ -27,17 +27,17 @@ public:
     virtual std::optional<Zaisyu> zaisyu(const QString &zaisyuCode) = 0;
 
     // 物件材料マスター by its primary key (sizes in millimetres).
-    virtual bool zairyoExists(const QString &kind, common::Currency a, common::Currency b, common::Currency c,
+    [[nodiscard]] virtual bool zairyoExists(const QString &kind, common::Currency a, common::Currency b, common::Currency c,
                               common::Currency d) = 0;
     // 物件材料マスター by 省略キー (材種コード, 省略記号): the four sizes in millimetres.
     virtual std::optional<std::array<common::Currency, 4>> ryakuSizes(const QString &kind,
                                                                       const QString &ryakukigou) = 0;
     // 物件溶接マスター by (継手コード, 材種コード, 溶接サイズ).
-    virtual bool yosetuExists(int joint, const QString &kind, common::Currency size) = 0;
+    [[nodiscard]] virtual bool yosetuExists(int joint, const QString &kind, common::Currency size) = 0;
     // 隅肉サイズ by 板厚: 隅肉０, 隅肉１, 隅肉２ (Null 0).
     virtual std::optional<std::array<common::Currency, 3>> sumiSizes(common::Currency thickness) = 0;
     // 自動単重ＡＢ/ＡＬ/ＡＲ by 径; shape is "AB", "AL" or "AR".
-    virtual bool anchorExists(const QString &shape, common::Currency diameter) = 0;
+    [[nodiscard]] virtual bool anchorExists(const QString &shape, common::Currency diameter) = 0;
     // 登録リスト（Ｄ１）.キー of the first list with that symbol, 0 when none.
     virtual qint64 d1Key(const QString &symbol) = 0;
     // 拾い（Ｃ１）.部位 of the header with that キー, "" when none.

@@ -30,7 +30,7 @@ Findings checkMemberRow(const QString &kbn, const MemberRow &row, const CheckCac
 RowFlags presenceFlags(const QString &kbn, const MemberRow &row);
 
 // Bolt length within the bolt table of its kind (TS, HT, BN); texts in tenths of a millimetre.
-bool ChkBoltLength(const CheckCache &cache, const QString &shape, const QString &diameter,
+[[nodiscard]] bool ChkBoltLength(const CheckCache &cache, const QString &shape, const QString &diameter,
                    const QString &grip);
 
 } // namespace qmz3::checks

@@ -24,13 +24,13 @@ public:
     ~ProjectLookup() override;
 
     std::optional<Zaisyu> zaisyu(const QString &zaisyuCode) override;
-    bool zairyoExists(const QString &kind, common::Currency a, common::Currency b, common::Currency c,
+    [[nodiscard]] bool zairyoExists(const QString &kind, common::Currency a, common::Currency b, common::Currency c,
                       common::Currency d) override;
     std::optional<std::array<common::Currency, 4>> ryakuSizes(const QString &kind,
                                                               const QString &ryakukigou) override;
-    bool yosetuExists(int joint, const QString &kind, common::Currency size) override;
+    [[nodiscard]] bool yosetuExists(int joint, const QString &kind, common::Currency size) override;
     std::optional<std::array<common::Currency, 3>> sumiSizes(common::Currency thickness) override;
-    bool anchorExists(const QString &shape, common::Currency diameter) override;
+    [[nodiscard]] bool anchorExists(const QString &shape, common::Currency diameter) override;
     qint64 d1Key(const QString &symbol) override;
     QString c1Bui(qint64 key) override;
 

@@ -31,7 +31,7 @@ struct UnmatchList
 
     // ErrTan_Read: every row of アンマッチ in key order into the list of its 識別コード; rows of
     // other codes are left out. False when the table could not be read.
-    bool ErrTan_Read(db::Connection &project);
+    [[nodiscard]] bool ErrTan_Read(db::Connection &project);
 };
 
 } // namespace qmz3::checks

@@ -12,13 +12,13 @@ namespace qmz3::common {
 QString scratchPathFor(const QString &target);
 
 // A name scratchPathFor makes (or the journal of one): what an interrupted save leaves behind.
-bool isScratchName(const QString &fileName);
+[[nodiscard]] bool isScratchName(const QString &fileName);
 
 // Renames a finished scratch file over target after flushing it; on failure the scratch file is
 // removed and target is unchanged.
-bool replaceWithScratch(const QString &scratch, const QString &target, QString *error = nullptr);
+[[nodiscard]] bool replaceWithScratch(const QString &scratch, const QString &target, QString *error = nullptr);
 
 // Copies source over target atomically (target may exist). The source is not changed.
-bool copyFileAtomic(const QString &source, const QString &target, QString *error = nullptr);
+[[nodiscard]] bool copyFileAtomic(const QString &source, const QString &target, QString *error = nullptr);
 
 } // namespace qmz3::common

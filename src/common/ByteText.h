@@ -23,7 +23,7 @@ namespace qmz3::common {
 // Bytes of one UTF-16 code unit in CP932 (a lone surrogate counts as its substitute "?").
 int cp932Width(char16_t c);
 // True when CP932 has the character (no substitute needed).
-bool isCp932Encodable(char16_t c);
+[[nodiscard]] bool isCp932Encodable(char16_t c);
 
 QByteArray toCp932(const QString &text);
 QString fromCp932(const QByteArray &bytes);

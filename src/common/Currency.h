@@ -46,7 +46,7 @@ public:
 
     // Whole part, towards zero.
     constexpr std::int64_t truncated() const { return m_raw / Scale; }
-    constexpr bool isZero() const { return m_raw == 0; }
+    [[nodiscard]] constexpr bool isZero() const { return m_raw == 0; }
 
     constexpr Currency operator-() const { return fromRaw(-m_raw); }
     // Sums and differences that leave the range give 0 and count as a range fault.

@@ -38,7 +38,7 @@ public:
     void info(const QString &text, const QString &title = {});
     void warning(const QString &text, const QString &title = {});
     void error(const QString &text, const QString &title = {});
-    bool yesNo(const QString &text, const QString &title = {}, Icon icon = Icon::Question,
+    [[nodiscard]] bool yesNo(const QString &text, const QString &title = {}, Icon icon = Icon::Question,
                Answer defaultAnswer = Answer::Yes);
     Answer yesNoCancel(const QString &text, const QString &title = {}, Icon icon = Icon::Question,
                        Answer defaultAnswer = Answer::Yes);

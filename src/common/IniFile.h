@@ -23,7 +23,7 @@ public:
     // folder exists. The file is replaced safely (scratch file, then rename). False when the file
     // cannot be written, or when a name or the value would break the layout (a line break in any
     // of them, "]" in the section, "=" in the key, an empty section or key).
-    bool setValue(const QString &section, const QString &key, const QString &value);
+    [[nodiscard]] bool setValue(const QString &section, const QString &key, const QString &value);
 
     static constexpr int MaxValueBytes = 254;
 

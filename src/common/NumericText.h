@@ -22,7 +22,7 @@ public:
     // nullopt when the text is no number.
     static std::optional<NumericText> parse(QStringView text);
 
-    bool isNegative() const { return m_negative; }
+    [[nodiscard]] bool isNegative() const { return m_negative; }
     // The digits as written, without commas and without leading zeros (trailing zeros of a decimal
     // part are kept); empty for zero. value = 0.digits × 10^point.
     const std::string &digits() const { return m_digits; }
@@ -41,7 +41,7 @@ private:
 };
 
 // True when the text is a number by the rule above.
-bool isNumericText(QStringView text);
+[[nodiscard]] bool isNumericText(QStringView text);
 // The value of a numeric text as Currency; nullopt when it is no number or out of range.
 std::optional<Currency> numericValue(QStringView text);
 // The value of a numeric text as double; 0 when it is no number.
@@ -52,7 +52,7 @@ double numberOrZero(QStringView text);
 std::int64_t wholeTiesEven(Currency value);
 
 // True when the text is empty after trimming.
-inline bool isBlank(QStringView text)
+[[nodiscard]] inline bool isBlank(QStringView text)
 {
     return text.trimmed().isEmpty();
 }

@@ -56,7 +56,7 @@ void rememberFolder(const QString &key, const QString &folder);
 
 // The DATA-folder rule: a project file must lie directly in a folder whose path, upper-cased,
 // ends with "/QMZ3/ST/DATA". Paths use "/" separators.
-bool isDataFolder(const QString &folder);
-bool liesInDataFolder(const QString &filePath);
+[[nodiscard]] bool isDataFolder(const QString &folder);
+[[nodiscard]] bool liesInDataFolder(const QString &filePath);
 
 } // namespace qmz3::common

@@ -43,6 +43,7 @@ Currency freeMegabytes(std::int64_t bytes);
 // stands for the old program's drive: it is shown, with a trailing "/", where the drive ("D:\")
 // stood, e.g. "/srv/qmz/ﾄﾞﾗｲﾌﾞに100MB以上のﾃﾞｨｽｸ空領域が必要です". When the free space cannot be
 // told it shows "ﾃﾞｨｽｸ領域ﾁｪｯｸｴﾗｰ". Returns false when a warning was shown.
+// Ignoring the result is right: the warning has been shown here, and the caller goes on.
 bool CheckDiskSpace(const QString &folder, std::int64_t requiredMegabytes, const FreeBytesProbe &probe = {});
 
 } // namespace qmz3::common

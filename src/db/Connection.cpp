@@ -45,6 +45,10 @@ bool Connection::open(const QString &path, Mode mode)
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         break;
     }
+    if (faults::nextStatementFails()) {
+        setLastError(faults::injectedText(), SQLITE_IOERR);
+        return false;
+    }
     sqlite3 *db = nullptr;
     const QByteArray p = path.toUtf8();
     if (sqlite3_open_v2(p.constData(), &db, flags, nullptr) != SQLITE_OK) {
@@ -111,6 +115,10 @@ bool Connection::execScript(const QString &sql)
 {
     if (!m_db) {
         m_lastError = QStringLiteral("database is not open");
+        return false;
+    }
+    if (faults::nextStatementFails()) {
+        setLastError(faults::injectedText(), SQLITE_IOERR);
         return false;
     }
     char *err = nullptr;
@@ -341,6 +349,39 @@ QString failureText(const QString &what, const Connection &connection)
 {
     return failureText(what, connection.lastError(), connection.lastErrorCode());
 }
+
+namespace faults {
+namespace {
+qint64 g_run = 0;
+qint64 g_failAt = 0;
+} // namespace
+
+void failStatement(qint64 n)
+{
+    g_failAt = n;
+    g_run = 0;
+}
+
+qint64 statementsRun()
+{
+    return g_run;
+}
+
+void resetCount()
+{
+    g_run = 0;
+}
+
+bool nextStatementFails()
+{
+    return ++g_run == g_failAt;
+}
+
+QString injectedText()
+{
+    return QStringLiteral("injected fault");
+}
+} // namespace faults
 
 bool compactFile(const QString &path, QString *error)
 {

@@ -41,8 +41,9 @@ public:
     // when the file is missing (unless Mode::Create) or is not a database.
     [[nodiscard]] bool open(const QString &path, Mode mode = Mode::ReadWrite);
     // False when the connection was not open.
+    // Ignoring the result is right: false means it was not open, and a failed close is logged.
     bool close();
-    bool isOpen() const { return m_db != nullptr; }
+    [[nodiscard]] bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
     QString lastError() const { return m_lastError; }
 
@@ -120,6 +121,22 @@ QString errorReason(int code);
 // The technical detail (SQLite's text) goes to the qmz3.db log, not to the user.
 QString failureText(const QString &what, const QString &detail, int code);
 QString failureText(const QString &what, const Connection &connection);
+
+// Fault injection for tests, in the manner of SQLite's own fault tests: every statement that
+// starts to run (a first step after prepare or reset, a script, an open) is counted process-wide,
+// and the one that reaches the armed number fails as an I/O error would. Unarmed, it costs one
+// increment per statement.
+namespace faults {
+// Makes the n-th statement from now fail (1 is the next one); 0 disarms. Restarts the count.
+void failStatement(qint64 n);
+// Statements started since the last failStatement() or resetCount().
+qint64 statementsRun();
+void resetCount();
+// Counts one statement; true when it is the one that is to fail. Called by the db layer only.
+[[nodiscard]] bool nextStatementFails();
+// The text of the injected failure, as lastError() reports it.
+QString injectedText();
+} // namespace faults
 
 // Compacts a closed database file in place: a compacted scratch copy is written beside it and
 // renamed over it, so a failure leaves the original whole.

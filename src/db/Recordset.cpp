@@ -331,14 +331,15 @@ bool Recordset::moveToEnd(bool first)
     return false;
 }
 
+// The result is the cursor's state, which callers read through isEOF() and failed().
 void Recordset::moveFirst()
 {
-    moveToEnd(true);
+    (void)moveToEnd(true);
 }
 
 void Recordset::moveLast()
 {
-    moveToEnd(false);
+    (void)moveToEnd(false);
 }
 
 bool Recordset::moveRelative(bool forward, bool inclusive, const QVariantList &key, int keyColumns,
@@ -456,8 +457,10 @@ qint64 Recordset::recordCount() const
     if (!m_connection) {
         return -1;
     }
-    return m_connection->scalar(QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(m_table))
-        .toLongLong();
+    bool ok = false;
+    const QVariant n =
+        m_connection->scalar(QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(m_table), {}, &ok);
+    return ok ? n.toLongLong() : -1;
 }
 
 bool Recordset::hasField(const QString &field) const

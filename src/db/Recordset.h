@@ -46,8 +46,9 @@ public:
     // Opens on a table, positioned on the first row in rowid order with no index set.
     [[nodiscard]] bool open(Connection &connection, const QString &table);
     // Closing a closed recordset fails, as in ADO.
+    // Ignoring the result is right: false only means the recordset was closed already.
     bool close();
-    bool isOpen() const { return m_connection != nullptr; }
+    [[nodiscard]] bool isOpen() const { return m_connection != nullptr; }
     QString table() const { return m_table; }
     QString lastError() const { return m_error; }
     // True when the last move or seek stopped on a read error rather than at the end of the rows
@@ -63,11 +64,11 @@ public:
     // Re-reads the table and moves to the first row.
     [[nodiscard]] bool requery();
 
-    bool isBOF() const { return m_state == State::BeforeFirst || m_state == State::Empty; }
-    bool isEOF() const { return m_state == State::AfterLast || m_state == State::Empty; }
-    bool hasRow() const { return m_state == State::OnRow; }
+    [[nodiscard]] bool isBOF() const { return m_state == State::BeforeFirst || m_state == State::Empty; }
+    [[nodiscard]] bool isEOF() const { return m_state == State::AfterLast || m_state == State::Empty; }
+    [[nodiscard]] bool hasRow() const { return m_state == State::OnRow; }
     // True when the current row has been deleted through this recordset (the cursor keeps its place).
-    bool isDeleted() const { return m_state == State::OnDeleted; }
+    [[nodiscard]] bool isDeleted() const { return m_state == State::OnDeleted; }
 
     void moveFirst();
     void moveLast();
@@ -78,24 +79,27 @@ public:
     // which case only those leading columns are compared. On failure the cursor is at EOF.
     [[nodiscard]] bool seek(const QVariantList &key, SeekMode mode = SeekMode::FirstEQ);
 
+    // Rows of the table; -1 when the recordset is closed or the count failed (lastError() says why).
     qint64 recordCount() const;
 
     // Fields of the current row (or of the row being added). A null QVariant is Null.
     QVariant value(const QString &field) const;
-    bool isNull(const QString &field) const { return value(field).isNull(); }
+    [[nodiscard]] bool isNull(const QString &field) const { return value(field).isNull(); }
     QString text(const QString &field) const { return value(field).toString(); }
     // Sets a field of the current row or of the row being added; written by update(). A field that
     // cannot be set (no such field, no current row) makes the following update() fail, so a run of
     // setValue() calls is checked once, at the update.
+    // Ignoring the result is right: a field that cannot be set fails the update() that follows.
+    // Ignoring the result is right: a field that cannot be set fails the update() that follows.
     bool setValue(const QString &field, const QVariant &value);
     bool setValue(const QString &field, common::Currency value) { return setValue(field, value.toVariant()); }
-    bool hasField(const QString &field) const;
+    [[nodiscard]] bool hasField(const QString &field) const;
     QStringList fieldNames() const;
 
     // Starts a new row; fields not set take the table's defaults. update() inserts it, and the new
     // row becomes the current row.
     void addNew();
-    bool isAdding() const { return m_adding; }
+    [[nodiscard]] bool isAdding() const { return m_adding; }
     // Writes pending changes of the current row, or inserts the row being added.
     [[nodiscard]] bool update();
     void cancelUpdate();
@@ -118,14 +122,14 @@ private:
         bool descending = false;
     };
 
-    bool loadColumns();
-    bool loadRow(qint64 rowid);
+    [[nodiscard]] bool loadColumns();
+    [[nodiscard]] bool loadRow(qint64 rowid);
     void setPositionFromRow();
-    bool flushPending();
+    [[nodiscard]] bool flushPending();
     void beginMove();
-    bool moveRelative(bool forward, bool inclusive, const QVariantList &key, int keyColumns, bool useRowid);
-    bool moveToEnd(bool first);
-    bool runMove(const QString &where, const QVariantList &params, bool forward);
+    [[nodiscard]] bool moveRelative(bool forward, bool inclusive, const QVariantList &key, int keyColumns, bool useRowid);
+    [[nodiscard]] bool moveToEnd(bool first);
+    [[nodiscard]] bool runMove(const QString &where, const QVariantList &params, bool forward);
     Statement &cached(const QString &sql);
     QString orderBy(bool forward) const;
     QString keyCondition(bool forward, bool inclusive, const QVariantList &key, int keyColumns, bool useRowid,
@@ -156,6 +160,6 @@ private:
 // Puts a shared recordset back on its first row in the order of index, after a routine has used it.
 // False when the table cannot be read again; the failure is logged too, as callers go on with
 // their own result, which is already written or reported.
-bool rewind(Recordset &recordset, const QString &index);
+[[nodiscard]] bool rewind(Recordset &recordset, const QString &index);
 
 } // namespace qmz3::db

@@ -35,7 +35,7 @@ void Statement::setFailed(const QString &text, int code) const
 
 Statement::Statement(Statement &&other) noexcept
     : m_connection(other.m_connection), m_stmt(other.m_stmt), m_error(std::move(other.m_error)),
-      m_done(other.m_done), m_failed(other.m_failed)
+      m_done(other.m_done), m_started(other.m_started), m_failed(other.m_failed)
 {
     other.m_stmt = nullptr;
 }
@@ -50,6 +50,7 @@ Statement &Statement::operator=(Statement &&other) noexcept
         m_stmt = other.m_stmt;
         m_error = std::move(other.m_error);
         m_done = other.m_done;
+        m_started = other.m_started;
         m_failed = other.m_failed;
         other.m_stmt = nullptr;
     }
@@ -131,13 +132,28 @@ void Statement::reset()
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
     m_done = false;
+    m_started = false;
     m_failed = false;
     m_error.clear();
 }
 
+bool Statement::start()
+{
+    if (m_started) {
+        return true;
+    }
+    m_started = true;
+    if (faults::nextStatementFails()) {
+        m_done = true;
+        setFailed(faults::injectedText(), SQLITE_IOERR);
+        return false;
+    }
+    return true;
+}
+
 bool Statement::next()
 {
-    if (!m_stmt || m_done || m_failed) {
+    if (!m_stmt || m_done || m_failed || !start()) {
         return false;
     }
     const int rc = sqlite3_step(m_stmt);
@@ -153,7 +169,7 @@ bool Statement::next()
 
 bool Statement::exec()
 {
-    if (!m_stmt || m_failed) {
+    if (!m_stmt || m_failed || !start()) {
         return false;
     }
     int rc;

@@ -53,7 +53,7 @@ public:
     qint64 integer(int column) const;
     double real(int column) const;
     QString text(int column) const;
-    bool isNull(int column) const;
+    [[nodiscard]] bool isNull(int column) const;
 
 private:
     friend class Connection;
@@ -62,7 +62,11 @@ private:
     // Set from const reads too: a value asked for by a name the row lacks fails the statement.
     mutable QString m_error;
     bool m_done = false;
+    bool m_started = false; // stepped since prepare or reset: counted once by the fault hook
     mutable bool m_failed = false;
+
+    // Counts the start of an execution; false when the fault hook fails it.
+    [[nodiscard]] bool start();
 
     void setFailed(const QString &text, int code) const;
 };

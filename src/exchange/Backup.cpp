@@ -531,7 +531,11 @@ RunResult restoreMasters(const QString &firstPiece)
         return RunResult::Failed;
     }
     QList<LhaMember> members;
-    listLhaArchive(archive, &members);
+    if (!listLhaArchive(archive, &members)) {
+        // Nothing is read in: an archive that cannot be listed must not end in "read in".
+        say(startOver());
+        return RunResult::Failed;
+    }
     const QStringList known = knownMasterNames();
     struct Staged
     {

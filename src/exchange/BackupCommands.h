@@ -17,7 +17,7 @@ struct BackupTarget
     QString folder;
     QString name;
 };
-bool backupTargetOf(const QString &chosenPath, BackupTarget *target);
+[[nodiscard]] bool backupTargetOf(const QString &chosenPath, BackupTarget *target);
 
 // The destination folder typed in a backup window: it must exist and take new files. False after
 // the message otherwise; folder receives the absolute path.
@@ -25,7 +25,7 @@ bool backupFolderOf(const QString &typed, QString *folder);
 
 // The master archive's name as typed: a ".SD3" ending is cut, an empty name is "STMST", any other
 // period is refused with its message (false). Upper-cased.
-bool masterArchiveName(const QString &typed, QString *name);
+[[nodiscard]] bool masterArchiveName(const QString &typed, QString *name);
 
 // The restore commands of the launcher: the open dialog for the first piece (asked again after a
 // wrong pick), then the restore. Cancelled when the dialog was cancelled.

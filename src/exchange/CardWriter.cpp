@@ -116,13 +116,13 @@ bool CardWriter::open()
 {
     const QString yoto = m_mstDir + u"/鉄骨用途ﾏｽﾀｰ.SD3"_s;
     const QString kozo = m_mstDir + u"/鉄骨構造ﾏｽﾀｰ.SD3"_s;
-    // The names are looked up only; a master that cannot be read leaves them blank, as a code
-    // without a row does.
-    if (QFileInfo(yoto).isFile() && !m_yoto.open(yoto, db::Connection::Mode::ReadOnly)) {
-        m_yoto.close();
-    }
-    if (QFileInfo(kozo).isFile() && !m_kozo.open(kozo, db::Connection::Mode::ReadOnly)) {
-        m_kozo.close();
+    // The names are looked up only: a missing master leaves them blank, as a code without a row
+    // does; a master that is there but cannot be read is a failure, not a blank name.
+    for (auto [path, master] : {std::pair{yoto, &m_yoto}, std::pair{kozo, &m_kozo}}) {
+        if (QFileInfo(path).isFile() && !master->open(path, db::Connection::Mode::ReadOnly)) {
+            m_error = db::failureText(QFileInfo(path).fileName() + u" を開けませんでした。"_s, *master);
+            return false;
+        }
     }
     for (const QString &table :
          names({u"物件概要１", u"物件概要２材質", u"物件概要２部位", u"物件概要２加工", u"節階基準", u"物件材種マスター",
@@ -207,8 +207,8 @@ qint64 CardWriter::find(const QString &table, const QStringList &key, const QVar
     return v.isNull() ? 0 : v.toLongLong();
 }
 
-QString CardWriter::masterName(db::Connection &master, const QString &table, const QString &codeField,
-                               const QString &nameField, int code)
+std::optional<QString> CardWriter::masterName(db::Connection &master, const QString &table,
+                                              const QString &codeField, const QString &nameField, int code)
 {
     if (!master.isOpen()) {
         return blanks(24);
@@ -217,7 +217,11 @@ QString CardWriter::masterName(db::Connection &master, const QString &table, con
     const QVariant v = master.scalar(u"SELECT "_s + q(nameField) + u" FROM "_s + q(table) + u" WHERE "_s +
                                          q(codeField) + u" = ?"_s,
                                      {code}, &ok);
-    return !ok || v.isNull() ? blanks(24) : v.toString();
+    if (!ok) {
+        m_error = db::failureText(u"マスターの表「"_s + table + u"」を読めませんでした。"_s, master);
+        return std::nullopt;
+    }
+    return v.isNull() ? blanks(24) : v.toString();
 }
 
 bool CardWriter::A1(const Card &c)
@@ -233,13 +237,18 @@ bool CardWriter::A1(const Card &c)
         const Currency v = cardNumber(c.text(first, last));
         return (v == Currency() ? Currency::fromInt(1) : v).toVariant();
     };
+    const std::optional<QString> yotoName =
+        masterName(m_yoto, u"用途ﾏｽﾀｰ"_s, u"用途ｺｰﾄﾞ"_s, u"用途名称"_s, yoto);
+    const std::optional<QString> kozoName =
+        masterName(m_kozo, u"構造ﾏｽﾀｰ"_s, u"構造ｺｰﾄﾞ"_s, u"構造名称"_s, kozo);
+    if (!yotoName || !kozoName) {
+        return false;
+    }
     return updateFirst(u"物件概要１"_s,
-                       names({u"工事NO年", u"工事NO月", u"工事NO日", u"工事NO棟", u"工事名称", u"用途コード", u"用途名称",
-                              u"構造コード", u"構造名称", u"建築面積", u"延床面積", u"延容積"}),
+                       names({u"工事NO年", u"工事NO月", u"工事NO日", u"工事NO棟", u"工事名称", u"用途コード",
+                              u"用途名称", u"構造コード", u"構造名称", u"建築面積", u"延床面積", u"延容積"}),
                        {blanks(2) + c.text(3, 4), c.text(5, 6), c.text(7, 8), c.text(9), c.text(10, 49), yoto,
-                        masterName(m_yoto, u"用途ﾏｽﾀｰ"_s, u"用途ｺｰﾄﾞ"_s, u"用途名称"_s, yoto), kozo,
-                        masterName(m_kozo, u"構造ﾏｽﾀｰ"_s, u"構造ｺｰﾄﾞ"_s, u"構造名称"_s, kozo), area(54, 58), area(59, 64),
-                        area(70, 75)});
+                        *yotoName, kozo, *kozoName, area(54, 58), area(59, 64), area(70, 75)});
 }
 
 bool CardWriter::A2(const Card &c)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace qmz3::exchange {
 
@@ -29,7 +30,7 @@ public:
     QString text(int first, int last) const;
     QString text(int column) const { return text(column, column); }
     // True when nothing but blanks stands in columns first..last.
-    bool blank(int first, int last) const;
+    [[nodiscard]] bool blank(int first, int last) const;
 
 private:
     QByteArray m_bytes;
@@ -101,14 +102,16 @@ public:
     QString error() const { return m_error; }
 
 private:
-    bool exec(const QString &sql, const QVariantList &params);
+    [[nodiscard]] bool exec(const QString &sql, const QVariantList &params);
     // The first row's rowid of a table, 0 when it has none (-1 on a read error).
     qint64 firstRow(const QString &table);
-    bool updateFirst(const QString &table, const QStringList &fields, const QVariantList &values);
+    [[nodiscard]] bool updateFirst(const QString &table, const QStringList &fields, const QVariantList &values);
     // The rowid of the row whose key columns equal the values, 0 when there is none (-1 on error).
     qint64 find(const QString &table, const QStringList &key, const QVariantList &values);
-    QString masterName(db::Connection &master, const QString &table, const QString &codeField,
-                       const QString &nameField, int code);
+    // The name of a code in a code master; blanks without the master or the row, nothing (and
+    // the reason in m_error) when the master cannot be read.
+    std::optional<QString> masterName(db::Connection &master, const QString &table, const QString &codeField,
+                                      const QString &nameField, int code);
 
     db::Connection &m_project;
     QString m_mstDir;

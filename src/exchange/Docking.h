@@ -30,7 +30,7 @@ struct DockingItems
     // the reference project's values; false keeps the open project's row (取り込まない。).
     bool overwrite = true;
 
-    bool any() const { return setsuKaiKijun || hiroi || sansyouList || buzaiMaster; }
+    [[nodiscard]] bool any() const { return setsuKaiKijun || hiroi || sansyouList || buzaiMaster; }
 };
 
 // The node/floor kind (垂直水平区分) as the comparison grid shows it, and back.

@@ -29,7 +29,7 @@ public:
     QString error() const { return m_error; }
 
 private:
-    bool fail(const QString &what, const QString &reason);
+    [[nodiscard]] bool fail(const QString &what, const QString &reason);
     // The reason of the failed call just made, from errno.
     QString systemReason() const;
 

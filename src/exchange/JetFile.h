@@ -23,13 +23,13 @@ public:
     // database.
     [[nodiscard]] bool open(const QString &path, const QByteArray &jet3CodePage = "CP932");
     void close();
-    bool isOpen() const { return m_mdb != nullptr; }
+    [[nodiscard]] bool isOpen() const { return m_mdb != nullptr; }
     // 3 or 4 (later numbers for the Access 2007 and newer formats); 0 when closed.
     int jetVersion() const;
 
     QStringList tables() override;
-    bool columns(const QString &table, QList<JetColumn> *columns) override;
-    bool rows(const QString &table, const std::function<bool(const QVariantList &row)> &each) override;
+    [[nodiscard]] bool columns(const QString &table, QList<JetColumn> *columns) override;
+    [[nodiscard]] bool rows(const QString &table, const std::function<bool(const QVariantList &row)> &each) override;
     QString error() const override { return m_error; }
 
 private:

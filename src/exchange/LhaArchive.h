@@ -21,7 +21,7 @@ struct LhaSource
 // CRC-16 and the header's own CRC. The archive is written beside its target and renamed into place,
 // so a failure leaves no half archive. False (with a reason) when a source cannot be read or the
 // archive cannot be written.
-bool writeLhaArchive(const QString &archivePath, const QList<LhaSource> &sources, QString *error = nullptr);
+[[nodiscard]] bool writeLhaArchive(const QString &archivePath, const QList<LhaSource> &sources, QString *error = nullptr);
 
 // One member of an archive as its header describes it.
 struct LhaMember
@@ -39,20 +39,20 @@ struct LhaMember
 
 // The members of an archive in archive order (any header level 0 to 2 and any method liblhasa
 // knows). False when the file is not an LHA archive or a header is damaged.
-bool listLhaArchive(const QString &archivePath, QList<LhaMember> *members, QString *error = nullptr);
+[[nodiscard]] bool listLhaArchive(const QString &archivePath, QList<LhaMember> *members, QString *error = nullptr);
 
 // Reads every member through its decoder and compares its CRC: true when the archive is whole.
-bool checkLhaArchive(const QString &archivePath);
+[[nodiscard]] bool checkLhaArchive(const QString &archivePath);
 
 // A stored name that may be written into a folder as it is: a plain file name, no folder part
 // (neither "/" nor "\" outside a double-byte character), not "." or "..", not empty.
-bool isPlainMemberName(const LhaMember &member);
+[[nodiscard]] bool isPlainMemberName(const LhaMember &member);
 
 // Extracts the member stored under exactly `storedName` into targetPath (written through a scratch
 // file and renamed into place) with the modification time stored for it; false when there is no
 // such member, it is not a plain file, its data does not check out, or it decodes to more than
 // its header declares (nothing past the declared size is written).
-bool extractLhaMember(const QString &archivePath, const QString &storedName, const QString &targetPath,
+[[nodiscard]] bool extractLhaMember(const QString &archivePath, const QString &storedName, const QString &targetPath,
                       QString *error = nullptr);
 
 } // namespace qmz3::exchange

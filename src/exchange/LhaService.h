@@ -44,7 +44,7 @@ int Unlha(const QString &commandLine);
 // tests give a small disk). An empty probe restores the real one.
 void setExtractionSpaceProbe(common::FreeBytesProbe probe);
 // True while a command runs.
-bool UnlhaGetRunning();
+[[nodiscard]] bool UnlhaGetRunning();
 // Nonzero when the file is an intact LHA archive (mode 2: every member's data checked).
 int UnlhaCheckArchive(const QString &archivePath, int mode);
 
@@ -53,12 +53,12 @@ QString CheckDir(const QString &folder);
 
 // Packs one file into <targetFolder>/<file name less its last three characters>lzh with the given
 // command ("a -r"). True when packing failed, after the message.
-bool LhaCompress(const QString &command, const QString &sourceFile, const QString &targetFolder);
+[[nodiscard]] bool LhaCompress(const QString &command, const QString &sourceFile, const QString &targetFolder);
 // The archive path LhaCompress writes.
 QString lhaCompressTarget(const QString &sourceFile, const QString &targetFolder);
 
 // Checks the archive and extracts all of it into folder (which must exist) with the option ("e").
 // True when nothing was extracted or the extraction failed, after the messages.
-bool LHAMelted(const QString &lzhOption, const QString &lzhFileName, const QString &myDir);
+[[nodiscard]] bool LHAMelted(const QString &lzhOption, const QString &lzhFileName, const QString &myDir);
 
 } // namespace qmz3::exchange

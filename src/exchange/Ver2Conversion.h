@@ -50,17 +50,17 @@ int ver3MstPercentAt(int kind, int i, int previous);
 // target's existing rows; set is applied to every row. False, with the reason, when the Ver.2
 // table is missing, a Ver.2 column has no column of that name in the target, or a row cannot be
 // read or written; rows written until then stay in the caller's transaction.
-bool copyVer2Table(Ver2Source &source, db::Connection &target, const QString &table,
+[[nodiscard]] bool copyVer2Table(Ver2Source &source, db::Connection &target, const QString &table,
                    const QList<SetColumn> &set, QString *error);
 
 // The project conversion on an open source: a copy of the template filled with the tables of the
 // list, renamed to target when complete. False, with the reason, leaving target as it was.
-bool convertVer2Project(Ver2Source &source, const QString &templatePath, const QString &target,
+[[nodiscard]] bool convertVer2Project(Ver2Source &source, const QString &templatePath, const QString &target,
                         QString *error);
 // The master conversion on an open source: the tables of the kind in a copy of the master target
 // are emptied and refilled, and the copy replaces target when complete. False, with the reason,
 // leaving target as it was.
-bool convertVer2Master(Ver2Source &source, const QString &target, int kind, QString *error);
+[[nodiscard]] bool convertVer2Master(Ver2Source &source, const QString &target, int kind, QString *error);
 
 // The launcher's routines: the Ver.2 file at source read as a Jet file, progress on the progress
 // window, a failure shown in a message. 0 when the conversion ran to its end, 1 when it failed.

@@ -25,11 +25,11 @@ class Ver2Writer
 public:
     virtual ~Ver2Writer() = default;
     // Makes path a copy of the Ver.2 template, ready for rows; false with error().
-    virtual bool create(const QString &templatePath, const QString &path) = 0;
+    [[nodiscard]] virtual bool create(const QString &templatePath, const QString &path) = 0;
     // Adds a row to a table, values in the order of the table's Ver.2 columns.
-    virtual bool addRow(const QString &table, const QVariantList &values) = 0;
+    [[nodiscard]] virtual bool addRow(const QString &table, const QVariantList &values) = 0;
     // Completes the file; false with error().
-    virtual bool finish() = 0;
+    [[nodiscard]] virtual bool finish() = 0;
     virtual QString error() const = 0;
 };
 
@@ -44,9 +44,9 @@ QString ver2TemplatePath();
 
 // The warnings before the export (what Ver.2 cannot hold), asked on the chosen project file;
 // false when the user declined one of them.
-bool Ver2ConvChk(const QString &path);
+[[nodiscard]] bool Ver2ConvChk(const QString &path);
 // True when a material code survives the export: it begins with a letter from A to P or with X.
-bool keepsVer2Material(const QVariant &code);
+[[nodiscard]] bool keepsVer2Material(const QVariant &code);
 
 // Why an output name typed in the name dialog is refused, or empty when it is accepted.
 QString ver2OutputNameProblem(const QString &name);
@@ -54,12 +54,12 @@ QString ver2OutputNameProblem(const QString &name);
 // Copies the project's tables into the writer, driven by the Ver.2 template's columns (layout):
 // the rules of the export applied to each row. False, with the reason, when a Ver.2 table or one
 // of its columns is missing from the project, or a row cannot be read or written.
-bool Ver2ConvCopy(db::Connection &project, Ver2Source &layout, Ver2Writer &writer, QString *error);
+[[nodiscard]] bool Ver2ConvCopy(db::Connection &project, Ver2Source &layout, Ver2Writer &writer, QString *error);
 
 // The export of the project at source to output with a Ver.2 layout and writer: the Ver.2 file
 // filled in TEMP, packed, the archive copied to output; the work files removed. False with the
 // reason (empty when a message was shown already), output then not written.
-bool exportVer2(const QString &source, const QString &output, Ver2Source &layout, Ver2Writer &writer,
+[[nodiscard]] bool exportVer2(const QString &source, const QString &output, Ver2Source &layout, Ver2Writer &writer,
                 QString *error);
 
 // The launcher's routine: the project at source exported to output (<root>/<name>.001). 0 when

@@ -51,15 +51,15 @@ public:
     virtual QStringList tables() = 0;
     // The table's columns in their order; false when the file has no such table or it cannot be
     // read (error() says which).
-    virtual bool columns(const QString &table, QList<JetColumn> *columns) = 0;
+    [[nodiscard]] virtual bool columns(const QString &table, QList<JetColumn> *columns) = 0;
     // Every row of the table in the order the file holds them. each returns false to stop early,
     // which is no failure. False when the table is missing or a row cannot be read.
-    virtual bool rows(const QString &table, const std::function<bool(const QVariantList &row)> &each) = 0;
+    [[nodiscard]] virtual bool rows(const QString &table, const std::function<bool(const QVariantList &row)> &each) = 0;
     // What the last failing call could not do, in the user's words.
     virtual QString error() const = 0;
 
     // Jet finds names without regard to case.
-    bool hasTable(const QString &table)
+    [[nodiscard]] bool hasTable(const QString &table)
     {
         return tables().contains(table, Qt::CaseInsensitive);
     }

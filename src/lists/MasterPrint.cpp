@@ -76,7 +76,7 @@ void output(ReportKind &kind, db::Connection &cn, bool screen)
             printState().PrtCancelFlg = -1;
         }
     } else {
-        reportPresenter().print(*pages, 0, pages->pageCount() - 1);
+        (void)reportPresenter().print(*pages, 0, pages->pageCount() - 1); // the dialog's run ends either way
     }
 }
 

@@ -51,7 +51,7 @@ struct MemberPrintForm
 
     MemberPrintForm();
     // 範囲(材種) is usable while its list is chosen.
-    bool rangeEnabled(int i) const { return i >= 5 && i <= 7 && chkM[i]; }
+    [[nodiscard]] bool rangeEnabled(int i) const { return i >= 5 && i <= 7 && chkM[i]; }
 };
 
 // CMB_SET: for each of the steel, bolt and weld lists, the kind codes of its class that have

@@ -51,11 +51,11 @@ void SS_AddRow(BuzaiSheet &sheet);
 
 // Whether popup item i (0..9) is enabled: the row commands (3 and 4 insert, 6 delete, 9 add to the
 // company master) need whole rows selected; the others are always enabled.
-bool popupItemEnabled(int item, bool wholeRows);
+[[nodiscard]] bool popupItemEnabled(int item, bool wholeRows);
 
 // Cut, clear and delete row are refused on a kind sheet when a row of the block holds one of the
 // thirteen special kinds in column 1 (exact text).
-bool blockHoldsSpecialKind(const BuzaiSheet &kindSheet, const BuzaiBlock &block);
+[[nodiscard]] bool blockHoldsSpecialKind(const BuzaiSheet &kindSheet, const BuzaiBlock &block);
 QString specialKindRefusalText();
 
 } // namespace qmz3::masters

@@ -98,12 +98,12 @@ private:
 };
 
 // Whether a row counts as empty: not tested by the checks and not saved.
-bool IsBlankBuzaiRow(const BuzaiSheet &sheet, int row);
+[[nodiscard]] bool IsBlankBuzaiRow(const BuzaiSheet &sheet, int row);
 
 // The thirteen kinds whose weights and welds the calculation settings derive, by class.
-bool isSteelSpecialKind(const QString &code); // BH BT TH BB BX BY PL
-bool isBoltSpecialKind(const QString &code);  // TS HT BN AB AL AR
-inline bool isSpecialKind(const QString &code)
+[[nodiscard]] bool isSteelSpecialKind(const QString &code); // BH BT TH BB BX BY PL
+[[nodiscard]] bool isBoltSpecialKind(const QString &code);  // TS HT BN AB AL AR
+[[nodiscard]] inline bool isSpecialKind(const QString &code)
 {
     return isSteelSpecialKind(code) || isBoltSpecialKind(code);
 }

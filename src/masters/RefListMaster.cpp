@@ -274,6 +274,10 @@ CheckResult CheckKigouDup(db::Connection &cn, const sheets::SheetDocument &grid,
         if (!clash && shown != allListsText() && symbol.compare(shown, Qt::CaseInsensitive) != 0) {
             bool ok = false;
             clash = keyOf(cn, symbol, &ok).has_value();
+            if (!ok) {
+                // An unread master is no proof that the symbol is free.
+                return {false, db::failureText(u"参照リストマスターを読めませんでした。"_s, cn), -1, 0};
+            }
         }
         if (clash) {
             clashes.append(symbol);

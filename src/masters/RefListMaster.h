@@ -36,7 +36,7 @@ CheckResult CheckKigouDup(db::Connection &cn, const sheets::SheetDocument &grid,
 QString refListCheckTitle();
 
 // A row that the save stores: a current symbol and a text in one of the columns 1..35.
-bool IsRowFilled(const sheets::SheetDocument &grid, int row, const QString &currentSymbol);
+[[nodiscard]] bool IsRowFilled(const sheets::SheetDocument &grid, int row, const QString &currentSymbol);
 
 // Writes the grid into the two tables, in one transaction: the shown selection's rows and those of
 // every symbol in the grid are replaced, the list table is rebuilt from the rows. A list keeps its

@@ -110,7 +110,7 @@ bool BuzaiRefData::unitText(int bunrui, const QString &code, QString &unit) cons
     return true;
 }
 
-QStringList BuzaiRefData::jointCaptions() const
+QStringList BuzaiRefData::jointCaptions(QString *error) const
 {
     QStringList captions{QStringLiteral(" :なし"), QStringLiteral("1:突合せ継手"),
                          QStringLiteral("2:かど継手"), QStringLiteral("3:Ｔ継手")};
@@ -118,8 +118,13 @@ QStringList BuzaiRefData::jointCaptions() const
         return captions;
     }
     for (int code = 1; code <= 3; ++code) {
+        bool ok = false;
         const QVariant name = m_cn.scalar(
-            QStringLiteral("SELECT \"継手名称\" FROM \"継手コード名称\" WHERE \"継手コード\" = ?"), {code});
+            QStringLiteral("SELECT \"継手名称\" FROM \"継手コード名称\" WHERE \"継手コード\" = ?"), {code},
+            &ok);
+        if (!ok && error && error->isEmpty()) {
+            *error = db::failureText(QStringLiteral("継手の名称を読めませんでした。"), m_cn);
+        }
         captions[code] = QString::number(code) + u':' + (name.isNull() ? QString(8, u' ') : name.toString());
     }
     return captions;

@@ -28,10 +28,11 @@ public:
     // Rows of the weld list: kind and weld size, for one joint code (Yosetu_ListSet).
     QVector<QStringList> welds(const QString &code, int joint) const;
     // The unit text of a kind ("個", "ｍ", "㎡"); nothing when the kind is missing.
-    bool unitText(int bunrui, const QString &code, QString &unit) const;
+    [[nodiscard]] bool unitText(int bunrui, const QString &code, QString &unit) const;
     // Captions of the joint options 1..3: the code digit, ":" and the joint name (eight blanks when
-    // the code is missing). The master variant keeps its design captions.
-    QStringList jointCaptions() const;
+    // the code is missing). The master variant keeps its design captions. A name that cannot be
+    // read stays blank and error (when given) says why.
+    QStringList jointCaptions(QString *error = nullptr) const;
 
 private:
     QString table(const char16_t *project, const char16_t *master) const;

@@ -35,13 +35,13 @@ std::optional<BuzaiPick> Buzai_Transfer(int listNo, const QStringList &row, int 
 
 // Which window variant may write into which grid: the project window into "C1" and "D1", the
 // master window into "D1MST".
-bool buzaiTargetAccepts(bool masterVariant, const QString &activeSheet);
+[[nodiscard]] bool buzaiTargetAccepts(bool masterVariant, const QString &activeSheet);
 
 // Writes the member into the active row of a sheet through the sheet engine's Buzai_SetRow:
 // column 3 (weld page only) the first item of the column's list that begins with the joint code,
 // else the bare code; column 4 the kind; columns 5..12 the integer parts and tenths of A..D. Only
 // when the active column is 3..12; false when nothing was written.
-bool buzaiWritePick(sheets::SheetDocument &doc, const sheets::SheetLists &lists, int activeRow,
+[[nodiscard]] bool buzaiWritePick(sheets::SheetDocument &doc, const sheets::SheetLists &lists, int activeRow,
                     int activeColumn, const BuzaiPick &pick);
 
 } // namespace qmz3::overview

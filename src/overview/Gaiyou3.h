@@ -27,7 +27,7 @@ QStringList gaiyou3FireSuggestions(const QString &masterFile);
 // painting code 1 and fire-proofing code 1 in use.
 Gaiyou3Form gaiyou3Load(project::ProjectDb &project, bool newFile);
 // Writes the eighteen rows that exist, in one transaction; nothing is refused.
-bool gaiyou3Save(const Gaiyou3Form &form, project::ProjectDb &project);
+[[nodiscard]] bool gaiyou3Save(const Gaiyou3Form &form, project::ProjectDb &project);
 
 const QStringList &gaiyou3Ring();
 

@@ -20,7 +20,7 @@ void activated(Screen screen);
 // entry does not continue.
 Screen closed(Screen screen);
 // Whether the guided entry is running (NewFileFlag 1).
-bool isNewFile();
+[[nodiscard]] bool isNewFile();
 
 QString gamenId(Screen screen);
 QString formName(Screen screen);

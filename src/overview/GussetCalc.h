@@ -18,7 +18,7 @@ namespace qmz3::overview {
 QString gussetItemText(const QString &kind, common::Currency a, common::Currency b, common::Currency c,
                        common::Currency d);
 // Reads the sizes A..D of an item; false when the text is too short or a size is not a number.
-bool gussetItemSizes(const QString &item, std::array<common::Currency, 4> &sizes);
+[[nodiscard]] bool gussetItemSizes(const QString &item, std::array<common::Currency, 4> &sizes);
 // The items, from the project's tables (master false) or from the member master file's (true), in
 // the order of kind and sizes; steel kinds marked ガセット only.
 QStringList gussetListItems(db::Connection &cn, bool master);
@@ -39,7 +39,7 @@ struct GussetResult
 {
     std::array<QString, 5> gusset;    // LB1(0..4)
     std::array<QString, 3> stiffener; // LB2(0..2)
-    bool any() const;
+    [[nodiscard]] bool any() const;
 };
 
 GussetResult gussetCalc(const GussetInput &input);

@@ -42,7 +42,7 @@ public:
     void load(project::ProjectDb &project);
     // Grid to table (DataSave), in one transaction: either the whole grid is stored or the table
     // stays as it was.
-    bool save(project::ProjectDb &project) const;
+    [[nodiscard]] bool save(project::ProjectDb &project) const;
 
     // Key filter of the grid: the code to use, 0 when rejected.
     static int keyFilter(int column, int keyCode);
@@ -50,22 +50,22 @@ public:
     static QString completeFR(const QString &text);
 
     // True when inserting count rows before row first would push rows holding data beyond 99.
-    bool insertWouldLoseRows(int first, int count) const;
+    [[nodiscard]] bool insertWouldLoseRows(int first, int count) const;
     // Row commands; false (nothing changed) when an insertion would push data beyond row 99.
-    bool insertBlankRows(int first, int count);
+    [[nodiscard]] bool insertBlankRows(int first, int count);
     void deleteRows(int first, int last);
     void clear(const Selection &selection);
     void copy(const Selection &selection, sheets::GridClip &clip) const;
     // Cut rows leave the grid with fewer rows (never fewer than 25) until the next row command.
     void cut(const Selection &selection, sheets::GridClip &clip);
     // Paste at the selection when the clipboard is of the same kind; false when nothing was pasted.
-    bool paste(const Selection &selection, int activeRow, const sheets::GridClip &clip);
+    [[nodiscard]] bool paste(const Selection &selection, int activeRow, const sheets::GridClip &clip);
     // Inserts the copied rows at the active row; false when the clipboard holds no rows of this
     // grid or the grid would lose rows.
-    bool insertCopied(int activeRow, const sheets::GridClip &clip);
+    [[nodiscard]] bool insertCopied(int activeRow, const sheets::GridClip &clip);
 
 private:
-    static bool rowHasData(const QStringList &row);
+    [[nodiscard]] static bool rowHasData(const QStringList &row);
     QVector<QStringList> m_rows;
 };
 

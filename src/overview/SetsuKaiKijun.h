@@ -16,6 +16,6 @@ QStringList floorCodes(int basement, int general, int penthouse);
 
 // Regenerates 節階基準 from the floor counts: one row per floor code, キー and ＳＥＱ 1..n, every
 // floor in node 1; the heights of floor codes that survive are carried over. One transaction.
-bool RebuildSetsuKaiKijun(project::ProjectDb &project, int basement, int general, int penthouse);
+[[nodiscard]] bool RebuildSetsuKaiKijun(project::ProjectDb &project, int basement, int general, int penthouse);
 
 } // namespace qmz3::overview

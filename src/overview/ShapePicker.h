@@ -14,7 +14,7 @@ struct ShapePickerLayout
     QString caption;
     QString note;
     int letters = 8;
-    bool offers(const QString &letter) const;
+    [[nodiscard]] bool offers(const QString &letter) const;
 };
 
 // The picker for F1 in column 27 (fire-proofing girth) or 33 (painting) of a row of the given

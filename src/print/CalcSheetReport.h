@@ -64,8 +64,9 @@ public:
     void ReportEnd() override;
 
 private:
-    bool OpenData();
+    [[nodiscard]] bool OpenData();
     void CloseData();
+    // False when a name table or the project name cannot be read.
     [[nodiscard]] bool loadNames();
     void fillLine();
     QString kaiName(int kai) const;

@@ -42,7 +42,7 @@ public:
     void checkBox(int x, int y, int width, int height, std::uint16_t font, bool checked,
                   const QString &caption, int lineWidth);
 
-    bool isEmpty() const { return m_bytes.isEmpty(); }
+    [[nodiscard]] bool isEmpty() const { return m_bytes.isEmpty(); }
     QByteArray take();
 
 private:
@@ -107,7 +107,7 @@ public:
 
     // Display-list bytes held in memory, and whether some moved to the scratch file.
     std::int64_t memoryBytes() const { return m_memoryBytes; }
-    bool hasSpilled() const;
+    [[nodiscard]] bool hasSpilled() const;
     // Bytes of display lists that all documents together keep in memory; past it, the document
     // that grows moves its pages to its scratch file (default 48 MB). A document given its own
     // budget also spills past that.

@@ -30,7 +30,7 @@ std::optional<std::int64_t> GetProofLineCnt(db::Connection &project, const Print
 
 // Direct printing is refused above this many pages; the user prints from the preview instead.
 constexpr std::int64_t DirectPrintPageLimit = 500;
-inline bool exceedsDirectPrintLimit(std::int64_t pages)
+[[nodiscard]] inline bool exceedsDirectPrintLimit(std::int64_t pages)
 {
     return pages > DirectPrintPageLimit;
 }

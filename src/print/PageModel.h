@@ -31,7 +31,7 @@ struct PageModel
 
     // The first text equal to `text`, or null.
     const PageText *find(const QString &text) const;
-    bool contains(const QString &text) const { return find(text) != nullptr; }
+    [[nodiscard]] bool contains(const QString &text) const { return find(text) != nullptr; }
     // The texts whose top is at y, left to right.
     QStringList lineAt(int y) const;
     // All texts in reading order (top to bottom, left to right).

@@ -17,13 +17,13 @@ using PageStep = std::function<bool(int page, int count)>;
 // Draws pages first..last (indexes) onto a paged device, one sheet each: a printer or a PDF writer.
 // The painter is begun on the device here. False when a step stopped it, the device failed or a
 // page could not be read back; opened tells whether the device could be begun at all.
-bool renderPages(QPagedPaintDevice &device, const PageDocument &pages, int first, int last,
+[[nodiscard]] bool renderPages(QPagedPaintDevice &device, const PageDocument &pages, int first, int last,
                  const PageStep &step = {}, QString *error = nullptr, bool *opened = nullptr);
 
 // Writes pages first..last (all when last is -1) to a PDF file, through a scratch file beside it
 // that replaces the file only when every page was written: a stop or a failure leaves an existing
 // file as it was and no partial file behind.
-bool writePdf(const PageDocument &pages, const QString &path, int first = 0, int last = -1,
+[[nodiscard]] bool writePdf(const PageDocument &pages, const QString &path, int first = 0, int last = -1,
               const PageStep &step = {}, QString *error = nullptr);
 
 } // namespace qmz3::print

@@ -62,7 +62,7 @@ struct PrintDataFlags
     // concerns, so that the run reports it rather than passing over it or letting the report through.
     std::array<QString, ReportCount> failure;
 
-    bool failed(ReportCode code) const { return !failure[codeIndex(code)].isEmpty(); }
+    [[nodiscard]] bool failed(ReportCode code) const { return !failure[codeIndex(code)].isEmpty(); }
 };
 
 // The checks of every print run, made once the settings are read.
@@ -70,8 +70,8 @@ PrintDataFlags CheckPrintData(db::Connection &project, const PrintSettings &sett
 
 // The column test: every code column of the summary's first row is 0 or equals the code in use
 // at its position.
-bool columnsMatch(const std::array<int, 16> &columns, const std::array<int, 16> &used);
+[[nodiscard]] bool columnsMatch(const std::array<int, 16> &columns, const std::array<int, 16> &used);
 // The node test over the distinct trimmed 節 of the node summary, in ascending order.
-bool nodesMatch(const QStringList &summaryNodes, const QStringList &kijunNodes);
+[[nodiscard]] bool nodesMatch(const QStringList &summaryNodes, const QStringList &kijunNodes);
 
 } // namespace qmz3::print

@@ -252,8 +252,9 @@ bool writePrintInfo(db::Connection &project, const PrintSettings &settings, QStr
         values << f.get(settings);
     }
     db::Transaction transaction(project);
-    const QVariant rows = project.scalar(u"SELECT count(*) FROM \"印刷情報\""_s);
-    if (!rows.isValid()) {
+    bool counted = false;
+    const QVariant rows = project.scalar(u"SELECT count(*) FROM \"印刷情報\""_s, {}, &counted);
+    if (!counted) {
         error = project.lastError();
         return false;
     }

@@ -102,8 +102,8 @@ struct PrintSettings
 
     bool operator==(const PrintSettings &) const = default;
 
-    bool isSelected(ReportCode code) const { return selected[codeIndex(code)] == 1; }
-    bool isRange(ReportCode code) const { return range[codeIndex(code)] == 1; }
+    [[nodiscard]] bool isSelected(ReportCode code) const { return selected[codeIndex(code)] == 1; }
+    [[nodiscard]] bool isRange(ReportCode code) const { return range[codeIndex(code)] == 1; }
 };
 
 enum class PrintInfoRead { Loaded, NoRow, Failed };

@@ -80,12 +80,12 @@ struct PrintForm
 PrintForm initialPrintForm(const QDate &today);
 
 // Enabled states.
-bool reportEnabled(const PrintForm &form, ReportCode code); // chkM
-bool rangeEnabled(const PrintForm &form, ReportCode code);  // chkS (and chkL, 単位, 塗装重量)
-bool rangeOn(const PrintForm &form, ReportCode code);       // chkS enabled and checked
-bool hasRangeBox(ReportCode code);
-bool hasLossBox(ReportCode code);
-bool hasUnitButton(ReportCode code);
+[[nodiscard]] bool reportEnabled(const PrintForm &form, ReportCode code); // chkM
+[[nodiscard]] bool rangeEnabled(const PrintForm &form, ReportCode code);  // chkS (and chkL, 単位, 塗装重量)
+[[nodiscard]] bool rangeOn(const PrintForm &form, ReportCode code);       // chkS enabled and checked
+[[nodiscard]] bool hasRangeBox(ReportCode code);
+[[nodiscard]] bool hasLossBox(ReportCode code);
+[[nodiscard]] bool hasUnitButton(ReportCode code);
 
 // Output device: with Excel every report that cannot go to a workbook is unchecked.
 void setOutputDevice(PrintForm &form, OutputDevice device);

@@ -13,7 +13,8 @@ QString LeftByte(const QString &text, int n);
 // Splits a text into a first line of n bytes and a second line reaching at most to byte total.
 // When a double-byte character straddles byte n, a blank is put in front of it so that it begins
 // the second line (the text is first cut to total - 1 bytes so that it still fits) and the result
-// is true; otherwise the text is split as it stands and the result is false.
+// is true; otherwise the text is split as it stands and the result is false. Ignoring the result
+// is right for a caller that wants the lines only.
 bool SplitByteWidth(const QString &text, int n, int total, QString &line1, QString &line2);
 // A caption in two lines of n bytes each.
 void SplitTwoLines(const QString &text, QString &line1, QString &line2, int n);

@@ -49,7 +49,7 @@ public:
     // and answers false (the line is not formatted); otherwise it counts the line, moves the
     // progress display to count × 0.9 and lets pending events run. In screen preview it does
     // nothing and answers true.
-    bool lineStep();
+    [[nodiscard]] bool lineStep();
     int linesCounted() const { return m_lineCount; }
 
     // The report cannot be completed: its engine stops and carries the cause to the print run

@@ -29,7 +29,7 @@ public:
 
     // Formats every page synchronously ("Run"); the pages of an earlier run are dropped first.
     // False when the run was cancelled or has failed: the pages formatted until then stay.
-    bool run();
+    [[nodiscard]] bool run();
     PageDocument &pages() { return m_pages; }
     const PageDocument &pages() const { return m_pages; }
 
@@ -40,12 +40,12 @@ public:
     void endGroup() { m_groupEndRequested = true; }
     // Stops the run after the current event; ReportEnd still runs once.
     void cancel() { m_cancelled = true; }
-    bool isCancelled() const { return m_cancelled; }
+    [[nodiscard]] bool isCancelled() const { return m_cancelled; }
     // The report cannot be completed (its data could not be read): the run stops after the current
     // event as a cancel does, and the cause stays with the engine until the one who ran it takes
     // it, so pages cut short are never taken for the whole report. The first cause is kept.
     void fail(const QString &cause);
-    bool failed() const { return !m_failure.isEmpty(); }
+    [[nodiscard]] bool failed() const { return !m_failure.isEmpty(); }
     const QString &failure() const { return m_failure; }
     QString takeFailure() { return std::exchange(m_failure, QString()); }
 
@@ -63,7 +63,8 @@ private:
     void startPage();
     void finishPage();
     // Formats a section through the driver's event and puts it on the page: a new page first when
-    // a break is pending or the section asks for one, the next page when it does not fit.
+    // a break is pending or the section asks for one, the next page when it does not fit. False
+    // when the run was cancelled; ignoring that is right where nothing follows (isCancelled()).
     bool place(ReportSection &section, void (ReportDriver::*event)());
     void emitSection(const ReportSection &section, int y);
     int bodyBottom() const;

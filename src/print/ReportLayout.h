@@ -56,9 +56,9 @@ public:
 
     const QString &text() const { return m_text; }
     void setText(const QString &text) { m_text = text; }
-    bool isVisible() const { return m_visible; }
+    [[nodiscard]] bool isVisible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
-    bool isChecked() const { return m_checked; }
+    [[nodiscard]] bool isChecked() const { return m_checked; }
     void setChecked(bool checked) { m_checked = checked; }
 
     int left() const { return m_left; }
@@ -122,12 +122,12 @@ public:
     const QString &name() const { return m_name; }
     int height() const { return m_height; }
     void setHeight(int twips) { m_height = twips; }
-    bool isVisible() const { return m_visible; }
+    [[nodiscard]] bool isVisible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
     NewPage newPage() const { return m_newPage; }
     void setNewPage(NewPage newPage) { m_newPage = newPage; }
     // A group header shown again at the top of every page its group continues on.
-    bool repeatsOnEachPage() const { return m_repeat; }
+    [[nodiscard]] bool repeatsOnEachPage() const { return m_repeat; }
     void setRepeatsOnEachPage(bool repeat) { m_repeat = repeat; }
 
     ReportControl &addLabel(const QString &name, int left, int top, int width, int height,

@@ -45,7 +45,7 @@ struct PrintState
     common::Progress *masterProgress = nullptr;
 
     OutputDevice output() const { return OutputDevice(OutputKbn); }
-    bool combined() const { return IsshikiFlg != 0; }
+    [[nodiscard]] bool combined() const { return IsshikiFlg != 0; }
 };
 
 PrintState &printState();
@@ -60,12 +60,12 @@ common::Progress &printProgressDisplay();
 int previewZoom();
 // Keeps the zoom of a preview after any click on its tools and writes it to ZEREVARA.ini; a failed
 // write shows "ＩＮＩファイルへの書込みに失敗しました．" and answers false.
-bool storePreviewZoom(int zoom);
+[[nodiscard]] bool storePreviewZoom(int zoom);
 
 // Called for every page sent to the printer (page from 1 of count). Acts only when printing: with
 // the shared cancel flag set it marks the run cancelled and answers false (abort the job);
 // otherwise it moves the gauge over its last tenth and lets pending events run.
-bool PrintProgress(int page, int pageCount);
+[[nodiscard]] bool PrintProgress(int page, int pageCount);
 
 // How the preview and the printer are reached from the core: the program installs the windows,
 // headless runs a recorder that shows nothing.
@@ -81,7 +81,7 @@ public:
     virtual void showModeless(std::unique_ptr<PageDocument> pages) = 0;
     // Prints page indexes first..last without a printer dialog, one progress step per page;
     // false when the job was aborted or failed.
-    virtual bool print(const PageDocument &pages, int first, int last) = 0;
+    [[nodiscard]] virtual bool print(const PageDocument &pages, int first, int last) = 0;
 };
 
 ReportPresenter &reportPresenter();
@@ -93,7 +93,7 @@ class RecordingPresenter : public ReportPresenter
 public:
     PreviewResult showModal(PageDocument &pages) override;
     void showModeless(std::unique_ptr<PageDocument> pages) override;
-    bool print(const PageDocument &pages, int first, int last) override;
+    [[nodiscard]] bool print(const PageDocument &pages, int first, int last) override;
 
     struct Shown
     {

@@ -83,8 +83,8 @@ public:
     void setConstantMemory(bool on) { m_constantMemory = on; }
 
     // Creates the scratch workbook; false with the reason when it cannot be made.
-    bool open(QString *error = nullptr);
-    bool isOpen() const { return m_book != nullptr; }
+    [[nodiscard]] bool open(QString *error = nullptr);
+    [[nodiscard]] bool isOpen() const { return m_book != nullptr; }
     const QString &targetPath() const { return m_target; }
     const QString &scratchPath() const { return m_scratch; }
 
@@ -99,7 +99,7 @@ public:
 
     // Closes the workbook and renames it over the target. False with the reason when the workbook
     // could not be written or moved; the scratch file is then removed and the target left alone.
-    bool commit(QString *error = nullptr);
+    [[nodiscard]] bool commit(QString *error = nullptr);
     // Drops the workbook: the scratch file goes, the target stays as it was.
     void discard();
 

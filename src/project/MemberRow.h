@@ -55,7 +55,7 @@ QString memberFieldName(MemberField field);
 // Width of a field in bytes, the blanks that stand for it when it is Null.
 int memberFieldWidth(MemberField field);
 // True for the fields that only take-off rows fill (a reference-list row stores blanks there).
-bool isTakeOffOnly(MemberField field);
+[[nodiscard]] bool isTakeOffOnly(MemberField field);
 
 // One stored detail row: the texts of its fields (a Null field reads as the empty text and is
 // marked Null), its link key (the sheet header's キー) and its 明細キー.
@@ -68,7 +68,7 @@ struct MemberRow
 
     const QString &operator[](MemberField f) const { return fields[std::size_t(f)]; }
     QString &operator[](MemberField f) { return fields[std::size_t(f)]; }
-    bool isNull(MemberField f) const { return null[std::size_t(f)]; }
+    [[nodiscard]] bool isNull(MemberField f) const { return null[std::size_t(f)]; }
     // The text, or blanks of the field's width when it is Null.
     QString textOrBlanks(MemberField f) const;
 };

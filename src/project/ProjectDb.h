@@ -55,9 +55,10 @@ public:
     // (slots 0 and 6 without index). False, with the connection closed, when anything fails;
     // false too when the connection is already open.
     [[nodiscard]] bool open(const QString &file, bool readOnly = false);
-    // Closes the recordsets and the connection; false when any of them was not open.
+    // Closes the recordsets and the connection; false when any of them was not open. Ignoring
+    // that is right: closing has no failure of its own to report (the connection logs it).
     bool close();
-    bool isOpen() const { return cn.isOpen(); }
+    [[nodiscard]] bool isOpen() const { return cn.isOpen(); }
 
     // Reopens the header slot of the kind on its table and remembers the table as HeaderTable.
     [[nodiscard]] bool reopenHeader(SheetKind kind);
@@ -74,6 +75,7 @@ public:
 ProjectDb &bukken();
 
 [[nodiscard]] bool BukkenDB_Open(const QString &workFile);
+// Ignoring the result is right, as for ProjectDb::close().
 bool BukkenDB_Close();
 
 } // namespace qmz3::project

@@ -50,10 +50,15 @@ void insertIfMissing(db::Connection &c, const QString &table, const QString &key
     if (!c.hasTable(table)) {
         return;
     }
+    bool ok = false;
     const QVariant found =
         c.scalar(QStringLiteral("SELECT 1 FROM ") + db::quoteIdentifier(table) + QStringLiteral(" WHERE ") +
                      db::quoteIdentifier(keyColumn) + QStringLiteral(" = ?1"),
-                 {values.value(columns.indexOf(keyColumn))});
+                 {values.value(columns.indexOf(keyColumn))}, &ok);
+    if (!ok) {
+        upgradeFailed(c, table); // not known to be missing: a second row would be worse
+        return;
+    }
     if (found.isValid()) {
         return;
     }

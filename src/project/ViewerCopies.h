@@ -11,6 +11,6 @@ namespace qmz3::project {
 // A name in tempDir that no file has yet, for a copy of chosenPath.
 QString freeViewerCopyPath(const QString &tempDir, const QString &chosenPath);
 // A file name of that form.
-bool isViewerCopyName(const QString &fileName);
+[[nodiscard]] bool isViewerCopyName(const QString &fileName);
 
 } // namespace qmz3::project

@@ -55,7 +55,7 @@ public:
     void FootFormat() override;
 
 protected:
-    bool OpenSumData() override;
+    [[nodiscard]] bool OpenSumData() override;
     void CloseSumData() override;
     std::int64_t recordCount() const override { return std::int64_t(m_rows.size()); }
     void start() override;

@@ -57,8 +57,8 @@ public:
     int ColCnt() const { return int(m_columns.size()); }
     // The number of column pages (1 for 0..P columns).
     int YokoPageMax() const { return ColCnt() <= m_perPage ? 1 : (ColCnt() + m_perPage - 1) / m_perPage; }
-    bool multi() const { return ColCnt() > m_perPage; }
-    bool firstPage() const { return YokoPage == 1; }
+    [[nodiscard]] bool multi() const { return ColCnt() > m_perPage; }
+    [[nodiscard]] bool firstPage() const { return YokoPage == 1; }
 
     // Slots in use on the current column page.
     int slotsInUse() const;
@@ -77,7 +77,7 @@ public:
 
     // After the last line of a page: true when the same lines come again with the next columns,
     // false when the next page shows the next lines with columns 1..P.
-    bool advance();
+    [[nodiscard]] bool advance();
 
     // The rules of the slots: all shown, those after the last slot in use hidden, and the
     // horizontal rules ending at the right of the last slot's rule in use.

@@ -68,7 +68,7 @@ public:
 
 protected:
     // The next vertical page; false when there is none.
-    virtual bool nextPage(CrossPage &page) = 0;
+    [[nodiscard]] virtual bool nextPage(CrossPage &page) = 0;
     // The report's own header fields for a page (title row and slots are done).
     virtual void fillHeader(const CrossPage &page, int horizontalPage) = 0;
     // Moves columns and rules where a page kind wants them (the fireproofing passes).
@@ -85,7 +85,7 @@ protected:
 
 private:
     void setColumnLines(bool header);
-    bool loadPage();
+    [[nodiscard]] bool loadPage();
 
     CrossPage m_page;
     bool m_havePage = false;

@@ -230,7 +230,9 @@ void clsPrintSum::ReportStart()
         m_xl = XlPager(sheet, 7, GrandLinesPerPage);
     }
     startProgress(u"大集計表"_s, Rows.size());
-    startTitleRow(m_project, m_settings, firstPageNumber(m_settings, code));
+    if (!startTitleRow(m_project, m_settings, firstPageNumber(m_settings, code))) {
+        return;
+    }
     TosoFlg = m_settings.paintedWeight;
     bool ok = false;
     const QVariant scrap = m_project.scalar(u"SELECT \"スクラップ数量\" FROM \"画面オプション\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok);

@@ -44,11 +44,11 @@ protected:
     void formatHeading() override;
     void formatItem() override;
     void formatTotal(Level level) override;
-    bool formatExtra() override;
-    bool extraDue() const override { return ScrapFlg; }
+    [[nodiscard]] bool formatExtra() override;
+    [[nodiscard]] bool extraDue() const override { return ScrapFlg; }
     int extraLinesAfterClass(int offset) const override;
     PageRules pageRules() const override { return {true, GrandLinesPerPage - 1}; }
-    bool checkPageBreak(int mode) override;
+    [[nodiscard]] bool checkPageBreak(int mode) override;
     void beginLine() override;
     void endLine(bool ruleUnder) override;
 

@@ -52,9 +52,9 @@ class KComparaLines
 {
 public:
     KComparaLines(const std::vector<KComparaRow> &rows, int unit);
-    bool atEnd() const { return m_done; }
+    [[nodiscard]] bool atEnd() const { return m_done; }
     // The next line is a data line (it counts for the progress and may be cancelled).
-    bool nextIsData() const { return !KaiTotalFlg && !SetsuTotalFlg && !BuiTotalFlg && !AllTotalFlg; }
+    [[nodiscard]] bool nextIsData() const { return !KaiTotalFlg && !SetsuTotalFlg && !BuiTotalFlg && !AllTotalFlg; }
     KComparaLine next();
 
 private:
@@ -85,7 +85,7 @@ public:
     void DetailFormat() override;
 
 protected:
-    bool OpenSumData() override;
+    [[nodiscard]] bool OpenSumData() override;
     void CloseSumData() override;
     std::int64_t recordCount() const override { return std::int64_t(m_rows.size()); }
     void start() override;

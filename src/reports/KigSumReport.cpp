@@ -196,7 +196,11 @@ void clsPrintKigSum::ReportStart()
     }
     startProgress(u"記号別集計表"_s, rows);
     PrtPageNo = firstPageNumber(m_settings, code);
-    m_projectName = projectName(m_project);
+    const std::optional<QString> name = projectName(m_project);
+    if (!name) {
+        return;
+    }
+    m_projectName = *name;
     m_date = print::GetPrintDate(m_settings);
     m_partNames.clear();
     db::Statement parts = m_project.prepare(u"SELECT \"部位コード\", \"部位名称\" FROM \"物件概要２部位\""_s);

@@ -56,16 +56,16 @@ protected:
     void endLine(bool ruleUnder) override;
     int itemRows(int offset) const override;
     // The next page group waits once the rows of this one are printed.
-    bool extraDue() const override;
+    [[nodiscard]] bool extraDue() const override;
     // A chain's last total on line 37 ends the page; the look-ahead, one symbol's material at a
     // time, keeps an item with the totals after it.
     PageRules pageRules() const override { return {true, SlotCrossTabLinesPerPage - 1}; }
-    bool checkPageBreak(int mode) override;
+    [[nodiscard]] bool checkPageBreak(int mode) override;
 
 private:
     // The look-ahead with `n` the line the next item will take (mode 0) or the current line.
-    bool lookAheadBreak(int mode, int n) const;
-    bool loadGroup(std::size_t index);
+    [[nodiscard]] bool lookAheadBreak(int mode, int n) const;
+    [[nodiscard]] bool loadGroup(std::size_t index);
     int unitOf(int bunrui) const;
     const QString &formatOf(int bunrui) const;
 

@@ -136,7 +136,9 @@ void MaterialCrossTab::ReportStart()
         m_xl = XlPager(sheet, 7, CrossTabLinesPerPage);
     }
     startProgress(m_name, Rows.size());
-    startTitleRow(m_project, m_settings, firstPageNumber(m_settings, m_code));
+    if (!startTitleRow(m_project, m_settings, firstPageNumber(m_settings, m_code))) {
+        return;
+    }
     m_columns.clear();
     makeColumns();
     if (hasFailed()) {

@@ -52,7 +52,7 @@ protected:
     // The unit of a class (0 t, 1 kg, 2 quantity; welds print kg-lengths) and whether figures
     // include the loss.
     int unitOf(int bunrui) const;
-    bool withLoss() const;
+    [[nodiscard]] bool withLoss() const;
     // "0.00" for welds and kilograms, else "0.000".
     const QString &formatOf(int bunrui) const;
     // Prints an item line: sizes of the row at hand, the row total (first column page) and the
@@ -90,7 +90,7 @@ protected:
     void makeColumns() override;
     void formatItem() override;
     int itemRows(int offset) const override { return itemRowCount(Rows, Mat, offset); }
-    bool checkPageBreak(int mode) override;
+    [[nodiscard]] bool checkPageBreak(int mode) override;
 
 private:
     QHash<QString, int> m_nodeColumn; // node text → column
@@ -107,7 +107,7 @@ protected:
     QStringList valueColumns() const override;
     void makeColumns() override;
     void formatItem() override;
-    bool checkPageBreak(int mode) override;
+    [[nodiscard]] bool checkPageBreak(int mode) override;
 
 private:
     int m_dataType;

@@ -135,7 +135,11 @@ void clsPrintBKTosouSum::ReportStart()
     startProgress(m_name, Rows.size());
     const print::PrintState &state = print::printState();
     PrtPageNo = state.combined() ? state.PageNo : 1;
-    m_projectName = projectName(m_project);
+    const std::optional<QString> name = projectName(m_project);
+    if (!name) {
+        return;
+    }
+    m_projectName = *name;
     m_date = print::GetPrintDate(m_settings);
     bool read = false;
     m_tosouNames = tosouNames(m_project, &read);

@@ -57,7 +57,7 @@ protected:
     // A chain's last total on line 37 ends the page; the look-ahead keeps an item with the totals
     // after it.
     PageRules pageRules() const override { return {true, SlotCrossTabLinesPerPage - 1}; }
-    bool checkPageBreak(int mode) override;
+    [[nodiscard]] bool checkPageBreak(int mode) override;
 
 private:
     db::Connection &m_project;

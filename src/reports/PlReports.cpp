@@ -117,7 +117,9 @@ void clsPrintPLS::ReportStart()
     Sums.resize(SumCount);
     startProgress(u"ＰＬ展開集計表"_s, Rows.size());
     const print::PrintState &state = print::printState();
-    startTitleRow(m_project, m_settings, state.combined() ? state.PageNo : 1);
+    if (!startTitleRow(m_project, m_settings, state.combined() ? state.PageNo : 1)) {
+        return;
+    }
     // The denominators of 構成率: what the class's item lines print, added up, so that the shares
     // rest on the same figures as the class total.
     m_classTotals.clear();
@@ -404,11 +406,18 @@ void clsPrintPLM::ReportStart()
     if (!has(0)) {
         return; // no plates, or they cannot be read (has() has failed the report)
     }
+    bool counted = false;
     const int rows =
-        m_project.scalar(u"SELECT Count(*) FROM \"計算\" WHERE Trim(\"分解前材種\") <> ''"_s).toInt();
+        m_project.scalar(u"SELECT Count(*) FROM \"計算\" WHERE Trim(\"分解前材種\") <> ''"_s, {}, &counted).toInt();
+    if (!counted) {
+        readFailed(m_project);
+        return;
+    }
     startProgress(u"ＰＬ展開明細書"_s, rows);
     const print::PrintState &state = print::printState();
-    startTitleRow(m_project, m_settings, state.combined() ? state.PageNo : 1);
+    if (!startTitleRow(m_project, m_settings, state.combined() ? state.PageNo : 1)) {
+        return;
+    }
     bool namesRead = true;
     const auto readNames = [&](const QString &sql, auto &map, const QString &blank) {
         db::Statement st = m_project.prepare(sql);

@@ -38,7 +38,7 @@ protected:
     SizeLevel sizeLevel() const override { return SizeLevel::BoltSizeA; }
     // A chain of totals ending on line 32 ends the page: line 33 would hold a heading alone.
     PageRules pageRules() const override { return {true, PlLinesPerPage - 1}; }
-    bool checkPageBreak(int mode) override;
+    [[nodiscard]] bool checkPageBreak(int mode) override;
     void formatHeading() override;
     void formatItem() override;
     void formatTotal(Level level) override;
@@ -71,7 +71,7 @@ struct PlmRow
     QString kigou, bubun, memo, zaishitu, zaishu;
     Currency sizeA, w, l, qty, rate, weight;
     // The member block: one member of one tier and floor.
-    bool sameBlock(const PlmRow &o) const { return c9Seq == o.c9Seq && setsu == o.setsu && kai == o.kai; }
+    [[nodiscard]] bool sameBlock(const PlmRow &o) const { return c9Seq == o.c9Seq && setsu == o.setsu && kai == o.kai; }
 };
 
 // ＰＬ展開明細書: every plate of the members the calculation expanded, in the calculation's order; the
@@ -90,8 +90,8 @@ public:
 
 private:
     // Rows ahead of the cursor, read as needed: the block fit looks at most a page ahead.
-    bool has(std::size_t offset);
-    bool checkPageBreak(int line);
+    [[nodiscard]] bool has(std::size_t offset);
+    [[nodiscard]] bool checkPageBreak(int line);
     void showMember(const PlmRow &r);
 
     db::Connection &m_project;

@@ -38,10 +38,10 @@ public:
     clsPrintSRCSum(db::Connection &project, const print::PrintSettings &settings);
 
 protected:
-    bool OpenSumData() override;
+    [[nodiscard]] bool OpenSumData() override;
     void CloseSumData() override { m_pages.clear(); }
     std::int64_t recordCount() const override { return m_rowCount; }
-    bool nextPage(CrossPage &page) override;
+    [[nodiscard]] bool nextPage(CrossPage &page) override;
     void fillHeader(const CrossPage &page, int horizontalPage) override;
 
 private:

@@ -114,7 +114,9 @@ void clsPrintBKKouSum::ReportStart()
     startProgress(name, Rows.size());
     // The report has no range of its own: page 1, or the running number in combined printing.
     const print::PrintState &state = print::printState();
-    startTitleRow(m_project, m_settings, state.combined() ? state.PageNo : 1);
+    if (!startTitleRow(m_project, m_settings, state.combined() ? state.PageNo : 1)) {
+        return;
+    }
 
     m_columns.clear();
     if (!addPartColumns(m_columns, m_project, m_dataType, MaxColumns)) {

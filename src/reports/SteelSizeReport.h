@@ -52,7 +52,7 @@ protected:
     // A last total line from line 36 on ends the page; the look-ahead keeps a size's last
     // dimension row with its totals.
     PageRules pageRules() const override { return {true, 36}; }
-    bool checkPageBreak(int mode) override;
+    [[nodiscard]] bool checkPageBreak(int mode) override;
 
 private:
     db::Connection &m_project;

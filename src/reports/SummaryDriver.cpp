@@ -44,7 +44,9 @@ void SummaryDriver::ReportStart()
     }
     m_open = true;
     startProgress(m_name, int(recordCount()));
-    startTitleRow(m_project, m_settings, firstPageNumber(m_settings, m_code));
+    if (!startTitleRow(m_project, m_settings, firstPageNumber(m_settings, m_code))) {
+        return;
+    }
     start();
     engine().requestLine();
 }

@@ -38,7 +38,7 @@ public:
 
 protected:
     // Opens the data; false when there is none (nothing is then set up and nothing prints).
-    virtual bool OpenSumData() = 0;
+    [[nodiscard]] virtual bool OpenSumData() = 0;
     virtual void CloseSumData() {}
     // The rows the progress gauge counts up to.
     virtual std::int64_t recordCount() const = 0;

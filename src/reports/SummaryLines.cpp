@@ -371,9 +371,14 @@ QString projectField(const QString &name)
     return u"*** "_s + name + u" ***"_s;
 }
 
-QString projectName(db::Connection &cn)
+std::optional<QString> projectName(db::Connection &cn)
 {
-    return cn.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s).toString();
+    bool ok = false;
+    const QVariant name = cn.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return name.toString();
 }
 
 bool addPartColumns(ColumnPages &columns, db::Connection &cn, int dataType, int max)
@@ -428,11 +433,17 @@ void SummaryPageDriver::setUpPage(int bottomMargin)
     }
 }
 
-void SummaryPageDriver::startTitleRow(db::Connection &project, const print::PrintSettings &settings, int firstPage)
+bool SummaryPageDriver::startTitleRow(db::Connection &project, const print::PrintSettings &settings, int firstPage)
 {
-    m_projectName = projectName(project);
+    const std::optional<QString> name = projectName(project);
+    m_projectName = name.value_or(QString());
     m_date = print::GetPrintDate(settings);
     PrtPageNo = firstPage;
+    if (!name) {
+        readFailed(project);
+        return false;
+    }
+    return true;
 }
 
 void SummaryPageDriver::fillTitleRow()

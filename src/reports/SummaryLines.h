@@ -62,17 +62,17 @@ public:
     // Reads the named columns (unquoted names) of `table`, restricted by `where` (with "?" marks
     // bound to params; empty for every row), ordered by `orderBy` (an SQL list, quoted names).
     // False with the reason when the table cannot be read; the rows are empty then.
-    bool load(db::Connection &cn, const QString &table, const QStringList &columns, const QString &where = {},
+    [[nodiscard]] bool load(db::Connection &cn, const QString &table, const QStringList &columns, const QString &where = {},
               const QVariantList &params = {}, const QString &orderBy = QStringLiteral("\"キー\""),
               QString *error = nullptr);
 
     int size() const { return m_rowCount; }
     int pos() const { return m_pos; }
     void setPos(int pos) { m_pos = pos; }
-    bool atEnd() const { return m_pos >= m_rowCount; }
+    [[nodiscard]] bool atEnd() const { return m_pos >= m_rowCount; }
     void next() { ++m_pos; }
     // Whether the row `offset` rows after the cursor exists.
-    bool has(int offset = 0) const { return m_pos + offset >= 0 && m_pos + offset < m_rowCount; }
+    [[nodiscard]] bool has(int offset = 0) const { return m_pos + offset >= 0 && m_pos + offset < m_rowCount; }
 
     // The index of a column by name, -1 when it was not read.
     int column(const QString &name) const { return int(m_names.indexOf(name)); }
@@ -121,7 +121,7 @@ struct MaterialColumns
 // Class at the end of the data. None within one item group.
 std::optional<Level> breakAfter(const SummaryRows &rows, const MaterialColumns &m, int offset, SizeLevel sizes);
 // Whether rows `offset` and `offset` + 1 are the same item (all keys and sizes equal).
-bool sameItem(const SummaryRows &rows, const MaterialColumns &m, int offset);
+[[nodiscard]] bool sameItem(const SummaryRows &rows, const MaterialColumns &m, int offset);
 // The number of consecutive rows from `offset` that make one item.
 int itemRowCount(const SummaryRows &rows, const MaterialColumns &m, int offset);
 
@@ -134,10 +134,10 @@ public:
     void raise(Level level, bool withSize);
     // The innermost total that is due.
     std::optional<Level> next() const;
-    bool any() const { return m_due[0] || m_due[1] || m_due[2] || m_due[3]; }
-    bool isDue(Level level) const { return m_due[std::size_t(level)]; }
+    [[nodiscard]] bool any() const { return m_due[0] || m_due[1] || m_due[2] || m_due[3]; }
+    [[nodiscard]] bool isDue(Level level) const { return m_due[std::size_t(level)]; }
     // Whether a total outside `level` is still due after it.
-    bool outerDue(Level level) const;
+    [[nodiscard]] bool outerDue(Level level) const;
     int count() const;
     void clear(Level level) { m_due[std::size_t(level)] = false; }
     void clearAll() { m_due = {}; }
@@ -209,7 +209,7 @@ QString fitOrMark(const QString &text, int chars);
 
 // A 材質継手コード that names no material ("0" or "X", blanks around ignored): its name prints
 // without parentheses.
-bool isBareMaterialCode(const QString &code);
+[[nodiscard]] bool isBareMaterialCode(const QString &code);
 // The material text of a worksheet heading: "(" + name padded to 8 characters + ")", or the bare
 // name.
 QString xlMaterialText(const QString &code, const QString &name);
@@ -222,7 +222,8 @@ QString xlMaterialCaption(int bunrui);   // "（ 材　質 ）", welds "（ 形�
 QString pageField(int pageNumber);       // "PAGE-   7"
 QString projectField(const QString &name); // "*** name ***"
 // 工事名称 of the project, "" when there is none.
-QString projectName(db::Connection &cn);
+// 工事名称 of the first overview row; nothing when it cannot be read.
+std::optional<QString> projectName(db::Connection &cn);
 
 class ColumnPages;
 // One column per part (dataType 0) or process (1) in use, in table order, numbered by its place in
@@ -276,7 +277,8 @@ protected:
     void setUpPage(int bottomMargin = 822);
     // ReportStart: what the title row prints (the project's name, the print date) and the number
     // of the first page.
-    void startTitleRow(db::Connection &project, const print::PrintSettings &settings, int firstPage);
+    // False when the project's name cannot be read: the report then stops where its reads stop.
+    [[nodiscard]] bool startTitleRow(db::Connection &project, const print::PrintSettings &settings, int firstPage);
     // HeadFormat: fills HedKoujiName, HedDate and HedPage, then numberPage().
     void fillTitleRow();
     // The page's number for the engine, the page counted for the preview's page-range dialog, and
@@ -307,9 +309,9 @@ protected:
     // The total of `level`: print the sums and clear them (Sums.clear or the page's columns).
     virtual void formatTotal(Level level) = 0;
     // A line of the report's own that is due now (the grand summary's scrap line); false when none.
-    virtual bool formatExtra() { return false; }
+    [[nodiscard]] virtual bool formatExtra() { return false; }
     // Whether such a line is due after the current one.
-    virtual bool extraDue() const { return false; }
+    [[nodiscard]] virtual bool extraDue() const { return false; }
     // Lines of its own that follow the class total closing row `offset` (on the same page).
     virtual int extraLinesAfterClass(int offset) const { (void)offset; return 0; }
     // Called at the start of every line, after the Detail controls were restored.
@@ -337,7 +339,7 @@ protected:
     };
     virtual PageRules pageRules() const { return {}; }
     // Whether the page ends after the current line; the rows stay where they are.
-    virtual bool checkPageBreak(int mode) { (void)mode; return false; }
+    [[nodiscard]] virtual bool checkPageBreak(int mode) { (void)mode; return false; }
 
     // --- for the drivers
     // ReportStart: after the rows were loaded. Asks for the first line when there is one.
@@ -361,7 +363,7 @@ protected:
     int LineKind = 0;
 
     // Whether a row's item has size totals (bolts with BoltSizeA, every row with AllSizes).
-    bool sizeTotals(int offset) const;
+    [[nodiscard]] bool sizeTotals(int offset) const;
     // The page-end rules (for a report that makes its lines itself): after the total line of
     // `level` was printed and its flag cleared, and before an item line.
     void pageEndAfterTotal(Level level);
@@ -371,7 +373,7 @@ protected:
     // The page ends of the 38-line cross-tabs by material (the part and paint sums), for
     // checkPageBreak: the look-ahead reads the break after the row at hand and, before an item
     // line, the one after the next row; each break ends the page from its own line on.
-    bool crossTabPageBreak(int mode) const;
+    [[nodiscard]] bool crossTabPageBreak(int mode) const;
     // The material fields of the row at hand: 材種名称, 材質継手名称 and, unless the code is bare, the
     // parentheses around it.
     void printMaterialHeading();

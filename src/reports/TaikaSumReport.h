@@ -37,10 +37,10 @@ public:
     clsPrintTaikaSum(db::Connection &project, const print::PrintSettings &settings);
 
 protected:
-    bool OpenSumData() override;
+    [[nodiscard]] bool OpenSumData() override;
     void CloseSumData() override;
     std::int64_t recordCount() const override { return m_rowCount; }
-    bool nextPage(CrossPage &page) override;
+    [[nodiscard]] bool nextPage(CrossPage &page) override;
     void fillHeader(const CrossPage &page, int horizontalPage) override;
     void placeColumns(const CrossPage &page) override;
 

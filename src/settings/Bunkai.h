@@ -15,9 +15,9 @@ enum class BunkaiShape { BH, BT, TH, BB, BX, BY };
 QString bunkaiTable(BunkaiShape shape);       // "分解ＢＨ" ..
 QString bunkaiCode(BunkaiShape shape);        // "BH" ..
 QString bunkaiWeldDefault(BunkaiShape shape); // the weld kind saved when none is chosen
-bool hasPatterns(BunkaiShape shape);          // BX and BY
+[[nodiscard]] bool hasPatterns(BunkaiShape shape);          // BX and BY
 // The project windows of BH, BT and BY keep material codes.
-bool keepsMaterials(Store store, BunkaiShape shape);
+[[nodiscard]] bool keepsMaterials(Store store, BunkaiShape shape);
 
 // One item of a drop-down list: the code the window keeps beside it and the text shown.
 struct ListItem

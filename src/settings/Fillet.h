@@ -24,7 +24,7 @@ struct FilletSettings
 
 // True when two rows hold the same thickness other than 0 (compared at four decimals; a cell that
 // is no number counts as 0).
-bool hasDuplicateThickness(const FilletSettings &f);
+[[nodiscard]] bool hasDuplicateThickness(const FilletSettings &f);
 
 // A grid cell, 1-based as the grids count them.
 struct GridCell

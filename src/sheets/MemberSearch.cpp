@@ -22,7 +22,7 @@ QString tableName(int slot)
 
 // Rows of a code table whose 使用区分 is 1, in key order.
 QVector<CodeName> usedCodes(project::ProjectDb &project, int slot, const QString &codeColumn,
-                            const QString &nameColumn, int codeWidth)
+                            const QString &nameColumn, int codeWidth, QString *error)
 {
     QVector<CodeName> out;
     db::Statement st = project.cn.prepare(
@@ -33,9 +33,8 @@ QVector<CodeName> usedCodes(project::ProjectDb &project, int slot, const QString
         const QString code = st.value(0).toString();
         out.append({codeWidth > 0 ? rightAligned(code, codeWidth) : code, st.value(1).toString()});
     }
-    if (st.failed()) {
-        // What was read is shown; the rest is missing, and the log says why.
-        qCWarning(lcDb) << "reading stopped early:" << st.errorText();
+    if (st.failed() && error && error->isEmpty()) {
+        *error = db::failureText(QStringLiteral("検索の一覧を読めませんでした。"), project.cn);
     }
     return out;
 }
@@ -101,30 +100,34 @@ void searchCodeListsLoad(project::ProjectDb &project, SearchCodeLists &lists)
     lists = SearchCodeLists();
     const CodeName blank;
     lists.bui = QVector<CodeName>{blank} + usedCodes(project, project::SlotBui, QStringLiteral("部位コード"),
-                                                     QStringLiteral("部位名称"), 2);
+                                                     QStringLiteral("部位名称"), 2, &lists.error);
     lists.kakou =
-        QVector<CodeName>{blank} +
-        usedCodes(project, project::SlotKakou, QStringLiteral("加工コード"), QStringLiteral("加工名称"), 2);
+        QVector<CodeName>{blank} + usedCodes(project, project::SlotKakou, QStringLiteral("加工コード"),
+                                             QStringLiteral("加工名称"), 2, &lists.error);
     lists.taika =
-        QVector<CodeName>{blank} +
-        usedCodes(project, project::SlotTaika, QStringLiteral("耐火コード"), QStringLiteral("耐火名称"), 0);
+        QVector<CodeName>{blank} + usedCodes(project, project::SlotTaika, QStringLiteral("耐火コード"),
+                                             QStringLiteral("耐火名称"), 0, &lists.error);
     lists.tosou =
-        QVector<CodeName>{blank} +
-        usedCodes(project, project::SlotTosou, QStringLiteral("塗装コード"), QStringLiteral("塗装名称"), 0);
+        QVector<CodeName>{blank} + usedCodes(project, project::SlotTosou, QStringLiteral("塗装コード"),
+                                             QStringLiteral("塗装名称"), 0, &lists.error);
 
     lists.zaisitu = {blank};
     for (CodeName c : usedCodes(project, project::SlotZaisitu, QStringLiteral("材質コード"),
-                                QStringLiteral("材質名称"), 0)) {
+                                QStringLiteral("材質名称"), 0, &lists.error)) {
         if (c.code == u"X") {
             c.name = QStringLiteral("材質無し");
         }
         lists.zaisitu << c;
     }
     for (int j = 1; j <= 3; ++j) {
+        bool ok = false;
         QVariant name =
             project.cn.scalar(QStringLiteral("SELECT \"継手名称\" FROM ") + tableName(project::SlotTsugite) +
                                   QStringLiteral(" WHERE \"継手コード\" = ?1"),
-                              {j});
+                              {j}, &ok);
+        if (!ok && lists.error.isEmpty()) {
+            lists.error = db::failureText(QStringLiteral("検索の一覧を読めませんでした。"), project.cn);
+        }
         lists.zaisitu.append({QString::number(j), name.isNull() ? QString(8, u' ') : name.toString()});
     }
 
@@ -144,9 +147,8 @@ void searchCodeListsLoad(project::ProjectDb &project, SearchCodeLists &lists)
         first = false;
         lists.kai << floors.value(1).toString();
     }
-    if (floors.failed()) {
-        // What was read is shown; the rest is missing, and the log says why.
-        qCWarning(lcDb) << "reading stopped early:" << floors.errorText();
+    if (floors.failed() && lists.error.isEmpty()) {
+        lists.error = db::failureText(QStringLiteral("検索の一覧を読めませんでした。"), project.cn);
     }
 
     lists.members = {MemberLine()};
@@ -162,9 +164,8 @@ void searchCodeListsLoad(project::ProjectDb &project, SearchCodeLists &lists)
                               members.value(2).toString(), members.value(3).toString(),
                               members.value(4).toString()});
     }
-    if (members.failed()) {
-        // What was read is shown; the rest is missing, and the log says why.
-        qCWarning(lcDb) << "reading stopped early:" << members.errorText();
+    if (members.failed() && lists.error.isEmpty()) {
+        lists.error = db::failureText(QStringLiteral("検索の一覧を読めませんでした。"), project.cn);
     }
 
     db::Statement names = project.cn.prepare(QStringLiteral("SELECT \"部位コード\", \"部位名称\" FROM ") +
@@ -172,9 +173,8 @@ void searchCodeListsLoad(project::ProjectDb &project, SearchCodeLists &lists)
     while (names.next()) {
         lists.buiNames.insert(names.value(0).toInt(), names.value(1).toString());
     }
-    if (names.failed()) {
-        // What was read is shown; the rest is missing, and the log says why.
-        qCWarning(lcDb) << "reading stopped early:" << names.errorText();
+    if (names.failed() && lists.error.isEmpty()) {
+        lists.error = db::failureText(QStringLiteral("検索の一覧を読めませんでした。"), project.cn);
     }
 }
 
@@ -355,38 +355,53 @@ QVector<SearchHit> searchRun(project::ProjectDb &project, const SearchCriteria &
     return hits;
 }
 
-std::optional<JumpTarget> searchJumpTarget(project::ProjectDb &project, const SearchHit &hit)
+std::optional<JumpTarget> searchJumpTarget(project::ProjectDb &project, const SearchHit &hit, QString *error)
 {
     const QString detail = tableName(project::SlotC9);
-    const QVariant exists =
-        project.cn.scalar(QStringLiteral("SELECT count(*) FROM ") + detail +
-                              QStringLiteral(" WHERE \"リンクキー\" = ?1 AND \"明細キー\" = ?2"),
-                          {hit.linkKey, hit.detailKey});
-    const QVariant header =
-        project.cn.scalar(QStringLiteral("SELECT count(*) FROM ") + tableName(project::SlotC1) +
-                              QStringLiteral(" WHERE \"キー\" = ?1"),
-                          {hit.linkKey});
+    bool ok = true;
+    // Each read adds to ok: one failure makes the whole target unknown.
+    auto read = [&](const QString &sql, const QVariantList &params) {
+        bool done = false;
+        const QVariant v = project.cn.scalar(sql, params, &done);
+        ok = ok && done;
+        return v;
+    };
+    auto failed = [&] {
+        if (error) {
+            *error = db::failureText(QStringLiteral("検索した部材の行を読めませんでした。"), project.cn);
+        }
+        return std::nullopt;
+    };
+    const QVariant exists = read(QStringLiteral("SELECT count(*) FROM ") + detail +
+                                     QStringLiteral(" WHERE \"リンクキー\" = ?1 AND \"明細キー\" = ?2"),
+                                 {hit.linkKey, hit.detailKey});
+    const QVariant header = read(QStringLiteral("SELECT count(*) FROM ") + tableName(project::SlotC1) +
+                                     QStringLiteral(" WHERE \"キー\" = ?1"),
+                                 {hit.linkKey});
+    if (!ok) {
+        return failed();
+    }
     if (exists.toInt() == 0 || header.toInt() == 0) {
         return std::nullopt;
     }
     // The sheet's rows are shown in 明細キー order without gaps.
-    const int row = project.cn
-                        .scalar(QStringLiteral("SELECT count(*) FROM ") + detail +
-                                    QStringLiteral(" WHERE \"リンクキー\" = ?1 AND \"明細キー\" <= ?2"),
-                                {hit.linkKey, hit.detailKey})
+    const int row = read(QStringLiteral("SELECT count(*) FROM ") + detail +
+                             QStringLiteral(" WHERE \"リンクキー\" = ?1 AND \"明細キー\" <= ?2"),
+                         {hit.linkKey, hit.detailKey})
                         .toInt();
     JumpTarget target{hit.linkKey, row, {}, 0};
-    target.seq = project.cn
-                     .scalar(QStringLiteral("SELECT trim(coalesce(\"ＳＥＱ\", '')) FROM ") + detail +
-                                 QStringLiteral(" WHERE \"リンクキー\" = ?1 AND \"明細キー\" = ?2"),
-                             {hit.linkKey, hit.detailKey})
+    target.seq = read(QStringLiteral("SELECT trim(coalesce(\"ＳＥＱ\", '')) FROM ") + detail +
+                          QStringLiteral(" WHERE \"リンクキー\" = ?1 AND \"明細キー\" = ?2"),
+                      {hit.linkKey, hit.detailKey})
                      .toString();
-    target.occurrence = project.cn
-                            .scalar(QStringLiteral("SELECT count(*) FROM ") + detail +
-                                        QStringLiteral(" WHERE \"リンクキー\" = ?1 AND \"明細キー\" <= ?2 "
-                                                       "AND trim(coalesce(\"ＳＥＱ\", '')) = ?3"),
-                                    {hit.linkKey, hit.detailKey, target.seq})
+    target.occurrence = read(QStringLiteral("SELECT count(*) FROM ") + detail +
+                                 QStringLiteral(" WHERE \"リンクキー\" = ?1 AND \"明細キー\" <= ?2 "
+                                                "AND trim(coalesce(\"ＳＥＱ\", '')) = ?3"),
+                             {hit.linkKey, hit.detailKey, target.seq})
                             .toInt();
+    if (!ok) {
+        return failed();
+    }
     return target;
 }
 

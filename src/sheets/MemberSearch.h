@@ -52,10 +52,11 @@ struct SearchCodeLists
     QVector<CodeName> tosou;   // used painting codes (one character)
     QVector<MemberLine> members;
     QHash<int, QString> buiNames; // every part's name by its code, for the hits
+    QString error;                // why a list is short: the project could not be read
 };
 SearchCodeLists &searchCodeLists();
 
-// Fills the lists from the project.
+// Fills the lists from the project; a list that cannot be read is left short and error says why.
 void searchCodeListsLoad(project::ProjectDb &project, SearchCodeLists &lists);
 
 // Floors compared in building order: by their position in the project's floor list when all of
@@ -66,7 +67,7 @@ class FloorOrder
 public:
     explicit FloorOrder(const QStringList &floorsLowestFirst = {});
     // True when the floor is the sheet's first floor or lies between its first and last floor.
-    bool matches(const QString &floor, const QString &first, const QString &last) const;
+    [[nodiscard]] bool matches(const QString &floor, const QString &first, const QString &last) const;
     static std::optional<int> fixedRank(const QString &floor);
 
 private:
@@ -99,7 +100,9 @@ struct JumpTarget
     QString seq;        // the row's stored ＳＥＱ, trimmed
     int occurrence = 0; // its place (1-based) among the sheet's stored rows with that ＳＥＱ
 };
-std::optional<JumpTarget> searchJumpTarget(project::ProjectDb &project, const SearchHit &hit);
+// Nothing when the row or its sheet is gone, or when they cannot be read (then error says why).
+std::optional<JumpTarget> searchJumpTarget(project::ProjectDb &project, const SearchHit &hit,
+                                           QString *error = nullptr);
 
 // The grid row of a jump's target in the sheet as the window holds it, unsaved inserted and
 // deleted rows included: the row with the target's ＳＥＱ (the same place among rows that share

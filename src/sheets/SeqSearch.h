@@ -15,7 +15,7 @@ class SheetDocument;
 struct SheetLists;
 
 // The SEQ entry box takes digits up to five characters; control keys pass.
-bool seqEntryAccepts(const QString &current, int keyCode);
+[[nodiscard]] bool seqEntryAccepts(const QString &current, int keyCode);
 
 // The grid row (1-based) whose SEQ column equals the text, up to the last row holding data;
 // 0 when none does.

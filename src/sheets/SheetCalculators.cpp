@@ -269,7 +269,7 @@ bool Buzai_SetRow(SheetDocument &doc, const SheetLists &lists, int row, int colu
 }
 
 bool Mst_BuzaiAdd(project::ProjectDb &project, const SheetDocument &doc, int row,
-                  const std::function<int()> &askClass)
+                  const std::function<int()> &askClass, QString *error)
 {
     const QString joint = doc.cell(row, SheetCol::ZaisituTugite).trimmed().left(1);
     const int jointCode = (!joint.isEmpty() && joint.at(0).isDigit()) ? joint.toInt() : 0;
@@ -288,26 +288,39 @@ bool Mst_BuzaiAdd(project::ProjectDb &project, const SheetDocument &doc, int row
     if (!any) {
         return false;
     }
+    // The first failure is the one told; the master is left as the failed step left it (one
+    // table at a time, as the sheet adds them).
+    const auto failed = [&](const db::Recordset &rs) {
+        if (error && error->isEmpty()) {
+            *error = db::failureText(QStringLiteral("部材をマスターに追加できませんでした。"), rs.lastError(),
+                                     project.cn.lastErrorCode());
+        }
+        return false;
+    };
 
     db::Recordset &kinds = project.rs(project::SlotZaisyu);
     if (!db::rewind(kinds, QStringLiteral("材種コード"))) {
-        return false; // a master that cannot be read gets nothing added
+        return failed(kinds);
     }
     int bunrui = 0;
     bool added = false;
     if (kinds.seek({zaisyu})) {
         bunrui = kinds.value(QStringLiteral("分類コード")).toInt();
+    } else if (kinds.failed()) {
+        return failed(kinds);
     } else {
         bunrui = askClass ? askClass() : 0;
         if (bunrui == 0) {
-            (void)db::rewind(kinds, QStringLiteral("PrimaryKey"));
-            return false;
+            // The shared recordset goes back to its order; one that cannot is told of.
+            return db::rewind(kinds, QStringLiteral("PrimaryKey")) ? false : failed(kinds);
         }
         if (!kinds.setIndex(QStringLiteral("PrimaryKey"))) {
-            (void)db::rewind(kinds, QStringLiteral("PrimaryKey"));
-            return false;
+            return failed(kinds);
         }
-        if (!kinds.seek({bunrui, zaisyu}) && !kinds.failed()) {
+        if (!kinds.seek({bunrui, zaisyu})) {
+            if (kinds.failed()) {
+                return failed(kinds);
+            }
             kinds.addNew();
             kinds.setValue(QStringLiteral("分類コード"), bunrui);
             kinds.setValue(QStringLiteral("材種コード"), zaisyu);
@@ -321,19 +334,28 @@ bool Mst_BuzaiAdd(project::ProjectDb &project, const SheetDocument &doc, int row
             kinds.setValue(QStringLiteral("超音波算出"), 0);
             kinds.setValue(QStringLiteral("超音波範囲"), 0);
             kinds.setValue(QStringLiteral("材種コンボ"), 1);
-            added = kinds.update();
-            if (!added) {
-                qCWarning(lcDb) << "a kind was not added to the master:" << kinds.lastError();
+            if (!kinds.update()) {
+                return failed(kinds);
             }
+            added = true;
         }
     }
-    (void)db::rewind(kinds, QStringLiteral("PrimaryKey"));
+    // The shared recordset goes back to its order: every window reads the kinds through it.
+    if (!db::rewind(kinds, QStringLiteral("PrimaryKey"))) {
+        return failed(kinds);
+    }
 
     if (bunrui == 1 || bunrui == 2) {
         db::Recordset &materials = project.rs(project::SlotZairyou);
         const QVariantList key{zaisyu, size[0].toVariant(), size[1].toVariant(), size[2].toVariant(),
                                size[3].toVariant()};
-        if (db::rewind(materials, QStringLiteral("PrimaryKey")) && !materials.seek(key) && !materials.failed()) {
+        if (!db::rewind(materials, QStringLiteral("PrimaryKey"))) {
+            return failed(materials);
+        }
+        if (!materials.seek(key)) {
+            if (materials.failed()) {
+                return failed(materials);
+            }
             materials.addNew();
             materials.setValue(QStringLiteral("材種コード"), zaisyu);
             materials.setValue(QStringLiteral("サイズＡ"), size[0]);
@@ -343,26 +365,29 @@ bool Mst_BuzaiAdd(project::ProjectDb &project, const SheetDocument &doc, int row
             materials.setValue(QStringLiteral("単位重量"), 0);
             materials.setValue(QStringLiteral("単位面積"), 0);
             materials.setValue(QStringLiteral("省略記号"), QString(5, u' '));
-            if (materials.update()) {
-                added = true;
-            } else {
-                qCWarning(lcDb) << "a size was not added to the master:" << materials.lastError();
+            if (!materials.update()) {
+                return failed(materials);
             }
+            added = true;
         }
     } else if (bunrui == 3 && !size[0].isZero()) {
         db::Recordset &welds = project.rs(project::SlotYousetsu);
-        if (db::rewind(welds, QStringLiteral("PrimaryKey")) &&
-            !welds.seek({jointCode, zaisyu, size[0].toVariant()}) && !welds.failed()) {
+        if (!db::rewind(welds, QStringLiteral("PrimaryKey"))) {
+            return failed(welds);
+        }
+        if (!welds.seek({jointCode, zaisyu, size[0].toVariant()})) {
+            if (welds.failed()) {
+                return failed(welds);
+            }
             welds.addNew();
             welds.setValue(QStringLiteral("継手コード"), jointCode);
             welds.setValue(QStringLiteral("材種コード"), zaisyu);
             welds.setValue(QStringLiteral("溶接サイズ"), size[0]);
             welds.setValue(QStringLiteral("換算率"), 0);
-            if (welds.update()) {
-                added = true;
-            } else {
-                qCWarning(lcDb) << "a weld size was not added to the master:" << welds.lastError();
+            if (!welds.update()) {
+                return failed(welds);
             }
+            added = true;
         }
     }
     return added;

@@ -36,9 +36,9 @@ double rowSize(const SheetDocument &doc, int row, int size, bool *numeric = null
 
 // The menu calculators write into the active cell from the member row above. Each returns true
 // when it changed the grid (the caller then records an undo step); false writes nothing.
-bool Keisan_FB(SheetDocument &doc, int row, int column);
+[[nodiscard]] bool Keisan_FB(SheetDocument &doc, int row, int column);
 // mmUnit: the gusset calculator's setting; not 0 rounds to millimetres, 0 to tens of them.
-bool Keisan_Stiffener(SheetDocument &doc, int row, int column, int mmUnit);
+[[nodiscard]] bool Keisan_Stiffener(SheetDocument &doc, int row, int column, int mmUnit);
 
 // The stud settings of the project's 画面オプション row.
 struct StudSettings
@@ -49,7 +49,7 @@ struct StudSettings
     int pitch = 0;
 };
 StudSettings readStudSettings(project::ProjectDb &project);
-bool Keisan_Stud(SheetDocument &doc, int row, int column, const StudSettings &settings);
+[[nodiscard]] bool Keisan_Stud(SheetDocument &doc, int row, int column, const StudSettings &settings);
 
 // The H-section the gusset calculator opens with: the nearest H, HY, BH or LH row above the active
 // row (empty 材種 and zero sizes when none). False when the active cell does not allow the command.
@@ -58,7 +58,7 @@ struct GussetSource
     QString zaisyu;
     double size[4] = {0, 0, 0, 0};
 };
-bool Keisan_Gusset(const SheetDocument &doc, int row, int column, GussetSource *source);
+[[nodiscard]] bool Keisan_Gusset(const SheetDocument &doc, int row, int column, GussetSource *source);
 
 // The calculator's result labels LB1(0..4) and LB2(0..2) as rows of (材種, 符号, 寸法Ｗ, 寸法Ｌ).
 struct ResultRow
@@ -69,17 +69,18 @@ QVector<ResultRow> gussetResultRows(const QStringList &lb1, const QStringList &l
 // Gusset_SetRows on a grid: with insertRows the rows are inserted at the active row (the grid
 // first grows by 100 rows when too short), else they overwrite columns 4, 13, 14 and 15 of the
 // rows from the active row. True when anything was written.
-bool Gusset_SetRows(SheetDocument &doc, int activeRow, const QVector<ResultRow> &rows, bool insertRows);
+[[nodiscard]] bool Gusset_SetRows(SheetDocument &doc, int activeRow, const QVector<ResultRow> &rows, bool insertRows);
 
 // Buzai_SetRow: the member chosen in the reference window into the active row (active column
 // 3..12). For a weld (tab 2) column 3 gets the list item of the code, which is handed back.
-bool Buzai_SetRow(SheetDocument &doc, const SheetLists &lists, int row, int column, QString &code,
+[[nodiscard]] bool Buzai_SetRow(SheetDocument &doc, const SheetLists &lists, int row, int column, QString &code,
                   const QString &zaisyu, const QStringList &integers, const QStringList &tenths, int tab);
 
 // マスタ追加: adds the member of the row to the project's kind, material and weld masters.
 // askClass is asked for the class (1 steel, 2 bolt, 3 weld, 0 cancel) of a kind the project does
-// not know yet. True when a row was added.
-bool Mst_BuzaiAdd(project::ProjectDb &project, const SheetDocument &doc, int row,
-                  const std::function<int()> &askClass);
+// not know yet. True when a row was added; false when there was nothing to add or a write failed,
+// and then error (when given) says why.
+[[nodiscard]] bool Mst_BuzaiAdd(project::ProjectDb &project, const SheetDocument &doc, int row,
+                                const std::function<int()> &askClass, QString *error = nullptr);
 
 } // namespace qmz3::sheets

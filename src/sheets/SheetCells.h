@@ -8,7 +8,7 @@ struct SheetLists;
 
 // True when any of the grid columns 1..35 of the row holds a non-blank text; only such rows are
 // stored.
-bool SS_RowHasData(const SheetDocument &doc, int row);
+[[nodiscard]] bool SS_RowHasData(const SheetDocument &doc, int row);
 
 // The combo selections: a cell holding a bare code shows the list item of that code ("1" becomes
 // "1:工場"); a code the list does not hold stays as it is.

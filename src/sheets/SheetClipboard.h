@@ -61,12 +61,12 @@ GridBlock pasteCells(SheetDocument &doc, int row, int column, const QVector<QStr
 void SS_Clear(SheetDocument &doc, const GridBlock &selection);
 // SS_DeleteRow: removes the selected whole rows; the grid keeps at least MinimumGridRows rows.
 // False when the selection is not of whole rows.
-bool SS_DeleteRow(SheetDocument &doc, const GridBlock &selection);
+[[nodiscard]] bool SS_DeleteRow(SheetDocument &doc, const GridBlock &selection);
 // SS_InsertRow: one blank row before the selection's first row for every selected row.
 void SS_InsertRow(SheetDocument &doc, const GridBlock &selection);
 // SS_InsertCopyRow: gClipRowCount blank rows before the active row, filled from the clip text
 // when whole rows were copied. False (nothing done) unless the state holds a sheet-row copy.
-bool SS_InsertCopyRow(SheetDocument &doc, int activeRow, bool wholeRowsSelected, const QString &clipText,
+[[nodiscard]] bool SS_InsertCopyRow(SheetDocument &doc, int activeRow, bool wholeRowsSelected, const QString &clipText,
                       const ClipState &state, const SheetLists *lists = nullptr);
 // SS_AddRow: AddedRows more rows at the end.
 void SS_AddRow(SheetDocument &doc);

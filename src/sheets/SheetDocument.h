@@ -47,7 +47,7 @@ public:
     project::SheetKind kind() const { return m_kind; }
     int headerSlot() const { return project::headerSlot(m_kind); }
     int detailSlot() const { return project::detailSlot(m_kind); }
-    bool isTakeOff() const { return m_kind == project::SheetKind::TakeOff; }
+    [[nodiscard]] bool isTakeOff() const { return m_kind == project::SheetKind::TakeOff; }
 
     SheetHeader header;
 

@@ -47,7 +47,7 @@ public:
     int lastDataRow() const;
     // A row holds a sheet when any of its visible columns (1..9 take-off, 1..8 reference list) is
     // not blank after trimming.
-    bool rowHoldsSheet(int row) const;
+    [[nodiscard]] bool rowHoldsSheet(int row) const;
     // The first row whose display-number column equals the text, or 0.
     int rowOfDspNo(const QString &dspNo) const;
 
@@ -81,7 +81,7 @@ const QStringList &sheetClipRowColumns();
 // Fills the list from the header table in display order: the sheets, then IndexSpareRows empty rows.
 void indexLoad(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists);
 // True when every row of the block holds a sheet.
-bool ChkTSS_Data(const SheetIndexList &list, int firstRow, int lastRow);
+[[nodiscard]] bool ChkTSS_Data(const SheetIndexList &list, int firstRow, int lastRow);
 
 // Copies the sheets of the block into the buffer; a row without a sheet becomes an invalid entry.
 void Index_Copy(SheetIndexList &list, project::ProjectDb &project, int firstRow, int lastRow, SheetClip &clip,
@@ -89,14 +89,14 @@ void Index_Copy(SheetIndexList &list, project::ProjectDb &project, int firstRow,
 // Inserts the buffered sheets (when the state names the list's kind) as new sheets before the row (new keys,
 // details numbered 1..n, SEQ blank) and renumbers the list. One transaction: on failure nothing is written,
 // the list is unchanged and *error says why.
-bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists,
+[[nodiscard]] bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists,
                       int beforeRow, const SheetClip &clip, const ClipState &state, QString *error = nullptr);
 // Deletes the sheets of the block with their rows, removes the block's rows and renumbers. One
 // transaction, as the insert.
-bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRow, int lastRow,
+[[nodiscard]] bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRow, int lastRow,
                   QString *error = nullptr);
 // 出力順キー = list row for every listed sheet, and the row number into the display-number column.
-bool Index_Renumber(SheetIndexList &list, project::ProjectDb &project);
+[[nodiscard]] bool Index_Renumber(SheetIndexList &list, project::ProjectDb &project);
 // The lowest display number in 1..9999 that no header uses; 0 when all are used.
 int Index_FreeDspNo(project::ProjectDb &project, project::SheetKind kind);
 void Index_ClipClear(SheetClip &clip, ClipState &state);

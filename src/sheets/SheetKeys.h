@@ -32,7 +32,7 @@ int tenthColumn(int column);
 // The typed character a grid cell takes, by column (0 rejects the key). Control keys pass.
 int cellKeyFilter(int column, int keyCode);
 // Columns whose typed first letter picks a combo item (3, 25, 32).
-bool picksFirstLetter(int column);
+[[nodiscard]] bool picksFirstLetter(int column);
 // The index of the first item whose first character equals the typed one in either case, or -1.
 int firstLetterItem(const QStringList &items, QChar typed);
 // A text typed or pasted into a cell: every character through the column's filter, rejected ones
@@ -44,7 +44,7 @@ QString filterCellText(int column, const QString &text);
 QString pastedCellText(int column, const QString &text, const QStringList &items);
 
 // Cell columns that take no input in the sheet grids (1 and the results 36..41).
-bool isLockedColumn(int column);
+[[nodiscard]] bool isLockedColumn(int column);
 // Most characters a text cell of the column takes, so that a stored field keeps its width
 // (0: no limit of its own, such as the combo columns).
 int cellMaxLength(int column);

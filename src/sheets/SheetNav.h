@@ -31,7 +31,7 @@ void Hiroi_Delete(SheetDocument &doc, project::ProjectDb &project, const SheetLi
 // Inserts a blank header after the sheet with that display number and renumbers the display order
 // 1..n; leaves the header recordset on the new row (index "PrimaryKey"). False, with a message,
 // when all 9999 keys are taken.
-bool Hiroi_NewRecord(project::ProjectDb &project, project::SheetKind kind, int displayNumber);
+[[nodiscard]] bool Hiroi_NewRecord(project::ProjectDb &project, project::SheetKind kind, int displayNumber);
 // The lowest free key in 1..9999, 0 when all are taken, -1 when the keys cannot be read.
 int Hiroi_NewKey(project::ProjectDb &project, project::SheetKind kind);
 

@@ -378,11 +378,15 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
         }
         return false;
     };
-    if (!project.cn
-             .scalar(QStringLiteral("SELECT 1 FROM ") + db::quoteIdentifier(headerTable) +
-                         QStringLiteral(" WHERE \"キー\" = ?1"),
-                     {key})
-             .isValid()) {
+    bool read = false;
+    const QVariant stored =
+        project.cn.scalar(QStringLiteral("SELECT 1 FROM ") + db::quoteIdentifier(headerTable) +
+                              QStringLiteral(" WHERE \"キー\" = ?1"),
+                          {key}, &read);
+    if (!read) {
+        return fail(db::failureText(QStringLiteral("拾いデータを保存できませんでした。"), project.cn));
+    }
+    if (!stored.isValid()) {
         return fail(QStringLiteral("保存する拾いデータが物件ファイルにありません。"));
     }
     // The detail rows are written afresh: a column this release does not know (a file of a later

@@ -47,11 +47,11 @@ void Hiroi_MeisaiDsp(SheetDocument &doc, project::ProjectDb &project, const Shee
 // Writes the header and the filled grid rows as the sheet with that key, in one transaction:
 // either everything is written or nothing changes. False (with the reason in *error) when the
 // header row does not exist or a write fails.
-bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int key,
+[[nodiscard]] bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int key,
                 QString *error = nullptr);
 // The commit when the user leaves a sheet. Leave mode 1 skips it, 0 means a new sheet is wanted,
 // any other value that the sheet is being left. True when the caller may go on.
-bool Hiroi_Commit(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int leaveMode);
+[[nodiscard]] bool Hiroi_Commit(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int leaveMode);
 // Delete the header row of the key (when it exists) and all detail rows of the key; false when
 // the table could not be read or written. Run together through deleteSheet().
 [[nodiscard]] bool Hiroi_HeadDel(project::ProjectDb &project, project::SheetKind kind, int key);

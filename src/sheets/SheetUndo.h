@@ -24,7 +24,7 @@ void resetUndoLevels();
 void UndoAdvance(UndoKind kind);
 // Records the grid's present state as the next step; with truncate, the redo steps above it go.
 // False when the snapshot could not be written.
-bool UndoSave(const SheetDocument &doc, UndoKind kind, bool truncate);
+[[nodiscard]] bool UndoSave(const SheetDocument &doc, UndoKind kind, bool truncate);
 // fromLevel <= 0: deletes every snapshot file of the kind and empties the history. Otherwise
 // deletes the snapshots from that level up. Only files named exactly <kind>_<two digits>.Tmp are
 // touched, never other files in TEMP.
@@ -32,21 +32,21 @@ void UndoClear(int fromLevel, UndoKind kind);
 // The common part of undo (direction 0) and redo (1): loads the snapshot of the next level into
 // the document. At the end of the history it shows "元に戻りません。" or "やり直しできません。" and
 // returns false.
-bool UndoLoad(SheetDocument &doc, UndoKind kind, int direction);
-inline bool UndoExec(SheetDocument &doc, UndoKind kind)
+[[nodiscard]] bool UndoLoad(SheetDocument &doc, UndoKind kind, int direction);
+[[nodiscard]] inline bool UndoExec(SheetDocument &doc, UndoKind kind)
 {
     return UndoLoad(doc, kind, 0);
 }
-inline bool RedoExec(SheetDocument &doc, UndoKind kind)
+[[nodiscard]] inline bool RedoExec(SheetDocument &doc, UndoKind kind)
 {
     return UndoLoad(doc, kind, 1);
 }
 // The undo and redo items' state (UndoMenuSet).
-bool undoEnabled(UndoKind kind);
-bool redoEnabled(UndoKind kind);
+[[nodiscard]] bool undoEnabled(UndoKind kind);
+[[nodiscard]] bool redoEnabled(UndoKind kind);
 
 // The grid's data file: every cell text and the row count, restored exactly by loadGridData.
-bool saveGridData(const SheetDocument &doc, const QString &path);
-bool loadGridData(SheetDocument &doc, const QString &path);
+[[nodiscard]] bool saveGridData(const SheetDocument &doc, const QString &path);
+[[nodiscard]] bool loadGridData(SheetDocument &doc, const QString &path);
 
 } // namespace qmz3::sheets

@@ -29,7 +29,7 @@ public:
     // work copy nor a leftover is ever taken for it) and opened read-only. On a refusal the message
     // has been shown, the copy is gone and the viewer keeps what it showed. workFile and bukkenFile
     // name the open project's work copy and its DATA file.
-    bool chooseFile(const QString &chosenPath, const QString &bukkenFile, const QString &workFile,
+    [[nodiscard]] bool chooseFile(const QString &chosenPath, const QString &bukkenFile, const QString &workFile,
                     const QString &tempDir);
 
     // Fills a list window's grid with the viewed project's sheets; the part names come from the open
@@ -38,14 +38,14 @@ public:
 
     // Shows the sheet gTahiroiKey in the viewer's document with the viewed project's own code lists.
     // False, with the message shown, when the sheet no longer exists.
-    bool Tahiroi_Select();
+    [[nodiscard]] bool Tahiroi_Select();
 
     // Closes the viewed project and deletes its TEMP copy (never the work copy).
     void close();
 
     // The project being read, or nullptr when the viewer is closed.
     project::ProjectDb *viewed() const { return m_viewed; }
-    bool isOpen() const { return m_viewed != nullptr; }
+    [[nodiscard]] bool isOpen() const { return m_viewed != nullptr; }
     // "鉄骨拾い" for the open project, "鉄骨拾い　" + the copy's path for another one.
     QString viewerCaption() const;
     QString listCaption() const;

@@ -217,26 +217,34 @@ CalcRunReport RunCalculation(project::ProjectDb &project, int mode, const CalcRu
     }
     progress.unload();
 
+    if (outcome == Outcome::Complete) {
+        // A failed look at the mismatches must not read as a run without any.
+        if (const std::optional<std::uint8_t> completed = CompletedCalcStatus(cn)) {
+            report.status = *completed;
+        } else {
+            ok = false;
+            error = db::failureText(u"計算結果の単重アンマッチを確かめられませんでした。"_s, cn);
+            outcome = Outcome::Cancelled;
+        }
+    }
+    if (outcome == Outcome::InputErrors) {
+        report.status = CalcInputErrors;
+    } else if (outcome == Outcome::Cancelled) {
+        report.status = CalcCancelled;
+    }
+    // Written with the moment the run ended; a status that cannot be written leaves the
+    // "cancelled" written at the start, and the user is told.
+    if (!WriteCalcStatus(cn, report.status, QDateTime::currentDateTime())) {
+        if (ok) {
+            error = db::failureText(u"計算の状態を書き込めませんでした。"_s, cn);
+        }
+        ok = false;
+        report.status = CalcCancelled;
+    }
     if (!ok) {
         report.error = error;
         dialogs.message(error, u"エラーメッセージ"_s, common::Dialogs::Icon::Critical,
                         common::Dialogs::Buttons::Ok, common::Dialogs::Answer::Ok);
-    }
-    switch (outcome) {
-    case Outcome::Complete:
-        report.status = CompletedCalcStatus(project.cn);
-        break;
-    case Outcome::InputErrors:
-        report.status = CalcInputErrors;
-        break;
-    case Outcome::Cancelled:
-        report.status = CalcCancelled;
-        break;
-    }
-    // Written with the moment the run ended; a status that cannot be written leaves the
-    // "cancelled" written at the start.
-    if (!WriteCalcStatus(project.cn, report.status, QDateTime::currentDateTime())) {
-        report.status = CalcCancelled;
     }
 
     if (report.status == CalcCancelled || (!window.print && !window.tellEnd)) {

@@ -71,7 +71,7 @@ CalcRunReport RunCalculation(project::ProjectDb &project, int mode, const CalcRu
 const QStringList &calcOutputTables();
 
 // Steps of the run, exposed for tests.
-bool DeleteOrphanC9Rows(db::Connection &project, QString &error);
-bool ClearCalcResults(db::Connection &project, int mode, QString &error);
+[[nodiscard]] bool DeleteOrphanC9Rows(db::Connection &project, QString &error);
+[[nodiscard]] bool ClearCalcResults(db::Connection &project, int mode, QString &error);
 
 } // namespace qmz3::shell

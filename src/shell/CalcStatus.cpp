@@ -39,9 +39,13 @@ bool WriteCalcStatus(db::Connection &project, std::uint8_t status, const QDateTi
     return ok;
 }
 
-std::uint8_t CompletedCalcStatus(db::Connection &project)
+std::optional<std::uint8_t> CompletedCalcStatus(db::Connection &project)
 {
-    const QVariant any = project.scalar(QStringLiteral("SELECT 1 FROM \"アンマッチ\" LIMIT 1"));
+    bool ok = false;
+    const QVariant any = project.scalar(QStringLiteral("SELECT 1 FROM \"アンマッチ\" LIMIT 1"), {}, &ok);
+    if (!ok) {
+        return std::nullopt;
+    }
     return any.isValid() && !any.isNull() ? CalcFinishedWithMismatches : CalcFinished;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace qmz3::shell {
 
@@ -21,12 +22,12 @@ enum CalcStatusCode : std::uint8_t {
 // Writes the status of a calculation run with the running program's version and the moment it
 // ended; adds the row (key 1, created by this version) when the table is empty. False when the
 // table could not be written.
-bool WriteCalcStatus(std::uint8_t status);
-bool WriteCalcStatus(db::Connection &project, std::uint8_t status, const QDateTime &at);
+[[nodiscard]] bool WriteCalcStatus(std::uint8_t status);
+[[nodiscard]] bool WriteCalcStatus(db::Connection &project, std::uint8_t status, const QDateTime &at);
 
 // The status of a run that went through: finished, or finished with unit-weight mismatches when
-// アンマッチ holds rows.
-std::uint8_t CompletedCalcStatus(db::Connection &project);
+// アンマッチ holds rows; nothing when アンマッチ cannot be read.
+std::optional<std::uint8_t> CompletedCalcStatus(db::Connection &project);
 
 // What the file-information window shows.
 struct FileInfo

@@ -58,7 +58,7 @@ CommandResult importInto(const QString &name,
     const exchange::CardImportResult result = import(workFile);
     common::progress().unload();
     if (!result.ok) {
-        WorkCopies::remove(workFile);
+        (void)WorkCopies::remove(workFile); // already failing: a copy left behind is offered back
         state.WorkFile.clear();
         if (!result.cancelled) {
             common::showMessage(u"変換できませんでした。新しい物件は作成していません。\n"_s + result.error, Icon::Critical);
@@ -67,7 +67,9 @@ CommandResult importInto(const QString &name,
     }
     state.BukkenFile = bukkenFile;
     state.WorkFile = workFile;
-    copies.recordOwner(workFile, bukkenFile);
+    if (!copies.recordOwner(workFile, bukkenFile)) {
+        common::showMessage(workFile + u"の作業記録を書き込めませんでした。"_s, Icon::Warning);
+    }
     if (!result.notices.isEmpty()) {
         constexpr int Shown = 10;
         QStringList lines = result.notices.mid(0, Shown);

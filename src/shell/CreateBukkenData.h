@@ -20,7 +20,7 @@ namespace qmz3::shell {
 //
 // fileName: the new project's file name (no folder). workFile: where the work copy goes; empty
 // means TEMP + fileName. Sets project::projectState().WorkFile on success.
-bool CreateBukkenData(const QString &fileName, const QString &workFile = {});
+[[nodiscard]] bool CreateBukkenData(const QString &fileName, const QString &workFile = {});
 
 // The columns of the print-settings row that creation writes, in order.
 const QStringList &printSettingsColumns();

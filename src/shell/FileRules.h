@@ -10,9 +10,9 @@ QString dataFolderMessage();
 // A project file must lie directly in a folder whose path, upper-cased, ends with /QMZ3/ST/DATA.
 // The path is taken without surrounding blanks; its file-name part is whatever follows the last
 // separator.
-bool IsInDataFolder(const QString &path);
+[[nodiscard]] bool IsInDataFolder(const QString &path);
 // The same rule on a folder path (the project-folder setting).
-bool IsDataFolder(const QString &folder);
+[[nodiscard]] bool IsDataFolder(const QString &folder);
 
 // The folder part of a path: everything before its last separator.
 QString folderOf(const QString &path);
@@ -21,19 +21,19 @@ QString fileNameOf(const QString &path);
 
 // A file the program may not write: it exists and has no write permission (the stand-in of the
 // read-only attribute values 1, 3, 33 and 35).
-bool isReadOnlyFile(const QString &path);
+[[nodiscard]] bool isReadOnlyFile(const QString &path);
 // Gives the file write permission; false when that failed.
-bool clearReadOnly(const QString &path);
+[[nodiscard]] bool clearReadOnly(const QString &path);
 
 // A project file name leaves room for the names the program derives from it: the scratch files of
 // a save, the work copy's owner record, the copies and scratch files of a repair, each with its
 // journal. The file system allows 255 bytes for a name.
-bool nameFitsDerivedFiles(const QString &fileName);
+[[nodiscard]] bool nameFitsDerivedFiles(const QString &fileName);
 // Told when a new name (copy, rename, new project, save as) is refused for its length.
 QString nameTooLongMessage();
 
 // The characters the new-name box of copy and rename discards as they are typed.
-bool isRefusedNameChar(QChar c);
+[[nodiscard]] bool isRefusedNameChar(QChar c);
 
 // The checks of a new name typed (or pasted) for copy and rename, in the order they are made.
 enum class NewNameCheck {

@@ -8,7 +8,7 @@ namespace qmz3::shell {
 // version than this one, or a sheet table has a column this release does not know (compared with
 // the template 鉄骨空ＤＢ.SD3). Saving it would drop what the later release stored, so it opens
 // read-only.
-bool isFromLaterRelease(const QString &projectFile);
+[[nodiscard]] bool isFromLaterRelease(const QString &projectFile);
 
 // Told when such a file is opened, and when a save of it is refused.
 QString laterReleaseMessage();

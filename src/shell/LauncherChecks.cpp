@@ -61,7 +61,11 @@ void LauncherLoad()
         }
     }
     project::UpgradeMasterFiles(common::mstDir());
-    state.BukkenDir = ReadBukkenDir();
+    QString error;
+    state.BukkenDir = ReadBukkenDir(&error);
+    if (!error.isEmpty()) {
+        common::showMessage(error, Icon::Critical);
+    }
 }
 
 void AfterSplashChecks(const common::FreeBytesProbe &probe, const common::FileNameProbe &names)
@@ -75,7 +79,7 @@ void AfterSplashChecks(const common::FreeBytesProbe &probe, const common::FileNa
     common::CheckLocale(common::tempDir(), names);
 }
 
-QString ReadBukkenDir()
+QString ReadBukkenDir(QString *error)
 {
     // A blank stands for the DATA folder of the program's own tree, wherever that tree lies: it is
     // never written down as a path, which a copy of the tree or its masters on another machine
@@ -85,8 +89,17 @@ QString ReadBukkenDir()
     if (!c.open(basicInfoFile())) {
         return ownFolder;
     }
+    bool ok = false;
     const QVariant stored =
-        c.scalar(QStringLiteral("SELECT \"物件場所\" FROM \"物件\" ORDER BY rowid LIMIT 1"));
+        c.scalar(QStringLiteral("SELECT \"物件場所\" FROM \"物件\" ORDER BY rowid LIMIT 1"), {}, &ok);
+    if (!ok) {
+        // The stored folder stays as it is: an unread setting is not a blank one.
+        if (error) {
+            *error = db::failureText(
+                QStringLiteral("鉄骨基本情報.SD3 から物件ファイルの場所を読めませんでした。"), c);
+        }
+        return ownFolder;
+    }
     const QString folder = stored.toString().trimmed();
     return folder.isEmpty() ? ownFolder : folder;
 }

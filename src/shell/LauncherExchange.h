@@ -47,8 +47,8 @@ ExchangeDialog ver2ProjectOutDialog();
 ExchangeDialog projectBackupDialog();
 
 // Checks made before each dialog of an entry; false (after the message) ends the entry.
-bool ver3TemplateReady();
-bool ver2TemplateReady();
+[[nodiscard]] bool ver3TemplateReady();
+[[nodiscard]] bool ver2TemplateReady();
 
 // Each entry after its dialog. AskAgain: the dialog again.
 CommandResult Ver2ProjectIn(const QString &chosen);

@@ -18,8 +18,8 @@ struct MdiMenuState
     // The own menus of the sheet windows and the node/floor window, by window name.
     QHash<QString, bool> childMenus;
 
-    bool isEnabled(const QString &control) const { return enabled.value(control, true); }
-    bool childMenusEnabled(const QString &window) const { return childMenus.value(window, true); }
+    [[nodiscard]] bool isEnabled(const QString &control) const { return enabled.value(control, true); }
+    [[nodiscard]] bool childMenusEnabled(const QString &window) const { return childMenus.value(window, true); }
 };
 
 // What the rules read of the running program.

@@ -26,6 +26,13 @@ namespace {
 using Icon = common::Dialogs::Icon;
 using Answer = common::Dialogs::Answer;
 
+// Without its record a save cannot tell whether the DATA file was written by somebody else since:
+// the user is told, and the work goes on.
+void warnOwnerNotRecorded(const QString &workFile)
+{
+    common::showMessage(workFile + QStringLiteral("の作業記録を書き込めませんでした。"), Icon::Warning);
+}
+
 void makeWritable(const QString &file)
 {
     // A copy of a read-only DATA file would be read-only too; the work copy must take edits.
@@ -80,15 +87,18 @@ WorkCopy makeWorkCopy(const QString &bukkenFile, QString &workFile, bool &freshC
     } else {
         workFile = copies.pathFor(bukkenFile);
         // The owner is recorded before the copy exists, so that a copy in TEMP never lacks it.
-        copies.recordOwner(workFile, bukkenFile);
+        // Recorded again once the copy is there, where a failure is told.
+        (void)copies.recordOwner(workFile, bukkenFile);
         if (!db::copyDatabase(bukkenFile, workFile)) {
-            WorkCopies::remove(workFile);
+            (void)WorkCopies::remove(workFile); // already failing: a half copy left is no project
             return WorkCopy::Failed;
         }
         freshCopy = true;
     }
     makeWritable(workFile);
-    copies.recordOwner(workFile, bukkenFile, keepStamp);
+    if (!copies.recordOwner(workFile, bukkenFile, keepStamp)) {
+        warnOwnerNotRecorded(workFile);
+    }
     return WorkCopy::Ready;
 }
 
@@ -108,7 +118,7 @@ CommandResult openProject(const QString &bukkenFile, const QString &copyFailure,
     if (!hasVersionTable(workFile)) {
         // A file just copied from the DATA folder is only a copy; a kept leftover stays.
         if (fresh) {
-            WorkCopies::remove(workFile);
+            (void)WorkCopies::remove(workFile); // a copy left behind is offered back, never used unasked
         }
         common::showMessage(QStringLiteral("QMZ/ST Ver2の形式ではありません。"));
         return CommandResult::Failed;
@@ -205,7 +215,9 @@ CommandResult CreateProject(const QString &chosen)
                     common::showMessage(path + QStringLiteral("の複写に失敗しました"), Icon::Critical);
                     return CommandResult::Failed;
                 }
-                WorkCopies::remove(leftover);
+                if (!WorkCopies::remove(leftover)) {
+                    common::showMessage(leftover + QStringLiteral("を削除できませんでした。"), Icon::Warning);
+                }
             }
             // With the DATA file there, opening it offers the leftover back.
             common::showMessage(QStringLiteral("［ファイルを開く］から再度選択してください。"));
@@ -222,7 +234,9 @@ CommandResult CreateProject(const QString &chosen)
     if (!created) {
         return CommandResult::Failed;
     }
-    copies.recordOwner(workFile, path);
+    if (!copies.recordOwner(workFile, path)) {
+        warnOwnerNotRecorded(workFile);
+    }
     // A new project is listed from its first save on: discarded unsaved, it would leave an entry
     // that leads nowhere. A project created over an existing file is listed at once.
     if (QFileInfo(path).isFile()) {

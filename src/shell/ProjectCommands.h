@@ -9,7 +9,7 @@ namespace qmz3::shell {
 enum class CommandResult { Done, Cancelled, Failed, AskAgain };
 
 // A project file is recognised by its table バージョン; a file that is no database at all fails too.
-bool hasVersionTable(const QString &file);
+[[nodiscard]] bool hasVersionTable(const QString &file);
 
 // Opening a project chosen in the open dialog: the DATA-folder rule, the recent list, the work
 // copy in TEMP (a leftover work copy of this very project is offered back) and the バージョン

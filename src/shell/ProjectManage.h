@@ -17,10 +17,10 @@ CommandResult checkChosenProject(const QString &path, ManageCommand command);
 
 // The OK button of the copy/rename dialog. True when the dialog may close (done, or nothing to do
 // because the new name is the source itself); false keeps it open after its message.
-bool CopyOrRenameProject(const QString &sourcePath, const QString &typedName, bool rename);
+[[nodiscard]] bool CopyOrRenameProject(const QString &sourcePath, const QString &typedName, bool rename);
 
 // The OK button of the delete dialog: asks for confirmation, then moves the file to the trash or
 // deletes it. A failure is reported. True when the file is gone.
-bool DeleteProjectFile(const QString &path, bool toTrash);
+[[nodiscard]] bool DeleteProjectFile(const QString &path, bool toTrash);
 
 } // namespace qmz3::shell

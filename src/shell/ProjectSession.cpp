@@ -100,7 +100,11 @@ bool SaveProject()
         return false;
     }
     // The DATA file now is what this work copy made it.
-    WorkCopies(common::tempDir()).recordOwner(state.WorkFile, state.BukkenFile);
+    if (!WorkCopies(common::tempDir()).recordOwner(state.WorkFile, state.BukkenFile)) {
+        // Saved all the same; only the later check for a file written elsewhere is lost.
+        common::showMessage(state.WorkFile + QStringLiteral("の作業記録を書き込めませんでした。"),
+                            Icon::Warning);
+    }
     // A new project enters the recent list with its first save.
     recentFiles().AppSaveRecent(state.BukkenFile, fileNameOf(state.BukkenFile));
     return true;
@@ -167,7 +171,11 @@ CommandResult SaveProjectAs(const QString &chosen)
         }
     }
     state.BukkenFile = path;
-    WorkCopies(common::tempDir()).recordOwner(state.WorkFile, path);
+    if (!WorkCopies(common::tempDir()).recordOwner(state.WorkFile, path)) {
+        // Saved all the same; only the later check for a file written elsewhere is lost.
+        common::showMessage(state.WorkFile + QStringLiteral("の作業記録を書き込めませんでした。"),
+                            Icon::Warning);
+    }
     recentFiles().AppSaveRecent(path, fileNameOf(path));
     return CommandResult::Done;
 }
@@ -210,7 +218,10 @@ bool QueryCloseProject(bool otherWindowsOpen)
         }
         return false;
     }
-    WorkCopies::remove(state.WorkFile);
+    if (!WorkCopies::remove(state.WorkFile)) {
+        // Closed all the same: the copy left in TEMP is offered back when the project is opened.
+        common::showMessage(state.WorkFile + QStringLiteral("を削除できませんでした。"), Icon::Warning);
+    }
     state.WorkFile.clear();
     state.BukkenFile.clear();
     return true;

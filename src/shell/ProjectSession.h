@@ -15,13 +15,13 @@ namespace qmz3::shell {
 QString changedElsewhereQuestion(const QString &bukkenFile);
 
 // 上書き保存: true when the DATA file now holds the work copy.
-bool SaveProject();
+[[nodiscard]] bool SaveProject();
 // 名前を付けて保存 with the path chosen in the save dialog. AskAgain: the dialog is to be shown
 // again (folder rule, the same name, an existing file not to be replaced or read-only).
 CommandResult SaveProjectAs(const QString &chosen);
 // The close question of the project window. otherWindowsOpen: editing windows are still open,
 // which refuses the close. True when the project is closed (saved or not), false when it stays
 // open.
-bool QueryCloseProject(bool otherWindowsOpen);
+[[nodiscard]] bool QueryCloseProject(bool otherWindowsOpen);
 
 } // namespace qmz3::shell

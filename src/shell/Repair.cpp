@@ -19,10 +19,11 @@ using Icon = common::Dialogs::Icon;
 
 bool healthy(db::Connection &c, QString *error)
 {
-    const QString check = c.scalar(QStringLiteral("PRAGMA quick_check")).toString();
-    if (check != QStringLiteral("ok")) {
+    bool ran = false;
+    const QString check = c.scalar(QStringLiteral("PRAGMA quick_check"), {}, &ran).toString();
+    if (!ran || check != QStringLiteral("ok")) {
         if (error) {
-            *error = check.isEmpty() ? c.lastError() : check;
+            *error = !ran || check.isEmpty() ? c.lastError() : check;
         }
         return false;
     }

@@ -31,9 +31,9 @@ CommandResult RepairProject(const QString &chosen, const RepairView &view = {});
 CommandResult RepairMaster(const QString &chosen, const RepairView &view = {});
 
 // A scratch file of repairFile (or its journal), left in TEMP when the program ended during a repair.
-bool isRepairScratchName(const QString &fileName);
+[[nodiscard]] bool isRepairScratchName(const QString &fileName);
 
 // The compaction itself; false (with the reason) leaves the file as it was.
-bool repairFile(const QString &path, const QString &tempDir, QString *error = nullptr);
+[[nodiscard]] bool repairFile(const QString &path, const QString &tempDir, QString *error = nullptr);
 
 } // namespace qmz3::shell

@@ -87,9 +87,14 @@ bool SeqRenumber(project::ProjectDb &project, int mode)
     qint64 total = 0;
     if (mode == 1) {
         for (int slot : {project::SlotC1, project::SlotC9, project::SlotD1, project::SlotD9}) {
+            bool ok = false;
             total += cn.scalar(QStringLiteral("SELECT count(*) FROM ") +
-                               db::quoteIdentifier(project::slotTable(slot)))
+                                   db::quoteIdentifier(project::slotTable(slot)),
+                               {}, &ok)
                          .toLongLong();
+            if (!ok) {
+                return false; // the caller reports the connection's error
+            }
         }
     }
     db::Transaction tx(cn);

@@ -23,7 +23,7 @@ public:
     // Notes that workFile belongs to bukkenFile, and how the DATA file looks now (stampOf), so that
     // a save can tell whether somebody else wrote it since. keepStamp: a leftover taken back keeps
     // the look of the DATA file from when its work began.
-    bool recordOwner(const QString &workFile, const QString &bukkenFile, bool keepStamp = false) const;
+    [[nodiscard]] bool recordOwner(const QString &workFile, const QString &bukkenFile, bool keepStamp = false) const;
     // The DATA file recorded for a work copy; empty when there is no record.
     static QString ownerOf(const QString &workFile);
     // The DATA file's look as recorded with the owner; empty when the record has none (an older
@@ -34,16 +34,16 @@ public:
     static QString stampOf(const QString &file);
     // The DATA file has been written by somebody else (another installation sharing the DATA
     // folder) since the work copy was taken from it or last saved to it. False when it is gone.
-    static bool changedSinceTaken(const QString &workFile, const QString &bukkenFile);
+    [[nodiscard]] static bool changedSinceTaken(const QString &workFile, const QString &bukkenFile);
     // Deletes a work copy and its record; false when the work copy could not be deleted.
-    static bool remove(const QString &workFile);
+    [[nodiscard]] static bool remove(const QString &workFile);
     // Renames a work copy (and its record) within TEMP; false when the rename failed.
-    static bool rename(const QString &from, const QString &to);
+    [[nodiscard]] static bool rename(const QString &from, const QString &to);
 
     static QString recordPath(const QString &workFile);
 
 private:
-    bool belongsTo(const QString &workFile, const QString &bukkenFile) const;
+    [[nodiscard]] bool belongsTo(const QString &workFile, const QString &bukkenFile) const;
     QString m_tempDir;
 };
 

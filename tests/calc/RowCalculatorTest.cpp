@@ -239,6 +239,41 @@ TEST(Decomposition, builtUpHOfPlatesAndWeld)
     EXPECT_EQ(t.run(RowCalculator::TakeOff, 1, 2).memo, QString(16, u' '));
 }
 
+// A decomposed member keeps its fire-proofing: the first part carries what the member would carry
+// whole, the others none, so that the areas add up to the member's.
+TEST(Decomposition, firstPartCarriesTheMembersFireProofing)
+{
+    Calc t;
+    BunkaiRule &rule = t.cache.bunkaiRule[1];
+    rule.bunkaiFlag = 1;
+    rule.weldFlag = 1;
+    rule.weldKind = QStringLiteral("WQ");
+    rule.weldJoint = 1;
+    rule.weldKasho = 2;
+    t.member("BH", 600, 200, 12, 22, "5000");
+    t.rc.row.taikaAtsu = QStringLiteral(" 25");
+    t.rc.row.taikaKeijou = QStringLiteral("A");
+    const KeisanRow whole = t.run(RowCalculator::TakeOff);
+    ASSERT_EQ(whole.taikaCode, 1);
+    ASSERT_NE(str(whole.taikaArea), QStringLiteral("0"));
+    const QVector<int> parts = decompositionParts(1, rule, t.rc.IsAutoWeld(1));
+    ASSERT_EQ(parts.size(), 3);
+    for (int i = 0; i < parts.size(); ++i) {
+        const KeisanRow k = t.run(RowCalculator::TakeOff, 1, parts[i]);
+        if (i == 0) {
+            EXPECT_EQ(k.taikaCode, whole.taikaCode);
+            EXPECT_EQ(k.taikaAtsu, whole.taikaAtsu);
+            EXPECT_EQ(str(k.taikaGirth), str(whole.taikaGirth));
+            EXPECT_EQ(str(k.taikaLength), str(whole.taikaLength));
+            EXPECT_EQ(str(k.taikaArea), str(whole.taikaArea));
+            EXPECT_EQ(k.taikaKai, whole.taikaKai);
+        } else {
+            EXPECT_EQ(k.taikaCode, 0) << "part " << i;
+            EXPECT_EQ(str(k.taikaArea), QStringLiteral("0")) << "part " << i;
+        }
+    }
+}
+
 TEST(Decomposition, partsOfBoxesAndCrosses)
 {
     BunkaiRule rule;

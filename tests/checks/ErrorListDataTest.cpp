@@ -193,5 +193,30 @@ INSERT INTO "登録リスト（Ｄ９）" ("リンクキー", "明細キー", "�
         EXPECT_EQ(where.sheet, c.sheet) << c.kbn << c.seq;
         EXPECT_EQ(where.headerKey, c.key) << c.kbn << c.seq;
         EXPECT_EQ(where.rowSeq, QString::fromLatin1(c.row)) << c.kbn << c.seq;
+        EXPECT_TRUE(where.error.isEmpty()) << c.kbn << c.seq;
     }
+    // A read that fails is no answer: it never reads as "no such sheet".
+    for (const Case &c : cases) {
+        for (qint64 k = 1; k <= 2; ++k) {
+            db::faults::failStatement(k);
+            const FindingLocation where =
+                locateFinding(m_project, QString::fromLatin1(c.kbn), QString::fromLatin1(c.seq));
+            const bool reached = db::faults::statementsRun() >= k;
+            db::faults::failStatement(0);
+            if (reached) {
+                EXPECT_FALSE(where.error.isEmpty()) << c.kbn << c.seq << " statement " << k;
+            }
+        }
+    }
+}
+
+// A count that fails is no answer either: the error list never reads as empty then.
+TEST_F(ErrorListDataTest, AnUncountedListIsNotAnEmptyOne)
+{
+    EXPECT_EQ(errorListIsEmpty(m_project), true);
+    sql(R"SQL(INSERT INTO "エラーリスト" ("区分", "ＳＥＱ", "エラーＮＯ") VALUES ('C9', '    1', 'C90010');)SQL");
+    EXPECT_EQ(errorListIsEmpty(m_project), false);
+    db::faults::failStatement(1);
+    EXPECT_EQ(errorListIsEmpty(m_project), std::nullopt);
+    db::faults::failStatement(0);
 }

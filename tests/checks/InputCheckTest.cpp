@@ -404,7 +404,7 @@ TEST_F(InputCheckTest, CancelIsToldApartFromAClean)
               UPDATE "登録リスト（Ｄ９）" SET "個所" = '007';)SQL");
     CancellingProgress cancelling(QStringLiteral("Ｃ９チェック"));
     common::setProgress(&cancelling);
-    emptyCheckTables(m_project);
+    ASSERT_TRUE(emptyCheckTables(m_project));
     const CheckResult result = InputCheck(m_project).ChkMain();
     EXPECT_EQ(result.verdict, CheckVerdict::Cancelled);
     EXPECT_EQ(result.legacyValue(), -1);

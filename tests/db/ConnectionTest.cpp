@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace qmz3::db;
+using namespace Qt::StringLiterals;
 
 TEST(Connection, OpenBindAndListTables)
 {
@@ -234,4 +235,44 @@ TEST(Connection, AFullDiskKeepsItsReasonAndNoRollbackIsSentAfterIt)
         EXPECT_FALSE(line.contains(QStringLiteral("cannot rollback"))) << line.toStdString();
     }
     EXPECT_TRUE(f.c.exec(QStringLiteral("INSERT INTO t VALUES (4)"))) << "the connection is usable again";
+}
+
+// The fault hook counts each execution of a statement once (a reused statement once per reset,
+// however many rows it steps) and fails exactly the armed one.
+TEST(Connection, FaultHookFailsTheArmedStatementOnly)
+{
+    SmallFile f;
+    auto run = [&f] {
+        QStringList outcome;
+        outcome << (f.c.exec(QStringLiteral("INSERT INTO t VALUES (4)")) ? u"ok"_s : u"fail"_s);
+        Statement read = f.c.prepare(QStringLiteral("SELECT x FROM t ORDER BY x"));
+        int rows = 0;
+        while (read.next()) {
+            ++rows;
+        }
+        outcome << (read.failed() ? u"fail"_s : QString::number(rows));
+        read.reset();
+        outcome << (read.next() ? u"ok"_s : u"fail"_s);
+        outcome << (f.c.execScript(QStringLiteral("DELETE FROM t WHERE x = 4")) ? u"ok"_s : u"fail"_s);
+        return outcome;
+    };
+    faults::failStatement(0);
+    EXPECT_EQ(run(), (QStringList{u"ok"_s, u"4"_s, u"ok"_s, u"ok"_s}));
+    EXPECT_EQ(faults::statementsRun(), 4);
+    const QStringList failing[] = {{u"fail"_s, u"3"_s, u"ok"_s, u"ok"_s},
+                                   {u"ok"_s, u"fail"_s, u"ok"_s, u"ok"_s},
+                                   {u"ok"_s, u"4"_s, u"fail"_s, u"ok"_s},
+                                   {u"ok"_s, u"4"_s, u"ok"_s, u"fail"_s}};
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_TRUE(f.c.exec(QStringLiteral("DELETE FROM t WHERE x = 4")));
+        faults::failStatement(n);
+        EXPECT_EQ(run(), failing[n - 1]) << "statement " << n;
+        EXPECT_EQ(f.c.lastErrorCode() & 0xff, 10 /* SQLITE_IOERR */) << "statement " << n;
+    }
+    faults::failStatement(0);
+    Connection other;
+    faults::failStatement(1);
+    EXPECT_FALSE(other.open(f.path)) << "opening a file counts as a statement";
+    faults::failStatement(0);
+    EXPECT_TRUE(other.open(f.path));
 }

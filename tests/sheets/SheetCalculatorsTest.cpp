@@ -237,6 +237,33 @@ TEST_F(MasterAddTest, AddsKindMaterialAndWeldRowsOnce)
     EXPECT_EQ(m_project.rs(SlotZaisyu).index(), QStringLiteral("PrimaryKey"));
 }
 
+// A new kind with its size touches the kinds and the materials: whichever statement fails, the add
+// says so, and the size is never added without its kind.
+TEST_F(MasterAddTest, AFailedWriteIsToldNotTakenForNothingToAdd)
+{
+    SheetDocument newKind = row(QString(), QStringLiteral("ZZ"), {u"10"_s});
+    const qint64 kinds = count(u"物件材種マスター"_s), sizes = count(u"物件材料マスター"_s);
+    db::faults::failStatement(0);
+    QString error;
+    ASSERT_TRUE(Mst_BuzaiAdd(m_project, newKind, 1, [] { return 2; }, &error)) << qPrintable(error);
+    const qint64 statements = db::faults::statementsRun();
+    exec(u"DELETE FROM \"物件材種マスター\" WHERE \"材種コード\" = 'ZZ'"_s);
+    exec(u"DELETE FROM \"物件材料マスター\" WHERE \"材種コード\" = 'ZZ'"_s);
+    for (qint64 k = 1; k <= statements; ++k) {
+        ASSERT_TRUE(m_project.rs(SlotZaisyu).requery());
+        ASSERT_TRUE(m_project.rs(SlotZairyou).requery());
+        error.clear();
+        db::faults::failStatement(k);
+        const bool added = Mst_BuzaiAdd(m_project, newKind, 1, [] { return 2; }, &error);
+        db::faults::failStatement(0);
+        EXPECT_FALSE(added) << "statement " << k;
+        EXPECT_FALSE(error.isEmpty()) << "statement " << k << " failed unnoticed";
+        EXPECT_LE(count(u"物件材料マスター"_s) - sizes, count(u"物件材種マスター"_s) - kinds) << "statement " << k;
+        exec(u"DELETE FROM \"物件材種マスター\" WHERE \"材種コード\" = 'ZZ'"_s);
+        exec(u"DELETE FROM \"物件材料マスター\" WHERE \"材種コード\" = 'ZZ'"_s);
+    }
+}
+
 TEST(SheetCalculators, MemberFromTheReferenceWindow)
 {
     SheetLists lists;

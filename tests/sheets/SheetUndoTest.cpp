@@ -32,12 +32,12 @@ protected:
     void show(UndoKind kind = UndoKind::TakeOff)
     {
         UndoClear(0, kind);
-        UndoSave(m_doc, kind, false);
+        EXPECT_TRUE(UndoSave(m_doc, kind, false));
     }
     void change(const QString &text, UndoKind kind = UndoKind::TakeOff)
     {
         m_doc.setCell(1, 2, text);
-        UndoSave(m_doc, kind, true);
+        EXPECT_TRUE(UndoSave(m_doc, kind, true));
     }
     QStringList tempFiles() const { return QDir(common::tempDir()).entryList(QDir::Files, QDir::Name); }
 
@@ -70,7 +70,7 @@ TEST_F(SheetUndoTest, UndoAndRedoOneChange)
 
     EXPECT_FALSE(RedoExec(m_doc, UndoKind::TakeOff));
     EXPECT_EQ(undoLevel(UndoKind::TakeOff), 2) << "redo past the end keeps the level";
-    UndoExec(m_doc, UndoKind::TakeOff);
+    EXPECT_TRUE(UndoExec(m_doc, UndoKind::TakeOff));
     EXPECT_FALSE(UndoExec(m_doc, UndoKind::TakeOff)) << "the button does not check the menu state";
     EXPECT_EQ(undoLevel(UndoKind::TakeOff), 1);
     EXPECT_EQ(dialogs.texts(),
@@ -84,13 +84,13 @@ TEST_F(SheetUndoTest, ANewChangeDropsTheRedoSteps)
     change(QStringLiteral("a"));
     change(QStringLiteral("b"));
     change(QStringLiteral("c"));
-    UndoExec(m_doc, UndoKind::TakeOff);
-    UndoExec(m_doc, UndoKind::TakeOff);
+    EXPECT_TRUE(UndoExec(m_doc, UndoKind::TakeOff));
+    EXPECT_TRUE(UndoExec(m_doc, UndoKind::TakeOff));
     change(QStringLiteral("d"));
     EXPECT_EQ(undoLevel(UndoKind::TakeOff), 3);
     EXPECT_FALSE(redoEnabled(UndoKind::TakeOff));
     EXPECT_FALSE(QFile::exists(UndoFilePath(UndoKind::TakeOff, 4)));
-    UndoExec(m_doc, UndoKind::TakeOff);
+    EXPECT_TRUE(UndoExec(m_doc, UndoKind::TakeOff));
     EXPECT_EQ(m_doc.cell(1, 2), QStringLiteral("a"));
 }
 

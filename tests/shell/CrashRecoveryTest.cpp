@@ -101,7 +101,7 @@ TEST_F(CrashRecoveryTest, ANewProjectNeverTakesTheJournalOfAnEarlierFile)
 {
     const QString a = data(QStringLiteral("A.SD3"));
     const QString leftover = makeProjectFile(temp(QStringLiteral("A.SD3")), 7);
-    WorkCopies(temp({})).recordOwner(leftover, a);
+    ASSERT_TRUE(WorkCopies(temp({})).recordOwner(leftover, a));
     ASSERT_TRUE(leaveInterruptedWrite(leftover, projectWideWrite()));
 
     // No to the leftover question: a new project under the same name.

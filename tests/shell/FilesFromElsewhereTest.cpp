@@ -61,7 +61,7 @@ TEST_F(FilesFromElsewhereTest, AFileOfALaterReleaseOpensReadOnlyAndIsNeverSaved)
         SCOPED_TRACE(c.what);
         resetShellState(root());
         QFile::remove(data(QStringLiteral("A.SD3")));
-        WorkCopies::remove(temp(QStringLiteral("A.SD3")));
+        (void)WorkCopies::remove(temp(QStringLiteral("A.SD3"))); // the last case's copy, if any
         dialogs.clear();
         const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
         ASSERT_TRUE(exec(a,
@@ -117,7 +117,7 @@ TEST_F(FilesFromElsewhereTest, ASaveOverAFileWrittenElsewhereSinceItWasOpenedAsk
         SCOPED_TRACE(c.what);
         resetShellState(root());
         QFile::remove(data(QStringLiteral("A.SD3")));
-        WorkCopies::remove(temp(QStringLiteral("A.SD3")));
+        (void)WorkCopies::remove(temp(QStringLiteral("A.SD3"))); // the last case's copy, if any
         dialogs.clear();
         const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
         ASSERT_EQ(OpenProjectFromDialog(a), CommandResult::Done);

@@ -96,8 +96,12 @@ TEST_F(LookupsStatusTest, StatusWrittenAndShown)
     EXPECT_EQ(CompletedCalcStatus(cn), CalcFinished);
     ASSERT_TRUE(cn.exec(QStringLiteral("INSERT INTO \"アンマッチ\" VALUES (1)")));
     EXPECT_EQ(CompletedCalcStatus(cn), CalcFinishedWithMismatches);
+    // A failed look is no answer: it never reads as a run without mismatches.
+    db::faults::failStatement(1);
+    EXPECT_EQ(CompletedCalcStatus(cn), std::nullopt);
+    db::faults::failStatement(0);
 
-    ASSERT_TRUE(WriteCalcStatus(cn, CompletedCalcStatus(cn), QDateTime(QDate(2009, 3, 5), QTime(9, 7))));
+    ASSERT_TRUE(WriteCalcStatus(cn, CalcFinishedWithMismatches, QDateTime(QDate(2009, 3, 5), QTime(9, 7))));
     info = ReadFileInfo(cn);
     EXPECT_EQ(info.status, QStringLiteral("単重アンマッチがあります。"));
     EXPECT_EQ(info.endTime, QStringLiteral("2009/3/5  9:7"));

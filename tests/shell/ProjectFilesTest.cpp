@@ -88,7 +88,7 @@ TEST_F(ProjectFilesTest, LeftoverWorkCopyDecision)
             makeProjectFile(a, 1);
         }
         makeProjectFile(temp(QStringLiteral("A.SD3")), 7);
-        WorkCopies(temp({})).recordOwner(temp(QStringLiteral("A.SD3")), a);
+        ASSERT_TRUE(WorkCopies(temp({})).recordOwner(temp(QStringLiteral("A.SD3")), a));
         answer({c.answer});
         EXPECT_EQ(c.fromRecent ? OpenProjectFromRecent(a) : OpenProjectFromDialog(a), c.result);
         ASSERT_EQ(dialogs.messages().size(), 1);
@@ -344,7 +344,7 @@ TEST_F(ProjectFilesTest, SaveAsMovesTheWorkCopyWithoutLosingIt)
 
     // Another name: the work copy follows it; another project's leftover of that name stays.
     makeProjectFile(temp(QStringLiteral("C.SD3")), 3);
-    WorkCopies(temp({})).recordOwner(temp(QStringLiteral("C.SD3")), otherData(QStringLiteral("C.SD3")));
+    ASSERT_TRUE(WorkCopies(temp({})).recordOwner(temp(QStringLiteral("C.SD3")), otherData(QStringLiteral("C.SD3"))));
     const QString c = data(QStringLiteral("C.SD3"));
     EXPECT_EQ(SaveProjectAs(c), CommandResult::Done);
     EXPECT_EQ(markerOf(c), 1);

@@ -58,7 +58,12 @@ void Frm_ErrorList::setSheetJump(SheetJump jump)
 Frm_ErrorList *Frm_ErrorList::Display(db::Connection &project, const QString &gamenId,
                                       const QString &catalogPath, QWidget *parent)
 {
-    if (errorListIsEmpty(project)) {
+    const std::optional<bool> empty = errorListIsEmpty(project);
+    if (!empty) {
+        common::dialogs().error(db::failureText(u"エラーリストを読めませんでした。"_s, project));
+        return nullptr;
+    }
+    if (*empty) {
         common::dialogs().info(u"ｴﾗｰ･ﾜｰﾆﾝｸﾞはありません。"_s);
         return nullptr;
     }

@@ -39,7 +39,7 @@ public:
                                   const QString &catalogPath = {}, QWidget *parent = nullptr);
 
     // Reads 区分 and ＳＥＱ of the selected row; false when its 区分 is blank.
-    bool ChkTSS_Data();
+    [[nodiscard]] bool ChkTSS_Data();
     QString selectedKbn() const { return m_kbn; }
     QString selectedSeq() const { return m_seq; }
 
@@ -50,9 +50,9 @@ signals:
     void menuStateChanged(const QString &formName, int mode);
 
 protected:
-    bool event(QEvent *event) override;
+    [[nodiscard]] bool event(QEvent *event) override;
     // Enter on a row of the grid acts as its double click.
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    [[nodiscard]] bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

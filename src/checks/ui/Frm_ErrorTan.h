@@ -32,7 +32,7 @@ signals:
     void menuStateChanged(const QString &formName, int mode);
 
 protected:
-    bool event(QEvent *event) override;
+    [[nodiscard]] bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

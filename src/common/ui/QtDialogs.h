@@ -25,7 +25,7 @@ public:
     QString chooseFolder(const FileDialogRequest &request) override;
 
     // True when a visible window other than box stays on top: the box must then stay on top too.
-    static bool mustStayOnTop(const QWidget *box);
+    [[nodiscard]] static bool mustStayOnTop(const QWidget *box);
     static void raiseAboveToolWindows(QWidget *box);
     // The window a box or file dialog belongs to: the progress window (a Progress that stays on
     // top) while it shows, else the active window (none when no window of the program is active).
@@ -43,6 +43,6 @@ public:
 
 // Loads Qt's own Japanese texts (the file dialogs' 場所, ファイル名, 開く, ...) into the application.
 // False when they are not installed; Qt's English texts stay then.
-bool installQtJapanese(QCoreApplication &app);
+[[nodiscard]] bool installQtJapanese(QCoreApplication &app);
 
 } // namespace qmz3::common

@@ -86,7 +86,8 @@ Frm_CSV_OUT::Frm_CSV_OUT(const QString &projectPath, QWidget *parent)
     run->setObjectName(u"Command1"_s);
     auto *cancel = new QPushButton(u"ｷｬﾝｾﾙ"_s, this);
     cancel->setObjectName(u"Command2"_s);
-    connect(run, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    // The handler has told the user what happened; its result is for the tests.
+    connect(run, &QPushButton::clicked, this, [this] { (void)Command1_Click(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

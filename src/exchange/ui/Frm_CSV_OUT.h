@@ -19,7 +19,7 @@ public:
     explicit Frm_CSV_OUT(const QString &projectPath, QWidget *parent = nullptr);
 
     // The export of 実行; true when a file was written.
-    bool Command1_Click();
+    [[nodiscard]] bool Command1_Click();
     void Option1_Click(int index);
     void cmdTani_Click(int index);
     void cmdRef_Click();
@@ -35,7 +35,7 @@ public:
     void setUnitCode(int layoutIndex, int bolt, int code) { m_units[layoutIndex][bolt] = code; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    [[nodiscard]] bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QString m_project;
@@ -55,7 +55,7 @@ class Frm_CSV_SUB : public QDialog
 
 public:
     Frm_CSV_SUB(int wIndex, int wKozai, int wBolt, QWidget *parent = nullptr);
-    static bool Display(int wIndex, int &wKozai, int &wBolt, QWidget *parent = nullptr);
+    [[nodiscard]] static bool Display(int wIndex, int &wKozai, int &wBolt, QWidget *parent = nullptr);
     int kozai() const { return m_kozai; }
     int bolt() const { return m_bolt; }
     void cmdOK_Click();

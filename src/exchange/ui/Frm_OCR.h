@@ -38,6 +38,6 @@ private:
 };
 
 // The characters the name box refuses as they are typed: they cannot stand in a file name.
-bool isRefusedInFileName(QChar c);
+[[nodiscard]] bool isRefusedInFileName(QChar c);
 
 } // namespace qmz3::exchange

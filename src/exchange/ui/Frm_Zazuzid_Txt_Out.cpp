@@ -110,7 +110,8 @@ Frm_Zazuzid_Txt_Out::Frm_Zazuzid_Txt_Out(const QString &V3FILE, const QString &f
     auto *cancel = new QPushButton(u"ｷｬﾝｾﾙ"_s, this);
     cancel->setObjectName(u"cmdCancel"_s);
     cancel->setToolTip(u"鉄骨データ入力を終了します"_s);
-    connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    // The handler has told the user what happened; its result is for the tests.
+    connect(ok, &QPushButton::clicked, this, [this] { (void)cmdOK_Click(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

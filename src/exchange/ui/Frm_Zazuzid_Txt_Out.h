@@ -19,10 +19,10 @@ public:
     Frm_Zazuzid_Txt_Out(const QString &V3FILE, const QString &filename, QWidget *parent = nullptr);
 
     // Shows the dialog modally; true when an export was completed.
-    static bool Display(const QString &V3FILE, const QString &filename, QWidget *parent = nullptr);
+    [[nodiscard]] static bool Display(const QString &V3FILE, const QString &filename, QWidget *parent = nullptr);
 
     // The export of OK; true when the file was written (the dialog then closes).
-    bool cmdOK_Click();
+    [[nodiscard]] bool cmdOK_Click();
     void cmdRefSrc_Click();
 
     QLineEdit *outputBox() const { return m_text2; }
@@ -34,7 +34,7 @@ public:
     static QStringList roundingEntries();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    [[nodiscard]] bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QString m_project;

@@ -733,7 +733,7 @@ bool TugiteNameDialog::SaveTugiteNames()
 
 void TugiteNameDialog::closeEvent(QCloseEvent *event)
 {
-    SaveTugiteNames();
+    (void)SaveTugiteNames(); // a failure has been shown; the window closes as asked
     event->accept();
 }
 

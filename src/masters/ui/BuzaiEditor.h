@@ -42,7 +42,7 @@ public:
     ~BuzaiEditor() override;
 
     // False when the store could not be opened (the reason was shown).
-    bool isUsable() const { return m_cn != nullptr; }
+    [[nodiscard]] bool isUsable() const { return m_cn != nullptr; }
     Variant variant() const { return m_variant; }
 
     // Hooks of the neighbours: the master-list print (company), the MDI frame's menus and window
@@ -79,7 +79,7 @@ public:
 
     // Checks and saves everything, as closing and printing do; false when a check failed or the
     // save did (the reason was shown).
-    bool checkAndSaveAll();
+    [[nodiscard]] bool checkAndSaveAll();
 
     // Escape closes as the close box does, through the close question.
     void reject() override { close(); }
@@ -91,17 +91,18 @@ protected:
 private:
     void buildUi();
     void InitBuzaiCombos();
+    // Shows its own failure; ignoring the result is right where a sheet is only shown.
     bool load(BuzaiMode mode, const QString &kind = {}, int joint = 0);
-    bool save(BuzaiMode mode);
-    bool saveMaterialSheet(int sheet);
+    [[nodiscard]] bool save(BuzaiMode mode);
+    [[nodiscard]] bool saveMaterialSheet(int sheet);
     QString GetListKind(int list) const;
     int GetTsugiteCode(int list) const;
-    bool showCheck(const CheckResult &result);
+    [[nodiscard]] bool showCheck(const CheckResult &result);
     void showError(const QString &text);
     void setGridStates();
     void showPopup(BuzaiGrid *grid, bool materials, const QPoint &globalPos);
     BuzaiGrid *sheetOnView() const;
-    bool closeCompany();
+    [[nodiscard]] bool closeCompany();
     void releaseStore();
 
     Variant m_variant;
@@ -144,12 +145,12 @@ public:
                      std::function<void()> relabel, QWidget *parent = nullptr);
 
     void LoadTugiteNames();
-    bool SaveTugiteNames();
+    [[nodiscard]] bool SaveTugiteNames();
     void reject() override { close(); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    [[nodiscard]] bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     db::Connection &m_cn;

@@ -9,7 +9,7 @@ namespace qmz3::masters::ui {
 // index (sheets::ItemCut .. sheets::ItemAddRow).
 
 // Asks before rows are deleted; true to go on.
-bool confirmRowDelete();
+[[nodiscard]] bool confirmRowDelete();
 
 // Runs `item` on `sheet` at the active cell (row, column). Cut and copy keep what they took in
 // `clip` and put its text on the clipboard; a paste uses `clip` while the clipboard still holds

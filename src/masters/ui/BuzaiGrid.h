@@ -57,7 +57,7 @@ public:
     void selectRows(int first, int last);
     // Ends an edit in progress, keeping what was typed.
     void endEdit();
-    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+    [[nodiscard]] bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
     // Keys before the grid's own handling (a window's grid keys); true when handled.
     std::function<bool(QKeyEvent *)> keyHandler;

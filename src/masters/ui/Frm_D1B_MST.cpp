@@ -548,7 +548,7 @@ void Frm_D1B_MST::masterReference()
         return;
     }
     sheets::sheetEditState().gActiveSheet = u"D1MST"_s;
-    sheets::SS_KeyDown(*m_keys, Qt::Key_F1, Qt::NoModifier);
+    (void)sheets::SS_KeyDown(*m_keys, Qt::Key_F1, Qt::NoModifier); // handled or not, the command is done
 }
 
 bool Frm_D1B_MST::writePick(const overview::BuzaiPick &pick)
@@ -573,7 +573,7 @@ bool Frm_D1B_MST::eventFilter(QObject *watched, QEvent *event)
         sheets::sheetEditState().gActiveSheet = u"D1MST"_s;
     }
     if (watched == m_cmbKigou && event->type() == QEvent::FocusIn && m_flg == Edit) {
-        cmbKigou_GotFocus();
+        (void)cmbKigou_GotFocus(); // a refused check or a failed save has been shown
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -44,7 +44,7 @@ public:
     explicit Frm_D1B_MST(int mode, QWidget *parent = nullptr);
     ~Frm_D1B_MST() override;
 
-    bool isUsable() const { return m_fdb != nullptr; }
+    [[nodiscard]] bool isUsable() const { return m_fdb != nullptr; }
     int flg() const { return m_flg; }
     BuzaiGrid *SS() const { return m_grid; }
     QComboBox *cmbKigou() const { return m_cmbKigou; }
@@ -56,7 +56,7 @@ public:
     void SetKigouList();
     void cmbKigou_Click(int index);
     // Saves the grid before another list is chosen; false when a check or the save failed.
-    bool cmbKigou_GotFocus();
+    [[nodiscard]] bool cmbKigou_GotFocus();
     // Double click on a grid row (browse mode).
     void SS_DblClick(int row);
     // The 編集 menu's commands by index; a disabled item does nothing.
@@ -71,7 +71,7 @@ public:
     // マスタ参照 (F1): the master member reference in columns 4..12, the shape pickers in 27 and 33.
     void masterReference();
     // The member chosen in the master member reference, into the active row (columns 3..12).
-    bool writePick(const overview::BuzaiPick &pick);
+    [[nodiscard]] bool writePick(const overview::BuzaiPick &pick);
     void reject() override { close(); }
 
     // A cell changed by an edit (edit mode): formatted as the sheet grids do, then its row's
@@ -80,11 +80,11 @@ public:
     // After a cell of column 1 changed: a row whose symbol is not blank starts a list and shows
     // a line across its top; other rows show none.
     void SansyoListMst_Border(int column, int row);
-    bool hasSeparator(int row) const;
+    [[nodiscard]] bool hasSeparator(int row) const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    [[nodiscard]] bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The master grid and this window as the shared grid keys see them: no undo history and
@@ -96,7 +96,7 @@ private:
         sheets::GridKind gridKind() const override { return sheets::GridKind::Master; }
         sheets::InputMode inputMode() const override { return m_w.m_mode; }
         QAbstractItemView *view() const override;
-        bool isEditing() const override;
+        [[nodiscard]] bool isEditing() const override;
         int rowCount() const override;
         int activeRow() const override;
         int activeColumn() const override;
@@ -105,7 +105,7 @@ private:
         QString cell(int row, int column) const override;
         void setCell(int row, int column, const QString &text) override;
         QStringList columnItems(int column) const override { return m_w.m_lists.columnItems.value(column); }
-        bool isLockedCell(int) const override { return false; }
+        [[nodiscard]] bool isLockedCell(int) const override { return false; }
         void formatCell(int row, int column) override;
         void refreshCells(int row1, int column1, int row2, int column2) override;
         void undoStep() override {}
@@ -119,13 +119,13 @@ private:
         Frm_D1B_MST &m_w;
     };
 
-    bool gridKey(QKeyEvent *event);
+    [[nodiscard]] bool gridKey(QKeyEvent *event);
     void SetGridCombos();
     // FB計算, ｽﾁﾌﾅｰ計算 and ｶﾞｾｯﾄ計算 on the active cell.
     void runCalculator(int index);
     sheets::SheetDocument document() const;
     void showDocument(const sheets::SheetDocument &doc);
-    bool runChecks();
+    [[nodiscard]] bool runChecks();
     void LockAllCells();
     void releaseStore();
 

@@ -1,5 +1,6 @@
 #include "overview/ui/BuzaiSansyouWindow.h"
 
+#include "common/Dialogs.h"
 #include "common/Log.h"
 #include "common/Paths.h"
 #include "common/ui/FormRegistry.h"
@@ -149,7 +150,11 @@ BuzaiSansyouWindow::BuzaiSansyouWindow(bool master, QWidget *parent) : QDialog(p
         m_kinds[p]->installEventFilter(this);
         m_sizes[p]->installEventFilter(this);
     }
-    const QStringList captionsJoint = BuzaiRefData(m_cn, m_master).jointCaptions();
+    QString jointError;
+    const QStringList captionsJoint = BuzaiRefData(m_cn, m_master).jointCaptions(&jointError);
+    if (!jointError.isEmpty()) {
+        common::dialogs().error(jointError);
+    }
     for (int i = 0; i < 4; ++i) {
         Option1[i]->setText(captionsJoint.value(i));
     }

@@ -31,11 +31,11 @@ public:
     // Shows the master window modally.
     static void showMasterWindow();
 
-    bool isMasterVariant() const { return m_master; }
+    [[nodiscard]] bool isMasterVariant() const { return m_master; }
     // Click on a kind list (vaSpread1_Click, vaSpread3_Click, vaSpread5_Click by page).
     void kindClicked(int page, int column, int row);
     // Transfer of the active row of a size list (1 steel, 2 bolt, 3 weld); false when nothing was
-    // written.
+    // written. Ignoring that is right for a click or a key: nothing to write is no error.
     bool Buzai_Transfer(int listNo);
 
     QTabWidget *tabs() const { return SSTab1; }
@@ -43,7 +43,7 @@ public:
     QTableWidget *sizeList(int page) const { return m_sizes[page]; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    [[nodiscard]] bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 

@@ -20,8 +20,8 @@ public:
     Gaiyou1Form form() const;
 
 protected:
-    bool queryUnload() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    [[nodiscard]] bool queryUnload() override;
+    [[nodiscard]] bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLineEdit *edit(const QString &name, int maxLength, const QString &pattern);

@@ -24,7 +24,7 @@ public:
     Gaiyou2Form form() const;
 
 protected:
-    bool queryUnload() override;
+    [[nodiscard]] bool queryUnload() override;
 
 private:
     void refreshDefaultItem(int i);

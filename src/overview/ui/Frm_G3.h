@@ -21,7 +21,7 @@ public:
     Gaiyou3Form form() const;
 
 protected:
-    bool queryUnload() override;
+    [[nodiscard]] bool queryUnload() override;
 
 private:
     std::array<QCheckBox *, 10> chkTos{}, chkTai{};

@@ -42,13 +42,13 @@ public:
     // 計算実行
     void Command3_Click();
     // 計算結果をセット: false (with its message) when the results may not be handed over.
-    bool Command1_Click();
+    [[nodiscard]] bool Command1_Click();
     GussetResult result() const;
     const std::optional<GussetHandOver> &handOver() const { return m_handOver; }
 
 protected:
     void done(int r) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    [[nodiscard]] bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Result_Clear();

@@ -16,7 +16,7 @@ public:
     NameCombo(const QString &objectName, const QStringList &suggestions, int byteWidth,
               QWidget *parent = nullptr);
 
-    bool typing() const { return m_typing; }
+    [[nodiscard]] bool typing() const { return m_typing; }
 
 Q_SIGNALS:
     // The box was left or an entry was clicked: its text is final for now.

@@ -29,14 +29,14 @@ public:
 
 protected:
     // Validates and writes; false keeps the screen open (the field to focus is set by the screen).
-    virtual bool queryUnload() = 0;
+    [[nodiscard]] virtual bool queryUnload() = 0;
     void setRing(const QStringList &objectNames);
     // The inner panel, inside a scroll area that shows bars when the window is smaller.
     QWidget *panel() const { return m_panel; }
     void focusField(const QString &objectName);
 
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    [[nodiscard]] bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 

@@ -169,7 +169,8 @@ SetsuKaiKijunWindow::SetsuKaiKijunWindow(QWidget *parent)
     SS->setObjectName(QStringLiteral("SS"));
     SS->setModel(m_model);
     auto *delegate = new SetsuKaiDelegate(SS);
-    delegate->onLeaveKey = [this](int key, bool shift) { gridKey(key, shift); };
+    // The key left the editor: handled by the grid or not, there is nothing more to do.
+    delegate->onLeaveKey = [this](int key, bool shift) { (void)gridKey(key, shift); };
     SS->setItemDelegate(delegate);
     SS->verticalHeader()->setDefaultSectionSize(17); // 13.02 points
     SS->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
@@ -322,7 +323,9 @@ void SetsuKaiKijunWindow::InsC_SS()
         common::dialogs().warning(QStringLiteral("行数が９９行を超えるため、行挿入できません。"));
         return;
     }
-    m_model->grid().insertCopied(r, clip);
+    if (!m_model->grid().insertCopied(r, clip)) {
+        return; // the clipboard holds no rows of this grid
+    }
     m_model->reload();
     selectRows(r, r + clip.gClipRowCount - 1);
 }
@@ -379,7 +382,7 @@ void SetsuKaiKijunWindow::mnu_Edit_Sub_Click(int index)
             common::dialogs().warning(QStringLiteral("行数が９９行を超えるため、行挿入できません。"));
             QApplication::setOverrideCursor(Qt::WaitCursor);
         } else {
-            m_model->grid().insertBlankRows(s.row1, s.row2 - s.row1 + 1);
+            (void)m_model->grid().insertBlankRows(s.row1, s.row2 - s.row1 + 1); // room checked above
             m_model->reload();
         }
         break;

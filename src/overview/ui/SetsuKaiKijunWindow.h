@@ -33,13 +33,13 @@ public:
     void mnu_Edit_Sub_Click(int index);
     // Enables the row items by the selection (whole rows or not).
     void mnu_Edit_Click();
-    bool isEditItemEnabled(int index) const;
+    [[nodiscard]] bool isEditItemEnabled(int index) const;
     // The grid's own keys (Enter walk, F/R completion, Delete, Home, End); false for other keys.
-    bool gridKey(int key, bool shift);
+    [[nodiscard]] bool gridKey(int key, bool shift);
 
 protected:
-    bool queryUnload() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    [[nodiscard]] bool queryUnload() override;
+    [[nodiscard]] bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     SetsuKaiGrid::Selection selection() const;

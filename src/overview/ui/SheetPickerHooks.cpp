@@ -31,7 +31,8 @@ void connectSheetPickers()
         if (handOver) {
             const QStringList lb1(handOver->result.gusset.begin(), handOver->result.gusset.end());
             const QStringList lb2(handOver->result.stiffener.begin(), handOver->result.stiffener.end());
-            window->gussetSetRows(sheets::gussetResultRows(lb1, lb2), handOver->insertRows);
+            // Nothing written when the calculator gave no rows: there is nothing to tell.
+            (void)window->gussetSetRows(sheets::gussetResultRows(lb1, lb2), handOver->insertRows);
         }
     };
     hooks.classify = [] { return askKindClass(); };

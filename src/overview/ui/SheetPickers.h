@@ -12,11 +12,11 @@ namespace qmz3::overview::ui {
 // modeless beside the sheet, the master window modally for the reference-list master grid); the
 // shape columns show the picker of the row's kind and write a chosen letter into the cell. True
 // when the cell's trimmed text changed, so that the caller takes an undo snapshot.
-bool SheetF1(sheets::SheetDocument &doc, int row, int column, bool masterGrid);
+[[nodiscard]] bool SheetF1(sheets::SheetDocument &doc, int row, int column, bool masterGrid);
 
 // ｶﾞｾｯﾄ計算: the calculator on the H-section above the active row; its rows are written from the
 // active row down (or inserted). True when the grid changed.
-bool SheetGusset(sheets::SheetDocument &doc, int row, int column, bool masterGrid);
+[[nodiscard]] bool SheetGusset(sheets::SheetDocument &doc, int row, int column, bool masterGrid);
 
 // The class question of the member-master-add command: 1 steel, 2 bolt, 3 weld, 0 cancel.
 int askKindClass();

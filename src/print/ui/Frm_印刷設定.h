@@ -40,13 +40,13 @@ public:
 
     // Builds the pick lists and shows the stored settings; false when the project cannot be read
     // (the user has been told).
-    bool Form_Load();
+    [[nodiscard]] bool Form_Load();
     void PRT_OK_Click(int index); // 0 Ｏ Ｋ, 1 一式印刷
 
     const PrintForm &form() const { return m_form; }
 
 protected:
-    bool event(QEvent *event) override;
+    [[nodiscard]] bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

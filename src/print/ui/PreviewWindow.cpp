@@ -270,7 +270,7 @@ void PreviewWindow::toolClicked()
 {
     // The combined document does not keep its zoom.
     if (m_mode == Mode::Report) {
-        storePreviewZoom(m_view->zoom());
+        (void)storePreviewZoom(m_view->zoom()); // a failed write has shown its message
     }
 }
 
@@ -300,7 +300,7 @@ void PreviewWindow::printTool()
         first = range->first;
         last = range->last;
     }
-    printPages(m_pages, first, last);
+    (void)printPages(m_pages, first, last); // done, cancelled or refused: the preview stays open
 }
 
 void PreviewWindow::closeEvent(QCloseEvent *event)

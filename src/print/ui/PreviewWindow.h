@@ -91,7 +91,7 @@ private:
 // Prints page indexes first..last to the default printer without a dialog, one progress step per
 // page with 中止; false when the job was aborted or could not start. A printer that cannot be
 // opened (none set up, or it refuses the job) and a page that cannot be read are told to the user.
-bool printPages(const PageDocument &pages, int first, int last);
+[[nodiscard]] bool printPages(const PageDocument &pages, int first, int last);
 // Why the printer cannot print, or empty when it looks usable.
 QString printerUnavailable(const QPrinter &printer);
 // Where printPages prints: the system's default printer unless a test installs another.
@@ -103,7 +103,7 @@ class QtReportPresenter : public ReportPresenter
 public:
     PreviewResult showModal(PageDocument &pages) override;
     void showModeless(std::unique_ptr<PageDocument> pages) override;
-    bool print(const PageDocument &pages, int first, int last) override;
+    [[nodiscard]] bool print(const PageDocument &pages, int first, int last) override;
 };
 
 } // namespace qmz3::print

@@ -16,10 +16,10 @@ public:
 
     static QString formName(Store store, AnchorKind kind);
     SettingsGrid *grid() const { return m_grid; }
-    bool loaded() const { return m_loaded; }
+    [[nodiscard]] bool loaded() const { return m_loaded; }
 
 protected:
-    bool queryClose() override;
+    [[nodiscard]] bool queryClose() override;
 
 private:
     AnchorSettings current() const;

@@ -21,11 +21,11 @@ public:
 
     static QString formName(Store store, BoltKind kind);
     SettingsGrid *grid() const { return m_grid; }
-    bool loaded() const { return m_loaded; }
+    [[nodiscard]] bool loaded() const { return m_loaded; }
 
 protected:
-    bool queryClose() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    [[nodiscard]] bool queryClose() override;
+    [[nodiscard]] bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     db::Connection &m_cn;

@@ -23,10 +23,10 @@ public:
     BunkaiDialog(Store store, db::Connection &cn, BunkaiShape shape, bool welds, QWidget *parent = nullptr);
 
     static QString formName(Store store, BunkaiShape shape);
-    bool loaded() const { return m_loaded; }
+    [[nodiscard]] bool loaded() const { return m_loaded; }
 
 protected:
-    bool queryClose() override;
+    [[nodiscard]] bool queryClose() override;
 
 private:
     void showPattern(int pattern);

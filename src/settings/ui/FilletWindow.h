@@ -18,13 +18,13 @@ public:
     FilletWindow(Store store, db::Connection *cn, QWidget *parent = nullptr);
     ~FilletWindow() override;
 
-    bool loaded() const { return m_loaded; }
+    [[nodiscard]] bool loaded() const { return m_loaded; }
     SettingsGrid *grid() const { return m_grid; }
 
     static QString formName(Store store);
 
 protected:
-    bool queryClose() override;
+    [[nodiscard]] bool queryClose() override;
     void changeEvent(QEvent *event) override;
 
 private:

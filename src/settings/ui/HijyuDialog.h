@@ -20,11 +20,11 @@ public:
     HijyuDialog(Store store, db::Connection &cn, HijyuKind kind, bool welds, QWidget *parent = nullptr);
 
     static QString formName(Store store, HijyuKind kind);
-    bool loaded() const { return m_loaded; }
+    [[nodiscard]] bool loaded() const { return m_loaded; }
 
 protected:
-    bool queryClose() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    [[nodiscard]] bool queryClose() override;
+    [[nodiscard]] bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void mirror();

@@ -28,7 +28,7 @@ public:
     KeisanSettings settings() const;
     // The scrap percentage check; on a message the focus goes to the box (the project window also
     // brings its tab forward). True when the window may close.
-    bool checkScrapRate();
+    [[nodiscard]] bool checkScrapRate();
     QTabWidget *tabs() const { return m_tabs; }
 
     // Opens the dialog of button SSCommand<n> (1..19) modally.

@@ -20,7 +20,7 @@ public:
     // Shows the window in the project window (or brings the open one forward).
     static Frm_KEISAN *Display(db::Connection &cn);
     KeisanPanel *panel() const { return m_panel; }
-    bool loaded() const { return m_loaded; }
+    [[nodiscard]] bool loaded() const { return m_loaded; }
     // The activation of the window: the project window's menus go off while it is active.
     void activated();
 
@@ -44,7 +44,7 @@ public:
     ~Frm_Mst_KEISAN() override;
 
     KeisanPanel *panel() const { return m_panel; }
-    bool loaded() const { return m_loaded; }
+    [[nodiscard]] bool loaded() const { return m_loaded; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

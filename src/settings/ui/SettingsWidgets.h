@@ -42,7 +42,7 @@ public:
     QPushButton *closeButton() const { return m_close; }
 
 protected:
-    virtual bool queryClose() = 0;
+    [[nodiscard]] virtual bool queryClose() = 0;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
     void showEvent(QShowEvent *event) override;

@@ -19,7 +19,7 @@ public:
     QString enteredText() const;
 
 protected:
-    bool eventFilter(QObject *object, QEvent *event) override;
+    [[nodiscard]] bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
     QLineEdit *m_text;

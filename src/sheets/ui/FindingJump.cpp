@@ -2,6 +2,7 @@
 
 #include "checks/FindingLocation.h"
 #include "checks/ui/Frm_ErrorList.h"
+#include "common/Dialogs.h"
 #include "common/ui/MdiFrame.h"
 #include "project/ProjectDb.h"
 #include "sheets/SheetNav.h"
@@ -108,9 +109,15 @@ void installFindingJump(common::MdiFrame &mdi)
     // The error list outlives no frame, but the hook is global: a closed frame leaves it inert.
     QPointer<common::MdiFrame> frame(&mdi);
     checks::Frm_ErrorList::setSheetJump([frame](const QString &kbn, const QString &seq) {
-        if (frame) {
-            showFinding(*frame, checks::locateFinding(project::bukken().cn, kbn, seq));
+        if (!frame) {
+            return;
         }
+        const checks::FindingLocation where = checks::locateFinding(project::bukken().cn, kbn, seq);
+        if (!where.error.isEmpty()) {
+            common::dialogs().error(where.error);
+            return;
+        }
+        showFinding(*frame, where);
     });
 }
 

@@ -35,7 +35,7 @@ protected:
     void setTotalsVisible(bool visible) override;
     void closeCompanions() override;
     QString windowName() const override { return QStringLiteral("Frm_C1B"); }
-    bool eventFilter(QObject *object, QEvent *event) override;
+    [[nodiscard]] bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
     QWidget *buildHeader();

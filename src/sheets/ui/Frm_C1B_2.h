@@ -36,7 +36,7 @@ private:
 
     // The grid's keys: Enter stops, Home, End and C (copy); every other key that would edit is
     // swallowed, the arrows keep the grid's own moves.
-    bool keyDown(QKeyEvent *event);
+    [[nodiscard]] bool keyDown(QKeyEvent *event);
 
     SheetGrid *m_grid = nullptr;
     static constexpr int HeaderFields = 12;

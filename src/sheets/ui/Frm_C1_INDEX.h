@@ -41,7 +41,7 @@ public:
     static void Display(project::ProjectDb &project, const SheetLists &lists, IndexHost host,
                         QWidget *parent = nullptr);
 
-    bool ChkTSS_Data() const;
+    [[nodiscard]] bool ChkTSS_Data() const;
     void Command1_Click(); // 移動
     void Command2_Click(); // コピー
     void Command3_Click(); // 行挿入(ｺﾋﾟｰ)
@@ -63,7 +63,7 @@ private:
     void build();
     void fillGrid();
     // The selected block (rows, 1-based); false when none.
-    bool block(int &first, int &last) const;
+    [[nodiscard]] bool block(int &first, int &last) const;
     int activeRow() const;
     void showSheet(int key, UndoKind undoKind);
 

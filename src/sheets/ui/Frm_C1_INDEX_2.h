@@ -28,7 +28,7 @@ public:
     // Shows the loaded list modally again (the viewer's 他拾い参照).
     void Display();
 
-    bool ChkTSS_Data() const;
+    [[nodiscard]] bool ChkTSS_Data() const;
     void Command1_Click(); // 移動
     void Command3_Click(); // 他物件参照
     void Command5_Click(); // ｷｬﾝｾﾙ

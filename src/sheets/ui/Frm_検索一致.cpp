@@ -271,8 +271,12 @@ void Frm_検索一致::jump(int row)
         return;
     }
     // By the row's keys: its SEQ may be blank or shared by several rows.
-    const auto target = searchJumpTarget(m_project, m_hits[row - 1]);
+    QString error;
+    const auto target = searchJumpTarget(m_project, m_hits[row - 1], &error);
     if (!target) {
+        if (!error.isEmpty()) {
+            common::dialogs().error(error);
+        }
         return;
     }
     if (doc->header.lblKey.toInt() != target->key) {

@@ -37,7 +37,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    [[nodiscard]] bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     Frm_検索一致(project::ProjectDb &project, const SheetLists &lists, QWidget *criteria);

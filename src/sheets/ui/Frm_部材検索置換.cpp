@@ -1,5 +1,6 @@
 #include "sheets/ui/Frm_部材検索置換.h"
 
+#include "common/Dialogs.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/PlatformUi.h"
 #include "sheets/MemberSearch.h"
@@ -121,6 +122,9 @@ void Frm_部材検索置換::load()
 {
     SearchCodeLists &lists = searchCodeLists();
     searchCodeListsLoad(m_project, lists);
+    if (!lists.error.isEmpty()) {
+        common::dialogs().error(lists.error);
+    }
     const SearchCriteria &c = searchCriteria();
 
     m_bui->clear();

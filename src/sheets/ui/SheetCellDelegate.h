@@ -23,7 +23,7 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
 protected:
-    bool eventFilter(QObject *object, QEvent *event) override;
+    [[nodiscard]] bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
     const SheetLists *m_lists = nullptr;

@@ -61,10 +61,10 @@ public:
     static QString clipboardText();
     static void setClipboardText(const QString &text);
 
-    bool saveData(const QString &path) const;
-    bool loadData(const QString &path);
+    [[nodiscard]] bool saveData(const QString &path) const;
+    [[nodiscard]] bool loadData(const QString &path);
 
-    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+    [[nodiscard]] bool isEditing() const { return state() == QAbstractItemView::EditingState; }
     // Ends an edit in progress, keeping what was typed.
     void endEdit();
 

@@ -22,7 +22,7 @@ public:
     virtual InputMode inputMode() const = 0;
     // The grid view itself: a typed character starts its editor.
     virtual QAbstractItemView *view() const = 0;
-    virtual bool isEditing() const = 0;
+    [[nodiscard]] virtual bool isEditing() const = 0;
     virtual int rowCount() const = 0;
     virtual int activeRow() const = 0;
     virtual int activeColumn() const = 0;
@@ -37,7 +37,7 @@ public:
     // The items of a coded column (empty for a plain one).
     virtual QStringList columnItems(int column) const = 0;
     // A cell that takes no typed input.
-    virtual bool isLockedCell(int column) const = 0;
+    [[nodiscard]] virtual bool isLockedCell(int column) const = 0;
     // The changed cell formatted or re-selected (the cell-change work).
     virtual void formatCell(int row, int column) = 0;
     // Shows changed cells.
@@ -56,13 +56,13 @@ public:
 
 // The grid's key-down work (Enter walk, Delete, ".", F1, F3, F5, F7, F10..F12, Home, End); true
 // when the key was used.
-bool SS_KeyDown(SheetKeyTarget &grid, int key, Qt::KeyboardModifiers modifiers, const QString &text = {});
+[[nodiscard]] bool SS_KeyDown(SheetKeyTarget &grid, int key, Qt::KeyboardModifiers modifiers, const QString &text = {});
 // A character typed on a cell that is not being edited: filtered by the column, picked from the
 // list in the coded columns, or the start of an edit. False when the grid keeps the key.
-bool SS_KeyPress(SheetKeyTarget &grid, QChar typed);
+[[nodiscard]] bool SS_KeyPress(SheetKeyTarget &grid, QChar typed);
 // A key pressed on the grid itself (not in an open editor): Shift+Space, SS_KeyDown, then
 // SS_KeyPress. The key-up needs no work. True when the key was used.
-bool sheetGridKey(SheetKeyTarget &grid, QKeyEvent *event);
+[[nodiscard]] bool sheetGridKey(SheetKeyTarget &grid, QKeyEvent *event);
 
 // The shape picker's name for the row's 材種 in column 27 (fire-proofing) or 33 (painting).
 QString shapePickerName(const QString &zaisyu, int column);

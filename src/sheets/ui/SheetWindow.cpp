@@ -35,6 +35,23 @@
 
 namespace qmz3::sheets {
 
+namespace {
+
+// A snapshot that cannot be written leaves the step out of the undo history: the user is told
+// once, the edit goes on, and the next snapshot that is written ends the run of failures.
+void saveUndo(const SheetDocument &doc, UndoKind kind, bool truncate)
+{
+    static bool told = false;
+    if (UndoSave(doc, kind, truncate)) {
+        told = false;
+    } else if (!told) {
+        told = true;
+        common::dialogs().warning(QStringLiteral("元に戻すための情報を保存できませんでした。"));
+    }
+}
+
+} // namespace
+
 SheetWindow::SheetWindow(project::ProjectDb &project, SheetLists &lists, project::SheetKind kind,
                          QWidget *parent)
     : QWidget(parent), m_doc(kind), m_project(project), m_lists(lists), m_undoKind(undoKindOf(kind)),
@@ -126,7 +143,7 @@ void SheetWindow::build(QWidget *header, const QString &caption, const QStringLi
     buildMenus();
     m_doc.onShown = [this](UndoKind kind) {
         UndoClear(0, kind);
-        UndoSave(m_doc, kind, false);
+        saveUndo(m_doc, kind, false);
     };
     m_doc.onEndEdit = [this] { m_grid->endEdit(); };
 }
@@ -267,7 +284,7 @@ void SheetWindow::Display()
     raise();
     activateWindow();
     UndoClear(0, m_undoKind);
-    UndoSave(m_doc, m_undoKind, false);
+    saveUndo(m_doc, m_undoKind, false);
     updateEditMenu();
 }
 
@@ -316,7 +333,7 @@ void SheetWindow::updateEditMenu(int column, int row)
 
 void SheetWindow::undoStep()
 {
-    UndoSave(m_doc, m_undoKind, true);
+    saveUndo(m_doc, m_undoKind, true);
     updateEditMenu();
 }
 

@@ -79,14 +79,14 @@ public:
     void cmdClc_Click();
 
     // The grid's key-down handling; true when the key was used.
-    bool SS_KeyDown(int key, Qt::KeyboardModifiers modifiers, const QString &text = {});
+    [[nodiscard]] bool SS_KeyDown(int key, Qt::KeyboardModifiers modifiers, const QString &text = {});
     void SS_InputMode(InputMode mode);
     InputMode inputMode() const { return m_mode; }
 
     // Pickers write into the grid through these.
-    bool Buzai_SetRow(QString &code, const QString &zaisyu, const QStringList &integers,
+    [[nodiscard]] bool Buzai_SetRow(QString &code, const QString &zaisyu, const QStringList &integers,
                       const QStringList &tenths, int tab);
-    bool gussetSetRows(const QVector<ResultRow> &rows, bool insertRows);
+    [[nodiscard]] bool gussetSetRows(const QVector<ResultRow> &rows, bool insertRows);
 
     // Writes a cell as the program does (formatted like a typed one); no undo step.
     void setCellText(int row, int column, const QString &text);
@@ -112,7 +112,7 @@ protected:
 
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *object, QEvent *event) override;
+    [[nodiscard]] bool eventFilter(QObject *object, QEvent *event) override;
 
     // Tool windows that go with this one when it closes (the viewer, the member reference).
     virtual void closeCompanions() {}
@@ -134,7 +134,7 @@ private:
         GridKind gridKind() const override { return m_w.m_gridKind; }
         InputMode inputMode() const override { return m_w.m_mode; }
         QAbstractItemView *view() const override;
-        bool isEditing() const override;
+        [[nodiscard]] bool isEditing() const override;
         int rowCount() const override { return m_w.m_doc.rowCount(); }
         int activeRow() const override;
         int activeColumn() const override;
@@ -146,7 +146,7 @@ private:
             m_w.m_doc.setCell(row, column, text);
         }
         QStringList columnItems(int column) const override;
-        bool isLockedCell(int column) const override { return isLockedColumn(column); }
+        [[nodiscard]] bool isLockedCell(int column) const override { return isLockedColumn(column); }
         void formatCell(int row, int column) override;
         void refreshCells(int row1, int column1, int row2, int column2) override;
         void undoStep() override { m_w.undoStep(); }

@@ -44,14 +44,14 @@ void SheetWindow::runEditCommand(int index)
         undoOrRedo(true);
         break;
     case ItemMasterRef:
-        SS_KeyDown(Qt::Key_F1, Qt::NoModifier);
+        (void)SS_KeyDown(Qt::Key_F1, Qt::NoModifier); // handled or not, the menu item is done
         break;
     case ItemCut:
     case ItemCopy: {
         SheetGrid::setClipboardText(SS_Copy(m_doc, sel, clip));
         if (index == ItemCut) {
             if (clip.gClipRows) {
-                SS_DeleteRow(m_doc, sel);
+                (void)SS_DeleteRow(m_doc, sel); // whole rows, as the copy has found
             } else {
                 SS_Clear(m_doc, sel);
             }
@@ -130,7 +130,11 @@ void SheetWindow::runEditCommand(int index)
         break;
     case ItemMasterAdd: {
         const std::function<int()> ask = [] { return sheetHooks().classify ? sheetHooks().classify() : 0; };
-        Mst_BuzaiAdd(m_project, m_doc, row, ask);
+        QString error;
+        if (!Mst_BuzaiAdd(m_project, m_doc, row, ask, &error) && !error.isEmpty()) {
+            common::dialogs().error(error);
+        }
+        // Refreshed either way: a failure may have added the kind before its size.
         if (sheetHooks().memberReferenceRefresh) {
             sheetHooks().memberReferenceRefresh();
         }

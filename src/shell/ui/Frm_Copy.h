@@ -17,10 +17,10 @@ public:
     // sourcePath: the chosen project file; rename: the dialog's rename mode.
     Frm_Copy(const QString &sourcePath, bool rename, QWidget *parent = nullptr);
 
-    bool isRenameMode() const;
+    [[nodiscard]] bool isRenameMode() const;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    [[nodiscard]] bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Close_Click();

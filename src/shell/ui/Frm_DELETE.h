@@ -14,7 +14,7 @@ class Frm_DELETE : public QDialog
 public:
     explicit Frm_DELETE(const QString &path, QWidget *parent = nullptr);
     // True when the file was removed.
-    bool deleted() const { return m_deleted; }
+    [[nodiscard]] bool deleted() const { return m_deleted; }
 
 private:
     void Command1_Click();

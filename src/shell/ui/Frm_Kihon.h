@@ -18,7 +18,7 @@ class Frm_Kihon : public QDialog
 public:
     explicit Frm_Kihon(QWidget *parent = nullptr);
     // True when a folder was accepted and stored.
-    bool accepted() const { return m_accepted; }
+    [[nodiscard]] bool accepted() const { return m_accepted; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -537,7 +537,7 @@ void MDIFrm_STMENU::editAction(const char *slot)
 void MDIFrm_STMENU::mnu_UPDATE_Click()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    SaveProject();
+    (void)SaveProject(); // a save that did not happen has told the user why
     EndOnUnload = 0;
     QApplication::restoreOverrideCursor();
 }

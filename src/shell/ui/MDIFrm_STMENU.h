@@ -36,7 +36,7 @@ public:
 
     // Opens the project connection on the work copy and shows the window (the load of the frame).
     // False when the project could not be opened (then the window is not shown).
-    bool loadProject();
+    [[nodiscard]] bool loadProject();
 
     QMdiArea *mdiArea() const override { return m_area; }
     // Adds an editing window as an MDI child; its object name is the window's name.
@@ -52,7 +52,7 @@ public:
     void SetMdiMenuState(const QString &windowName, int mode) override;
     void SetAllMdiMenus(int flag);
     const MdiMenuState &menuState() const { return m_menuState; }
-    bool isControlEnabled(const QString &name) const;
+    [[nodiscard]] bool isControlEnabled(const QString &name) const;
 
     // Function-key hints of the sheet windows: 4 take-off, 5 reference list, anything else none.
     void StatusBarDsp(int flag) override;
@@ -79,7 +79,7 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    [[nodiscard]] bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenus();
@@ -95,7 +95,7 @@ private:
     void applyMenuState();
     void editAction(const char *slot);
     void updateCaption();
-    bool otherWindowsLoaded() const;
+    [[nodiscard]] bool otherWindowsLoaded() const;
     MdiMenuContext menuContext() const;
 
     QMdiArea *m_area = nullptr;

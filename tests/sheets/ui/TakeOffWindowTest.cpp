@@ -418,9 +418,9 @@ TEST_F(TakeOffWindowTest, HooksOfTheCalculationAndThePickers)
     QString gussetKind;
     sheetHooks().gussetCalculator = [&](SheetWindow *w, const QString &kind, const double *) {
         gussetKind = kind;
-        w->gussetSetRows({{QStringLiteral("PL"), QString(), QStringLiteral("150"), QStringLiteral("300")},
+        EXPECT_TRUE(w->gussetSetRows({{QStringLiteral("PL"), QString(), QStringLiteral("150"), QStringLiteral("300")},
                           {QStringLiteral("WQ"), QString(), QString(), QStringLiteral("1200")}},
-                         true);
+                         true));
     };
     open<Frm_C1B>();
     click(QStringLiteral("cmdClc"));

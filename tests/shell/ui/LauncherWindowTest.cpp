@@ -186,7 +186,7 @@ TEST_F(LauncherWindowTest, AFailedOpenRemovesTheWorkCopyItMade)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        WorkCopies::remove(work);
+        ASSERT_TRUE(WorkCopies::remove(work));
         if (c.leftoverMarker >= 0) {
             ASSERT_TRUE(QFile::copy(a, work));
             ASSERT_TRUE(
@@ -209,7 +209,7 @@ TEST_F(LauncherWindowTest, AFailedOpenRemovesTheWorkCopyItMade)
         EXPECT_EQ(shellState().Main_Unload_F, QStringLiteral("255"));
     }
     // After a failed fresh open, opening again asks nothing about an earlier run.
-    WorkCopies::remove(work);
+    ASSERT_TRUE(WorkCopies::remove(work));
     dialogs.scriptFiles({a});
     launcher->trigger(menu::mnu_OPEN);
     dialogs.clear();
