@@ -395,6 +395,7 @@ RunResult File_Joint(const QString &firstPiece, const QString &joinedArchive, Pi
                                            failedOn(piece, common::fileReadReason(piece, errno)));
             return RunResult::Failed;
         }
+        errno = 0;
         const QByteArray data = in.readAll();
         if (data.size() != in.size()) {
             common::dialogs().runtimeError(QStringLiteral("File_Joint"), 57,
