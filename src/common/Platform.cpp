@@ -86,6 +86,39 @@ QString fileWriteReason(const QString &folder, int errnum)
            QStringLiteral("）");
 }
 
+QString fileReadReason(const QString &file, int errnum)
+{
+    const QFileInfo info(file);
+    if (!info.exists()) {
+        return QStringLiteral("ファイルが見つかりません。");
+    }
+    if (info.isDir()) {
+        return QStringLiteral("ファイルではなくフォルダです。");
+    }
+    if (!info.isReadable()) {
+        return QStringLiteral("ファイルを読む権限がありません。");
+    }
+    switch (errnum) {
+    case ENOENT:
+        return QStringLiteral("ファイルが見つかりません。");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("ファイルを読む権限がありません。");
+    case EISDIR:
+        return QStringLiteral("ファイルではなくフォルダです。");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("ファイルが使用中です。");
+    case ENAMETOOLONG:
+        return QStringLiteral("ファイル名が長すぎます。");
+    case EIO:
+        return QStringLiteral("ディスクの読み書きに失敗しました。");
+    default:
+        break;
+    }
+    return QStringLiteral("ファイルを読めません。（エラー番号 ") + QString::number(errnum) + QStringLiteral("）");
+}
+
 std::optional<std::int64_t> freeBytesOf(const QString &folder)
 {
     const QStorageInfo info(folder);

@@ -30,6 +30,10 @@ void CheckLocale(const QString &folder, const FileNameProbe &probe = {});
 // texts are English and say nothing to an estimator.
 QString fileWriteReason(const QString &folder, int errnum);
 
+// Why a file could not be read, in the same words: it is missing, a folder, or refuses reading,
+// else the error number told in Japanese.
+QString fileReadReason(const QString &file, int errnum);
+
 // Free bytes available to the user on the file system holding a folder; nothing when it cannot be
 // told. Tests replace it.
 using FreeBytesProbe = std::function<std::optional<std::int64_t>(const QString &folder)>;

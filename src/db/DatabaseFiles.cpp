@@ -1,10 +1,13 @@
 #include "db/DatabaseFiles.h"
 
 #include "common/AtomicFile.h"
+#include "common/Platform.h"
 #include "db/Connection.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace qmz3::db {
 
@@ -47,7 +50,8 @@ bool recoverDatabase(const QString &database, QString *error)
         // The first read of a read-write connection replays the journal and deletes it.
         Connection c;
         if (!c.open(database, Connection::Mode::ReadWrite)) {
-            setError(error, c.lastError());
+            const QString reason = errorReason(c.lastErrorCode());
+            setError(error, reason.isEmpty() ? QStringLiteral("ファイルを読み書きできません。") : reason);
             return false;
         }
         c.close();
@@ -58,7 +62,7 @@ bool recoverDatabase(const QString &database, QString *error)
         QFile::remove(journal);
     }
     if (QFileInfo::exists(journal)) {
-        setError(error, QStringLiteral("the journal could not be rolled back: ") + journal);
+        setError(error, QStringLiteral("ファイルが他のプログラムで使用中です。"));
         return false;
     }
     return true;
@@ -67,9 +71,11 @@ bool recoverDatabase(const QString &database, QString *error)
 bool replaceDatabase(const QString &scratch, const QString &target, QString *error)
 {
     const QString journal = journalPath(target);
+    errno = 0;
     if (QFileInfo::exists(journal) && !QFile::remove(journal)) {
+        const int failure = errno;
         QFile::remove(scratch);
-        setError(error, QStringLiteral("cannot remove the journal ") + journal);
+        setError(error, common::fileWriteReason(QFileInfo(target).absolutePath(), failure));
         return false;
     }
     return common::replaceWithScratch(scratch, target, error);
@@ -77,10 +83,6 @@ bool replaceDatabase(const QString &scratch, const QString &target, QString *err
 
 bool copyDatabase(const QString &source, const QString &target, QString *error)
 {
-    if (!QFileInfo(source).isFile()) {
-        setError(error, QStringLiteral("file not found: ") + source);
-        return false;
-    }
     const QString scratch = common::scratchPathFor(target);
     const auto fail = [&](const QString &why) {
         QFile::remove(scratch);
@@ -88,17 +90,17 @@ bool copyDatabase(const QString &source, const QString &target, QString *error)
         setError(error, why);
         return false;
     };
-    if (!QFile::copy(source, scratch)) {
-        return fail(QStringLiteral("cannot copy ") + source + QStringLiteral(" to ") + target);
+    QString why;
+    if (!common::copyFileData(source, scratch, &why)) {
+        return fail(why);
     }
     if (hasHotJournal(source)) {
-        if (!QFile::copy(journalPath(source), journalPath(scratch))) {
-            return fail(QStringLiteral("cannot copy the journal of ") + source);
+        if (!common::copyFileData(journalPath(source), journalPath(scratch), &why)) {
+            return fail(why);
         }
         // The rollback writes the copy, which may carry the source's read-only permission.
         const QFileDevice::Permissions kept = QFile::permissions(scratch);
         QFile::setPermissions(scratch, kept | QFileDevice::WriteOwner);
-        QString why;
         if (!recoverDatabase(scratch, &why)) {
             return fail(why);
         }

@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "common/Dialogs.h"
 #include "common/Paths.h"
+#include "common/Platform.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
 #include "db/DatabaseFiles.h"
@@ -21,6 +22,7 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <limits>
 
 namespace qmz3::exchange {
@@ -40,6 +42,13 @@ Answer ask(const QString &text, const QString &title, Icon icon, Buttons buttons
 void say(const QString &text, const QString &title = {}, Icon icon = Icon::None)
 {
     ask(text, title, icon, Buttons::Ok, Answer::Ok);
+}
+
+// The description of a failed file step: the file, then why in the user's words (the system's
+// own texts are English).
+QString failedOn(const QString &path, const QString &reason)
+{
+    return QDir::toNativeSeparators(path) + u'\n' + reason;
 }
 
 QString startOver()
@@ -217,8 +226,10 @@ RunResult File_Copy(const QString &archive, const QString &folder, const QString
                     std::int64_t pieceSize, PieceNumbering numbering)
 {
     QFile in(archive);
+    errno = 0;
     if (!in.open(QIODevice::ReadOnly)) {
-        common::dialogs().runtimeError(QStringLiteral("File_Copy"), 53, in.errorString());
+        common::dialogs().runtimeError(QStringLiteral("File_Copy"), 53,
+                                       failedOn(archive, common::fileReadReason(archive, errno)));
         return RunResult::Failed;
     }
     const bool masters = numbering == PieceNumbering::Masters;
@@ -294,9 +305,11 @@ RunResult File_Copy(const QString &archive, const QString &folder, const QString
         progress.M_Dsp(QFileInfo(piece).fileName(), k);
         progress.processEvents();
         QSaveFile out(piece);
+        errno = 0;
         const QByteArray data = in.seek(std::int64_t(k - 1) * pieceSize) ? in.read(size) : QByteArray();
         if (data.size() != size) {
-            common::dialogs().runtimeError(QStringLiteral("File_Copy"), 57, in.errorString());
+            common::dialogs().runtimeError(QStringLiteral("File_Copy"), 57,
+                                           failedOn(archive, common::fileReadReason(archive, errno)));
             return giveUp(RunResult::Failed);
         }
         if (!out.open(QIODevice::WriteOnly) || out.write(data) != size || !out.commit()) {
@@ -353,9 +366,15 @@ RunResult File_Joint(const QString &firstPiece, const QString &joinedArchive, Pi
     const QString base = first.fileName().chopped(4);
     const QDir folder = first.absoluteDir();
     QSaveFile out(joinedArchive);
-    if (!out.open(QIODevice::WriteOnly)) {
-        common::dialogs().runtimeError(QStringLiteral("File_Joint"), 75, out.errorString());
+    const QString outFolder = QFileInfo(joinedArchive).absolutePath();
+    const auto writeFailed = [&](int number, int errnum) {
+        common::dialogs().runtimeError(QStringLiteral("File_Joint"), number,
+                                       failedOn(joinedArchive, common::fileWriteReason(outFolder, errnum)));
         return RunResult::Failed;
+    };
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly)) {
+        return writeFailed(75, errno);
     }
     for (int n = 1;; ++n) {
         const QString piece = folder.filePath(base + u'.' + pieceExtension(n, numbering));
@@ -370,19 +389,27 @@ RunResult File_Joint(const QString &firstPiece, const QString &joinedArchive, Pi
             break;
         }
         QFile in(piece);
+        errno = 0;
         if (!in.open(QIODevice::ReadOnly)) {
-            common::dialogs().runtimeError(QStringLiteral("File_Joint"), 53, in.errorString());
+            common::dialogs().runtimeError(QStringLiteral("File_Joint"), 53,
+                                           failedOn(piece, common::fileReadReason(piece, errno)));
             return RunResult::Failed;
         }
+        errno = 0;
         const QByteArray data = in.readAll();
-        if (data.size() != in.size() || out.write(data) != data.size()) {
-            common::dialogs().runtimeError(QStringLiteral("File_Joint"), 57, out.errorString());
+        if (data.size() != in.size()) {
+            common::dialogs().runtimeError(QStringLiteral("File_Joint"), 57,
+                                           failedOn(piece, common::fileReadReason(piece, errno)));
             return RunResult::Failed;
+        }
+        errno = 0;
+        if (out.write(data) != data.size()) {
+            return writeFailed(57, errno);
         }
     }
+    errno = 0;
     if (!out.commit()) {
-        common::dialogs().runtimeError(QStringLiteral("File_Joint"), 57, out.errorString());
-        return RunResult::Failed;
+        return writeFailed(57, errno);
     }
     return RunResult::Done;
 }
@@ -394,8 +421,8 @@ RunResult FDD_Save(const QString &projectFile, const QString &destFolder, const 
     QString error;
     const QString copy = work.filePath(backupName + QStringLiteral(".SD3"));
     if (!work.isValid() || !db::copyDatabase(projectFile, copy, &error) || !keepDate(projectFile, copy)) {
-        say(error.isEmpty() ? QStringLiteral("ファイルを複写できません。") : error, QStringLiteral("エラーメッセージ"),
-            Icon::Critical);
+        say(failedOn(projectFile, error.isEmpty() ? QStringLiteral("ファイルを複写できません。") : error),
+            QStringLiteral("エラーメッセージ"), Icon::Critical);
         return RunResult::Failed;
     }
     if (LhaCompress(QStringLiteral("a -r"), copy, work.path())) {
@@ -459,7 +486,7 @@ RunResult restoreProject(const QString &firstPiece, const QString &projectFolder
     }
     QString error;
     if (!db::copyDatabase(source, target, &error)) {
-        common::dialogs().runtimeError(QStringLiteral("restoreProject"), 75, error);
+        common::dialogs().runtimeError(QStringLiteral("restoreProject"), 75, failedOn(target, error));
         return RunResult::Failed;
     }
     say(QStringLiteral("圧縮ファイル読み込みが終了しました。"));
@@ -575,7 +602,7 @@ RunResult restoreMasters(const QString &firstPiece)
         QString error;
         if (!common::copyFileAtomic(source, scratch, &error)) {
             dropStaged();
-            common::dialogs().runtimeError(QStringLiteral("restoreMasters"), 75, error);
+            common::dialogs().runtimeError(QStringLiteral("restoreMasters"), 75, failedOn(target, error));
             return RunResult::Failed;
         }
         staged.append({scratch, target});
@@ -583,7 +610,7 @@ RunResult restoreMasters(const QString &firstPiece)
     for (const Staged &s : staged) {
         QString error;
         if (!db::replaceDatabase(s.scratch, s.target, &error)) {
-            common::dialogs().runtimeError(QStringLiteral("restoreMasters"), 75, error);
+            common::dialogs().runtimeError(QStringLiteral("restoreMasters"), 75, failedOn(s.target, error));
             dropStaged();
             return RunResult::Failed;
         }

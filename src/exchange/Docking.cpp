@@ -802,7 +802,7 @@ bool DockingSource::open(const QString &chosenFile, const QString &tempDir)
     m_copy = project::freeViewerCopyPath(tempDir, chosenFile);
     QString why;
     if (!db::copyDatabase(chosenFile, m_copy, &why)) {
-        m_error = db::failureText(chosenFile + u" を読めませんでした。"_s, why, 0);
+        m_error = chosenFile + u" を読めませんでした。\n"_s + why;
         m_copy.clear();
         return false;
     }

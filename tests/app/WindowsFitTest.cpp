@@ -129,6 +129,9 @@ TEST_F(WindowsFitTest, ProjectWindowsShowEveryCaption)
         menu::Id command;
         const char *form;
     } windows[] = {
+        // First, before a window opens maximised: inside the frame a sub-window does not keep its
+        // child at the layout's minimum.
+        {menu::Frm_Dokkingu, "Frm_Dokkingu"},
         {menu::mnu_KEISANJYOUKEN, "Frm_KEISAN"},
         {menu::mnu_G2, "Frm_G2"},
         {menu::mnu_C1, "Frm_C1B"},

@@ -93,6 +93,31 @@ TEST(Platform, FileWriteReasonInJapanese)
     }
 }
 
+TEST(Platform, FileReadReasonInJapanese)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString plainFile = dir.filePath(u8("file"));
+    QFile file(plainFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    struct Case
+    {
+        QString file;
+        int errnum;
+        const char *reason;
+    } cases[] = {
+        {dir.filePath(u8("gone")), 0, "ファイルが見つかりません。"},
+        {dir.path(), 0, "ファイルではなくフォルダです。"},
+        {plainFile, EIO, "ディスクの読み書きに失敗しました。"},
+        {plainFile, EACCES, "ファイルを読む権限がありません。"},
+        {plainFile, EMFILE, "ファイルを読めません。（エラー番号 24）"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(fileReadReason(c.file, c.errnum), u8(c.reason)) << c.file.toStdString() << ' ' << c.errnum;
+    }
+}
+
 TEST(Platform, CheckDiskSpaceArithmeticAndTexts)
 {
     struct Case

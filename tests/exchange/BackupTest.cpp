@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -492,3 +493,57 @@ TEST(BackupPieces, PieceNamesFollowTheirNumbering)
 }
 
 } // namespace
+
+// A file step that fails says why in Japanese after the error number, with the file it failed on:
+// never the system's English text.
+TEST_F(BackupTest, FileFailuresTellWhyInJapanese)
+{
+    const QString project = data(QStringLiteral("物件J.SD3"));
+    makeProjectFile(project, 3);
+    ASSERT_EQ(FDD_Save(project, m_dest, QStringLiteral("物件J"), FolderPieceSize), RunResult::Done);
+    const QString piece = m_dest + QStringLiteral("/物件J.001");
+    const QString plainFile = root() + QStringLiteral("/plain");
+    writeFile(plainFile, "x");
+    const QString folderNamed = root() + QStringLiteral("/named");
+    ASSERT_TRUE(QDir().mkpath(folderNamed + QStringLiteral("/物件J.SD3")));
+    const QString head = QStringLiteral(" でエラーが発生しました。 ");
+    const struct
+    {
+        const char *label;
+        std::function<RunResult()> run;
+        QString text;
+    } cases[] = {
+        {"restore into a missing folder",
+         [&] { return restoreProject(piece, root() + QStringLiteral("/gone")); },
+         QStringLiteral("エラー番号 75 restoreProject") + head + root() +
+             QStringLiteral("/gone/物件J.SD3\n保存先のフォルダがありません。")},
+        {"restore into a file standing for the folder",
+         [&] { return restoreProject(piece, plainFile); },
+         QStringLiteral("エラー番号 75 restoreProject") + head + plainFile +
+             QStringLiteral("/物件J.SD3\n保存先のフォルダがありません。")},
+        {"restore over a folder of the project's name",
+         [&] {
+             answer({Answer::Yes});
+             return restoreProject(piece, folderNamed);
+         },
+         QStringLiteral("エラー番号 75 restoreProject") + head + folderNamed +
+             QStringLiteral("/物件J.SD3\n同じ名前のフォルダがあります。")},
+        {"join into a missing folder",
+         [&] { return File_Joint(piece, root() + QStringLiteral("/gone/j.lzh"), PieceNumbering::Project); },
+         QStringLiteral("エラー番号 75 File_Joint") + head + root() +
+             QStringLiteral("/gone/j.lzh\n保存先のフォルダがありません。")},
+        {"split a missing archive",
+         [&] {
+             return File_Copy(root() + QStringLiteral("/none.lzh"), m_dest, QStringLiteral("X"), FolderPieceSize,
+                              PieceNumbering::Project);
+         },
+         QStringLiteral("エラー番号 53 File_Copy") + head + root() +
+             QStringLiteral("/none.lzh\nファイルが見つかりません。")},
+    };
+    for (const auto &c : cases) {
+        dialogs.clear();
+        EXPECT_EQ(c.run(), RunResult::Failed) << c.label;
+        ASSERT_FALSE(dialogs.texts().isEmpty()) << c.label;
+        EXPECT_EQ(dialogs.texts().last(), c.text) << c.label << ": " << dialogs.texts().last().toStdString();
+    }
+}

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -378,6 +379,9 @@ TEST_F(CsvExport, FailuresNameThePathAndLeaveNothingBehind)
             const CsvOutResult r = CsvOut(c.source, c.output, kind, 0, 0);
             EXPECT_FALSE(r.ok) << c.output.toStdString();
             EXPECT_TRUE(r.error.contains(c.named)) << r.error.toStdString();
+            // The reason is Japanese: once the paths are gone no English text is left.
+            const QString words = QString(r.error).remove(QRegularExpression(u"/\\S*"_s));
+            EXPECT_FALSE(words.contains(QRegularExpression(u"[A-Za-z]{2,}"_s))) << r.error.toStdString();
         }
     }
     EXPECT_EQ(readFile(existing), "old contents");

@@ -416,8 +416,12 @@ QMdiSubWindow *MDIFrm_STMENU::addChild(QWidget *child)
     const QString name = child->objectName();
     connect(
         child, &QObject::destroyed, this, [this, name] { SetMdiMenuState(name, 1); }, Qt::QueuedConnection);
-    // A child opens at the size its form was given (or asks for), as far as the frame's area allows.
-    const QSize wanted = child->testAttribute(Qt::WA_Resized) ? child->size() : child->sizeHint();
+    // A child opens at the size its form was given (or asks for), as far as the frame's area allows,
+    // but never below what its layout needs: a sub-window does not hold its child to the layout's
+    // minimum as a top-level window does, and a form sized in twips may be narrower than its captions
+    // in this font (the docking window's option ran into its group's frame).
+    const QSize given = child->testAttribute(Qt::WA_Resized) ? child->size() : child->sizeHint();
+    const QSize wanted = given.expandedTo(child->minimumSizeHint());
     const QSize frame = sub->sizeHint() - child->sizeHint();
     sub->resize((wanted + frame).boundedTo(m_area->viewport()->size()).expandedTo(QSize(200, 120)));
     return sub;
