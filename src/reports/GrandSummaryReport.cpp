@@ -23,7 +23,8 @@ using print::ReportFont;
 using print::TextAlign;
 using Align = print::XlsxFormat::Align;
 
-constexpr int PrintWidth = 14700;
+constexpr const print::PageGeometry &Page = print::pages::Summary;
+constexpr int PrintWidth = Page.printWidth;
 constexpr int HeaderHeight = 1620;
 constexpr int DetailHeight = 241;
 
@@ -84,7 +85,7 @@ void buildGrandSummaryLayout(print::ReportLayout &layout)
 {
     using namespace print;
     layout.setTitle(u"大集計表"_s);
-    layout.setPrintWidth(PrintWidth);
+    layout.setGeometry(Page);
     ReportSection &ph = layout.section(SectionKind::PageHeader, HeaderHeight);
     addTitleRow(ph, u"（鉄骨　大集計表）"_s, 3400);
     ph.addField(u"HedBunruiName"_s, 0, 540, 2300, 240, Font);

@@ -41,14 +41,15 @@ ReportControl *ctl(print::ReportLayout &l, const char16_t *name)
 // Columns read from ＰＬ展開集計 after the key fields.
 enum PlsCol { cQty = 10, cRate, cWeight, cLoss, cRequired };
 
-constexpr int PlsWidth = 12870;
+constexpr const print::PageGeometry &PlsPage = print::pages::PlSum;
+constexpr int PlsWidth = PlsPage.printWidth;
 constexpr int WeldWidth = 9990;
 
 void buildPlsLayout(print::ReportLayout &layout)
 {
     using namespace print;
     layout.setTitle(u"ＰＬ展開集計表"_s);
-    layout.setPrintWidth(PlsWidth);
+    layout.setGeometry(PlsPage);
     ReportSection &ph = layout.section(SectionKind::PageHeader, 1635);
     addTitleRow(ph, u"（鉄骨　ＰＬ展開集計表）"_s, 3400);
     ph.addField(u"HedBunruiName"_s, 0, 540, 1890, 240, Font);
@@ -279,7 +280,8 @@ void clsPrintPLS::ReportEnd()
 
 namespace {
 
-constexpr int PlmWidth = 14640;
+constexpr const print::PageGeometry &PlmPage = print::pages::PlDetail;
+constexpr int PlmWidth = PlmPage.printWidth;
 
 struct PlmFieldDef
 {
@@ -305,7 +307,7 @@ void buildPlmLayout(print::ReportLayout &layout)
 {
     using namespace print;
     layout.setTitle(u"ＰＬ展開明細書"_s);
-    layout.setPrintWidth(PlmWidth);
+    layout.setGeometry(PlmPage);
     ReportSection &ph = layout.section(SectionKind::PageHeader, 1365);
     addTitleRow(ph, u"（鉄骨　ＰＬ展開明細書）"_s, 3400);
     ph.addLabel(u"Label2"_s, 105, 930, 600, 240, u"部位"_s, Font);

@@ -677,9 +677,6 @@ void XlPager::finish()
     if (!m_sheet) {
         return;
     }
-    if (m_breaks.size() > 1023) {
-        m_breaks.resize(1023);
-    }
     if (!m_breaks.empty()) {
         m_sheet->setRowBreaks(m_breaks);
     }

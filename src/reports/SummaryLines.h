@@ -406,7 +406,7 @@ public:
     // The row of the next line.
     int nextLine() { return m_row++; }
     int row() const { return m_row; }
-    // Sets the manual page breaks (Excel keeps at most 1023) and releases the print run's current
+    // Sets the manual page breaks (as many as Excel keeps) and releases the print run's current
     // sheet, so that the next report does not write into this one.
     void finish();
 
