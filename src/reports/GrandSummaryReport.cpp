@@ -371,8 +371,8 @@ void clsPrintSum::beginLine()
 void clsPrintSum::formatHeading()
 {
     printMaterialHeading();
-    m_xlLine.text(D, Rows.text(Mat.zaishuName));
-    m_xlLine.text(I, xlMaterialText(Rows.text(Mat.zaishitu), Rows.text(Mat.zaishituName)));
+    m_xlLine.text(D, Rows.text(Mat.zaisyuName));
+    m_xlLine.text(I, xlMaterialText(Rows.text(Mat.zaisitu), Rows.text(Mat.zaisituName)));
 }
 
 void clsPrintSum::formatItem()

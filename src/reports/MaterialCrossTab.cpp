@@ -205,8 +205,8 @@ void MaterialCrossTab::beginLine()
 void MaterialCrossTab::formatHeading()
 {
     printMaterialHeading();
-    m_xlLine.text(D, Rows.text(Mat.zaishuName));
-    m_xlLine.text(I, xlMaterialText(Rows.text(Mat.zaishitu), Rows.text(Mat.zaishituName)));
+    m_xlLine.text(D, Rows.text(Mat.zaisyuName));
+    m_xlLine.text(I, xlMaterialText(Rows.text(Mat.zaisitu), Rows.text(Mat.zaisituName)));
 }
 
 void MaterialCrossTab::printItem(Currency rowTotal, const std::vector<Currency> &cells)

@@ -379,8 +379,8 @@ bool clsPrintPLM::has(std::size_t offset)
         r.d9Seq = m_rows.integer(7);
         r.memo = trimEnd(m_rows.text(8));
         r.bunrui = int(m_rows.integer(9));
-        r.zaishitu = m_rows.text(10);
-        r.zaishu = m_rows.text(11);
+        r.zaisitu = m_rows.text(10);
+        r.zaisyu = m_rows.text(11);
         r.sizeA = Currency::fromVariant(m_rows.value(12));
         r.w = Currency::fromVariant(m_rows.value(13));
         r.l = Currency::fromVariant(m_rows.value(14));
@@ -521,15 +521,15 @@ void clsPrintPLM::DetailFormat()
         MemberShownFlg = true;
     }
     m_fld[fMemo]->setText(r.memo);
-    const QString code = r.zaishitu.trimmed().toUpper();
+    const QString code = r.zaisitu.trimmed().toUpper();
     QString grade;
     if (r.bunrui == 1 || r.bunrui == 2) {
         grade = m_gradeNames.value(code);
     } else if (r.bunrui == 3) {
         grade = m_jointNames.value(code);
     }
-    m_fld[fZaishitu]->setText(grade);
-    m_fld[fZaishu]->setText(r.zaishu);
+    m_fld[fZaisitu]->setText(grade);
+    m_fld[fZaisyu]->setText(r.zaisyu);
     m_fld[fSize]->setText(figure(r.sizeA, fmt::Size));
     m_fld[fKin]->setText(figure(r.w, fmt::Qty));
     m_fld[fLong]->setText(figure(r.l, fmt::Qty));

@@ -109,7 +109,7 @@ enum class SizeLevel {
 // does not have (a table without 大分類コード is one class).
 struct MaterialColumns
 {
-    int bunrui = -1, kougen = -1, zaishu = -1, zaishuName = -1, zaishitu = -1, zaishituName = -1;
+    int bunrui = -1, kougen = -1, zaisyu = -1, zaisyuName = -1, zaisitu = -1, zaisituName = -1;
     std::array<int, 4> size{-1, -1, -1, -1};
 
     static MaterialColumns find(const SummaryRows &rows);
