@@ -308,32 +308,44 @@ private:
         return c;
     }
 
-    void countTFreq(int nc)
+    // The code lengths of the character set as the symbols of the length table: a length k is
+    // symbol k + 2; runs of zeros are 0 (one zero), 1 (3..18 zeros, 4 extra bits) or 2 (20 and
+    // more, CBits extra bits); 19 zeros are one zero and a run of 18. Both the counting and the
+    // writing pass take this one walk, so they cannot disagree. token(symbol, extraBits, extra).
+    template <typename Token>
+    void walkCLen(int nc, Token token) const
     {
-        m_tFreq.fill(0);
         int i = 0;
         while (i < nc) {
             const int k = m_cLen[i++];
-            if (k == 0) {
-                int count = 1;
-                while (i < nc && m_cLen[i] == 0) {
-                    ++i;
-                    ++count;
+            if (k != 0) {
+                token(k + 2, 0, 0u);
+                continue;
+            }
+            int count = 1;
+            while (i < nc && m_cLen[i] == 0) {
+                ++i;
+                ++count;
+            }
+            if (count <= 2) {
+                for (int j = 0; j < count; ++j) {
+                    token(0, 0, 0u);
                 }
-                if (count <= 2) {
-                    m_tFreq[0] += count;
-                } else if (count <= 18) {
-                    ++m_tFreq[1];
-                } else if (count == 19) {
-                    ++m_tFreq[0];
-                    ++m_tFreq[1];
-                } else {
-                    ++m_tFreq[2];
-                }
+            } else if (count <= 18) {
+                token(1, 4, unsigned(count - 3));
+            } else if (count == 19) {
+                token(0, 0, 0u);
+                token(1, 4, 15u);
             } else {
-                ++m_tFreq[k + 2];
+                token(2, CBits, unsigned(count - 20));
             }
         }
+    }
+
+    void countTFreq(int nc)
+    {
+        m_tFreq.fill(0);
+        walkCLen(nc, [this](int symbol, int, unsigned) { ++m_tFreq[symbol]; });
     }
 
     void putCode(const std::uint8_t *len, const std::uint16_t *code, int symbol)
@@ -367,34 +379,10 @@ private:
     void writeCLen(int nc)
     {
         m_out.put(CBits, unsigned(nc));
-        int i = 0;
-        while (i < nc) {
-            const int k = m_cLen[i++];
-            if (k == 0) {
-                int count = 1;
-                while (i < nc && m_cLen[i] == 0) {
-                    ++i;
-                    ++count;
-                }
-                if (count <= 2) {
-                    for (int j = 0; j < count; ++j) {
-                        putCode(m_tLen.data(), m_tCode.data(), 0);
-                    }
-                } else if (count <= 18) {
-                    putCode(m_tLen.data(), m_tCode.data(), 1);
-                    m_out.put(4, unsigned(count - 3));
-                } else if (count == 19) {
-                    putCode(m_tLen.data(), m_tCode.data(), 0);
-                    putCode(m_tLen.data(), m_tCode.data(), 1);
-                    m_out.put(4, 15);
-                } else {
-                    putCode(m_tLen.data(), m_tCode.data(), 2);
-                    m_out.put(CBits, unsigned(count - 20));
-                }
-            } else {
-                putCode(m_tLen.data(), m_tCode.data(), k + 2);
-            }
-        }
+        walkCLen(nc, [this](int symbol, int extraBits, unsigned extra) {
+            putCode(m_tLen.data(), m_tCode.data(), symbol);
+            m_out.put(extraBits, extra);
+        });
     }
 
     void sendBlock()

@@ -24,7 +24,7 @@ void addListHeader(ReportSection &header, const QString &docName, int docNameWid
 
 void placeListHeader(ReportLayout &layout, int bottomMargin)
 {
-    layout.setPrintWidth(ListPrintWidth);
+    layout.setGeometry(ListPage);
     layout.centreHorizontally();
     layout.setTopMargin(1133);
     layout.setBottomMargin(bottomMargin);

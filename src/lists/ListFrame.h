@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Statement.h"
+#include "print/PageGeometry.h"
 #include "print/ReportDriver.h"
 
 #include <QString>
@@ -23,8 +24,8 @@ namespace qmz3::lists {
 // What the list reports share: the header line of every page (title, project name, date, page
 // number) that keeps its place on the paper whatever the margins, and the tests of a run.
 
-// The width of the list layouts: their widest rule ends at 14730 twips.
-constexpr int ListPrintWidth = 14730;
+// The page of the list layouts: their widest rule ends at its print width.
+inline constexpr const print::PageGeometry &ListPage = print::pages::List;
 
 // Adds lblDocName, HedKoujiName, HedDate and HedPage at their designed places.
 void addListHeader(print::ReportSection &header, const QString &docName, int docNameWidth);

@@ -23,7 +23,8 @@ using common::Currency;
 
 namespace {
 
-constexpr int PrintWidth = 15570;
+constexpr const PageGeometry &Page = pages::CalcSheet;
+constexpr int PrintWidth = Page.printWidth;
 constexpr int DetailHeight = 210;
 
 // Columns read from 計算, by position: the row is read once per line, so no lookup by name.
@@ -215,7 +216,7 @@ QString calcFooterTotal(Currency total, int decimals, int chars)
 void buildCalcSheetLayout(ReportLayout &layout)
 {
     layout.setTitle(u"計算書"_s);
-    layout.setPrintWidth(PrintWidth);
+    layout.setGeometry(Page);
     const ReportFont font{u"ＭＳ 明朝"_s, 80};
     const ReportFont headFont{u"ＭＳ 明朝"_s, 90};
 
@@ -760,11 +761,8 @@ void clsPrintCalc::FootFormat()
 void clsPrintCalc::ReportEnd()
 {
     if (m_sheet) {
-        // Excel keeps at most 1023 manual breaks; later pages follow the printer's own paging,
+        // Breaks beyond Excel's limit are dropped; later pages follow the printer's own paging,
         // which the 52-row pages match at the sheet's zoom.
-        if (m_xlBreaks.size() > 1023) {
-            m_xlBreaks.resize(1023);
-        }
         if (!m_xlBreaks.empty()) {
             m_sheet->setRowBreaks(m_xlBreaks);
         }

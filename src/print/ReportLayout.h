@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/PageGeometry.h"
+
 #include <QHash>
 #include <QString>
 
@@ -14,9 +16,6 @@ namespace qmz3::print {
 // program are drawn. Pages keep twips too, so they can be drawn again at any scale.
 constexpr int TwipsPerInch = 1440;
 constexpr int TwipsPerPoint = 20;
-// A4, in twips: 210 × 297 mm.
-constexpr int A4ShortTwips = 11906;
-constexpr int A4LongTwips = 16838;
 
 // A font as a layout names it. Families of the old layouts ("ＭＳ 明朝", "ＭＳ ゴシック") are mapped to
 // installed Japanese fonts when drawn (resolvedFamily).
@@ -175,6 +174,12 @@ public:
 
     int printWidth() const { return m_printWidth; }
     void setPrintWidth(int twips) { m_printWidth = twips; }
+    // The paper and the print width of a report's page.
+    void setGeometry(const PageGeometry &page)
+    {
+        setPaperSize(page.paperWidth, page.paperHeight);
+        setPrintWidth(page.printWidth);
+    }
     int leftMargin() const { return m_leftMargin; }
     int rightMargin() const { return m_rightMargin; }
     int topMargin() const { return m_topMargin; }

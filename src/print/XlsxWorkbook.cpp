@@ -12,7 +12,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -96,7 +98,8 @@ void XlsxSheet::fitToPagesWide(int wide)
 void XlsxSheet::setRowBreaks(const std::vector<int> &rowsBefore)
 {
     // The library keeps the pointer until the workbook closes: the breaks live with the sheet.
-    auto *breaks = new std::vector<lxw_row_t>(rowsBefore.begin(), rowsBefore.end());
+    const auto kept = std::min(rowsBefore.size(), std::size_t(MaxRowBreaks));
+    auto *breaks = new std::vector<lxw_row_t>(rowsBefore.begin(), rowsBefore.begin() + std::ptrdiff_t(kept));
     breaks->push_back(0);
     m_breaks.emplace_back(breaks);
     worksheet_set_h_pagebreaks(m_sheet, breaks->data());

@@ -49,6 +49,9 @@ public:
     void setA4Landscape();
     void setMargins(double left, double right, double top, double bottom);
     void fitToPagesWide(int wide);
+    // Manual page breaks before the given rows. Excel keeps at most MaxRowBreaks of them; the rest
+    // are dropped and later pages follow the printer's own paging.
+    static constexpr int MaxRowBreaks = 1023;
     void setRowBreaks(const std::vector<int> &rowsBefore);
     void repeatRows(int firstRow, int lastRow);
 

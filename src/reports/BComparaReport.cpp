@@ -42,7 +42,8 @@ const Column Columns[] = {
     {u"fldYouSetuKouzai", u"溶接比鋼", 13280, 1020, u"0.00"},
     {u"fldYouSetuBolt", u"溶接比鋼ボ", 14205, 1020, u"0.00"},
 };
-constexpr int PrintWidth = 15300;
+constexpr const print::PageGeometry &Page = print::pages::BCompara;
+constexpr int PrintWidth = Page.printWidth;
 // The total fields FotTotal1..11 stand under these columns (the share columns have none).
 constexpr int TotalColumn[11] = {0, 2, 4, 6, 7, 8, 9, 10, 11, 12, 13};
 
@@ -103,7 +104,7 @@ std::array<QString, 14> bComparaLine(const BComparaRow &row)
 void buildBComparaLayout(print::ReportLayout &layout)
 {
     layout.setTitle(u"部位別比較表"_s);
-    layout.setPrintWidth(PrintWidth);
+    layout.setGeometry(Page);
     const print::ReportFont font = summaryFont();
     print::ReportSection &ph = layout.section(print::SectionKind::PageHeader, 2180);
     addTitleRow(ph, u"（鉄骨　部位別比較表）"_s);

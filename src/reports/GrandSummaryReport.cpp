@@ -23,7 +23,8 @@ using print::ReportFont;
 using print::TextAlign;
 using Align = print::XlsxFormat::Align;
 
-constexpr int PrintWidth = 14700;
+constexpr const print::PageGeometry &Page = print::pages::Summary;
+constexpr int PrintWidth = Page.printWidth;
 constexpr int HeaderHeight = 1620;
 constexpr int DetailHeight = 241;
 
@@ -84,7 +85,7 @@ void buildGrandSummaryLayout(print::ReportLayout &layout)
 {
     using namespace print;
     layout.setTitle(u"大集計表"_s);
-    layout.setPrintWidth(PrintWidth);
+    layout.setGeometry(Page);
     ReportSection &ph = layout.section(SectionKind::PageHeader, HeaderHeight);
     addTitleRow(ph, u"（鉄骨　大集計表）"_s, 3400);
     ph.addField(u"HedBunruiName"_s, 0, 540, 2300, 240, Font);
@@ -372,8 +373,8 @@ void clsPrintSum::beginLine()
 void clsPrintSum::formatHeading()
 {
     printMaterialHeading();
-    m_xlLine.text(D, Rows.text(Mat.zaishuName));
-    m_xlLine.text(I, xlMaterialText(Rows.text(Mat.zaishitu), Rows.text(Mat.zaishituName)));
+    m_xlLine.text(D, Rows.text(Mat.zaisyuName));
+    m_xlLine.text(I, xlMaterialText(Rows.text(Mat.zaisitu), Rows.text(Mat.zaisituName)));
 }
 
 void clsPrintSum::formatItem()

@@ -17,7 +17,8 @@ using print::TextAlign;
 namespace {
 
 constexpr int LinesPerPage = 33;
-constexpr int PrintWidth = 14500;
+constexpr const print::PageGeometry &Page = print::pages::KCompara;
+constexpr int PrintWidth = Page.printWidth;
 
 struct Field
 {
@@ -201,7 +202,7 @@ KComparaLine KComparaLines::totalLine()
 void buildKComparaLayout(print::ReportLayout &layout)
 {
     layout.setTitle(u"記号別比較表"_s);
-    layout.setPrintWidth(PrintWidth);
+    layout.setGeometry(Page);
     const print::ReportFont font = summaryFont();
     print::ReportSection &ph = layout.section(print::SectionKind::PageHeader, 1665);
     addTitleRow(ph, u"（鉄骨　記号別比較表）"_s);

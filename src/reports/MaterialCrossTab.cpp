@@ -24,7 +24,8 @@ using print::ReportFont;
 using print::TextAlign;
 using Align = print::XlsxFormat::Align;
 
-constexpr int PrintWidth = 14700;
+constexpr const print::PageGeometry &Page = print::pages::Summary;
+constexpr int PrintWidth = Page.printWidth;
 constexpr int HeaderHeight = 1620;
 constexpr int DetailHeight = 215;
 constexpr int SlotLeft = 5000;
@@ -44,7 +45,7 @@ void buildCrossTabLayout(print::ReportLayout &layout, const QString &title)
 {
     using namespace print;
     layout.setTitle(title);
-    layout.setPrintWidth(PrintWidth);
+    layout.setGeometry(Page);
     ReportSection &ph = layout.section(SectionKind::PageHeader, HeaderHeight);
     addTitleRow(ph, u"（鉄骨　"_s + title + u"）"_s, 4000);
     ph.addField(u"HedBunruiName"_s, 0, 540, 2300, 240, Font);
@@ -206,8 +207,8 @@ void MaterialCrossTab::beginLine()
 void MaterialCrossTab::formatHeading()
 {
     printMaterialHeading();
-    m_xlLine.text(D, Rows.text(Mat.zaishuName));
-    m_xlLine.text(I, xlMaterialText(Rows.text(Mat.zaishitu), Rows.text(Mat.zaishituName)));
+    m_xlLine.text(D, Rows.text(Mat.zaisyuName));
+    m_xlLine.text(I, xlMaterialText(Rows.text(Mat.zaisitu), Rows.text(Mat.zaisituName)));
 }
 
 void MaterialCrossTab::printItem(Currency rowTotal, const std::vector<Currency> &cells)

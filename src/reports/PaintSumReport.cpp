@@ -20,7 +20,8 @@ using print::ReportControl;
 using print::ReportFont;
 using print::TextAlign;
 
-constexpr int PrintWidth = 14580;
+constexpr const print::PageGeometry &Page = print::pages::PaintSum;
+constexpr int PrintWidth = Page.printWidth;
 constexpr int DetailHeight = 215;
 constexpr int CaptionTop = 765;
 constexpr int TotalLeft = 3690;
@@ -42,7 +43,7 @@ void buildSlotCrossTabLayout(print::ReportLayout &layout, const QString &title, 
 {
     using namespace print;
     layout.setTitle(title);
-    layout.setPrintWidth(PrintWidth);
+    layout.setGeometry(Page);
     ReportSection &ph = layout.section(SectionKind::PageHeader, captionBottom + 60);
     addTitleRow(ph, u"（鉄骨　"_s + title + u"）"_s, 3600);
     const int mid = (CaptionTop + captionBottom) / 2 - 120;

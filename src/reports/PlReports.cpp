@@ -41,14 +41,15 @@ ReportControl *ctl(print::ReportLayout &l, const char16_t *name)
 // Columns read from ＰＬ展開集計 after the key fields.
 enum PlsCol { cQty = 10, cRate, cWeight, cLoss, cRequired };
 
-constexpr int PlsWidth = 12870;
+constexpr const print::PageGeometry &PlsPage = print::pages::PlSum;
+constexpr int PlsWidth = PlsPage.printWidth;
 constexpr int WeldWidth = 9990;
 
 void buildPlsLayout(print::ReportLayout &layout)
 {
     using namespace print;
     layout.setTitle(u"ＰＬ展開集計表"_s);
-    layout.setPrintWidth(PlsWidth);
+    layout.setGeometry(PlsPage);
     ReportSection &ph = layout.section(SectionKind::PageHeader, 1635);
     addTitleRow(ph, u"（鉄骨　ＰＬ展開集計表）"_s, 3400);
     ph.addField(u"HedBunruiName"_s, 0, 540, 1890, 240, Font);
@@ -281,7 +282,8 @@ void clsPrintPLS::ReportEnd()
 
 namespace {
 
-constexpr int PlmWidth = 14640;
+constexpr const print::PageGeometry &PlmPage = print::pages::PlDetail;
+constexpr int PlmWidth = PlmPage.printWidth;
 
 struct PlmFieldDef
 {
@@ -307,7 +309,7 @@ void buildPlmLayout(print::ReportLayout &layout)
 {
     using namespace print;
     layout.setTitle(u"ＰＬ展開明細書"_s);
-    layout.setPrintWidth(PlmWidth);
+    layout.setGeometry(PlmPage);
     ReportSection &ph = layout.section(SectionKind::PageHeader, 1365);
     addTitleRow(ph, u"（鉄骨　ＰＬ展開明細書）"_s, 3400);
     ph.addLabel(u"Label2"_s, 105, 930, 600, 240, u"部位"_s, Font);
@@ -379,8 +381,8 @@ bool clsPrintPLM::has(std::size_t offset)
         r.d9Seq = m_rows.integer(7);
         r.memo = trimEnd(m_rows.text(8));
         r.bunrui = int(m_rows.integer(9));
-        r.zaishitu = m_rows.text(10);
-        r.zaishu = m_rows.text(11);
+        r.zaisitu = m_rows.text(10);
+        r.zaisyu = m_rows.text(11);
         r.sizeA = Currency::fromVariant(m_rows.value(12));
         r.w = Currency::fromVariant(m_rows.value(13));
         r.l = Currency::fromVariant(m_rows.value(14));
@@ -528,15 +530,15 @@ void clsPrintPLM::DetailFormat()
         MemberShownFlg = true;
     }
     m_fld[fMemo]->setText(r.memo);
-    const QString code = r.zaishitu.trimmed().toUpper();
+    const QString code = r.zaisitu.trimmed().toUpper();
     QString grade;
     if (r.bunrui == 1 || r.bunrui == 2) {
         grade = m_gradeNames.value(code);
     } else if (r.bunrui == 3) {
         grade = m_jointNames.value(code);
     }
-    m_fld[fZaishitu]->setText(grade);
-    m_fld[fZaishu]->setText(r.zaishu);
+    m_fld[fZaisitu]->setText(grade);
+    m_fld[fZaisyu]->setText(r.zaisyu);
     m_fld[fSize]->setText(figure(r.sizeA, fmt::Size));
     m_fld[fKin]->setText(figure(r.w, fmt::Qty));
     m_fld[fLong]->setText(figure(r.l, fmt::Qty));

@@ -59,7 +59,7 @@ private:
 
 // The detail fields of the PL expansion detail, in layout order.
 enum PlmField : int {
-    fBui, fSetu, fKai, fKigou, fBubun, fYouzai, fSizeA, fSizeB, fSizeC, fSizeD, fMemo, fZaishitu, fZaishu, fSize,
+    fBui, fSetu, fKai, fKigou, fBubun, fYouzai, fSizeA, fSizeB, fSizeC, fSizeD, fMemo, fZaisitu, fZaisyu, fSize,
     fKin, fLong, fKosu, fSuryo, fTanRitu, fTanLong, PlmFieldCount
 };
 
@@ -68,7 +68,7 @@ struct PlmRow
 {
     int bui = 0, vh = 0, setsu = 0, kai = 0, bunrui = 0, kosu = 0;
     qint64 c9Seq = 0, d9Seq = 0;
-    QString kigou, bubun, memo, zaishitu, zaishu;
+    QString kigou, bubun, memo, zaisitu, zaisyu;
     Currency sizeA, w, l, qty, rate, weight;
     // The member block: one member of one tier and floor.
     [[nodiscard]] bool sameBlock(const PlmRow &o) const { return c9Seq == o.c9Seq && setsu == o.setsu && kai == o.kai; }

@@ -20,7 +20,9 @@ constexpr int Slots = 16;
 constexpr int LinesPerPage = 38;
 constexpr int FirstSlot = 1890;
 constexpr int SlotWidth = 795;
-constexpr int PrintWidth = FirstSlot + Slots * SlotWidth;
+constexpr const print::PageGeometry &Page = print::pages::SrcSum;
+constexpr int PrintWidth = Page.printWidth;
+static_assert(PrintWidth == FirstSlot + Slots * SlotWidth, "the page ends with the last floor's column");
 
 CrossLine floorLine(const QString &kai, Currency design, const std::array<Currency, 16> &weights, int columns)
 {
@@ -102,7 +104,7 @@ std::vector<CrossPage> srcPages(const std::vector<SrcRow> &rows, int columns)
 void buildSrcSumLayout(print::ReportLayout &layout)
 {
     layout.setTitle(u"ＳＲＣ階別集計表"_s);
-    layout.setPrintWidth(PrintWidth);
+    layout.setGeometry(Page);
     const print::ReportFont font = summaryFont();
     const print::ReportFont narrow{u"ＭＳ 明朝"_s, 80};
     print::ReportSection &ph = layout.section(print::SectionKind::PageHeader, 1480);

@@ -18,7 +18,8 @@ using print::ReportControl;
 using print::ReportFont;
 using print::TextAlign;
 
-constexpr int PrintWidth = 14700;
+constexpr const print::PageGeometry &Page = print::pages::Summary;
+constexpr int PrintWidth = Page.printWidth;
 constexpr int HeaderHeight = 1620;
 constexpr int DetailHeight = 215;
 constexpr int SlotLeft = 6600;
@@ -61,7 +62,7 @@ void buildSteelSizeLayout(print::ReportLayout &layout, const QString &title)
 {
     using namespace print;
     layout.setTitle(title);
-    layout.setPrintWidth(PrintWidth);
+    layout.setGeometry(Page);
     ReportSection &ph = layout.section(SectionKind::PageHeader, HeaderHeight);
     addTitleRow(ph, u"（鉄骨　"_s + title + u"）"_s, 5000);
     addMaterialHeads(ph, {u"Label1", u"Label2", u"Label5", u"Label6"}, 1200, {}, u" 材　質 "_s);

@@ -60,7 +60,7 @@ void addMaterialFields(print::ReportSection &detail, const MaterialFieldPlaces &
         detail.addField(sizeFieldName(s), sizes[s][0], 0, sizes[s][1], h, font, TextAlign::Right);
     }
     detail.addField(u"fldParenthesesL"_s, places.parenLeft, 0, places.parenWidth, h, font);
-    detail.addField(u"fldZaishitu"_s, 2550, 0, places.zaishituWidth, h, font);
+    detail.addField(u"fldZaishitu"_s, 2550, 0, places.zaisituWidth, h, font);
     detail.addField(u"fldParenthesesR"_s, places.parenRight, 0, 150, h, font);
 }
 

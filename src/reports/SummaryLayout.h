@@ -42,7 +42,7 @@ struct MaterialFieldPlaces
 {
     int parenLeft = 2400;
     int parenWidth = 150;
-    int zaishituWidth = 900;
+    int zaisituWidth = 900;
     int parenRight = 3450;
 };
 void addMaterialFields(print::ReportSection &detail, const MaterialFieldPlaces &places = {});

@@ -119,10 +119,10 @@ MaterialColumns MaterialColumns::find(const SummaryRows &rows)
     MaterialColumns m;
     m.bunrui = rows.column(u"大分類コード"_s);
     m.kougen = rows.column(u"工現指示"_s);
-    m.zaishu = rows.column(u"材種コード"_s);
-    m.zaishuName = rows.column(u"材種名称"_s);
-    m.zaishitu = rows.column(u"材質継手コード"_s);
-    m.zaishituName = rows.column(u"材質継手名称"_s);
+    m.zaisyu = rows.column(u"材種コード"_s);
+    m.zaisyuName = rows.column(u"材種名称"_s);
+    m.zaisitu = rows.column(u"材質継手コード"_s);
+    m.zaisituName = rows.column(u"材質継手名称"_s);
     m.size = {rows.column(u"サイズＡ"_s), rows.column(u"サイズＢ"_s), rows.column(u"サイズＣ"_s),
               rows.column(u"サイズＤ"_s)};
     return m;
@@ -149,10 +149,10 @@ std::optional<Level> breakAfter(const SummaryRows &rows, const MaterialColumns &
     if (rows.number(m.bunrui, a) != rows.number(m.bunrui, b) || rows.number(m.kougen, a) != rows.number(m.kougen, b)) {
         return Level::Class;
     }
-    if (rows.text(m.zaishu, a) != rows.text(m.zaishu, b)) {
+    if (rows.text(m.zaisyu, a) != rows.text(m.zaisyu, b)) {
         return Level::Kind;
     }
-    if (rows.text(m.zaishitu, a) != rows.text(m.zaishitu, b)) {
+    if (rows.text(m.zaisitu, a) != rows.text(m.zaisitu, b)) {
         return Level::Material;
     }
     switch (sizes) {
@@ -636,9 +636,9 @@ bool SummaryLineDriver::crossTabPageBreak(int mode) const
 void SummaryLineDriver::printMaterialHeading()
 {
     print::ReportLayout &l = layout();
-    l.control(u"fldZaishu"_s).setText(Rows.text(Mat.zaishuName));
-    l.control(u"fldZaishitu"_s).setText(Rows.text(Mat.zaishituName));
-    if (!isBareMaterialCode(Rows.text(Mat.zaishitu))) {
+    l.control(u"fldZaishu"_s).setText(Rows.text(Mat.zaisyuName));
+    l.control(u"fldZaishitu"_s).setText(Rows.text(Mat.zaisituName));
+    if (!isBareMaterialCode(Rows.text(Mat.zaisitu))) {
         l.control(u"fldParenthesesL"_s).setText(u"("_s);
         l.control(u"fldParenthesesR"_s).setText(u")"_s);
     }
@@ -687,9 +687,6 @@ void XlPager::finish()
 {
     if (!m_sheet) {
         return;
-    }
-    if (m_breaks.size() > 1023) {
-        m_breaks.resize(1023);
     }
     if (!m_breaks.empty()) {
         m_sheet->setRowBreaks(m_breaks);

@@ -109,7 +109,7 @@ enum class SizeLevel {
 // does not have (a table without 大分類コード is one class).
 struct MaterialColumns
 {
-    int bunrui = -1, kougen = -1, zaishu = -1, zaishuName = -1, zaishitu = -1, zaishituName = -1;
+    int bunrui = -1, kougen = -1, zaisyu = -1, zaisyuName = -1, zaisitu = -1, zaisituName = -1;
     std::array<int, 4> size{-1, -1, -1, -1};
 
     static MaterialColumns find(const SummaryRows &rows);
@@ -408,7 +408,7 @@ public:
     // The row of the next line.
     int nextLine() { return m_row++; }
     int row() const { return m_row; }
-    // Sets the manual page breaks (Excel keeps at most 1023) and releases the print run's current
+    // Sets the manual page breaks (as many as Excel keeps) and releases the print run's current
     // sheet, so that the next report does not write into this one.
     void finish();
 

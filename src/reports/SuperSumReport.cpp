@@ -16,7 +16,8 @@ namespace {
 
 constexpr int Slots = 10;
 constexpr int LinesPerPage = 38;
-constexpr int PrintWidth = 14580;
+constexpr const print::PageGeometry &Page = print::pages::SuperSum;
+constexpr int PrintWidth = Page.printWidth;
 constexpr int FirstSlot = 3660;
 constexpr int SlotWidth = 1092;
 
@@ -142,7 +143,7 @@ std::vector<CrossPage> superPages(const std::vector<SuperRow> &rows)
 void buildSuperSumLayout(print::ReportLayout &layout)
 {
     layout.setTitle(u"超音波集計表"_s);
-    layout.setPrintWidth(PrintWidth);
+    layout.setGeometry(Page);
     const print::ReportFont font = summaryFont();
     print::ReportSection &ph = layout.section(print::SectionKind::PageHeader, 1480);
     addTitleRow(ph, u"（鉄骨　超音波集計表）"_s);

@@ -19,7 +19,8 @@ namespace {
 constexpr int Slots = 12;
 constexpr int LinesPerPage = 38;
 constexpr int SlotWidth = 990;
-constexpr int PrintWidth = 14400;
+constexpr const print::PageGeometry &Page = print::pages::TaikaSum;
+constexpr int PrintWidth = Page.printWidth;
 
 // The floor or part line of `rows[from, to)`: their areas by column.
 CrossLine areaLine(const std::vector<TaikaRow> &rows, std::size_t from, std::size_t to, const QString &kai)
@@ -141,7 +142,7 @@ std::vector<CrossPage> taikaPages(const std::vector<TaikaRow> &rows)
 void buildTaikaSumLayout(print::ReportLayout &layout)
 {
     layout.setTitle(u"耐火被覆集計表"_s);
-    layout.setPrintWidth(PrintWidth);
+    layout.setGeometry(Page);
     const print::ReportFont font = summaryFont();
     print::ReportSection &ph = layout.section(print::SectionKind::PageHeader, 1480);
     addTitleRow(ph, u"（鉄骨　耐火被覆集計表）"_s);

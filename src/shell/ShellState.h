@@ -22,11 +22,16 @@ ShellState &shellState();
 // empty root keeps the current one. Resets the open project's state too.
 void resetShellState(const QString &root = {});
 
-// The program's version, shown in the version box and written into バージョン.
-constexpr int ProgramMajor = 3;
-constexpr int ProgramMinor = 0;
-constexpr int ProgramRevision = 9;
+// The program's version, shown in the version box and written into バージョン; the build sets it
+// (QMZ3_VERSION_* in the root CMakeLists.txt).
+constexpr int ProgramMajor = QMZ3_VERSION_MAJOR;
+constexpr int ProgramMinor = QMZ3_VERSION_MINOR;
+constexpr int ProgramRevision = QMZ3_VERSION_REVISION;
 // "3.0.0009": major, minor and the revision in four digits.
 QString versionText(int major, int minor, int revision);
+// "Ver.3.0": the version as the captions show it.
+QString captionVersion();
+// "QMZ/ST for Windows Ver.3.0": the title of the main windows and the version box.
+QString programTitle();
 
 } // namespace qmz3::shell

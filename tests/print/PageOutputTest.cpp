@@ -176,6 +176,30 @@ TEST(XlsxWorkbookTest, ReportsTakeTheFirstSheetThenAddTheirOwnAndCellsReadBack)
     EXPECT_TRUE(sheet2.contains(u"<brk id=\"40\""_s));
 }
 
+TEST(XlsxWorkbookTest, RowBreaksBeyondExcelsLimitAreDropped)
+{
+    // The reports hand over a break for every page; a long one has more than Excel keeps.
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"工事.xlsx"_s);
+    {
+        XlsxWorkbook book(target);
+        ASSERT_TRUE(book.open());
+        XlsxSheet &sheet = book.takeReportSheet(u"計算書"_s);
+        std::vector<int> breaks;
+        for (int page = 1; page <= XlsxSheet::MaxRowBreaks + 50; ++page) {
+            breaks.push_back(page * 10);
+        }
+        sheet.writeText(0, 0, u"部位"_s);
+        sheet.setRowBreaks(breaks);
+        QString error;
+        ASSERT_TRUE(book.commit(&error)) << error.toStdString();
+    }
+    const QString sheet = unzipEntry(target, u"xl/worksheets/sheet1.xml"_s);
+    EXPECT_TRUE(sheet.contains(u"<rowBreaks count=\"1023\""_s)) << sheet.left(2000).toStdString();
+    EXPECT_TRUE(sheet.contains(u"<brk id=\"10230\""_s));
+    EXPECT_FALSE(sheet.contains(u"<brk id=\"10240\""_s));
+}
+
 TEST(XlsxWorkbookTest, NumericCellsHoldThePrintedDecimalsInEverySheetOfAnySize)
 {
     QTemporaryDir dir;

@@ -29,8 +29,8 @@ struct TestRow
 {
     int bunrui = 1;
     int kougen = 1;
-    QString zaishu;
-    QString zaishitu;
+    QString zaisyu;
+    QString zaisitu;
     double sizeA = 0;
     std::vector<double> values; // v1..vN
 };
@@ -52,7 +52,7 @@ inline void writeRows(db::Connection &cn, const std::vector<TestRow> &rows, int 
     (void)cn.exec(QStringLiteral("BEGIN"));
     int key = 0;
     for (const TestRow &r : rows) {
-        QVariantList v{++key, r.bunrui, r.kougen, r.zaishu, QStringLiteral("種") + r.zaishu, r.zaishitu, QStringLiteral("質") + r.zaishitu,
+        QVariantList v{++key, r.bunrui, r.kougen, r.zaisyu, QStringLiteral("種") + r.zaisyu, r.zaisitu, QStringLiteral("質") + r.zaisitu,
                        r.sizeA, 0, 0, 0};
         QStringList marks(11, QStringLiteral("?"));
         for (int k = 0; k < columns; ++k) {
@@ -141,8 +141,8 @@ public:
 
     void formatHeading() override
     {
-        m_f[fKind]->setText(Rows.text(Mat.zaishuName));
-        m_f[fMat]->setText(Rows.text(Mat.zaishituName));
+        m_f[fKind]->setText(Rows.text(Mat.zaisyuName));
+        m_f[fMat]->setText(Rows.text(Mat.zaisituName));
     }
     void formatItem() override
     {

@@ -249,8 +249,8 @@ TEST_F(SummaryLinesTest, GeneratedTablesPrintEveryRowOnceAndAddUp)
                     const TestRow &a = rows[i];
                     const TestRow *b = i + 1 < rows.size() ? &rows[i + 1] : nullptr;
                     const bool cls = !b || a.bunrui != b->bunrui || a.kougen != b->kougen;
-                    const bool kind = cls || a.zaishu != b->zaishu;
-                    const bool mat = kind || a.zaishitu != b->zaishitu;
+                    const bool kind = cls || a.zaisyu != b->zaisyu;
+                    const bool mat = kind || a.zaisitu != b->zaisitu;
                     const bool size = a.bunrui == 2 && (mat || a.sizeA != b->sizeA);
                     groups[0] += size;
                     groups[1] += mat;

@@ -102,7 +102,7 @@ bool sheetGridKey(SheetKeyTarget &g, QKeyEvent *event)
         g.selectActiveRows();
         return true;
     }
-    if (SS_KeyDown(g, event->key(), mods, event->text())) {
+    if (SS_KeyDown(g, event->key(), mods)) {
         return true;
     }
     const QString text = event->text();
@@ -161,7 +161,7 @@ bool SS_KeyPress(SheetKeyTarget &g, QChar typed)
     return true;
 }
 
-bool SS_KeyDown(SheetKeyTarget &g, int key, Qt::KeyboardModifiers mods, const QString &text)
+bool SS_KeyDown(SheetKeyTarget &g, int key, Qt::KeyboardModifiers mods)
 {
     const int row = g.activeRow();
     const int column = g.activeColumn();
@@ -184,13 +184,10 @@ bool SS_KeyDown(SheetKeyTarget &g, int key, Qt::KeyboardModifiers mods, const QS
         }
         return true;
     case Qt::Key_Period:
-        if (text == QStringLiteral(".") || key == Qt::Key_Period) {
-            if (tenthColumn(column) != 0) {
-                g.setActiveCell(row, tenthColumn(column));
-            }
-            return cellKeyFilter(column, u'.') == 0; // the point is never typed into these columns
+        if (tenthColumn(column) != 0) {
+            g.setActiveCell(row, tenthColumn(column));
         }
-        return false;
+        return cellKeyFilter(column, u'.') == 0; // the point is never typed into these columns
     case Qt::Key_F1:
         if (column == SheetCol::TaikaKeijou || column == SheetCol::TosouKeijou) {
             shapePicker(g);

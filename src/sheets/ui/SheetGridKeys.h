@@ -56,7 +56,7 @@ public:
 
 // The grid's key-down work (Enter walk, Delete, ".", F1, F3, F5, F7, F10..F12, Home, End); true
 // when the key was used.
-[[nodiscard]] bool SS_KeyDown(SheetKeyTarget &grid, int key, Qt::KeyboardModifiers modifiers, const QString &text = {});
+[[nodiscard]] bool SS_KeyDown(SheetKeyTarget &grid, int key, Qt::KeyboardModifiers modifiers);
 // A character typed on a cell that is not being edited: filtered by the column, picked from the
 // list in the coded columns, or the start of an edit. False when the grid keeps the key.
 [[nodiscard]] bool SS_KeyPress(SheetKeyTarget &grid, QChar typed);

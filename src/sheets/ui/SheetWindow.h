@@ -79,7 +79,7 @@ public:
     void cmdClc_Click();
 
     // The grid's key-down handling; true when the key was used.
-    [[nodiscard]] bool SS_KeyDown(int key, Qt::KeyboardModifiers modifiers, const QString &text = {});
+    [[nodiscard]] bool SS_KeyDown(int key, Qt::KeyboardModifiers modifiers);
     void SS_InputMode(InputMode mode);
     InputMode inputMode() const { return m_mode; }
 

@@ -15,9 +15,9 @@ namespace qmz3::sheets {
 // The sheet windows' side of the shared grid keys (SheetGridKeys): their grid over the document,
 // the undo history, and the commands behind F1, F5, F7 and F10..F12.
 
-bool SheetWindow::SS_KeyDown(int key, Qt::KeyboardModifiers mods, const QString &text)
+bool SheetWindow::SS_KeyDown(int key, Qt::KeyboardModifiers mods)
 {
-    return sheets::SS_KeyDown(*m_keys, key, mods, text);
+    return sheets::SS_KeyDown(*m_keys, key, mods);
 }
 
 QAbstractItemView *SheetWindow::KeyTarget::view() const

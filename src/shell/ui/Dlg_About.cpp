@@ -23,7 +23,7 @@ Dlg_About::Dlg_About(QWidget *parent) : QDialog(parent)
     icon->setPixmap(QApplication::windowIcon().isNull()
                         ? style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32)
                         : QApplication::windowIcon().pixmap(32, 32));
-    auto *title = new QLabel(QStringLiteral("QMZ/ST for Windows Ver.3.0"), this);
+    auto *title = new QLabel(programTitle(), this);
     title->setObjectName(QStringLiteral("lblTitle"));
     auto *version = new QLabel(
         QStringLiteral("製品ﾊﾞｰｼﾞｮﾝ  ") + versionText(ProgramMajor, ProgramMinor, ProgramRevision), this);

@@ -89,7 +89,7 @@ RepairView repairView(QWidget *parent, std::unique_ptr<Frm_Repair_Msg> &window)
 Frm_STMAIN::Frm_STMAIN(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Frm_STMAIN"));
-    setWindowTitle(QStringLiteral("QMZ/ST for Windows Ver.3.0"));
+    setWindowTitle(programTitle());
     setAttribute(Qt::WA_DeleteOnClose);
     auto *backdrop = new QWidget(this);
     backdrop->setStyleSheet(QStringLiteral("background: rgb(128,128,128)"));

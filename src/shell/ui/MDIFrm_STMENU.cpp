@@ -10,6 +10,7 @@
 #include "project/ProjectState.h"
 #include "shell/FileRules.h"
 #include "shell/ProjectSession.h"
+#include "shell/ShellState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,8 +50,6 @@ struct TopMenu
     const char16_t *caption;
     std::initializer_list<Item> items;
 };
-
-const char16_t *const kCaption = u"QMZ/ST for Windows Ver.3.0";
 
 // The project-file dialogs of this window start in the project folder with an empty name.
 common::Dialogs::FileDialogRequest projectFileRequest(const QString &title)
@@ -369,7 +368,7 @@ QStringList MDIFrm_STMENU::statusTexts() const
 
 void MDIFrm_STMENU::updateCaption()
 {
-    setWindowTitle(QString::fromUtf16(kCaption) + QString(6, u' ') + project::projectState().BukkenFile);
+    setWindowTitle(programTitle() + QString(6, u' ') + project::projectState().BukkenFile);
 }
 
 bool MDIFrm_STMENU::loadProject()

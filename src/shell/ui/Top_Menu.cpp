@@ -1,5 +1,7 @@
 #include "shell/ui/Top_Menu.h"
 
+#include "shell/ShellState.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -65,7 +67,7 @@ void Top_Menu::paintEvent(QPaintEvent *)
     QFont version(QStringLiteral("Noto Sans Mono CJK JP"));
     version.setPointSizeF(18);
     p.setFont(version);
-    p.drawText(QRect(150, 120, 300, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Ver.3.0"));
+    p.drawText(QRect(150, 120, 300, 40), Qt::AlignLeft | Qt::AlignVCenter, captionVersion());
 }
 
 } // namespace qmz3::shell
