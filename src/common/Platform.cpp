@@ -67,7 +67,7 @@ QString fileWriteReason(const QString &folder, int errnum)
         return QStringLiteral("ファイルに書き込む権限がありません。");
     case ENOSPC:
     case EDQUOT:
-        return QStringLiteral("ディスクの空き領域が足りません。");
+        return QStringLiteral("ディスクの空き容量が足りません。");
     case EROFS:
         return QStringLiteral("書き込みのできない場所です。");
     case ENAMETOOLONG:

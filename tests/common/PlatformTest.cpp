@@ -83,7 +83,7 @@ TEST(Platform, FileWriteReasonInJapanese)
         {dir.filePath(u8("gone")), EPERM, "保存先のフォルダがありません。"},
         {plainFile, EPERM, "保存先のフォルダがありません。"},
         {dir.path(), EPERM, "ファイルに書き込む権限がありません。"},
-        {dir.path(), ENOSPC, "ディスクの空き領域が足りません。"},
+        {dir.path(), ENOSPC, "ディスクの空き容量が足りません。"},
         {dir.path(), EISDIR, "同じ名前のフォルダがあります。"},
         {dir.path(), 0, "ファイルを書き込めません。（エラー番号 0）"},
     };
