@@ -18,8 +18,6 @@
 #include "overview/OverviewState.h"
 #include "overview/ui/OverviewWindows.h"
 #include "print/PrintMainOutput.h"
-#include "print/ReportState.h"
-#include "print/ui/PreviewWindow.h"
 #include "print/ui/PrintSettingsCommand.h"
 #include "project/ProjectDb.h"
 #include "reports/SummaryReports.h"
@@ -135,9 +133,8 @@ bool openProjectWindow()
     mdi->setCommand(menu::mnu_SUMINIKU, [] { settings::ui::showProjectFillet(project::bukken().cn); });
     exchange::installDocking(*mdi);
     // Printing: the settings window from the menu, Ctrl+P, the button and the question at the end
-    // of a calculation; previews and the printer through the report windows.
-    static print::QtReportPresenter presenter;
-    print::setReportPresenter(&presenter);
+    // of a calculation; previews and the printer through the report windows, whose presenter the
+    // program installs once at its start.
     reports::registerSummaryReports(print::reportRegistry());
     lists::registerListReports(print::reportRegistry());
     print::ui::installPrintSettings(*mdi, []() -> db::Connection & { return project::bukken().cn; });

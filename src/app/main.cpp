@@ -57,6 +57,8 @@ int main(int argc, char **argv)
 
     shell::Frm_M progress;
     common::setProgress(&progress);
+    // One presenter for every preview and print, the launcher's master lists and the project
+    // window's reports alike.
     print::QtReportPresenter presenter;
     print::setReportPresenter(&presenter);
 

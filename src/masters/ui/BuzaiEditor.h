@@ -11,7 +11,6 @@
 
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -132,31 +131,6 @@ private:
     bool m_closed = false;
     QString m_picture;
     BuzaiClip m_clip;
-};
-
-// The joint-name editors: Frm_Mst_継手名称 (company, modal) and Frm_継手名称 (project, shown
-// without waiting). Closing always saves the three names and relabels the owner's options.
-class TugiteNameDialog : public QDialog
-{
-    Q_OBJECT
-
-public:
-    TugiteNameDialog(BuzaiEditor::Variant variant, db::Connection &cn, const BuzaiTables &tables,
-                     std::function<void()> relabel, QWidget *parent = nullptr);
-
-    void LoadTugiteNames();
-    [[nodiscard]] bool SaveTugiteNames();
-    void reject() override { close(); }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    [[nodiscard]] bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    db::Connection &m_cn;
-    BuzaiTables m_tables;
-    std::function<void()> m_relabel;
-    std::array<QLineEdit *, 3> m_ImText1{};
 };
 
 // The help window of the editors ("部材編集ヘルプ"); onTop keeps it above every window.

@@ -5,6 +5,7 @@
 #include "masters/ui/BuzaiEditor.h"
 #include "masters/ui/BuzaiGrid.h"
 #include "masters/ui/CodeMasterWindow.h"
+#include "masters/ui/TugiteNameDialog.h"
 #include "overview/BuzaiRefData.h"
 #include "project/ProjectState.h"
 #include "shell/CreateBukkenData.h"
