@@ -51,4 +51,11 @@ void showMaximizedOnScreen(QWidget *window)
     window->showMaximized();
 }
 
+void centreOnScreen(QWidget *window)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        window->move(screen->availableGeometry().center() - QPoint(window->width() / 2, window->height() / 2));
+    }
+}
+
 } // namespace qmz3::common

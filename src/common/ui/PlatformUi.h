@@ -20,6 +20,9 @@ void SetMousePos(int x, int y);
 // used. Returns 1, or 0 for any other flag or no window.
 int SetTopMost(QWidget *window, int left, int top, int flag);
 
+// Centres a window on the primary screen's available area (no screen: left where it is).
+void centreOnScreen(QWidget *window);
+
 // Shows a main window maximised; without a window manager to honour the request it still fills
 // the screen's available area.
 void showMaximizedOnScreen(QWidget *window);

@@ -41,14 +41,6 @@ namespace {
 
 const QString MasterFile = u"鉄骨部材マスター.SD3"_s;
 
-void centre(QWidget *w)
-{
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect r = screen->availableGeometry();
-        w->move(r.center() - QPoint(w->width() / 2, w->height() / 2));
-    }
-}
-
 // The grid's block with the rows its selection spans; a selection without rows is the active cell.
 class BusyCursor
 {
@@ -754,7 +746,7 @@ void showCompanyBuzaiEditor(QWidget *parent, std::function<void(db::Connection &
         return;
     }
     editor.printMasterList = std::move(print);
-    centre(&editor);
+    common::centreOnScreen(&editor);
     editor.exec();
 }
 
@@ -788,7 +780,7 @@ BuzaiEditor *showProjectBuzaiEditor(db::Connection &project, QWidget *parent,
     editor->setWindowFlag(Qt::WindowStaysOnTopHint);
     common::ToolFormTopMost(1);
     editor->setFrameEnabled(false);
-    centre(editor);
+    common::centreOnScreen(editor);
     editor->show();
     return editor;
 }

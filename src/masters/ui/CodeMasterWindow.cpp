@@ -5,10 +5,8 @@
 #include "common/ui/PlatformUi.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
@@ -57,9 +55,7 @@ CodeMasterWindow::CodeMasterWindow(CodeMaster master, const QString &path, QWidg
     m_grid->setMinimumWidth(gridWidth);
     // Sizes in twips at 15 twips a pixel.
     resize(std::max(m_info.width / 15, gridWidth + 24), m_info.height / 15);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-    }
+    common::centreOnScreen(this);
 
     m_grid->setUpdatesEnabled(false);
     QStringList names;

@@ -38,7 +38,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -265,9 +264,7 @@ Frm_D1B_MST::Frm_D1B_MST(int mode, QWidget *parent) : QDialog(parent), m_flg(mod
         print->menuAction()->setVisible(false);
         LockAllCells();
     }
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-    }
+    common::centreOnScreen(this);
     QApplication::restoreOverrideCursor();
 }
 

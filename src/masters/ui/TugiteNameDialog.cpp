@@ -1,31 +1,18 @@
 #include "masters/ui/TugiteNameDialog.h"
 
 #include "common/Dialogs.h"
+#include "common/ui/PlatformUi.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
 namespace qmz3::masters::ui {
-
-namespace {
-
-void centre(QWidget *w)
-{
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect r = screen->availableGeometry();
-        w->move(r.center() - QPoint(w->width() / 2, w->height() / 2));
-    }
-}
-
-} // namespace
 
 TugiteNameDialog::TugiteNameDialog(BuzaiEditor::Variant variant, db::Connection &cn,
                                    const BuzaiTables &tables, std::function<void()> relabel, QWidget *parent)
@@ -50,7 +37,7 @@ TugiteNameDialog::TugiteNameDialog(BuzaiEditor::Variant variant, db::Connection 
     grid->addWidget(close, 4, 1);
     LoadTugiteNames();
     adjustSize();
-    centre(this);
+    common::centreOnScreen(this);
 }
 
 void TugiteNameDialog::LoadTugiteNames()
