@@ -4,6 +4,7 @@
 #include "common/Progress.h"
 #include "common/Rounding.h"
 #include "db/Connection.h"
+#include "db/Sql.h"
 
 #include <QStringList>
 
@@ -15,11 +16,6 @@ using common::Currency;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString q(const QString &name)
-{
-    return db::quoteIdentifier(name);
-}
 
 QString blanks20()
 {
@@ -128,16 +124,16 @@ void BuzaiSumKouzai(Bill &bill)
     // ボルト所要数量 0 (and an empty table) rounds the last step up; any other value, Null
     // included, rounds half up.
     bool roundUp = true;
-    bill.query(u"SELECT "_s + q(u"ボルト所要数量"_s) + u" FROM "_s + q(u"画面オプション"_s) +
-                   u" ORDER BY "_s + q(u"キー"_s) + u", rowid LIMIT 1"_s,
+    bill.query(u"SELECT "_s + db::quoteIdentifier(u"ボルト所要数量"_s) + u" FROM "_s +
+                   db::quoteIdentifier(u"画面オプション"_s) + u" ORDER BY "_s +
+                   db::quoteIdentifier(u"キー"_s) + u", rowid LIMIT 1"_s,
                [&](db::Statement &st) { roundUp = !st.isNull(0) && st.value(0).toInt() == 0; });
     bill.query(u"SELECT "_s +
-                   QStringList{q(u"大分類コード"_s), q(u"材種コード"_s), q(u"材種名称"_s),
-                               q(u"材質継手名称"_s), q(u"サイズＡ"_s), q(u"サイズＢ"_s), q(u"サイズＣ"_s),
-                               q(u"サイズＤ"_s), q(u"単位コード"_s), q(u"数量"_s), q(u"単重換算率"_s),
-                               q(u"重量溶接長"_s), q(u"ロス率"_s), q(u"所要重量"_s)}
-                       .join(u", "_s) +
-                   u" FROM "_s + q(u"大集計"_s) + u" ORDER BY "_s + q(u"キー"_s),
+                   db::nameList({u"大分類コード"_s, u"材種コード"_s, u"材種名称"_s, u"材質継手名称"_s,
+                                 u"サイズＡ"_s, u"サイズＢ"_s, u"サイズＣ"_s, u"サイズＤ"_s, u"単位コード"_s,
+                                 u"数量"_s, u"単重換算率"_s, u"重量溶接長"_s, u"ロス率"_s, u"所要重量"_s}) +
+                   u" FROM "_s + db::quoteIdentifier(u"大集計"_s) + u" ORDER BY "_s +
+                   db::quoteIdentifier(u"キー"_s),
                [&](db::Statement &st) {
                    const int bunrui = st.value(0).toInt();
                    if (bunrui != 1 && bunrui != 2) {
@@ -163,9 +159,11 @@ void BuzaiSumKouzai(Bill &bill)
 
 void BuzaiSumYosetu(Bill &bill)
 {
-    const QString bunrui = q(u"大分類コード"_s), kougen = q(u"工現指示"_s);
-    bill.query(u"SELECT "_s + kougen + u", SUM("_s + q(u"重量溶接長"_s) + u") FROM "_s + q(u"大集計"_s) +
-                   u" WHERE "_s + bunrui + u" = 3 GROUP BY "_s + kougen + u" ORDER BY "_s + kougen,
+    const QString bunrui = db::quoteIdentifier(u"大分類コード"_s),
+                  kougen = db::quoteIdentifier(u"工現指示"_s);
+    bill.query(u"SELECT "_s + kougen + u", SUM("_s + db::quoteIdentifier(u"重量溶接長"_s) + u") FROM "_s +
+                   db::quoteIdentifier(u"大集計"_s) + u" WHERE "_s + bunrui + u" = 3 GROUP BY "_s + kougen +
+                   u" ORDER BY "_s + kougen,
                [&](db::Statement &st) {
                    const int k = st.isNull(0) ? 0 : st.value(0).toInt();
                    if (k != 1 && k != 2) {
@@ -178,9 +176,9 @@ void BuzaiSumYosetu(Bill &bill)
 
 void BuzaiSumChouonpa(Bill &bill)
 {
-    const QString kougen = q(u"工現指示"_s);
-    bill.query(u"SELECT "_s + kougen + u", SUM("_s + q(u"超音波個所"_s) + u") FROM "_s + q(u"超音波集計"_s) +
-                   u" GROUP BY "_s + kougen + u" ORDER BY "_s + kougen,
+    const QString kougen = db::quoteIdentifier(u"工現指示"_s);
+    bill.query(u"SELECT "_s + kougen + u", SUM("_s + db::quoteIdentifier(u"超音波個所"_s) + u") FROM "_s +
+                   db::quoteIdentifier(u"超音波集計"_s) + u" GROUP BY "_s + kougen + u" ORDER BY "_s + kougen,
                [&](db::Statement &st) {
                    const qint64 total = st.value(1).toLongLong();
                    if (st.isNull(1) || total == 0) {
@@ -194,11 +192,12 @@ void BuzaiSumChouonpa(Bill &bill)
 
 void BuzaiSumTosou(Bill &bill)
 {
-    const QString code = q(u"塗装コード"_s);
-    bill.query(u"SELECT "_s + code + u", SUM("_s + q(u"面積"_s) + u"), (SELECT "_s + q(u"塗装名称"_s) +
-                   u" FROM "_s + q(u"物件概要３塗装"_s) + u" o WHERE o."_s + code + u" = s."_s + code +
-                   u" ORDER BY o.rowid LIMIT 1) FROM "_s + q(u"部位別塗装集計"_s) + u" s GROUP BY "_s + code +
-                   u" ORDER BY "_s + code,
+    const QString code = db::quoteIdentifier(u"塗装コード"_s);
+    bill.query(u"SELECT "_s + code + u", SUM("_s + db::quoteIdentifier(u"面積"_s) + u"), (SELECT "_s +
+                   db::quoteIdentifier(u"塗装名称"_s) + u" FROM "_s +
+                   db::quoteIdentifier(u"物件概要３塗装"_s) + u" o WHERE o."_s + code + u" = s."_s + code +
+                   u" ORDER BY o.rowid LIMIT 1) FROM "_s + db::quoteIdentifier(u"部位別塗装集計"_s) +
+                   u" s GROUP BY "_s + code + u" ORDER BY "_s + code,
                [&](db::Statement &st) {
                    const Currency area = Currency::fromDouble(st.value(1).toDouble());
                    if (st.isNull(1) || area.isZero()) {
@@ -211,10 +210,11 @@ void BuzaiSumTosou(Bill &bill)
 
 void BuzaiSumTaika(Bill &bill)
 {
-    const QString code = q(u"耐火コード"_s), atsu = q(u"耐火厚"_s);
-    bill.query(u"SELECT "_s + code + u", "_s + atsu + u", SUM("_s + q(u"耐火面積"_s) + u"), (SELECT "_s +
-                   q(u"耐火名称"_s) + u" FROM "_s + q(u"物件概要３耐火"_s) + u" o WHERE o."_s + code +
-                   u" = s."_s + code + u" ORDER BY o.rowid LIMIT 1) FROM "_s + q(u"耐火部位階集計"_s) +
+    const QString code = db::quoteIdentifier(u"耐火コード"_s), atsu = db::quoteIdentifier(u"耐火厚"_s);
+    bill.query(u"SELECT "_s + code + u", "_s + atsu + u", SUM("_s + db::quoteIdentifier(u"耐火面積"_s) +
+                   u"), (SELECT "_s + db::quoteIdentifier(u"耐火名称"_s) + u" FROM "_s +
+                   db::quoteIdentifier(u"物件概要３耐火"_s) + u" o WHERE o."_s + code + u" = s."_s + code +
+                   u" ORDER BY o.rowid LIMIT 1) FROM "_s + db::quoteIdentifier(u"耐火部位階集計"_s) +
                    u" s GROUP BY "_s + code + u", "_s + atsu + u" ORDER BY "_s + code + u", "_s + atsu,
                [&](db::Statement &st) {
                    const Currency area = Currency::fromDouble(st.value(2).toDouble());

@@ -10,11 +10,6 @@ using common::Currency;
 
 namespace {
 
-QString q(const QString &name)
-{
-    return db::quoteIdentifier(name);
-}
-
 int intOf(const QVariant &v)
 {
     if (v.isNull() || !v.isValid()) {
@@ -71,8 +66,9 @@ public:
     // The first row of a one-row table; false when it has none (or cannot be read).
     bool firstRow(const QString &table, db::Statement &st, bool *failed)
     {
-        *failed = !query(
-            QStringLiteral("SELECT * FROM ") + q(table) + QStringLiteral(" ORDER BY rowid LIMIT 1"), st);
+        *failed = !query(QStringLiteral("SELECT * FROM ") + db::quoteIdentifier(table) +
+                             QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                         st);
         return !*failed && st.next();
     }
 
@@ -92,8 +88,9 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
 
     // 節階変換 in primary-key order; entry 0 stays empty.
     cache.setsuKaiTbl = {SetsuKaiEntry{}};
-    if (!r.query(u"SELECT "_s + q(u"階コード"_s) + u", "_s + q(u"階"_s) + u", "_s + q(u"節コード"_s) +
-                     u" FROM "_s + q(u"節階変換"_s) + u" ORDER BY 1"_s,
+    if (!r.query(u"SELECT "_s + db::quoteIdentifier(u"階コード"_s) + u", "_s + db::quoteIdentifier(u"階"_s) +
+                     u", "_s + db::quoteIdentifier(u"節コード"_s) + u" FROM "_s +
+                     db::quoteIdentifier(u"節階変換"_s) + u" ORDER BY 1"_s,
                  st)) {
         return false;
     }
@@ -153,8 +150,8 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
 
     // KakouInUse.
     bool counted = false;
-    const QVariant inUse = cn.scalar(u"SELECT COUNT(*) FROM "_s + q(u"物件概要２加工"_s) + u" WHERE "_s +
-                                         q(u"使用区分"_s) + u" = 1"_s,
+    const QVariant inUse = cn.scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(u"物件概要２加工"_s) +
+                                         u" WHERE "_s + db::quoteIdentifier(u"使用区分"_s) + u" = 1"_s,
                                      {}, &counted);
     if (!counted) {
         if (error) {
@@ -165,8 +162,9 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
     cache.kakouInUse = inUse.toLongLong() > 0;
 
     cache.buiVhKubun.clear();
-    if (!r.query(u"SELECT "_s + q(u"部位コード"_s) + u", "_s + q(u"垂直水平区分"_s) + u" FROM "_s +
-                     q(u"物件概要２部位"_s) + u" ORDER BY rowid"_s,
+    if (!r.query(u"SELECT "_s + db::quoteIdentifier(u"部位コード"_s) + u", "_s +
+                     db::quoteIdentifier(u"垂直水平区分"_s) + u" FROM "_s +
+                     db::quoteIdentifier(u"物件概要２部位"_s) + u" ORDER BY rowid"_s,
                  st)) {
         return false;
     }
@@ -186,7 +184,8 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
     cache.clearMasters();
     cache.stdZaisituPri = {};
     cache.stdZaisituCode = {};
-    if (!r.query(u"SELECT * FROM "_s + q(u"物件材種マスター"_s) + u" ORDER BY rowid"_s, st)) {
+    if (!r.query(u"SELECT * FROM "_s + db::quoteIdentifier(u"物件材種マスター"_s) + u" ORDER BY rowid"_s,
+                 st)) {
         return false;
     }
     while (st.next()) {
@@ -215,7 +214,8 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
         return false;
     }
 
-    if (!r.query(u"SELECT * FROM "_s + q(u"物件材料マスター"_s) + u" ORDER BY rowid"_s, st)) {
+    if (!r.query(u"SELECT * FROM "_s + db::quoteIdentifier(u"物件材料マスター"_s) + u" ORDER BY rowid"_s,
+                 st)) {
         return false;
     }
     while (st.next()) {
@@ -235,7 +235,8 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
         return false;
     }
 
-    if (!r.query(u"SELECT * FROM "_s + q(u"物件溶接マスター"_s) + u" ORDER BY rowid"_s, st)) {
+    if (!r.query(u"SELECT * FROM "_s + db::quoteIdentifier(u"物件溶接マスター"_s) + u" ORDER BY rowid"_s,
+                 st)) {
         return false;
     }
     while (st.next()) {
@@ -250,7 +251,8 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
     }
 
     cache.filletTable.clear();
-    if (!r.query(u"SELECT * FROM "_s + q(u"隅肉サイズ"_s) + u" ORDER BY "_s + q(u"板厚"_s) + u", rowid"_s,
+    if (!r.query(u"SELECT * FROM "_s + db::quoteIdentifier(u"隅肉サイズ"_s) + u" ORDER BY "_s +
+                     db::quoteIdentifier(u"板厚"_s) + u", rowid"_s,
                  st)) {
         return false;
     }
@@ -337,9 +339,10 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
     static const char16_t *const boltTables[] = {u"自動単重ＴＳ", u"自動単重ＨＴ", u"自動単重ＢＮ"};
     for (int b = 0; b < CalcCache::BoltKindCount; ++b) {
         cache.boltTable[b].clear();
-        if (!r.query(u"SELECT "_s + q(u"径"_s) + u", "_s + q(u"首下長さ"_s) + u", "_s + q(u"単重"_s) +
-                         u", "_s + q(u"加える長さ"_s) + u" FROM "_s + q(QString::fromUtf16(boltTables[b])) +
-                         u" ORDER BY 1, 2"_s,
+        if (!r.query(u"SELECT "_s + db::quoteIdentifier(u"径"_s) + u", "_s +
+                         db::quoteIdentifier(u"首下長さ"_s) + u", "_s + db::quoteIdentifier(u"単重"_s) +
+                         u", "_s + db::quoteIdentifier(u"加える長さ"_s) + u" FROM "_s +
+                         db::quoteIdentifier(QString::fromUtf16(boltTables[b])) + u" ORDER BY 1, 2"_s,
                      st)) {
             return false;
         }
@@ -360,8 +363,8 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
     static const char16_t *const anchorTables[] = {u"自動単重ＡＢ", u"自動単重ＡＬ", u"自動単重ＡＲ"};
     for (int a = 0; a < 3; ++a) {
         cache.anchorTable[a].clear();
-        if (!r.query(u"SELECT * FROM "_s + q(QString::fromUtf16(anchorTables[a])) + u" ORDER BY "_s +
-                         q(u"径"_s) + u", rowid"_s,
+        if (!r.query(u"SELECT * FROM "_s + db::quoteIdentifier(QString::fromUtf16(anchorTables[a])) +
+                         u" ORDER BY "_s + db::quoteIdentifier(u"径"_s) + u", rowid"_s,
                      st)) {
             return false;
         }

@@ -19,11 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString q(const QString &name)
-{
-    return db::quoteIdentifier(name);
-}
-
 // CalcDecompose: the calculated rows of one member row, each handed to the writer. A row whose
 // figures left the range of Currency is not written: false, with *outOfRange set.
 bool CalcDecompose(RowCalculator &rc, const CalcCache &cache, KeisanWriter &writer, int kind,
@@ -120,7 +115,7 @@ CalcResult CalcMain(db::Connection &cn)
     CalcResult result;
     pg.CancelFlag = 0;
 
-    const QString c1 = q(u"拾い（Ｃ１）"_s);
+    const QString c1 = db::quoteIdentifier(u"拾い（Ｃ１）"_s);
     bool counted = true;
     const qint64 sheetCount = cn.scalar(u"SELECT COUNT(*) FROM "_s + c1, {}, &counted).toLongLong();
     pg.M_Start(u"計算"_s, QString(), std::int32_t(sheetCount), 0);
@@ -186,11 +181,12 @@ CalcResult CalcMain(db::Connection &cn)
     rc.overflowMessage = [&overflows](const QString &text) { overflows.report(text); };
     ReferenceLists lists(cn);
     db::Statement sheets = cn.prepare(u"SELECT "_s + headColumns() + u" FROM "_s + c1 + u" ORDER BY "_s +
-                                      q(u"出力順キー"_s) + u", rowid"_s);
-    db::Statement members =
-        cn.prepare(u"SELECT "_s + project::memberColumns() + u" FROM "_s + q(u"拾い（Ｃ９）"_s) +
-                   u" WHERE "_s + q(u"リンクキー"_s) + u" = ? AND "_s + q(u"明細キー"_s) +
-                   u" >= 0 ORDER BY "_s + q(u"明細キー"_s) + u", rowid"_s);
+                                      db::quoteIdentifier(u"出力順キー"_s) + u", rowid"_s);
+    db::Statement members = cn.prepare(u"SELECT "_s + project::memberColumns() + u" FROM "_s +
+                                       db::quoteIdentifier(u"拾い（Ｃ９）"_s) + u" WHERE "_s +
+                                       db::quoteIdentifier(u"リンクキー"_s) + u" = ? AND "_s +
+                                       db::quoteIdentifier(u"明細キー"_s) + u" >= 0 ORDER BY "_s +
+                                       db::quoteIdentifier(u"明細キー"_s) + u", rowid"_s);
     if (!writer.isValid()) {
         tx.rollback();
         cn.setLastError(writer.errorText(), cn.lastErrorCode());

@@ -2,6 +2,7 @@
 
 #include "calc/ExactText.h"
 #include "db/Connection.h"
+#include "db/Sql.h"
 
 #include <QStringList>
 
@@ -29,40 +30,31 @@ QString twoOrBlanks(const QString &code)
     return isBlank(code) ? QStringLiteral("  ") : code;
 }
 
-QString placeholders(int n)
-{
-    QStringList p;
-    for (int i = 0; i < n; ++i) {
-        p << u"?"_s;
-    }
-    return p.join(u", "_s);
-}
-
 } // namespace
 
 QString KeisanWriter::keisanColumns()
 {
     QStringList names;
     for (const char16_t *n : keisanColumnNames) {
-        names << db::quoteIdentifier(QString::fromUtf16(n));
+        names << QString::fromUtf16(n);
     }
-    return names.join(u", "_s);
+    return db::nameList(names);
 }
 
 KeisanWriter::KeisanWriter(db::Connection &cn, const CalcCache &cache) : m_cache(cache)
 {
     m_insertKeisan =
         cn.prepare(u"INSERT INTO "_s + db::quoteIdentifier(u"計算"_s) + u" ("_s + keisanColumns() +
-                   u") VALUES ("_s + placeholders(int(std::size(keisanColumnNames))) + u")"_s);
+                   u") VALUES ("_s + db::placeholders(qsizetype(std::size(keisanColumnNames))) + u")"_s);
     QStringList unmatchColumns;
     for (const char16_t *n : {u"識別コード", u"継手コード", u"材種コード", u"サイズＡ", u"サイズＢ",
                               u"サイズＣ", u"サイズＤ", u"材種名称"}) {
-        unmatchColumns << db::quoteIdentifier(QString::fromUtf16(n));
+        unmatchColumns << QString::fromUtf16(n);
     }
     // OR IGNORE: a key already listed (by this run or before it) is never added twice.
-    m_insertUnmatch =
-        cn.prepare(u"INSERT OR IGNORE INTO "_s + db::quoteIdentifier(u"アンマッチ"_s) + u" ("_s +
-                   unmatchColumns.join(u", "_s) + u") VALUES ("_s + placeholders(8) + u")"_s);
+    m_insertUnmatch = cn.prepare(u"INSERT OR IGNORE INTO "_s + db::quoteIdentifier(u"アンマッチ"_s) +
+                                 u" ("_s + db::nameList(unmatchColumns) + u") VALUES ("_s +
+                                 db::placeholders(unmatchColumns.size()) + u")"_s);
     m_valid = m_insertKeisan.isValid() && m_insertUnmatch.isValid();
     if (!m_valid) {
         m_error = cn.lastError();

@@ -3,6 +3,7 @@
 #include "common/Currency.h"
 #include "common/NumericText.h"
 #include "db/Connection.h"
+#include "db/Sql.h"
 #include "db/Statement.h"
 
 #include <cmath>
@@ -148,14 +149,11 @@ bool findBadMasterValue(db::Connection &cn, std::optional<BadMasterValue> &bad)
             continue;
         }
         const QStringList key = keyColumns(cn, table);
-        QStringList selected;
-        for (const QString &k : key) {
-            selected << db::quoteIdentifier(k);
-        }
+        QStringList selected = key;
         for (const NumericColumn &c : columns) {
-            selected << db::quoteIdentifier(c.name);
+            selected << c.name;
         }
-        db::Statement st = cn.prepare(u"SELECT "_s + selected.join(u", "_s) + u" FROM "_s +
+        db::Statement st = cn.prepare(u"SELECT "_s + db::nameList(selected) + u" FROM "_s +
                                       db::quoteIdentifier(table) + u" ORDER BY rowid"_s);
         qint64 row = 0;
         while (st.next()) {

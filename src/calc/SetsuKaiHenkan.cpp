@@ -10,15 +10,6 @@ namespace qmz3::calc {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString q(const QString &name)
-{
-    return db::quoteIdentifier(name);
-}
-
-} // namespace
-
 bool RebuildSetsuKaiHenkan(db::Connection &cn, QString *error, bool *badInput)
 {
     if (badInput) {
@@ -38,8 +29,10 @@ bool RebuildSetsuKaiHenkan(db::Connection &cn, QString *error, bool *badInput)
     };
     QVector<Floor> floors;
     {
-        db::Statement st = cn.prepare(u"SELECT "_s + q(u"階"_s) + u", "_s + q(u"節"_s) + u" FROM "_s +
-                                      q(u"節階基準"_s) + u" ORDER BY "_s + q(u"キー"_s) + u", rowid"_s);
+        db::Statement st =
+            cn.prepare(u"SELECT "_s + db::quoteIdentifier(u"階"_s) + u", "_s + db::quoteIdentifier(u"節"_s) +
+                       u" FROM "_s + db::quoteIdentifier(u"節階基準"_s) + u" ORDER BY "_s +
+                       db::quoteIdentifier(u"キー"_s) + u", rowid"_s);
         if (!st.isValid()) {
             return dbFail();
         }
@@ -69,12 +62,13 @@ bool RebuildSetsuKaiHenkan(db::Connection &cn, QString *error, bool *badInput)
         }
     }
     db::Transaction tx(cn);
-    if (!tx.isActive() || !cn.exec(u"DELETE FROM "_s + q(u"節階変換"_s))) {
+    if (!tx.isActive() || !cn.exec(u"DELETE FROM "_s + db::quoteIdentifier(u"節階変換"_s))) {
         return dbFail();
     }
     db::Statement insert =
-        cn.prepare(u"INSERT INTO "_s + q(u"節階変換"_s) + u" ("_s + q(u"階コード"_s) + u", "_s + q(u"階"_s) +
-                   u", "_s + q(u"節コード"_s) + u") VALUES (?, ?, ?)"_s);
+        cn.prepare(u"INSERT INTO "_s + db::quoteIdentifier(u"節階変換"_s) + u" ("_s +
+                   db::quoteIdentifier(u"階コード"_s) + u", "_s + db::quoteIdentifier(u"階"_s) + u", "_s +
+                   db::quoteIdentifier(u"節コード"_s) + u") VALUES (?, ?, ?)"_s);
     if (!insert.isValid()) {
         return dbFail();
     }

@@ -1,6 +1,7 @@
 #include "calc/SheetRows.h"
 
 #include "db/Connection.h"
+#include "db/Sql.h"
 #include "db/Statement.h"
 
 namespace qmz3::calc {
@@ -25,9 +26,9 @@ QString columnList(const Field *fields, int count)
 {
     QStringList names;
     for (int i = 0; i < count; ++i) {
-        names << db::quoteIdentifier(QString::fromUtf16(fields[i].name));
+        names << QString::fromUtf16(fields[i].name);
     }
-    return names.join(u", "_s);
+    return db::nameList(names);
 }
 
 QString text(const db::Statement &st, int column, int width)

@@ -2,6 +2,7 @@
 
 #include "common/Currency.h"
 #include "db/Connection.h"
+#include "db/Sql.h"
 
 #include <QHash>
 
@@ -599,13 +600,13 @@ bool SummaryGroups::load(db::Connection &project, const std::function<bool(std::
         // measures
         u"単位コード", u"単重換算率", u"Ｃ１倍数", u"数量", u"重量溶接長", u"塗装有重量", u"個所倍数",
         u"塗装面積", u"耐火寸法", u"耐火面積", u"超音波数量"};
-    QStringList quoted;
+    QStringList names;
     for (const char16_t *c : columns) {
-        quoted << db::quoteIdentifier(QString::fromUtf16(c));
+        names << QString::fromUtf16(c);
     }
     const QString plate = db::quoteIdentifier(u"分解前材種"_s);
     // Rows in storage order (one plain scan); First() compares the keys instead.
-    const QString sql = u"SELECT "_s + quoted.join(u", "_s) + u", ("_s + plate + u" <> '' AND "_s + plate +
+    const QString sql = u"SELECT "_s + db::nameList(names) + u", ("_s + plate + u" <> '' AND "_s + plate +
                         u" <> '  '), "_s + db::quoteIdentifier(u"キー"_s) + u" FROM "_s +
                         db::quoteIdentifier(u"計算"_s);
     db::Statement st = project.prepare(sql);

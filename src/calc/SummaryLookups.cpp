@@ -1,6 +1,7 @@
 #include "calc/SummaryLookups.h"
 
 #include "db/Connection.h"
+#include "db/Sql.h"
 
 namespace qmz3::calc {
 
@@ -21,11 +22,7 @@ QString kindKey(int bunrui, const QString &zaisyu)
 
 QString select(const QStringList &columns, const QString &table, const QString &orderBy)
 {
-    QStringList quoted;
-    for (const QString &c : columns) {
-        quoted << db::quoteIdentifier(c);
-    }
-    QString sql = u"SELECT "_s + quoted.join(u", "_s) + u" FROM "_s + db::quoteIdentifier(table);
+    QString sql = u"SELECT "_s + db::nameList(columns) + u" FROM "_s + db::quoteIdentifier(table);
     if (!orderBy.isEmpty()) {
         // Rows that tie on the key are taken in insertion order, as a seek finds the first of them.
         sql += u" ORDER BY "_s + db::quoteIdentifier(orderBy) + u", rowid"_s;

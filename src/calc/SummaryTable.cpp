@@ -1,6 +1,7 @@
 #include "calc/SummaryTable.h"
 
 #include "db/Connection.h"
+#include "db/Sql.h"
 
 namespace qmz3::calc {
 
@@ -9,15 +10,12 @@ using namespace Qt::StringLiterals;
 SummaryTable::SummaryTable(db::Connection &project, const QString &table, const QStringList &columns)
     : m_table(table)
 {
-    QStringList quoted;
-    QStringList marks;
     for (int i = 0; i < columns.size(); ++i) {
-        quoted << db::quoteIdentifier(columns[i]);
-        marks << u"?"_s;
         m_positions.insert(columns[i], i);
     }
-    m_insert = project.prepare(u"INSERT INTO "_s + db::quoteIdentifier(table) + u" ("_s +
-                               quoted.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u")"_s);
+    m_insert =
+        project.prepare(u"INSERT INTO "_s + db::quoteIdentifier(table) + u" ("_s + db::nameList(columns) +
+                        u") VALUES ("_s + db::placeholders(columns.size()) + u")"_s);
     if (!m_insert.isValid()) {
         m_error = project.lastError();
     }

@@ -10,13 +10,6 @@
 
 namespace qmz3::db {
 
-QString quoteIdentifier(const QString &name)
-{
-    QString q = name;
-    q.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + q + u'"';
-}
-
 Connection::~Connection()
 {
     close();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/Sql.h"
 #include "db/Statement.h"
 
 #include <QString>
@@ -13,10 +14,6 @@ struct sqlite3;
 namespace qmz3::db {
 
 class Recordset;
-
-// Quotes an identifier for SQL: "name" with inner quotes doubled. Every table and column name of
-// the system goes through it.
-QString quoteIdentifier(const QString &name);
 
 struct ColumnInfo
 {

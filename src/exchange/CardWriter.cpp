@@ -15,11 +15,6 @@ using common::Currency;
 
 namespace {
 
-QString q(const QString &identifier)
-{
-    return db::quoteIdentifier(identifier);
-}
-
 QString blanks(int n)
 {
     return QString(n, u' ');
@@ -158,7 +153,7 @@ bool CardWriter::exec(const QString &sql, const QVariantList &params)
 qint64 CardWriter::firstRow(const QString &table)
 {
     bool ok = false;
-    const QVariant v = m_project.scalar(u"SELECT MIN(rowid) FROM "_s + q(table), {}, &ok);
+    const QVariant v = m_project.scalar(u"SELECT MIN(rowid) FROM "_s + db::quoteIdentifier(table), {}, &ok);
     if (!ok) {
         m_error = db::failureText(u"新しい物件の表「"_s + table + u"」を読めませんでした。"_s, m_project);
         return -1;
@@ -175,9 +170,10 @@ bool CardWriter::updateFirst(const QString &table, const QStringList &fields, co
     }
     QStringList set;
     for (const QString &f : fields) {
-        set << q(f) + u" = ?"_s;
+        set << db::quoteIdentifier(f) + u" = ?"_s;
     }
-    return exec(u"UPDATE "_s + q(table) + u" SET "_s + set.join(u", "_s) + u" WHERE rowid = ?"_s,
+    return exec(u"UPDATE "_s + db::quoteIdentifier(table) + u" SET "_s + set.join(u", "_s) +
+                    u" WHERE rowid = ?"_s,
                 QVariantList(values) << row);
 }
 
@@ -189,16 +185,16 @@ qint64 CardWriter::find(const QString &table, const QStringList &key, const QVar
         if (key[i] == u"材種コード"_s) {
             // A kind code is the same whether stored as typed ("H") or padded to its two columns
             // ("H "), as the checks and the calculation take it.
-            where << q(key[i]) + u" IN (?, ?)"_s;
+            where << db::quoteIdentifier(key[i]) + u" IN (?, ?)"_s;
             params << kindCode(values[i].toString()) << kindCode(values[i].toString()).leftJustified(2, u' ');
         } else {
-            where << q(key[i]) + u" = ?"_s;
+            where << db::quoteIdentifier(key[i]) + u" = ?"_s;
             params << values[i];
         }
     }
     bool ok = false;
-    const QVariant v = m_project.scalar(u"SELECT rowid FROM "_s + q(table) + u" WHERE "_s + where.join(u" AND "_s) +
-                                            u" ORDER BY rowid LIMIT 1"_s,
+    const QVariant v = m_project.scalar(u"SELECT rowid FROM "_s + db::quoteIdentifier(table) + u" WHERE "_s +
+                                            where.join(u" AND "_s) + u" ORDER BY rowid LIMIT 1"_s,
                                         params, &ok);
     if (!ok) {
         m_error = db::failureText(u"新しい物件の表「"_s + table + u"」を読めませんでした。"_s, m_project);
@@ -214,8 +210,9 @@ std::optional<QString> CardWriter::masterName(db::Connection &master, const QStr
         return blanks(24);
     }
     bool ok = false;
-    const QVariant v = master.scalar(u"SELECT "_s + q(nameField) + u" FROM "_s + q(table) + u" WHERE "_s +
-                                         q(codeField) + u" = ?"_s,
+    const QVariant v = master.scalar(u"SELECT "_s + db::quoteIdentifier(nameField) + u" FROM "_s +
+                                         db::quoteIdentifier(table) + u" WHERE "_s +
+                                         db::quoteIdentifier(codeField) + u" = ?"_s,
                                      {code}, &ok);
     if (!ok) {
         m_error = db::failureText(u"マスターの表「"_s + table + u"」を読めませんでした。"_s, master);
@@ -580,12 +577,17 @@ bool CardWriter::C9(CardSource source, CardSheet sheet, qint64 key, qint64 row, 
         painting = u"2"_s;
     }
     const QString table = takeOff ? u"拾い（Ｃ９）"_s : u"登録リスト（Ｄ９）"_s;
-    return exec(u"INSERT INTO "_s + q(table) +
-                    u" (\"リンクキー\", \"明細キー\", \"メモ\", \"参照リスト記号\", \"分解溶接有無\", \"材種コード\", "
-                    "\"材質継手コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\", \"符号\", \"寸法Ｗ\", \"寸法Ｌ\", "
-                    "\"個所\", \"倍数\", \"加工コード\", \"工現指示\", \"隅肉指示\", \"塗装指示\", \"塗装長さ\", \"塗装コード\", "
-                    "\"耐火コード\", \"耐火形状コード\", \"耐火厚\", \"超音波個所\", \"耐火糸尺長さ\", \"耐火寸法\", \"耐火階\", "
-                    "\"ＳＲＣ階\", \"省略記号\", \"ＳＥＱ\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+    return exec(u"INSERT INTO "_s + db::quoteIdentifier(table) +
+                    u" (\"リンクキー\", \"明細キー\", \"メモ\", \"参照リスト記号\", \"分解溶接有無\", "
+                    u"\"材種コード\", "
+                    "\"材質継手コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\", \"符号\", "
+                    "\"寸法Ｗ\", \"寸法Ｌ\", "
+                    "\"個所\", \"倍数\", \"加工コード\", \"工現指示\", \"隅肉指示\", \"塗装指示\", "
+                    "\"塗装長さ\", \"塗装コード\", "
+                    "\"耐火コード\", \"耐火形状コード\", \"耐火厚\", \"超音波個所\", \"耐火糸尺長さ\", "
+                    "\"耐火寸法\", \"耐火階\", "
+                    "\"ＳＲＣ階\", \"省略記号\", \"ＳＥＱ\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                    "?, ?, ?, ?, ?, ?, ?, "
                     "?, ' ', ' ', ' ', '   ', '   ', '    ', '      ', '  ', '  ', ?, ?)"_s,
                 {key,
                  row,
@@ -637,8 +639,8 @@ bool CardWriter::CnvSumiSize()
             cases << u"WHEN "_s + QString::number(k) + u" THEN ?"_s;
             values << state.sumiValues[r][k - 1].toVariant();
         }
-        if (!exec(u"UPDATE \"隅肉サイズ\" SET "_s + q(fields[r]) + u" = CASE IFNULL(\"キー\", 0) "_s + cases.join(u' ') +
-                      u" ELSE 0 END"_s,
+        if (!exec(u"UPDATE \"隅肉サイズ\" SET "_s + db::quoteIdentifier(fields[r]) +
+                      u" = CASE IFNULL(\"キー\", 0) "_s + cases.join(u' ') + u" ELSE 0 END"_s,
                   values)) {
             return false;
         }

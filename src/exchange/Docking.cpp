@@ -3,6 +3,7 @@
 #include "common/ByteText.h"
 #include "common/Log.h"
 #include "db/DatabaseFiles.h"
+#include "db/Sql.h"
 #include "db/Statement.h"
 #include "project/Upgrade.h"
 #include "project/ViewerCopies.h"
@@ -20,29 +21,6 @@ namespace {
 
 // The highest key and output order a sheet can have: the sheet editor addresses 1..9999.
 constexpr int MaxSheetNumber = 9999;
-
-QString q(const QString &identifier)
-{
-    return db::quoteIdentifier(identifier);
-}
-
-QString columnList(const QStringList &columns)
-{
-    QStringList quoted;
-    for (const QString &c : columns) {
-        quoted << q(c);
-    }
-    return quoted.join(u", "_s);
-}
-
-QString marks(qsizetype n)
-{
-    QStringList m;
-    for (qsizetype i = 0; i < n; ++i) {
-        m << u"?"_s;
-    }
-    return m.join(u", "_s);
-}
 
 QStringList names(std::initializer_list<const char16_t *> list)
 {
@@ -237,7 +215,7 @@ bool scalarInt(db::Connection &c, bool reference, const QString &table, const QS
 qint64 rowCountOf(db::Connection &c, bool reference, const QString &table, bool *ok, QString *error)
 {
     qint64 n = 0;
-    *ok = scalarInt(c, reference, table, u"SELECT COUNT(*) FROM "_s + q(table), n, error);
+    *ok = scalarInt(c, reference, table, u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(table), n, error);
     return n;
 }
 
@@ -254,9 +232,14 @@ bool sheetStart(db::Connection &open, db::Connection &reference, const SheetTabl
 {
     bool ok = false;
     s.count = rowCountOf(reference, true, t.header, &ok, error);
-    return ok && scalarInt(open, false, t.header, u"SELECT MAX("_s + q(u"キー"_s) + u") FROM "_s + q(t.header), s.key,
-                           error) &&
-           scalarInt(open, false, t.header, u"SELECT MAX("_s + q(u"出力順キー"_s) + u") FROM "_s + q(t.header),
+    return ok &&
+           scalarInt(open, false, t.header,
+                     u"SELECT MAX("_s + db::quoteIdentifier(u"キー"_s) + u") FROM "_s +
+                         db::quoteIdentifier(t.header),
+                     s.key, error) &&
+           scalarInt(open, false, t.header,
+                     u"SELECT MAX("_s + db::quoteIdentifier(u"出力順キー"_s) + u") FROM "_s +
+                         db::quoteIdentifier(t.header),
                      s.order, error);
 }
 
@@ -289,14 +272,16 @@ struct Counter
 bool replaceSetsuKai(db::Connection &open, db::Connection &reference, DockingResult &result, QString *error)
 {
     const QString table = u"節階基準"_s;
-    db::Statement del = open.prepare(u"DELETE FROM "_s + q(table));
+    db::Statement del = open.prepare(u"DELETE FROM "_s + db::quoteIdentifier(table));
     if (!run(del, table, open, error)) {
         return false;
     }
-    db::Statement read = reference.prepare(u"SELECT "_s + columnList(setsuKaiFields()) + u" FROM "_s + q(table) +
-                                           u" ORDER BY rowid"_s);
-    db::Statement add = open.prepare(u"INSERT INTO "_s + q(table) + u" ("_s + columnList(setsuKaiFields()) + u", "_s +
-                                     q(u"ＳＥＱ"_s) + u") VALUES ("_s + marks(setsuKaiFields().size() + 1) + u")"_s);
+    db::Statement read = reference.prepare(u"SELECT "_s + db::nameList(setsuKaiFields()) + u" FROM "_s +
+                                           db::quoteIdentifier(table) + u" ORDER BY rowid"_s);
+    db::Statement add =
+        open.prepare(u"INSERT INTO "_s + db::quoteIdentifier(table) + u" ("_s +
+                     db::nameList(setsuKaiFields()) + u", "_s + db::quoteIdentifier(u"ＳＥＱ"_s) +
+                     u") VALUES ("_s + db::placeholders(setsuKaiFields().size() + 1) + u")"_s);
     while (read.next()) {
         add.reset();
         for (int i = 0; i < setsuKaiFields().size(); ++i) {
@@ -320,18 +305,23 @@ bool appendSheets(db::Connection &open, db::Connection &reference, const SheetTa
 {
     const QStringList &hf = t.headerFields();
     const QStringList &df = detailFields();
-    db::Statement headers = reference.prepare(u"SELECT "_s + q(u"キー"_s) + u", "_s + columnList(hf) + u" FROM "_s +
-                                              q(t.header) + u" ORDER BY "_s + q(u"出力順キー"_s) + u", rowid"_s);
+    db::Statement headers =
+        reference.prepare(u"SELECT "_s + db::quoteIdentifier(u"キー"_s) + u", "_s + db::nameList(hf) +
+                          u" FROM "_s + db::quoteIdentifier(t.header) + u" ORDER BY "_s +
+                          db::quoteIdentifier(u"出力順キー"_s) + u", rowid"_s);
     // The rows of one sheet from (old key, 0) on, in their order.
-    db::Statement rows = reference.prepare(u"SELECT "_s + columnList(df) + u" FROM "_s + q(t.detail) + u" WHERE "_s +
-                                           q(u"リンクキー"_s) + u" = ? AND "_s + q(u"明細キー"_s) +
-                                           u" >= 0 ORDER BY "_s + q(u"明細キー"_s));
-    db::Statement addHeader =
-        open.prepare(u"INSERT INTO "_s + q(t.header) + u" ("_s + q(u"キー"_s) + u", "_s + q(u"出力順キー"_s) + u", "_s +
-                     columnList(hf) + u", "_s + q(u"ＳＥＱ"_s) + u") VALUES ("_s + marks(hf.size() + 3) + u")"_s);
-    db::Statement addRow = open.prepare(u"INSERT INTO "_s + q(t.detail) + u" ("_s + q(u"リンクキー"_s) + u", "_s +
-                                        columnList(df) + u", "_s + q(u"ＳＥＱ"_s) + u") VALUES ("_s +
-                                        marks(df.size() + 2) + u")"_s);
+    db::Statement rows = reference.prepare(
+        u"SELECT "_s + db::nameList(df) + u" FROM "_s + db::quoteIdentifier(t.detail) + u" WHERE "_s +
+        db::quoteIdentifier(u"リンクキー"_s) + u" = ? AND "_s + db::quoteIdentifier(u"明細キー"_s) +
+        u" >= 0 ORDER BY "_s + db::quoteIdentifier(u"明細キー"_s));
+    db::Statement addHeader = open.prepare(
+        u"INSERT INTO "_s + db::quoteIdentifier(t.header) + u" ("_s + db::quoteIdentifier(u"キー"_s) +
+        u", "_s + db::quoteIdentifier(u"出力順キー"_s) + u", "_s + db::nameList(hf) + u", "_s +
+        db::quoteIdentifier(u"ＳＥＱ"_s) + u") VALUES ("_s + db::placeholders(hf.size() + 3) + u")"_s);
+    db::Statement addRow = open.prepare(u"INSERT INTO "_s + db::quoteIdentifier(t.detail) + u" ("_s +
+                                        db::quoteIdentifier(u"リンクキー"_s) + u", "_s + db::nameList(df) +
+                                        u", "_s + db::quoteIdentifier(u"ＳＥＱ"_s) + u") VALUES ("_s +
+                                        db::placeholders(df.size() + 2) + u")"_s);
     const QString seq(5, u' ');
     qint64 key = start.key;
     qint64 order = start.order;
@@ -381,20 +371,22 @@ bool mergeMaster(db::Connection &open, db::Connection &reference, const MasterTa
 {
     QStringList keyTest;
     for (const QString &k : m.key) {
-        keyTest << q(k) + u" = ?"_s;
+        keyTest << db::quoteIdentifier(k) + u" = ?"_s;
     }
     QStringList assignments;
     for (const QString &f : m.fields) {
-        assignments << q(f) + u" = ?"_s;
+        assignments << db::quoteIdentifier(f) + u" = ?"_s;
     }
-    db::Statement read = reference.prepare(u"SELECT "_s + columnList(m.fields) + u" FROM "_s + q(m.table) +
-                                           u" ORDER BY "_s + columnList(m.key));
-    db::Statement find = open.prepare(u"SELECT rowid FROM "_s + q(m.table) + u" WHERE "_s + keyTest.join(u" AND "_s) +
-                                      u" ORDER BY rowid LIMIT 1"_s);
-    db::Statement add = open.prepare(u"INSERT INTO "_s + q(m.table) + u" ("_s + columnList(m.fields) +
-                                     u") VALUES ("_s + marks(m.fields.size()) + u")"_s);
-    db::Statement replace = open.prepare(u"UPDATE "_s + q(m.table) + u" SET "_s + assignments.join(u", "_s) +
-                                         u" WHERE rowid = ?"_s);
+    db::Statement read =
+        reference.prepare(u"SELECT "_s + db::nameList(m.fields) + u" FROM "_s + db::quoteIdentifier(m.table) +
+                          u" ORDER BY "_s + db::nameList(m.key));
+    db::Statement find = open.prepare(u"SELECT rowid FROM "_s + db::quoteIdentifier(m.table) + u" WHERE "_s +
+                                      keyTest.join(u" AND "_s) + u" ORDER BY rowid LIMIT 1"_s);
+    db::Statement add =
+        open.prepare(u"INSERT INTO "_s + db::quoteIdentifier(m.table) + u" ("_s + db::nameList(m.fields) +
+                     u") VALUES ("_s + db::placeholders(m.fields.size()) + u")"_s);
+    db::Statement replace = open.prepare(u"UPDATE "_s + db::quoteIdentifier(m.table) + u" SET "_s +
+                                         assignments.join(u", "_s) + u" WHERE rowid = ?"_s);
     while (read.next()) {
         find.reset();
         for (int i = 0; i < m.key.size(); ++i) {
@@ -439,9 +431,10 @@ bool mergeMaster(db::Connection &open, db::Connection &reference, const MasterTa
 // The comparison dialog's choices written into the open project.
 bool copyChoices(db::Connection &open, const Gaiyo2Comparison &g, QString *error)
 {
-    db::Statement material = open.prepare(u"UPDATE "_s + q(u"物件概要２材質"_s) + u" SET "_s + q(u"材質名称"_s) +
-                                          u" = ?, "_s + q(u"使用区分"_s) + u" = 1 WHERE "_s + q(u"材質コード"_s) +
-                                          u" = ?"_s);
+    db::Statement material =
+        open.prepare(u"UPDATE "_s + db::quoteIdentifier(u"物件概要２材質"_s) + u" SET "_s +
+                     db::quoteIdentifier(u"材質名称"_s) + u" = ?, "_s + db::quoteIdentifier(u"使用区分"_s) +
+                     u" = 1 WHERE "_s + db::quoteIdentifier(u"材質コード"_s) + u" = ?"_s);
     for (int i = 0; i < Gaiyo2Comparison::MaterialRows; ++i) {
         if (!g.materials[i].select) {
             continue;
@@ -458,17 +451,20 @@ bool copyChoices(db::Connection &open, const Gaiyo2Comparison &g, QString *error
         if (!g.standards[i].select) {
             continue;
         }
-        db::Statement standard =
-            open.prepare(u"UPDATE "_s + q(u"計算情報"_s) + u" SET "_s + q(QString::fromUtf16(standardFields[i])) +
-                         u" = ? WHERE rowid = (SELECT MIN(rowid) FROM "_s + q(u"計算情報"_s) + u")"_s);
+        db::Statement standard = open.prepare(u"UPDATE "_s + db::quoteIdentifier(u"計算情報"_s) + u" SET "_s +
+                                              db::quoteIdentifier(QString::fromUtf16(standardFields[i])) +
+                                              u" = ? WHERE rowid = (SELECT MIN(rowid) FROM "_s +
+                                              db::quoteIdentifier(u"計算情報"_s) + u")"_s);
         standard.bind(1, g.standards[i].reference);
         if (!run(standard, u"計算情報"_s, open, error)) {
             return false;
         }
     }
-    db::Statement part = open.prepare(u"UPDATE "_s + q(u"物件概要２部位"_s) + u" SET "_s + q(u"部位名称"_s) +
-                                      u" = ?, "_s + q(u"垂直水平区分"_s) + u" = ?, "_s + q(u"使用区分"_s) +
-                                      u" = 1 WHERE "_s + q(u"部位コード"_s) + u" = ?"_s);
+    db::Statement part = open.prepare(u"UPDATE "_s + db::quoteIdentifier(u"物件概要２部位"_s) + u" SET "_s +
+                                      db::quoteIdentifier(u"部位名称"_s) + u" = ?, "_s +
+                                      db::quoteIdentifier(u"垂直水平区分"_s) + u" = ?, "_s +
+                                      db::quoteIdentifier(u"使用区分"_s) + u" = 1 WHERE "_s +
+                                      db::quoteIdentifier(u"部位コード"_s) + u" = ?"_s);
     for (int i = 0; i < Gaiyo2Comparison::PartRows; ++i) {
         if (!g.parts[i].select) {
             continue;
@@ -479,9 +475,10 @@ bool copyChoices(db::Connection &open, const Gaiyo2Comparison &g, QString *error
             return false;
         }
     }
-    db::Statement process = open.prepare(u"UPDATE "_s + q(u"物件概要２加工"_s) + u" SET "_s + q(u"加工名称"_s) +
-                                         u" = ?, "_s + q(u"使用区分"_s) + u" = 1 WHERE "_s + q(u"加工コード"_s) +
-                                         u" = ?"_s);
+    db::Statement process =
+        open.prepare(u"UPDATE "_s + db::quoteIdentifier(u"物件概要２加工"_s) + u" SET "_s +
+                     db::quoteIdentifier(u"加工名称"_s) + u" = ?, "_s + db::quoteIdentifier(u"使用区分"_s) +
+                     u" = 1 WHERE "_s + db::quoteIdentifier(u"加工コード"_s) + u" = ?"_s);
     for (int i = 0; i < Gaiyo2Comparison::ProcessRows; ++i) {
         if (!g.processes[i].select) {
             continue;
@@ -505,8 +502,8 @@ bool sameValue(const QVariant &a, const QVariant &b)
 Gaiyo2Result walkTable(db::Connection &open, db::Connection &reference, const QString &table,
                        const QStringList &columns, QString *error)
 {
-    const QString sql =
-        u"SELECT "_s + columnList(columns) + u" FROM "_s + q(table) + u" ORDER BY "_s + q(columns.first());
+    const QString sql = u"SELECT "_s + db::nameList(columns) + u" FROM "_s + db::quoteIdentifier(table) +
+                        u" ORDER BY "_s + db::quoteIdentifier(columns.first());
     db::Statement a = open.prepare(sql);
     db::Statement b = reference.prepare(sql);
     for (;;) {
@@ -534,8 +531,9 @@ Gaiyo2Result walkTable(db::Connection &open, db::Connection &reference, const QS
 // The first row of 計算情報 (its two standard materials), Null when the table is empty.
 bool readStandards(db::Connection &c, bool reference, QVariant standards[2], QString *error)
 {
-    db::Statement st = c.prepare(u"SELECT "_s + q(u"材質基準値鋼材"_s) + u", "_s + q(u"材質基準値ボルト"_s) +
-                                 u" FROM "_s + q(u"計算情報"_s) + u" ORDER BY rowid LIMIT 1"_s);
+    db::Statement st = c.prepare(u"SELECT "_s + db::quoteIdentifier(u"材質基準値鋼材"_s) + u", "_s +
+                                 db::quoteIdentifier(u"材質基準値ボルト"_s) + u" FROM "_s +
+                                 db::quoteIdentifier(u"計算情報"_s) + u" ORDER BY rowid LIMIT 1"_s);
     standards[0] = standards[1] = QVariant();
     if (st.next()) {
         standards[0] = st.value(0);
@@ -610,8 +608,10 @@ bool loadGaiyo2Comparison(db::Connection &open, db::Connection &reference, Gaiyo
     QString &why = error ? *error : ignored;
     grid = Gaiyo2Comparison();
     // Materials: seek each letter on both sides.
-    const QString materialSql = u"SELECT "_s + q(u"材質名称"_s) + u", "_s + q(u"使用区分"_s) + u" FROM "_s +
-                                q(u"物件概要２材質"_s) + u" WHERE "_s + q(u"材質コード"_s) + u" = ? ORDER BY rowid LIMIT 1"_s;
+    const QString materialSql = u"SELECT "_s + db::quoteIdentifier(u"材質名称"_s) + u", "_s +
+                                db::quoteIdentifier(u"使用区分"_s) + u" FROM "_s +
+                                db::quoteIdentifier(u"物件概要２材質"_s) + u" WHERE "_s +
+                                db::quoteIdentifier(u"材質コード"_s) + u" = ? ORDER BY rowid LIMIT 1"_s;
     db::Statement ma = open.prepare(materialSql);
     db::Statement mb = reference.prepare(materialSql);
     for (int i = 0; i < Gaiyo2Comparison::MaterialRows; ++i) {
@@ -653,9 +653,10 @@ bool loadGaiyo2Comparison(db::Connection &open, db::Connection &reference, Gaiyo
     };
     const Side sides[2] = {{open, false}, {reference, true}};
     for (const Side &side : sides) {
-        db::Statement st = side.c.prepare(u"SELECT "_s +
-                                          columnList(names({u"部位コード", u"部位名称", u"垂直水平区分", u"使用区分"})) +
-                                          u" FROM "_s + q(u"物件概要２部位"_s) + u" ORDER BY "_s + q(u"部位コード"_s));
+        db::Statement st = side.c.prepare(
+            u"SELECT "_s + db::nameList(names({u"部位コード", u"部位名称", u"垂直水平区分", u"使用区分"})) +
+            u" FROM "_s + db::quoteIdentifier(u"物件概要２部位"_s) + u" ORDER BY "_s +
+            db::quoteIdentifier(u"部位コード"_s));
         while (st.next()) {
             const qint64 code = st.integer(0);
             if (code < 1 || code > Gaiyo2Comparison::PartRows) {
@@ -683,8 +684,10 @@ bool loadGaiyo2Comparison(db::Connection &open, db::Connection &reference, Gaiyo
         }
     }
     for (const Side &side : sides) {
-        db::Statement st = side.c.prepare(u"SELECT "_s + columnList(names({u"加工コード", u"加工名称", u"使用区分"})) +
-                                          u" FROM "_s + q(u"物件概要２加工"_s) + u" ORDER BY "_s + q(u"加工コード"_s));
+        db::Statement st =
+            side.c.prepare(u"SELECT "_s + db::nameList(names({u"加工コード", u"加工名称", u"使用区分"})) +
+                           u" FROM "_s + db::quoteIdentifier(u"物件概要２加工"_s) + u" ORDER BY "_s +
+                           db::quoteIdentifier(u"加工コード"_s));
         while (st.next()) {
             const qint64 code = st.integer(0);
             if (code < 1 || code > Gaiyo2Comparison::ProcessRows) {

@@ -12,11 +12,6 @@ namespace qmz3::masters {
 
 namespace {
 
-QString q(const QString &name)
-{
-    return db::quoteIdentifier(name);
-}
-
 int classOf(BuzaiMode mode)
 {
     switch (mode) {
@@ -107,7 +102,7 @@ StoreResult LoadBuzaiSheet(db::Connection &cn, const BuzaiTables &tables, BuzaiM
         sql = u"SELECT \"材種コード\", \"材種名称\", \"単位コード\", \"ロス率\", \"標準材質コード\", "
               u"\"標準材質優先\", "
               "\"出力順\", \"超音波算出\", \"超音波範囲\", \"材種コンボ\", \"ガセット\" FROM %1 "
-              "WHERE \"分類コード\" = ? ORDER BY \"材種コード\""_s.arg(q(tables.kinds));
+              "WHERE \"分類コード\" = ? ORDER BY \"材種コード\""_s.arg(db::quoteIdentifier(tables.kinds));
         params = {cls};
         break;
     case BuzaiMode::SteelSizes:
@@ -115,12 +110,13 @@ StoreResult LoadBuzaiSheet(db::Connection &cn, const BuzaiTables &tables, BuzaiM
         sql = u"SELECT \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\", \"単位重量\", \"単位面積\", "
               u"\"省略記号\" "
               "FROM %1 WHERE \"材種コード\" = ? "
-              "ORDER BY \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\""_s.arg(q(tables.sizes));
+              "ORDER BY \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\""_s.arg(
+                  db::quoteIdentifier(tables.sizes));
         params = {kind};
         break;
     case BuzaiMode::WeldSizes:
         sql = u"SELECT \"溶接サイズ\", \"換算率\" FROM %1 WHERE \"継手コード\" = ? AND \"材種コード\" = ? "
-              "ORDER BY \"溶接サイズ\""_s.arg(q(tables.welds));
+              "ORDER BY \"溶接サイズ\""_s.arg(db::quoteIdentifier(tables.welds));
         params = {joint, kind};
         break;
     }
@@ -199,30 +195,33 @@ StoreResult SaveBuzaiSheet(db::Connection &cn, const BuzaiTables &tables, BuzaiM
     case BuzaiMode::SteelKinds:
     case BuzaiMode::BoltKinds:
     case BuzaiMode::WeldKinds:
-        deleteSql = u"DELETE FROM %1 WHERE \"分類コード\" = ?"_s.arg(q(tables.kinds));
+        deleteSql = u"DELETE FROM %1 WHERE \"分類コード\" = ?"_s.arg(db::quoteIdentifier(tables.kinds));
         scope = {cls};
         insertSql =
             u"INSERT INTO %1 (\"分類コード\", \"材種コード\", \"材種名称\", \"単位コード\", \"ロス率\", "
             "\"標準材質コード\", \"標準材質優先\", \"出力順\", \"超音波算出\", \"超音波範囲\", "
             "\"材種コンボ\"%2) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?%3)"_s.arg(
-                q(tables.kinds), mode == BuzaiMode::SteelKinds ? u", \"ガセット\""_s : QString(),
+                db::quoteIdentifier(tables.kinds),
+                mode == BuzaiMode::SteelKinds ? u", \"ガセット\""_s : QString(),
                 mode == BuzaiMode::SteelKinds ? u", ?"_s : QString());
         break;
     case BuzaiMode::SteelSizes:
     case BuzaiMode::BoltSizes:
-        deleteSql = u"DELETE FROM %1 WHERE \"材種コード\" = ?"_s.arg(q(tables.sizes));
+        deleteSql = u"DELETE FROM %1 WHERE \"材種コード\" = ?"_s.arg(db::quoteIdentifier(tables.sizes));
         scope = {kind};
         insertSql = u"INSERT INTO %1 (\"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", "
                     u"\"サイズＤ\", \"単位重量\", "
-                    "\"単位面積\", \"省略記号\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s.arg(q(tables.sizes));
+                    "\"単位面積\", \"省略記号\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s.arg(
+                        db::quoteIdentifier(tables.sizes));
         break;
     case BuzaiMode::WeldSizes:
-        deleteSql = u"DELETE FROM %1 WHERE \"継手コード\" = ? AND \"材種コード\" = ?"_s.arg(q(tables.welds));
+        deleteSql = u"DELETE FROM %1 WHERE \"継手コード\" = ? AND \"材種コード\" = ?"_s.arg(
+            db::quoteIdentifier(tables.welds));
         scope = {joint, kind};
         insertSql =
             u"INSERT INTO %1 (\"継手コード\", \"材種コード\", \"溶接サイズ\", \"換算率\") VALUES (?, ?, ?, ?)"_s
-                .arg(q(tables.welds));
+                .arg(db::quoteIdentifier(tables.welds));
         break;
     case BuzaiMode::SteelList:
     case BuzaiMode::BoltList:
@@ -317,7 +316,7 @@ KindInfo findKind(db::Connection &cn, const BuzaiTables &tables, int classCode, 
     KindInfo info;
     db::Statement st = cn.prepare(
         u"SELECT \"材種名称\", \"単位コード\" FROM %1 WHERE \"分類コード\" = ? AND \"材種コード\" = ?"_s.arg(
-            q(tables.kinds)));
+            db::quoteIdentifier(tables.kinds)));
     st.bindAll({classCode, kind});
     if (st.next()) {
         info.found = true;
@@ -354,8 +353,9 @@ QStringList projectGradeItems(db::Connection &cn)
 StoreResult LoadTugiteNames(db::Connection &cn, const BuzaiTables &tables, TugiteNames &names)
 {
     names = TugiteNames();
-    db::Statement st = cn.prepare(
-        u"SELECT \"継手コード\", \"継手名称\" FROM %1 ORDER BY \"継手コード\""_s.arg(q(tables.joints)));
+    db::Statement st =
+        cn.prepare(u"SELECT \"継手コード\", \"継手名称\" FROM %1 ORDER BY \"継手コード\""_s.arg(
+            db::quoteIdentifier(tables.joints)));
     while (st.next()) {
         names.tableEmpty = false;
         const qint64 code = st.integer(0);
@@ -380,12 +380,14 @@ StoreResult SaveTugiteNames(db::Connection &cn, const BuzaiTables &tables,
     }
     for (int i = 1; i <= 3; ++i) {
         const QString name = names[i - 1].isEmpty() ? u" "_s : names[i - 1];
-        if (!cn.exec(u"UPDATE %1 SET \"継手名称\" = ? WHERE \"継手コード\" = ?"_s.arg(q(tables.joints)),
+        if (!cn.exec(u"UPDATE %1 SET \"継手名称\" = ? WHERE \"継手コード\" = ?"_s.arg(
+                         db::quoteIdentifier(tables.joints)),
                      {name, i})) {
             return failed(what, cn);
         }
         if (cn.changes() == 0 &&
-            !cn.exec(u"INSERT INTO %1 (\"継手コード\", \"継手名称\") VALUES (?, ?)"_s.arg(q(tables.joints)),
+            !cn.exec(u"INSERT INTO %1 (\"継手コード\", \"継手名称\") VALUES (?, ?)"_s.arg(
+                         db::quoteIdentifier(tables.joints)),
                      {i, name})) {
             return failed(what, cn);
         }

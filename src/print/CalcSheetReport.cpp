@@ -3,6 +3,7 @@
 #include "common/NumberText.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
+#include "db/Sql.h"
 #include "print/CalcSheetColumns.h"
 #include "print/PrintMainOutput.h"
 #include "print/PrintMainState.h"
@@ -325,7 +326,7 @@ bool clsPrintCalc::OpenData()
     const CalcSheetSelection s = calcSheetSelection(m_settings);
     QStringList columns;
     for (const char16_t *c : ReadColumns) {
-        columns << u"\""_s + QString::fromUtf16(c) + u"\""_s;
+        columns << QString::fromUtf16(c);
     }
     bool ok = false;
     m_recordCount =
@@ -334,7 +335,8 @@ bool clsPrintCalc::OpenData()
         readFailed(m_project);
         return false;
     }
-    m_rows = m_project.prepare(u"SELECT "_s + columns.join(u", "_s) + u" FROM \"計算\""_s + s.where + s.orderBy);
+    m_rows =
+        m_project.prepare(u"SELECT "_s + db::nameList(columns) + u" FROM \"計算\""_s + s.where + s.orderBy);
     if (!m_rows.isValid()) {
         readFailed(m_project);
         return false;

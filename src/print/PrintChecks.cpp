@@ -1,6 +1,7 @@
 #include "print/PrintChecks.h"
 
 #include "db/Connection.h"
+#include "db/Sql.h"
 
 #include <QVariantList>
 
@@ -76,10 +77,10 @@ public:
     {
         QStringList columns;
         for (int k = 1; k <= 16; ++k) {
-            columns << db::quoteIdentifier(prefix + QString::number(k));
+            columns << prefix + QString::number(k);
         }
         db::Statement st =
-            m_project.prepare(u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s +
+            m_project.prepare(u"SELECT "_s + db::nameList(columns) + u" FROM "_s +
                               db::quoteIdentifier(table) + where + u" ORDER BY rowid LIMIT 1"_s);
         if (!st.isValid()) {
             m_error = st.errorText();

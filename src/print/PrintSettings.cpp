@@ -1,6 +1,7 @@
 #include "print/PrintSettings.h"
 
 #include "db/Connection.h"
+#include "db/Sql.h"
 
 #include <QVariant>
 
@@ -242,13 +243,11 @@ bool writePrintInfo(db::Connection &project, const PrintSettings &settings, QStr
 {
     QStringList names;
     QStringList assignments;
-    QStringList marks;
     QVariantList values;
     for (const Field &f : fields()) {
         const QString quoted = db::quoteIdentifier(f.name);
         names << quoted;
         assignments << quoted + u" = ?"_s;
-        marks << u"?"_s;
         values << f.get(settings);
     }
     db::Transaction transaction(project);
@@ -261,7 +260,7 @@ bool writePrintInfo(db::Connection &project, const PrintSettings &settings, QStr
     bool done;
     if (rows.toInt() == 0) {
         done = project.exec(u"INSERT INTO \"印刷情報\" (\"キー\", "_s + names.join(u", "_s) +
-                                u") VALUES (1, "_s + marks.join(u", "_s) + u")"_s,
+                                u") VALUES (1, "_s + db::placeholders(names.size()) + u")"_s,
                             values);
     } else {
         // The first row in key order is the settings row, as the reader takes it.

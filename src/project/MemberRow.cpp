@@ -1,6 +1,7 @@
 #include "project/MemberRow.h"
 
 #include "db/Connection.h"
+#include "db/Sql.h"
 #include "db/Statement.h"
 
 #include <QStringList>
@@ -61,11 +62,10 @@ QString memberColumns()
 {
     QStringList names;
     for (int i = 0; i < MemberFieldCount; ++i) {
-        names << db::quoteIdentifier(memberFieldName(MemberField(i)));
+        names << memberFieldName(MemberField(i));
     }
-    names << db::quoteIdentifier(QStringLiteral("リンクキー"))
-          << db::quoteIdentifier(QStringLiteral("明細キー"));
-    return names.join(QStringLiteral(", "));
+    names << QStringLiteral("リンクキー") << QStringLiteral("明細キー");
+    return db::nameList(names);
 }
 
 MemberRow readMemberRow(const db::Statement &st, int firstColumn)

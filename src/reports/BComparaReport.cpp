@@ -3,6 +3,7 @@
 #include "common/NumberText.h"
 #include "common/Rounding.h"
 #include "db/Connection.h"
+#include "db/Sql.h"
 #include "db/Statement.h"
 #include "print/PrintMainOutput.h"
 #include "print/ReportEngine.h"
@@ -196,12 +197,12 @@ void clsPrintBCompara::Initialize()
 
 bool clsPrintBCompara::OpenSumData()
 {
-    QStringList columns{u"\"部位名称\""_s};
+    QStringList columns{u"部位名称"_s};
     for (const Column &c : Columns) {
-        columns << u"\""_s + QString::fromUtf16(c.source) + u"\""_s;
+        columns << QString::fromUtf16(c.source);
     }
-    db::Statement st =
-        m_project.prepare(u"SELECT "_s + columns.join(u", "_s) + u" FROM \"部位別比較\" ORDER BY \"部位コード\""_s);
+    db::Statement st = m_project.prepare(u"SELECT "_s + db::nameList(columns) +
+                                         u" FROM \"部位別比較\" ORDER BY \"部位コード\""_s);
     if (!st.isValid()) {
         readFailed(m_project);
         return false;

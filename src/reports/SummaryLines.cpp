@@ -3,11 +3,12 @@
 #include "common/NumberText.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
+#include "db/Sql.h"
 #include "db/Statement.h"
-#include "print/ReportEngine.h"
-#include "print/ReportLayout.h"
 #include "print/PrintMainState.h"
 #include "print/PrintText.h"
+#include "print/ReportEngine.h"
+#include "print/ReportLayout.h"
 #include "print/ReportState.h"
 #include "print/XlsxWorkbook.h"
 #include "reports/ColumnPages.h"
@@ -29,11 +30,7 @@ bool SummaryRows::load(db::Connection &cn, const QString &table, const QStringLi
     m_texts.clear();
     m_rowCount = 0;
     m_pos = 0;
-    QStringList quoted;
-    for (const QString &c : columns) {
-        quoted << u"\""_s + c + u"\""_s;
-    }
-    QString sql = u"SELECT "_s + quoted.join(u", "_s) + u" FROM \""_s + table + u"\""_s;
+    QString sql = u"SELECT "_s + db::nameList(columns) + u" FROM "_s + db::quoteIdentifier(table);
     if (!where.isEmpty()) {
         sql += u" WHERE "_s + where;
     }
@@ -386,8 +383,8 @@ bool addPartColumns(ColumnPages &columns, db::Connection &cn, int dataType, int 
     const QString table = dataType == 0 ? u"物件概要２部位"_s : u"物件概要２加工"_s;
     const QString code = dataType == 0 ? u"部位コード"_s : u"加工コード"_s;
     const QString name = dataType == 0 ? u"部位名称"_s : u"加工名称"_s;
-    db::Statement st = cn.prepare(u"SELECT \"使用区分\", \""_s + name + u"\" FROM \""_s + table +
-                                  u"\" ORDER BY \""_s + code + u"\""_s);
+    db::Statement st = cn.prepare(u"SELECT \"使用区分\", "_s + db::quoteIdentifier(name) + u" FROM "_s +
+                                  db::quoteIdentifier(table) + u" ORDER BY "_s + db::quoteIdentifier(code));
     int position = 0;
     while (st.isValid() && st.next()) {
         ++position;

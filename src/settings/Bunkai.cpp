@@ -37,11 +37,6 @@ bool keepsMaterials(Store store, BunkaiShape shape)
 
 namespace {
 
-const QString q(const QString &name)
-{
-    return db::quoteIdentifier(name);
-}
-
 ListItem kindItem(const QString &code, const QString &name)
 {
     const QString kept = code.leftJustified(2);
@@ -52,12 +47,14 @@ bool readKinds(db::Connection &cn, const QString &table, bool byKey, BunkaiLists
 {
     static const QStringList notSections = {u"BH"_s, u"BT"_s, u"TH"_s, u"BB"_s, u"BX"_s,
                                             u"BY"_s, u"PL"_s, u"AB"_s, u"AL"_s, u"AR"_s};
-    db::Statement st = cn.prepare(
-        QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %5")
-            .arg(q(QStringLiteral("分類コード")), q(QStringLiteral("材種コード")),
-                 q(QStringLiteral("材種名称")), q(table),
-                 byKey ? q(QStringLiteral("分類コード")) + u", "_s + q(QStringLiteral("材種コード"))
-                       : QStringLiteral("rowid")));
+    db::Statement st =
+        cn.prepare(QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %5")
+                       .arg(db::quoteIdentifier(QStringLiteral("分類コード")),
+                            db::quoteIdentifier(QStringLiteral("材種コード")),
+                            db::quoteIdentifier(QStringLiteral("材種名称")), db::quoteIdentifier(table),
+                            byKey ? db::quoteIdentifier(QStringLiteral("分類コード")) + u", "_s +
+                                        db::quoteIdentifier(QStringLiteral("材種コード"))
+                                  : QStringLiteral("rowid")));
     while (st.next()) {
         const qint64 group = st.integer(0);
         const QString code = st.text(1);
@@ -79,8 +76,9 @@ bool readKinds(db::Connection &cn, const QString &table, bool byKey, BunkaiLists
 bool readJoints(db::Connection &cn, BunkaiLists &lists, QString *error)
 {
     db::Statement st = cn.prepare(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY rowid")
-                                      .arg(q(QStringLiteral("継手コード")), q(QStringLiteral("継手名称")),
-                                           q(QStringLiteral("継手コード名称"))));
+                                      .arg(db::quoteIdentifier(QStringLiteral("継手コード")),
+                                           db::quoteIdentifier(QStringLiteral("継手名称")),
+                                           db::quoteIdentifier(QStringLiteral("継手コード名称"))));
     while (st.next()) {
         const qint64 code = st.integer(0);
         const QString name = code == 0 ? QStringLiteral("（なし）") : st.text(1);
@@ -97,10 +95,11 @@ bool readJoints(db::Connection &cn, BunkaiLists &lists, QString *error)
 
 bool readMaterials(db::Connection &cn, BunkaiLists &lists, QString *error)
 {
-    db::Statement st =
-        cn.prepare(QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1")
-                       .arg(q(QStringLiteral("材質コード")), q(QStringLiteral("材質名称")),
-                            q(QStringLiteral("使用区分")), q(QStringLiteral("物件概要２材質"))));
+    db::Statement st = cn.prepare(QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %1")
+                                      .arg(db::quoteIdentifier(QStringLiteral("材質コード")),
+                                           db::quoteIdentifier(QStringLiteral("材質名称")),
+                                           db::quoteIdentifier(QStringLiteral("使用区分")),
+                                           db::quoteIdentifier(QStringLiteral("物件概要２材質"))));
     bool any = false;
     QVector<ListItem> items;
     while (st.next()) {

@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/Log.h"
 #include "db/Connection.h"
+#include "db/Sql.h"
 #include "project/ProjectDb.h"
 #include "sheets/SheetLists.h"
 #include "sheets/SheetNav.h"
@@ -25,24 +26,6 @@ constexpr int MaxNumber = 9999;
 QString detailTable(SheetKind kind)
 {
     return project::slotTable(detailSlot(kind));
-}
-
-QString joinedColumns(const QStringList &columns)
-{
-    QStringList quoted;
-    for (const QString &c : columns) {
-        quoted << db::quoteIdentifier(c);
-    }
-    return quoted.join(u',');
-}
-
-QString placeholders(int n)
-{
-    QStringList marks;
-    for (int i = 1; i <= n; ++i) {
-        marks << u'?' + QString::number(i);
-    }
-    return marks.join(u',');
 }
 
 QVariant nullIfEmpty(const QString &text)
@@ -256,11 +239,11 @@ void Index_Copy(SheetIndexList &list, project::ProjectDb &project, int firstRow,
     const QStringList &headerColumns = sheetClipHeaderColumns(kind);
     const QStringList &rowColumns = sheetClipRowColumns();
     db::Statement head = project.cn.prepare(
-        QStringLiteral("SELECT ") + joinedColumns(headerColumns) + QStringLiteral(" FROM ") +
+        QStringLiteral("SELECT ") + db::nameList(headerColumns, u",") + QStringLiteral(" FROM ") +
         db::quoteIdentifier(project::slotTable(headerSlot(kind))) + QStringLiteral(" WHERE \"キー\" = ?1"));
     db::Statement detail =
-        project.cn.prepare(QStringLiteral("SELECT ") + joinedColumns(rowColumns) + QStringLiteral(" FROM ") +
-                           db::quoteIdentifier(detailTable(kind)) +
+        project.cn.prepare(QStringLiteral("SELECT ") + db::nameList(rowColumns, u",") +
+                           QStringLiteral(" FROM ") + db::quoteIdentifier(detailTable(kind)) +
                            QStringLiteral(" WHERE \"リンクキー\" = ?1 ORDER BY \"明細キー\""));
     // Columns a reference list does not have are carried empty.
     static const QSet<QString> notInLists{QStringLiteral("参照リスト記号"), QStringLiteral("加工コード"),
@@ -328,14 +311,14 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
     };
 
     db::Transaction tx(project.cn);
-    db::Statement head = project.cn.prepare(QStringLiteral("INSERT INTO ") +
-                                            db::quoteIdentifier(project::slotTable(headerSlot(kind))) + u'(' +
-                                            joinedColumns(headInsertColumns) + QStringLiteral(") VALUES (") +
-                                            placeholders(int(headInsertColumns.size())) + u')');
+    db::Statement head = project.cn.prepare(
+        QStringLiteral("INSERT INTO ") + db::quoteIdentifier(project::slotTable(headerSlot(kind))) + u'(' +
+        db::nameList(headInsertColumns, u",") + QStringLiteral(") VALUES (") +
+        db::numberedPlaceholders(headInsertColumns.size()) + u')');
     db::Statement detail =
         project.cn.prepare(QStringLiteral("INSERT INTO ") + db::quoteIdentifier(detailTable(kind)) + u'(' +
-                           joinedColumns(rowInsertColumns) + QStringLiteral(") VALUES (") +
-                           placeholders(int(rowInsertColumns.size())) + u')');
+                           db::nameList(rowInsertColumns, u",") + QStringLiteral(") VALUES (") +
+                           db::numberedPlaceholders(rowInsertColumns.size()) + u')');
     if (!tx.isActive() || !head.isValid() || !detail.isValid()) {
         return fail(db::failureText(QStringLiteral("拾いデータを貼り付けできませんでした。"), project.cn));
     }
