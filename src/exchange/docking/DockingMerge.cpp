@@ -1,15 +1,10 @@
 #include "exchange/docking/Docking.h"
 
 #include "common/ByteText.h"
-#include "common/Log.h"
-#include "db/DatabaseFiles.h"
 #include "db/Sql.h"
 #include "db/Statement.h"
-#include "project/Upgrade.h"
-#include "project/ViewerCopies.h"
+#include "exchange/docking/DockingText.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 #include <QVariantList>
 
@@ -19,17 +14,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using detail::names;
+using detail::readFailure;
+using detail::sideName;
+
 // The highest key and output order a sheet can have: the sheet editor addresses 1..9999.
 constexpr int MaxSheetNumber = 9999;
-
-QStringList names(std::initializer_list<const char16_t *> list)
-{
-    QStringList out;
-    for (const char16_t *n : list) {
-        out << QString::fromUtf16(n);
-    }
-    return out;
-}
 
 // The fields each appended header copies, by kind.
 const QStringList &takeOffHeaderFields()
@@ -100,12 +90,6 @@ const QList<MasterTable> &masterTables()
          names({u"継手コード", u"材種コード", u"溶接サイズ", u"換算率"})},
     };
     return t;
-}
-
-// Names which project a message speaks of.
-QString sideName(bool reference)
-{
-    return reference ? u"取込物件"_s : u"編集物件"_s;
 }
 
 // A table and the columns the docking uses in it, on one side; a missing one is named.
@@ -185,17 +169,6 @@ bool run(db::Statement &st, const QString &what, db::Connection &c, QString *err
     *error = db::failureText(what + u"に書き込めませんでした。"_s,
                              st.errorText().isEmpty() ? c.lastError() : st.errorText(), c.lastErrorCode());
     return false;
-}
-
-QString readFailure(const QString &table, bool reference, const QString &detail, int code)
-{
-    return db::failureText(sideName(reference) + u"の表「"_s + table + u"」を読めませんでした。"_s, detail, code);
-}
-
-QString readFailure(const QString &table, bool reference, const db::Statement &st, db::Connection &c)
-{
-    return readFailure(table, reference, st.errorText().isEmpty() ? c.lastError() : st.errorText(),
-                       c.lastErrorCode());
 }
 
 // A count or a maximum of one table; false on a read error.
@@ -492,228 +465,7 @@ bool copyChoices(db::Connection &open, const Gaiyo2Comparison &g, QString *error
     return true;
 }
 
-// Two values of the agreement test: a Null on either side agrees with anything.
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    return a.isNull() || b.isNull() || a.toString() == b.toString();
-}
-
-// Walks one ordered query on both sides; Agree when every pair agrees and both end together.
-Gaiyo2Result walkTable(db::Connection &open, db::Connection &reference, const QString &table,
-                       const QStringList &columns, QString *error)
-{
-    const QString sql = u"SELECT "_s + db::nameList(columns) + u" FROM "_s + db::quoteIdentifier(table) +
-                        u" ORDER BY "_s + db::quoteIdentifier(columns.first());
-    db::Statement a = open.prepare(sql);
-    db::Statement b = reference.prepare(sql);
-    for (;;) {
-        const bool hasA = a.next();
-        const bool hasB = b.next();
-        if (a.failed()) {
-            *error = readFailure(table, false, a, open);
-            return Gaiyo2Result::Failed;
-        }
-        if (b.failed()) {
-            *error = readFailure(table, true, b, reference);
-            return Gaiyo2Result::Failed;
-        }
-        if (!hasA || !hasB) {
-            return hasA == hasB ? Gaiyo2Result::Agree : Gaiyo2Result::Differ;
-        }
-        for (int i = 0; i < columns.size(); ++i) {
-            if (!sameValue(a.value(i), b.value(i))) {
-                return Gaiyo2Result::Differ;
-            }
-        }
-    }
-}
-
-// The first row of 計算情報 (its two standard materials), Null when the table is empty.
-bool readStandards(db::Connection &c, bool reference, QVariant standards[2], QString *error)
-{
-    db::Statement st = c.prepare(u"SELECT "_s + db::quoteIdentifier(u"材質基準値鋼材"_s) + u", "_s +
-                                 db::quoteIdentifier(u"材質基準値ボルト"_s) + u" FROM "_s +
-                                 db::quoteIdentifier(u"計算情報"_s) + u" ORDER BY rowid LIMIT 1"_s);
-    standards[0] = standards[1] = QVariant();
-    if (st.next()) {
-        standards[0] = st.value(0);
-        standards[1] = st.value(1);
-    }
-    if (st.failed()) {
-        *error = readFailure(u"計算情報"_s, reference, st, c);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
-
-QString kindText(int code)
-{
-    switch (code) {
-    case 1:
-        return u"節拾い"_s;
-    case 2:
-        return u"階拾い"_s;
-    case 3:
-        return u"なし"_s;
-    default:
-        return {};
-    }
-}
-
-int kindCode(const QString &text)
-{
-    if (text == u"節拾い"_s) {
-        return 1;
-    }
-    if (text == u"階拾い"_s) {
-        return 2;
-    }
-    if (text == u"なし"_s) {
-        return 3;
-    }
-    return 0;
-}
-
-Gaiyo2Result Gaiyo2Match(db::Connection &open, db::Connection &reference, QString *error)
-{
-    QString ignored;
-    QString &why = error ? *error : ignored;
-    const struct
-    {
-        const char16_t *table;
-        std::initializer_list<const char16_t *> columns;
-    } tables[] = {
-        {u"物件概要２材質", {u"材質コード", u"材質名称"}},
-        {u"物件概要２部位", {u"部位コード", u"部位名称", u"垂直水平区分"}},
-        {u"物件概要２加工", {u"加工コード", u"加工名称"}},
-    };
-    for (const auto &t : tables) {
-        const Gaiyo2Result r = walkTable(open, reference, QString::fromUtf16(t.table), names(t.columns), &why);
-        if (r != Gaiyo2Result::Agree) {
-            return r;
-        }
-    }
-    QVariant a[2], b[2];
-    if (!readStandards(open, false, a, &why) || !readStandards(reference, true, b, &why)) {
-        return Gaiyo2Result::Failed;
-    }
-    return sameValue(a[0], b[0]) && sameValue(a[1], b[1]) ? Gaiyo2Result::Agree : Gaiyo2Result::Differ;
-}
-
-bool loadGaiyo2Comparison(db::Connection &open, db::Connection &reference, Gaiyo2Comparison &grid, QString *error)
-{
-    QString ignored;
-    QString &why = error ? *error : ignored;
-    grid = Gaiyo2Comparison();
-    // Materials: seek each letter on both sides.
-    const QString materialSql = u"SELECT "_s + db::quoteIdentifier(u"材質名称"_s) + u", "_s +
-                                db::quoteIdentifier(u"使用区分"_s) + u" FROM "_s +
-                                db::quoteIdentifier(u"物件概要２材質"_s) + u" WHERE "_s +
-                                db::quoteIdentifier(u"材質コード"_s) + u" = ? ORDER BY rowid LIMIT 1"_s;
-    db::Statement ma = open.prepare(materialSql);
-    db::Statement mb = reference.prepare(materialSql);
-    for (int i = 0; i < Gaiyo2Comparison::MaterialRows; ++i) {
-        ma.reset();
-        mb.reset();
-        ma.bind(1, Gaiyo2Comparison::materialCode(i));
-        mb.bind(1, Gaiyo2Comparison::materialCode(i));
-        const bool inOpen = ma.next();
-        const bool inReference = mb.next();
-        if (ma.failed() || mb.failed()) {
-            why = ma.failed() ? readFailure(u"物件概要２材質"_s, false, ma, open)
-                              : readFailure(u"物件概要２材質"_s, true, mb, reference);
-            return false;
-        }
-        Gaiyo2Comparison::Material &row = grid.materials[i];
-        if (inOpen) {
-            row.open = ma.text(0);
-        }
-        if (inReference) {
-            row.reference = mb.text(0);
-        }
-        row.select = inOpen && inReference && mb.integer(1) == 1 && ma.integer(1) == 0;
-    }
-    QVariant a[2], b[2];
-    if (!readStandards(open, false, a, &why) || !readStandards(reference, true, b, &why)) {
-        return false;
-    }
-    for (int i = 0; i < 2; ++i) {
-        grid.standards[i].open = a[i].toString();
-        grid.standards[i].reference = b[i].toString();
-    }
-    // Parts and processes: every row of each side by its code; the open project's rows preset the
-    // choice of the codes it does not use, the reference project's clear it for codes it does not
-    // use either.
-    struct Side
-    {
-        db::Connection &c;
-        bool reference;
-    };
-    const Side sides[2] = {{open, false}, {reference, true}};
-    for (const Side &side : sides) {
-        db::Statement st = side.c.prepare(
-            u"SELECT "_s + db::nameList(names({u"部位コード", u"部位名称", u"垂直水平区分", u"使用区分"})) +
-            u" FROM "_s + db::quoteIdentifier(u"物件概要２部位"_s) + u" ORDER BY "_s +
-            db::quoteIdentifier(u"部位コード"_s));
-        while (st.next()) {
-            const qint64 code = st.integer(0);
-            if (code < 1 || code > Gaiyo2Comparison::PartRows) {
-                continue;
-            }
-            Gaiyo2Comparison::Part &row = grid.parts[code - 1];
-            const bool unused = st.integer(3) == 0;
-            if (side.reference) {
-                row.referenceName = st.text(1);
-                row.referenceKind = kindText(int(st.integer(2)));
-                if (unused) {
-                    row.select = false;
-                }
-            } else {
-                row.openName = st.text(1);
-                row.openKind = kindText(int(st.integer(2)));
-                if (unused) {
-                    row.select = true;
-                }
-            }
-        }
-        if (st.failed()) {
-            why = readFailure(u"物件概要２部位"_s, side.reference, st, side.c);
-            return false;
-        }
-    }
-    for (const Side &side : sides) {
-        db::Statement st =
-            side.c.prepare(u"SELECT "_s + db::nameList(names({u"加工コード", u"加工名称", u"使用区分"})) +
-                           u" FROM "_s + db::quoteIdentifier(u"物件概要２加工"_s) + u" ORDER BY "_s +
-                           db::quoteIdentifier(u"加工コード"_s));
-        while (st.next()) {
-            const qint64 code = st.integer(0);
-            if (code < 1 || code > Gaiyo2Comparison::ProcessRows) {
-                continue;
-            }
-            Gaiyo2Comparison::Process &row = grid.processes[code - 1];
-            const bool unused = st.integer(2) == 0;
-            if (side.reference) {
-                row.reference = st.text(1);
-                if (unused) {
-                    row.select = false;
-                }
-            } else {
-                row.open = st.text(1);
-                if (unused) {
-                    row.select = true;
-                }
-            }
-        }
-        if (st.failed()) {
-            why = readFailure(u"物件概要２加工"_s, side.reference, st, side.c);
-            return false;
-        }
-    }
-    return true;
-}
 
 DockingResult runDocking(db::Connection &open, db::Connection &reference, const DockingItems &items,
                          const Gaiyo2Comparison *choices, const DockingProgress &progress)
@@ -790,52 +542,6 @@ DockingResult runDocking(db::Connection &open, db::Connection &reference, const 
     }
     result.ok = true;
     return result;
-}
-
-bool DockingSource::open(const QString &chosenFile, const QString &tempDir)
-{
-    close();
-    m_error.clear();
-    if (!QFileInfo(chosenFile).isFile()) {
-        m_error = chosenFile + u" が見つかりません。"_s;
-        return false;
-    }
-    // A copy named as the other-project viewer names its copies: never taken for a work copy, and
-    // removed at the next start should the program end before it does.
-    m_copy = project::freeViewerCopyPath(tempDir, chosenFile);
-    QString why;
-    if (!db::copyDatabase(chosenFile, m_copy, &why)) {
-        m_error = chosenFile + u" を読めませんでした。\n"_s + why;
-        m_copy.clear();
-        return false;
-    }
-    QFile::setPermissions(m_copy, QFile::ReadOwner | QFile::WriteOwner);
-    // The columns later releases added are added to the copy, so that an older project docks as it
-    // would open.
-    if (!m_cn.open(m_copy, db::Connection::Mode::ReadWrite) || !m_cn.hasTable(u"バージョン"_s)) {
-        m_error = chosenFile + u" は物件ファイルではありません。"_s;
-        close();
-        return false;
-    }
-    project::UpgradeBukkenFile(m_cn);
-    m_cn.close();
-    if (!m_cn.open(m_copy, db::Connection::Mode::ReadOnly)) {
-        m_error = db::failureText(chosenFile + u" を読めませんでした。"_s, m_cn.lastError(), m_cn.lastErrorCode());
-        close();
-        return false;
-    }
-    return true;
-}
-
-void DockingSource::close()
-{
-    if (m_cn.isOpen()) {
-        m_cn.close();
-    }
-    if (!m_copy.isEmpty() && !db::removeDatabase(m_copy)) {
-        qCWarning(lcIo) << "cannot remove the docking copy" << m_copy;
-    }
-    m_copy.clear();
 }
 
 } // namespace qmz3::exchange
