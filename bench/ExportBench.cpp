@@ -1,7 +1,7 @@
 #include "ExportBench.h"
 
-#include "exchange/CsvOut.h"
-#include "exchange/ZazuzidTxtOut.h"
+#include "exchange/exports/CsvOut.h"
+#include "exchange/exports/ZazuzidTxtOut.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "LhaBench.h"
 
-#include "exchange/LhaArchive.h"
-#include "exchange/LhaService.h"
+#include "exchange/lha/LhaArchive.h"
+#include "exchange/lha/LhaService.h"
 
 #include <QDir>
 #include <QElapsedTimer>

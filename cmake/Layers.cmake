@@ -3,6 +3,9 @@
 # list is the one place the order is written: the build refuses a library that links upwards, and
 # the include check of the test suite (cmake/CheckSources.cmake) refuses an include that points
 # upwards. A new subsystem takes its place here before its folder gets a CMakeLists.txt.
+# A subsystem of several concerns keeps each in a room of its own, a folder inside it listed here
+# by its path (exchange/lha, with its windows in exchange/lha/ui); rooms stand in the order like
+# any folder, and the subsystem's folder itself holds no sources.
 set(QMZ3_LAYERS
     common
     db
@@ -16,13 +19,20 @@ set(QMZ3_LAYERS
     lists
     settings
     masters
-    exchange
+    exchange/lha
+    exchange/jet
+    exchange/backup
+    exchange/exports
+    exchange/ver2
+    exchange/docking
+    exchange/cards
     btrieve
     shell
     app)
 
-# Sets <out> to TRUE when folder <from> (for example "sheets" or "sheets/ui") may include or link
-# folder <to>, FALSE otherwise, and to "unknown" when either folder is not in the list.
+# Sets <out> to TRUE when folder <from> (for example "sheets", "sheets/ui" or the room
+# "exchange/lha/ui") may include or link folder <to>, FALSE otherwise, and to "unknown" when either
+# folder is not in the list (a subsystem's own folder, "exchange", is not: its rooms are).
 function(qmz3_layer_allows from to out)
   string(REGEX REPLACE "/ui$" "" from_base "${from}")
   string(REGEX REPLACE "/ui$" "" to_base "${to}")
@@ -59,7 +69,8 @@ function(qmz3_layer_allows from to out)
   endif()
 endfunction()
 
-# The library of a folder: qmz3_sheets for sheets, qmz3_sheets_ui for sheets/ui.
+# The library of a folder: qmz3_sheets for sheets, qmz3_sheets_ui for sheets/ui,
+# qmz3_exchange_lha_ui for exchange/lha/ui.
 function(qmz3_layer_target folder out)
   string(REPLACE "/" "_" target "qmz3_${folder}")
   set(${out} ${target} PARENT_SCOPE)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/CardImport.h"
+#include "exchange/cards/CardImport.h"
 
 #include <QByteArray>
 #include <QList>

@@ -4,7 +4,7 @@
 #include "common/Dialogs.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
-#include "exchange/CardImport.h"
+#include "exchange/cards/CardImport.h"
 #include "project/ProjectState.h"
 #include "shell/CreateBukkenData.h"
 #include "shell/WorkCopies.h"

@@ -3,7 +3,7 @@
 #include "common/AtomicFile.h"
 #include "common/Log.h"
 #include "db/DatabaseFiles.h"
-#include "exchange/Backup.h"
+#include "exchange/backup/Backup.h"
 #include "project/ViewerCopies.h"
 #include "shell/Repair.h"
 #include "shell/WorkCopies.h"

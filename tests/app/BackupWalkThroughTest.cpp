@@ -5,7 +5,7 @@
 #include "common/MenuIds.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
-#include "exchange/ui/BackupWindows.h"
+#include "exchange/backup/ui/BackupWindows.h"
 #include "shell/ShellState.h"
 #include "shell/ui/Frm_STMAIN.h"
 #include "support/ScriptedDialogs.h"

@@ -7,7 +7,7 @@
 #include "common/Progress.h"
 #include "common/ui/FormRegistry.h"
 #include "db/Connection.h"
-#include "exchange/ui/Frm_Dokkingu.h"
+#include "exchange/docking/ui/Frm_Dokkingu.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
 #include "shell/CalcRun.h"

@@ -4,7 +4,7 @@
 #include "common/ByteText.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
-#include "exchange/CardImport.h"
+#include "exchange/cards/CardImport.h"
 #include "project/ProjectState.h"
 #include "shell/CardImportStart.h"
 #include "shell/ShellState.h"

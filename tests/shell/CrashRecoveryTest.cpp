@@ -2,7 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/DatabaseFiles.h"
-#include "exchange/Backup.h"
+#include "exchange/backup/Backup.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
 #include "shell/FileRules.h"

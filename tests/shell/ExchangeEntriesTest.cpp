@@ -1,7 +1,7 @@
 #include "support/ShellFixture.h"
 
 #include "common/AtomicFile.h"
-#include "exchange/Ver2Conversion.h"
+#include "exchange/ver2/Ver2Conversion.h"
 #include "shell/LauncherExchange.h"
 #include "shell/StartCleanup.h"
 #include "support/Ver2StandIn.h"

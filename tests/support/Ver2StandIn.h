@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/Connection.h"
-#include "exchange/Ver2Source.h"
+#include "exchange/jet/Ver2Source.h"
 
 #include <QList>
 #include <QString>

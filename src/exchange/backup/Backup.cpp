@@ -1,0 +1,622 @@
+#include "exchange/backup/Backup.h"
+
+#include "common/AtomicFile.h"
+#include "common/Dialogs.h"
+#include "common/Paths.h"
+#include "common/Platform.h"
+#include "common/Progress.h"
+#include "db/Connection.h"
+#include "db/DatabaseFiles.h"
+#include "db/Recordset.h"
+#include "exchange/lha/LhaArchive.h"
+#include "exchange/lha/LhaService.h"
+#include "project/ProjectDb.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <limits>
+
+namespace qmz3::exchange {
+
+namespace {
+
+using Dialogs = common::Dialogs;
+using Icon = Dialogs::Icon;
+using Buttons = Dialogs::Buttons;
+using Answer = Dialogs::Answer;
+
+Answer ask(const QString &text, const QString &title, Icon icon, Buttons buttons, Answer def)
+{
+    return common::dialogs().message(text, title, icon, buttons, def);
+}
+
+void say(const QString &text, const QString &title = {}, Icon icon = Icon::None)
+{
+    ask(text, title, icon, Buttons::Ok, Answer::Ok);
+}
+
+// The description of a failed file step: the file, then why in the user's words (the system's
+// own texts are English).
+QString failedOn(const QString &path, const QString &reason)
+{
+    return QDir::toNativeSeparators(path) + u'\n' + reason;
+}
+
+QString startOver()
+{
+    return QStringLiteral("処理に異常が発生しました。最初からやり直してください");
+}
+
+QString stamp(const QDateTime &time)
+{
+    return time.toString(QStringLiteral("yyyy/MM/dd  H:mm:ss"));
+}
+
+QString stamp(const QString &path)
+{
+    return stamp(QFileInfo(path).lastModified());
+}
+
+// The date the archive stores for a member: the file's own, not the moment of its extraction.
+QString stamp(const LhaMember &member, const QString &extracted)
+{
+    return member.timestamp != 0 ? stamp(QDateTime::fromSecsSinceEpoch(member.timestamp)) : stamp(extracted);
+}
+
+// A copy packed into an archive carries its original's date, which the restore shows.
+bool keepDate(const QString &original, const QString &copy)
+{
+    QFile f(copy);
+    return f.open(QIODevice::ReadWrite) &&
+           f.setFileTime(QFileInfo(original).lastModified(), QFileDevice::FileModificationTime);
+}
+
+// The open checks of a project, on the connection and recordsets that opening it makes, without
+// writing anything.
+bool opensAsProject(const QString &file)
+{
+    project::ProjectDb check;
+    if (!check.open(file, true)) {
+        return false;
+    }
+    check.close();
+    return true;
+}
+
+// What makes a file the master of its name: the tables of that master (the template opens as a
+// project). Unknown names have none.
+QStringList masterTables(const QString &name)
+{
+    static const QHash<QString, QStringList> tables = {
+        {QStringLiteral("鉄骨部材マスター.SD3"),
+         {QStringLiteral("材種マスター"), QStringLiteral("材料マスター"), QStringLiteral("溶接マスター"),
+          QStringLiteral("継手コード名称")}},
+        {QStringLiteral("鉄骨計算マスター.SD3"),
+         {QStringLiteral("画面オプション"), QStringLiteral("計算情報"), QStringLiteral("自動単重設定"),
+          QStringLiteral("自動単重ＴＳ"), QStringLiteral("自動単重ＨＴ"), QStringLiteral("自動単重ＢＮ"),
+          QStringLiteral("自動単重ＡＢ"), QStringLiteral("自動単重ＡＬ"), QStringLiteral("自動単重ＡＲ"),
+          QStringLiteral("分解ＢＨ"), QStringLiteral("分解ＢＴ"), QStringLiteral("分解ＴＨ"),
+          QStringLiteral("分解ＢＢ"), QStringLiteral("分解ＢＸ"), QStringLiteral("分解ＢＹ")}},
+        {QStringLiteral("鉄骨材質マスター.SD3"), {QStringLiteral("材質")}},
+        {QStringLiteral("鉄骨部位マスター.SD3"), {QStringLiteral("部位")}},
+        {QStringLiteral("鉄骨塗装マスター.SD3"), {QStringLiteral("塗装")}},
+        {QStringLiteral("鉄骨耐火マスター.SD3"), {QStringLiteral("耐火")}},
+        {QStringLiteral("鉄骨隅肉マスター.SD3"), {QStringLiteral("隅肉サイズ"), QStringLiteral("隅肉機能")}},
+        {QStringLiteral("鉄骨メモマスター.SD3"), {QStringLiteral("メモ")}},
+        {QStringLiteral("鉄骨基本情報.SD3"), {QStringLiteral("物件")}},
+        {QStringLiteral("鉄骨エラーファイル.SD3"), {QStringLiteral("エラーＦ")}},
+        {QStringLiteral("鉄骨参照リストマスター.SD3"),
+         {QStringLiteral("鉄骨参照リストマスター（Ｄ１）"),
+          QStringLiteral("鉄骨参照リストマスター（Ｄ９）")}},
+        {QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3"), {QStringLiteral("構造ﾏｽﾀｰ")}},
+        {QStringLiteral("鉄骨用途ﾏｽﾀｰ.SD3"), {QStringLiteral("用途ﾏｽﾀｰ")}},
+    };
+    return tables.value(name);
+}
+
+// True when the file opens as the master of that name: each of its tables opens as the editors
+// open them.
+bool opensAsMaster(const QString &file, const QString &name)
+{
+    if (name == QStringLiteral("鉄骨空ＤＢ.SD3")) {
+        return opensAsProject(file);
+    }
+    const QStringList tables = masterTables(name);
+    db::Connection c;
+    if (tables.isEmpty() || !c.open(file, db::Connection::Mode::ReadOnly)) {
+        return false;
+    }
+    for (const QString &table : tables) {
+        db::Recordset rs;
+        if (!rs.open(c, table)) {
+            return false;
+        }
+        rs.close();
+    }
+    return true;
+}
+
+// A work folder of the run's own in TEMP, removed with everything in it when the run ends.
+class WorkFolder
+{
+public:
+    WorkFolder() : m_dir(QDir(common::tempDir()).filePath(archiveWorkFolderTemplate())) {}
+    bool isValid() const { return m_dir.isValid(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Free space of the folder's file system; unknown counts as enough, the write itself then tells.
+std::int64_t freeSpace(const QString &folder)
+{
+    const QStorageInfo info(folder);
+    return info.isValid() ? info.bytesAvailable() : std::numeric_limits<std::int64_t>::max();
+}
+
+void incomplete()
+{
+    say(QStringLiteral("保存は完了していません。途中まで作成した分割ファイルは削除しました。"), QStringLiteral("確認"),
+        Icon::Warning);
+}
+
+// Compacts a database copy in place; a copy that cannot be compacted is packed as it is.
+void compact(const QString &path)
+{
+    db::Connection c;
+    if (c.open(path)) {
+        (void)c.exec(QStringLiteral("VACUUM"));
+        c.close();
+    }
+}
+
+// A piece that could not be written: the prompt of its kind (the folder is gone, it refuses
+// writing, or the medium failed). True when the user chose to try again.
+bool retryWrite(const QString &folder)
+{
+    const QString goOn = QStringLiteral("続ける時は､フロッピーをセットし<OK>(Enter)を選んで下さい");
+    const QString stop = QStringLiteral("処理を中止する時は、<ｷｬﾝｾﾙ>(Esc)を選んで下さい");
+    QStringList lines;
+    const QFileInfo info(folder);
+    if (!info.isDir()) {
+        lines = {QStringLiteral("対象ファイルがありません内容を確認して下さい"), goOn, stop};
+    } else if (!(info.permissions() & QFileDevice::WriteOwner)) {
+        lines = {QStringLiteral("フロッピーがライトプロテクト状態です。"), goOn, stop};
+    } else {
+        lines = {QStringLiteral("フロッピーのフォーマットが違います"), QStringLiteral("フロッピーディスクを確認して下さい"),
+                 QStringLiteral("処理を続ける時は､フロッピーをセットし<OK>(Enter)を選んで下さい"), stop};
+    }
+    return ask(lines.join(QStringLiteral("\r\n")), QStringLiteral("確認"), Icon::Information, Buttons::OkCancel,
+               Answer::Ok) == Answer::Ok;
+}
+
+} // namespace
+
+QString archiveWorkFolderTemplate()
+{
+    return QStringLiteral("lha-XXXXXX");
+}
+
+bool isArchiveWorkFolderName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^lha-[A-Za-z0-9]{6}$"));
+    return pattern.match(name).hasMatch();
+}
+
+QString pieceExtension(int k, PieceNumbering numbering)
+{
+    if (numbering == PieceNumbering::Masters) {
+        return u'1' + QString::number(k).rightJustified(2, u'0');
+    }
+    return QString::number(k).rightJustified(3, u'0');
+}
+
+RunResult File_Copy(const QString &archive, const QString &folder, const QString &baseName,
+                    std::int64_t pieceSize, PieceNumbering numbering)
+{
+    QFile in(archive);
+    errno = 0;
+    if (!in.open(QIODevice::ReadOnly)) {
+        common::dialogs().runtimeError(QStringLiteral("File_Copy"), 53,
+                                       failedOn(archive, common::fileReadReason(archive, errno)));
+        return RunResult::Failed;
+    }
+    const bool masters = numbering == PieceNumbering::Masters;
+    const bool diskMode = !masters && pieceSize == DiskPieceSize;
+    const std::int64_t length = in.size();
+    const int count = int((length + pieceSize - 1) / pieceSize);
+    const QDir dir(folder);
+    QStringList written;
+    auto giveUp = [&](RunResult result) {
+        for (const QString &piece : written) {
+            QFile::remove(piece);
+        }
+        common::progress().M_End();
+        common::progress().hide();
+        if (result == RunResult::Failed) {
+            say(masters ? startOver() : QStringLiteral("保存処理中に異常が発生しました。最初からやり直してください"),
+                masters ? QString() : QStringLiteral("確認"));
+        }
+        incomplete();
+        return result;
+    };
+    common::Progress &progress = common::progress();
+    progress.M_Start(QStringLiteral("ＦＤＤ書込み中"), QString(), count, 1);
+    // The master run asks first: its window comes up once the question is answered.
+    if (!masters) {
+        progress.show();
+    }
+    for (int k = 1; k <= count;) {
+        if (diskMode &&
+            ask(QString::number(k) + QStringLiteral(" 枚目のフロッピーディスクをＦＤＤに入れてください。"),
+                QStringLiteral("確認"), Icon::None, Buttons::OkCancel, Answer::Ok) != Answer::Ok) {
+            return giveUp(RunResult::Cancelled);
+        }
+        if (masters && ask(QStringLiteral("ﾏｽﾀｰﾌｧｲﾙを圧縮保存します．よろしいですか"), {}, Icon::None,
+                           Buttons::OkCancel, Answer::Ok) != Answer::Ok) {
+            return giveUp(RunResult::Cancelled);
+        }
+        progress.show();
+        const QString piece = dir.filePath(baseName + u'.' + pieceExtension(k, numbering));
+        const std::int64_t size = std::min<std::int64_t>(pieceSize, length - std::int64_t(k - 1) * pieceSize);
+        const bool exists = QFileInfo::exists(piece);
+        std::int64_t space = freeSpace(folder);
+        if (exists && !masters) {
+            space += QFileInfo(piece).size();
+        }
+        if (size > space) {
+            const QString missing = QString::number(size - space).rightJustified(7, u'0');
+            if (masters) {
+                say(missing + QStringLiteral(" バイト容量が不足しています。交換してください。"));
+                continue;
+            }
+            if (ask(missing + QStringLiteral(" バイト容量が不足しています。\rこのﾌﾛｯﾋﾟｰﾃﾞｨｽｸには保存できません。\r"
+                                             "別のﾌﾛｯﾋﾟｰﾃﾞｨｽｸに交換して下さい。"),
+                    QStringLiteral("確認"), Icon::None, Buttons::OkCancel, Answer::Ok) == Answer::Ok) {
+                continue;
+            }
+            return giveUp(RunResult::Cancelled);
+        }
+        if (exists) {
+            const QString text = piece + QStringLiteral("が既に存在しています。\r") +
+                                 (masters ? QStringLiteral("      作成日時 ") + stamp(piece) + u' '
+                                          : QStringLiteral("      作成日時 ") + stamp(piece)) +
+                                 QStringLiteral("\r 上書きしてもよろしいですか？");
+            if (ask(text, masters ? QString() : QStringLiteral("確認"), Icon::None, Buttons::YesNo, Answer::No) !=
+                Answer::Yes) {
+                if (diskMode) {
+                    continue;
+                }
+                // In a folder there is no other disk to offer: No ends the run.
+                return giveUp(RunResult::Cancelled);
+            }
+        }
+        progress.M_Dsp(QFileInfo(piece).fileName(), k);
+        progress.processEvents();
+        QSaveFile out(piece);
+        errno = 0;
+        const QByteArray data = in.seek(std::int64_t(k - 1) * pieceSize) ? in.read(size) : QByteArray();
+        if (data.size() != size) {
+            common::dialogs().runtimeError(QStringLiteral("File_Copy"), 57,
+                                           failedOn(archive, common::fileReadReason(archive, errno)));
+            return giveUp(RunResult::Failed);
+        }
+        if (!out.open(QIODevice::WriteOnly) || out.write(data) != size || !out.commit()) {
+            if (retryWrite(folder)) {
+                continue;
+            }
+            return giveUp(RunResult::Failed);
+        }
+        written.append(piece);
+        ++k;
+    }
+    progress.M_End();
+    progress.hide();
+    // The pieces may go anywhere: the closing message says where to find them.
+    const QString where =
+        QStringLiteral("\r\n保存先フォルダ：") + QDir::toNativeSeparators(dir.absolutePath());
+    if (masters) {
+        say(QStringLiteral("保存が終了しました") + where, QStringLiteral("保存終了"), Icon::Information);
+    } else {
+        say(QStringLiteral("圧縮保存が終了しました。") + where, QStringLiteral("確認"));
+    }
+    return RunResult::Done;
+}
+
+namespace {
+
+// The number of a piece from its extension ("003" is 3, "102" of the masters is 2); 0 when the
+// extension is not one of the numbering's.
+int pieceNumber(const QString &extension, PieceNumbering numbering)
+{
+    bool ok = false;
+    const int k = (numbering == PieceNumbering::Masters ? extension.mid(1) : extension).toInt(&ok);
+    return ok && k > 0 && pieceExtension(k, numbering) == extension ? k : 0;
+}
+
+// True when a piece numbered above missing lies in the folder: the set has a gap there rather
+// than an end.
+bool laterPieceExists(const QDir &folder, const QString &base, int missing, PieceNumbering numbering)
+{
+    const QStringList names = folder.entryList({base + QStringLiteral(".*")}, QDir::Files);
+    for (const QString &name : names) {
+        if (pieceNumber(name.mid(base.size() + 1), numbering) > missing) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+RunResult File_Joint(const QString &firstPiece, const QString &joinedArchive, PieceNumbering numbering)
+{
+    const QFileInfo first(firstPiece);
+    const QString base = first.fileName().chopped(4);
+    const QDir folder = first.absoluteDir();
+    QSaveFile out(joinedArchive);
+    const QString outFolder = QFileInfo(joinedArchive).absolutePath();
+    const auto writeFailed = [&](int number, int errnum) {
+        common::dialogs().runtimeError(QStringLiteral("File_Joint"), number,
+                                       failedOn(joinedArchive, common::fileWriteReason(outFolder, errnum)));
+        return RunResult::Failed;
+    };
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly)) {
+        return writeFailed(75, errno);
+    }
+    for (int n = 1;; ++n) {
+        const QString piece = folder.filePath(base + u'.' + pieceExtension(n, numbering));
+        if (!QFileInfo(piece).isFile()) {
+            // A gap in the numbers would join into a damaged archive: name the piece to look for.
+            if (laterPieceExists(folder, base, n, numbering)) {
+                say(piece + QStringLiteral(
+                                " が見つかりません。分割ファイルをすべて同じフォルダに置いてください。"),
+                    QStringLiteral("確認"), Icon::Critical);
+                return RunResult::Failed;
+            }
+            break;
+        }
+        QFile in(piece);
+        errno = 0;
+        if (!in.open(QIODevice::ReadOnly)) {
+            common::dialogs().runtimeError(QStringLiteral("File_Joint"), 53,
+                                           failedOn(piece, common::fileReadReason(piece, errno)));
+            return RunResult::Failed;
+        }
+        errno = 0;
+        const QByteArray data = in.readAll();
+        if (data.size() != in.size()) {
+            common::dialogs().runtimeError(QStringLiteral("File_Joint"), 57,
+                                           failedOn(piece, common::fileReadReason(piece, errno)));
+            return RunResult::Failed;
+        }
+        errno = 0;
+        if (out.write(data) != data.size()) {
+            return writeFailed(57, errno);
+        }
+    }
+    errno = 0;
+    if (!out.commit()) {
+        return writeFailed(57, errno);
+    }
+    return RunResult::Done;
+}
+
+RunResult FDD_Save(const QString &projectFile, const QString &destFolder, const QString &backupName,
+                   std::int64_t pieceSize)
+{
+    WorkFolder work;
+    QString error;
+    const QString copy = work.filePath(backupName + QStringLiteral(".SD3"));
+    if (!work.isValid() || !db::copyDatabase(projectFile, copy, &error) || !keepDate(projectFile, copy)) {
+        say(failedOn(projectFile, error.isEmpty() ? QStringLiteral("ファイルを複写できません。") : error),
+            QStringLiteral("エラーメッセージ"), Icon::Critical);
+        return RunResult::Failed;
+    }
+    if (LhaCompress(QStringLiteral("a -r"), copy, work.path())) {
+        say(QStringLiteral("圧縮処理に異常が発生しました。最初からやり直してください"), QStringLiteral("確認"));
+        return RunResult::Failed;
+    }
+    return File_Copy(lhaCompressTarget(copy, work.path()), destFolder, backupName, pieceSize,
+                     PieceNumbering::Project);
+}
+
+RunResult restoreProject(const QString &firstPiece, const QString &projectFolder)
+{
+    WorkFolder work;
+    const QString base = QFileInfo(firstPiece).fileName().chopped(4);
+    const QString archive = work.filePath(base + QStringLiteral(".lzh"));
+    const QString extracted = work.filePath(QStringLiteral("lzh"));
+    if (!work.isValid() || File_Joint(firstPiece, archive, PieceNumbering::Project) != RunResult::Done ||
+        !QDir().mkpath(extracted)) {
+        say(startOver());
+        return RunResult::Failed;
+    }
+    if (LHAMelted(QStringLiteral("e"), archive, CheckDir(extracted))) {
+        say(startOver());
+        return RunResult::Failed;
+    }
+    QList<LhaMember> members;
+    if (!listLhaArchive(archive, &members)) {
+        say(startOver());
+        return RunResult::Failed;
+    }
+    // The project is the member stored under the backup's name; an archive of another name holds
+    // it first.
+    LhaMember member = members.first();
+    for (const LhaMember &m : members) {
+        if (m.name == base + QStringLiteral(".SD3")) {
+            member = m;
+            break;
+        }
+    }
+    const QString &name = member.name;
+    const QString source = QDir(extracted).filePath(name);
+    const QString target = QDir(projectFolder).filePath(name);
+    // Nothing is offered to replace a project unless it opens as a project, with the checks that
+    // opening one makes.
+    if (!name.toUpper().endsWith(QStringLiteral(".SD3")) || !opensAsProject(source)) {
+        say(QStringLiteral("ＱＭＺ/ＳＴデータではありません。"), name, Icon::Critical);
+        return RunResult::Failed;
+    }
+    if (QFileInfo::exists(target)) {
+        const QString text = target +
+                             QStringLiteral("が既に存在しています。\r      コピー先ファイル  作成日時  ") +
+                             stamp(target) + QStringLiteral("\r      コピー元ファイル  作成日時  ") +
+                             stamp(member, source) + QStringLiteral("\r 上書きしてもよろしいですか？");
+        if (ask(text, {}, Icon::None, Buttons::YesNo, Answer::No) != Answer::Yes) {
+            return RunResult::Cancelled;
+        }
+        if (!(QFileInfo(target).permissions() & QFileDevice::WriteOwner)) {
+            say(QStringLiteral("コピー先のファイルは読み取り専用のため上書きできません。"), target, Icon::Critical);
+            return RunResult::Failed;
+        }
+    }
+    QString error;
+    if (!db::copyDatabase(source, target, &error)) {
+        common::dialogs().runtimeError(QStringLiteral("restoreProject"), 75, failedOn(target, error));
+        return RunResult::Failed;
+    }
+    say(QStringLiteral("圧縮ファイル読み込みが終了しました。"));
+    return RunResult::Done;
+}
+
+QStringList knownMasterNames()
+{
+    return {QStringLiteral("鉄骨部材マスター.SD3"), QStringLiteral("鉄骨計算マスター.SD3"),
+            QStringLiteral("鉄骨材質マスター.SD3"), QStringLiteral("鉄骨部位マスター.SD3"),
+            QStringLiteral("鉄骨塗装マスター.SD3"), QStringLiteral("鉄骨耐火マスター.SD3"),
+            QStringLiteral("鉄骨隅肉マスター.SD3"), QStringLiteral("鉄骨メモマスター.SD3"),
+            QStringLiteral("鉄骨基本情報.SD3"),     QStringLiteral("鉄骨エラーファイル.SD3"),
+            QStringLiteral("鉄骨空ＤＢ.SD3"),       QStringLiteral("鉄骨参照リストマスター.SD3"),
+            QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3"),     QStringLiteral("鉄骨用途ﾏｽﾀｰ.SD3")};
+}
+
+QStringList offeredMasters()
+{
+    QStringList offered;
+    for (const QString &name : knownMasterNames()) {
+        if (QFileInfo(common::mstFile(name)).isFile()) {
+            offered.append(name);
+        }
+    }
+    return offered;
+}
+
+RunResult backupMasters(const QStringList &names, const QString &destFolder, const QString &archiveName)
+{
+    WorkFolder work;
+    if (!work.isValid()) {
+        say(QStringLiteral("ファイルの修復が失敗しました。はじめからやり直してください"));
+        return RunResult::Failed;
+    }
+    const QString archive = work.filePath(archiveName.toUpper() + QStringLiteral(".LZH"));
+    QString line = QStringLiteral("a -r \"") + archive + u'"';
+    for (const QString &name : names) {
+        const QString copy = work.filePath(name);
+        if (!db::copyDatabase(common::mstFile(name), copy)) {
+            say(QStringLiteral("ファイルの修復が失敗しました。はじめからやり直してください"));
+            return RunResult::Failed;
+        }
+        compact(copy);
+        if (!keepDate(common::mstFile(name), copy)) {
+            say(QStringLiteral("ファイルの修復が失敗しました。はじめからやり直してください"));
+            return RunResult::Failed;
+        }
+        // Quoted, unlike the old command line: the folder of the program may hold blanks.
+        line += QStringLiteral(" \"") + copy + u'"';
+    }
+    if ((Unlha(line) & 0xFFFF) != 0) {
+        say(QStringLiteral("ファイルの圧縮中にエラーが発生しました。最初からやり直してください"));
+        return RunResult::Failed;
+    }
+    return File_Copy(archive, destFolder, archiveName.toUpper().section(u'.', 0, 0), DiskPieceSize,
+                     PieceNumbering::Masters);
+}
+
+RunResult restoreMasters(const QString &firstPiece)
+{
+    WorkFolder work;
+    const QString base = QFileInfo(firstPiece).fileName().chopped(4);
+    const QString archive = work.filePath(base + QStringLiteral(".lzh"));
+    const QString extracted = work.filePath(QStringLiteral("lzh"));
+    if (!work.isValid() || File_Joint(firstPiece, archive, PieceNumbering::Masters) != RunResult::Done ||
+        !QDir().mkpath(extracted) || LHAMelted(QStringLiteral("e"), archive, CheckDir(extracted))) {
+        say(startOver());
+        return RunResult::Failed;
+    }
+    QList<LhaMember> members;
+    if (!listLhaArchive(archive, &members)) {
+        // Nothing is read in: an archive that cannot be listed must not end in "read in".
+        say(startOver());
+        return RunResult::Failed;
+    }
+    const QStringList known = knownMasterNames();
+    struct Staged
+    {
+        QString scratch;
+        QString target;
+    };
+    QList<Staged> staged;
+    auto dropStaged = [&] {
+        for (const Staged &s : staged) {
+            QFile::remove(s.scratch);
+        }
+    };
+    for (const LhaMember &m : members) {
+        if (!known.contains(m.name)) {
+            say(m.name + QStringLiteral(" はマスターファイルではないため読み込みません。"), QStringLiteral("確認"),
+                Icon::Warning);
+            continue;
+        }
+        const QString source = QDir(extracted).filePath(m.name);
+        const QString target = common::mstFile(m.name);
+        // A file that does not open as that master never replaces it.
+        if (!opensAsMaster(source, m.name)) {
+            say(m.name + QStringLiteral(" はマスターファイルの形式ではないため読み込みません。"),
+                QStringLiteral("確認"), Icon::Warning);
+            continue;
+        }
+        if (QFileInfo::exists(target)) {
+            const QString text =
+                target + QStringLiteral("が既に存在しています。\r      コピー先ファイル  更新日時  ") +
+                stamp(target) + QStringLiteral("\r      コピー元ファイル  更新日時  ") + stamp(m, source) +
+                QStringLiteral("\r 上書きしてもよろしいですか？");
+            if (ask(text, {}, Icon::None, Buttons::YesNo, Answer::No) != Answer::Yes) {
+                continue;
+            }
+        }
+        const QString scratch = common::scratchPathFor(target);
+        QString error;
+        if (!common::copyFileAtomic(source, scratch, &error)) {
+            dropStaged();
+            common::dialogs().runtimeError(QStringLiteral("restoreMasters"), 75, failedOn(target, error));
+            return RunResult::Failed;
+        }
+        staged.append({scratch, target});
+    }
+    for (const Staged &s : staged) {
+        QString error;
+        if (!db::replaceDatabase(s.scratch, s.target, &error)) {
+            common::dialogs().runtimeError(QStringLiteral("restoreMasters"), 75, failedOn(s.target, error));
+            dropStaged();
+            return RunResult::Failed;
+        }
+    }
+    say(QStringLiteral("ﾏｽﾀｰﾌｧｲﾙの読込みが終了しました"), {}, Icon::Information);
+    return RunResult::Done;
+}
+
+} // namespace qmz3::exchange

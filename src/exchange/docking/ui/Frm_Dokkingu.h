@@ -1,0 +1,67 @@
+#pragma once
+
+#include "exchange/docking/Docking.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace qmz3::common {
+class MdiFrame;
+}
+
+namespace qmz3::exchange {
+
+// ドッキングメニュー: the items of the reference project to merge into the open one and what
+// becomes of master rows the open project has already. ＯＫ runs the whole docking (the overview
+// comparison first when take-off sheets are docked and the overviews differ) in one transaction
+// on the work copy, reopens the shared recordsets and closes the window.
+class Frm_Dokkingu : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Frm_Dokkingu(QWidget *parent = nullptr);
+
+    void Command1_Click(); // ＯＫ
+    void Command2_Click(); // ｵｰﾙ解除
+    void Command3_Click(); // ｷｬﾝｾﾙ
+    void Command4_Click(); // ｵｰﾙ選択
+    // The progress bar of Frm_M at n of the run's total, in percent.
+    void gauge_put(int n);
+
+    DockingItems items() const;
+
+    // The comparison dialog; tests put their own in its place.
+    std::function<std::optional<Gaiyo2Comparison>(db::Connection &open, db::Connection &reference)> compare;
+    // The frame's menu rules on activation (0).
+    std::function<void(const QString &windowName, int mode)> menuState;
+
+    QLineEdit *Text1 = nullptr;
+    std::array<QCheckBox *, 3> Check1{};
+    QCheckBox *Check2 = nullptr;
+    std::array<QRadioButton *, 2> Option1{};
+    QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr, *Command4 = nullptr;
+
+private:
+    void setButtons(bool enabled);
+    void unload();
+    // Shows or hides the window with its MDI frame.
+    void setShown(bool shown);
+    void failed(const QString &text);
+
+    int m_total = 1;
+};
+
+// Connects the frame's step Frm_Dokkingu (after the menu command has chosen the reference file,
+// left in the frame's property "dockingFile") to the docking window.
+void installDocking(common::MdiFrame &frame);
+
+} // namespace qmz3::exchange

@@ -1,0 +1,549 @@
+// Backups of projects and masters in numbered pieces, and their restores.
+
+#include "common/Dialogs.h"
+#include "db/Connection.h"
+#include "exchange/backup/Backup.h"
+#include "exchange/lha/LhaArchive.h"
+
+#include "support/ShellFixture.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using namespace qmz3;
+using namespace qmz3::exchange;
+using Answer = common::Dialogs::Answer;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+void setDate(const QString &path, const QDateTime &date)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(date, QFileDevice::FileModificationTime));
+}
+
+QByteArray noise(qsizetype n)
+{
+    QRandomGenerator gen(5);
+    QByteArray b(n, Qt::Uninitialized);
+    for (auto &c : b) {
+        c = char(gen.generate() & 0xFF);
+    }
+    return b;
+}
+
+// A database of one table, as the small code-name masters are.
+void makeDatabase(const QString &path, const QString &table)
+{
+    db::Connection c;
+    ASSERT_TRUE(c.open(path, db::Connection::Mode::Create));
+    ASSERT_TRUE(c.exec(QStringLiteral("CREATE TABLE ") + db::quoteIdentifier(table) +
+                       QStringLiteral(" (\"コード\" INTEGER PRIMARY KEY, \"名称\" TEXT)")));
+}
+
+class BackupTest : public test::ShellTree
+{
+protected:
+    void SetUp() override
+    {
+        ShellTree::SetUp();
+        m_dest = root() + QStringLiteral("/backup");
+        QDir().mkpath(m_dest);
+    }
+
+    // A project whose archive spans three floppy-sized pieces: random bytes do not shrink.
+    QString bigProject(const QString &name)
+    {
+        const QString path = data(name);
+        makeProjectFile(path, 7);
+        QRandomGenerator gen(42);
+        QByteArray blob(3 * 1024 * 1024, Qt::Uninitialized);
+        for (auto &c : blob) {
+            c = char(gen.generate() & 0xFF);
+        }
+        EXPECT_TRUE(exec(path, QStringLiteral("CREATE TABLE 添付 (データ BLOB)")));
+        EXPECT_TRUE(exec(path, QStringLiteral("INSERT INTO 添付 VALUES (?)"), {blob}));
+        return path;
+    }
+
+    QStringList pieces() const { return QDir(m_dest).entryList(QDir::Files, QDir::Name); }
+
+    QByteArray joined() const
+    {
+        QByteArray all;
+        for (const QString &p : pieces()) {
+            all += readFile(QDir(m_dest).filePath(p));
+        }
+        return all;
+    }
+
+    QString m_dest;
+};
+
+TEST_F(BackupTest, ProjectGoesIntoNumberedPiecesAndComesBackByteForByte)
+{
+    const QString project = bigProject(QStringLiteral("鉄骨構造物件.SD3"));
+    const QByteArray original = readFile(project);
+    ASSERT_EQ(FDD_Save(project, m_dest, QStringLiteral("鉄骨構造物件"), DiskPieceSize), RunResult::Done);
+    ASSERT_EQ(pieces(), (QStringList{QStringLiteral("鉄骨構造物件.001"), QStringLiteral("鉄骨構造物件.002"),
+                                     QStringLiteral("鉄骨構造物件.003")}));
+    EXPECT_EQ(QFileInfo(QDir(m_dest).filePath(pieces()[0])).size(), DiskPieceSize);
+    EXPECT_EQ(QFileInfo(QDir(m_dest).filePath(pieces()[1])).size(), DiskPieceSize);
+    const QStringList texts = dialogs.texts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("1 枚目のフロッピーディスクをＦＤＤに入れてください。")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("3 枚目のフロッピーディスクをＦＤＤに入れてください。")));
+    EXPECT_EQ(texts.last(), QStringLiteral("圧縮保存が終了しました。\r\n保存先フォルダ：") + m_dest);
+    // No work file stays behind.
+    EXPECT_TRUE(QDir(root() + QStringLiteral("/QMZ3/ST/TEMP")).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+
+    // The joined pieces are a plain LHA archive the lha command accepts.
+    const QString archive = root() + QStringLiteral("/joined.lzh");
+    writeFile(archive, joined());
+    QProcess lha;
+    lha.start(QStringLiteral("lha"), {QStringLiteral("t"), archive});
+    ASSERT_TRUE(lha.waitForFinished(60000));
+    EXPECT_EQ(lha.exitCode(), 0) << lha.readAllStandardOutput().toStdString();
+
+    ASSERT_TRUE(QFile::remove(project));
+    dialogs.clear();
+    ASSERT_EQ(restoreProject(QDir(m_dest).filePath(QStringLiteral("鉄骨構造物件.001")), data(QString())),
+              RunResult::Done);
+    EXPECT_TRUE(readFile(project) == original);
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("圧縮ファイル読み込みが終了しました。"));
+}
+
+// A work copy of the project left in TEMP by an earlier run is not the backup's to overwrite.
+TEST_F(BackupTest, BackupLeavesALeftoverWorkCopyAlone)
+{
+    const QString project = data(QStringLiteral("物件A.SD3"));
+    makeProjectFile(project, 1);
+    writeFile(temp(QStringLiteral("物件A.SD3")), "unsaved work of another session");
+    ASSERT_EQ(FDD_Save(project, m_dest, QStringLiteral("物件A"), FolderPieceSize), RunResult::Done);
+    EXPECT_EQ(readFile(temp(QStringLiteral("物件A.SD3"))), QByteArray("unsaved work of another session"));
+    EXPECT_EQ(pieces(), QStringList{QStringLiteral("物件A.001")});
+}
+
+// Cancel or No half-way is no success: the pieces written are removed and the user is told.
+TEST_F(BackupTest, ABackupStoppedHalfWayLeavesNoPartialSet)
+{
+    const QString project = bigProject(QStringLiteral("物件C.SD3"));
+    struct Case
+    {
+        const char *label;
+        QList<Answer> answers;
+        bool plantSecond; // an older .002 is there, and the run is told not to replace it
+    } cases[] = {
+        {"cancel at the second disk", {Answer::Ok, Answer::Cancel}, false},
+        {"no to replacing a piece in a folder", {Answer::Ok, Answer::No}, true},
+    };
+    for (const Case &c : cases) {
+        for (const QString &p : pieces()) {
+            QFile::remove(QDir(m_dest).filePath(p));
+        }
+        if (c.plantSecond) {
+            writeFile(QDir(m_dest).filePath(QStringLiteral("物件C.002")), "older");
+        }
+        dialogs.clear();
+        answer(c.answers);
+        const std::int64_t size = c.plantSecond ? 1000000 : DiskPieceSize;
+        EXPECT_EQ(FDD_Save(project, m_dest, QStringLiteral("物件C"), size), RunResult::Cancelled) << c.label;
+        EXPECT_FALSE(QFile::exists(QDir(m_dest).filePath(QStringLiteral("物件C.001")))) << c.label;
+        EXPECT_FALSE(dialogs.texts().join(u'|').contains(QStringLiteral("圧縮保存が終了しました。")))
+            << c.label;
+        EXPECT_TRUE(dialogs.texts().last().startsWith(QStringLiteral("保存は完了していません。"))) << c.label;
+    }
+}
+
+// The destination is gone when the piece is written (a stick pulled out): the prompt offers to try
+// again; OK after putting it back finishes the backup, Cancel ends it as a failure without pieces.
+TEST_F(BackupTest, APieceThatCannotBeWrittenIsTriedAgainOnOk)
+{
+    const QString project = data(QStringLiteral("物件G.SD3"));
+    makeProjectFile(project, 3);
+    const QString gone = root() + QStringLiteral("/gone");
+    const QString prompt = QStringLiteral("対象ファイルがありません内容を確認して下さい\r\n"
+                                          "続ける時は､フロッピーをセットし<OK>(Enter)を選んで下さい\r\n"
+                                          "処理を中止する時は、<ｷｬﾝｾﾙ>(Esc)を選んで下さい");
+    dialogs.onMessage([&](const test::ScriptedDialogs::Message &m) {
+        if (m.text == prompt) {
+            QDir().mkpath(gone);
+        }
+    });
+    EXPECT_EQ(FDD_Save(project, gone, QStringLiteral("物件G"), FolderPieceSize), RunResult::Done);
+    EXPECT_TRUE(dialogs.texts().contains(prompt));
+    EXPECT_TRUE(QFile::exists(gone + QStringLiteral("/物件G.001")));
+
+    dialogs.onMessage({});
+    dialogs.clear();
+    const QString away = root() + QStringLiteral("/away");
+    answer({Answer::Cancel});
+    EXPECT_EQ(FDD_Save(project, away, QStringLiteral("物件G"), FolderPieceSize), RunResult::Failed);
+    EXPECT_EQ(dialogs.texts().value(0), prompt);
+    EXPECT_EQ(dialogs.texts().value(1), QStringLiteral("保存処理中に異常が発生しました。最初からやり直してください"));
+    EXPECT_FALSE(QFile::exists(away + QStringLiteral("/物件G.001")));
+}
+
+TEST_F(BackupTest, APieceMissingInTheMiddleRestoresNothing)
+{
+    const QString project = bigProject(QStringLiteral("物件D.SD3"));
+    ASSERT_EQ(FDD_Save(project, m_dest, QStringLiteral("物件D"), DiskPieceSize), RunResult::Done);
+    ASSERT_TRUE(QFile::remove(QDir(m_dest).filePath(QStringLiteral("物件D.002"))));
+    writeFile(project, "the project as it is now");
+    dialogs.clear();
+    EXPECT_EQ(restoreProject(QDir(m_dest).filePath(QStringLiteral("物件D.001")), data(QString())), RunResult::Failed);
+    EXPECT_EQ(readFile(project), QByteArray("the project as it is now"));
+    EXPECT_TRUE(dialogs.texts().first().startsWith(QDir(m_dest).filePath(QStringLiteral("物件D.002")) +
+                                                   QStringLiteral(" が見つかりません。")))
+        << dialogs.texts().first().toStdString();
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("処理に異常が発生しました。最初からやり直してください"));
+}
+
+// The pieces join up to the first missing number; a piece beyond a gap means the gap is a lost
+// piece, named to the user, not the end of the set.
+TEST_F(BackupTest, JoiningNamesTheFirstMissingPiece)
+{
+    struct Case
+    {
+        const char *label;
+        PieceNumbering numbering;
+        std::vector<const char *> present;
+        const char *missing; // nullptr: the pieces join
+        QByteArray joined;
+    } cases[] = {
+        {"project set with a gap", PieceNumbering::Project, {"P.001", "P.002", "P.004"}, "P.003", {}},
+        {"master set with a gap", PieceNumbering::Masters, {"P.101", "P.103"}, "P.102", {}},
+        {"complete set", PieceNumbering::Project, {"P.001", "P.002"}, nullptr, "P.001P.002"},
+        {"other files beside it",
+         PieceNumbering::Project,
+         {"P.001", "P.SD3", "P.0003", "Q.003"},
+         nullptr,
+         "P.001"},
+    };
+    for (const Case &c : cases) {
+        const QString folder = root() + QStringLiteral("/pieces");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        for (const char *name : c.present) {
+            writeFile(folder + u'/' + QString::fromUtf8(name), name);
+        }
+        dialogs.clear();
+        const QString out = root() + QStringLiteral("/joined.lzh");
+        const RunResult result =
+            File_Joint(folder + u'/' + QString::fromUtf8(c.present.front()), out, c.numbering);
+        if (c.missing) {
+            EXPECT_EQ(result, RunResult::Failed) << c.label;
+            ASSERT_EQ(dialogs.texts().size(), 1) << c.label;
+            EXPECT_TRUE(
+                dialogs.texts().first().startsWith(folder + u'/' + QString::fromUtf8(c.missing) + u' '))
+                << c.label << ": " << dialogs.texts().first().toStdString();
+        } else {
+            EXPECT_EQ(result, RunResult::Done) << c.label;
+            EXPECT_TRUE(dialogs.texts().isEmpty()) << c.label;
+            EXPECT_EQ(readFile(out), c.joined) << c.label;
+        }
+    }
+}
+
+// Archives made elsewhere: names that leave the folder refuse the archive; the project is taken by
+// the backup's name, not by the order of anything.
+TEST_F(BackupTest, RestoreTakesTheProjectByItsStoredNameAndStaysInItsFolder)
+{
+    const QString payload = root() + QStringLiteral("/payload");
+    writeFile(payload, "foreign");
+    const QString good = root() + QStringLiteral("/good.SD3");
+    makeProjectFile(good, 5);
+    struct Case
+    {
+        const char *label;
+        QList<LhaSource> members;
+        RunResult result;
+        QString restored; // file that must hold the project afterwards, empty for none
+    } cases[] = {
+        {"project after another member", {{QStringLiteral("readme.txt"), payload}, {QStringLiteral("物件E.SD3"), good}},
+         RunResult::Done, QStringLiteral("物件E.SD3")},
+        {"a parent folder", {{QStringLiteral("../物件E.SD3"), good}}, RunResult::Failed, {}},
+        {"an absolute name", {{root() + QStringLiteral("/QMZ3/MST/物件E.SD3"), good}}, RunResult::Failed, {}},
+        {"a folder part", {{QStringLiteral("DATA\\物件E.SD3"), good}}, RunResult::Failed, {}},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(data(QStringLiteral("物件E.SD3")));
+        const QString piece = m_dest + QStringLiteral("/物件E.001");
+        ASSERT_TRUE(writeLhaArchive(piece, c.members));
+        dialogs.clear();
+        EXPECT_EQ(restoreProject(piece, data(QString())), c.result) << c.label;
+        if (!c.restored.isEmpty()) {
+            EXPECT_EQ(readFile(data(c.restored)), readFile(good)) << c.label;
+        }
+        EXPECT_FALSE(QFile::exists(root() + QStringLiteral("/QMZ3/ST/物件E.SD3"))) << c.label;
+        EXPECT_FALSE(QFile::exists(root() + QStringLiteral("/QMZ3/MST/物件E.SD3"))) << c.label;
+        EXPECT_EQ(QDir(data(QString())).entryList({QStringLiteral("*.SD3")}, QDir::Files).size(),
+                  c.restored.isEmpty() ? 0 : 1)
+            << c.label;
+    }
+}
+
+TEST_F(BackupTest, RestoringOverAProjectAsksAndNoKeepsIt)
+{
+    const QString project = data(QStringLiteral("物件F.SD3"));
+    makeProjectFile(project, 1);
+    ASSERT_EQ(FDD_Save(project, m_dest, QStringLiteral("物件F"), FolderPieceSize), RunResult::Done);
+    ASSERT_TRUE(QFile::remove(project));
+    makeProjectFile(project, 2);
+    dialogs.clear();
+    answer({Answer::No});
+    EXPECT_EQ(restoreProject(m_dest + QStringLiteral("/物件F.001"), data(QString())), RunResult::Cancelled);
+    EXPECT_EQ(markerOf(project), 2);
+    ASSERT_FALSE(dialogs.messages().isEmpty());
+    EXPECT_TRUE(dialogs.messages().first().text.startsWith(project + QStringLiteral("が既に存在しています。")));
+    answer({Answer::Yes});
+    EXPECT_EQ(restoreProject(m_dest + QStringLiteral("/物件F.001"), data(QString())), RunResult::Done);
+    EXPECT_EQ(markerOf(project), 1);
+}
+
+TEST_F(BackupTest, MastersGoIntoPiecesFrom101AndComeBack)
+{
+    fillMasters();
+    const QStringList offered = offeredMasters();
+    ASSERT_GE(offered.size(), 3);
+    const QString member = mst(QStringLiteral("鉄骨部材マスター.SD3"));
+    const qint64 rows = rowCount(member, QStringLiteral("材種マスター"));
+    ASSERT_GT(rows, 0);
+    // The question comes before the progress window, which shows for the writing alone.
+    QList<bool> shownAtQuestion;
+    dialogs.onMessage([&](const test::ScriptedDialogs::Message &) { shownAtQuestion << progress.visible; });
+    ASSERT_EQ(backupMasters(offered, m_dest, QStringLiteral("stmst")), RunResult::Done);
+    dialogs.onMessage({});
+    EXPECT_EQ(shownAtQuestion.value(0, true), false);
+    EXPECT_EQ(pieces(), QStringList{QStringLiteral("STMST.101")});
+    EXPECT_EQ(dialogs.texts().first(), QStringLiteral("ﾏｽﾀｰﾌｧｲﾙを圧縮保存します．よろしいですか"));
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("保存が終了しました\r\n保存先フォルダ：") + m_dest);
+    QList<LhaMember> members;
+    ASSERT_TRUE(listLhaArchive(m_dest + QStringLiteral("/STMST.101"), &members));
+    ASSERT_EQ(members.size(), offered.size());
+    for (int i = 0; i < offered.size(); ++i) {
+        EXPECT_EQ(members[i].name, offered[i]);
+    }
+
+    ASSERT_TRUE(exec(member, QStringLiteral("DELETE FROM 材種マスター")));
+    const QString untouched = mst(QStringLiteral("鉄骨計算マスター.SD3"));
+    const QByteArray before = readFile(untouched);
+    dialogs.clear();
+    // Yes to the first question (部材), No to the second (計算), the rest by their default (No).
+    answer({Answer::Yes, Answer::No});
+    ASSERT_EQ(restoreMasters(m_dest + QStringLiteral("/STMST.101")), RunResult::Done);
+    EXPECT_EQ(rowCount(member, QStringLiteral("材種マスター")), rows);
+    EXPECT_TRUE(readFile(untouched) == before);
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("ﾏｽﾀｰﾌｧｲﾙの読込みが終了しました"));
+}
+
+// Only the known master names are written into MST, whatever the archive holds.
+TEST_F(BackupTest, MasterRestoreWritesOnlyKnownMasterNames)
+{
+    fillMasters();
+    const QString payload = root() + QStringLiteral("/payload");
+    writeFile(payload, "not a master");
+    const QString piece = m_dest + QStringLiteral("/X.101");
+    const QString structure = root() + QStringLiteral("/structure.SD3");
+    makeDatabase(structure, QStringLiteral("構造ﾏｽﾀｰ"));
+    ASSERT_TRUE(writeLhaArchive(
+        piece, {{QStringLiteral("autoexec.SD3"), payload}, {QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3"), structure}}));
+    answer({Answer::Ok, Answer::Yes});
+    ASSERT_EQ(restoreMasters(piece), RunResult::Done);
+    EXPECT_FALSE(QFile::exists(mst(QStringLiteral("autoexec.SD3"))));
+    EXPECT_TRUE(readFile(mst(QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3"))) == readFile(structure));
+
+    // A name that leaves the folder refuses the archive: no master changes.
+    const QByteArray before = readFile(mst(QStringLiteral("鉄骨部材マスター.SD3")));
+    ASSERT_TRUE(writeLhaArchive(piece, {{QStringLiteral("鉄骨部材マスター.SD3"), payload},
+                                        {QStringLiteral("../../x.SD3"), payload}}));
+    answer({Answer::Yes, Answer::Yes});
+    EXPECT_EQ(restoreMasters(piece), RunResult::Failed);
+    EXPECT_TRUE(readFile(mst(QStringLiteral("鉄骨部材マスター.SD3"))) == before);
+}
+
+// Whatever the archive holds under the project's name replaces nothing unless it opens as a
+// project: the old file stays, and no question offers the swap.
+TEST_F(BackupTest, RestoreRefusesWhatDoesNotOpenAsAProject)
+{
+    const QString project = data(QStringLiteral("BIG.SD3"));
+    const QString random = root() + QStringLiteral("/random");
+    writeFile(random, noise(50 * 1024));
+    const QString lacking = root() + QStringLiteral("/lacking.SD3");
+    makeProjectFile(lacking, 9);
+    ASSERT_TRUE(exec(lacking, QStringLiteral("DROP TABLE \"節階変換\"")));
+    const struct
+    {
+        const char *label;
+        QString content;
+    } cases[] = {
+        {"random bytes", random},
+        {"a master", mst(QStringLiteral("鉄骨メモマスター.SD3"))},
+        {"a project without one of its tables", lacking},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(project);
+        makeProjectFile(project, 2);
+        const QByteArray before = readFile(project);
+        const QString piece = m_dest + QStringLiteral("/BIG.001");
+        ASSERT_TRUE(writeLhaArchive(piece, {{QStringLiteral("BIG.SD3"), c.content}}));
+        dialogs.clear();
+        answer({Answer::Yes});
+        EXPECT_EQ(restoreProject(piece, data(QString())), RunResult::Failed) << c.label;
+        EXPECT_TRUE(readFile(project) == before) << c.label;
+        ASSERT_EQ(dialogs.messages().size(), 1) << c.label;
+        EXPECT_EQ(dialogs.texts().first(), QStringLiteral("ＱＭＺ/ＳＴデータではありません。")) << c.label;
+        EXPECT_EQ(QDir(data(QString())).entryList(QDir::Files), QStringList{QStringLiteral("BIG.SD3")})
+            << c.label;
+        EXPECT_TRUE(QDir(temp(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty())
+            << c.label;
+    }
+}
+
+// Each master is taken only when it opens as that master; the others stay as they are, and so does
+// the restore of the good one.
+TEST_F(BackupTest, MasterRestoreTakesOnlyFilesThatOpenAsThatMaster)
+{
+    fillMasters();
+    const QString random = root() + QStringLiteral("/random");
+    writeFile(random, noise(50 * 1024));
+    const QString member = root() + QStringLiteral("/member.SD3");
+    ASSERT_TRUE(QFile::copy(mst(QStringLiteral("鉄骨部材マスター.SD3")), member));
+    ASSERT_TRUE(exec(member, QStringLiteral("DELETE FROM 材種マスター")));
+    const QStringList refused = {QStringLiteral("鉄骨メモマスター.SD3"),
+                                 QStringLiteral("鉄骨計算マスター.SD3"), QStringLiteral("鉄骨空ＤＢ.SD3")};
+    QList<QByteArray> before;
+    for (const QString &name : refused) {
+        before.append(readFile(mst(name)));
+    }
+    const QString piece = m_dest + QStringLiteral("/STMST.101");
+    ASSERT_TRUE(writeLhaArchive(piece, {{refused[0], random},
+                                        {refused[1], member}, // another master's tables
+                                        {refused[2], mst(QStringLiteral("鉄骨メモマスター.SD3"))},
+                                        {QStringLiteral("鉄骨部材マスター.SD3"), member}}));
+    answer({Answer::Ok, Answer::Ok, Answer::Ok, Answer::Yes});
+    ASSERT_EQ(restoreMasters(piece), RunResult::Done);
+    for (int i = 0; i < refused.size(); ++i) {
+        EXPECT_TRUE(readFile(mst(refused[i])) == before[i]) << refused[i].toStdString();
+        EXPECT_EQ(dialogs.texts().value(i),
+                  refused[i] + QStringLiteral(" はマスターファイルの形式ではないため読み込みません。"));
+    }
+    EXPECT_TRUE(dialogs.texts().value(3).startsWith(mst(QStringLiteral("鉄骨部材マスター.SD3"))));
+    EXPECT_EQ(rowCount(mst(QStringLiteral("鉄骨部材マスター.SD3")), QStringLiteral("材種マスター")), 0);
+}
+
+// The question before replacing a file shows the date of the file that was backed up, not the
+// moment of the backup or of the extraction.
+TEST_F(BackupTest, OverwriteQuestionsShowTheBackedUpFilesOwnDate)
+{
+    fillMasters();
+    const QString project = data(QStringLiteral("物件H.SD3"));
+    makeProjectFile(project, 1);
+    setDate(project, QDateTime(QDate(2004, 5, 6), QTime(7, 8, 9)));
+    ASSERT_EQ(FDD_Save(project, m_dest, QStringLiteral("物件H"), FolderPieceSize), RunResult::Done);
+    const QString master = mst(QStringLiteral("鉄骨メモマスター.SD3"));
+    setDate(master, QDateTime(QDate(2005, 6, 7), QTime(8, 9, 10)));
+    ASSERT_EQ(backupMasters({QStringLiteral("鉄骨メモマスター.SD3")}, m_dest, QStringLiteral("STMST")),
+              RunResult::Done);
+    ASSERT_TRUE(exec(project, QStringLiteral("UPDATE \"物件概要１\" SET \"キー\" = 2")));
+    ASSERT_TRUE(exec(master, QStringLiteral("DELETE FROM \"メモ\"")));
+
+    dialogs.clear();
+    answer({Answer::No});
+    EXPECT_EQ(restoreProject(m_dest + QStringLiteral("/物件H.001"), data(QString())), RunResult::Cancelled);
+    answer({Answer::No});
+    EXPECT_EQ(restoreMasters(m_dest + QStringLiteral("/STMST.101")), RunResult::Done);
+    const QStringList texts = dialogs.texts();
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("コピー元ファイル  作成日時  2004/05/06  7:08:09\r")))
+        << texts[0].toStdString();
+    EXPECT_TRUE(texts[1].contains(QStringLiteral("コピー元ファイル  更新日時  2005/06/07  8:09:10\r")))
+        << texts[1].toStdString();
+    EXPECT_EQ(markerOf(project), 2);
+}
+
+TEST(BackupPieces, PieceNamesFollowTheirNumbering)
+{
+    EXPECT_EQ(pieceExtension(1, PieceNumbering::Project), QStringLiteral("001"));
+    EXPECT_EQ(pieceExtension(12, PieceNumbering::Project), QStringLiteral("012"));
+    EXPECT_EQ(pieceExtension(1000, PieceNumbering::Project), QStringLiteral("1000"));
+    EXPECT_EQ(pieceExtension(1, PieceNumbering::Masters), QStringLiteral("101"));
+    EXPECT_EQ(pieceExtension(12, PieceNumbering::Masters), QStringLiteral("112"));
+}
+
+} // namespace
+
+// A file step that fails says why in Japanese after the error number, with the file it failed on:
+// never the system's English text.
+TEST_F(BackupTest, FileFailuresTellWhyInJapanese)
+{
+    const QString project = data(QStringLiteral("物件J.SD3"));
+    makeProjectFile(project, 3);
+    ASSERT_EQ(FDD_Save(project, m_dest, QStringLiteral("物件J"), FolderPieceSize), RunResult::Done);
+    const QString piece = m_dest + QStringLiteral("/物件J.001");
+    const QString plainFile = root() + QStringLiteral("/plain");
+    writeFile(plainFile, "x");
+    const QString folderNamed = root() + QStringLiteral("/named");
+    ASSERT_TRUE(QDir().mkpath(folderNamed + QStringLiteral("/物件J.SD3")));
+    const QString head = QStringLiteral(" でエラーが発生しました。 ");
+    const struct
+    {
+        const char *label;
+        std::function<RunResult()> run;
+        QString text;
+    } cases[] = {
+        {"restore into a missing folder",
+         [&] { return restoreProject(piece, root() + QStringLiteral("/gone")); },
+         QStringLiteral("エラー番号 75 restoreProject") + head + root() +
+             QStringLiteral("/gone/物件J.SD3\n保存先のフォルダがありません。")},
+        {"restore into a file standing for the folder",
+         [&] { return restoreProject(piece, plainFile); },
+         QStringLiteral("エラー番号 75 restoreProject") + head + plainFile +
+             QStringLiteral("/物件J.SD3\n保存先のフォルダがありません。")},
+        {"restore over a folder of the project's name",
+         [&] {
+             answer({Answer::Yes});
+             return restoreProject(piece, folderNamed);
+         },
+         QStringLiteral("エラー番号 75 restoreProject") + head + folderNamed +
+             QStringLiteral("/物件J.SD3\n同じ名前のフォルダがあります。")},
+        {"join into a missing folder",
+         [&] { return File_Joint(piece, root() + QStringLiteral("/gone/j.lzh"), PieceNumbering::Project); },
+         QStringLiteral("エラー番号 75 File_Joint") + head + root() +
+             QStringLiteral("/gone/j.lzh\n保存先のフォルダがありません。")},
+        {"split a missing archive",
+         [&] {
+             return File_Copy(root() + QStringLiteral("/none.lzh"), m_dest, QStringLiteral("X"), FolderPieceSize,
+                              PieceNumbering::Project);
+         },
+         QStringLiteral("エラー番号 53 File_Copy") + head + root() +
+             QStringLiteral("/none.lzh\nファイルが見つかりません。")},
+    };
+    for (const auto &c : cases) {
+        dialogs.clear();
+        EXPECT_EQ(c.run(), RunResult::Failed) << c.label;
+        ASSERT_FALSE(dialogs.texts().isEmpty()) << c.label;
+        EXPECT_EQ(dialogs.texts().last(), c.text) << c.label << ": " << dialogs.texts().last().toStdString();
+    }
+}
