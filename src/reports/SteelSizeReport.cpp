@@ -213,43 +213,6 @@ bool clsPrintBKKouSum::checkPageBreak(int mode)
     return false;
 }
 
-void clsPrintBKKouSum::DetailFormat()
-{
-    Defaults.restore();
-    ++LineCnt;
-    beginLine();
-    bool total = false;
-    if (const std::optional<Level> level = Flags.next()) {
-        formatTotal(*level);
-        Flags.clear(*level);
-        total = true;
-        pageEndAfterTotal(*level);
-    } else {
-        if (!lineStep()) {
-            return;
-        }
-        if (Rows.atEnd()) {
-            // Nothing is left to print.
-        } else if (LineKind == 0) {
-            formatHeading();
-            LineKind = 1;
-        } else if (LineKind == 1) {
-            printSizes();
-            LineKind = 2;
-        } else {
-            pageEndBeforeItem();
-            formatItem();
-            LineKind = 3;
-            // Every size, even within one material, starts again with its heading.
-            if (const std::optional<Level> brk = breakAfter(Rows, Mat, -1, SizeLevel::AllSizes)) {
-                Flags.raise(*brk, true);
-                LineKind = 0;
-            }
-        }
-    }
-    finishLine(total);
-}
-
 void clsPrintBKKouSum::formatHeading()
 {
     printMaterialHeading();
@@ -258,7 +221,7 @@ void clsPrintBKKouSum::formatHeading()
 void clsPrintBKKouSum::formatItem()
 {
     print::ReportLayout &l = layout();
-    if (LineKind == 2) {
+    if (firstItem()) {
         ctl(l, u"fldZaishu"_s)->setText(u"        ( 寸法 )"_s);
     }
     const PieceDimension d = pieceDimension(Rows.text(cFugou), Rows.number(cW), Rows.number(cL));

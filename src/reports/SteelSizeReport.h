@@ -38,12 +38,14 @@ public:
     void Initialize() override;
     void ReportStart() override;
     void HeadFormat() override;
-    void DetailFormat() override;
     void ReportEnd() override;
 
 protected:
     int linesPerPage() const override { return SteelSizeLinesPerPage; }
     SizeLevel sizeLevel() const override { return SizeLevel::AllSizes; }
+    // Every size under its material heading and its size line; the first dimension row says
+    // "( 寸法 )".
+    bool sizeHeadings() const override { return true; }
     void formatHeading() override;
     void formatItem() override;
     void formatTotal(Level level) override;
