@@ -54,7 +54,7 @@ protected:
     // A last total line from line 36 on ends the page; the look-ahead keeps a size's last
     // dimension row with its totals.
     PageRules pageRules() const override { return {true, 36}; }
-    [[nodiscard]] bool checkPageBreak(int mode) override;
+    [[nodiscard]] bool checkPageBreak(int mode) override { return rowLookAhead(mode); }
 
 private:
     db::Connection &m_project;

@@ -606,30 +606,19 @@ int SummaryLineDriver::classAt(int offset) const
     return int(Rows.number(Mat.bunrui, offset).toDouble());
 }
 
-bool SummaryLineDriver::crossTabPageBreak(int mode) const
+bool SummaryLineDriver::rowLookAhead(int mode) const
 {
-    const int c = LineCnt;
-    if (c < 33 || (mode == 0 && c < 35)) {
-        return false;
-    }
-    const std::optional<Level> first = breakAfter(Rows, Mat, 0, SizeLevel::None);
+    const int last = linesPerPage();
+    const std::optional<Level> first = breakAfter(Rows, Mat, 0, sizeLevel());
     if (mode == 1) {
-        if (!first) {
-            return false;
-        }
-        return *first == Level::Class ? c >= 34 : *first == Level::Kind ? c >= 35 : c >= 36;
+        const int heading = sizeHeadings() ? 2 : 1;
+        return first && LineCnt + heading + 1 + totalLinesOf(*first, sizeTotals(0)) > last;
     }
     if (first) {
-        return *first == Level::Class ? false : *first == Level::Kind ? c >= 37 : c == 38;
+        return *first != Level::Class && LineCnt + totalLinesOf(*first, sizeTotals(0)) > last;
     }
-    if (c == 38) {
-        return false;
-    }
-    const std::optional<Level> second = breakAfter(Rows, Mat, 1, SizeLevel::None);
-    if (!second) {
-        return false;
-    }
-    return *second == Level::Class ? true : *second == Level::Kind ? c >= 36 : c == 37;
+    const std::optional<Level> second = breakAfter(Rows, Mat, 1, sizeLevel());
+    return second && LineCnt + 1 + totalLinesOf(*second, sizeTotals(1)) > last;
 }
 
 void SummaryLineDriver::printMaterialHeading()

@@ -382,10 +382,12 @@ protected:
     void pageEndBeforeItem();
     // 大分類コード of the row `offset` rows from the one at hand.
     int classAt(int offset) const;
-    // The page ends of the 38-line cross-tabs by material (the part and paint sums), for
-    // checkPageBreak: the look-ahead reads the break after the row at hand and, before an item
-    // line, the one after the next row; each break ends the page from its own line on.
-    [[nodiscard]] bool crossTabPageBreak(int mode) const;
+    // A look-ahead for checkPageBreak when every item is one row (the part, paint and steel-size
+    // sums): the page ends when the lines up to the next break would pass the foot. Before an
+    // item line (mode 0): the totals of the item at hand when it closes its group (those of a
+    // class may run over), else the next row and its totals when that one closes its group.
+    // After a chain's last total (mode 1): a group of one row, with its heading lines and totals.
+    [[nodiscard]] bool rowLookAhead(int mode) const;
     // The material fields of the row at hand: 材種名称, 材質継手名称 and, unless the code is bare, the
     // parentheses around it.
     void printMaterialHeading();
