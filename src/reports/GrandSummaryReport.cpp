@@ -151,7 +151,7 @@ bool clsPrintSum::checkPageBreak(int mode)
     if (mode == 0 && ((bolts || scrap) ? LineCnt <= 28 : LineCnt < 30)) {
         return false;
     }
-    int n = mode == 0 && !DataLineFlg ? LineCnt + 1 : LineCnt;
+    int n = mode == 0 && !dataLine() ? LineCnt + 1 : LineCnt;
     for (int step = 0;; ++step) {
         if (n > last) {
             return false;
@@ -195,7 +195,7 @@ bool clsPrintSum::checkPageBreak(int mode)
                     }
                     ends = true;
                 } else {
-                    ends = n > (DataLineFlg ? 31 : 30);
+                    ends = n > (dataLine() ? 31 : 30);
                 }
                 break;
             }

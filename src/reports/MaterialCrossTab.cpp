@@ -522,7 +522,7 @@ QStringList clsPrintBKSum::valueColumns() const
 
 bool clsPrintBKSum::checkPageBreak(int mode)
 {
-    return crossTabPageBreak(mode);
+    return rowLookAhead(mode);
 }
 
 void clsPrintBKSum::makeColumns()

@@ -238,7 +238,7 @@ void clsPrintBKTosouSum::endLine(bool ruleUnder)
 // The page ends of the part sums; a painting kind's end is the class break.
 bool clsPrintBKTosouSum::checkPageBreak(int mode)
 {
-    return crossTabPageBreak(mode);
+    return rowLookAhead(mode);
 }
 
 void clsPrintBKTosouSum::ReportEnd()

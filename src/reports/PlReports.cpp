@@ -259,7 +259,7 @@ bool clsPrintPLS::checkPageBreak(int mode)
         if (!brk) {
             return false;
         }
-        const int heading = *brk == Level::Size && DataLineFlg ? 0 : 1;
+        const int heading = *brk == Level::Size && dataLine() ? 0 : 1;
         return line + heading + 1 + totalLinesOf(*brk, sizeTotals(0)) > PlLinesPerPage;
     }
     if (line < (sizeTotals(0) ? PlLinesPerPage - 4 : PlLinesPerPage - 3)) {

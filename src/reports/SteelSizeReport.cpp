@@ -155,101 +155,6 @@ void clsPrintBKKouSum::beginLine()
     rule->setVisible(false);
 }
 
-// The look-ahead reads the break after the row at hand (step 1) and, before a dimension row, the
-// one after the next row (step 2); each break ends the page from its own line on.
-bool clsPrintBKKouSum::checkPageBreak(int mode)
-{
-    const int c = LineCnt;
-    if (c < 32 || (mode == 0 && c <= 33)) {
-        return false;
-    }
-    const std::optional<Level> first = breakAfter(Rows, Mat, 0, SizeLevel::AllSizes);
-    if (mode == 1) {
-        if (!first) {
-            return false;
-        }
-        switch (*first) {
-        case Level::Class:
-            return c >= 32;
-        case Level::Kind:
-            return c >= 33;
-        case Level::Material:
-            return c >= 34;
-        case Level::Size:
-            return c >= 35;
-        }
-        return false;
-    }
-    if (first) {
-        switch (*first) {
-        case Level::Class:
-            return false;
-        case Level::Kind:
-            return c >= 36;
-        case Level::Material:
-            return c >= 37;
-        case Level::Size:
-            return c == 38;
-        }
-        return false;
-    }
-    if (c == 38) {
-        return false;
-    }
-    const std::optional<Level> second = breakAfter(Rows, Mat, 1, SizeLevel::AllSizes);
-    if (!second) {
-        return false;
-    }
-    switch (*second) {
-    case Level::Class:
-        return true;
-    case Level::Kind:
-        return c >= 35;
-    case Level::Material:
-        return c >= 36;
-    case Level::Size:
-        return c == 37;
-    }
-    return false;
-}
-
-void clsPrintBKKouSum::DetailFormat()
-{
-    Defaults.restore();
-    ++LineCnt;
-    beginLine();
-    bool total = false;
-    if (const std::optional<Level> level = Flags.next()) {
-        formatTotal(*level);
-        Flags.clear(*level);
-        total = true;
-        pageEndAfterTotal(*level);
-    } else {
-        if (!lineStep()) {
-            return;
-        }
-        if (Rows.atEnd()) {
-            // Nothing is left to print.
-        } else if (LineKind == 0) {
-            formatHeading();
-            LineKind = 1;
-        } else if (LineKind == 1) {
-            printSizes();
-            LineKind = 2;
-        } else {
-            pageEndBeforeItem();
-            formatItem();
-            LineKind = 3;
-            // Every size, even within one material, starts again with its heading.
-            if (const std::optional<Level> brk = breakAfter(Rows, Mat, -1, SizeLevel::AllSizes)) {
-                Flags.raise(*brk, true);
-                LineKind = 0;
-            }
-        }
-    }
-    finishLine(total);
-}
-
 void clsPrintBKKouSum::formatHeading()
 {
     printMaterialHeading();
@@ -258,7 +163,7 @@ void clsPrintBKKouSum::formatHeading()
 void clsPrintBKKouSum::formatItem()
 {
     print::ReportLayout &l = layout();
-    if (LineKind == 2) {
+    if (firstItem()) {
         ctl(l, u"fldZaishu"_s)->setText(u"        ( 寸法 )"_s);
     }
     const PieceDimension d = pieceDimension(Rows.text(cFugou), Rows.number(cW), Rows.number(cL));

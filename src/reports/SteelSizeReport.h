@@ -38,12 +38,14 @@ public:
     void Initialize() override;
     void ReportStart() override;
     void HeadFormat() override;
-    void DetailFormat() override;
     void ReportEnd() override;
 
 protected:
     int linesPerPage() const override { return SteelSizeLinesPerPage; }
     SizeLevel sizeLevel() const override { return SizeLevel::AllSizes; }
+    // Every size under its material heading and its size line; the first dimension row says
+    // "( 寸法 )".
+    bool sizeHeadings() const override { return true; }
     void formatHeading() override;
     void formatItem() override;
     void formatTotal(Level level) override;
@@ -52,7 +54,7 @@ protected:
     // A last total line from line 36 on ends the page; the look-ahead keeps a size's last
     // dimension row with its totals.
     PageRules pageRules() const override { return {true, 36}; }
-    [[nodiscard]] bool checkPageBreak(int mode) override;
+    [[nodiscard]] bool checkPageBreak(int mode) override { return rowLookAhead(mode); }
 
 private:
     db::Connection &m_project;

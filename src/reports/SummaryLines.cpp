@@ -493,10 +493,9 @@ void SummaryLineDriver::startReport()
 {
     Defaults.capture(detailSection());
     Flags.clearAll();
-    DataLineFlg = false;
     BreakFlg = false;
     LineCnt = 0;
-    LineKind = 0;
+    LineKind = GroupLine::Heading;
     m_pageTop = lineState();
     if (!Rows.atEnd()) {
         engine().requestLine();
@@ -515,15 +514,14 @@ void SummaryLineDriver::startPage()
 
 LineState SummaryLineDriver::lineState() const
 {
-    return {Rows.pos(), DataLineFlg, Flags, LineKind};
+    return {Rows.pos(), Flags, LineKind};
 }
 
 void SummaryLineDriver::restore(const LineState &state)
 {
     Rows.setPos(state.pos);
-    DataLineFlg = state.dataLine;
     Flags = state.flags;
-    LineKind = state.lineKind;
+    LineKind = state.line;
 }
 
 int SummaryLineDriver::linesForNext() const
@@ -531,7 +529,7 @@ int SummaryLineDriver::linesForNext() const
     if (Rows.atEnd()) {
         return 0;
     }
-    int n = DataLineFlg ? 1 : 2;
+    int n = dataLine() ? 1 : 2;
     const int last = itemRows(0) - 1;
     if (const std::optional<Level> brk = breakAfter(Rows, Mat, last, sizeLevel())) {
         n += totalLinesOf(*brk, sizeTotals(last));
@@ -561,19 +559,23 @@ void SummaryLineDriver::DetailFormat()
         }
         if (Rows.atEnd()) {
             // Nothing is left to print (a report whose data ended early); the line stays empty.
-        } else if (DataLineFlg) {
+        } else if (LineKind == GroupLine::Heading) {
+            formatHeading();
+            LineKind = sizeHeadings() ? GroupLine::Sizes : GroupLine::FirstItem;
+        } else if (LineKind == GroupLine::Sizes) {
+            printSizes();
+            LineKind = GroupLine::FirstItem;
+        } else {
             pageEndBeforeItem();
             formatItem();
+            LineKind = GroupLine::NextItem;
             // The row just printed against the one now at hand.
             if (const std::optional<Level> brk = breakAfter(Rows, Mat, -1, sizeLevel())) {
                 Flags.raise(*brk, sizeTotals(-1));
-                if (*brk != Level::Size) {
-                    DataLineFlg = false;
+                if (*brk != Level::Size || sizeHeadings()) {
+                    LineKind = GroupLine::Heading;
                 }
             }
-        } else {
-            formatHeading();
-            DataLineFlg = true;
         }
     }
     finishLine(total);
@@ -604,30 +606,19 @@ int SummaryLineDriver::classAt(int offset) const
     return int(Rows.number(Mat.bunrui, offset).toDouble());
 }
 
-bool SummaryLineDriver::crossTabPageBreak(int mode) const
+bool SummaryLineDriver::rowLookAhead(int mode) const
 {
-    const int c = LineCnt;
-    if (c < 33 || (mode == 0 && c < 35)) {
-        return false;
-    }
-    const std::optional<Level> first = breakAfter(Rows, Mat, 0, SizeLevel::None);
+    const int last = linesPerPage();
+    const std::optional<Level> first = breakAfter(Rows, Mat, 0, sizeLevel());
     if (mode == 1) {
-        if (!first) {
-            return false;
-        }
-        return *first == Level::Class ? c >= 34 : *first == Level::Kind ? c >= 35 : c >= 36;
+        const int heading = sizeHeadings() ? 2 : 1;
+        return first && LineCnt + heading + 1 + totalLinesOf(*first, sizeTotals(0)) > last;
     }
     if (first) {
-        return *first == Level::Class ? false : *first == Level::Kind ? c >= 37 : c == 38;
+        return *first != Level::Class && LineCnt + totalLinesOf(*first, sizeTotals(0)) > last;
     }
-    if (c == 38) {
-        return false;
-    }
-    const std::optional<Level> second = breakAfter(Rows, Mat, 1, SizeLevel::None);
-    if (!second) {
-        return false;
-    }
-    return *second == Level::Class ? true : *second == Level::Kind ? c >= 36 : c == 37;
+    const std::optional<Level> second = breakAfter(Rows, Mat, 1, sizeLevel());
+    return second && LineCnt + 1 + totalLinesOf(*second, sizeTotals(1)) > last;
 }
 
 void SummaryLineDriver::printMaterialHeading()

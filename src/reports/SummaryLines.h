@@ -18,7 +18,8 @@
 // in ReportStart load Rows, call startTitleRow() and startReport(); in HeadFormat call startPage(),
 // fill the header and fillTitleRow() (a worksheet page: numberPage()); implement formatHeading,
 // formatItem (print the row(s) at hand, add to the sums, move Rows past the item) and formatTotal
-// (print and clear a level). The base decides the page ends: a page holds linesPerPage() lines, a
+// (print and clear a level); a report whose sizes head their own groups says so in
+// sizeHeadings(). The base decides the page ends: a page holds linesPerPage() lines, a
 // class total ends it, and a group's last item never leaves its total lines for the next page;
 // a report with thresholds of its own gives them through pageRules() and checkPageBreak().
 // Column pages of the cross-tab reports: see ColumnPages.h.
@@ -254,14 +255,17 @@ private:
     std::vector<Saved> m_saved;
 };
 
+// The line of a group that comes next: its heading, the line with its sizes (a report with size
+// headings), its first item, a further item.
+enum class GroupLine { Heading, Sizes, FirstItem, NextItem };
+
 // A snapshot of where the lines stand: taken at the top of a page so that the next column page
 // can print the same lines again.
 struct LineState
 {
     int pos = 0;
-    bool dataLine = false; // DataLineFlg
     TotalFlags flags;
-    int lineKind = 0; // a report's own line state (the steel-size report's LineKind)
+    GroupLine line = GroupLine::Heading;
 };
 
 // What every summary driver shares, whatever its lines are made of: the page set-up of the
@@ -302,6 +306,10 @@ protected:
     // --- what the report decides
     virtual int linesPerPage() const = 0;
     virtual SizeLevel sizeLevel() const { return SizeLevel::None; }
+    // Whether every size has a heading of its own: the group's heading, then a line with the sizes
+    // (printSizes()), then the size's items. Without, the heading is one line and the items go on
+    // under it after a size total.
+    virtual bool sizeHeadings() const { return false; }
     // The heading of the row at hand (the rows do not move).
     virtual void formatHeading() = 0;
     // The item at hand: print it, add its values to Sums, move Rows past its rows.
@@ -358,9 +366,13 @@ protected:
     DetailDefaults Defaults;
     ColumnPages *Columns = nullptr; // the cross-tab reports set it
     int LineCnt = 0;
-    bool DataLineFlg = false;
     bool BreakFlg = false;
-    int LineKind = 0;
+    GroupLine LineKind = GroupLine::Heading;
+
+    // Whether the group's heading is printed and its items follow.
+    [[nodiscard]] bool dataLine() const { return LineKind >= GroupLine::FirstItem; }
+    // Whether the item at hand is the first under its heading.
+    [[nodiscard]] bool firstItem() const { return LineKind == GroupLine::FirstItem; }
 
     // Whether a row's item has size totals (bolts with BoltSizeA, every row with AllSizes).
     [[nodiscard]] bool sizeTotals(int offset) const;
@@ -370,10 +382,12 @@ protected:
     void pageEndBeforeItem();
     // 大分類コード of the row `offset` rows from the one at hand.
     int classAt(int offset) const;
-    // The page ends of the 38-line cross-tabs by material (the part and paint sums), for
-    // checkPageBreak: the look-ahead reads the break after the row at hand and, before an item
-    // line, the one after the next row; each break ends the page from its own line on.
-    [[nodiscard]] bool crossTabPageBreak(int mode) const;
+    // A look-ahead for checkPageBreak when every item is one row (the part, paint and steel-size
+    // sums): the page ends when the lines up to the next break would pass the foot. Before an
+    // item line (mode 0): the totals of the item at hand when it closes its group (those of a
+    // class may run over), else the next row and its totals when that one closes its group.
+    // After a chain's last total (mode 1): a group of one row, with its heading lines and totals.
+    [[nodiscard]] bool rowLookAhead(int mode) const;
     // The material fields of the row at hand: 材種名称, 材質継手名称 and, unless the code is bare, the
     // parentheses around it.
     void printMaterialHeading();
