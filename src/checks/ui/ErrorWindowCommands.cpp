@@ -28,18 +28,16 @@ void installErrorWindows(common::MdiFrame &mdi, std::function<QString()> gamenId
     common::MdiFrame *frame = &mdi;
     mdi.setCommand(menu::mnu_ErrList, [frame, gamenId] {
         closeLoaded(u"Frm_ErrorList"_s);
+        // The list reports its activation and closing to the frame, its parent.
         Frm_ErrorList *form =
             Frm_ErrorList::Display(project::bukken().cn, gamenId ? gamenId() : QString(), QString(), frame);
-        if (form) {
-            QObject::connect(form, &Frm_ErrorList::menuStateChanged, frame,
-                             &common::MdiFrame::SetMdiMenuState);
-        }
+        (void)form;
     });
     mdi.setCommand(menu::mnu_ErrTanjyuu, [frame] {
         closeLoaded(u"Frm_ErrorTan"_s);
+        // The window reports its activation and closing to the frame, its parent.
         Frm_ErrorTan *form = Frm_ErrorTan::Display(project::bukken().cn, frame);
-        QObject::connect(form, &Frm_ErrorTan::menuStateChanged, frame,
-                         &common::MdiFrame::SetMdiMenuState);
+        (void)form;
     });
 }
 

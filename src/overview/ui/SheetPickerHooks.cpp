@@ -17,10 +17,10 @@
 
 namespace qmz3::overview::ui {
 
-void connectSheetPickers()
+void connectSheetPickers(common::MdiFrame *frame)
 {
     sheets::SheetHooks &hooks = sheets::sheetHooks();
-    hooks.memberReference = [](sheets::SheetWindow *) { BuzaiSansyouWindow::showProjectWindow(); };
+    hooks.memberReference = [frame](sheets::SheetWindow *) { BuzaiSansyouWindow::showProjectWindow(frame); };
     hooks.shapePicker = [](const QString &formName, const QString &current) {
         ShapePickerWindow picker(shapePickerNamed(formName), current);
         picker.exec();

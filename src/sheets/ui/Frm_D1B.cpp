@@ -1,5 +1,6 @@
 #include "sheets/ui/Frm_D1B.h"
 
+#include "common/WindowId.h"
 #include "common/ui/FormRegistry.h"
 #include "project/ProjectDb.h"
 #include "sheets/SheetLists.h"
@@ -21,7 +22,7 @@ Frm_D1B::Frm_D1B() : Frm_D1B(project::bukken(), sheetLists()) {}
 Frm_D1B::Frm_D1B(project::ProjectDb &project, SheetLists &lists, QWidget *parent)
     : SheetWindow(project, lists, project::SheetKind::ReferenceList, parent)
 {
-    setObjectName(QStringLiteral("Frm_D1B"));
+    setObjectName(common::windowName(common::WindowId::Frm_D1B));
     g_instance = this;
     build(buildHeader(), QStringLiteral("参照リスト"),
           {QStringLiteral("リスト追加"), QStringLiteral("リスト削除"), QStringLiteral("前のリスト"),
