@@ -69,6 +69,7 @@ QWidget *displayScreen(GuidedEntry::Screen screen, const project::ui::Session &s
 
 void connectOverviewCommands(const project::ui::Session &session)
 {
+    Q_ASSERT(session.frame());
     common::MdiFrame &frame = *session.frame();
     frame.setCommand(menu::mnu_G1, [session] { displayScreen(GuidedEntry::Screen::G1, session); });
     frame.setCommand(menu::mnu_G2, [session] { displayScreen(GuidedEntry::Screen::G2, session); });

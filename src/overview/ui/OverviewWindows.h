@@ -15,8 +15,9 @@ namespace qmz3::overview::ui {
 // a plain window when it has none. Returns the screen's widget.
 QWidget *displayScreen(GuidedEntry::Screen screen, const project::ui::Session &session);
 
-// Connects the overview commands of the session's frame (概要 menu and buttons, 部材ﾏｽﾀｰ参照, the
-// reset of the gusset settings) to this subsystem's windows, and the sheet windows' picker hooks.
+// Connects the overview commands of the session's frame, which it must have (概要 menu and
+// buttons, 部材ﾏｽﾀｰ参照, the reset of the gusset settings), to this subsystem's windows, and the
+// sheet windows' picker hooks.
 void connectOverviewCommands(const project::ui::Session &session);
 
 } // namespace qmz3::overview::ui
