@@ -769,7 +769,7 @@ BuzaiEditor *showProjectBuzaiEditor(db::Connection &project, common::MdiFrame &f
         open->activateWindow();
         return qobject_cast<BuzaiEditor *>(open);
     }
-    if (QWidget *reference = common::loadedForm(u"Frm_部材参照"_s)) {
+    if (QWidget *reference = common::loadedForm(common::windowName(common::WindowId::Frm_部材参照))) {
         reference->close();
     }
     // Without a parent: the frame is disabled while the editor is open, and a disabled parent would

@@ -74,8 +74,8 @@ QWidget *Frm_D1B::buildHeader()
 void Frm_D1B::closeCompanions()
 {
     // The member reference serves both sheet windows; it goes with the last of them.
-    if (!common::Form_IsLoaded(QStringLiteral("Frm_C1B"))) {
-        if (QWidget *reference = common::loadedForm(QStringLiteral("Frm_部材参照"))) {
+    if (!common::Form_IsLoaded(common::windowName(common::WindowId::Frm_C1B))) {
+        if (QWidget *reference = common::loadedForm(common::windowName(common::WindowId::Frm_部材参照))) {
             reference->close();
         }
     }
