@@ -50,11 +50,8 @@ void installLauncherMasters(shell::Frm_STMAIN &launcher)
 void installProjectMasters(common::MdiFrame &frame)
 {
     common::MdiFrame *mdi = &frame;
-    frame.setCommand(menu::mnu_MST_HENSYUU, [mdi] {
-        masters::ui::showProjectBuzaiEditor(
-            project::bukken().cn, mdi, [mdi](bool enabled) { mdi->setEnabled(enabled); },
-            [mdi](const QString &name, int mode) { mdi->SetMdiMenuState(name, mode); });
-    });
+    frame.setCommand(menu::mnu_MST_HENSYUU,
+                     [mdi] { masters::ui::showProjectBuzaiEditor(project::bukken().cn, *mdi); });
     // After the frame's own read-only test and copy (参照リスト, a hidden item).
     frame.setCommand(menu::Frm_D1B_MST,
                      [mdi] { masters::ui::showRefListMaster(masters::ui::Frm_D1B_MST::Browse, mdi, {}); });

@@ -20,6 +20,7 @@
 #include "print/PrintMainOutput.h"
 #include "print/ui/PrintSettingsCommand.h"
 #include "project/ProjectDb.h"
+#include "project/ui/Session.h"
 #include "reports/SummaryReports.h"
 #include "settings/ui/SettingsCommands.h"
 #include "sheets/ui/FindingJump.h"
@@ -122,15 +123,18 @@ bool openProjectWindow()
         shell::Frm_filejyouhou(mdi).exec();
     });
     // The editing windows of the project connect themselves to the frame's menus and buttons.
-    overview::ui::connectOverviewCommands(*mdi);
+    const project::ui::Session session(*mdi, project::bukken());
+    overview::ui::connectOverviewCommands(session);
     sheets::installSheetWindows(*mdi);
     sheets::installSheetListWindows(*mdi);
     checks::installErrorWindows(*mdi, [] { return overview::overviewState().GamenId; });
     sheets::installFindingJump(*mdi);
     installProjectMasters(*mdi);
     installSheetCalculation();
-    mdi->setCommand(menu::mnu_KEISANJYOUKEN, [] { settings::ui::showProjectKeisan(project::bukken().cn); });
-    mdi->setCommand(menu::mnu_SUMINIKU, [] { settings::ui::showProjectFillet(project::bukken().cn); });
+    mdi->setCommand(menu::mnu_KEISANJYOUKEN,
+                    [mdi] { settings::ui::showProjectKeisan(project::bukken().cn, *mdi); });
+    mdi->setCommand(menu::mnu_SUMINIKU,
+                    [mdi] { settings::ui::showProjectFillet(project::bukken().cn, *mdi); });
     exchange::installDocking(*mdi);
     // Printing: the settings window from the menu, Ctrl+P, the button and the question at the end
     // of a calculation; previews and the printer through the report windows, whose presenter the

@@ -1,5 +1,6 @@
 #include "overview/GuidedEntry.h"
 
+#include "common/WindowId.h"
 #include "overview/OverviewState.h"
 #include "project/ProjectState.h"
 
@@ -61,13 +62,13 @@ QString formName(Screen screen)
 {
     switch (screen) {
     case Screen::G1:
-        return QStringLiteral("Frm_G1");
+        return common::windowName(common::WindowId::Frm_G1);
     case Screen::G2:
-        return QStringLiteral("Frm_G2");
+        return common::windowName(common::WindowId::Frm_G2);
     case Screen::G3:
-        return QStringLiteral("Frm_G3");
+        return common::windowName(common::WindowId::Frm_G3);
     case Screen::SetsuKai:
-        return QStringLiteral("Frm_節階基準");
+        return common::windowName(common::WindowId::Frm_節階基準);
     default:
         return {};
     }

@@ -2,9 +2,14 @@
 
 #include "common/MenuIds.h"
 
+#include <algorithm>
+
 namespace qmz3::shell {
 
 namespace {
+
+using common::WindowEvent;
+using common::WindowId;
 
 enum Column { Idle, Overview, NodeFloor, Sheet, UnitWeight, ErrorList, ColumnCount };
 enum Cell : char { U = ' ', On = '1', Off = '0' };
@@ -57,13 +62,13 @@ void applyColumn(MdiMenuState &state, Column column)
 }
 
 // The guided entry of a new project: only the screen's own items are on.
-void applyGuided(MdiMenuState &state, const QString &screen)
+void applyGuided(MdiMenuState &state, WindowId screen)
 {
     SetAllMdiMenus(state, 0);
     const QStringList items{menu::mnu_G1.name(), menu::mnu_G2.name(), menu::mnu_G3.name()};
     const QStringList buttons{menu::Command1.name(), menu::Command2.name(),
                               menu::Command3.name()};
-    const int own = screen == QStringLiteral("Frm_G1") ? 0 : screen == QStringLiteral("Frm_G2") ? 1 : 2;
+    const int own = screen == WindowId::Frm_G1 ? 0 : screen == WindowId::Frm_G2 ? 1 : 2;
     for (int i = 0; i < 3; ++i) {
         state.enabled[items[i]] = i == own;
         state.enabled[buttons[i]] = i == own;
@@ -80,14 +85,9 @@ void applyGuided(MdiMenuState &state, const QString &screen)
     state.enabled[menu::Command8.name()] = false;
 }
 
-bool isOneOf(const QString &name, std::initializer_list<const char16_t *> names)
+bool isOneOf(WindowId window, std::initializer_list<WindowId> windows)
 {
-    for (const char16_t *n : names) {
-        if (name == QString::fromUtf16(n)) {
-            return true;
-        }
-    }
-    return false;
+    return std::find(windows.begin(), windows.end(), window) != windows.end();
 }
 
 } // namespace
@@ -113,23 +113,6 @@ const QStringList &mdiButtons()
     return buttons;
 }
 
-const QStringList &reportingWindows()
-{
-    static const QStringList names{
-        QStringLiteral("Frm_G1"),       QStringLiteral("Frm_G2"),       QStringLiteral("Frm_G3"),
-        QStringLiteral("Frm_節階基準"), QStringLiteral("Frm_C1B"),      QStringLiteral("Frm_D1B"),
-        QStringLiteral("Frm_部材参照"), QStringLiteral("Frm_部材編集"), QStringLiteral("Frm_ErrorList"),
-        QStringLiteral("Frm_KEISAN"),   QStringLiteral("Frm_隅肉"),     QStringLiteral("Frm_印刷設定"),
-        QStringLiteral("Frm_Dokkingu"), QStringLiteral("Frm_ErrorTan"),
-    };
-    return names;
-}
-
-QString mdiWindowName()
-{
-    return QStringLiteral("MDIFrm_STMENU");
-}
-
 void SetAllMdiMenus(MdiMenuState &state, int flag)
 {
     if (flag != 0 && flag != 1) {
@@ -143,11 +126,12 @@ void SetAllMdiMenus(MdiMenuState &state, int flag)
     }
 }
 
-void SetMdiMenuState(MdiMenuState &state, const MdiMenuContext &context, const QString &windowName, int mode)
+void SetMdiMenuState(MdiMenuState &state, const MdiMenuContext &context, WindowId window, WindowEvent event)
 {
-    QString name = windowName;
-    if (context.NewFileFlag == 1 && mode == 0) {
-        if (isOneOf(name, {u"Frm_G1", u"Frm_G2", u"Frm_G3"})) {
+    WindowId name = window;
+    bool closing = event == WindowEvent::Closed;
+    if (context.NewFileFlag == 1 && !closing) {
+        if (isOneOf(name, {WindowId::Frm_G1, WindowId::Frm_G2, WindowId::Frm_G3})) {
             applyGuided(state, name);
         } else {
             SetAllMdiMenus(state, 0);
@@ -156,51 +140,55 @@ void SetMdiMenuState(MdiMenuState &state, const MdiMenuContext &context, const Q
     }
 
     int count = 0;
-    QString last;
-    for (const QString &w : context.loadedWindows) {
-        if (reportingWindows().contains(w)) {
+    WindowId last = WindowId::None;
+    for (const WindowId w : context.loadedWindows) {
+        if (common::reportingWindows().contains(w)) {
             ++count;
             last = w;
         }
     }
 
     // Closing a free-floating tool window gives the active child its state back.
-    if (mode == 1 && isOneOf(name, {u"Frm_部材参照", u"Frm_部材編集", u"Frm_ErrorTan", u"Frm_ErrorList"}) &&
-        !context.activeChild.isEmpty()) {
+    if (closing &&
+        isOneOf(name, {WindowId::Frm_部材参照, WindowId::Frm_部材編集, WindowId::Frm_ErrorTan,
+                       WindowId::Frm_ErrorList}) &&
+        context.activeChild != WindowId::None) {
         name = context.activeChild;
-        mode = 0;
+        closing = false;
     }
 
-    if (mode == 0) {
-        if (isOneOf(name, {u"Frm_G1", u"Frm_G2", u"Frm_G3"})) {
+    if (!closing) {
+        if (isOneOf(name, {WindowId::Frm_G1, WindowId::Frm_G2, WindowId::Frm_G3})) {
             applyColumn(state, Overview);
-        } else if (name == QStringLiteral("Frm_節階基準")) {
+        } else if (name == WindowId::Frm_節階基準) {
             applyColumn(state, NodeFloor);
             state.childMenus[name] = true;
-        } else if (isOneOf(name, {u"Frm_C1B", u"Frm_D1B", u"Frm_部材参照"})) {
+        } else if (isOneOf(name, {WindowId::Frm_C1B, WindowId::Frm_D1B, WindowId::Frm_部材参照})) {
             applyColumn(state, Sheet);
-            if (name != QStringLiteral("Frm_部材参照")) {
+            if (name != WindowId::Frm_部材参照) {
                 state.childMenus[name] = true;
             }
-        } else if (isOneOf(name, {u"Frm_KEISAN", u"Frm_隅肉", u"Frm_印刷設定", u"Frm_Dokkingu"})) {
+        } else if (isOneOf(name, {WindowId::Frm_KEISAN, WindowId::Frm_隅肉, WindowId::Frm_印刷設定,
+                                  WindowId::Frm_Dokkingu})) {
             SetAllMdiMenus(state, 0);
-        } else if (name == QStringLiteral("Frm_ErrorTan")) {
+        } else if (name == WindowId::Frm_ErrorTan) {
             if (count == 1) {
                 applyColumn(state, UnitWeight);
             }
-        } else if (name == QStringLiteral("Frm_ErrorList")) {
+        } else if (name == WindowId::Frm_ErrorList) {
             if (count == 1) {
                 applyColumn(state, ErrorList);
             }
-        } else if (name == QStringLiteral("Frm_部材編集")) {
+        } else if (name == WindowId::Frm_部材編集) {
             SetAllMdiMenus(state, 0);
-            if (isOneOf(context.activeChild, {u"Frm_節階基準", u"Frm_C1B", u"Frm_D1B"})) {
+            if (isOneOf(context.activeChild,
+                        {WindowId::Frm_節階基準, WindowId::Frm_C1B, WindowId::Frm_D1B})) {
                 state.childMenus[context.activeChild] = false;
             }
         }
     }
 
-    if (count == 0 || (count == 1 && mode == 1 && name == last)) {
+    if (count == 0 || (count == 1 && closing && name == last)) {
         applyColumn(state, Idle);
     }
 }

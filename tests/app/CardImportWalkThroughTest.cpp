@@ -15,6 +15,7 @@
 #include "shell/ui/Frm_STMAIN.h"
 #include "shell/ui/MDIFrm_STMENU.h"
 #include "support/BtrieveImage.h"
+#include "support/ProjectFrame.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
@@ -59,7 +60,7 @@ void importCheckAndCalculate(CardFile kind)
     resetShellState(tree.root());
     setRecentFiles(std::make_unique<RecentFiles>(
         std::make_unique<QSettings>(tree.path(u"recent.ini"_s), QSettings::IniFormat)));
-    const auto mdi = [] { return MDIFrm_STMENU::instance(); };
+    const auto mdi = [] { return test::projectFrame(); };
 
     // One column sheet of two H sections, as the old OCR reader typed it or the old program kept it.
     const QList<QByteArray> cards = {

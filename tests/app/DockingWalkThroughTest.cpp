@@ -14,6 +14,7 @@
 #include "shell/RecentFiles.h"
 #include "shell/ShellState.h"
 #include "shell/ui/MDIFrm_STMENU.h"
+#include "support/ProjectFrame.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 #include "support/WalkThroughBuilding.h"
@@ -68,7 +69,7 @@ protected:
     }
     void TearDown() override
     {
-        delete shell::MDIFrm_STMENU::instance();
+        delete test::projectFrame();
         QApplication::processEvents();
         if (project::bukken().isOpen()) {
             project::BukkenDB_Close();
@@ -134,7 +135,7 @@ TEST_F(DockingWalkThrough, TwoEstimatorsProjectsMergeAndCalculateToTheirSum)
     ASSERT_TRUE(QFile::copy(mine, s.WorkFile));
     QFile::setPermissions(s.WorkFile, QFile::ReadOwner | QFile::WriteOwner);
     ASSERT_TRUE(app::openProjectWindow());
-    shell::MDIFrm_STMENU *w = shell::MDIFrm_STMENU::instance();
+    shell::MDIFrm_STMENU *w = test::projectFrame();
     ASSERT_NE(w, nullptr);
 
     // 鉄骨ﾄﾞｯｷﾝｸﾞ: no save first, then her own file (refused) and the colleague's.

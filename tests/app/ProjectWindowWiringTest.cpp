@@ -11,6 +11,7 @@
 #include "shell/ui/Frm_M.h"
 #include "shell/ui/Frm_STMAIN.h"
 #include "shell/ui/MDIFrm_STMENU.h"
+#include "support/ProjectFrame.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
@@ -98,7 +99,7 @@ protected:
     }
     void closeWindow()
     {
-        delete shell::MDIFrm_STMENU::instance();
+        delete test::projectFrame();
         QApplication::processEvents();
         if (project::bukken().isOpen()) {
             project::BukkenDB_Close();
@@ -107,7 +108,7 @@ protected:
     shell::MDIFrm_STMENU *openWindow()
     {
         EXPECT_TRUE(app::openProjectWindow());
-        return shell::MDIFrm_STMENU::instance();
+        return test::projectFrame();
     }
 
     test::TempRoot m_root;

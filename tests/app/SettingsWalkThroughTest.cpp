@@ -12,6 +12,7 @@
 #include "shell/ShellState.h"
 #include "shell/ui/Frm_STMAIN.h"
 #include "shell/ui/MDIFrm_STMENU.h"
+#include "support/ProjectFrame.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
@@ -121,7 +122,7 @@ TEST(SettingsWalkThrough, CompanySettingsSeedANewProjectWhoseOwnSettingsChangeIt
     const QString calcMaster = tree.path(u"QMZ3/MST/鉄骨計算マスター.SD3"_s);
     const QString filletMaster = tree.path(u"QMZ3/MST/鉄骨隅肉マスター.SD3"_s);
     const auto launcher = [] { return Frm_STMAIN::instance(); };
-    const auto mdi = [] { return MDIFrm_STMENU::instance(); };
+    const auto mdi = [] { return test::projectFrame(); };
     app::showLauncher();
     ASSERT_NE(launcher(), nullptr);
 

@@ -11,6 +11,7 @@
 #include "shell/ui/Frm_DELETE.h"
 #include "shell/ui/Frm_STMAIN.h"
 #include "shell/ui/MDIFrm_STMENU.h"
+#include "support/ProjectFrame.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
@@ -62,7 +63,7 @@ TEST(WalkThrough, CreateSaveReopenCopyRenameRepairDelete)
     const QString dataDir = tree.path(QStringLiteral("QMZ3/ST/DATA"));
     const QString project = dataDir + QStringLiteral("/本社ビル.SD3");
     const auto launcher = [] { return Frm_STMAIN::instance(); };
-    const auto mdi = [] { return MDIFrm_STMENU::instance(); };
+    const auto mdi = [] { return test::projectFrame(); };
 
     {
         // As shipped: no project folder chosen yet.
@@ -209,7 +210,7 @@ TEST(WalkThrough, AProjectTheWindowCannotOpenLeavesNothingBehind)
         dialogs.clear();
         dialogs.scriptFiles({project});
         Frm_STMAIN::instance()->trigger(menu::mnu_OPEN);
-        EXPECT_EQ(MDIFrm_STMENU::instance(), nullptr);
+        EXPECT_EQ(test::projectFrame(), nullptr);
         ASSERT_NE(Frm_STMAIN::instance(), nullptr);
         ASSERT_EQ(dialogs.texts().size(), 1) << qPrintable(dialogs.texts().join(u'\n'));
         EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral(" を開けませんでした。")));

@@ -17,6 +17,7 @@
 #include "shell/RecentFiles.h"
 #include "shell/ShellState.h"
 #include "shell/ui/MDIFrm_STMENU.h"
+#include "support/ProjectFrame.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 #include "support/WalkThroughBuilding.h"
@@ -76,7 +77,7 @@ protected:
     }
     void TearDown() override
     {
-        delete shell::MDIFrm_STMENU::instance();
+        delete test::projectFrame();
         QApplication::processEvents();
         if (project::bukken().isOpen()) {
             project::BukkenDB_Close();
@@ -121,7 +122,7 @@ TEST_F(WindowsFitTest, ProjectWindowsShowEveryCaption)
         ASSERT_TRUE(cn.execScript(QString::fromUtf8(input.c_str()))) << cn.lastError().toStdString();
     }
     ASSERT_TRUE(app::openProjectWindow());
-    shell::MDIFrm_STMENU *frame = shell::MDIFrm_STMENU::instance();
+    shell::MDIFrm_STMENU *frame = test::projectFrame();
     ASSERT_NE(frame, nullptr);
     frame->show();
     const struct

@@ -14,9 +14,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // One window of each kind: a second command shows the list afresh.
-void closeLoaded(const QString &name)
+void closeLoaded(common::WindowId window)
 {
-    if (QWidget *open = common::loadedForm(name)) {
+    if (QWidget *open = common::loadedForm(common::windowName(window))) {
         open->close();
     }
 }
@@ -27,19 +27,17 @@ void installErrorWindows(common::MdiFrame &mdi, std::function<QString()> gamenId
 {
     common::MdiFrame *frame = &mdi;
     mdi.setCommand(menu::mnu_ErrList, [frame, gamenId] {
-        closeLoaded(u"Frm_ErrorList"_s);
+        closeLoaded(common::WindowId::Frm_ErrorList);
+        // The list reports its activation and closing to the frame, its parent.
         Frm_ErrorList *form =
             Frm_ErrorList::Display(project::bukken().cn, gamenId ? gamenId() : QString(), QString(), frame);
-        if (form) {
-            QObject::connect(form, &Frm_ErrorList::menuStateChanged, frame,
-                             &common::MdiFrame::SetMdiMenuState);
-        }
+        (void)form;
     });
     mdi.setCommand(menu::mnu_ErrTanjyuu, [frame] {
-        closeLoaded(u"Frm_ErrorTan"_s);
+        closeLoaded(common::WindowId::Frm_ErrorTan);
+        // The window reports its activation and closing to the frame, its parent.
         Frm_ErrorTan *form = Frm_ErrorTan::Display(project::bukken().cn, frame);
-        QObject::connect(form, &Frm_ErrorTan::menuStateChanged, frame,
-                         &common::MdiFrame::SetMdiMenuState);
+        (void)form;
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/Paths.h"
+#include "common/ui/MdiFrame.h"
 #include "db/Connection.h"
 
 #include <QButtonGroup>
@@ -84,9 +85,9 @@ Frm_ErrorList *Frm_ErrorList::Display(db::Connection &project, const QString &ga
 
 Frm_ErrorList::Frm_ErrorList(db::Connection &project, QString catalogPath, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_project(project),
-      m_catalogPath(std::move(catalogPath))
+      m_frame(qobject_cast<common::MdiFrame *>(parent)), m_catalogPath(std::move(catalogPath))
 {
-    setObjectName(u"Frm_ErrorList"_s);
+    setObjectName(common::windowName(common::WindowId::Frm_ErrorList));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"ｴﾗｰﾘｽﾄ"_s);
 
@@ -343,15 +344,17 @@ bool Frm_ErrorList::eventFilter(QObject *watched, QEvent *event)
 
 bool Frm_ErrorList::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate) {
-        emit menuStateChanged(objectName(), 0);
+    if (event->type() == QEvent::WindowActivate && m_frame) {
+        m_frame->SetMdiMenuState(common::WindowId::Frm_ErrorList, common::WindowEvent::Activated);
     }
     return QWidget::event(event);
 }
 
 void Frm_ErrorList::closeEvent(QCloseEvent *event)
 {
-    emit menuStateChanged(objectName(), 1);
+    if (m_frame) {
+        m_frame->SetMdiMenuState(common::WindowId::Frm_ErrorList, common::WindowEvent::Closed);
+    }
     QWidget::closeEvent(event);
 }
 

@@ -17,6 +17,10 @@ namespace qmz3::db {
 class Connection;
 }
 
+namespace qmz3::common {
+class MdiFrame;
+}
+
 namespace qmz3::checks {
 
 // The error list: the findings of the last check with their catalogue texts, ticks written
@@ -34,7 +38,8 @@ public:
 
     // Display: when エラーリスト is empty, says so and opens nothing (nullptr). gamenId picks the
     // group shown first: "C9" 拾い, "D9" 参照リスト, anything else 節階基準. The project must
-    // outlive the window, which deletes itself when closed.
+    // outlive the window, which deletes itself when closed. A parent that is the project window's
+    // frame hears of the window's activation and closing.
     static Frm_ErrorList *Display(db::Connection &project, const QString &gamenId,
                                   const QString &catalogPath = {}, QWidget *parent = nullptr);
 
@@ -44,10 +49,6 @@ public:
     QString selectedSeq() const { return m_seq; }
 
     const ErrorListData &data() const { return m_data; }
-
-signals:
-    // For SetMdiMenuState: mode 0 on activation, 1 when the window closes.
-    void menuStateChanged(const QString &formName, int mode);
 
 protected:
     [[nodiscard]] bool event(QEvent *event) override;
@@ -70,6 +71,7 @@ private:
     void showCounts();
 
     db::Connection &m_project;
+    common::MdiFrame *m_frame;
     QString m_catalogPath;
     ErrorListData m_data;
     bool m_busy = false;

@@ -1,6 +1,7 @@
 #include "checks/ui/Frm_ErrorTan.h"
 
 #include "common/Dialogs.h"
+#include "common/ui/MdiFrame.h"
 #include "db/Connection.h"
 
 #include <QButtonGroup>
@@ -27,9 +28,9 @@ Frm_ErrorTan *Frm_ErrorTan::Display(db::Connection &project, QWidget *parent)
 }
 
 Frm_ErrorTan::Frm_ErrorTan(db::Connection &project, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_frame(qobject_cast<common::MdiFrame *>(parent))
 {
-    setObjectName(u"Frm_ErrorTan"_s);
+    setObjectName(common::windowName(common::WindowId::Frm_ErrorTan));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"単重ｴﾗｰ"_s);
     setStyleSheet(u"Frm_ErrorTan, QGroupBox, QLabel#Label1 { background-color: #C0FFFF; }"_s);
@@ -159,15 +160,17 @@ void Frm_ErrorTan::alignHeadings()
 
 bool Frm_ErrorTan::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate) {
-        emit menuStateChanged(objectName(), 0);
+    if (event->type() == QEvent::WindowActivate && m_frame) {
+        m_frame->SetMdiMenuState(common::WindowId::Frm_ErrorTan, common::WindowEvent::Activated);
     }
     return QWidget::event(event);
 }
 
 void Frm_ErrorTan::closeEvent(QCloseEvent *event)
 {
-    emit menuStateChanged(objectName(), 1);
+    if (m_frame) {
+        m_frame->SetMdiMenuState(common::WindowId::Frm_ErrorTan, common::WindowEvent::Closed);
+    }
     QWidget::closeEvent(event);
 }
 

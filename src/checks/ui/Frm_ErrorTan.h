@@ -14,6 +14,10 @@ namespace qmz3::db {
 class Connection;
 }
 
+namespace qmz3::common {
+class MdiFrame;
+}
+
 namespace qmz3::checks {
 
 // 単重ｴﾗｰ: the members the last calculation found without a unit weight, a conversion rate or a
@@ -22,14 +26,12 @@ class Frm_ErrorTan : public QWidget
 {
     Q_OBJECT
 public:
+    // A parent that is the project window's frame hears of the window's activation and closing.
     static Frm_ErrorTan *Display(db::Connection &project, QWidget *parent = nullptr);
 
     // Shows the list of a kind (0 単位重量, 1 換算率, 2 塗装係数).
     void showKind(int kind);
     const UnmatchList &lists() const { return m_lists; }
-
-signals:
-    void menuStateChanged(const QString &formName, int mode);
 
 protected:
     [[nodiscard]] bool event(QEvent *event) override;
@@ -37,6 +39,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    common::MdiFrame *m_frame;
     explicit Frm_ErrorTan(db::Connection &project, QWidget *parent);
     // Places each heading over the grid column it names, as the columns stand now.
     void alignHeadings();

@@ -2,27 +2,18 @@
 
 namespace qmz3::common {
 
-namespace {
+MdiFrame::MdiFrame(QWidget *parent) : QMainWindow(parent) {}
 
-MdiFrame *g_instance = nullptr;
+MdiFrame::~MdiFrame() = default;
 
-} // namespace
-
-MdiFrame::MdiFrame(QWidget *parent) : QMainWindow(parent)
+MdiFrame *MdiFrame::holding(const QWidget *widget)
 {
-    g_instance = this;
-}
-
-MdiFrame::~MdiFrame()
-{
-    if (g_instance == this) {
-        g_instance = nullptr;
+    for (QWidget *w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto *frame = qobject_cast<MdiFrame *>(w)) {
+            return frame;
+        }
     }
-}
-
-MdiFrame *MdiFrame::instance()
-{
-    return g_instance;
+    return nullptr;
 }
 
 } // namespace qmz3::common

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/MenuIds.h"
+#include "common/WindowId.h"
 
 #include <QMainWindow>
 
@@ -11,9 +12,18 @@ class QMdiSubWindow;
 
 namespace qmz3::common {
 
+// The function-key hints of the status bar: the take-off sheet's, the reference list's, or none.
+// The values are the kinds the sheet windows pass on.
+enum class KeyHints {
+    None = 0,
+    TakeOff = 4,
+    ReferenceList = 5,
+};
+
 // What the subsystems' windows know of the MDI frame of an open project. The shell's frame
 // implements it; the windows of every subsystem reach the frame only through this interface, so
-// that nothing below the shell includes the shell.
+// that nothing below the shell includes the shell. A window is given its frame when it is built
+// (directly or in its session); there is no other way to it.
 class MdiFrame : public QMainWindow
 {
     Q_OBJECT
@@ -22,8 +32,8 @@ public:
     explicit MdiFrame(QWidget *parent = nullptr);
     ~MdiFrame() override;
 
-    // The open frame, or nullptr.
-    static MdiFrame *instance();
+    // The frame whose area holds the widget (an MDI child or one of its children), or nullptr.
+    static MdiFrame *holding(const QWidget *widget);
 
     virtual QMdiArea *mdiArea() const = 0;
     // Adds an editing window as an MDI child; its object name is the window's name.
@@ -35,14 +45,14 @@ public:
     // Connects the handler of a command to the window that provides it.
     virtual void setCommand(menu::Id item, std::function<void()> handler) = 0;
 
-    // The menu rules, called by the reporting windows on activation (0) and closing (1).
-    virtual void SetMdiMenuState(const QString &windowName, int mode) = 0;
-    // Function-key hints of the sheet windows: 4 take-off, 5 reference list, anything else none.
-    virtual void StatusBarDsp(int flag) = 0;
+    // The menu rules, called by the reporting windows on activation and closing.
+    virtual void SetMdiMenuState(WindowId window, WindowEvent event) = 0;
+    // Function-key hints of the sheet windows.
+    virtual void StatusBarDsp(KeyHints hints) = 0;
 
 Q_SIGNALS:
     // The own menus of a sheet or node/floor window are to be enabled or disabled.
-    void childMenusChanged(const QString &windowName, bool enabled);
+    void childMenusChanged(qmz3::common::WindowId window, bool enabled);
 };
 
 } // namespace qmz3::common

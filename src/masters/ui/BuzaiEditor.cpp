@@ -4,6 +4,7 @@
 #include "common/Dialogs.h"
 #include "common/Paths.h"
 #include "common/ui/FormRegistry.h"
+#include "common/ui/MdiFrame.h"
 #include "common/ui/PlatformUi.h"
 #include "common/ui/ToolFormTopMost.h"
 #include "db/Connection.h"
@@ -56,7 +57,8 @@ BuzaiEditor::BuzaiEditor(Variant variant, db::Connection *project, QWidget *pare
       m_tables(variant == Variant::Company ? BuzaiTables::company() : BuzaiTables::project())
 {
     BusyCursor busy;
-    setObjectName(variant == Variant::Company ? u"Frm_Mst_Buzai"_s : u"Frm_部材編集"_s);
+    setObjectName(variant == Variant::Company ? u"Frm_Mst_Buzai"_s
+                                              : common::windowName(common::WindowId::Frm_部材編集));
     setWindowTitle(variant == Variant::Company ? u"部材ﾏｽﾀｰﾒﾝﾃﾅﾝｽ"_s : u"部材編集"_s);
     if (variant == Variant::Company) {
         m_own = new db::Connection;
@@ -656,7 +658,7 @@ void BuzaiEditor::closeEvent(QCloseEvent *event)
         return;
     }
     m_closed = true;
-    if (m_variant == Variant::Project && setFrameEnabled) {
+    if (m_variant == Variant::Project) {
         setFrameEnabled(true);
     }
     event->accept();
@@ -665,9 +667,18 @@ void BuzaiEditor::closeEvent(QCloseEvent *event)
 void BuzaiEditor::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    if (m_variant == Variant::Project && !m_closed && menuState && event->type() == QEvent::ActivationChange &&
+    if (m_variant == Variant::Project && !m_closed && m_frame && event->type() == QEvent::ActivationChange &&
         isActiveWindow()) {
-        menuState(objectName(), 0);
+        m_frame->SetMdiMenuState(common::WindowId::Frm_部材編集, common::WindowEvent::Activated);
+    }
+}
+
+void BuzaiEditor::setFrameEnabled(bool enabled)
+{
+    if (m_frame) {
+        m_frame->setEnabled(enabled);
+        m_frame->SetMdiMenuState(common::WindowId::Frm_部材編集,
+                                 enabled ? common::WindowEvent::Closed : common::WindowEvent::Activated);
     }
 }
 
@@ -750,33 +761,22 @@ void showCompanyBuzaiEditor(QWidget *parent, std::function<void(db::Connection &
     editor.exec();
 }
 
-BuzaiEditor *showProjectBuzaiEditor(db::Connection &project, QWidget *parent,
-                                    std::function<void(bool)> frameEnabled,
-                                    std::function<void(const QString &, int)> menuState)
+BuzaiEditor *showProjectBuzaiEditor(db::Connection &project, common::MdiFrame &frame)
 {
-    const QString name = u"Frm_部材編集"_s;
+    const QString name = common::windowName(common::WindowId::Frm_部材編集);
     if (QWidget *open = common::loadedForm(name)) {
         open->raise();
         open->activateWindow();
         return qobject_cast<BuzaiEditor *>(open);
     }
-    if (QWidget *reference = common::loadedForm(u"Frm_部材参照"_s)) {
+    if (QWidget *reference = common::loadedForm(common::windowName(common::WindowId::Frm_部材参照))) {
         reference->close();
     }
     // Without a parent: the frame is disabled while the editor is open, and a disabled parent would
     // disable it too.
-    Q_UNUSED(parent);
     auto *editor = new BuzaiEditor(BuzaiEditor::Variant::Project, &project, nullptr);
     editor->setAttribute(Qt::WA_DeleteOnClose);
-    editor->setFrameEnabled = [frameEnabled, menuState, name](bool enabled) {
-        if (frameEnabled) {
-            frameEnabled(enabled);
-        }
-        if (menuState) {
-            menuState(name, enabled ? 1 : 0);
-        }
-    };
-    editor->menuState = menuState;
+    editor->setFrame(&frame);
     editor->setWindowFlag(Qt::WindowStaysOnTopHint);
     common::ToolFormTopMost(1);
     editor->setFrameEnabled(false);

@@ -20,6 +20,10 @@ namespace qmz3::db {
 class Connection;
 }
 
+namespace qmz3::common {
+class MdiFrame;
+}
+
 namespace qmz3::masters::ui {
 
 class BuzaiGrid;
@@ -44,13 +48,14 @@ public:
     [[nodiscard]] bool isUsable() const { return m_cn != nullptr; }
     Variant variant() const { return m_variant; }
 
-    // Hooks of the neighbours: the master-list print (company), the MDI frame's menus and window
-    // (project: disabled while the editor is open).
+    // The master-list print of the neighbours (company).
     std::function<void(db::Connection &)> printMasterList;
-    std::function<void(bool enabled)> setFrameEnabled;
-    // The frame's menu rules (project): called with 0 on every activation of the editor, so that
-    // going back to it from a tool window switches the MDI menus off again.
-    std::function<void(const QString &windowName, int mode)> menuState;
+    // The project window's frame (project): disabled while the editor is open, and told of every
+    // activation of the editor, so that going back to it from a tool window switches the MDI menus
+    // off again.
+    void setFrame(common::MdiFrame *frame) { m_frame = frame; }
+    // Switches the frame with the editor open (false) or closed (true).
+    void setFrameEnabled(bool enabled);
 
     // The grids and controls by their names, for tests.
     BuzaiGrid *ssSyu(int i) const { return m_ssSyu[i]; }
@@ -105,6 +110,7 @@ private:
     void releaseStore();
 
     Variant m_variant;
+    common::MdiFrame *m_frame = nullptr;
     db::Connection *m_cn = nullptr;
     db::Connection *m_own = nullptr;
     BuzaiTables m_tables;
@@ -139,10 +145,8 @@ void showBuzaiHelp(QWidget *parent, bool onTop);
 // Opens the company editor on the work copy that the launcher made, modally; the master file is
 // replaced or the work copy dropped as the close question decides.
 void showCompanyBuzaiEditor(QWidget *parent, std::function<void(db::Connection &)> print);
-// Opens the project editor on the open project without waiting; frameEnabled switches the MDI
-// window while it is open, menuState calls the frame's menu rules.
-BuzaiEditor *showProjectBuzaiEditor(db::Connection &project, QWidget *parent,
-                                    std::function<void(bool)> frameEnabled,
-                                    std::function<void(const QString &, int)> menuState);
+// Opens the project editor on the open project without waiting; the project window's frame is
+// disabled while it is open and hears of its activation and closing.
+BuzaiEditor *showProjectBuzaiEditor(db::Connection &project, common::MdiFrame &frame);
 
 } // namespace qmz3::masters::ui

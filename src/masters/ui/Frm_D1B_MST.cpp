@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/Paths.h"
+#include "common/WindowId.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/PlatformUi.h"
 #include "db/Connection.h"
@@ -401,7 +402,8 @@ void Frm_D1B_MST::SS_DblClick(int row)
     if (m_flg != Browse || !m_fdb) {
         return;
     }
-    auto *sheet = qobject_cast<sheets::Frm_D1B *>(common::loadedForm(u"Frm_D1B"_s));
+    auto *sheet =
+        qobject_cast<sheets::Frm_D1B *>(common::loadedForm(common::windowName(common::WindowId::Frm_D1B)));
     if (!sheet || row > m_grid->sheet().lastDataRow()) {
         return;
     }

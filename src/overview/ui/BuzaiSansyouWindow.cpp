@@ -71,7 +71,8 @@ QString cellText(const QTableWidget *t, int row, int column)
 
 BuzaiSansyouWindow::BuzaiSansyouWindow(bool master, QWidget *parent) : QDialog(parent), m_master(master)
 {
-    setObjectName(master ? QStringLiteral("Frm_参照ﾘｽﾄﾏｽﾀ_部材参照") : QStringLiteral("Frm_部材参照"));
+    setObjectName(master ? QStringLiteral("Frm_参照ﾘｽﾄﾏｽﾀ_部材参照")
+                         : common::windowName(common::WindowId::Frm_部材参照));
     setWindowTitle(QStringLiteral("部材参照"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(360, 658);
@@ -188,15 +189,16 @@ BuzaiSansyouWindow::~BuzaiSansyouWindow()
     }
 }
 
-BuzaiSansyouWindow *BuzaiSansyouWindow::showProjectWindow()
+BuzaiSansyouWindow *BuzaiSansyouWindow::showProjectWindow(common::MdiFrame *frame)
 {
-    if (auto *loaded =
-            qobject_cast<BuzaiSansyouWindow *>(common::loadedForm(QStringLiteral("Frm_部材参照")))) {
+    if (auto *loaded = qobject_cast<BuzaiSansyouWindow *>(
+            common::loadedForm(common::windowName(common::WindowId::Frm_部材参照)))) {
         loaded->show();
         loaded->raise();
         return loaded;
     }
     auto *w = new BuzaiSansyouWindow(false);
+    w->m_frame = frame;
     common::SetTopMost(w, 0, 0, 1);
     return w;
 }
@@ -327,8 +329,8 @@ void BuzaiSansyouWindow::closeEvent(QCloseEvent *event)
 {
     QDialog::closeEvent(event);
     if (!m_master) {
-        if (auto *frame = common::MdiFrame::instance()) {
-            frame->SetMdiMenuState(objectName(), 1);
+        if (m_frame) {
+            m_frame->SetMdiMenuState(common::WindowId::Frm_部材参照, common::WindowEvent::Closed);
         }
     }
 }
@@ -337,8 +339,8 @@ void BuzaiSansyouWindow::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
     if (!m_master && event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        if (auto *frame = common::MdiFrame::instance()) {
-            frame->SetMdiMenuState(objectName(), 0);
+        if (m_frame) {
+            m_frame->SetMdiMenuState(common::WindowId::Frm_部材参照, common::WindowEvent::Activated);
         }
     }
 }

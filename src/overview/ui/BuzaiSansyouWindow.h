@@ -11,6 +11,10 @@ class QRadioButton;
 class QTabWidget;
 class QTableWidget;
 
+namespace qmz3::common {
+class MdiFrame;
+}
+
 namespace qmz3::overview::ui {
 
 // 部材参照: picks a kind and its sizes (or a weld size and joint) from the member masters and
@@ -26,8 +30,9 @@ public:
     explicit BuzaiSansyouWindow(bool master, QWidget *parent = nullptr);
     ~BuzaiSansyouWindow() override;
 
-    // Shows the project window modeless (the loaded one is raised).
-    static BuzaiSansyouWindow *showProjectWindow();
+    // Shows the project window modeless (the loaded one is raised); it reports its activation and
+    // closing to the frame, when there is one.
+    static BuzaiSansyouWindow *showProjectWindow(common::MdiFrame *frame);
     // Shows the master window modally.
     static void showMasterWindow();
 
@@ -54,6 +59,8 @@ private:
     void pageChanged(int page);
 
     bool m_master;
+    // The project window's frame (the project variant only), or nullptr.
+    common::MdiFrame *m_frame = nullptr;
     db::Connection m_cn;
     QTabWidget *SSTab1 = nullptr;
     std::array<QTableWidget *, 3> m_kinds{};

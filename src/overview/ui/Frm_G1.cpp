@@ -38,8 +38,8 @@ QLineEdit *Frm_G1::edit(const QString &name, int maxLength, const QString &patte
     return e;
 }
 
-Frm_G1::Frm_G1(QWidget *parent)
-    : OverviewScreen(GuidedEntry::Screen::G1, QStringLiteral("物件概要１"), parent)
+Frm_G1::Frm_G1(const project::ui::Session &projectSession, QWidget *parent)
+    : OverviewScreen(GuidedEntry::Screen::G1, QStringLiteral("物件概要１"), projectSession, parent)
 {
     const QString digits = QStringLiteral("[0-9]*");
     K_NO_Y = edit(QStringLiteral("K_NO_Y"), 4, digits);
@@ -115,7 +115,7 @@ Frm_G1::Frm_G1(QWidget *parent)
     const QStringList structures = gaiyou1StructureList(common::mstFile(QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3")));
     YOUTO->addItems(uses);
     KOZO->addItems(structures);
-    m_loaded = gaiyou1Load(project::bukken(), uses, structures, GuidedEntry::isNewFile(), s.WorkFile);
+    m_loaded = gaiyou1Load(session().project(), uses, structures, GuidedEntry::isNewFile(), s.WorkFile);
     showForm(m_loaded);
 }
 
@@ -156,7 +156,7 @@ Gaiyou1Form Frm_G1::form() const
 bool Frm_G1::queryUnload()
 {
     Gaiyou1Form f = form();
-    const CloseResult r = gaiyou1Close(f, project::bukken(), GuidedEntry::isNewFile(), common::dialogs());
+    const CloseResult r = gaiyou1Close(f, session().project(), GuidedEntry::isNewFile(), common::dialogs());
     // The blank-area answer may have filled boxes; show what was (or would be) stored.
     for (int i = 0; i < 3; ++i) {
         m_areas[i]->setText(f.areas[i]);

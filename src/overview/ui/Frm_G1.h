@@ -14,7 +14,7 @@ class Frm_G1 : public OverviewScreen
     Q_OBJECT
 
 public:
-    explicit Frm_G1(QWidget *parent = nullptr);
+    explicit Frm_G1(const project::ui::Session &session, QWidget *parent = nullptr);
 
     // The fields as typed (the form the close checks and writes).
     Gaiyou1Form form() const;

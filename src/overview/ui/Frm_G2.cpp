@@ -40,8 +40,8 @@ QCheckBox *check(const QString &name, QWidget *parent)
 
 } // namespace
 
-Frm_G2::Frm_G2(QWidget *parent)
-    : OverviewScreen(GuidedEntry::Screen::G2, QStringLiteral("物件概要２"), parent)
+Frm_G2::Frm_G2(const project::ui::Session &projectSession, QWidget *parent)
+    : OverviewScreen(GuidedEntry::Screen::G2, QStringLiteral("物件概要２"), projectSession, parent)
 {
     const QStringList materials =
         gaiyou2MaterialSuggestions(common::mstFile(QStringLiteral("鉄骨材質マスター.SD3")));
@@ -162,7 +162,7 @@ Frm_G2::Frm_G2(QWidget *parent)
 
     setRing(gaiyou2Ring());
 
-    const Gaiyou2Form f = gaiyou2Load(project::bukken());
+    const Gaiyou2Form f = gaiyou2Load(session().project());
     for (int i = 1; i <= 23; ++i) {
         chkZai[i]->setChecked(f.chkZai[i]);
         cmbZai[i]->setEditText(f.cmbZai[i]);
@@ -210,7 +210,7 @@ Gaiyou2Form Frm_G2::form() const
 bool Frm_G2::queryUnload()
 {
     Gaiyou2Form f = form();
-    const CloseResult r = gaiyou2Close(f, project::bukken(), common::dialogs());
+    const CloseResult r = gaiyou2Close(f, session().project(), common::dialogs());
     // The defaults' letters stay marked used even when a later check fails.
     for (int i = 1; i <= 23; ++i) {
         chkZai[i]->setChecked(f.chkZai[i]);

@@ -20,7 +20,7 @@ class Frm_G2 : public OverviewScreen
     Q_OBJECT
 
 public:
-    explicit Frm_G2(QWidget *parent = nullptr);
+    explicit Frm_G2(const project::ui::Session &session, QWidget *parent = nullptr);
     Gaiyou2Form form() const;
 
 protected:

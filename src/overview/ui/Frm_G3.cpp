@@ -17,8 +17,8 @@
 
 namespace qmz3::overview::ui {
 
-Frm_G3::Frm_G3(QWidget *parent)
-    : OverviewScreen(GuidedEntry::Screen::G3, QStringLiteral("物件概要３"), parent)
+Frm_G3::Frm_G3(const project::ui::Session &projectSession, QWidget *parent)
+    : OverviewScreen(GuidedEntry::Screen::G3, QStringLiteral("物件概要３"), projectSession, parent)
 {
     const QStringList paints =
         gaiyou3PaintSuggestions(common::mstFile(QStringLiteral("鉄骨塗装マスター.SD3")));
@@ -62,7 +62,7 @@ Frm_G3::Frm_G3(QWidget *parent)
 
     setRing(gaiyou3Ring());
 
-    const Gaiyou3Form f = gaiyou3Load(project::bukken(), GuidedEntry::isNewFile());
+    const Gaiyou3Form f = gaiyou3Load(session().project(), GuidedEntry::isNewFile());
     for (int i = 1; i <= 9; ++i) {
         chkTos[i]->setChecked(f.chkTos[i]);
         cmbTos[i]->setEditText(f.cmbTos[i]);
@@ -85,7 +85,7 @@ Gaiyou3Form Frm_G3::form() const
 
 bool Frm_G3::queryUnload()
 {
-    if (!gaiyou3Save(form(), project::bukken())) {
+    if (!gaiyou3Save(form(), session().project())) {
         common::dialogs().runtimeError(
             QStringLiteral("Frm_G3"), 0,
             db::failureText(QStringLiteral("物件概要３を保存できませんでした。"), project::bukken().cn));

@@ -17,7 +17,7 @@ class Frm_G3 : public OverviewScreen
     Q_OBJECT
 
 public:
-    explicit Frm_G3(QWidget *parent = nullptr);
+    explicit Frm_G3(const project::ui::Session &session, QWidget *parent = nullptr);
     Gaiyou3Form form() const;
 
 protected:

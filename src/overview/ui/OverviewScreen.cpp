@@ -14,8 +14,9 @@
 
 namespace qmz3::overview::ui {
 
-OverviewScreen::OverviewScreen(GuidedEntry::Screen screen, const QString &caption, QWidget *parent)
-    : QWidget(parent), m_screen(screen)
+OverviewScreen::OverviewScreen(GuidedEntry::Screen screen, const QString &caption,
+                               const project::ui::Session &session, QWidget *parent)
+    : QWidget(parent), m_screen(screen), m_session(session)
 {
     setObjectName(GuidedEntry::formName(screen));
     setWindowTitle(caption);
@@ -33,9 +34,9 @@ OverviewScreen::OverviewScreen(GuidedEntry::Screen screen, const QString &captio
 void OverviewScreen::activated()
 {
     GuidedEntry::activated(m_screen);
-    if (auto *frame = common::MdiFrame::instance()) {
-        frame->SetMdiMenuState(objectName(), 0);
-        frame->StatusBarDsp(0);
+    if (common::MdiFrame *frame = m_session.frame()) {
+        frame->SetMdiMenuState(common::windowIdOf(objectName()), common::WindowEvent::Activated);
+        frame->StatusBarDsp(common::KeyHints::None);
     }
 }
 
@@ -106,22 +107,23 @@ void OverviewScreen::closeEvent(QCloseEvent *event)
         event->ignore();
         // The frame hears of a close before the screen refuses it; tell it again that the screen
         // is still here, after its own report.
-        if (auto *frame = common::MdiFrame::instance()) {
-            const QString name = objectName();
+        if (common::MdiFrame *frame = m_session.frame()) {
+            const common::WindowId window = common::windowIdOf(objectName());
             QMetaObject::invokeMethod(
-                frame, [frame, name] { frame->SetMdiMenuState(name, 0); }, Qt::QueuedConnection);
+                frame, [frame, window] { frame->SetMdiMenuState(window, common::WindowEvent::Activated); },
+                Qt::QueuedConnection);
         }
         return;
     }
     event->accept();
-    if (auto *frame = common::MdiFrame::instance()) {
-        frame->StatusBarDsp(0);
-        frame->SetMdiMenuState(objectName(), 1);
+    if (common::MdiFrame *frame = m_session.frame()) {
+        frame->StatusBarDsp(common::KeyHints::None);
+        frame->SetMdiMenuState(common::windowIdOf(objectName()), common::WindowEvent::Closed);
     }
     const GuidedEntry::Screen next = GuidedEntry::closed(m_screen);
     if (next != GuidedEntry::Screen::None) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        displayScreen(next);
+        displayScreen(next, m_session);
         QApplication::restoreOverrideCursor();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "overview/GuidedEntry.h"
+#include "project/ui/Session.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -9,17 +10,20 @@ class QScrollArea;
 
 namespace qmz3::overview::ui {
 
-// What the overview and node/floor screens share: an MDI child (or a plain window until the MDI
-// frame shows it) that validates and writes on close, tells the frame and the guided entry about
-// its activation and close, and moves the focus along a ring of fields with Enter.
+// What the overview and node/floor screens share: an MDI child of the session's frame (or a plain
+// window when the session has none) that validates and writes on close, tells the frame and the
+// guided entry about its activation and close, and moves the focus along a ring of fields with
+// Enter.
 class OverviewScreen : public QWidget
 {
     Q_OBJECT
 
 public:
-    OverviewScreen(GuidedEntry::Screen screen, const QString &caption, QWidget *parent = nullptr);
+    OverviewScreen(GuidedEntry::Screen screen, const QString &caption, const project::ui::Session &session,
+                   QWidget *parent = nullptr);
 
     GuidedEntry::Screen screen() const { return m_screen; }
+    const project::ui::Session &session() const { return m_session; }
     // Called when the screen becomes the active window.
     void activated();
     // Closes the MDI sub-window around the screen, or the screen itself.
@@ -42,6 +46,7 @@ protected:
 
 private:
     GuidedEntry::Screen m_screen;
+    project::ui::Session m_session;
     QStringList m_ring;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_panel = nullptr;

@@ -10,6 +10,7 @@
 #include "overview/ui/Frm_G3.h"
 #include "overview/ui/SetsuKaiKijunWindow.h"
 #include "overview/ui/SheetPickerHooks.h"
+#include "project/ui/Session.h"
 #include "sheets/SheetCalculators.h"
 
 #include <QMdiArea>
@@ -17,7 +18,7 @@
 
 namespace qmz3::overview::ui {
 
-QWidget *displayScreen(GuidedEntry::Screen screen)
+QWidget *displayScreen(GuidedEntry::Screen screen, const project::ui::Session &session)
 {
     const QString name = GuidedEntry::formName(screen);
     if (QWidget *loaded = common::loadedForm(name)) {
@@ -34,21 +35,21 @@ QWidget *displayScreen(GuidedEntry::Screen screen)
     OverviewScreen *w = nullptr;
     switch (screen) {
     case GuidedEntry::Screen::G1:
-        w = new Frm_G1;
+        w = new Frm_G1(session);
         break;
     case GuidedEntry::Screen::G2:
-        w = new Frm_G2;
+        w = new Frm_G2(session);
         break;
     case GuidedEntry::Screen::G3:
-        w = new Frm_G3;
+        w = new Frm_G3(session);
         break;
     case GuidedEntry::Screen::SetsuKai:
-        w = new SetsuKaiKijunWindow;
+        w = new SetsuKaiKijunWindow(session);
         break;
     default:
         return nullptr;
     }
-    if (auto *frame = common::MdiFrame::instance()) {
+    if (common::MdiFrame *frame = session.frame()) {
         QMdiSubWindow *sub = frame->addChild(w);
         QObject::connect(frame->mdiArea(), &QMdiArea::subWindowActivated, w, [w, sub](QMdiSubWindow *active) {
             if (active == sub) {
@@ -66,15 +67,18 @@ QWidget *displayScreen(GuidedEntry::Screen screen)
     return w;
 }
 
-void connectOverviewCommands(common::MdiFrame &frame)
+void connectOverviewCommands(const project::ui::Session &session)
 {
-    frame.setCommand(menu::mnu_G1, [] { displayScreen(GuidedEntry::Screen::G1); });
-    frame.setCommand(menu::mnu_G2, [] { displayScreen(GuidedEntry::Screen::G2); });
-    frame.setCommand(menu::mnu_G3, [] { displayScreen(GuidedEntry::Screen::G3); });
-    frame.setCommand(menu::mnu_KKIJYUN, [] { displayScreen(GuidedEntry::Screen::SetsuKai); });
-    frame.setCommand(menu::mnu_MST_SANSYOU, [] { BuzaiSansyouWindow::showProjectWindow(); });
+    Q_ASSERT(session.frame());
+    common::MdiFrame &frame = *session.frame();
+    frame.setCommand(menu::mnu_G1, [session] { displayScreen(GuidedEntry::Screen::G1, session); });
+    frame.setCommand(menu::mnu_G2, [session] { displayScreen(GuidedEntry::Screen::G2, session); });
+    frame.setCommand(menu::mnu_G3, [session] { displayScreen(GuidedEntry::Screen::G3, session); });
+    frame.setCommand(menu::mnu_KKIJYUN, [session] { displayScreen(GuidedEntry::Screen::SetsuKai, session); });
+    common::MdiFrame *mdi = &frame;
+    frame.setCommand(menu::mnu_MST_SANSYOU, [mdi] { BuzaiSansyouWindow::showProjectWindow(mdi); });
     frame.setCommand(menu::Gusset_Init, [] { sheets::Gusset_Init(); });
-    connectSheetPickers();
+    connectSheetPickers(mdi);
 }
 
 } // namespace qmz3::overview::ui

@@ -91,8 +91,8 @@ protected:
 
 } // namespace
 
-SetsuKaiKijunWindow::SetsuKaiKijunWindow(QWidget *parent)
-    : OverviewScreen(GuidedEntry::Screen::SetsuKai, QStringLiteral("節・階基準"), parent)
+SetsuKaiKijunWindow::SetsuKaiKijunWindow(const project::ui::Session &projectSession, QWidget *parent)
+    : OverviewScreen(GuidedEntry::Screen::SetsuKai, QStringLiteral("節・階基準"), projectSession, parent)
 {
     auto *layout = new QVBoxLayout(panel());
     auto *bar = new QMenuBar(panel());
@@ -126,7 +126,7 @@ SetsuKaiKijunWindow::SetsuKaiKijunWindow(QWidget *parent)
         a->setObjectName(s.name.name());
         const GuidedEntry::Screen target = s.screen;
         if (target != GuidedEntry::Screen::None) {
-            connect(a, &QAction::triggered, this, [target] { displayScreen(target); });
+            connect(a, &QAction::triggered, this, [this, target] { displayScreen(target, session()); });
         }
     }
     QMenu *hiroi = bar->addMenu(QStringLiteral("拾い(&H)"));
@@ -141,8 +141,8 @@ SetsuKaiKijunWindow::SetsuKaiKijunWindow(QWidget *parent)
         QAction *a = hiroi->addAction(QString::fromUtf16(s.caption));
         a->setObjectName(s.name.name());
         const menu::Id command = s.command;
-        connect(a, &QAction::triggered, this, [command] {
-            if (auto *frame = common::MdiFrame::instance()) {
+        connect(a, &QAction::triggered, this, [this, command] {
+            if (common::MdiFrame *frame = session().frame()) {
                 frame->trigger(command);
             }
         });
@@ -157,8 +157,8 @@ SetsuKaiKijunWindow::SetsuKaiKijunWindow(QWidget *parent)
         QAction *a = window->addAction(QString::fromUtf16(arrangeCaptions[i]));
         a->setObjectName(menu::mnu_Window_Sub.name() + QStringLiteral("(%1)").arg(i));
         const menu::Id command = arrange[i];
-        connect(a, &QAction::triggered, this, [command] {
-            if (auto *frame = common::MdiFrame::instance()) {
+        connect(a, &QAction::triggered, this, [this, command] {
+            if (common::MdiFrame *frame = session().frame()) {
                 frame->trigger(command);
             }
         });
@@ -210,16 +210,16 @@ SetsuKaiKijunWindow::SetsuKaiKijunWindow(QWidget *parent)
     layout->addWidget(close, 0, Qt::AlignRight);
 
     // The frame switches this window's own menus with its menu rules (off while a modal run works).
-    if (auto *frame = common::MdiFrame::instance()) {
+    if (common::MdiFrame *frame = session().frame()) {
         connect(frame, &common::MdiFrame::childMenusChanged, this,
-                [this, bar](const QString &name, bool enabled) {
-                    if (name == objectName()) {
+                [bar](common::WindowId window, bool enabled) {
+                    if (window == common::WindowId::Frm_節階基準) {
                         bar->setEnabled(enabled);
                     }
                 });
     }
 
-    m_model->grid().load(project::bukken());
+    m_model->grid().load(session().project());
     m_model->reload();
     setActive(1, 1);
 }
@@ -462,7 +462,7 @@ bool SetsuKaiKijunWindow::eventFilter(QObject *watched, QEvent *event)
 
 bool SetsuKaiKijunWindow::queryUnload()
 {
-    if (!m_model->grid().save(project::bukken())) {
+    if (!m_model->grid().save(session().project())) {
         common::dialogs().runtimeError(
             QStringLiteral("Frm_節階基準"), 0,
             db::failureText(QStringLiteral("節・階基準を保存できませんでした。"), project::bukken().cn));

@@ -18,7 +18,7 @@ class SetsuKaiKijunWindow : public OverviewScreen
     Q_OBJECT
 
 public:
-    explicit SetsuKaiKijunWindow(QWidget *parent = nullptr);
+    explicit SetsuKaiKijunWindow(const project::ui::Session &session, QWidget *parent = nullptr);
 
     QTableView *grid() const { return SS; }
     SetsuKaiModel *model() const { return m_model; }

@@ -1,5 +1,6 @@
 #include "overview/ui/SheetPickerHooks.h"
 
+#include "common/WindowId.h"
 #include "common/ui/FormRegistry.h"
 #include "overview/BuzaiTransfer.h"
 #include "overview/ShapePicker.h"
@@ -17,10 +18,10 @@
 
 namespace qmz3::overview::ui {
 
-void connectSheetPickers()
+void connectSheetPickers(common::MdiFrame *frame)
 {
     sheets::SheetHooks &hooks = sheets::sheetHooks();
-    hooks.memberReference = [](sheets::SheetWindow *) { BuzaiSansyouWindow::showProjectWindow(); };
+    hooks.memberReference = [frame](sheets::SheetWindow *) { BuzaiSansyouWindow::showProjectWindow(frame); };
     hooks.shapePicker = [](const QString &formName, const QString &current) {
         ShapePickerWindow picker(shapePickerNamed(formName), current);
         picker.exec();
@@ -37,8 +38,8 @@ void connectSheetPickers()
     };
     hooks.classify = [] { return askKindClass(); };
     hooks.memberReferenceRefresh = [] {
-        if (auto *w =
-                qobject_cast<BuzaiSansyouWindow *>(common::loadedForm(QStringLiteral("Frm_部材参照")))) {
+        if (auto *w = qobject_cast<BuzaiSansyouWindow *>(
+                common::loadedForm(common::windowName(common::WindowId::Frm_部材参照)))) {
             const int page = w->tabs()->currentIndex();
             w->kindClicked(page, 1, std::max(w->kindList(page)->currentRow(), 0) + 1);
         }

@@ -28,7 +28,7 @@ struct ModalGuard
 
 } // namespace
 
-bool SheetF1(sheets::SheetDocument &doc, int row, int column, bool masterGrid)
+bool SheetF1(sheets::SheetDocument &doc, int row, int column, bool masterGrid, common::MdiFrame *frame)
 {
     switch (f1PickerFor(column)) {
     case F1Picker::MemberReference:
@@ -36,7 +36,7 @@ bool SheetF1(sheets::SheetDocument &doc, int row, int column, bool masterGrid)
             ModalGuard guard;
             BuzaiSansyouWindow::showMasterWindow();
         } else {
-            BuzaiSansyouWindow::showProjectWindow();
+            BuzaiSansyouWindow::showProjectWindow(frame);
         }
         return false; // the window writes through the sheet target itself
     case F1Picker::GirthShape:

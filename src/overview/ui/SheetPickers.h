@@ -1,5 +1,9 @@
 #pragma once
 
+namespace qmz3::common {
+class MdiFrame;
+}
+
 namespace qmz3::sheets {
 class SheetDocument;
 }
@@ -12,7 +16,9 @@ namespace qmz3::overview::ui {
 // modeless beside the sheet, the master window modally for the reference-list master grid); the
 // shape columns show the picker of the row's kind and write a chosen letter into the cell. True
 // when the cell's trimmed text changed, so that the caller takes an undo snapshot.
-[[nodiscard]] bool SheetF1(sheets::SheetDocument &doc, int row, int column, bool masterGrid);
+// The project window reports to the frame, when there is one.
+[[nodiscard]] bool SheetF1(sheets::SheetDocument &doc, int row, int column, bool masterGrid,
+                           common::MdiFrame *frame);
 
 // ｶﾞｾｯﾄ計算: the calculator on the H-section above the active row; its rows are written from the
 // active row down (or inserted). True when the grid changed.

@@ -1,6 +1,7 @@
 #include "print/ui/Frm_印刷設定.h"
 
 #include "common/Dialogs.h"
+#include "common/ui/MdiFrame.h"
 #include "print/PrintMain.h"
 #include "print/PrintMainState.h"
 #include "print/ReportState.h"
@@ -65,9 +66,10 @@ protected:
 
 } // namespace
 
-Frm_印刷設定::Frm_印刷設定(db::Connection &project, QWidget *parent) : QDialog(parent), m_project(project)
+Frm_印刷設定::Frm_印刷設定(db::Connection &project, QWidget *parent)
+    : QDialog(parent), m_project(project), m_frame(qobject_cast<common::MdiFrame *>(parent))
 {
-    setObjectName(u"Frm_印刷設定"_s);
+    setObjectName(common::windowName(common::WindowId::Frm_印刷設定));
     setWindowTitle(u"印刷設定"_s);
     setModal(false);
     unitDialog = [this](int code, int &steel, int &bolt) {
@@ -574,16 +576,16 @@ void Frm_印刷設定::PRT_OK_Click(int index)
 
 bool Frm_印刷設定::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate && menuState) {
-        menuState(objectName(), 0);
+    if (event->type() == QEvent::WindowActivate && m_frame) {
+        m_frame->SetMdiMenuState(common::WindowId::Frm_印刷設定, common::WindowEvent::Activated);
     }
     return QDialog::event(event);
 }
 
 void Frm_印刷設定::closeEvent(QCloseEvent *event)
 {
-    if (menuState) {
-        menuState(objectName(), 1);
+    if (m_frame) {
+        m_frame->SetMdiMenuState(common::WindowId::Frm_印刷設定, common::WindowEvent::Closed);
     }
     QDialog::closeEvent(event);
 }

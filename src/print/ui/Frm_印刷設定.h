@@ -17,6 +17,10 @@ namespace qmz3::db {
 class Connection;
 }
 
+namespace qmz3::common {
+class MdiFrame;
+}
+
 namespace qmz3::print::ui {
 
 // 印刷設定: the window every print run of a project starts from. The reports, their ranges, units
@@ -28,6 +32,7 @@ namespace qmz3::print::ui {
 class Frm_印刷設定 : public QDialog
 {
 public:
+    // A parent that is the project window's frame hears of the window's activation and closing.
     Frm_印刷設定(db::Connection &project, QWidget *parent = nullptr);
 
     // The steps the window hands on, replaceable by tests.
@@ -35,8 +40,6 @@ public:
     std::function<void(int &flag)> paintDialog;
     std::function<int(const std::array<bool, ReportCount> &checked)> printOrderDialog; // 1 = cancelled
     std::function<int(int outDev)> printRun;
-    // The frame's menu rules (SetMdiMenuState) on activation (0) and closing (1).
-    std::function<void(const QString &windowName, int mode)> menuState;
 
     // Builds the pick lists and shows the stored settings; false when the project cannot be read
     // (the user has been told).
@@ -61,6 +64,7 @@ private:
     void cmdToso_Click();
 
     db::Connection &m_project;
+    common::MdiFrame *m_frame;
     PrintForm m_form;
     PrintPickLists m_lists;
     bool m_refreshing = false;

@@ -13,15 +13,15 @@ void installPrintSettings(common::MdiFrame &frame, std::function<db::Connection 
 {
     common::MdiFrame *mdi = &frame;
     frame.setCommand(menu::mnu_IINSATU, [mdi, project] {
-        if (QWidget *open = common::loadedForm(u"Frm_印刷設定"_s)) {
+        if (QWidget *open = common::loadedForm(common::windowName(common::WindowId::Frm_印刷設定))) {
             open->show();
             open->raise();
             open->activateWindow();
             return;
         }
+        // The window reports its activation and closing to the frame, its parent.
         auto *window = new Frm_印刷設定(project(), mdi);
         window->setAttribute(Qt::WA_DeleteOnClose);
-        window->menuState = [mdi](const QString &name, int mode) { mdi->SetMdiMenuState(name, mode); };
         if (!window->Form_Load()) {
             delete window;
             return;

@@ -17,15 +17,16 @@ namespace qmz3::settings::ui {
 
 QString FilletWindow::formName(Store store)
 {
-    return store == Store::Company ? QStringLiteral("Frm_Mst_SUMI") : QStringLiteral("Frm_隅肉");
+    return store == Store::Company ? QStringLiteral("Frm_Mst_SUMI")
+                                   : common::windowName(common::WindowId::Frm_隅肉);
 }
 
-FilletWindow::FilletWindow(Store store, db::Connection *cn, QWidget *parent)
+FilletWindow::FilletWindow(Store store, db::Connection *cn, QWidget *parent, common::MdiFrame *projectFrame)
     : SettingsDialog(formName(store),
                      store == Store::Company ? QStringLiteral("隅肉ﾏｽﾀｰﾒﾝﾃﾅﾝｽ")
                                              : QStringLiteral("隅肉溶接サイズ設定"),
                      parent),
-      m_store(store), m_cn(cn)
+      m_store(store), m_cn(cn), m_frame(projectFrame)
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(closeButton(), 0, Qt::AlignLeft);
@@ -161,8 +162,8 @@ bool FilletWindow::queryClose()
         return false;
     }
     if (m_store == Store::Project) {
-        if (auto *frame = common::MdiFrame::instance()) {
-            frame->SetMdiMenuState(objectName(), 1);
+        if (m_frame) {
+            m_frame->SetMdiMenuState(common::WindowId::Frm_隅肉, common::WindowEvent::Closed);
         }
     }
     return true;
@@ -172,8 +173,8 @@ void FilletWindow::changeEvent(QEvent *event)
 {
     SettingsDialog::changeEvent(event);
     if (m_store == Store::Project && event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        if (auto *frame = common::MdiFrame::instance()) {
-            frame->SetMdiMenuState(objectName(), 0);
+        if (m_frame) {
+            m_frame->SetMdiMenuState(common::WindowId::Frm_隅肉, common::WindowEvent::Activated);
         }
     }
 }

@@ -5,6 +5,10 @@
 
 class QButtonGroup;
 
+namespace qmz3::common {
+class MdiFrame;
+}
+
 namespace qmz3::settings::ui {
 
 // Frm_Mst_SUMI (company, on the fillet master in place) and Frm_隅肉 (project): the fillet weld size
@@ -14,8 +18,10 @@ class FilletWindow : public SettingsDialog
     Q_OBJECT
 
 public:
-    // Company: opens its own connection on the fillet master; project: works on cn.
-    FilletWindow(Store store, db::Connection *cn, QWidget *parent = nullptr);
+    // Company: opens its own connection on the fillet master; project: works on cn and reports to
+    // the project window's frame, when there is one.
+    FilletWindow(Store store, db::Connection *cn, QWidget *parent = nullptr,
+                 common::MdiFrame *frame = nullptr);
     ~FilletWindow() override;
 
     [[nodiscard]] bool loaded() const { return m_loaded; }
@@ -34,6 +40,7 @@ private:
     Store m_store;
     db::Connection m_own;
     db::Connection *m_cn;
+    common::MdiFrame *m_frame;
     QButtonGroup *m_switch;
     SettingsGrid *m_grid;
     bool m_loaded = false;

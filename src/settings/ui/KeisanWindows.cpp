@@ -60,9 +60,10 @@ QPointer<Frm_KEISAN> openProjectWindow;
 
 } // namespace
 
-Frm_KEISAN::Frm_KEISAN(db::Connection &cn, QWidget *parent) : QWidget(parent), m_cn(cn)
+Frm_KEISAN::Frm_KEISAN(db::Connection &cn, common::MdiFrame *frame, QWidget *parent)
+    : QWidget(parent), m_cn(cn), m_frame(frame)
 {
-    setObjectName(QStringLiteral("Frm_KEISAN"));
+    setObjectName(common::windowName(common::WindowId::Frm_KEISAN));
     setWindowTitle(QStringLiteral("計算条件設定"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_panel = new KeisanPanel(Store::Project, cn, this);
@@ -77,9 +78,8 @@ Frm_KEISAN::Frm_KEISAN(db::Connection &cn, QWidget *parent) : QWidget(parent), m
     m_panel->showSettings(s);
 }
 
-Frm_KEISAN *Frm_KEISAN::Display(db::Connection &cn)
+Frm_KEISAN *Frm_KEISAN::Display(db::Connection &cn, common::MdiFrame *frame)
 {
-    common::MdiFrame *frame = common::MdiFrame::instance();
     if (openProjectWindow) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(openProjectWindow->parentWidget()); sub && frame) {
             frame->mdiArea()->setActiveSubWindow(sub);
@@ -87,7 +87,7 @@ Frm_KEISAN *Frm_KEISAN::Display(db::Connection &cn)
         openProjectWindow->activated();
         return openProjectWindow;
     }
-    auto *w = new Frm_KEISAN(cn);
+    auto *w = new Frm_KEISAN(cn, frame);
     openProjectWindow = w;
     if (frame) {
         QMdiSubWindow *sub = frame->addChild(w);
@@ -108,8 +108,8 @@ Frm_KEISAN *Frm_KEISAN::Display(db::Connection &cn)
 
 void Frm_KEISAN::activated()
 {
-    if (auto *frame = common::MdiFrame::instance()) {
-        frame->SetMdiMenuState(objectName(), 0);
+    if (m_frame) {
+        m_frame->SetMdiMenuState(common::WindowId::Frm_KEISAN, common::WindowEvent::Activated);
     }
 }
 
@@ -128,8 +128,8 @@ void Frm_KEISAN::closeEvent(QCloseEvent *event)
         }
     }
     event->accept();
-    if (auto *frame = common::MdiFrame::instance()) {
-        frame->SetMdiMenuState(objectName(), 1);
+    if (m_frame) {
+        m_frame->SetMdiMenuState(common::WindowId::Frm_KEISAN, common::WindowEvent::Closed);
     }
 }
 

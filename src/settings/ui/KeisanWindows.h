@@ -6,6 +6,10 @@
 #include <QDialog>
 #include <QWidget>
 
+namespace qmz3::common {
+class MdiFrame;
+}
+
 namespace qmz3::settings::ui {
 
 // The project's calculation settings (計算条件設定): a modeless child of the project window that
@@ -15,10 +19,12 @@ class Frm_KEISAN : public QWidget
     Q_OBJECT
 
 public:
-    explicit Frm_KEISAN(db::Connection &cn, QWidget *parent = nullptr);
+    // frame: the project window it reports to, or nullptr for a plain window.
+    explicit Frm_KEISAN(db::Connection &cn, common::MdiFrame *frame = nullptr, QWidget *parent = nullptr);
 
-    // Shows the window in the project window (or brings the open one forward).
-    static Frm_KEISAN *Display(db::Connection &cn);
+    // Shows the window in the project window's frame (or brings the open one forward); a plain
+    // window without a frame.
+    static Frm_KEISAN *Display(db::Connection &cn, common::MdiFrame *frame);
     KeisanPanel *panel() const { return m_panel; }
     [[nodiscard]] bool loaded() const { return m_loaded; }
     // The activation of the window: the project window's menus go off while it is active.
@@ -29,6 +35,7 @@ protected:
 
 private:
     db::Connection &m_cn;
+    common::MdiFrame *m_frame;
     KeisanPanel *m_panel;
     bool m_loaded = false;
 };

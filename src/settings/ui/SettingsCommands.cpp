@@ -21,14 +21,14 @@ void showCompanyFillet()
     w.exec();
 }
 
-void showProjectKeisan(db::Connection &cn)
+void showProjectKeisan(db::Connection &cn, common::MdiFrame &frame)
 {
-    Frm_KEISAN::Display(cn);
+    Frm_KEISAN::Display(cn, &frame);
 }
 
-void showProjectFillet(db::Connection &cn)
+void showProjectFillet(db::Connection &cn, common::MdiFrame &frame)
 {
-    FilletWindow w(Store::Project, &cn, QApplication::activeWindow());
+    FilletWindow w(Store::Project, &cn, QApplication::activeWindow(), &frame);
     w.exec();
 }
 

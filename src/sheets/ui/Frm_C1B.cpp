@@ -1,6 +1,7 @@
 #include "sheets/ui/Frm_C1B.h"
 
 #include "common/NumberText.h"
+#include "common/WindowId.h"
 #include "common/ui/FormRegistry.h"
 #include "project/ProjectDb.h"
 #include "sheets/SheetEditState.h"
@@ -60,7 +61,7 @@ Frm_C1B::Frm_C1B() : Frm_C1B(project::bukken(), sheetLists()) {}
 Frm_C1B::Frm_C1B(project::ProjectDb &project, SheetLists &lists, QWidget *parent)
     : SheetWindow(project, lists, project::SheetKind::TakeOff, parent)
 {
-    setObjectName(QStringLiteral("Frm_C1B"));
+    setObjectName(common::windowName(common::WindowId::Frm_C1B));
     g_instance = this;
     build(buildHeader(), QStringLiteral("鉄骨拾い"),
           {QStringLiteral("拾い追加"), QStringLiteral("拾い削除"), QStringLiteral("前の拾い"),
@@ -221,8 +222,8 @@ void Frm_C1B::closeCompanions()
         viewer->close();
     }
     // The member reference serves both sheet windows; it goes with the last of them.
-    if (!common::Form_IsLoaded(QStringLiteral("Frm_D1B"))) {
-        if (QWidget *reference = common::loadedForm(QStringLiteral("Frm_部材参照"))) {
+    if (!common::Form_IsLoaded(common::windowName(common::WindowId::Frm_D1B))) {
+        if (QWidget *reference = common::loadedForm(common::windowName(common::WindowId::Frm_部材参照))) {
             reference->close();
         }
     }

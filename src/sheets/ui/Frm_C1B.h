@@ -34,7 +34,6 @@ public:
 protected:
     void setTotalsVisible(bool visible) override;
     void closeCompanions() override;
-    QString windowName() const override { return QStringLiteral("Frm_C1B"); }
     [[nodiscard]] bool eventFilter(QObject *object, QEvent *event) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "sheets/ui/Frm_D1B.h"
 
+#include "common/WindowId.h"
 #include "common/ui/FormRegistry.h"
 #include "project/ProjectDb.h"
 #include "sheets/SheetLists.h"
@@ -21,7 +22,7 @@ Frm_D1B::Frm_D1B() : Frm_D1B(project::bukken(), sheetLists()) {}
 Frm_D1B::Frm_D1B(project::ProjectDb &project, SheetLists &lists, QWidget *parent)
     : SheetWindow(project, lists, project::SheetKind::ReferenceList, parent)
 {
-    setObjectName(QStringLiteral("Frm_D1B"));
+    setObjectName(common::windowName(common::WindowId::Frm_D1B));
     g_instance = this;
     build(buildHeader(), QStringLiteral("参照リスト"),
           {QStringLiteral("リスト追加"), QStringLiteral("リスト削除"), QStringLiteral("前のリスト"),
@@ -73,8 +74,8 @@ QWidget *Frm_D1B::buildHeader()
 void Frm_D1B::closeCompanions()
 {
     // The member reference serves both sheet windows; it goes with the last of them.
-    if (!common::Form_IsLoaded(QStringLiteral("Frm_C1B"))) {
-        if (QWidget *reference = common::loadedForm(QStringLiteral("Frm_部材参照"))) {
+    if (!common::Form_IsLoaded(common::windowName(common::WindowId::Frm_C1B))) {
+        if (QWidget *reference = common::loadedForm(common::windowName(common::WindowId::Frm_部材参照))) {
             reference->close();
         }
     }

@@ -28,7 +28,6 @@ public:
 protected:
     void setTotalsVisible(bool visible) override;
     void closeCompanions() override;
-    QString windowName() const override { return QStringLiteral("Frm_D1B"); }
 
 private:
     QWidget *buildHeader();

@@ -40,10 +40,9 @@ struct SheetCalculation
 // empty until its provider connects it; the sheet windows then leave the command out.
 struct SheetHooks
 {
-    // The MDI frame: the function-key captions of the status bar (0 clear, 4 take-off, 5 list),
-    // and the menu state of a window that activates (0) or unloads (1).
+    // The MDI frame: the function-key captions of the status bar (0 clear, 4 take-off, 5 list).
+    // The frame runs its menu rules itself when a sheet window activates or closes.
     std::function<void(int kind)> StatusBarDsp;
-    std::function<void(const QString &windowName, int state)> SetMdiMenuState;
     // Menu commands the frame carries out: the overview, sheet, master and window items.
     std::function<void(menu::Id command)> menuCommand;
     // The take-off window alone, without the sheet list that the frame's "C9 拾い" adds.

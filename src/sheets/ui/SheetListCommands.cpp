@@ -49,7 +49,9 @@ void installSheetListWindows(common::MdiFrame &mdi)
     searchCriteria() = SearchCriteria();
     TakeOffWindowLink &link = takeOffWindowLink();
     if (!link.referenceWindowLoaded) {
-        link.referenceWindowLoaded = [] { return common::Form_IsLoaded(u"Frm_部材参照"_s); };
+        link.referenceWindowLoaded = [] {
+            return common::Form_IsLoaded(common::windowName(common::WindowId::Frm_部材参照));
+        };
     }
     common::MdiFrame *frame = &mdi;
     // The sheet windows' 拾い一覧 / リスト一覧 and 他拾い参照 buttons; the window has committed its

@@ -483,18 +483,12 @@ void SheetWindow::closeEvent(QCloseEvent *event)
         sheetHooks().StatusBarDsp(0);
     }
     closeCompanions();
-    if (sheetHooks().SetMdiMenuState) {
-        sheetHooks().SetMdiMenuState(windowName(), 1);
-    }
     UndoClear(0, m_undoKind);
     event->accept();
 }
 
 void SheetWindow::Form_Activate()
 {
-    if (sheetHooks().SetMdiMenuState) {
-        sheetHooks().SetMdiMenuState(windowName(), 0);
-    }
     if (sheetHooks().StatusBarDsp) {
         sheetHooks().StatusBarDsp(statusBarKind());
     }

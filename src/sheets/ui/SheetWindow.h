@@ -108,7 +108,6 @@ protected:
     // Loading: header rows, lists, the first sheet.
     void load();
     virtual void setTotalsVisible(bool visible) = 0;
-    virtual QString windowName() const = 0;
 
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;

@@ -38,9 +38,7 @@ void installSheetWindows(common::MdiFrame &mdi)
     mdi.setCommand(menu::mnu_D1, [frame] { openSheetWindow(frame, Frm_D1B::ActiveD1B()); });
 
     SheetHooks &hooks = sheetHooks();
-    hooks.StatusBarDsp = [frame](int kind) { frame->StatusBarDsp(kind); };
-    // The frame runs the menu rules itself when a child activates or closes.
-    hooks.SetMdiMenuState = nullptr;
+    hooks.StatusBarDsp = [frame](int kind) { frame->StatusBarDsp(static_cast<common::KeyHints>(kind)); };
     hooks.menuCommand = [frame](menu::Id item) { frame->trigger(item); };
     hooks.openTakeOffWindow = [frame] { openSheetWindow(frame, Frm_C1B::ActiveC1B()); };
 
@@ -50,11 +48,11 @@ void installSheetWindows(common::MdiFrame &mdi)
         }
     });
     QObject::connect(frame, &common::MdiFrame::childMenusChanged, frame,
-                     [](const QString &name, bool enabled) {
+                     [](common::WindowId window, bool enabled) {
                          SheetWindow *w = nullptr;
-                         if (name == QStringLiteral("Frm_C1B")) {
+                         if (window == common::WindowId::Frm_C1B) {
                              w = Frm_C1B::ActiveC1B();
-                         } else if (name == QStringLiteral("Frm_D1B")) {
+                         } else if (window == common::WindowId::Frm_D1B) {
                              w = Frm_D1B::ActiveD1B();
                          }
                          if (w) {

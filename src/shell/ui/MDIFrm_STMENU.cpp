@@ -65,7 +65,7 @@ common::Dialogs::FileDialogRequest projectFileRequest(const QString &title)
 
 MDIFrm_STMENU::MDIFrm_STMENU(QWidget *parent) : MdiFrame(parent)
 {
-    setObjectName(QStringLiteral("MDIFrm_STMENU"));
+    setObjectName(common::windowName(common::WindowId::MDIFrm_STMENU));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     m_area = new QMdiArea(this);
@@ -77,7 +77,7 @@ MDIFrm_STMENU::MDIFrm_STMENU(QWidget *parent) : MdiFrame(parent)
         showMenusOf(sub);
         if (sub && sub->widget() && sub != m_lastActive) {
             m_lastActive = sub;
-            SetMdiMenuState(sub->widget()->objectName(), 0);
+            SetMdiMenuState(common::windowIdOf(sub->widget()->objectName()), common::WindowEvent::Activated);
         }
     });
 
@@ -129,11 +129,6 @@ MDIFrm_STMENU::~MDIFrm_STMENU()
     // The children go first, while this window's members still exist for their closing reports.
     delete m_area;
     m_area = nullptr;
-}
-
-MDIFrm_STMENU *MDIFrm_STMENU::instance()
-{
-    return qobject_cast<MDIFrm_STMENU *>(MdiFrame::instance());
 }
 
 void MDIFrm_STMENU::buildMenus()
@@ -338,21 +333,23 @@ void MDIFrm_STMENU::StatusBarInit()
     m_panels[13]->setText(QStringLiteral("INS"));
 }
 
-void MDIFrm_STMENU::StatusBarDsp(int flag)
+void MDIFrm_STMENU::StatusBarDsp(common::KeyHints hints)
 {
-    static const char16_t *const hints[11] = {u"F1:参照",
-                                              u"",
-                                              u"F3:上ｾﾙ複写",
-                                              u"F5:上行複写",
-                                              u"",
-                                              u"F7:SEQ検索",
-                                              u"",
-                                              u"",
-                                              u"F10:標準入力",
-                                              u"F11:耐火入力",
-                                              u"F12:塗装入力"};
+    static const char16_t *const captions[11] = {u"F1:参照",
+                                                 u"",
+                                                 u"F3:上ｾﾙ複写",
+                                                 u"F5:上行複写",
+                                                 u"",
+                                                 u"F7:SEQ検索",
+                                                 u"",
+                                                 u"",
+                                                 u"F10:標準入力",
+                                                 u"F11:耐火入力",
+                                                 u"F12:塗装入力"};
     for (int i = 0; i < 11; ++i) {
-        m_panels[i]->setText(flag == 4 || flag == 5 ? QString::fromUtf16(hints[i]) : QString());
+        m_panels[i]->setText(hints == common::KeyHints::TakeOff || hints == common::KeyHints::ReferenceList
+                                 ? QString::fromUtf16(captions[i])
+                                 : QString());
         m_panels[i]->setVisible(true);
     }
 }
@@ -375,7 +372,7 @@ bool MDIFrm_STMENU::loadProject()
 {
     updateCaption();
     EndOnUnload = 0;
-    SetMdiMenuState(objectName(), 0);
+    SetMdiMenuState(common::WindowId::MDIFrm_STMENU, common::WindowEvent::Activated);
     if (m_commands.contains(menu::Gusset_Init.name())) {
         m_commands.value(menu::Gusset_Init.name())();
     }
@@ -412,9 +409,10 @@ QMdiSubWindow *MDIFrm_STMENU::addChild(QWidget *child)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // The child reports its closing once it has really gone (a close it refused changes nothing);
     // the rules still count it as loaded for this report.
-    const QString name = child->objectName();
+    const common::WindowId id = common::windowIdOf(child->objectName());
     connect(
-        child, &QObject::destroyed, this, [this, name] { SetMdiMenuState(name, 1); }, Qt::QueuedConnection);
+        child, &QObject::destroyed, this, [this, id] { SetMdiMenuState(id, common::WindowEvent::Closed); },
+        Qt::QueuedConnection);
     // A child opens at the size its form was given (or asks for), as far as the frame's area allows,
     // but never below what its layout needs: a sub-window does not hold its child to the layout's
     // minimum as a top-level window does, and a form sized in twips may be narrower than its captions
@@ -430,6 +428,11 @@ QString MDIFrm_STMENU::activeChildName() const
 {
     QMdiSubWindow *sub = m_area->activeSubWindow();
     return sub && sub->widget() ? sub->widget()->objectName() : QString();
+}
+
+common::WindowId MDIFrm_STMENU::activeChild() const
+{
+    return common::windowIdOf(activeChildName());
 }
 
 void MDIFrm_STMENU::trigger(menu::Id item)
@@ -449,32 +452,34 @@ MdiMenuContext MDIFrm_STMENU::menuContext() const
 {
     MdiMenuContext c;
     c.NewFileFlag = project::projectState().NewFileFlag;
-    for (const QString &name : reportingWindows()) {
-        if (common::Form_IsLoaded(name)) {
-            c.loadedWindows << name;
+    for (const common::WindowId window : common::reportingWindows()) {
+        if (common::Form_IsLoaded(common::windowName(window))) {
+            c.loadedWindows << window;
         }
     }
-    c.activeChild = activeChildName();
+    c.activeChild = activeChild();
     return c;
 }
 
-void MDIFrm_STMENU::SetMdiMenuState(const QString &windowName, int mode)
+void MDIFrm_STMENU::SetMdiMenuState(common::WindowId window, common::WindowEvent event)
 {
     // A free-floating window's activation can reach the frame after the window was closed; the
     // menus then belong to the window that is active now, which its own close already gave them.
-    if (mode == 0) {
-        const QWidget *form = common::loadedForm(windowName);
+    if (const QString name = common::windowName(window);
+        event == common::WindowEvent::Activated && !name.isEmpty()) {
+        const QWidget *form = common::loadedForm(name);
         if (form && form != this && form->isWindow() && !form->isVisible()) {
             return;
         }
     }
     MdiMenuContext context = menuContext();
     // A closing window is still counted as loaded.
-    if (mode == 1 && reportingWindows().contains(windowName) && !context.loadedWindows.contains(windowName)) {
-        context.loadedWindows << windowName;
+    if (event == common::WindowEvent::Closed && common::reportingWindows().contains(window) &&
+        !context.loadedWindows.contains(window)) {
+        context.loadedWindows << window;
     }
-    const QHash<QString, bool> before = m_menuState.childMenus;
-    shell::SetMdiMenuState(m_menuState, context, windowName, mode);
+    const QMap<common::WindowId, bool> before = m_menuState.childMenus;
+    shell::SetMdiMenuState(m_menuState, context, window, event);
     applyMenuState();
     for (auto it = m_menuState.childMenus.cbegin(); it != m_menuState.childMenus.cend(); ++it) {
         if (before.value(it.key(), !it.value()) != it.value()) {

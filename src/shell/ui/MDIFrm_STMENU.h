@@ -31,9 +31,6 @@ public:
     explicit MDIFrm_STMENU(QWidget *parent = nullptr);
     ~MDIFrm_STMENU() override;
 
-    // The open MDI window, or nullptr.
-    static MDIFrm_STMENU *instance();
-
     // Opens the project connection on the work copy and shows the window (the load of the frame).
     // False when the project could not be opened (then the window is not shown).
     [[nodiscard]] bool loadProject();
@@ -43,19 +40,21 @@ public:
     QMdiSubWindow *addChild(QWidget *child) override;
     // The object name of the active child window, empty when there is none.
     QString activeChildName() const;
+    // The active child window, None when there is none.
+    common::WindowId activeChild() const;
 
     void trigger(menu::Id item) override;
     // Connects the handler of a menu item or button to the window that later work provides.
     void setCommand(menu::Id item, std::function<void()> handler) override;
 
-    // The menu rules, called by the reporting windows on activation (0) and closing (1).
-    void SetMdiMenuState(const QString &windowName, int mode) override;
+    // The menu rules, called by the reporting windows on activation and closing.
+    void SetMdiMenuState(common::WindowId window, common::WindowEvent event) override;
     void SetAllMdiMenus(int flag);
     const MdiMenuState &menuState() const { return m_menuState; }
     [[nodiscard]] bool isControlEnabled(const QString &name) const;
 
-    // Function-key hints of the sheet windows: 4 take-off, 5 reference list, anything else none.
-    void StatusBarDsp(int flag) override;
+    // Function-key hints of the sheet windows.
+    void StatusBarDsp(common::KeyHints hints) override;
     void StatusBarInit();
     QStringList statusTexts() const;
 

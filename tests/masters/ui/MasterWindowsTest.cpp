@@ -10,6 +10,7 @@
 #include "project/ProjectState.h"
 #include "shell/CreateBukkenData.h"
 #include "shell/ShellState.h"
+#include "support/ProjectFrame.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
@@ -237,13 +238,11 @@ TEST_F(MasterWindows, ProjectSizesAreAddedToTheCompanyMaster)
     ASSERT_TRUE(shell::CreateBukkenData(u"新築.SD3"_s));
     db::Connection project;
     ASSERT_TRUE(project.open(project::projectState().WorkFile));
-    bool frameEnabled = true;
-    QStringList menuStates;
-    BuzaiEditor *editor = showProjectBuzaiEditor(
-        project, nullptr, [&](bool on) { frameEnabled = on; },
-        [&](const QString &name, int mode) { menuStates << name + QString::number(mode); });
+    test::RecordingFrame frame;
+    QStringList &menuStates = frame.reports;
+    BuzaiEditor *editor = showProjectBuzaiEditor(project, frame);
     ASSERT_TRUE(editor);
-    EXPECT_FALSE(frameEnabled);
+    EXPECT_FALSE(frame.isEnabled());
     EXPECT_EQ(menuStates.value(0), u"Frm_部材編集0"_s);
     // Coming back to the editor from another window switches the MDI menus off again.
     QWidget other;
@@ -277,7 +276,7 @@ TEST_F(MasterWindows, ProjectSizesAreAddedToTheCompanyMaster)
     // Closing saves into the project without a question and gives the frame back.
     editor->close();
     QApplication::processEvents();
-    EXPECT_TRUE(frameEnabled);
+    EXPECT_TRUE(frame.isEnabled());
     EXPECT_EQ(menuStates.value(menuStates.size() - 1), u"Frm_部材編集1"_s);
     EXPECT_EQ(dialogs.texts().size(), 1);
     EXPECT_EQ(

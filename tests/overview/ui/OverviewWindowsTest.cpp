@@ -15,6 +15,7 @@
 #include "overview/ui/SheetTarget.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
+#include "project/ui/Session.h"
 #include "sheets/SheetCalculators.h"
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetLists.h"
@@ -104,7 +105,8 @@ TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
 {
     project::projectState().NewFileFlag = 1;
     shell::MDIFrm_STMENU frame;
-    overview::ui::connectOverviewCommands(frame);
+    const project::ui::Session session(frame, project::bukken());
+    overview::ui::connectOverviewCommands(session);
     ASSERT_TRUE(frame.loadProject());
 
     auto *g1 = qobject_cast<overview::ui::Frm_G1 *>(common::loadedForm(u"Frm_G1"_s));
@@ -198,7 +200,8 @@ TEST_F(OverviewWindows, ScreensShowAllTheirControlsAtTheirOpeningSize)
     const QFont testFont = QApplication::font();
     QApplication::setFont(QFont(u"Noto Sans Mono CJK JP"_s, 9));
     shell::MDIFrm_STMENU frame;
-    overview::ui::connectOverviewCommands(frame);
+    const project::ui::Session session(frame, project::bukken());
+    overview::ui::connectOverviewCommands(session);
     ASSERT_TRUE(frame.loadProject());
     const QSize opening(1018, 627);
     const std::pair<menu::Id, QString> screens[] = {
@@ -247,7 +250,7 @@ TEST_F(OverviewWindows, EnterWalksTheFieldRingBothWays)
         {overview::GuidedEntry::Screen::G3, u"cmbTai(9)"_s, false, u"cmbTos(1)"_s},
     };
     for (const auto &c : cases) {
-        QWidget *w = overview::ui::displayScreen(c.screen);
+        QWidget *w = overview::ui::displayScreen(c.screen, project::ui::Session(project::bukken()));
         ASSERT_NE(w, nullptr);
         QApplication::setActiveWindow(w);
         QWidget *from = w->findChild<QWidget *>(c.from);
@@ -284,7 +287,7 @@ TEST_F(OverviewWindows, NameBoxesTakeTypedTextUpToTheStoredWidthAtWholeCharacter
         {overview::GuidedEntry::Screen::G3, u"cmbTos(5)"_s, u"ABCDEFGHIJKLMNO柱"_s, u"ABCDEFGHIJKLMNO"_s},
     };
     for (const auto &c : cases) {
-        QWidget *w = overview::ui::displayScreen(c.screen);
+        QWidget *w = overview::ui::displayScreen(c.screen, project::ui::Session(project::bukken()));
         ASSERT_NE(w, nullptr);
         QWidget *box = w->findChild<QWidget *>(c.box);
         ASSERT_NE(box, nullptr) << qPrintable(c.box);
@@ -307,8 +310,8 @@ TEST_F(OverviewWindows, NameBoxesTakeTypedTextUpToTheStoredWidthAtWholeCharacter
 TEST_F(OverviewWindows, FloorGridEditsAreSavedOnCloseAndAFullGridRefusesInsertion)
 {
     ASSERT_TRUE(project::BukkenDB_Open(project::projectState().WorkFile));
-    auto *w = qobject_cast<overview::ui::SetsuKaiKijunWindow *>(
-        overview::ui::displayScreen(overview::GuidedEntry::Screen::SetsuKai));
+    auto *w = qobject_cast<overview::ui::SetsuKaiKijunWindow *>(overview::ui::displayScreen(
+        overview::GuidedEntry::Screen::SetsuKai, project::ui::Session(project::bukken())));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(overview::overviewState().GamenId, u"A5"_s);
     overview::ui::SetsuKaiModel *m = w->model();
@@ -366,7 +369,7 @@ TEST_F(OverviewWindows, TheBoltPageOfANewProjectListsBoltSizes)
 {
     ASSERT_TRUE(project::BukkenDB_Open(project::projectState().WorkFile));
     overview::overviewState().gBuzaiRefTab = 1;
-    auto *w = overview::ui::BuzaiSansyouWindow::showProjectWindow();
+    auto *w = overview::ui::BuzaiSansyouWindow::showProjectWindow(nullptr);
     ASSERT_EQ(w->tabs()->currentIndex(), 1);
     QTableWidget *kinds = w->kindList(1);
     for (const QString &kind : {u"TS"_s, u"HT"_s, u"BN"_s, u"AB"_s, u"AL"_s, u"AR"_s, u"ST"_s}) {
@@ -409,7 +412,7 @@ TEST_F(OverviewWindows, AMemberPickedInTheReferenceWindowLandsInTheSheetRow)
 
     overview::overviewState().gBuzaiRefTab = 1;
     overview::overviewState().gBuzaiRefRow = 25; // beyond the list's 20 rows: back to row 1
-    auto *w = overview::ui::BuzaiSansyouWindow::showProjectWindow();
+    auto *w = overview::ui::BuzaiSansyouWindow::showProjectWindow(nullptr);
     EXPECT_EQ(w->tabs()->currentIndex(), 1);
     EXPECT_EQ(field<QLabel>(w, u"Label21"_s)->text(), u"高力ボルト"_s);
     EXPECT_EQ(field<QLabel>(w, u"Label24"_s)->text(), u"個"_s);
@@ -537,7 +540,7 @@ TEST_F(OverviewWindows, GussetRowsAndShapeLettersReachTheSheet)
         EXPECT_EQ(picker->objectName(), u"Frm_糸尺形状_10"_s);
         picker->close();
     });
-    EXPECT_FALSE(overview::ui::SheetF1(doc, 8, 33, false));
+    EXPECT_FALSE(overview::ui::SheetF1(doc, 8, 33, false, nullptr));
     EXPECT_EQ(doc.cell(8, 33), u"A"_s);
 }
 

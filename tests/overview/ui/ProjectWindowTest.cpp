@@ -20,6 +20,7 @@
 #include "shell/CreateBukkenData.h"
 #include "shell/ShellState.h"
 #include "shell/ui/MDIFrm_STMENU.h"
+#include "support/ProjectFrame.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
@@ -86,7 +87,7 @@ protected:
     shell::MDIFrm_STMENU *openProject()
     {
         EXPECT_TRUE(app::openProjectWindow());
-        shell::MDIFrm_STMENU *frame = shell::MDIFrm_STMENU::instance();
+        shell::MDIFrm_STMENU *frame = test::projectFrame();
         if (frame) {
             frame->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(frame));

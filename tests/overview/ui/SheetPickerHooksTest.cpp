@@ -31,7 +31,7 @@ protected:
         shell::resetShellState(m_root.root());
         project::projectState().WorkFile = m_file;
         overview::resetOverviewState();
-        overview::ui::connectSheetPickers();
+        overview::ui::connectSheetPickers(nullptr);
     }
     void TearDown() override
     {

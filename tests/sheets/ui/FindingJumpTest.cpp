@@ -19,6 +19,7 @@
 #include "sheets/ui/SheetWindowCommands.h"
 #include "shell/ShellState.h"
 #include "shell/ui/MDIFrm_STMENU.h"
+#include "support/ProjectFrame.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
@@ -105,7 +106,7 @@ protected:
         }
         // The frame as the program opens it, with every window wired the way the launcher wires it.
         ASSERT_TRUE(app::openProjectWindow());
-        m_mdi.reset(shell::MDIFrm_STMENU::instance());
+        m_mdi.reset(test::projectFrame());
         ASSERT_NE(m_mdi, nullptr);
         // "C9 拾い" would follow the window with its modal sheet list; here it opens on the first sheet.
         sheetHooks().indexList = nullptr;

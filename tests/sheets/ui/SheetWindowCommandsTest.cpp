@@ -55,6 +55,7 @@ TEST(SheetWindowCommands, TheFrameOpensEachSheetWindowOnceAndShowsItsHints)
         ASSERT_NE(takeOff, nullptr);
         EXPECT_EQ(mdi.activeChildName(), QStringLiteral("Frm_C1B"));
         EXPECT_TRUE(mdi.statusTexts().contains(QStringLiteral("F7:SEQ検索")));
+        EXPECT_TRUE(mdi.isControlEnabled(menu::Command7.name())) << "the sheet's menu state";
         mdi.trigger(menu::mnu_C1);
         EXPECT_EQ(mdi.mdiArea()->subWindowList().size(), 1) << "one take-off window";
 
@@ -93,6 +94,8 @@ TEST(SheetWindowCommands, TheFrameOpensEachSheetWindowOnceAndShowsItsHints)
         EXPECT_FALSE(common::Form_IsLoaded(QStringLiteral("Frm_C1B")));
         EXPECT_FALSE(common::Form_IsLoaded(QStringLiteral("Frm_D1B")));
         EXPECT_FALSE(mdi.statusTexts().contains(QStringLiteral("F7:SEQ検索"))) << "hints cleared";
+        QCoreApplication::processEvents(); // the closing reports
+        EXPECT_FALSE(mdi.isControlEnabled(menu::Command7.name())) << "the idle menu state again";
         EXPECT_FALSE(QFile::exists(UndoFilePath(UndoKind::TakeOff, 1)));
         EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'|'));
     }

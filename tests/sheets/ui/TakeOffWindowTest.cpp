@@ -643,18 +643,12 @@ TEST_F(RefListWindowTest, AListSymbolWithBlanksInFrontKeepsMatchingItsRows)
 TEST_F(TakeOffWindowTest, ActivationShowsTheFunctionKeyHints)
 {
     QList<int> hints;
-    QStringList states;
     sheetHooks().StatusBarDsp = [&](int kind) { hints << kind; };
-    sheetHooks().SetMdiMenuState = [&](const QString &name, int state) {
-        states << name + QString::number(state);
-    };
     test::ScriptedDialogs dialogs;
     open<Frm_C1B>()->Form_Activate();
     EXPECT_EQ(hints.last(), 4);
-    EXPECT_EQ(states.last(), QStringLiteral("Frm_C1B0"));
     m_window->close();
     EXPECT_EQ(hints.last(), 0);
-    EXPECT_EQ(states.last(), QStringLiteral("Frm_C1B1"));
 }
 
 TEST(SeqDialog, TakesFiveDigitsAndReturnsWhatWasTypedWhenClosed)

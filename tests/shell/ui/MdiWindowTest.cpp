@@ -119,10 +119,10 @@ TEST_F(MdiWindowTest, OpensTheProjectWithTheIdleMenus)
     menuSub->close();
     QApplication::processEvents();
 
-    w.StatusBarDsp(4);
+    w.StatusBarDsp(common::KeyHints::TakeOff);
     EXPECT_EQ(w.statusTexts().value(0), QStringLiteral("F1:参照"));
     EXPECT_EQ(w.statusTexts().value(10), QStringLiteral("F12:塗装入力"));
-    w.StatusBarDsp(0);
+    w.StatusBarDsp(common::KeyHints::None);
     EXPECT_EQ(w.statusTexts(), QStringList(11, QString()));
 
     // The close is refused while an editing window is open.

@@ -272,18 +272,17 @@ void installDocking(common::MdiFrame &frame)
         }
         auto *w = new Frm_Dokkingu;
         w->Text1->setText(file);
-        w->menuState = [mdi](const QString &name, int mode) { mdi->SetMdiMenuState(name, mode); };
         QMdiSubWindow *sub = mdi->addChild(w);
-        QObject::connect(mdi->mdiArea(), &QMdiArea::subWindowActivated, w, [w, sub](QMdiSubWindow *active) {
-            if (active == sub && w->menuState) {
-                w->menuState(w->objectName(), 0);
+        QObject::connect(mdi->mdiArea(), &QMdiArea::subWindowActivated, w, [mdi, sub](QMdiSubWindow *active) {
+            if (active == sub) {
+                mdi->SetMdiMenuState(common::WindowId::Frm_Dokkingu, common::WindowEvent::Activated);
             }
         });
         // Centred across the frame, near its top.
         sub->move(std::max(0, (mdi->mdiArea()->viewport()->width() - sub->width()) / 2), 100 / 15);
         sub->show();
         mdi->mdiArea()->setActiveSubWindow(sub);
-        w->menuState(w->objectName(), 0);
+        mdi->SetMdiMenuState(common::WindowId::Frm_Dokkingu, common::WindowEvent::Activated);
     });
 }
 

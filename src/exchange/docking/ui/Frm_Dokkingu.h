@@ -41,8 +41,6 @@ public:
 
     // The comparison dialog; tests put their own in its place.
     std::function<std::optional<Gaiyo2Comparison>(db::Connection &open, db::Connection &reference)> compare;
-    // The frame's menu rules on activation (0).
-    std::function<void(const QString &windowName, int mode)> menuState;
 
     QLineEdit *Text1 = nullptr;
     std::array<QCheckBox *, 3> Check1{};

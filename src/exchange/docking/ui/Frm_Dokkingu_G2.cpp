@@ -233,7 +233,7 @@ std::optional<Gaiyo2Comparison> Frm_Dokkingu_G2::Display(db::Connection &open, d
     Outcome outcome;
     QPointer<Frm_Dokkingu_G2> form = new Frm_Dokkingu_G2(grid);
     form->m_outcome = &outcome;
-    if (common::MdiFrame *frame = common::MdiFrame::instance()) {
+    if (common::MdiFrame *frame = common::MdiFrame::holding(parent)) {
         QMdiSubWindow *sub = frame->addChild(form);
         // Centred across the frame's area, near its top.
         sub->move(std::max(0, (frame->mdiArea()->viewport()->width() - sub->width()) / 2), 100 / 15);
