@@ -52,7 +52,7 @@ void installProjectMasters(common::MdiFrame &frame)
     common::MdiFrame *mdi = &frame;
     frame.setCommand(menu::mnu_MST_HENSYUU, [mdi] {
         masters::ui::showProjectBuzaiEditor(
-            project::bukken().cn, mdi, [mdi](bool enabled) { mdi->setEnabled(enabled); },
+            project::bukken().connection(), mdi, [mdi](bool enabled) { mdi->setEnabled(enabled); },
             [mdi](const QString &name, int mode) { mdi->SetMdiMenuState(name, mode); });
     });
     // After the frame's own read-only test and copy (参照リスト, a hidden item).

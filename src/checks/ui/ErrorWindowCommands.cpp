@@ -28,8 +28,8 @@ void installErrorWindows(common::MdiFrame &mdi, std::function<QString()> gamenId
     common::MdiFrame *frame = &mdi;
     mdi.setCommand(menu::mnu_ErrList, [frame, gamenId] {
         closeLoaded(u"Frm_ErrorList"_s);
-        Frm_ErrorList *form =
-            Frm_ErrorList::Display(project::bukken().cn, gamenId ? gamenId() : QString(), QString(), frame);
+        Frm_ErrorList *form = Frm_ErrorList::Display(project::bukken().connection(),
+                                                     gamenId ? gamenId() : QString(), QString(), frame);
         if (form) {
             QObject::connect(form, &Frm_ErrorList::menuStateChanged, frame,
                              &common::MdiFrame::SetMdiMenuState);
@@ -37,7 +37,7 @@ void installErrorWindows(common::MdiFrame &mdi, std::function<QString()> gamenId
     });
     mdi.setCommand(menu::mnu_ErrTanjyuu, [frame] {
         closeLoaded(u"Frm_ErrorTan"_s);
-        Frm_ErrorTan *form = Frm_ErrorTan::Display(project::bukken().cn, frame);
+        Frm_ErrorTan *form = Frm_ErrorTan::Display(project::bukken().connection(), frame);
         QObject::connect(form, &Frm_ErrorTan::menuStateChanged, frame,
                          &common::MdiFrame::SetMdiMenuState);
     });

@@ -86,9 +86,9 @@ Gaiyou3Form Frm_G3::form() const
 bool Frm_G3::queryUnload()
 {
     if (!gaiyou3Save(form(), project::bukken())) {
-        common::dialogs().runtimeError(
-            QStringLiteral("Frm_G3"), 0,
-            db::failureText(QStringLiteral("物件概要３を保存できませんでした。"), project::bukken().cn));
+        common::dialogs().runtimeError(QStringLiteral("Frm_G3"), 0,
+                                       db::failureText(QStringLiteral("物件概要３を保存できませんでした。"),
+                                                       project::bukken().connection()));
         return false;
     }
     return true;

@@ -463,9 +463,9 @@ bool SetsuKaiKijunWindow::eventFilter(QObject *watched, QEvent *event)
 bool SetsuKaiKijunWindow::queryUnload()
 {
     if (!m_model->grid().save(project::bukken())) {
-        common::dialogs().runtimeError(
-            QStringLiteral("Frm_節階基準"), 0,
-            db::failureText(QStringLiteral("節・階基準を保存できませんでした。"), project::bukken().cn));
+        common::dialogs().runtimeError(QStringLiteral("Frm_節階基準"), 0,
+                                       db::failureText(QStringLiteral("節・階基準を保存できませんでした。"),
+                                                       project::bukken().connection()));
         return false;
     }
     return true;
