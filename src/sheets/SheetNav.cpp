@@ -200,12 +200,9 @@ void Hiroi_First(SheetDocument &doc, project::ProjectDb &project, const SheetLis
         readError(project);
         return;
     }
-    if (rs.isEOF() && rs.isBOF()) {
-        if (!Hiroi_NewRecord(project, doc.kind(), 0)) {
-            return;
-        }
-    } else {
-        rs.moveFirst();
+    // The new index leaves the cursor on the first sheet; a project without sheets gets one.
+    if (rs.isEOF() && rs.isBOF() && !Hiroi_NewRecord(project, doc.kind(), 0)) {
+        return;
     }
     show(doc, project, lists, UndoKind::None);
 }
