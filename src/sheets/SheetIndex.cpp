@@ -196,7 +196,7 @@ void indexLoad(SheetIndexList &list, project::ProjectDb &project, const SheetLis
     db::Recordset &rs = project.rs(headerSlot(kind));
     QVector<QStringList> rows;
     if (db::rewind(rs, QStringLiteral("出力順キー"))) {
-        // A read error that ends the walk is told below, with a failed rewind.
+        // A read error that ends the walk is told below, as a failed rewind is.
         (void)rs.walkFromFirst([&](db::Recordset &r) {
             rows << indexRow(
                 kind, lists, [&](const char16_t *f) { return r.text(QString::fromUtf16(f)); },
