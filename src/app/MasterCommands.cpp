@@ -51,7 +51,7 @@ void installProjectMasters(common::MdiFrame &frame)
 {
     common::MdiFrame *mdi = &frame;
     frame.setCommand(menu::mnu_MST_HENSYUU,
-                     [mdi] { masters::ui::showProjectBuzaiEditor(project::bukken().cn, *mdi); });
+                     [mdi] { masters::ui::showProjectBuzaiEditor(project::bukken().connection(), *mdi); });
     // After the frame's own read-only test and copy (参照リスト, a hidden item).
     frame.setCommand(menu::Frm_D1B_MST,
                      [mdi] { masters::ui::showRefListMaster(masters::ui::Frm_D1B_MST::Browse, mdi, {}); });

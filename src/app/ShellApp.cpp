@@ -104,7 +104,7 @@ void installSheetCalculation()
 {
     sheets::sheetHooks().calcSheet = [](project::ProjectDb &project, sheets::SheetDocument &document,
                                         const sheets::SheetLists &lists) {
-        const calc::SheetCalcResult result = calc::CalcSheetDocument(project.cn, document, lists);
+        const calc::SheetCalcResult result = calc::CalcSheetDocument(project.connection(), document, lists);
         sheets::SheetCalculation shown;
         shown.ok = result.ok;
         shown.error = result.error;
@@ -132,16 +132,17 @@ bool openProjectWindow()
     installProjectMasters(*mdi);
     installSheetCalculation();
     mdi->setCommand(menu::mnu_KEISANJYOUKEN,
-                    [mdi] { settings::ui::showProjectKeisan(project::bukken().cn, *mdi); });
+                    [mdi] { settings::ui::showProjectKeisan(project::bukken().connection(), *mdi); });
     mdi->setCommand(menu::mnu_SUMINIKU,
-                    [mdi] { settings::ui::showProjectFillet(project::bukken().cn, *mdi); });
+                    [mdi] { settings::ui::showProjectFillet(project::bukken().connection(), *mdi); });
     exchange::installDocking(*mdi);
     // Printing: the settings window from the menu, Ctrl+P, the button and the question at the end
     // of a calculation; previews and the printer through the report windows, whose presenter the
     // program installs once at its start.
     reports::registerSummaryReports(print::reportRegistry());
     lists::registerListReports(print::reportRegistry());
-    print::ui::installPrintSettings(*mdi, []() -> db::Connection & { return project::bukken().cn; });
+    print::ui::installPrintSettings(*mdi,
+                                    []() -> db::Connection & { return project::bukken().connection(); });
     shell::installCalcRun(*mdi, [mdi] { mdi->trigger(menu::mnu_IINSATU); });
     mdi->onReturnToLauncher = [mdi] {
         mdi->deleteLater();

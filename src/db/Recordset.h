@@ -75,6 +75,16 @@ public:
     void moveNext();
     void movePrevious();
 
+    // Calls f(*this) on every row from the first, in the order of the current index, wherever
+    // the cursor was before. False when a read error ended the walk early (failed() says so too).
+    template <typename F> [[nodiscard]] bool walkFromFirst(F &&f)
+    {
+        for (moveFirst(); !isEOF(); moveNext()) {
+            f(*this);
+        }
+        return !m_failed;
+    }
+
     // Seeks on the current index; the key may name fewer values than the index has columns, in
     // which case only those leading columns are compared. On failure the cursor is at EOF.
     [[nodiscard]] bool seek(const QVariantList &key, SeekMode mode = SeekMode::FirstEQ);

@@ -122,7 +122,7 @@ Gaiyou1Form gaiyou1Load(project::ProjectDb &project, const QStringList &useList,
                         const QStringList &structureList, bool newFile, const QString &workFile)
 {
     Gaiyou1Form f;
-    db::Statement st = project.cn.prepare(QStringLiteral(
+    db::Statement st = project.connection().prepare(QStringLiteral(
         "SELECT \"工事NO年\", \"工事NO月\", \"工事NO日\", \"工事NO棟\", \"工事名称\", \"用途コード\", "
         "\"構造コード\", "
         "\"階構成地下\", \"階構成一般\", \"階構成ペント\", \"建築面積\", \"延床面積\", \"延容積\" "
@@ -231,8 +231,8 @@ CloseResult gaiyou1Close(Gaiyou1Form &form, project::ProjectDb &project, bool ne
 
     auto space = [](const QString &t) { return common::NullToSpace(t); };
     // The row and the floor list regenerated from it are written together or not at all.
-    db::Transaction tx(project.cn);
-    bool ok = project.cn.exec(
+    db::Transaction tx(project.connection());
+    bool ok = project.connection().exec(
         QStringLiteral(
             "UPDATE \"物件概要１\" SET \"工事NO年\" = ?, \"工事NO月\" = ?, \"工事NO日\" = ?, \"工事NO棟\" = "
             "?, "
@@ -255,7 +255,8 @@ CloseResult gaiyou1Close(Gaiyou1Form &form, project::ProjectDb &project, bool ne
         }
     }
     if (!ok || !tx.commit()) {
-        const QString error = db::failureText(QStringLiteral("物件概要１を保存できませんでした。"), project.cn);
+        const QString error =
+            db::failureText(QStringLiteral("物件概要１を保存できませんでした。"), project.connection());
         tx.rollback();
         dialogs.runtimeError(QStringLiteral("Frm_G1"), 0, error);
         return {false, {}};

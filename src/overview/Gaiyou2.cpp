@@ -55,7 +55,7 @@ QStringList gaiyou2PartSuggestions(const QString &masterFile)
 Gaiyou2Form gaiyou2Load(project::ProjectDb &project)
 {
     Gaiyou2Form f;
-    db::Connection &cn = project.cn;
+    db::Connection &cn = project.connection();
     {
         db::Statement st = cn.prepare(
             QStringLiteral("SELECT \"材質コード\", \"材質名称\", \"使用区分\" FROM \"物件概要２材質\""));
@@ -150,7 +150,7 @@ CloseResult gaiyou2Close(Gaiyou2Form &form, project::ProjectDb &project, common:
         }
     }
 
-    db::Connection &cn = project.cn;
+    db::Connection &cn = project.connection();
     db::Transaction tx(cn);
     bool ok = true;
     for (int i = 1; i <= 23 && ok; ++i) {

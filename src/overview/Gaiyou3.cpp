@@ -65,8 +65,8 @@ QStringList gaiyou3FireSuggestions(const QString &masterFile)
 Gaiyou3Form gaiyou3Load(project::ProjectDb &project, bool newFile)
 {
     Gaiyou3Form f;
-    loadTable(project.cn, paint, f.chkTos, f.cmbTos);
-    loadTable(project.cn, fire, f.chkTai, f.cmbTai);
+    loadTable(project.connection(), paint, f.chkTos, f.cmbTos);
+    loadTable(project.connection(), fire, f.chkTai, f.cmbTai);
     if (newFile) {
         f.chkTos[1] = true;
         f.chkTai[1] = true;
@@ -76,9 +76,9 @@ Gaiyou3Form gaiyou3Load(project::ProjectDb &project, bool newFile)
 
 bool gaiyou3Save(const Gaiyou3Form &form, project::ProjectDb &project)
 {
-    db::Transaction tx(project.cn);
-    if (!saveTable(project.cn, paint, form.chkTos, form.cmbTos) ||
-        !saveTable(project.cn, fire, form.chkTai, form.cmbTai)) {
+    db::Transaction tx(project.connection());
+    if (!saveTable(project.connection(), paint, form.chkTos, form.cmbTos) ||
+        !saveTable(project.connection(), fire, form.chkTai, form.cmbTai)) {
         return false;
     }
     return tx.commit();

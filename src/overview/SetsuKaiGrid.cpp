@@ -80,9 +80,9 @@ void SetsuKaiGrid::resetRowCount()
 void SetsuKaiGrid::load(project::ProjectDb &project)
 {
     m_rows.fill(emptyRow(), MaxRows);
-    db::Statement read =
-        project.cn.prepare(QStringLiteral("SELECT \"階\", \"節\", \"ＳＥＱ\" FROM %1 ORDER BY \"キー\"")
-                               .arg(db::quoteIdentifier(QStringLiteral("節階基準"))));
+    db::Statement read = project.connection().prepare(
+        QStringLiteral("SELECT \"階\", \"節\", \"ＳＥＱ\" FROM %1 ORDER BY \"キー\"")
+            .arg(db::quoteIdentifier(QStringLiteral("節階基準"))));
     int r = 0;
     while (read.next()) {
         ++r;
@@ -99,14 +99,14 @@ void SetsuKaiGrid::load(project::ProjectDb &project)
 bool SetsuKaiGrid::save(project::ProjectDb &project) const
 {
     const QString table = db::quoteIdentifier(QStringLiteral("節階基準"));
-    db::Transaction tx(project.cn);
-    if (!project.cn.exec(QStringLiteral("DELETE FROM %1").arg(table))) {
+    db::Transaction tx(project.connection());
+    if (!project.connection().exec(QStringLiteral("DELETE FROM %1").arg(table))) {
         return false;
     }
-    db::Statement insert =
-        project.cn.prepare(QStringLiteral("INSERT INTO %1 (\"キー\", \"階\", \"節\", \"ＳＥＱ\", \"階高\", "
-                                          "\"節高\") VALUES (?, ?, ?, ?, ?, ?)")
-                               .arg(table));
+    db::Statement insert = project.connection().prepare(
+        QStringLiteral("INSERT INTO %1 (\"キー\", \"階\", \"節\", \"ＳＥＱ\", \"階高\", "
+                       "\"節高\") VALUES (?, ?, ?, ?, ?, ?)")
+            .arg(table));
     int seq = 0;
     const int last = lastDataRow();
     for (int i = 1; i <= last; ++i) {
@@ -128,7 +128,7 @@ bool SetsuKaiGrid::save(project::ProjectDb &project) const
     if (!tx.commit()) {
         return false;
     }
-    db::Recordset &rs = project.rs(project::SlotSetsuKaiKijun);
+    db::Recordset &rs = project.rs(project::Slot::SetsuKaiKijun);
     if (rs.isOpen() && !rs.requery()) {
         // The rows are in the file; only the shared cursor lags behind.
         qCWarning(lcDb) << "cannot re-read the floors:" << rs.lastError();

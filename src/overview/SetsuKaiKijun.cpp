@@ -45,7 +45,7 @@ bool RebuildSetsuKaiKijun(project::ProjectDb &project, int basement, int general
     };
     QHash<QString, Heights> heights;
     {
-        db::Statement read = project.cn.prepare(
+        db::Statement read = project.connection().prepare(
             QStringLiteral("SELECT \"階\", \"階高\", \"節高\" FROM %1 ORDER BY \"キー\"").arg(table));
         while (read.next()) {
             heights.insert(read.value(0).toString(),
@@ -57,14 +57,14 @@ bool RebuildSetsuKaiKijun(project::ProjectDb &project, int basement, int general
         }
     }
 
-    db::Transaction tx(project.cn);
-    if (!project.cn.exec(QStringLiteral("DELETE FROM %1").arg(table))) {
+    db::Transaction tx(project.connection());
+    if (!project.connection().exec(QStringLiteral("DELETE FROM %1").arg(table))) {
         return false;
     }
-    db::Statement insert =
-        project.cn.prepare(QStringLiteral("INSERT INTO %1 (\"キー\", \"階\", \"階高\", \"節\", \"節高\", "
-                                          "\"ＳＥＱ\") VALUES (?, ?, ?, ?, ?, ?)")
-                               .arg(table));
+    db::Statement insert = project.connection().prepare(
+        QStringLiteral("INSERT INTO %1 (\"キー\", \"階\", \"階高\", \"節\", \"節高\", "
+                       "\"ＳＥＱ\") VALUES (?, ?, ?, ?, ?, ?)")
+            .arg(table));
     for (int r = 1; r <= codes.size(); ++r) {
         const QString &code = codes[r - 1];
         const Heights h = heights.value(code, {QString(5, u' '), QString(5, u' ')});
@@ -78,7 +78,7 @@ bool RebuildSetsuKaiKijun(project::ProjectDb &project, int basement, int general
     if (!tx.commit()) {
         return false;
     }
-    db::Recordset &rs = project.rs(project::SlotSetsuKaiKijun);
+    db::Recordset &rs = project.rs(project::Slot::SetsuKaiKijun);
     if (rs.isOpen()) {
         // The rows are in the file; a failure only leaves the shared cursor behind (and is logged).
         (void)db::rewind(rs, QStringLiteral("PrimaryKey"));

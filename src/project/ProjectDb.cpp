@@ -4,7 +4,7 @@
 
 namespace qmz3::project {
 
-QString slotTable(int slot)
+QString slotTable(Slot slot)
 {
     static const char16_t *const names[SlotCount] = {
         u"バージョン",         u"拾い（Ｃ１）",       u"拾い（Ｃ９）",     u"節階基準",
@@ -13,64 +13,64 @@ QString slotTable(int slot)
         u"物件材種マスター",   u"物件材料マスター",   u"物件溶接マスター", u"物件概要３塗装",
         u"物件概要３耐火",     u"物件メモマスター",   u"継手コード名称",   u"節階変換",
     };
-    if (slot < 0 || slot >= SlotCount) {
+    const int i = static_cast<int>(slot);
+    if (i < 0 || i >= SlotCount) {
         return {};
     }
-    return QString::fromUtf16(names[slot]);
+    return QString::fromUtf16(names[i]);
 }
 
 bool ProjectDb::open(const QString &file, bool readOnly)
 {
-    if (cn.isOpen()) {
-        lastError = QStringLiteral("the project connection is already open");
+    if (m_connection.isOpen()) {
+        m_lastError = QStringLiteral("the project connection is already open");
         return false;
     }
-    if (!cn.open(file, readOnly ? db::Connection::Mode::ReadOnly : db::Connection::Mode::ReadWrite)) {
-        lastError = cn.lastError();
+    if (!m_connection.open(file,
+                           readOnly ? db::Connection::Mode::ReadOnly : db::Connection::Mode::ReadWrite)) {
+        m_lastError = m_connection.lastError();
         return false;
     }
     if (!readOnly) {
-        UpgradeBukkenFile(cn);
+        UpgradeBukkenFile(m_connection);
     }
-    for (int slot = 0; slot < SlotCount; ++slot) {
-        if (!recordsets[slot].open(cn, slotTable(slot))) {
-            lastError = recordsets[slot].lastError();
-            cn.close();
+    for (int i = 0; i < SlotCount; ++i) {
+        if (!m_recordsets[i].open(m_connection, slotTable(Slot(i)))) {
+            m_lastError = m_recordsets[i].lastError();
+            m_connection.close();
             return false;
         }
     }
-    for (int slot = 0; slot < SlotCount; ++slot) {
-        if (slot == SlotVersion || slot == SlotGaiyou1) {
+    for (int i = 0; i < SlotCount; ++i) {
+        if (Slot(i) == Slot::Version || Slot(i) == Slot::Gaiyou1) {
             continue;
         }
-        if (!recordsets[slot].requery() || !recordsets[slot].setIndex(QStringLiteral("PrimaryKey"))) {
-            lastError = recordsets[slot].lastError();
-            cn.close();
+        if (!m_recordsets[i].requery() || !m_recordsets[i].setIndex(QStringLiteral("PrimaryKey"))) {
+            m_lastError = m_recordsets[i].lastError();
+            m_connection.close();
             return false;
         }
     }
-    HeaderTable.clear();
     return true;
 }
 
 bool ProjectDb::close()
 {
     bool ok = true;
-    for (db::Recordset &rs : recordsets) {
-        ok = rs.close() && ok;
+    for (db::Recordset &recordset : m_recordsets) {
+        ok = recordset.close() && ok;
     }
-    return cn.close() && ok;
+    return m_connection.close() && ok;
 }
 
 bool ProjectDb::reopenHeader(SheetKind kind)
 {
-    const int slot = headerSlot(kind);
-    db::Recordset &rs = recordsets[slot];
-    if (rs.isOpen()) {
-        rs.close();
+    const Slot slot = headerSlot(kind);
+    db::Recordset &header = rs(slot);
+    if (header.isOpen()) {
+        header.close();
     }
-    HeaderTable = slotTable(slot);
-    return rs.open(cn, HeaderTable);
+    return header.open(m_connection, slotTable(slot));
 }
 
 ProjectDb &bukken()

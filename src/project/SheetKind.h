@@ -1,22 +1,23 @@
 #pragma once
 
+#include "project/Slot.h"
+
 namespace qmz3::project {
 
-// The two kinds of sheet, numbered by the slot of their header table (SlotC1, SlotD1); the detail
-// table has the next slot.
+// The two kinds of sheet: a header table of sheets and a detail table of their member rows.
 enum class SheetKind : int {
-    TakeOff = 1,       // 拾い（Ｃ１） with 拾い（Ｃ９）
-    ReferenceList = 4, // 登録リスト（Ｄ１） with 登録リスト（Ｄ９）
+    TakeOff,       // 拾い（Ｃ１） with 拾い（Ｃ９）
+    ReferenceList, // 登録リスト（Ｄ１） with 登録リスト（Ｄ９）
 };
 
-constexpr int headerSlot(SheetKind kind)
+constexpr Slot headerSlot(SheetKind kind)
 {
-    return static_cast<int>(kind);
+    return kind == SheetKind::TakeOff ? Slot::C1 : Slot::D1;
 }
 
-constexpr int detailSlot(SheetKind kind)
+constexpr Slot detailSlot(SheetKind kind)
 {
-    return static_cast<int>(kind) + 1;
+    return kind == SheetKind::TakeOff ? Slot::C9 : Slot::D9;
 }
 
 } // namespace qmz3::project

@@ -15,17 +15,17 @@ QString rightAligned(const QString &text, int width)
     return text.rightJustified(width, u' ');
 }
 
-QString tableName(int slot)
+QString tableName(project::Slot slot)
 {
     return db::quoteIdentifier(project::slotTable(slot));
 }
 
 // Rows of a code table whose 使用区分 is 1, in key order.
-QVector<CodeName> usedCodes(project::ProjectDb &project, int slot, const QString &codeColumn,
+QVector<CodeName> usedCodes(project::ProjectDb &project, project::Slot slot, const QString &codeColumn,
                             const QString &nameColumn, int codeWidth, QString *error)
 {
     QVector<CodeName> out;
-    db::Statement st = project.cn.prepare(
+    db::Statement st = project.connection().prepare(
         QStringLiteral("SELECT ") + db::quoteIdentifier(codeColumn) + u',' + db::quoteIdentifier(nameColumn) +
         QStringLiteral(" FROM ") + tableName(slot) + QStringLiteral(" WHERE \"使用区分\" = 1 ORDER BY ") +
         db::quoteIdentifier(codeColumn));
@@ -34,7 +34,7 @@ QVector<CodeName> usedCodes(project::ProjectDb &project, int slot, const QString
         out.append({codeWidth > 0 ? rightAligned(code, codeWidth) : code, st.value(1).toString()});
     }
     if (st.failed() && error && error->isEmpty()) {
-        *error = db::failureText(QStringLiteral("検索の一覧を読めませんでした。"), project.cn);
+        *error = db::failureText(QStringLiteral("検索の一覧を読めませんでした。"), project.connection());
     }
     return out;
 }
@@ -99,20 +99,21 @@ void searchCodeListsLoad(project::ProjectDb &project, SearchCodeLists &lists)
 {
     lists = SearchCodeLists();
     const CodeName blank;
-    lists.bui = QVector<CodeName>{blank} + usedCodes(project, project::SlotBui, QStringLiteral("部位コード"),
-                                                     QStringLiteral("部位名称"), 2, &lists.error);
+    lists.bui =
+        QVector<CodeName>{blank} + usedCodes(project, project::Slot::Bui, QStringLiteral("部位コード"),
+                                             QStringLiteral("部位名称"), 2, &lists.error);
     lists.kakou =
-        QVector<CodeName>{blank} + usedCodes(project, project::SlotKakou, QStringLiteral("加工コード"),
+        QVector<CodeName>{blank} + usedCodes(project, project::Slot::Kakou, QStringLiteral("加工コード"),
                                              QStringLiteral("加工名称"), 2, &lists.error);
     lists.taika =
-        QVector<CodeName>{blank} + usedCodes(project, project::SlotTaika, QStringLiteral("耐火コード"),
+        QVector<CodeName>{blank} + usedCodes(project, project::Slot::Taika, QStringLiteral("耐火コード"),
                                              QStringLiteral("耐火名称"), 0, &lists.error);
     lists.tosou =
-        QVector<CodeName>{blank} + usedCodes(project, project::SlotTosou, QStringLiteral("塗装コード"),
+        QVector<CodeName>{blank} + usedCodes(project, project::Slot::Tosou, QStringLiteral("塗装コード"),
                                              QStringLiteral("塗装名称"), 0, &lists.error);
 
     lists.zaisitu = {blank};
-    for (CodeName c : usedCodes(project, project::SlotZaisitu, QStringLiteral("材質コード"),
+    for (CodeName c : usedCodes(project, project::Slot::Zaisitu, QStringLiteral("材質コード"),
                                 QStringLiteral("材質名称"), 0, &lists.error)) {
         if (c.code == u"X") {
             c.name = QStringLiteral("材質無し");
@@ -121,21 +122,22 @@ void searchCodeListsLoad(project::ProjectDb &project, SearchCodeLists &lists)
     }
     for (int j = 1; j <= 3; ++j) {
         bool ok = false;
-        QVariant name =
-            project.cn.scalar(QStringLiteral("SELECT \"継手名称\" FROM ") + tableName(project::SlotTsugite) +
-                                  QStringLiteral(" WHERE \"継手コード\" = ?1"),
-                              {j}, &ok);
+        QVariant name = project.connection().scalar(QStringLiteral("SELECT \"継手名称\" FROM ") +
+                                                        tableName(project::Slot::Tsugite) +
+                                                        QStringLiteral(" WHERE \"継手コード\" = ?1"),
+                                                    {j}, &ok);
         if (!ok && lists.error.isEmpty()) {
-            lists.error = db::failureText(QStringLiteral("検索の一覧を読めませんでした。"), project.cn);
+            lists.error =
+                db::failureText(QStringLiteral("検索の一覧を読めませんでした。"), project.connection());
         }
         lists.zaisitu.append({QString::number(j), name.isNull() ? QString(8, u' ') : name.toString()});
     }
 
     lists.setsu = QStringList{QString()};
     lists.kai = QStringList{QString()};
-    db::Statement floors =
-        project.cn.prepare(QStringLiteral("SELECT \"節\", \"階\" FROM ") +
-                           tableName(project::SlotSetsuKaiKijun) + QStringLiteral(" ORDER BY \"キー\""));
+    db::Statement floors = project.connection().prepare(QStringLiteral("SELECT \"節\", \"階\" FROM ") +
+                                                        tableName(project::Slot::SetsuKaiKijun) +
+                                                        QStringLiteral(" ORDER BY \"キー\""));
     QString previous;
     bool first = true;
     while (floors.next()) {
@@ -148,14 +150,14 @@ void searchCodeListsLoad(project::ProjectDb &project, SearchCodeLists &lists)
         lists.kai << floors.value(1).toString();
     }
     if (floors.failed() && lists.error.isEmpty()) {
-        lists.error = db::failureText(QStringLiteral("検索の一覧を読めませんでした。"), project.cn);
+        lists.error = db::failureText(QStringLiteral("検索の一覧を読めませんでした。"), project.connection());
     }
 
     lists.members = {MemberLine()};
-    db::Statement members = project.cn.prepare(
+    db::Statement members = project.connection().prepare(
         QStringLiteral(
             "SELECT \"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\" FROM ") +
-        tableName(project::SlotC9) +
+        tableName(project::Slot::C9) +
         QStringLiteral(" WHERE trim(\"材種コード\") <> '' "
                        "GROUP BY \"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\" "
                        "ORDER BY \"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\""));
@@ -165,16 +167,16 @@ void searchCodeListsLoad(project::ProjectDb &project, SearchCodeLists &lists)
                               members.value(4).toString()});
     }
     if (members.failed() && lists.error.isEmpty()) {
-        lists.error = db::failureText(QStringLiteral("検索の一覧を読めませんでした。"), project.cn);
+        lists.error = db::failureText(QStringLiteral("検索の一覧を読めませんでした。"), project.connection());
     }
 
-    db::Statement names = project.cn.prepare(QStringLiteral("SELECT \"部位コード\", \"部位名称\" FROM ") +
-                                             tableName(project::SlotBui));
+    db::Statement names = project.connection().prepare(
+        QStringLiteral("SELECT \"部位コード\", \"部位名称\" FROM ") + tableName(project::Slot::Bui));
     while (names.next()) {
         lists.buiNames.insert(names.value(0).toInt(), names.value(1).toString());
     }
     if (names.failed() && lists.error.isEmpty()) {
-        lists.error = db::failureText(QStringLiteral("検索の一覧を読めませんでした。"), project.cn);
+        lists.error = db::failureText(QStringLiteral("検索の一覧を読めませんでした。"), project.connection());
     }
 }
 
@@ -254,7 +256,7 @@ QVector<SearchHit> searchRun(project::ProjectDb &project, const SearchCriteria &
         select << QStringLiteral("B.") + db::quoteIdentifier(QString::fromUtf16(f));
     }
     QString sql = QStringLiteral("SELECT ") + select.join(u',') + QStringLiteral(" FROM ") +
-                  tableName(project::SlotC1) + QStringLiteral(" A JOIN ") + tableName(project::SlotC9) +
+                  tableName(project::Slot::C1) + QStringLiteral(" A JOIN ") + tableName(project::Slot::C9) +
                   QStringLiteral(" B ON A.\"キー\" = B.\"リンクキー\" WHERE 1 = 1");
     QVariantList params;
     auto criterion = [&](const QString &column, const QString &value) {
@@ -277,7 +279,7 @@ QVector<SearchHit> searchRun(project::ProjectDb &project, const SearchCriteria &
 
     const FloorOrder floors(lists.kai);
     QVector<SearchHit> hits;
-    db::Statement st = project.cn.prepare(sql);
+    db::Statement st = project.connection().prepare(sql);
     st.bindAll(params);
     while (st.next()) {
         auto v = [&](int i) { return st.value(i).toString(); };
@@ -357,25 +359,26 @@ QVector<SearchHit> searchRun(project::ProjectDb &project, const SearchCriteria &
 
 std::optional<JumpTarget> searchJumpTarget(project::ProjectDb &project, const SearchHit &hit, QString *error)
 {
-    const QString detail = tableName(project::SlotC9);
+    const QString detail = tableName(project::Slot::C9);
     bool ok = true;
     // Each read adds to ok: one failure makes the whole target unknown.
     auto read = [&](const QString &sql, const QVariantList &params) {
         bool done = false;
-        const QVariant v = project.cn.scalar(sql, params, &done);
+        const QVariant v = project.connection().scalar(sql, params, &done);
         ok = ok && done;
         return v;
     };
     auto failed = [&] {
         if (error) {
-            *error = db::failureText(QStringLiteral("検索した部材の行を読めませんでした。"), project.cn);
+            *error =
+                db::failureText(QStringLiteral("検索した部材の行を読めませんでした。"), project.connection());
         }
         return std::nullopt;
     };
     const QVariant exists = read(QStringLiteral("SELECT count(*) FROM ") + detail +
                                      QStringLiteral(" WHERE \"リンクキー\" = ?1 AND \"明細キー\" = ?2"),
                                  {hit.linkKey, hit.detailKey});
-    const QVariant header = read(QStringLiteral("SELECT count(*) FROM ") + tableName(project::SlotC1) +
+    const QVariant header = read(QStringLiteral("SELECT count(*) FROM ") + tableName(project::Slot::C1) +
                                      QStringLiteral(" WHERE \"キー\" = ?1"),
                                  {hit.linkKey});
     if (!ok) {
@@ -509,7 +512,7 @@ ReplaceResult searchReplace(project::ProjectDb &project, const QVector<SearchHit
         result.skipped = int(chosen.size());
         return result;
     }
-    QString sql = QStringLiteral("UPDATE ") + tableName(project::SlotC9) + QStringLiteral(" SET ");
+    QString sql = QStringLiteral("UPDATE ") + tableName(project::Slot::C9) + QStringLiteral(" SET ");
     int n = 0;
     QStringList assignments;
     for (const QString &column : sets) {
@@ -526,8 +529,8 @@ ReplaceResult searchReplace(project::ProjectDb &project, const QVector<SearchHit
                QString::number(++n);
     }
 
-    db::Transaction tx(project.cn);
-    db::Statement st = project.cn.prepare(sql);
+    db::Transaction tx(project.connection());
+    db::Statement st = project.connection().prepare(sql);
     for (const SearchHit &hit : chosen) {
         QVariantList values = newValues;
         values << hit.linkKey << hit.detailKey;
@@ -543,19 +546,19 @@ ReplaceResult searchReplace(project::ProjectDb &project, const QVector<SearchHit
             result.skipped = 0;
             return result;
         }
-        if (project.cn.changes() > 0) {
+        if (project.connection().changes() > 0) {
             ++result.changed;
         } else {
             ++result.skipped;
         }
     }
     if (!tx.commit()) {
-        result = ReplaceResult{0, 0, false, project.cn.lastError()};
+        result = ReplaceResult{0, 0, false, project.connection().lastError()};
         return result;
     }
-    if (!project.rs(project::SlotC9).requery()) {
+    if (!project.rs(project::Slot::C9).requery()) {
         // The replacement is in the file; only the shared cursor lags behind.
-        qCWarning(lcDb) << "cannot re-read the detail rows:" << project.rs(project::SlotC9).lastError();
+        qCWarning(lcDb) << "cannot re-read the detail rows:" << project.rs(project::Slot::C9).lastError();
     }
     return result;
 }

@@ -44,8 +44,9 @@ SeqSearchResult SEQ_Search(SheetDocument &doc, project::ProjectDb &project, cons
     const QString header = db::quoteIdentifier(project::slotTable(project::headerSlot(kind)));
     int linkKey = -1;
     {
-        db::Statement st = project.cn.prepare(QStringLiteral("SELECT \"リンクキー\" FROM ") + detail +
-                                              QStringLiteral(" WHERE TRIM(\"ＳＥＱ\") = ? ORDER BY rowid"));
+        db::Statement st =
+            project.connection().prepare(QStringLiteral("SELECT \"リンクキー\" FROM ") + detail +
+                                         QStringLiteral(" WHERE TRIM(\"ＳＥＱ\") = ? ORDER BY rowid"));
         st.bind(1, s);
         if (st.next()) {
             linkKey = st.value(0).toString().trimmed().toInt();
@@ -59,8 +60,9 @@ SeqSearchResult SEQ_Search(SheetDocument &doc, project::ProjectDb &project, cons
         result.row = SEQ_GoToRow(doc, s);
         return result;
     }
-    db::Statement st = project.cn.prepare(QStringLiteral("SELECT \"キー\", \"出力順キー\" FROM ") + header +
-                                          QStringLiteral(" WHERE TRIM(\"ＳＥＱ\") = ? ORDER BY rowid"));
+    db::Statement st =
+        project.connection().prepare(QStringLiteral("SELECT \"キー\", \"出力順キー\" FROM ") + header +
+                                     QStringLiteral(" WHERE TRIM(\"ＳＥＱ\") = ? ORDER BY rowid"));
     st.bind(1, s);
     if (st.next()) {
         const int key = st.value(0).toInt();

@@ -135,9 +135,9 @@ bool Keisan_Stiffener(SheetDocument &doc, int row, int column, int mmUnit)
 StudSettings readStudSettings(project::ProjectDb &project)
 {
     StudSettings s;
-    db::Statement st =
-        project.cn.prepare(QStringLiteral("SELECT \"スタッド配置\", \"スタッド端数\", \"スタッドピッチ\" "
-                                          "FROM \"画面オプション\" ORDER BY rowid"));
+    db::Statement st = project.connection().prepare(
+        QStringLiteral("SELECT \"スタッド配置\", \"スタッド端数\", \"スタッドピッチ\" "
+                       "FROM \"画面オプション\" ORDER BY rowid"));
     if (st.next()) {
         s.present = true;
         s.haichi = st.value(0).toInt();
@@ -293,12 +293,12 @@ bool Mst_BuzaiAdd(project::ProjectDb &project, const SheetDocument &doc, int row
     const auto failed = [&](const db::Recordset &rs) {
         if (error && error->isEmpty()) {
             *error = db::failureText(QStringLiteral("部材をマスターに追加できませんでした。"), rs.lastError(),
-                                     project.cn.lastErrorCode());
+                                     project.connection().lastErrorCode());
         }
         return false;
     };
 
-    db::Recordset &kinds = project.rs(project::SlotZaisyu);
+    db::Recordset &kinds = project.rs(project::Slot::Zaisyu);
     if (!db::rewind(kinds, QStringLiteral("材種コード"))) {
         return failed(kinds);
     }
@@ -346,7 +346,7 @@ bool Mst_BuzaiAdd(project::ProjectDb &project, const SheetDocument &doc, int row
     }
 
     if (bunrui == 1 || bunrui == 2) {
-        db::Recordset &materials = project.rs(project::SlotZairyou);
+        db::Recordset &materials = project.rs(project::Slot::Zairyou);
         const QVariantList key{zaisyu, size[0].toVariant(), size[1].toVariant(), size[2].toVariant(),
                                size[3].toVariant()};
         if (!db::rewind(materials, QStringLiteral("PrimaryKey"))) {
@@ -371,7 +371,7 @@ bool Mst_BuzaiAdd(project::ProjectDb &project, const SheetDocument &doc, int row
             added = true;
         }
     } else if (bunrui == 3 && !size[0].isZero()) {
-        db::Recordset &welds = project.rs(project::SlotYousetsu);
+        db::Recordset &welds = project.rs(project::Slot::Yousetsu);
         if (!db::rewind(welds, QStringLiteral("PrimaryKey"))) {
             return failed(welds);
         }

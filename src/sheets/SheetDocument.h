@@ -45,8 +45,8 @@ public:
     explicit SheetDocument(project::SheetKind kind = project::SheetKind::TakeOff) : m_kind(kind) {}
 
     project::SheetKind kind() const { return m_kind; }
-    int headerSlot() const { return project::headerSlot(m_kind); }
-    int detailSlot() const { return project::detailSlot(m_kind); }
+    project::Slot headerSlot() const { return project::headerSlot(m_kind); }
+    project::Slot detailSlot() const { return project::detailSlot(m_kind); }
     [[nodiscard]] bool isTakeOff() const { return m_kind == project::SheetKind::TakeOff; }
 
     SheetHeader header;

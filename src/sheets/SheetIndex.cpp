@@ -182,7 +182,7 @@ namespace {
 // The change is committed by then; a failure here only leaves the cursor elsewhere, and is logged.
 void putBack(project::ProjectDb &project, SheetKind kind)
 {
-    const int slot = headerSlot(kind);
+    const project::Slot slot = headerSlot(kind);
     if (!project.reopenHeader(kind) || !project.rs(slot).setIndex(QStringLiteral("PrimaryKey"))) {
         qCWarning(lcDb) << "cannot put the sheet headers back:" << project.rs(slot).lastError();
     }
@@ -196,16 +196,17 @@ void indexLoad(SheetIndexList &list, project::ProjectDb &project, const SheetLis
     db::Recordset &rs = project.rs(headerSlot(kind));
     QVector<QStringList> rows;
     if (db::rewind(rs, QStringLiteral("出力順キー"))) {
-        for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
+        // A read error that ends the walk is told below, as a failed rewind is.
+        (void)rs.walkFromFirst([&](db::Recordset &r) {
             rows << indexRow(
-                kind, lists, [&](const char16_t *f) { return rs.text(QString::fromUtf16(f)); },
-                rs.text(QStringLiteral("キー")), rs.text(QStringLiteral("出力順キー")));
-        }
+                kind, lists, [&](const char16_t *f) { return r.text(QString::fromUtf16(f)); },
+                r.text(QStringLiteral("キー")), r.text(QStringLiteral("出力順キー")));
+        });
     }
     if (rs.failed() || !rs.isOpen()) {
         // The list shows what could be read; the user is told that it is not all.
-        common::dialogs().error(
-            db::failureText(QStringLiteral("拾いデータの一覧を読み込めませんでした。"), project.cn));
+        common::dialogs().error(db::failureText(QStringLiteral("拾いデータの一覧を読み込めませんでした。"),
+                                                project.connection()));
     }
     list.clear();
     list.setRowCount(int(rows.size()) + IndexSpareRows);
@@ -238,13 +239,13 @@ void Index_Copy(SheetIndexList &list, project::ProjectDb &project, int firstRow,
 
     const QStringList &headerColumns = sheetClipHeaderColumns(kind);
     const QStringList &rowColumns = sheetClipRowColumns();
-    db::Statement head = project.cn.prepare(
+    db::Statement head = project.connection().prepare(
         QStringLiteral("SELECT ") + db::nameList(headerColumns, u",") + QStringLiteral(" FROM ") +
         db::quoteIdentifier(project::slotTable(headerSlot(kind))) + QStringLiteral(" WHERE \"キー\" = ?1"));
     db::Statement detail =
-        project.cn.prepare(QStringLiteral("SELECT ") + db::nameList(rowColumns, u",") +
-                           QStringLiteral(" FROM ") + db::quoteIdentifier(detailTable(kind)) +
-                           QStringLiteral(" WHERE \"リンクキー\" = ?1 ORDER BY \"明細キー\""));
+        project.connection().prepare(QStringLiteral("SELECT ") + db::nameList(rowColumns, u",") +
+                                     QStringLiteral(" FROM ") + db::quoteIdentifier(detailTable(kind)) +
+                                     QStringLiteral(" WHERE \"リンクキー\" = ?1 ORDER BY \"明細キー\""));
     // Columns a reference list does not have are carried empty.
     static const QSet<QString> notInLists{QStringLiteral("参照リスト記号"), QStringLiteral("加工コード"),
                                           QStringLiteral("耐火階"), QStringLiteral("ＳＲＣ階")};
@@ -310,17 +311,18 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
         {QStringLiteral("ＳＲＣ階"), QStringLiteral("  ")},
     };
 
-    db::Transaction tx(project.cn);
-    db::Statement head = project.cn.prepare(
+    db::Transaction tx(project.connection());
+    db::Statement head = project.connection().prepare(
         QStringLiteral("INSERT INTO ") + db::quoteIdentifier(project::slotTable(headerSlot(kind))) + u'(' +
         db::nameList(headInsertColumns, u",") + QStringLiteral(") VALUES (") +
         db::numberedPlaceholders(headInsertColumns.size()) + u')');
-    db::Statement detail =
-        project.cn.prepare(QStringLiteral("INSERT INTO ") + db::quoteIdentifier(detailTable(kind)) + u'(' +
-                           db::nameList(rowInsertColumns, u",") + QStringLiteral(") VALUES (") +
-                           db::numberedPlaceholders(rowInsertColumns.size()) + u')');
+    db::Statement detail = project.connection().prepare(
+        QStringLiteral("INSERT INTO ") + db::quoteIdentifier(detailTable(kind)) + u'(' +
+        db::nameList(rowInsertColumns, u",") + QStringLiteral(") VALUES (") +
+        db::numberedPlaceholders(rowInsertColumns.size()) + u')');
     if (!tx.isActive() || !head.isValid() || !detail.isValid()) {
-        return fail(db::failureText(QStringLiteral("拾いデータを貼り付けできませんでした。"), project.cn));
+        return fail(
+            db::failureText(QStringLiteral("拾いデータを貼り付けできませんでした。"), project.connection()));
     }
     for (int b = 0; b < count; ++b) {
         const SheetClipEntry &entry = clip.gSheetClip[b];
@@ -329,7 +331,8 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
         }
         const int key = Hiroi_NewKey(project, kind);
         if (key < 0) {
-            return fail(db::failureText(QStringLiteral("拾いデータを読み込めませんでした。"), project.cn));
+            return fail(
+                db::failureText(QStringLiteral("拾いデータを読み込めませんでした。"), project.connection()));
         }
         if (key == 0) {
             return fail(kind == SheetKind::TakeOff
@@ -344,7 +347,8 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
         values << QStringLiteral("     ");
         head.reset();
         if (!head.bindAll(values).exec()) {
-            return fail(db::failureText(QStringLiteral("拾いデータを貼り付けできませんでした。"), project.cn));
+            return fail(db::failureText(QStringLiteral("拾いデータを貼り付けできませんでした。"),
+                                        project.connection()));
         }
         for (int j = 0; j < entry.rows.size(); ++j) {
             QVariantList rowValues{key, j + 1};
@@ -358,7 +362,8 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
             rowValues << QStringLiteral("     ");
             detail.reset();
             if (!detail.bindAll(rowValues).exec()) {
-                return fail(db::failureText(QStringLiteral("拾いデータを貼り付けできませんでした。"), project.cn));
+                return fail(db::failureText(QStringLiteral("拾いデータを貼り付けできませんでした。"),
+                                            project.connection()));
             }
         }
         const QStringList &h = entry.header;
@@ -373,10 +378,12 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
                            QString::number(key), QString::number(r)));
     }
     if (!Index_Renumber(work, project)) {
-        return fail(db::failureText(QStringLiteral("拾いデータを貼り付けできませんでした。"), project.cn));
+        return fail(
+            db::failureText(QStringLiteral("拾いデータを貼り付けできませんでした。"), project.connection()));
     }
     if (!tx.commit()) {
-        return fail(db::failureText(QStringLiteral("拾いデータを貼り付けできませんでした。"), project.cn));
+        return fail(
+            db::failureText(QStringLiteral("拾いデータを貼り付けできませんでした。"), project.connection()));
     }
     list = work;
     putBack(project, kind);
@@ -391,19 +398,20 @@ bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRo
         return false;
     }
     SheetIndexList work = list;
-    db::Transaction tx(project.cn);
+    db::Transaction tx(project.connection());
     if (!tx.isActive()) {
         if (error) {
-            *error = db::failureText(QStringLiteral("拾いデータを削除できませんでした。"), project.cn);
+            *error =
+                db::failureText(QStringLiteral("拾いデータを削除できませんでした。"), project.connection());
         }
         return false;
     }
-    db::Statement head =
-        project.cn.prepare(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(project::slotTable(headerSlot(kind))) +
-                           QStringLiteral(" WHERE \"キー\" = ?1"));
+    db::Statement head = project.connection().prepare(
+        QStringLiteral("DELETE FROM ") + db::quoteIdentifier(project::slotTable(headerSlot(kind))) +
+        QStringLiteral(" WHERE \"キー\" = ?1"));
     db::Statement detail =
-        project.cn.prepare(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(detailTable(kind)) +
-                           QStringLiteral(" WHERE \"リンクキー\" = ?1"));
+        project.connection().prepare(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(detailTable(kind)) +
+                                     QStringLiteral(" WHERE \"リンクキー\" = ?1"));
     for (int r = firstRow; r <= lastRow; ++r) {
         bool isNumber = false;
         const int key = work.cell(r, IndexKeyColumn).trimmed().toInt(&isNumber);
@@ -414,7 +422,8 @@ bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRo
         detail.reset();
         if (!head.bind(1, key).exec() || !detail.bind(1, key).exec()) {
             if (error) {
-                *error = db::failureText(QStringLiteral("拾いデータを削除できませんでした。"), project.cn);
+                *error = db::failureText(QStringLiteral("拾いデータを削除できませんでした。"),
+                                         project.connection());
             }
             return false;
         }
@@ -425,7 +434,8 @@ bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRo
     }
     if (!Index_Renumber(work, project) || !tx.commit()) {
         if (error) {
-            *error = db::failureText(QStringLiteral("拾いデータを削除できませんでした。"), project.cn);
+            *error =
+                db::failureText(QStringLiteral("拾いデータを削除できませんでした。"), project.connection());
         }
         return false;
     }
@@ -436,13 +446,13 @@ bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRo
 
 bool Index_Renumber(SheetIndexList &list, project::ProjectDb &project)
 {
-    db::Transaction tx(project.cn);
+    db::Transaction tx(project.connection());
     if (!tx.isActive()) {
         return false;
     }
-    db::Statement update =
-        project.cn.prepare(QStringLiteral("UPDATE ") + db::quoteIdentifier(project::slotTable(headerSlot(list.kind()))) +
-                           QStringLiteral(" SET \"出力順キー\" = ?1 WHERE \"キー\" = ?2"));
+    db::Statement update = project.connection().prepare(
+        QStringLiteral("UPDATE ") + db::quoteIdentifier(project::slotTable(headerSlot(list.kind()))) +
+        QStringLiteral(" SET \"出力順キー\" = ?1 WHERE \"キー\" = ?2"));
     const int last = list.lastDataRow();
     for (int i = 1; i <= last; ++i) {
         bool isNumber = false;
@@ -465,8 +475,9 @@ bool Index_Renumber(SheetIndexList &list, project::ProjectDb &project)
 int Index_FreeDspNo(project::ProjectDb &project, SheetKind kind)
 {
     QSet<int> used;
-    db::Statement st = project.cn.prepare(QStringLiteral("SELECT DISTINCT \"出力順キー\" FROM ") +
-                                          db::quoteIdentifier(project::slotTable(headerSlot(kind))));
+    db::Statement st =
+        project.connection().prepare(QStringLiteral("SELECT DISTINCT \"出力順キー\" FROM ") +
+                                     db::quoteIdentifier(project::slotTable(headerSlot(kind))));
     while (st.next()) {
         used.insert(st.value(0).toInt());
     }

@@ -20,10 +20,7 @@ bool used(db::Recordset &rs)
 // Walks a shared recordset from its first row in its current order.
 template <typename F> void walk(db::Recordset &rs, F &&f)
 {
-    for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
-        f(rs);
-    }
-    if (rs.failed()) {
+    if (!rs.walkFromFirst(f)) {
         // The lists offer what was read; the log says why the rest is missing.
         qCWarning(lcDb) << "reading" << rs.table() << "stopped early:" << rs.lastError();
     }
@@ -34,7 +31,7 @@ template <typename F> void walk(db::Recordset &rs, F &&f)
 QStringList LoadJointNames(project::ProjectDb &project)
 {
     QStringList names{QString()};
-    db::Recordset &rs = project.rs(project::SlotTsugite);
+    db::Recordset &rs = project.rs(project::Slot::Tsugite);
     if (!rs.setIndex(QStringLiteral("PrimaryKey"))) {
         // The names stay blank, as for codes without a name.
         qCWarning(lcDb) << "cannot read the joint names:" << rs.lastError();
@@ -56,7 +53,7 @@ void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
 
     // 1. Parts.
     if (takeOff) {
-        db::Recordset &rs = project.rs(project::SlotBui);
+        db::Recordset &rs = project.rs(project::Slot::Bui);
         l.gBuiCode = QStringList{QString(2, u' ')};
         l.gBuiName = QStringList{QString(16, u' ')};
         l.cmbBui = QStringList{QString()};
@@ -88,7 +85,7 @@ void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
     if (takeOff) {
         l.gSetsuList = QStringList{QString(2, u' ')};
         l.cmbSetsu = QStringList{QString()};
-        db::Statement st = project.cn.prepare(
+        db::Statement st = project.connection().prepare(
             QStringLiteral("SELECT \"節\" FROM \"節階基準\" WHERE trim(\"節\") <> '' ORDER BY \"節\""));
         QString previous;
         bool first = true;
@@ -112,7 +109,7 @@ void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
         l.gKaiList = QStringList{QString(2, u' ')};
         l.cmbKai = QStringList{QString()};
         l.cmbSrcKai = QStringList{QString(), QStringLiteral(" 0")};
-        walk(project.rs(project::SlotSetsuKaiKijun), [&](db::Recordset &r) {
+        walk(project.rs(project::Slot::SetsuKaiKijun), [&](db::Recordset &r) {
             const QString kai = r.text(QStringLiteral("階"));
             l.gKaiList << kai;
             l.cmbKai << kai;
@@ -123,7 +120,7 @@ void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
     // 5. Reference-list symbols, as stored.
     if (takeOff) {
         QStringList symbols;
-        walk(project.rs(project::SlotD1),
+        walk(project.rs(project::Slot::D1),
              [&](db::Recordset &r) { symbols << r.text(QStringLiteral("登録リスト記号")); });
         items[18] = symbols;
     }
@@ -131,7 +128,7 @@ void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
     // 6. Memo lines.
     {
         QStringList memo{QString(16, u' ')};
-        walk(project.rs(project::SlotMemo), [&](db::Recordset &r) {
+        walk(project.rs(project::Slot::Memo), [&](db::Recordset &r) {
             const QString m = r.text(QStringLiteral("メモ"));
             if (!m.trimmed().isEmpty()) {
                 memo << m;
@@ -146,7 +143,7 @@ void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
         l.gZaisyuCode.clear();
         l.gZaisyuCombo.clear();
         QStringList kinds;
-        walk(project.rs(project::SlotZaisyu), [&](db::Recordset &r) {
+        walk(project.rs(project::Slot::Zaisyu), [&](db::Recordset &r) {
             l.gZaisyuBunrui << r.text(QStringLiteral("分類コード"));
             l.gZaisyuCode << r.text(QStringLiteral("材種コード"));
             l.gZaisyuCombo << r.text(QStringLiteral("材種コンボ"));
@@ -172,7 +169,7 @@ void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
     {
         l.gZaisituCode = QStringList{QStringLiteral(" ")};
         l.gZaisituName = QStringList{QString(4, u' ')};
-        walk(project.rs(project::SlotZaisitu), [&](db::Recordset &r) {
+        walk(project.rs(project::Slot::Zaisitu), [&](db::Recordset &r) {
             if (used(r)) {
                 const QString code = r.text(QStringLiteral("材質コード"));
                 l.gZaisituCode << code;
@@ -198,7 +195,7 @@ void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
         QStringList col19{QString(6, u' ')};
         l.cmbKakou = QStringList{QString()};
         int usedCount = 0;
-        walk(project.rs(project::SlotKakou), [&](db::Recordset &r) {
+        walk(project.rs(project::Slot::Kakou), [&](db::Recordset &r) {
             if (used(r)) {
                 const QString code = rightAligned(r.text(QStringLiteral("加工コード")), 2);
                 const QString item = code + u':' + r.text(QStringLiteral("加工名称"));
@@ -237,7 +234,8 @@ void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
     }
 
     // 13, 14. Fire-proofing and painting kinds in use.
-    auto codeList = [&](int slot, const QString &codeField, const QString &nameField, QStringList &codes) {
+    auto codeList = [&](project::Slot slot, const QString &codeField, const QString &nameField,
+                        QStringList &codes) {
         codes = QStringList{QString(18, u' ')};
         QStringList list{QString(18, u' ')};
         walk(project.rs(slot), [&](db::Recordset &r) {
@@ -249,10 +247,10 @@ void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
         });
         return list;
     };
-    items[25] =
-        codeList(project::SlotTaika, QStringLiteral("耐火コード"), QStringLiteral("耐火名称"), l.gTaikaCode);
-    items[32] =
-        codeList(project::SlotTosou, QStringLiteral("塗装コード"), QStringLiteral("塗装名称"), l.gTosouCode);
+    items[25] = codeList(project::Slot::Taika, QStringLiteral("耐火コード"), QStringLiteral("耐火名称"),
+                         l.gTaikaCode);
+    items[32] = codeList(project::Slot::Tosou, QStringLiteral("塗装コード"), QStringLiteral("塗装名称"),
+                         l.gTosouCode);
 }
 
 SheetLists &sheetLists()

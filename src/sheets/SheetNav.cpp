@@ -42,7 +42,8 @@ void show(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lis
 // Tells the user that the sheets could not be read; SQLite's detail goes to the log.
 void readError(project::ProjectDb &project)
 {
-    common::dialogs().error(db::failureText(QStringLiteral("拾いデータを読み込めませんでした。"), project.cn));
+    common::dialogs().error(
+        db::failureText(QStringLiteral("拾いデータを読み込めませんでした。"), project.connection()));
 }
 
 // Puts the header recordset back on the sheet the window shows. The window goes on showing it
@@ -104,8 +105,9 @@ int Hiroi_NewKey(project::ProjectDb &project, SheetKind kind)
 {
     // One read of the used keys instead of up to 9999 seeks; the result is the same.
     QSet<int> used;
-    db::Statement st = project.cn.prepare(QStringLiteral("SELECT \"キー\" FROM ") +
-                                          db::quoteIdentifier(project::slotTable(project::headerSlot(kind))));
+    db::Statement st =
+        project.connection().prepare(QStringLiteral("SELECT \"キー\" FROM ") +
+                                     db::quoteIdentifier(project::slotTable(project::headerSlot(kind))));
     while (st.next()) {
         used.insert(st.value(0).toInt());
     }
@@ -122,7 +124,7 @@ int Hiroi_NewKey(project::ProjectDb &project, SheetKind kind)
 
 bool Hiroi_NewRecord(project::ProjectDb &project, SheetKind kind, int displayNumber)
 {
-    const int headerSlot = project::headerSlot(kind);
+    const project::Slot headerSlot = project::headerSlot(kind);
     const int key = Hiroi_NewKey(project, kind);
     if (key < 0) {
         readError(project);
@@ -140,20 +142,20 @@ bool Hiroi_NewRecord(project::ProjectDb &project, SheetKind kind, int displayNum
     }
     QList<QPair<int, int>> order;
     int number = 0;
-    for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
-        order.append({rs.value(QStringLiteral("キー")).toInt(), ++number});
-        if (rs.value(QStringLiteral("出力順キー")).toInt() == displayNumber) {
+    const bool read = rs.walkFromFirst([&](db::Recordset &r) {
+        order.append({r.value(QStringLiteral("キー")).toInt(), ++number});
+        if (r.value(QStringLiteral("出力順キー")).toInt() == displayNumber) {
             order.append({key, ++number});
         }
-    }
-    if (rs.failed()) {
+    });
+    if (!read) {
         readError(project);
         return false;
     }
     if (order.isEmpty()) {
         order.append({key, 1});
     }
-    db::Transaction tx(project.cn);
+    db::Transaction tx(project.connection());
     QVariantList values{key, 0};
     QStringList cols{QStringLiteral("キー"), QStringLiteral("出力順キー")};
     cols += blankHeaderColumns(kind, values);
@@ -163,10 +165,11 @@ bool Hiroi_NewRecord(project::ProjectDb &project, SheetKind kind, int displayNum
         marks << QStringLiteral("?");
     }
     const QString table = db::quoteIdentifier(project::slotTable(headerSlot));
-    bool ok = tx.isActive() && project.cn.exec(QStringLiteral("INSERT INTO ") + table + u'(' + quoted.join(u',') +
-                                  QStringLiteral(") VALUES (") + marks.join(u',') + u')',
-                              values);
-    db::Statement renumber = project.cn.prepare(
+    bool ok = tx.isActive() &&
+              project.connection().exec(QStringLiteral("INSERT INTO ") + table + u'(' + quoted.join(u',') +
+                                            QStringLiteral(") VALUES (") + marks.join(u',') + u')',
+                                        values);
+    db::Statement renumber = project.connection().prepare(
         QStringLiteral("UPDATE ") + table + QStringLiteral(" SET \"出力順キー\" = ?1 WHERE \"キー\" = ?2"));
     for (const auto &[k, n] : order) {
         if (!ok) {
@@ -179,7 +182,7 @@ bool Hiroi_NewRecord(project::ProjectDb &project, SheetKind kind, int displayNum
     if (!ok || !tx.commit()) {
         common::dialogs().error(db::failureText(
             byKind(kind, u"拾いデータを作成できませんでした。", u"リストデータを作成できませんでした。"),
-            project.cn));
+            project.connection()));
         return false;
     }
     if (!project.reopenHeader(kind) || !rs.setIndex(QStringLiteral("PrimaryKey")) || !rs.seek({key})) {
@@ -191,18 +194,15 @@ bool Hiroi_NewRecord(project::ProjectDb &project, SheetKind kind, int displayNum
 
 void Hiroi_First(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists)
 {
-    const int slot = doc.headerSlot();
+    const project::Slot slot = doc.headerSlot();
     db::Recordset &rs = project.rs(slot);
     if (!project.reopenHeader(doc.kind()) || !rs.setIndex(QStringLiteral("出力順キー"))) {
         readError(project);
         return;
     }
-    if (rs.isEOF() && rs.isBOF()) {
-        if (!Hiroi_NewRecord(project, doc.kind(), 0)) {
-            return;
-        }
-    } else {
-        rs.moveFirst();
+    // The new index leaves the cursor on the first sheet; a project without sheets gets one.
+    if (rs.isEOF() && rs.isBOF() && !Hiroi_NewRecord(project, doc.kind(), 0)) {
+        return;
     }
     show(doc, project, lists, UndoKind::None);
 }
@@ -210,7 +210,7 @@ void Hiroi_First(SheetDocument &doc, project::ProjectDb &project, const SheetLis
 void Hiroi_Next(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int displayNumber,
                 UndoKind undoKind)
 {
-    const int slot = doc.headerSlot();
+    const project::Slot slot = doc.headerSlot();
     db::Recordset &rs = project.rs(slot);
     if (!db::rewind(rs, QStringLiteral("出力順キー"))) {
         readError(project);
@@ -223,7 +223,7 @@ void Hiroi_Next(SheetDocument &doc, project::ProjectDb &project, const SheetList
 void Hiroi_Prev(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int displayNumber,
                 UndoKind undoKind)
 {
-    const int slot = doc.headerSlot();
+    const project::Slot slot = doc.headerSlot();
     db::Recordset &rs = project.rs(slot);
     if (!project.reopenHeader(doc.kind()) || !rs.setIndex(QStringLiteral("出力順キー"))) {
         readError(project);
@@ -236,7 +236,7 @@ void Hiroi_Prev(SheetDocument &doc, project::ProjectDb &project, const SheetList
 void Hiroi_Select(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int key,
                   UndoKind undoKind)
 {
-    const int slot = doc.headerSlot();
+    const project::Slot slot = doc.headerSlot();
     db::Recordset &rs = project.rs(slot);
     if (!db::rewind(rs, QStringLiteral("PrimaryKey"))) {
         readError(project);
@@ -262,7 +262,7 @@ void Hiroi_Delete(SheetDocument &doc, project::ProjectDb &project, const SheetLi
                                  common::Dialogs::Icon::Information, common::Dialogs::Answer::No)) {
         return;
     }
-    const int slot = doc.headerSlot();
+    const project::Slot slot = doc.headerSlot();
     const int key = doc.header.lblKey.toInt();
     QString error;
     if (!deleteSheet(project, doc.kind(), key, &error)) {

@@ -337,10 +337,10 @@ void Hiroi_HeadDsp(SheetDocument &doc, project::ProjectDb &project, const SheetL
 void Hiroi_MeisaiDsp(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int key)
 {
     const bool takeOff = doc.isTakeOff();
-    db::Statement st =
-        project.cn.prepare(QStringLiteral("SELECT ") + project::memberColumns() + QStringLiteral(" FROM ") +
-                           db::quoteIdentifier(tableOf(doc.kind(), true)) +
-                           QStringLiteral(" WHERE \"リンクキー\" = ?1 ORDER BY \"明細キー\" ASC"));
+    db::Statement st = project.connection().prepare(
+        QStringLiteral("SELECT ") + project::memberColumns() + QStringLiteral(" FROM ") +
+        db::quoteIdentifier(tableOf(doc.kind(), true)) +
+        QStringLiteral(" WHERE \"リンクキー\" = ?1 ORDER BY \"明細キー\" ASC"));
     st.bind(1, key);
     QVector<QStringList> rows;
     while (st.next()) {
@@ -369,7 +369,7 @@ void Hiroi_MeisaiDsp(SheetDocument &doc, project::ProjectDb &project, const Shee
 bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int key,
                 QString *error)
 {
-    const int slot = doc.headerSlot();
+    const project::Slot slot = doc.headerSlot();
     const QString headerTable = tableOf(doc.kind(), false);
     const QString detailTable = tableOf(doc.kind(), true);
     auto fail = [&](const QString &why) {
@@ -380,11 +380,12 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
     };
     bool read = false;
     const QVariant stored =
-        project.cn.scalar(QStringLiteral("SELECT 1 FROM ") + db::quoteIdentifier(headerTable) +
-                              QStringLiteral(" WHERE \"キー\" = ?1"),
-                          {key}, &read);
+        project.connection().scalar(QStringLiteral("SELECT 1 FROM ") + db::quoteIdentifier(headerTable) +
+                                        QStringLiteral(" WHERE \"キー\" = ?1"),
+                                    {key}, &read);
     if (!read) {
-        return fail(db::failureText(QStringLiteral("拾いデータを保存できませんでした。"), project.cn));
+        return fail(
+            db::failureText(QStringLiteral("拾いデータを保存できませんでした。"), project.connection()));
     }
     if (!stored.isValid()) {
         return fail(QStringLiteral("保存する拾いデータが物件ファイルにありません。"));
@@ -396,7 +397,7 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
         for (const QString &c : detailColumns()) {
             known.insert(c.toLower());
         }
-        for (const db::ColumnInfo &c : project.cn.columns(detailTable)) {
+        for (const db::ColumnInfo &c : project.connection().columns(detailTable)) {
             if (!known.contains(c.name.toLower())) {
                 return fail(QStringLiteral("新しいバージョンの項目（") + c.name +
                             QStringLiteral("）があるため、この拾いは保存できません。"));
@@ -405,9 +406,10 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
     }
     const HeaderValues header = encodeHeader(doc, lists);
     // The header and every detail row are written together or not at all.
-    db::Transaction tx(project.cn);
+    db::Transaction tx(project.connection());
     if (!tx.isActive()) {
-        return fail(db::failureText(QStringLiteral("拾いデータを保存できませんでした。"), project.cn));
+        return fail(
+            db::failureText(QStringLiteral("拾いデータを保存できませんでした。"), project.connection()));
     }
     QStringList sets;
     for (const QString &c : header.columns) {
@@ -415,16 +417,18 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
     }
     QVariantList params = header.values;
     params << key;
-    if (!project.cn.exec(QStringLiteral("UPDATE ") + db::quoteIdentifier(headerTable) +
-                             QStringLiteral(" SET ") + sets.join(u',') +
-                             QStringLiteral(" WHERE \"キー\" = ?"),
-                         params)) {
-        return fail(db::failureText(QStringLiteral("拾いデータを保存できませんでした。"), project.cn));
+    if (!project.connection().exec(QStringLiteral("UPDATE ") + db::quoteIdentifier(headerTable) +
+                                       QStringLiteral(" SET ") + sets.join(u',') +
+                                       QStringLiteral(" WHERE \"キー\" = ?"),
+                                   params)) {
+        return fail(
+            db::failureText(QStringLiteral("拾いデータを保存できませんでした。"), project.connection()));
     }
-    if (!project.cn.exec(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(detailTable) +
-                             QStringLiteral(" WHERE \"リンクキー\" = ?1"),
-                         {key})) {
-        return fail(db::failureText(QStringLiteral("拾いデータを保存できませんでした。"), project.cn));
+    if (!project.connection().exec(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(detailTable) +
+                                       QStringLiteral(" WHERE \"リンクキー\" = ?1"),
+                                   {key})) {
+        return fail(
+            db::failureText(QStringLiteral("拾いデータを保存できませんでした。"), project.connection()));
     }
     QStringList cols{QStringLiteral("\"リンクキー\""), QStringLiteral("\"明細キー\"")};
     QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
@@ -432,11 +436,12 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
         cols << db::quoteIdentifier(c);
         marks << QStringLiteral("?");
     }
-    db::Statement insert = project.cn.prepare(
+    db::Statement insert = project.connection().prepare(
         QStringLiteral("INSERT INTO ") + db::quoteIdentifier(detailTable) + QStringLiteral(" (") +
         cols.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + u')');
     if (!insert.isValid()) {
-        return fail(db::failureText(QStringLiteral("拾いデータを保存できませんでした。"), project.cn));
+        return fail(
+            db::failureText(QStringLiteral("拾いデータを保存できませんでした。"), project.connection()));
     }
     const int last = doc.lastDataRow();
     for (int r = 1; r <= last; ++r) {
@@ -451,11 +456,13 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
             insert.bind(i + 3, values[i]);
         }
         if (!insert.exec()) {
-            return fail(db::failureText(QStringLiteral("拾いデータを保存できませんでした。"), project.cn));
+            return fail(
+                db::failureText(QStringLiteral("拾いデータを保存できませんでした。"), project.connection()));
         }
     }
     if (!tx.commit()) {
-        return fail(db::failureText(QStringLiteral("拾いデータを保存できませんでした。"), project.cn));
+        return fail(
+            db::failureText(QStringLiteral("拾いデータを保存できませんでした。"), project.connection()));
     }
     if (doc.isTakeOff()) {
         for (int i = 0; i < 4; ++i) {
@@ -473,7 +480,7 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
 
 bool Hiroi_HeadDel(project::ProjectDb &project, project::SheetKind kind, int key)
 {
-    const int headerSlot = project::headerSlot(kind);
+    const project::Slot headerSlot = project::headerSlot(kind);
     if (!project.reopenHeader(kind)) {
         return false;
     }
@@ -489,21 +496,22 @@ bool Hiroi_HeadDel(project::ProjectDb &project, project::SheetKind kind, int key
 
 bool Hiroi_MeisaiDel(project::ProjectDb &project, project::SheetKind kind, int key)
 {
-    return project.cn.exec(QStringLiteral("DELETE FROM ") + db::quoteIdentifier(tableOf(kind, true)) +
-                               QStringLiteral(" WHERE \"リンクキー\" = ?1"),
-                           {key});
+    return project.connection().exec(QStringLiteral("DELETE FROM ") +
+                                         db::quoteIdentifier(tableOf(kind, true)) +
+                                         QStringLiteral(" WHERE \"リンクキー\" = ?1"),
+                                     {key});
 }
 
 bool deleteSheet(project::ProjectDb &project, project::SheetKind kind, int key, QString *error)
 {
-    db::Transaction tx(project.cn);
+    db::Transaction tx(project.connection());
     if (tx.isActive() && Hiroi_HeadDel(project, kind, key) && Hiroi_MeisaiDel(project, kind, key) && tx.commit()) {
         return true;
     }
     const QString text = db::failureText(kind == project::SheetKind::TakeOff
                                              ? QStringLiteral("拾いデータを削除できませんでした。")
                                              : QStringLiteral("リストデータを削除できませんでした。"),
-                                         project.cn);
+                                         project.connection());
     if (error) {
         *error = text;
     }
@@ -553,20 +561,20 @@ bool Hiroi_Commit(SheetDocument &doc, project::ProjectDb &project, const SheetLi
     if (leaveMode == 1) {
         return true;
     }
-    const int slot = doc.headerSlot();
+    const project::Slot slot = doc.headerSlot();
     const int key = doc.header.lblKey.toInt();
     if (headerHasContent(doc)) {
         db::Recordset &rs = project.rs(slot);
         if (!project.reopenHeader(doc.kind()) || !rs.setIndex(QStringLiteral("PrimaryKey"))) {
             common::dialogs().error(
-                db::failureText(QStringLiteral("拾いデータを読み込めませんでした。"), project.cn));
+                db::failureText(QStringLiteral("拾いデータを読み込めませんでした。"), project.connection()));
             return false;
         }
         int saveKey = key;
         if (!rs.seek({key})) {
             if (rs.failed()) {
-                common::dialogs().error(
-                    db::failureText(QStringLiteral("拾いデータを読み込めませんでした。"), project.cn));
+                common::dialogs().error(db::failureText(QStringLiteral("拾いデータを読み込めませんでした。"),
+                                                        project.connection()));
                 return false;
             }
             // The sheet vanished while it was shown: it is saved as a new sheet under the key

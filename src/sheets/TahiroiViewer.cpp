@@ -97,7 +97,8 @@ bool TahiroiViewer::chooseFile(const QString &chosenPath, const QString &bukkenF
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
 
     project::ProjectDb candidate;
-    const bool valid = candidate.open(copy, true) && candidate.cn.hasTable(QStringLiteral("バージョン"));
+    const bool valid =
+        candidate.open(copy, true) && candidate.connection().hasTable(QStringLiteral("バージョン"));
     candidate.close();
     if (!valid) {
         QFile::remove(copy);
@@ -109,7 +110,7 @@ bool TahiroiViewer::chooseFile(const QString &chosenPath, const QString &bukkenF
     dropOther();
     if (!m_other.open(copy, true)) {
         QFile::remove(copy);
-        warn(m_other.lastError);
+        warn(m_other.lastError());
         return false;
     }
     gTahiroiMode = true;
@@ -134,16 +135,16 @@ bool TahiroiViewer::Tahiroi_Select()
         return false;
     }
     project::ProjectDb &p = *m_viewed;
-    db::Recordset &rs = p.rs(project::SlotC1);
+    db::Recordset &rs = p.rs(project::Slot::C1);
     if (!db::rewind(rs, QStringLiteral("PrimaryKey"))) {
-        warn(db::failureText(QStringLiteral("参照拾いﾃﾞｰﾀを読み込めませんでした。"), p.cn));
+        warn(db::failureText(QStringLiteral("参照拾いﾃﾞｰﾀを読み込めませんでした。"), p.connection()));
         return false;
     }
     bool isNumber = false;
     const int key = gTahiroiKey.trimmed().toInt(&isNumber);
     if (!isNumber || !rs.seek({key})) {
         if (rs.failed()) {
-            warn(db::failureText(QStringLiteral("参照拾いﾃﾞｰﾀを読み込めませんでした。"), p.cn));
+            warn(db::failureText(QStringLiteral("参照拾いﾃﾞｰﾀを読み込めませんでした。"), p.connection()));
             return false;
         }
         warn(QStringLiteral("選択した参照拾いﾃﾞｰﾀがありません。"));

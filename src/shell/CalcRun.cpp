@@ -138,7 +138,7 @@ CalcRunReport RunCalculation(project::ProjectDb &project, int mode, const CalcRu
     CalcRunReport report;
     common::Dialogs &dialogs = common::dialogs();
     common::Progress &progress = common::progress();
-    db::Connection &cn = project.cn;
+    db::Connection &cn = project.connection();
 
     call(window.centrePointer);
     if (dialogs.message(u"計算処理を開始しますか"_s, QString(), common::Dialogs::Icon::Question,
@@ -204,7 +204,8 @@ CalcRunReport RunCalculation(project::ProjectDb &project, int mode, const CalcRu
         // The shared recordsets stay closed: every window reading them then finds nothing rather
         // than rows of a file that is no longer open.
         if (ok) {
-            error = db::failureText(u"物件ファイルを開き直せませんでした。"_s, project.lastError, project.cn.lastErrorCode());
+            error = db::failureText(u"物件ファイルを開き直せませんでした。"_s, project.lastError(),
+                                    project.connection().lastErrorCode());
         }
         ok = false;
         outcome = Outcome::Cancelled;

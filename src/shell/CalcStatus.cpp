@@ -8,7 +8,7 @@ namespace qmz3::shell {
 
 bool WriteCalcStatus(std::uint8_t status)
 {
-    return WriteCalcStatus(project::bukken().cn, status, QDateTime::currentDateTime());
+    return WriteCalcStatus(project::bukken().connection(), status, QDateTime::currentDateTime());
 }
 
 bool WriteCalcStatus(db::Connection &project, std::uint8_t status, const QDateTime &at)

@@ -262,7 +262,7 @@ void dropFailedOpen()
 {
     project::ProjectState &state = project::projectState();
     if (project::bukken().isOpen() && !project::BukkenDB_Close()) {
-        qCWarning(lcDb) << "cannot close the project that failed to open:" << project::bukken().lastError;
+        qCWarning(lcDb) << "cannot close the project that failed to open:" << project::bukken().lastError();
     }
     if (shellState().workCopyMadeByOpen && !state.WorkFile.isEmpty() && !WorkCopies::remove(state.WorkFile)) {
         common::showMessage(state.WorkFile + QStringLiteral(" を削除できませんでした。"), Icon::Warning);

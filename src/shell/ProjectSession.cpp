@@ -48,7 +48,7 @@ public:
     {
         if (m_wasOpen && !m_resumed && !project::BukkenDB_Open(project::projectState().WorkFile)) {
             // The windows then find the project closed; what failed is in the log.
-            qCWarning(lcDb) << "cannot open the project again:" << project::bukken().lastError;
+            qCWarning(lcDb) << "cannot open the project again:" << project::bukken().lastError();
         }
         m_resumed = true;
     }

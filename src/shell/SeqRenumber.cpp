@@ -77,7 +77,7 @@ bool renumberSeries(db::Connection &cn, project::SheetKind kind, int mode, qint6
 
 bool SeqRenumber(project::ProjectDb &project, int mode)
 {
-    db::Connection &cn = project.cn;
+    db::Connection &cn = project.connection();
     if (mode == 1) {
         common::Progress &p = common::progress();
         p.setPercentRun(QStringLiteral("ＳＥＱリナンバー処理中"));
@@ -86,7 +86,8 @@ bool SeqRenumber(project::ProjectDb &project, int mode)
     }
     qint64 total = 0;
     if (mode == 1) {
-        for (int slot : {project::SlotC1, project::SlotC9, project::SlotD1, project::SlotD9}) {
+        for (project::Slot slot :
+             {project::Slot::C1, project::Slot::C9, project::Slot::D1, project::Slot::D9}) {
             bool ok = false;
             total += cn.scalar(QStringLiteral("SELECT count(*) FROM ") +
                                    db::quoteIdentifier(project::slotTable(slot)),

@@ -113,7 +113,7 @@ protected:
         test::ScriptedDialogs yes{Answer::Ok};
         const shell::CalcRunReport r = shell::RunCalculation(p, 0);
         EXPECT_EQ(r.status, 1) << qPrintable(r.error);
-        const Totals t = totals(p.cn);
+        const Totals t = totals(p.connection());
         p.close();
         return t;
     }

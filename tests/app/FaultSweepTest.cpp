@@ -115,7 +115,7 @@ protected:
         m_calculated = path(u"QMZ3/ST/DATA/本社ビル.SD3"_s);
         ASSERT_TRUE(replaceFile(m_typed, m_calculated));
         project::ProjectDb project;
-        ASSERT_TRUE(project.open(m_calculated)) << qPrintable(project.lastError);
+        ASSERT_TRUE(project.open(m_calculated)) << qPrintable(project.lastError());
         const shell::CalcRunReport report = shell::RunCalculation(project, 0);
         ASSERT_EQ(report.status, shell::CalcFinished) << qPrintable(m_dialogs.texts().join(u'\n'));
         project.close();
@@ -233,7 +233,7 @@ TEST_F(FaultSweep, EveryMainCommandToldAndLeftAsItWas)
         {"計算",
          [&] {
              fresh(m_typed)();
-             ASSERT_TRUE(project.open(work)) << qPrintable(project.lastError);
+             ASSERT_TRUE(project.open(work)) << qPrintable(project.lastError());
          },
          [&] {
              calcReport = shell::RunCalculation(project, 0);

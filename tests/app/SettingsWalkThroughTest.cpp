@@ -185,7 +185,7 @@ TEST(SettingsWalkThrough, CompanySettingsSeedANewProjectWhoseOwnSettingsChangeIt
         QApplication::processEvents();
     }
     ASSERT_TRUE(mdi()->mdiArea()->subWindowList().isEmpty()) << qPrintable(dialogs.texts().join(u'|'));
-    db::Connection &cn = project::bukken().cn;
+    db::Connection &cn = project::bukken().connection();
     EXPECT_EQ(cn.scalar(u"SELECT \"隅肉サイズ機能\" FROM \"計算情報\""_s).toInt(), 1);
 
     // The project's fillet window shows what the company set.

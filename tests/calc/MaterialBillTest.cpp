@@ -95,7 +95,7 @@ TEST_F(MaterialBillTest, LinesFollowTheSummariesInFixedOrderWithoutGapsInTheKeys
     insert(u"部位別塗装集計", {{u"キー", 2}, {u"塗装コード", 1}, {u"面積", 2.25}});
     insert(u"部位別塗装集計", {{u"キー", 3}, {u"塗装コード", 4}, {u"面積", 1.0}});
     insert(u"耐火部位階集計", {{u"キー", 1}, {u"耐火コード", 2}, {u"耐火厚", 25}, {u"耐火面積", 8.0}});
-    const calc::BuzaiSumResult r = calc::BuzaiSumMain(m_project.cn);
+    const calc::BuzaiSumResult r = calc::BuzaiSumMain(m_project.connection());
     ASSERT_TRUE(r.ok) << qPrintable(r.error);
 
     QStringList bill;
@@ -124,7 +124,7 @@ TEST_F(MaterialBillTest, LinesFollowTheSummariesInFixedOrderWithoutGapsInTheKeys
 
 TEST_F(MaterialBillTest, AnEmptyProjectGivesNoLinesAndTheGaugeStillRunsToTheEnd)
 {
-    const calc::BuzaiSumResult r = calc::BuzaiSumMain(m_project.cn);
+    const calc::BuzaiSumResult r = calc::BuzaiSumMain(m_project.connection());
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(count(u"部材別集計"), 0);
     EXPECT_EQ(progress.value, 100);

@@ -70,7 +70,7 @@ TEST_F(SumRunTest, ACancelLeavesEarlierKindsWholeTheCurrentPartialAndTheRestEmpt
     }
     recording.cancelIn = QStringLiteral("部位別鋼材寸法集計");
     recording.cancelAtRow = 2;
-    const calc::SumResult r = calc::SumMain(m_project.cn);
+    const calc::SumResult r = calc::SumMain(m_project.connection());
     EXPECT_TRUE(r.ok);
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(recording.CancelFlag, 1);
@@ -100,7 +100,7 @@ TEST_F(SumRunTest, ASumPastTheRangeFailsTheSummariesInsteadOfWrappingToANegative
                 {u"数量", 1.0},
                 {u"重量溶接長", 600000000000000.0}});
     }
-    const calc::SumResult r = calc::SumMain(m_project.cn);
+    const calc::SumResult r = calc::SumMain(m_project.connection());
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.outOfRange);
     EXPECT_EQ(

@@ -78,6 +78,25 @@ TEST_F(RecordsetTest, WalksInIndexOrderBothWays)
     EXPECT_FALSE(m_rs.setIndex(QStringLiteral("無い索引")));
 }
 
+// A walk starts on the first row wherever the cursor was left, and says when a read error ended it.
+TEST_F(RecordsetTest, WalkFromTheFirstRow)
+{
+    ASSERT_TRUE(m_rs.setIndex(QStringLiteral("出力順キー")));
+    m_rs.moveLast();
+    QList<int> keys;
+    const auto collect = [&keys](Recordset &r) { keys << r.value(QStringLiteral("キー")).toInt(); };
+    EXPECT_TRUE(m_rs.walkFromFirst(collect));
+    EXPECT_EQ(keys, (QList<int>{4, 1, 2, 3, 5}));
+
+    keys.clear();
+    faults::failStatement(3);
+    const bool complete = m_rs.walkFromFirst(collect);
+    faults::failStatement(0);
+    EXPECT_FALSE(complete);
+    EXPECT_TRUE(m_rs.failed());
+    EXPECT_EQ(keys, (QList<int>{4, 1}));
+}
+
 TEST_F(RecordsetTest, SeekModesOnNonUniqueIndex)
 {
     ASSERT_TRUE(m_rs.setIndex(QStringLiteral("出力順キー")));

@@ -32,14 +32,14 @@ protected:
 
     QVariant scalar(const QString &sql, const QVariantList &params = {})
     {
-        return m_project.cn.scalar(sql, params);
+        return m_project.connection().scalar(sql, params);
     }
 
     // The 節階基準 rows in key order as "キー|階|節|ＳＥＱ" lines.
     QStringList floorRows()
     {
         QStringList rows;
-        db::Statement st = m_project.cn.prepare(QStringLiteral(
+        db::Statement st = m_project.connection().prepare(QStringLiteral(
             "SELECT \"キー\", \"階\", \"節\", \"ＳＥＱ\" FROM \"節階基準\" ORDER BY \"キー\""));
         while (st.next()) {
             rows << QStringLiteral("%1|%2|%3|%4")

@@ -159,7 +159,7 @@ TEST_F(MemberLists, KindsSizesWeldsAndUnitsFromTheProjectCopies)
     exec(u"INSERT INTO \"物件溶接マスター\" VALUES (2, 'WQ', 9, 1), (2, 'WQ', 6, 1), (1, 'WQ', 12, 1)"_s);
     exec(u"INSERT INTO \"継手コード名称\" VALUES (1, '突合せ'), (3, 'Ｔ継手')"_s);
 
-    const overview::BuzaiRefData data(m_project.cn, false);
+    const overview::BuzaiRefData data(m_project.connection(), false);
     const auto kinds = data.kinds(1);
     ASSERT_EQ(kinds.size(), 2);
     EXPECT_EQ(kinds[0].code, u"C"_s);
@@ -173,7 +173,7 @@ TEST_F(MemberLists, KindsSizesWeldsAndUnitsFromTheProjectCopies)
     EXPECT_EQ(data.jointCaptions(),
               (QStringList{u" :なし"_s, u"1:突合せ"_s, u"2:        "_s, u"3:Ｔ継手"_s}));
 
-    EXPECT_EQ(overview::gussetListItems(m_project.cn, false),
+    EXPECT_EQ(overview::gussetListItems(m_project.connection(), false),
               (QStringList{u"H   300.0  150.0   6.5   9.0"_s, u"H   400.0  200.0   8.0  13.0"_s}));
 }
 

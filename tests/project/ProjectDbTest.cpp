@@ -13,21 +13,22 @@ class ProjectDbTest : public test::ProjectFixture
 
 TEST_F(ProjectDbTest, OpensTwentySlotsWithTheirIndexes)
 {
-    for (int slot = 0; slot < SlotCount; ++slot) {
-        EXPECT_TRUE(m_project.rs(slot).isOpen()) << slot;
+    for (int i = 0; i < SlotCount; ++i) {
+        const Slot slot = Slot(i);
+        EXPECT_TRUE(m_project.rs(slot).isOpen()) << i;
         const QString expected =
-            (slot == SlotVersion || slot == SlotGaiyou1) ? QString() : QStringLiteral("PrimaryKey");
-        EXPECT_EQ(m_project.rs(slot).index(), expected) << slot;
+            (slot == Slot::Version || slot == Slot::Gaiyou1) ? QString() : QStringLiteral("PrimaryKey");
+        EXPECT_EQ(m_project.rs(slot).index(), expected) << i;
     }
     EXPECT_FALSE(m_project.open(m_file)) << "opening twice fails and leaves the slots alone";
-    EXPECT_TRUE(m_project.rs(SlotC1).isOpen());
+    EXPECT_TRUE(m_project.rs(Slot::C1).isOpen());
 
     // A reopen resets a header slot that the sheet engine had switched to display order.
-    ASSERT_TRUE(m_project.rs(SlotC1).setIndex(QStringLiteral("出力順キー")));
+    ASSERT_TRUE(m_project.rs(Slot::C1).setIndex(QStringLiteral("出力順キー")));
     EXPECT_TRUE(m_project.close());
     EXPECT_FALSE(m_project.close()) << "closing twice reports the failure";
     ASSERT_TRUE(m_project.open(m_file));
-    EXPECT_EQ(m_project.rs(SlotC1).index(), QStringLiteral("PrimaryKey"));
+    EXPECT_EQ(m_project.rs(Slot::C1).index(), QStringLiteral("PrimaryKey"));
 }
 
 TEST_F(ProjectDbTest, FileWithoutOneOfTheTablesDoesNotOpen)
@@ -62,7 +63,7 @@ TEST_F(ProjectDbTest, UpgradeOfAnOldProjectIsIdempotent)
     }
     for (int run = 0; run < 2; ++run) {
         ASSERT_TRUE(m_project.open(m_file)) << run;
-        db::Connection &c = m_project.cn;
+        db::Connection &c = m_project.connection();
         EXPECT_EQ(
             c.scalar(QStringLiteral("SELECT \"材質名称１\" || \"材質名称２\" FROM \"分解ＢＴ\"")).toString(),
             QStringLiteral("  "));

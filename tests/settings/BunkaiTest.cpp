@@ -55,7 +55,7 @@ protected:
     }
     QString row(const QString &table, const QString &fields)
     {
-        return m_project.cn.scalar(u"SELECT %1 FROM \"%2\""_s.arg(fields, table)).toString();
+        return m_project.connection().scalar(u"SELECT %1 FROM \"%2\""_s.arg(fields, table)).toString();
     }
 };
 
@@ -72,7 +72,7 @@ TEST_F(BunkaiTest, ProjectListsComeFromTheProjectsTables)
 {
     BunkaiLists lists;
     QString error;
-    ASSERT_TRUE(LoadBunkaiLists(Store::Project, m_project.cn, lists, &error)) << qPrintable(error);
+    ASSERT_TRUE(LoadBunkaiLists(Store::Project, m_project.connection(), lists, &error)) << qPrintable(error);
     // Weld kinds in key order, one-letter codes padded to two.
     EXPECT_EQ(texts(lists.weldKinds),
               (QStringList{u"W :一文字溶接"_s, u"WB:完全溶込み溶接"_s, u"WQ:隅肉溶接"_s}));
@@ -85,7 +85,7 @@ TEST_F(BunkaiTest, CompanyListsComeFromTheCompanyMemberMaster)
 {
     BunkaiLists lists;
     QString error;
-    ASSERT_TRUE(LoadBunkaiLists(Store::Company, m_project.cn, lists, &error)) << qPrintable(error);
+    ASSERT_TRUE(LoadBunkaiLists(Store::Company, m_project.connection(), lists, &error)) << qPrintable(error);
     EXPECT_EQ(texts(lists.weldKinds).first(), u"WQ:隅肉溶接"_s);
     EXPECT_TRUE(lists.materials.isEmpty());
     EXPECT_FALSE(texts(lists.sections).join(u'|').contains(u"BH"_s));
@@ -97,10 +97,10 @@ TEST_F(BunkaiTest, LoadAndSaveReplaceWhatNoItemMatches)
 {
     BunkaiLists lists;
     QString error;
-    ASSERT_TRUE(LoadBunkaiLists(Store::Project, m_project.cn, lists, &error));
+    ASSERT_TRUE(LoadBunkaiLists(Store::Project, m_project.connection(), lists, &error));
 
     BunkaiRow bh;
-    ASSERT_TRUE(LoadBunkaiRow(m_project.cn, Store::Project, BunkaiShape::BH, lists, bh, &error))
+    ASSERT_TRUE(LoadBunkaiRow(m_project.connection(), Store::Project, BunkaiShape::BH, lists, bh, &error))
         << qPrintable(error);
     EXPECT_EQ(bh.weldKind, 2); // "WQ " finds WQ
     EXPECT_EQ(bh.joint, 0);    // 5 is no joint
@@ -108,7 +108,7 @@ TEST_F(BunkaiTest, LoadAndSaveReplaceWhatNoItemMatches)
     EXPECT_EQ(bh.memo, 1); // Null memo flag: the second option
     EXPECT_EQ(bh.materials[0], 2);
     EXPECT_EQ(bh.materials[1], 0); // C is not in use
-    ASSERT_TRUE(SaveBunkaiRow(m_project.cn, Store::Project, BunkaiShape::BH, lists, bh, &error));
+    ASSERT_TRUE(SaveBunkaiRow(m_project.connection(), Store::Project, BunkaiShape::BH, lists, bh, &error));
     EXPECT_EQ(
         row(u"分解ＢＨ"_s,
             u"\"溶接材種コード\" || '|' || \"溶接継手コード\" || '|' || \"溶接個所\" || '|' || "
@@ -116,13 +116,13 @@ TEST_F(BunkaiTest, LoadAndSaveReplaceWhatNoItemMatches)
         u"WQ|0|0|1|B| |1"_s);
 
     BunkaiRow th;
-    ASSERT_TRUE(LoadBunkaiRow(m_project.cn, Store::Project, BunkaiShape::TH, lists, th, &error));
+    ASSERT_TRUE(LoadBunkaiRow(m_project.connection(), Store::Project, BunkaiShape::TH, lists, th, &error));
     EXPECT_EQ(th.weldKind, 0); // an unknown kind shows the first item
     EXPECT_EQ(th.joint, 2);
     EXPECT_EQ(th.thExtra, u"30"_s);
     th.thExtra = QString();
     th.weldKind = -1; // an empty list: the shape's default
-    ASSERT_TRUE(SaveBunkaiRow(m_project.cn, Store::Project, BunkaiShape::TH, lists, th, &error));
+    ASSERT_TRUE(SaveBunkaiRow(m_project.connection(), Store::Project, BunkaiShape::TH, lists, th, &error));
     EXPECT_EQ(row(u"分解ＴＨ"_s, u"\"溶接材種コード\" || '|' || typeof(\"ＴＨ余長\") || \"ＴＨ余長\""_s),
               u"WB|integer0"_s);
 }
@@ -131,29 +131,29 @@ TEST_F(BunkaiTest, PatternsOfBYKeepMaterialsOnlyForTheStoredPattern)
 {
     BunkaiLists lists;
     QString error;
-    ASSERT_TRUE(LoadBunkaiLists(Store::Project, m_project.cn, lists, &error));
+    ASSERT_TRUE(LoadBunkaiLists(Store::Project, m_project.connection(), lists, &error));
     BunkaiRow by;
-    ASSERT_TRUE(LoadBunkaiRow(m_project.cn, Store::Project, BunkaiShape::BY, lists, by, &error));
+    ASSERT_TRUE(LoadBunkaiRow(m_project.connection(), Store::Project, BunkaiShape::BY, lists, by, &error));
     EXPECT_EQ(by.weldKind, 0);
     EXPECT_EQ(by.places, (std::array<QString, 3>{u"10"_s, u"2"_s, u"3"_s}));
     EXPECT_EQ(by.sections, (std::array<int, 3>{1, 0, 0})); // BH is no section kind: the first item
-    ASSERT_TRUE(SaveBunkaiRow(m_project.cn, Store::Project, BunkaiShape::BY, lists, by, &error));
+    ASSERT_TRUE(SaveBunkaiRow(m_project.connection(), Store::Project, BunkaiShape::BY, lists, by, &error));
     EXPECT_EQ(
         row(u"分解ＢＹ"_s,
             u"\"分解形鋼材種①\" || \"分解形鋼材種②\" || \"分解形鋼材種③\" || '|' || \"材質名称１\" || "
             "\"材質名称２\" || \"材質名称３\" || \"材質名称４\" || \"材質名称５\" || '|' || \"溶接個所鋼板\""_s),
         u"HCTCT|AX   |10"_s);
 
-    ASSERT_TRUE(LoadBunkaiRow(m_project.cn, Store::Project, BunkaiShape::BY, lists, by, &error));
+    ASSERT_TRUE(LoadBunkaiRow(m_project.connection(), Store::Project, BunkaiShape::BY, lists, by, &error));
     by.pattern = 2;
-    ASSERT_TRUE(SaveBunkaiRow(m_project.cn, Store::Project, BunkaiShape::BY, lists, by, &error));
+    ASSERT_TRUE(SaveBunkaiRow(m_project.connection(), Store::Project, BunkaiShape::BY, lists, by, &error));
     EXPECT_EQ(
         row(u"分解ＢＹ"_s,
             u"\"鋼材分解パターン\" || '|' || \"材質名称１\" || \"材質名称２\" || \"材質名称３\" || '|'"_s),
         u"2|   |"_s);
 
     exec(u"UPDATE \"分解ＢＹ\" SET \"鋼材分解パターン\" = NULL"_s);
-    ASSERT_TRUE(LoadBunkaiRow(m_project.cn, Store::Project, BunkaiShape::BY, lists, by, &error));
+    ASSERT_TRUE(LoadBunkaiRow(m_project.connection(), Store::Project, BunkaiShape::BY, lists, by, &error));
     EXPECT_EQ(by.pattern, 0);
 }
 

@@ -20,14 +20,14 @@ protected:
                 {k, k < 3 ? 6 * k : 0, k < 3 ? 4.5 : 0});
         }
     }
-    QVariant one(const QString &sql) { return m_project.cn.scalar(sql); }
+    QVariant one(const QString &sql) { return m_project.connection().scalar(sql); }
 };
 
 TEST_F(FilletTest, LoadShowsRowsInKeyOrderAndNullsAsZero)
 {
     FilletSettings f;
     QString error;
-    ASSERT_TRUE(LoadFillet(m_project.cn, Store::Project, f, &error)) << qPrintable(error);
+    ASSERT_TRUE(LoadFillet(m_project.connection(), Store::Project, f, &error)) << qPrintable(error);
     EXPECT_EQ(f.kinou, 1);
     EXPECT_EQ(f.cells[0], (std::array<QString, 4>{u"6"_s, u"4.5"_s, u"0"_s, u"0"_s}));
     EXPECT_EQ(f.cells[1][0], u"12"_s);
@@ -39,11 +39,11 @@ TEST_F(FilletTest, SaveWritesNumbersAndSkipsRowsTheTableLacks)
     exec(u"DELETE FROM \"隅肉サイズ\" WHERE \"キー\" = 5"_s);
     FilletSettings f;
     QString error;
-    ASSERT_TRUE(LoadFillet(m_project.cn, Store::Project, f, &error));
+    ASSERT_TRUE(LoadFillet(m_project.connection(), Store::Project, f, &error));
     f.kinou = 0;
     f.cells[0] = {u"9"_s, u""_s, u"abc"_s, u"7"_s};
     f.cells[4] = {u"25"_s, u"8"_s, u"8"_s, u"8"_s};
-    ASSERT_TRUE(SaveFillet(m_project.cn, Store::Project, f, &error)) << qPrintable(error);
+    ASSERT_TRUE(SaveFillet(m_project.connection(), Store::Project, f, &error)) << qPrintable(error);
     EXPECT_EQ(one(u"SELECT \"隅肉サイズ機能\" FROM \"計算情報\""_s).toInt(), 0);
     EXPECT_EQ(
         one(u"SELECT typeof(\"隅肉０\") || \"板厚\" || \"隅肉０\" || \"隅肉１\" || \"隅肉２\" FROM \"隅肉サイズ\" WHERE \"キー\" = 1"_s)
@@ -57,13 +57,13 @@ TEST_F(FilletTest, AFailedSaveKeepsSwitchAndSizes)
 {
     FilletSettings f;
     QString error;
-    ASSERT_TRUE(LoadFillet(m_project.cn, Store::Project, f, &error));
+    ASSERT_TRUE(LoadFillet(m_project.connection(), Store::Project, f, &error));
     f.kinou = 0;
     f.cells[0][0] = u"40"_s;
     f.cells[29][0] = u"99"_s;
     exec(
         u"CREATE TRIGGER fail BEFORE UPDATE ON \"隅肉サイズ\" WHEN NEW.\"キー\" = 30 BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s);
-    EXPECT_FALSE(SaveFillet(m_project.cn, Store::Project, f, &error));
+    EXPECT_FALSE(SaveFillet(m_project.connection(), Store::Project, f, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(one(u"SELECT \"隅肉サイズ機能\" FROM \"計算情報\""_s).toInt(), 1);
     EXPECT_EQ(one(u"SELECT \"板厚\" FROM \"隅肉サイズ\" WHERE \"キー\" = 1"_s).toDouble(), 6.0);

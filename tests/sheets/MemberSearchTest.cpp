@@ -80,7 +80,7 @@ protected:
     }
     QString member(int link, int detail)
     {
-        return m_project.cn
+        return m_project.connection()
             .scalar(QStringLiteral(
                         "SELECT \"材種コード\" || '|' || \"サイズＡ\" || '|' || \"サイズＢ\" || '|' || "
                         "\"サイズＣ\" || '|' || \"サイズＤ\" FROM \"拾い（Ｃ９）\" "

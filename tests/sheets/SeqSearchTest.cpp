@@ -91,7 +91,7 @@ TEST_F(SeqSearchTest, AnEmptyEntryStillCommitsAndAQuoteReachesNoStatement)
     SeqSearchResult r =
         SEQ_Search(m_doc, m_project, m_lists, SheetKind::TakeOff, QString(), UndoKind::TakeOff);
     EXPECT_TRUE(r.committed);
-    EXPECT_EQ(m_project.cn
+    EXPECT_EQ(m_project.connection()
                   .scalar(QStringLiteral("SELECT \"記号\" FROM \"拾い（Ｃ１）\" WHERE \"キー\" = ?"),
                           {m_doc.header.lblKey.toInt()})
                   .toString()

@@ -178,7 +178,7 @@ class MasterAddTest : public test::ProjectFixture
 protected:
     int count(const QString &table)
     {
-        return m_project.cn.scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(table)).toInt();
+        return m_project.connection().scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(table)).toInt();
     }
     SheetDocument row(const QString &joint, const QString &kind, const QStringList &sizes)
     {
@@ -200,7 +200,7 @@ TEST_F(MasterAddTest, AddsKindMaterialAndWeldRowsOnce)
     exec(u"DELETE FROM \"物件溶接マスター\""_s);
     exec(u"INSERT INTO \"物件材種マスター\" (\"分類コード\", \"材種コード\", \"材種名称\", \"単位コード\") "
          u"VALUES (1, 'H', 'H形鋼', '1'), (3, 'WQ', '隅肉', '1')"_s);
-    ASSERT_TRUE(m_project.rs(SlotZaisyu).requery());
+    ASSERT_TRUE(m_project.rs(Slot::Zaisyu).requery());
     int asked = 0;
     auto cancel = [&] {
         ++asked;
@@ -216,25 +216,25 @@ TEST_F(MasterAddTest, AddsKindMaterialAndWeldRowsOnce)
     EXPECT_TRUE(Mst_BuzaiAdd(m_project, h, 1, cancel));
     EXPECT_FALSE(Mst_BuzaiAdd(m_project, h, 1, cancel)) << "already in the master";
     EXPECT_EQ(count(u"物件材料マスター"_s), 1);
-    EXPECT_DOUBLE_EQ(m_project.cn.scalar(u"SELECT \"サイズＡ\" FROM \"物件材料マスター\""_s).toDouble(),
-                     400.5);
+    EXPECT_DOUBLE_EQ(
+        m_project.connection().scalar(u"SELECT \"サイズＡ\" FROM \"物件材料マスター\""_s).toDouble(), 400.5);
 
     SheetDocument newKind = row(QString(), QStringLiteral("ZZ"), {u"10"_s});
     EXPECT_FALSE(Mst_BuzaiAdd(m_project, newKind, 1, cancel));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(count(u"物件材種マスター"_s), 2) << "cancelled: nothing added";
     EXPECT_TRUE(Mst_BuzaiAdd(m_project, newKind, 1, [] { return 2; }));
-    EXPECT_EQ(
-        m_project.cn.scalar(u"SELECT \"単位コード\" FROM \"物件材種マスター\" WHERE \"材種コード\" = 'ZZ'"_s)
-            .toString(),
-        QStringLiteral("0"))
+    EXPECT_EQ(m_project.connection()
+                  .scalar(u"SELECT \"単位コード\" FROM \"物件材種マスター\" WHERE \"材種コード\" = 'ZZ'"_s)
+                  .toString(),
+              QStringLiteral("0"))
         << "a bolt kind counts pieces";
     EXPECT_EQ(count(u"物件材料マスター"_s), 2);
 
     SheetDocument weld = row(QStringLiteral("3:Ｔ継手"), QStringLiteral("WQ"), {u"6"_s});
     EXPECT_TRUE(Mst_BuzaiAdd(m_project, weld, 1, cancel));
-    EXPECT_EQ(m_project.cn.scalar(u"SELECT \"継手コード\" FROM \"物件溶接マスター\""_s).toInt(), 3);
-    EXPECT_EQ(m_project.rs(SlotZaisyu).index(), QStringLiteral("PrimaryKey"));
+    EXPECT_EQ(m_project.connection().scalar(u"SELECT \"継手コード\" FROM \"物件溶接マスター\""_s).toInt(), 3);
+    EXPECT_EQ(m_project.rs(Slot::Zaisyu).index(), QStringLiteral("PrimaryKey"));
 }
 
 // A new kind with its size touches the kinds and the materials: whichever statement fails, the add
@@ -250,8 +250,8 @@ TEST_F(MasterAddTest, AFailedWriteIsToldNotTakenForNothingToAdd)
     exec(u"DELETE FROM \"物件材種マスター\" WHERE \"材種コード\" = 'ZZ'"_s);
     exec(u"DELETE FROM \"物件材料マスター\" WHERE \"材種コード\" = 'ZZ'"_s);
     for (qint64 k = 1; k <= statements; ++k) {
-        ASSERT_TRUE(m_project.rs(SlotZaisyu).requery());
-        ASSERT_TRUE(m_project.rs(SlotZairyou).requery());
+        ASSERT_TRUE(m_project.rs(Slot::Zaisyu).requery());
+        ASSERT_TRUE(m_project.rs(Slot::Zairyou).requery());
         error.clear();
         db::faults::failStatement(k);
         const bool added = Mst_BuzaiAdd(m_project, newKind, 1, [] { return 2; }, &error);

@@ -32,7 +32,7 @@ protected:
                  "VALUES (?1, ?2, ' 1', ' 1', ' 2', '  ', ?3, '柱脚', '  1500', '  2', '1', ?4)"),
              {key, dspNo, kigou, seq});
     }
-    void addRow(int slot, int linkKey, int detailKey, const QString &zaisyu)
+    void addRow(Slot slot, int linkKey, int detailKey, const QString &zaisyu)
     {
         exec(QStringLiteral("INSERT INTO ") + db::quoteIdentifier(slotTable(slot)) +
                  QStringLiteral(" (\"リンクキー\", \"明細キー\", \"材種コード\", \"サイズＡ\", \"倍数\", "
@@ -42,10 +42,10 @@ protected:
     }
     QString query(const QString &sql, const QVariantList &params = {})
     {
-        return m_project.cn.scalar(sql, params).toString();
+        return m_project.connection().scalar(sql, params).toString();
     }
     // Sheets in display order as "key:number".
-    QString order(int slot = SlotC1)
+    QString order(Slot slot = Slot::C1)
     {
         return query(
             QStringLiteral("SELECT group_concat(k, ' ') FROM (SELECT \"キー\" || ':' || \"出力順キー\" AS k "
@@ -53,7 +53,7 @@ protected:
             db::quoteIdentifier(slotTable(slot)) + QStringLiteral(" ORDER BY \"出力順キー\", \"キー\")"));
     }
     // The detail rows of a sheet as "明細キー:材種:SEQ".
-    QString rowsOf(int key, int slot = SlotC9)
+    QString rowsOf(int key, Slot slot = Slot::C9)
     {
         return query(QStringLiteral("SELECT group_concat(k, ',') FROM (SELECT \"明細キー\" || ':' || "
                                     "trim(\"材種コード\") || ':' || \"ＳＥＱ\" AS k FROM ") +
@@ -76,11 +76,11 @@ protected:
         for (int i = 0; i < 5; ++i) {
             addSheet(keys[i], i + 1, QStringLiteral("C%1").arg(keys[i]));
         }
-        addRow(SlotC9, 4, 1, QStringLiteral("H"));
-        addRow(SlotC9, 4, 2, QStringLiteral("L"));
-        addRow(SlotC9, 4, 5, QStringLiteral("PL"));
-        addRow(SlotC9, 4, 9, QStringLiteral("C"));
-        addRow(SlotC9, 5, 3, QStringLiteral("BH"));
+        addRow(Slot::C9, 4, 1, QStringLiteral("H"));
+        addRow(Slot::C9, 4, 2, QStringLiteral("L"));
+        addRow(Slot::C9, 4, 5, QStringLiteral("PL"));
+        addRow(Slot::C9, 4, 9, QStringLiteral("C"));
+        addRow(Slot::C9, 5, 3, QStringLiteral("BH"));
     }
 
     SheetLists m_lists;
@@ -142,13 +142,13 @@ TEST_F(SheetIndexTest, ReferenceListCopyBlanksTheColumnsListsDoNotHave)
     exec(QStringLiteral(
         "INSERT INTO \"登録リスト（Ｄ１）\" (\"キー\", \"出力順キー\", \"登録リスト記号\", \"塗装指示\", "
         "\"ＳＥＱ\") VALUES (1, 1, 'L-1', '1', '    5')"));
-    addRow(SlotD9, 1, 4, QStringLiteral("H"));
+    addRow(Slot::D9, 1, 4, QStringLiteral("H"));
     SheetIndexList list(SheetKind::ReferenceList);
     indexLoad(list, m_project, m_lists);
     Index_Copy(list, m_project, 1, 1, m_clip, m_state);
     EXPECT_EQ(m_state.gClipKind, QStringLiteral("H2_SubTD9"));
     ASSERT_TRUE(Index_InsertCopy(list, m_project, m_lists, 2, m_clip, m_state));
-    EXPECT_EQ(order(SlotD1), QStringLiteral("1:1 2:2"));
+    EXPECT_EQ(order(Slot::D1), QStringLiteral("1:1 2:2"));
     EXPECT_EQ(list.cell(2, 5), QStringLiteral("L-1"));
     EXPECT_EQ(list.cell(2, 8), QStringLiteral("あり"));
     EXPECT_EQ(query(QStringLiteral(
@@ -164,7 +164,7 @@ TEST_F(SheetIndexTest, ReferenceListCopyBlanksTheColumnsListsDoNotHave)
     m_state.gClipKind = QStringLiteral("C9");
     EXPECT_FALSE(Index_InsertCopy(list, m_project, m_lists, 1, m_clip, m_state));
     EXPECT_EQ(order(), QString());
-    EXPECT_EQ(order(SlotD1), QStringLiteral("1:1 2:2"));
+    EXPECT_EQ(order(Slot::D1), QStringLiteral("1:1 2:2"));
 }
 
 TEST_F(SheetIndexTest, InsertBelowTheLastSheetKeepsItsRowAsDisplayNumber)

@@ -35,24 +35,24 @@ protected:
         Hiroi_ListSet(m_project, project::SheetKind::TakeOff, m_lists);
     }
 
-    int headerCount(int slot = SlotC1)
+    int headerCount(Slot slot = Slot::C1)
     {
-        return m_project.cn
+        return m_project.connection()
             .scalar(QStringLiteral("SELECT count(*) FROM ") + db::quoteIdentifier(slotTable(slot)))
             .toInt();
     }
     QString detailKeys(int key)
     {
-        return m_project.cn
+        return m_project.connection()
             .scalar(QStringLiteral("SELECT group_concat(\"明細キー\") FROM (SELECT \"明細キー\" FROM "
                                    "\"拾い（Ｃ９）\" WHERE \"リンクキー\" = ?1 ORDER BY \"明細キー\")"),
                     {key})
             .toString();
     }
     // Sheets in display order as "key:number".
-    QString order(int slot = SlotC1)
+    QString order(Slot slot = Slot::C1)
     {
-        return m_project.cn
+        return m_project.connection()
             .scalar(QStringLiteral(
                         "SELECT group_concat(k, ' ') FROM (SELECT \"キー\" || ':' || \"出力順キー\" AS k "
                         "FROM ") +
@@ -86,7 +86,7 @@ TEST_F(SheetStoreTest, SaveDropsGapsAndStoresTheHeaderAsShown)
     EXPECT_EQ(detailKeys(1), QStringLiteral("1,3,7"));
     EXPECT_TRUE(dialogs.messages().isEmpty());
 
-    db::Connection &c = m_project.cn;
+    db::Connection &c = m_project.connection();
     EXPECT_EQ(c.scalar(QStringLiteral(
                            "SELECT \"部位\" || '|' || \"階（１）\" || '|' || \"記号\" || '|' || \"資料長さ\" "
                            "|| '|' || \"資料面積\" || '|' || \"ＳＲＣ階\" FROM \"拾い（Ｃ１）\""))
@@ -115,9 +115,10 @@ TEST_F(SheetStoreTest, StoredCodesTheListsNoLongerOfferAreKept)
     Hiroi_Select(m_doc, m_project, m_lists, 1);
     EXPECT_EQ(m_doc.header.cmbBui.index, -1) << "part 2 is not in use";
     ASSERT_TRUE(Hiroi_Commit(m_doc, m_project, m_lists, 2));
-    EXPECT_EQ(
-        m_project.cn.scalar(QStringLiteral("SELECT \"部位\" || \"節\" FROM \"拾い（Ｃ１）\"")).toString(),
-        QStringLiteral(" 2 9"));
+    EXPECT_EQ(m_project.connection()
+                  .scalar(QStringLiteral("SELECT \"部位\" || \"節\" FROM \"拾い（Ｃ１）\""))
+                  .toString(),
+              QStringLiteral(" 2 9"));
 }
 
 TEST_F(SheetStoreTest, CommitDecisions)
@@ -187,12 +188,12 @@ TEST_F(SheetStoreTest, SheetDeletedElsewhereIsSavedUnderANewKey)
     m_doc.setCell(1, 4, QStringLiteral("H "));
     exec(QStringLiteral("DELETE FROM \"拾い（Ｃ１）\""));
     ASSERT_TRUE(Hiroi_Commit(m_doc, m_project, m_lists, 2));
-    EXPECT_EQ(m_project.cn
+    EXPECT_EQ(m_project.connection()
                   .scalar(QStringLiteral("SELECT count(*) FROM \"拾い（Ｃ１）\" WHERE \"キー\" IS NULL OR "
                                          "\"キー\" = 0"))
                   .toInt(),
               0);
-    EXPECT_EQ(m_project.cn
+    EXPECT_EQ(m_project.connection()
                   .scalar(QStringLiteral("SELECT \"記号\" FROM \"拾い（Ｃ１）\" WHERE \"キー\" = ?1"),
                           {m_doc.header.lblKey.toInt()})
                   .toString(),
@@ -214,8 +215,9 @@ TEST_F(SheetStoreTest, FailedDetailInsertLeavesTheSheetAsItWas)
     m_doc.setCell(2, 4, QStringLiteral("L "));
     EXPECT_FALSE(Hiroi_Commit(m_doc, m_project, m_lists, 2)) << "the user stays on the sheet";
     ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_EQ(m_project.cn.scalar(QStringLiteral("SELECT \"記号\" FROM \"拾い（Ｃ１）\"")).toString(),
-              QStringLiteral("OLD       "));
+    EXPECT_EQ(
+        m_project.connection().scalar(QStringLiteral("SELECT \"記号\" FROM \"拾い（Ｃ１）\"")).toString(),
+        QStringLiteral("OLD       "));
     EXPECT_EQ(detailKeys(1), QStringLiteral("1"));
     EXPECT_EQ(m_doc.cell(2, 4), QStringLiteral("L ")) << "the grid keeps the user's rows";
 }
@@ -234,7 +236,8 @@ TEST_F(SheetStoreTest, AColumnOfALaterReleaseIsNeverDroppedBySaving)
     EXPECT_EQ(dialogs.texts(),
               QStringList{
                   QStringLiteral("新しいバージョンの項目（新項目）があるため、この拾いは保存できません。")});
-    EXPECT_EQ(m_project.cn.scalar(QStringLiteral("SELECT group_concat(\"新項目\") FROM \"拾い（Ｃ９）\"")),
+    EXPECT_EQ(m_project.connection().scalar(
+                  QStringLiteral("SELECT group_concat(\"新項目\") FROM \"拾い（Ｃ９）\"")),
               QVariant(QStringLiteral("later")));
     EXPECT_EQ(detailKeys(1), QStringLiteral("1"));
 }
@@ -261,7 +264,7 @@ TEST_F(SheetStoreTest, DisplayOrderAndKeys)
     Hiroi_Next(m_doc, m_project, m_lists, m_doc.header.lblDspNo.toInt());
     EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("次の拾いﾃﾞｰﾀはありません。"));
     EXPECT_EQ(m_doc.header.lblKey, QStringLiteral("3"));
-    EXPECT_EQ(m_project.rs(SlotC1).value(QStringLiteral("キー")).toInt(), 3);
+    EXPECT_EQ(m_project.rs(Slot::C1).value(QStringLiteral("キー")).toInt(), 3);
     Hiroi_Prev(m_doc, m_project, m_lists, m_doc.header.lblDspNo.toInt());
     EXPECT_EQ(m_doc.header.lblKey, QStringLiteral("4"));
 
@@ -366,7 +369,7 @@ TEST_F(SheetStoreTest, DeletingASheetTakesItsDetailRowsWithItOrNothing)
         auto rows = [&](const QString &table) {
             const QString key = table == header ? QStringLiteral("\"キー\"")
                                                 : QStringLiteral("\"リンクキー\" || '.' || \"明細キー\"");
-            return m_project.cn
+            return m_project.connection()
                 .scalar(QStringLiteral("SELECT group_concat(k, ' ') FROM (SELECT ") + key +
                         QStringLiteral(" AS k FROM ") + table + QStringLiteral(" ORDER BY k)"))
                 .toString();
@@ -376,7 +379,7 @@ TEST_F(SheetStoreTest, DeletingASheetTakesItsDetailRowsWithItOrNothing)
         // whole, header and detail rows.
         {
             db::Connection reader;
-            ASSERT_TRUE(reader.open(m_project.cn.path(), db::Connection::Mode::ReadOnly));
+            ASSERT_TRUE(reader.open(m_project.connection().path(), db::Connection::Mode::ReadOnly));
             ASSERT_TRUE(reader.exec(QStringLiteral("BEGIN")));
             db::Statement held = reader.prepare(QStringLiteral("SELECT * FROM ") + header);
             ASSERT_TRUE(held.next());
@@ -402,7 +405,7 @@ TEST_F(SheetStoreTest, ADeleteThatFailsIsToldAndTheSheetStaysShown)
     reopen();
     Hiroi_First(m_doc, m_project, m_lists);
     db::Connection reader;
-    ASSERT_TRUE(reader.open(m_project.cn.path(), db::Connection::Mode::ReadOnly));
+    ASSERT_TRUE(reader.open(m_project.connection().path(), db::Connection::Mode::ReadOnly));
     ASSERT_TRUE(reader.exec(QStringLiteral("BEGIN")));
     db::Statement held = reader.prepare(QStringLiteral("SELECT * FROM \"拾い（Ｃ９）\""));
     ASSERT_TRUE(held.next());
@@ -415,5 +418,6 @@ TEST_F(SheetStoreTest, ADeleteThatFailsIsToldAndTheSheetStaysShown)
     reader.close();
     EXPECT_EQ(headerCount(), 1);
     EXPECT_EQ(detailKeys(1), QStringLiteral("1"));
-    EXPECT_EQ(m_project.rs(SlotC1).value(QStringLiteral("キー")).toInt(), 1) << "the shown sheet stays current";
+    EXPECT_EQ(m_project.rs(Slot::C1).value(QStringLiteral("キー")).toInt(), 1)
+        << "the shown sheet stays current";
 }

@@ -124,7 +124,7 @@ TEST_F(TahiroiViewerTest, RowsOfAnotherProjectArePastedWithoutWritingIt)
     target.header.imKigou = QStringLiteral("C1");
     ASSERT_TRUE(SS_Paste(target, GridBlock{1, 1, 1, GridColumns, true}, 1, clip, state).row1 > 0);
     ASSERT_TRUE(Hiroi_Save(target, m_project, m_openLists, target.header.lblKey.toInt()));
-    EXPECT_EQ(m_project.cn
+    EXPECT_EQ(m_project.connection()
                   .scalar(QStringLiteral(
                       "SELECT group_concat(\"材種コード\" || \"サイズＡ\" || \"個所\", ',') FROM "
                       "\"拾い（Ｃ９）\""))

@@ -49,7 +49,8 @@ protected:
 
     int status()
     {
-        return m_project.cn.scalar(QStringLiteral("SELECT \"チェック計算フラグ\" FROM \"バージョン\""))
+        return m_project.connection()
+            .scalar(QStringLiteral("SELECT \"チェック計算フラグ\" FROM \"バージョン\""))
             .toInt();
     }
 
@@ -140,7 +141,7 @@ TEST_F(CalcRunTest, OutcomesOfTheStepsDecideTheStatusAndTheQuestion)
         }
         EXPECT_EQ(dialogs.texts(), texts);
         EXPECT_TRUE(m_project.isOpen());
-        EXPECT_TRUE(m_project.rs(project::SlotC1).isOpen()) << "the shared recordsets are open again";
+        EXPECT_TRUE(m_project.rs(project::Slot::C1).isOpen()) << "the shared recordsets are open again";
         if (c.mode == 1) {
             exec(QStringLiteral("DELETE FROM \"エラーリスト\""));
         }

@@ -91,7 +91,7 @@ TEST_F(CrashRecoveryTest, AWorkCopyKilledMidWriteIsOfferedBackWhole)
         EXPECT_EQ(dialogs.texts(), QStringList{leftoverQuestion()});
         EXPECT_EQ(project::projectState().WorkFile, work);
         expectWhole(work, c.marker);
-        ASSERT_TRUE(project::BukkenDB_Open(work)) << qPrintable(project::bukken().lastError);
+        ASSERT_TRUE(project::BukkenDB_Open(work)) << qPrintable(project::bukken().lastError());
         project::BukkenDB_Close();
         EXPECT_EQ(markerOf(a), 1);
     }

@@ -191,7 +191,7 @@ TEST_F(CreateBukkenDataTest, EmptyMastersGiveEveryFixedRowAndCodedDefault)
     EXPECT_EQ(q(QStringLiteral("SELECT \"節別集計表Ｐ初期値\" FROM \"印刷情報\"")).toInt(), 7);
 
     // What the next step of the program does with it: the project connection opens.
-    ASSERT_TRUE(project::BukkenDB_Open(work())) << project::bukken().lastError.toStdString();
+    ASSERT_TRUE(project::BukkenDB_Open(work())) << project::bukken().lastError().toStdString();
     project::BukkenDB_Close();
 }
 
@@ -306,9 +306,9 @@ TEST(CreateFromShippedFiles, TheStagedTemplateAndMastersMakeAProjectThatOpens)
     EXPECT_TRUE(dialogs.texts().isEmpty())
         << "the shipped masters hold rows: " << dialogs.texts().join(u'\n').toStdString();
     const QString work = tree.path(QStringLiteral("QMZ3/ST/TEMP/P.SD3"));
-    ASSERT_TRUE(project::BukkenDB_Open(work)) << project::bukken().lastError.toStdString();
-    EXPECT_EQ(project::bukken().rs(project::SlotZaisitu).recordCount(), 24);
-    EXPECT_EQ(project::bukken().rs(project::SlotVersion).recordCount(), 1);
+    ASSERT_TRUE(project::BukkenDB_Open(work)) << project::bukken().lastError().toStdString();
+    EXPECT_EQ(project::bukken().rs(project::Slot::Zaisitu).recordCount(), 24);
+    EXPECT_EQ(project::bukken().rs(project::Slot::Version).recordCount(), 1);
     project::BukkenDB_Close();
 }
 

@@ -97,10 +97,10 @@ TEST(KilledCalculation, TheWorkOfALargeProjectIsOfferedBackAndOpens)
         EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         EXPECT_EQ(calculatedRows(c), 0) << "the interrupted calculation left nothing half-written";
     }
-    ASSERT_TRUE(project::BukkenDB_Open(work)) << qPrintable(project::bukken().lastError);
-    const calc::CalcResult again = calc::CalcMain(project::bukken().cn);
+    ASSERT_TRUE(project::BukkenDB_Open(work)) << qPrintable(project::bukken().lastError());
+    const calc::CalcResult again = calc::CalcMain(project::bukken().connection());
     EXPECT_TRUE(again.ok) << qPrintable(again.error);
-    EXPECT_GT(calculatedRows(project::bukken().cn), 0);
+    EXPECT_GT(calculatedRows(project::bukken().connection()), 0);
     project::BukkenDB_Close();
     common::setProgress(nullptr);
 }

@@ -86,7 +86,7 @@ TEST_F(LookupsStatusTest, CodeNames)
 
 TEST_F(LookupsStatusTest, StatusWrittenAndShown)
 {
-    db::Connection &cn = project::bukken().cn;
+    db::Connection &cn = project::bukken().connection();
     FileInfo info = ReadFileInfo(cn);
     EXPECT_EQ(info.status, QStringLiteral("未計算"));
     EXPECT_EQ(info.created, QStringLiteral("3.0.0009"));

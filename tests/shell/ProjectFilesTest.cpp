@@ -238,13 +238,13 @@ TEST_F(ProjectFilesTest, SaveCopiesTheWorkCopyAndKeepsTheProjectOpen)
     const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
     ASSERT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
     ASSERT_TRUE(project::BukkenDB_Open(state().WorkFile));
-    ASSERT_TRUE(project::bukken().cn.exec(QStringLiteral("UPDATE \"物件概要１\" SET \"キー\"=5")));
+    ASSERT_TRUE(project::bukken().connection().exec(QStringLiteral("UPDATE \"物件概要１\" SET \"キー\"=5")));
     EXPECT_TRUE(SaveProject());
     EXPECT_EQ(markerOf(a), 5);
     EXPECT_TRUE(project::bukken().isOpen());
 
     QFile::setPermissions(a, QFileDevice::ReadOwner);
-    ASSERT_TRUE(project::bukken().cn.exec(QStringLiteral("UPDATE \"物件概要１\" SET \"キー\"=6")));
+    ASSERT_TRUE(project::bukken().connection().exec(QStringLiteral("UPDATE \"物件概要１\" SET \"キー\"=6")));
     EXPECT_FALSE(SaveProject());
     EXPECT_EQ(dialogs.texts().last(),
               QStringLiteral("このファイルは読み取り専用です。「名前を付けて保存」を選択してください。"));

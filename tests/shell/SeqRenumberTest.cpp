@@ -24,7 +24,7 @@ class SeqRenumberTest : public test::ProjectFixture
 protected:
     QString seqs(const char16_t *table, const char *order)
     {
-        return m_project.cn
+        return m_project.connection()
             .scalar(QStringLiteral("SELECT group_concat(s, '|') FROM (SELECT \"ＳＥＱ\" AS s FROM ") +
                     db::quoteIdentifier(QString::fromUtf16(table)) + QStringLiteral(" ORDER BY ") +
                     QString::fromUtf8(order) + u')')

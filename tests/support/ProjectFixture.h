@@ -20,7 +20,7 @@ protected:
         m_file = m_root.path(QStringLiteral("QMZ3/ST/TEMP/試験物件.SD3"));
         ASSERT_TRUE(QFile::copy(m_root.path(QStringLiteral("QMZ3/MST/鉄骨空ＤＢ.SD3")), m_file));
         QFile::setPermissions(m_file, QFile::ReadOwner | QFile::WriteOwner);
-        ASSERT_TRUE(m_project.open(m_file)) << qPrintable(m_project.lastError);
+        ASSERT_TRUE(m_project.open(m_file)) << qPrintable(m_project.lastError());
     }
     void TearDown() override
     {
@@ -32,14 +32,14 @@ protected:
     // Runs statements on the project connection; every value bound.
     void exec(const QString &sql, const QVariantList &params = {})
     {
-        ASSERT_TRUE(m_project.cn.exec(sql, params))
-            << qPrintable(m_project.cn.lastError()) << " in " << qPrintable(sql);
+        ASSERT_TRUE(m_project.connection().exec(sql, params))
+            << qPrintable(m_project.connection().lastError()) << " in " << qPrintable(sql);
     }
     // Reopens the slots, as the program does after it has written tables directly.
     void reopen()
     {
         m_project.close();
-        ASSERT_TRUE(m_project.open(m_file)) << qPrintable(m_project.lastError);
+        ASSERT_TRUE(m_project.open(m_file)) << qPrintable(m_project.lastError());
     }
 
     TempRoot m_root;

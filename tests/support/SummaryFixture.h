@@ -118,7 +118,7 @@ protected:
 
     calc::SumResult summarise()
     {
-        const calc::SumResult r = calc::SumMain(m_project.cn);
+        const calc::SumResult r = calc::SumMain(m_project.connection());
         EXPECT_TRUE(r.ok) << qPrintable(r.error);
         return r;
     }
@@ -127,10 +127,10 @@ protected:
     QList<QVariantMap> rows(const char16_t *table, const QString &orderBy = QStringLiteral("rowid"))
     {
         QList<QVariantMap> out;
-        db::Statement st = m_project.cn.prepare(QStringLiteral("SELECT * FROM ") +
-                                                db::quoteIdentifier(QString::fromUtf16(table)) +
-                                                QStringLiteral(" ORDER BY ") + orderBy);
-        EXPECT_TRUE(st.isValid()) << qPrintable(m_project.cn.lastError());
+        db::Statement st = m_project.connection().prepare(QStringLiteral("SELECT * FROM ") +
+                                                          db::quoteIdentifier(QString::fromUtf16(table)) +
+                                                          QStringLiteral(" ORDER BY ") + orderBy);
+        EXPECT_TRUE(st.isValid()) << qPrintable(m_project.connection().lastError());
         while (st.next()) {
             QVariantMap m;
             for (int c = 0; c < st.columnCount(); ++c) {
@@ -142,7 +142,8 @@ protected:
     }
     qint64 count(const QString &table)
     {
-        return m_project.cn.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + db::quoteIdentifier(table))
+        return m_project.connection()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + db::quoteIdentifier(table))
             .toLongLong();
     }
     qint64 count(const char16_t *table) { return count(QString::fromUtf16(table)); }

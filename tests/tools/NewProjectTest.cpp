@@ -32,12 +32,12 @@ TEST(NewProjectFromShippedFiles, IsCreatedAndOpensWithoutAnyOtherFile)
 
     project::ProjectDb project;
     ASSERT_TRUE(project.open(project::projectState().WorkFile)) << "the twenty shared recordsets open";
-    db::Statement print = project.cn.prepare(u"SELECT * FROM \"印刷情報\""_s);
+    db::Statement print = project.connection().prepare(u"SELECT * FROM \"印刷情報\""_s);
     ASSERT_TRUE(print.next());
     for (int i = 0; i < print.columnCount(); ++i)
         EXPECT_FALSE(print.isNull(i)) << qPrintable(print.columnName(i));
     EXPECT_FALSE(print.next()) << "one print-settings row";
     print = db::Statement();
-    EXPECT_EQ(project.cn.scalar(u"SELECT 溶接材種コード FROM 分解ＢＨ"_s).toString(), u"WQ"_s);
+    EXPECT_EQ(project.connection().scalar(u"SELECT 溶接材種コード FROM 分解ＢＨ"_s).toString(), u"WQ"_s);
     EXPECT_TRUE(project.close());
 }

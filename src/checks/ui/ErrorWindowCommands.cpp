@@ -30,13 +30,13 @@ void installErrorWindows(common::MdiFrame &mdi, std::function<QString()> gamenId
         closeLoaded(common::WindowId::Frm_ErrorList);
         // The list reports its activation and closing to the frame, its parent.
         Frm_ErrorList *form =
-            Frm_ErrorList::Display(project::bukken().cn, gamenId ? gamenId() : QString(), QString(), frame);
+            Frm_ErrorList::Display(project::bukken().connection(), gamenId ? gamenId() : QString(), QString(), frame);
         (void)form;
     });
     mdi.setCommand(menu::mnu_ErrTanjyuu, [frame] {
         closeLoaded(common::WindowId::Frm_ErrorTan);
         // The window reports its activation and closing to the frame, its parent.
-        Frm_ErrorTan *form = Frm_ErrorTan::Display(project::bukken().cn, frame);
+        Frm_ErrorTan *form = Frm_ErrorTan::Display(project::bukken().connection(), frame);
         (void)form;
     });
 }

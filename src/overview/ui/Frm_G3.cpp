@@ -88,7 +88,7 @@ bool Frm_G3::queryUnload()
     if (!gaiyou3Save(form(), session().project())) {
         common::dialogs().runtimeError(
             QStringLiteral("Frm_G3"), 0,
-            db::failureText(QStringLiteral("物件概要３を保存できませんでした。"), project::bukken().cn));
+            db::failureText(QStringLiteral("物件概要３を保存できませんでした。"), session().project().connection()));
         return false;
     }
     return true;

@@ -235,7 +235,7 @@ GussetWindow::GussetWindow(bool master, const QString &kind, double a, double b,
             items = gussetListItems(cn, true);
         }
     } else if (project::bukken().isOpen()) {
-        items = gussetListItems(project::bukken().cn, false);
+        items = gussetListItems(project::bukken().connection(), false);
     }
     Combo1->addItems(items);
     Combo1->setCurrentIndex(gussetFindItem(items, kind, a, b, c, d));

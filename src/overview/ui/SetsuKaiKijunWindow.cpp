@@ -465,7 +465,7 @@ bool SetsuKaiKijunWindow::queryUnload()
     if (!m_model->grid().save(session().project())) {
         common::dialogs().runtimeError(
             QStringLiteral("Frm_節階基準"), 0,
-            db::failureText(QStringLiteral("節・階基準を保存できませんでした。"), project::bukken().cn));
+            db::failureText(QStringLiteral("節・階基準を保存できませんでした。"), session().project().connection()));
         return false;
     }
     return true;

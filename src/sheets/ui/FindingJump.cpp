@@ -112,7 +112,7 @@ void installFindingJump(common::MdiFrame &mdi)
         if (!frame) {
             return;
         }
-        const checks::FindingLocation where = checks::locateFinding(project::bukken().cn, kbn, seq);
+        const checks::FindingLocation where = checks::locateFinding(project::bukken().connection(), kbn, seq);
         if (!where.error.isEmpty()) {
             common::dialogs().error(where.error);
             return;

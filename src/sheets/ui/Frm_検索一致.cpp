@@ -143,16 +143,17 @@ Frm_検索一致::Frm_検索一致(project::ProjectDb &project, const SheetLists
     kinds->setObjectName(u"cmbZaisyu"_s);
     kinds->setEditable(true);
     kinds->addItem(QString());
-    db::Recordset &rs = m_project.rs(project::SlotZaisyu);
+    db::Recordset &rs = m_project.rs(project::Slot::Zaisyu);
     if (!rs.setIndex(u"PrimaryKey"_s)) {
         // The kinds list stays empty but for the blank entry; typing a kind still works.
         qCWarning(lcDb) << "cannot read the kinds:" << rs.lastError();
     }
-    for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
-        if (rs.value(u"材種コンボ"_s).toInt() == 1) {
-            kinds->addItem(rs.text(u"材種コード"_s));
+    // Kinds that could not be read are left out; typing them still works.
+    (void)rs.walkFromFirst([kinds](db::Recordset &r) {
+        if (r.value(u"材種コンボ"_s).toInt() == 1) {
+            kinds->addItem(r.text(u"材種コード"_s));
         }
-    }
+    });
     m_entry->setCellWidget(0, 0, kinds);
     kinds->lineEdit()->installEventFilter(this);
     kinds->lineEdit()->setMaxLength(ZaisyuWidth);

@@ -44,7 +44,7 @@ public:
     const SheetLists &lists() const { return m_lists; }
     UndoKind undoKind() const { return m_undoKind; }
     GridKind gridKind() const { return m_gridKind; }
-    int headerSlot() const { return m_doc.headerSlot(); }
+    project::Slot headerSlot() const { return m_doc.headerSlot(); }
     // "C1" or "D1": the value of gActiveSheet while this grid has the focus.
     QString sheetName() const { return m_sheetName; }
 

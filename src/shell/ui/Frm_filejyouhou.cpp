@@ -17,7 +17,7 @@ Frm_filejyouhou::Frm_filejyouhou(QWidget *parent) : QDialog(parent)
     setFixedSize(353, 209); // 5295 × 3135 twips
     move(300, 233);         // 4500, 3500 twips
 
-    const FileInfo info = ReadFileInfo(project::bukken().cn);
+    const FileInfo info = ReadFileInfo(project::bukken().connection());
     const struct
     {
         const char *captionName;

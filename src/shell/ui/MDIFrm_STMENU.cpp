@@ -378,7 +378,7 @@ bool MDIFrm_STMENU::loadProject()
     }
     if (!project::BukkenDB_Open(project::projectState().WorkFile)) {
         common::dialogs().error(project::projectState().WorkFile + QStringLiteral(" を開けませんでした。") +
-                                project::bukken().lastError);
+                                project::bukken().lastError());
         return false;
     }
     common::showMaximizedOnScreen(this);

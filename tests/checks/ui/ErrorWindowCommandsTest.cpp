@@ -42,9 +42,9 @@ TEST(ErrorWindowCommands, MenusOpenTheWindowsOnTheOpenProject)
         ASSERT_EQ(dialogs.messages().size(), 1);
         EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("ｴﾗｰ･ﾜｰﾆﾝｸﾞはありません。"));
 
-        ASSERT_TRUE(
-            project::bukken().cn.exec(QStringLiteral("INSERT INTO \"エラーリスト\" VALUES ('C9', '    2', "
-                                                     "'C90070', ' '), ('D9', '    4', 'D90100', ' ')")));
+        ASSERT_TRUE(project::bukken().connection().exec(
+            QStringLiteral("INSERT INTO \"エラーリスト\" VALUES ('C9', '    2', "
+                           "'C90070', ' '), ('D9', '    4', 'D90100', ' ')")));
         mdi.trigger(menu::mnu_ErrList);
         QWidget *list = common::loadedForm(QStringLiteral("Frm_ErrorList"));
         ASSERT_NE(list, nullptr);
@@ -78,7 +78,7 @@ TEST(ErrorWindowCommands, ALateActivationOfAClosedListLeavesTheMenusOfTheWindowA
         shell::MDIFrm_STMENU mdi;
         ASSERT_TRUE(mdi.loadProject());
         checks::installErrorWindows(mdi, [] { return QString(); });
-        ASSERT_TRUE(project::bukken().cn.exec(
+        ASSERT_TRUE(project::bukken().connection().exec(
             QStringLiteral("INSERT INTO \"エラーリスト\" VALUES ('C9', '    2', 'C90070', ' ')")));
         const QStringList controls = {QStringLiteral("mnu_file"), QStringLiteral("mnu_KEISAN"),
                                       QStringLiteral("mnu_G1"), QStringLiteral("Command9"),

@@ -95,7 +95,7 @@ protected:
         }
         shell::resetShellState();
     }
-    QVariant scalar(const QString &sql) { return project::bukken().cn.scalar(sql); }
+    QVariant scalar(const QString &sql) { return project::bukken().connection().scalar(sql); }
 
     test::TempRoot m_root;
     test::ScriptedDialogs m_dialogs;
@@ -391,7 +391,7 @@ TEST_F(OverviewWindows, TheBoltPageOfANewProjectListsBoltSizes)
 TEST_F(OverviewWindows, AMemberPickedInTheReferenceWindowLandsInTheSheetRow)
 {
     ASSERT_TRUE(project::BukkenDB_Open(project::projectState().WorkFile));
-    db::Connection &cn = project::bukken().cn;
+    db::Connection &cn = project::bukken().connection();
     ASSERT_TRUE(cn.exec(u"DELETE FROM \"物件材種マスター\""_s));
     ASSERT_TRUE(cn.exec(u"DELETE FROM \"物件材料マスター\""_s));
     ASSERT_TRUE(cn.exec(u"INSERT INTO \"物件材種マスター\" (\"分類コード\", \"材種コード\", \"材種名称\", "
@@ -486,7 +486,7 @@ TEST_F(OverviewWindows, ModalPickersReturnTheirChoice)
 TEST_F(OverviewWindows, GussetRowsAndShapeLettersReachTheSheet)
 {
     ASSERT_TRUE(project::BukkenDB_Open(project::projectState().WorkFile));
-    db::Connection &cn = project::bukken().cn;
+    db::Connection &cn = project::bukken().connection();
     ASSERT_TRUE(cn.exec(u"DELETE FROM \"物件材料マスター\" WHERE \"材種コード\" = 'H'"_s));
     ASSERT_TRUE(cn.exec(u"UPDATE \"物件材種マスター\" SET \"ガセット\" = 1 WHERE \"材種コード\" = 'H'"_s));
     ASSERT_TRUE(cn.exec(u"INSERT INTO \"物件材料マスター\" (\"材種コード\", \"サイズＡ\", \"サイズＢ\", "

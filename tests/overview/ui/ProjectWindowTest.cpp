@@ -127,7 +127,7 @@ protected:
             QApplication::sendEvent(box, &press);
         }
     }
-    QVariant stored(const QString &sql) { return project::bukken().cn.scalar(sql); }
+    QVariant stored(const QString &sql) { return project::bukken().connection().scalar(sql); }
 
     // A click on a kind of the steel page, which lists its sizes.
     static bool showKind(overview::ui::BuzaiSansyouWindow *ref, const QString &kind)

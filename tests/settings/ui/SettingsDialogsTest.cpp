@@ -126,7 +126,7 @@ protected:
 TEST_F(FilletWindowTest, ProjectWindowGreysTheGridAndChecksOnlyWhenUsed)
 {
     test::ScriptedDialogs dialogs;
-    FilletWindow w(Store::Project, &m_project.cn, nullptr);
+    FilletWindow w(Store::Project, &m_project.connection(), nullptr);
     w.show();
     EXPECT_EQ(w.windowTitle(), u"隅肉溶接サイズ設定"_s);
     EXPECT_FALSE(w.grid()->isEnabled());
@@ -139,7 +139,9 @@ TEST_F(FilletWindowTest, ProjectWindowGreysTheGridAndChecksOnlyWhenUsed)
     EXPECT_EQ(dialogs.texts(), QStringList{u"同一板厚は入力できません。"_s});
     child<QRadioButton>(&w, u"Option1(0)"_s)->click();
     EXPECT_TRUE(w.close());
-    EXPECT_EQ(m_project.cn.scalar(u"SELECT count(*) FROM \"隅肉サイズ\" WHERE \"板厚\" = 12"_s).toInt(), 2);
+    EXPECT_EQ(
+        m_project.connection().scalar(u"SELECT count(*) FROM \"隅肉サイズ\" WHERE \"板厚\" = 12"_s).toInt(),
+        2);
 }
 
 TEST_F(FilletWindowTest, CompanyWindowAsksAndWritesTheMasterOnlyOnYes)

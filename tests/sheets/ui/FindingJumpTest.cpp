@@ -111,7 +111,7 @@ protected:
         // "C9 拾い" would follow the window with its modal sheet list; here it opens on the first sheet.
         sheetHooks().indexList = nullptr;
 
-        db::Connection &cn = bukken().cn;
+        db::Connection &cn = bukken().connection();
         ASSERT_TRUE(checks::emptyCheckTables(cn));
         checks::InputCheck(cn).ChkMain();
         QStringList findings;
@@ -155,7 +155,7 @@ protected:
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
     }
 
-    QString stored(const QString &sql) { return bukken().cn.scalar(sql).toString().trimmed(); }
+    QString stored(const QString &sql) { return bukken().connection().scalar(sql).toString().trimmed(); }
 
     SheetWindow *activeChild() const
     {

@@ -42,7 +42,7 @@ protected:
     }
     QString symbols()
     {
-        return m_project.cn
+        return m_project.connection()
             .scalar(QStringLiteral(
                 "SELECT group_concat(trim(\"記号\"), ',') FROM (SELECT \"記号\" FROM \"拾い（Ｃ１）\" "
                 "ORDER BY \"出力順キー\")"))
@@ -120,7 +120,9 @@ TEST_F(IndexWindowTest, ReferenceListShowsItsSymbolsAndRefusesTakeOffSheets)
         EXPECT_TRUE(refs.grid()->isColumnHidden(0));
         refs.selectBlock(1, 1);
         click(refs, "Command3");
-        EXPECT_EQ(m_project.cn.scalar(QStringLiteral("SELECT count(*) FROM \"登録リスト（Ｄ１）\"")).toInt(),
+        EXPECT_EQ(m_project.connection()
+                      .scalar(QStringLiteral("SELECT count(*) FROM \"登録リスト（Ｄ１）\""))
+                      .toInt(),
                   1);
     }
 }

@@ -83,7 +83,7 @@ protected:
     }
     QString members()
     {
-        return m_project.cn
+        return m_project.connection()
             .scalar(QStringLiteral(
                 "SELECT group_concat(m, ',') FROM (SELECT \"リンクキー\" || ':' || trim(coalesce(\"メモ\", "
                 "'')) || ':' "
@@ -253,7 +253,7 @@ TEST_F(SearchWindowTest, TheEntryLineKeepsTheWidthsOfTheStoredMember)
     hits->Run_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(
-        m_project.cn
+        m_project.connection()
             .scalar(QStringLiteral("SELECT group_concat(\"材種コード\" || '|' || \"サイズＡ\" || '|' || "
                                    "\"サイズＣ\", ',') FROM \"拾い（Ｃ９）\" WHERE \"リンクキー\" = 1"))
             .toString(),

@@ -92,8 +92,8 @@ TEST_F(TakeOffWindowTest, TypedRowsAreStoredWhenTheSheetIsLeftAndComeBack)
     EXPECT_EQ(doc().cell(2, 15).trimmed(), QStringLiteral("5500"));
 
     // The stored rows are the codec's form of the typed ones.
-    db::Statement st =
-        m_project.cn.prepare(QStringLiteral("SELECT * FROM \"拾い（Ｃ９）\" ORDER BY \"明細キー\""));
+    db::Statement st = m_project.connection().prepare(
+        QStringLiteral("SELECT * FROM \"拾い（Ｃ９）\" ORDER BY \"明細キー\""));
     QList<QVariantList> stored;
     while (st.next()) {
         QVariantList v;
@@ -109,7 +109,8 @@ TEST_F(TakeOffWindowTest, TypedRowsAreStoredWhenTheSheetIsLeftAndComeBack)
               QStringLiteral("H "));
     EXPECT_EQ(stored[1][detailColumns().indexOf(QStringLiteral("寸法Ｌ"))].toString(),
               QStringLiteral("  5500"));
-    EXPECT_EQ(m_project.cn.scalar(QStringLiteral("SELECT \"部位\" FROM \"拾い（Ｃ１）\" WHERE \"キー\" = 1"))
+    EXPECT_EQ(m_project.connection()
+                  .scalar(QStringLiteral("SELECT \"部位\" FROM \"拾い（Ｃ１）\" WHERE \"キー\" = 1"))
                   .toString(),
               QStringLiteral(" 2"));
 }
@@ -408,7 +409,7 @@ TEST_F(TakeOffWindowTest, CalculatorsFromTheMenu)
 TEST_F(TakeOffWindowTest, HooksOfTheCalculationAndThePickers)
 {
     test::ScriptedDialogs dialogs;
-    int calculatedSlot = 0;
+    project::Slot calculatedSlot = project::Slot::Version;
     sheetHooks().calcSheet = [&](project::ProjectDb &, SheetDocument &d, const SheetLists &) {
         calculatedSlot = d.detailSlot();
         d.setCell(1, 36, QStringLiteral("   1.000"));
@@ -424,7 +425,7 @@ TEST_F(TakeOffWindowTest, HooksOfTheCalculationAndThePickers)
     };
     open<Frm_C1B>();
     click(QStringLiteral("cmdClc"));
-    EXPECT_EQ(calculatedSlot, 2);
+    EXPECT_EQ(calculatedSlot, project::Slot::C9);
     EXPECT_EQ(m_window->inputMode(), InputMode::Results);
     EXPECT_TRUE(child(QStringLiteral("SSPanel2"))->isVisibleTo(m_window.data()));
     EXPECT_EQ(child<QLabel>(QStringLiteral("Label9_0"))->text(), QStringLiteral("66.00"));
@@ -461,7 +462,8 @@ TEST_F(TakeOffWindowTest, TheCalculationButtonShowsTheResultsOfTheSheetOnScreen)
     EXPECT_FALSE(grid()->gridModel()->index(0, 35).data(Qt::ForegroundRole).isValid());
     EXPECT_EQ(child<QLabel>(QStringLiteral("Label9_0"))->text(), doc().header.totals[0]);
     EXPECT_FALSE(doc().header.totals[0].isEmpty());
-    EXPECT_EQ(m_project.cn.scalar(QStringLiteral("SELECT count(*) FROM \"拾い（Ｃ９）\"")).toInt(), 0)
+    EXPECT_EQ(m_project.connection().scalar(QStringLiteral("SELECT count(*) FROM \"拾い（Ｃ９）\"")).toInt(),
+              0)
         << "the calculation stores nothing";
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
@@ -566,11 +568,14 @@ TEST_F(RefListWindowTest, AListKeepsItsPaintingFlagAndNeedsASymbol)
     EXPECT_EQ(kigou->text(), QString());
     click(QStringLiteral("cmdEdit_2"));
     EXPECT_EQ(kigou->text(), QStringLiteral("LIST-A"));
-    EXPECT_EQ(m_project.cn.scalar(QStringLiteral("SELECT count(*) FROM \"登録リスト（Ｄ１）\"")).toInt(), 1)
-        << "the list without symbol is not stored";
     EXPECT_EQ(
-        m_project.cn.scalar(QStringLiteral("SELECT \"塗装指示\" FROM \"登録リスト（Ｄ１）\"")).toString(),
-        QStringLiteral("1"));
+        m_project.connection().scalar(QStringLiteral("SELECT count(*) FROM \"登録リスト（Ｄ１）\"")).toInt(),
+        1)
+        << "the list without symbol is not stored";
+    EXPECT_EQ(m_project.connection()
+                  .scalar(QStringLiteral("SELECT \"塗装指示\" FROM \"登録リスト（Ｄ１）\""))
+                  .toString(),
+              QStringLiteral("1"));
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
@@ -604,7 +609,7 @@ TEST_F(TakeOffWindowTest, HeaderTextsComeBackAsStoredUnlessChanged)
         click(QStringLiteral("cmdEdit_0")); // 拾い追加 commits the sheet
         click(QStringLiteral("cmdEdit_2"));
         EXPECT_EQ(doc().header.lblKey, QStringLiteral("1"));
-        db::Statement st = m_project.cn.prepare(
+        db::Statement st = m_project.connection().prepare(
             QStringLiteral("SELECT \"記号\", \"部分名称\" FROM \"拾い（Ｃ１）\" WHERE \"キー\" = 1"));
         ASSERT_TRUE(st.next());
         EXPECT_EQ(st.value(0).toString(), QStringLiteral("  C1      "));
@@ -629,12 +634,13 @@ TEST_F(RefListWindowTest, AListSymbolWithBlanksInFrontKeepsMatchingItsRows)
     EXPECT_EQ(child<QLineEdit>(QStringLiteral("imKigou"))->text(), QStringLiteral("  L1"));
     click(QStringLiteral("cmdEdit_0"));
     click(QStringLiteral("cmdEdit_2"));
-    EXPECT_EQ(m_project.cn
+    EXPECT_EQ(m_project.connection()
                   .scalar(QStringLiteral("SELECT count(*) FROM \"登録リスト（Ｄ１）\" D, \"拾い（Ｃ９）\" C "
                                          "WHERE rtrim(D.\"登録リスト記号\") = rtrim(C.\"参照リスト記号\")"))
                   .toInt(),
               1);
-    EXPECT_EQ(m_project.cn.scalar(QStringLiteral("SELECT \"登録リスト記号\" FROM \"登録リスト（Ｄ１）\""))
+    EXPECT_EQ(m_project.connection()
+                  .scalar(QStringLiteral("SELECT \"登録リスト記号\" FROM \"登録リスト（Ｄ１）\""))
                   .toString(),
               QStringLiteral("  L1            "));
     EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'|'));

@@ -139,8 +139,8 @@ TEST_F(MdiWindowTest, CloseWithoutSavingDeletesTheWorkCopyAfterTheSecondQuestion
 {
     shell::MDIFrm_STMENU w;
     ASSERT_TRUE(w.loadProject());
-    ASSERT_TRUE(
-        project::bukken().cn.exec(QStringLiteral("INSERT INTO \"拾い（Ｃ１）\" (\"キー\") VALUES (1)")));
+    ASSERT_TRUE(project::bukken().connection().exec(
+        QStringLiteral("INSERT INTO \"拾い（Ｃ１）\" (\"キー\") VALUES (1)")));
     bool returned = false;
     w.onReturnToLauncher = [&] { returned = true; };
     const QString work = project::projectState().WorkFile;
@@ -165,11 +165,11 @@ TEST_F(MdiWindowTest, SaveCopiesTheWorkCopyAndKeepsTheProjectOpen)
 {
     shell::MDIFrm_STMENU w;
     ASSERT_TRUE(w.loadProject());
-    ASSERT_TRUE(
-        project::bukken().cn.exec(QStringLiteral("INSERT INTO \"拾い（Ｃ１）\" (\"キー\") VALUES (7)")));
+    ASSERT_TRUE(project::bukken().connection().exec(
+        QStringLiteral("INSERT INTO \"拾い（Ｃ１）\" (\"キー\") VALUES (7)")));
     w.trigger(menu::mnu_UPDATE);
     EXPECT_TRUE(project::bukken().isOpen());
-    EXPECT_TRUE(project::bukken().rs(project::SlotC1).isOpen());
+    EXPECT_TRUE(project::bukken().rs(project::Slot::C1).isOpen());
     db::Connection c;
     ASSERT_TRUE(c.open(project::projectState().BukkenFile));
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT \"キー\" FROM \"拾い（Ｃ１）\"")).toInt(), 7);

@@ -89,9 +89,9 @@ protected:
     QStringList table(const char *name, const QStringList &columns, const char *order)
     {
         QStringList lines;
-        db::Statement st =
-            project::bukken().cn.prepare(QStringLiteral("SELECT * FROM \"%1\" ORDER BY %2")
-                                            .arg(QString::fromUtf8(name), QString::fromUtf8(order)));
+        db::Statement st = project::bukken().connection().prepare(
+            QStringLiteral("SELECT * FROM \"%1\" ORDER BY %2")
+                .arg(QString::fromUtf8(name), QString::fromUtf8(order)));
         while (st.next()) {
             QStringList cells;
             for (const QString &c : columns) {
@@ -107,7 +107,8 @@ protected:
     int status()
     {
         return project::bukken()
-            .cn.scalar(QStringLiteral("SELECT \"チェック計算フラグ\" FROM \"バージョン\""))
+            .connection()
+            .scalar(QStringLiteral("SELECT \"チェック計算フラグ\" FROM \"バージョン\""))
             .toInt();
     }
 
@@ -127,7 +128,8 @@ TEST_F(RunFromMenuTest, AHandEnteredProjectIsCalculatedToTheFiguresWorkedOutByHa
     m_window.trigger(menu::mnu_KKEISAN);
     ASSERT_EQ(dialogs.texts(), QStringList{QStringLiteral("計算処理を開始しますか")});
     EXPECT_EQ(status(), 1) << "finished";
-    EXPECT_EQ(shell::ReadFileInfo(project::bukken().cn).status, QStringLiteral("計算集計が終了しています。"));
+    EXPECT_EQ(shell::ReadFileInfo(project::bukken().connection()).status,
+              QStringLiteral("計算集計が終了しています。"));
     EXPECT_TRUE(m_window.isControlEnabled(menu::mnu_HENSYUU.name()));
 
     // Two floor passes of 3 m x 2 of H at 21.3 kg/m, one section of 1.5 m x 4 of L at 4.43 kg/m.
@@ -188,7 +190,7 @@ TEST_F(RunFromMenuTest, CancellingInTheSummariesLeavesTheStatusCancelledAndAsksN
 TEST_F(RunFromMenuTest, TheHiddenKeyRunsWithoutTheCheckAndKeepsTheErrorList)
 {
     // A row the check would refuse (an unknown kind) and a finding of an earlier check.
-    db::Connection &cn = project::bukken().cn;
+    db::Connection &cn = project::bukken().connection();
     ASSERT_TRUE(cn.exec(
         QStringLiteral("UPDATE \"拾い（Ｃ９）\" SET \"材種コード\" = 'ZZ' WHERE \"リンクキー\" = 2")));
     ASSERT_TRUE(cn.exec(QStringLiteral("INSERT INTO \"エラーリスト\" (\"区分\", \"ＳＥＱ\", \"エラーＮＯ\") "
@@ -219,7 +221,7 @@ TEST_F(RunFromMenuTest, AMissingColumnFailsTheRunWithAMessageAndNeverSaysFinishe
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        db::Connection &cn = project::bukken().cn;
+        db::Connection &cn = project::bukken().connection();
         if (cn.hasColumn(QStringLiteral("拾い（Ｃ９）"), QStringLiteral("個所"))) {
             // Renamed, so that the views over the table follow; gone for the program all the same.
             ASSERT_TRUE(cn.exec(QStringLiteral("ALTER TABLE \"拾い（Ｃ９）\" RENAME COLUMN \"個所\" TO \"旧\"")));

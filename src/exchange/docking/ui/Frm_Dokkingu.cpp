@@ -213,7 +213,7 @@ void Frm_Dokkingu::Command1_Click()
     std::optional<Gaiyo2Comparison> choices;
     if (chosen.hiroi) {
         QString why;
-        const Gaiyo2Result match = Gaiyo2Match(project.cn, source.cn(), &why);
+        const Gaiyo2Result match = Gaiyo2Match(project.connection(), source.cn(), &why);
         if (match == Gaiyo2Result::Failed) {
             failed(why);
             finish();
@@ -224,7 +224,7 @@ void Frm_Dokkingu::Command1_Click()
             setShown(false);
             QApplication::restoreOverrideCursor();
             waitCursor = false;
-            choices = compare(project.cn, source.cn());
+            choices = compare(project.connection(), source.cn());
             if (!choices) {
                 // Abandoned: nothing has been written.
                 source.close();
@@ -237,8 +237,8 @@ void Frm_Dokkingu::Command1_Click()
             waitCursor = true;
         }
     }
-    const DockingResult result = runDocking(project.cn, source.cn(), chosen, choices ? &*choices : nullptr,
-                                            [this](int count, int total) {
+    const DockingResult result = runDocking(project.connection(), source.cn(), chosen,
+                                            choices ? &*choices : nullptr, [this](int count, int total) {
                                                 m_total = total;
                                                 gauge_put(count);
                                             });

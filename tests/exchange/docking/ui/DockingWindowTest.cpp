@@ -81,7 +81,7 @@ protected:
         run(reference, u"INSERT INTO \"登録リスト（Ｄ１）\" (\"キー\", \"出力順キー\", \"登録リスト記号\") VALUES (1, 1, 'L1')"_s);
         run(reference, u"INSERT INTO \"物件材種マスター\" (\"分類コード\", \"材種コード\") VALUES (1, 'H')"_s);
         run(s.WorkFile, u"INSERT INTO \"拾い（Ｃ１）\" (\"キー\", \"出力順キー\", \"記号\") VALUES (1, 1, 'C1')"_s);
-        ASSERT_TRUE(project::BukkenDB_Open(s.WorkFile)) << qPrintable(project::bukken().lastError);
+        ASSERT_TRUE(project::BukkenDB_Open(s.WorkFile)) << qPrintable(project::bukken().lastError());
         common::setProgress(&progress);
         window = new Frm_Dokkingu;
         window->Text1->setText(reference);
@@ -150,7 +150,7 @@ TEST_F(DockingWindow, ARunMergesIntoTheWorkCopyReopensTheRecordsetsAndCloses)
     EXPECT_TRUE(rows(work(), u"SELECT * FROM \"登録リスト（Ｄ１）\""_s).isEmpty());
     // The shared recordsets are open again and see the new rows.
     ASSERT_TRUE(project::bukken().isOpen());
-    EXPECT_EQ(project::bukken().rs(project::SlotC1).recordCount(), 2);
+    EXPECT_EQ(project::bukken().rs(project::Slot::C1).recordCount(), 2);
     // Two reference rows: half and all of the bar.
     EXPECT_EQ(progress.values, (QList<int>{50, 100}));
     EXPECT_EQ(progress.unloads, 1);
