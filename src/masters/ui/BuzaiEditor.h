@@ -44,9 +44,8 @@ public:
     [[nodiscard]] bool isUsable() const { return m_cn != nullptr; }
     Variant variant() const { return m_variant; }
 
-    // Hooks of the neighbours: the master-list print (company), the MDI frame's menus and window
-    // (project: disabled while the editor is open).
-    std::function<void(db::Connection &)> printMasterList;
+    // Hooks of the neighbours: the MDI frame's menus and window (project: disabled while the
+    // editor is open).
     std::function<void(bool enabled)> setFrameEnabled;
     // The frame's menu rules (project): called with 0 on every activation of the editor, so that
     // going back to it from a tool window switches the MDI menus off again.
@@ -138,7 +137,7 @@ void showBuzaiHelp(QWidget *parent, bool onTop);
 
 // Opens the company editor on the work copy that the launcher made, modally; the master file is
 // replaced or the work copy dropped as the close question decides.
-void showCompanyBuzaiEditor(QWidget *parent, std::function<void(db::Connection &)> print);
+void showCompanyBuzaiEditor(QWidget *parent);
 // Opens the project editor on the open project without waiting; frameEnabled switches the MDI
 // window while it is open, menuState calls the frame's menu rules.
 BuzaiEditor *showProjectBuzaiEditor(db::Connection &project, QWidget *parent,
