@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Hook.h"
 #include "shell/MenuRules.h"
 
 #include "common/ui/MdiFrame.h"
@@ -62,9 +63,9 @@ public:
     // 1 when the program ends as the window closes, 0 when the launcher comes back.
     std::uint8_t EndOnUnload = 0;
     // Called when the window has closed with EndOnUnload 0 (the launcher comes back).
-    std::function<void()> onReturnToLauncher;
+    common::Hook<void()> onReturnToLauncher{"onReturnToLauncher"};
     // Runs the calculation (mode 0 with the input check, 1 without).
-    std::function<void(int mode)> runCalculation;
+    common::Hook<void(int mode)> runCalculation{"runCalculation"};
 
 public Q_SLOTS:
     void mnu_UPDATE_Click();

@@ -73,6 +73,7 @@ protected:
         common::setProgress(&m_progress);
         ASSERT_TRUE(m_window.loadProject());
         shell::installCalcRun(m_window);
+        m_window.onReturnToLauncher = [] {}; // closed at the end of each test
     }
     void TearDown() override
     {
