@@ -67,9 +67,6 @@ struct SheetHooks
     common::Hook<int()> classify{"classify"};
     // The member reference window's kind list refresh after マスタ追加.
     common::Hook<void()> memberReferenceRefresh{"memberReferenceRefresh"};
-    // The sheet index list of a kind and the other-project viewer.
-    std::function<void(SheetWindow *window, project::SheetKind kind)> indexList;
-    std::function<void(SheetWindow *window)> otherProject;
 };
 
 SheetHooks &sheetHooks();

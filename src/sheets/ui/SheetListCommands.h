@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/SheetKind.h"
+
 namespace qmz3::common {
 class MdiFrame;
 }
@@ -11,5 +13,12 @@ namespace qmz3::sheets {
 // buttons (拾い一覧 / リスト一覧) and 他拾い参照, and the search's way into the take-off window.
 // Called after installSheetWindows, whose "C9 拾い" opens the take-off window for a jump.
 void installSheetListWindows(common::MdiFrame &mdi);
+
+class SheetWindow;
+
+// The sheet windows' 拾い一覧 / リスト一覧 and 他拾い参照 buttons; the window has committed its
+// sheet before and shows whatever the list left in its document after.
+void showIndexList(SheetWindow *window, project::SheetKind kind);
+void showOtherProject(SheetWindow *window);
 
 } // namespace qmz3::sheets
