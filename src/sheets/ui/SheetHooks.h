@@ -2,7 +2,6 @@
 
 #include "common/Hook.h"
 #include "common/MenuIds.h"
-#include "project/SheetKind.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,8 +36,8 @@ struct SheetCalculation
     QVector<CalculatedRow> rows; // one per grid row
 };
 
-// What the sheet windows need from the folders above them, installed when the program starts.
-// Calling one that nobody installed is a wiring fault (common::Hook).
+// What the sheet windows need from the folders above them, installed when the project window is
+// built. Calling one that nobody installed is a wiring fault (common::Hook).
 struct SheetHooks
 {
     // The MDI frame: the function-key captions of the status bar (0 clear, 4 take-off, 5 list),
