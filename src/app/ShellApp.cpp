@@ -29,7 +29,6 @@
 #include "shell/CardImportStart.h"
 #include "shell/LauncherChecks.h"
 #include "shell/LauncherExchange.h"
-#include "shell/ui/CalcRunCommand.h"
 #include "shell/ui/Frm_STMAIN.h"
 #include "shell/ui/Frm_filejyouhou.h"
 #include "shell/ui/MDIFrm_STMENU.h"
@@ -138,7 +137,6 @@ bool openProjectWindow()
     reports::registerSummaryReports(print::reportRegistry());
     lists::registerListReports(print::reportRegistry());
     print::ui::installPrintSettings(*mdi, []() -> db::Connection & { return project::bukken().cn; });
-    shell::installCalcRun(*mdi, [mdi] { mdi->trigger(menu::mnu_IINSATU); });
     mdi->onReturnToLauncher = [mdi] {
         mdi->deleteLater();
         showLauncher();

@@ -64,8 +64,6 @@ public:
     std::uint8_t EndOnUnload = 0;
     // Called when the window has closed with EndOnUnload 0 (the launcher comes back).
     common::Hook<void()> onReturnToLauncher{"onReturnToLauncher"};
-    // Runs the calculation (mode 0 with the input check, 1 without).
-    common::Hook<void(int mode)> runCalculation{"runCalculation"};
 
 public Q_SLOTS:
     void mnu_UPDATE_Click();
@@ -97,6 +95,9 @@ private:
     void editAction(const char *slot);
     void updateCaption();
     [[nodiscard]] bool otherWindowsLoaded() const;
+    // The calculation run on the open project (mode 0 with the input check, 1 without), for
+    // 計算(&C)..., the 計算 button and Ctrl+Alt+K.
+    void runCalculation(int mode);
     MdiMenuContext menuContext() const;
 
     QMdiArea *m_area = nullptr;
