@@ -15,7 +15,8 @@ namespace qmz3::app {
 void installLauncherMasters(shell::Frm_STMAIN &launcher)
 {
     // The launcher has refused a read-only file and made the work copy before these run.
-    launcher.setCommand(menu::mnu_MST_BUZAI, [] { masters::ui::showCompanyBuzaiEditor(QApplication::activeWindow()); });
+    launcher.setCommand(menu::mnu_MST_BUZAI,
+                        [] { masters::ui::showCompanyBuzaiEditor(QApplication::activeWindow()); });
     const struct
     {
         menu::Id entry;

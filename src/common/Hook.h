@@ -20,21 +20,22 @@ using UnwiredHookHandler = void (*)(const char *hookName);
 UnwiredHookHandler setUnwiredHookHandler(UnwiredHookHandler handler);
 void unwiredHookCalled(const char *hookName);
 
-template <typename Signature>
-class Hook;
+template <typename Signature> class Hook;
+
+// What a hook takes for its routine: anything its std::function takes, but another hook, which
+// copies as a hook.
+template <typename F, typename H, typename Routine>
+concept RoutineOf = !std::same_as<std::remove_cvref_t<F>, H> && std::constructible_from<Routine, F>;
 
 // A routine that a lower folder calls and an upper folder installs (app/ wires the program). A
 // call with nothing installed is a wiring fault (see unwiredHookCalled) and answers R's default.
 // Where a command is deliberately left out without its provider, the caller asks installed().
-template <typename R, typename... Args>
-class Hook<R(Args...)>
+template <typename R, typename... Args> class Hook<R(Args...)>
 {
 public:
     explicit Hook(const char *name) : m_name(name) {}
 
-    template <typename F>
-        requires(!std::same_as<std::remove_cvref_t<F>, Hook> && std::constructible_from<std::function<R(Args...)>, F>)
-    Hook &operator=(F &&routine)
+    template <RoutineOf<Hook, std::function<R(Args...)>> F> Hook &operator=(F &&routine)
     {
         m_routine = std::forward<F>(routine);
         return *this;

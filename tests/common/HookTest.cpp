@@ -22,6 +22,12 @@ TEST(Hook, CallsTheInstalledRoutineWithItsArgumentsAndForgetsItOnNull)
     EXPECT_EQ(out, QStringLiteral("21"));
     hook = nullptr;
     EXPECT_FALSE(hook.installed());
+
+    // A hook assigned from another (as a struct of hooks is reset) is that hook, not a routine
+    // that calls it: an empty one stays uninstalled.
+    Hook<int(int, QString &)> copy("copy");
+    copy = hook;
+    EXPECT_FALSE(copy.installed());
 }
 
 TEST(Hook, AnUninstalledCallFailsTheTestWithTheHooksName)

@@ -51,7 +51,8 @@ struct SheetHooks
 
     // The calculation of the shown sheet as it stands on screen (unsaved edits included; nothing
     // is stored): writes the result columns and totals into the document.
-    common::Hook<SheetCalculation(project::ProjectDb &project, SheetDocument &document, const SheetLists &lists)>
+    common::Hook<SheetCalculation(project::ProjectDb &project, SheetDocument &document,
+                                  const SheetLists &lists)>
         calcSheet{"calcSheet"};
 
     // Pickers. The member reference window (modeless) writes back through Buzai_SetRow.

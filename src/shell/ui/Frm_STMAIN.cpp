@@ -243,7 +243,9 @@ void Frm_STMAIN::trigger(menu::Id entry)
         {menu::mnu_COMTXT_out.name(), [](const ExchangeServices &x) { return x.ZazuzidTxtOut.installed(); }},
         {menu::mnu_CSV.name(), [](const ExchangeServices &x) { return x.CsvOut.installed(); }},
         {menu::mnu_ver2BKN_henkanOut.name(),
-         [](const ExchangeServices &x) { return x.Ver2ConvChk.installed() && x.BKCNV_DlgMain.installed() && x.Ver2Conv.installed(); }},
+         [](const ExchangeServices &x) {
+             return x.Ver2ConvChk.installed() && x.BKCNV_DlgMain.installed() && x.Ver2Conv.installed();
+         }},
         {menu::mnu_FDDS.name(), [](const ExchangeServices &x) { return x.FddWrite.installed(); }},
         {menu::mnu_FDDR.name(), [](const ExchangeServices &x) { return x.FddWrite.installed(); }},
         {menu::mnu_MST_FDDS.name(), [](const ExchangeServices &x) { return x.MstWrite.installed(); }},
