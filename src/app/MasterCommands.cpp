@@ -2,7 +2,6 @@
 
 #include "common/MenuIds.h"
 #include "common/ui/MdiFrame.h"
-#include "lists/ui/MasterPrintDialogs.h"
 #include "masters/ui/BuzaiEditor.h"
 #include "masters/ui/CodeMasterWindow.h"
 #include "masters/ui/Frm_D1B_MST.h"
@@ -16,12 +15,8 @@ namespace qmz3::app {
 void installLauncherMasters(shell::Frm_STMAIN &launcher)
 {
     // The launcher has refused a read-only file and made the work copy before these run.
-    launcher.setCommand(menu::mnu_MST_BUZAI, [] {
-        // The master-list print reads the work copy through the editor's connection.
-        masters::ui::showCompanyBuzaiEditor(QApplication::activeWindow(), [](db::Connection &work) {
-            lists::ui::showMemberMasterPrint(work, QApplication::activeWindow());
-        });
-    });
+    launcher.setCommand(menu::mnu_MST_BUZAI,
+                        [] { masters::ui::showCompanyBuzaiEditor(QApplication::activeWindow()); });
     const struct
     {
         menu::Id entry;
@@ -36,9 +31,7 @@ void installLauncherMasters(shell::Frm_STMAIN &launcher)
         {menu::mnu_MST_KOZO, masters::CodeMaster::Kozo},
     };
     launcher.setCommand(menu::mnu_MST_SANSYOLIST, [] {
-        masters::ui::showRefListMaster(
-            masters::ui::Frm_D1B_MST::Edit, QApplication::activeWindow(),
-            [](db::Connection &) { lists::ui::showReferenceMasterPrint(QApplication::activeWindow()); });
+        masters::ui::showRefListMaster(masters::ui::Frm_D1B_MST::Edit, QApplication::activeWindow());
     });
     for (const auto &entry : codeMasters) {
         const masters::CodeMaster master = entry.master;
@@ -54,7 +47,7 @@ void installProjectMasters(common::MdiFrame &frame)
                      [mdi] { masters::ui::showProjectBuzaiEditor(project::bukken().connection(), *mdi); });
     // After the frame's own read-only test and copy (参照リスト, a hidden item).
     frame.setCommand(menu::Frm_D1B_MST,
-                     [mdi] { masters::ui::showRefListMaster(masters::ui::Frm_D1B_MST::Browse, mdi, {}); });
+                     [mdi] { masters::ui::showRefListMaster(masters::ui::Frm_D1B_MST::Browse, mdi); });
 }
 
 } // namespace qmz3::app

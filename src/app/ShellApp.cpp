@@ -30,7 +30,6 @@
 #include "shell/CardImportStart.h"
 #include "shell/LauncherChecks.h"
 #include "shell/LauncherExchange.h"
-#include "shell/ui/CalcRunCommand.h"
 #include "shell/ui/Frm_STMAIN.h"
 #include "shell/ui/Frm_filejyouhou.h"
 #include "shell/ui/MDIFrm_STMENU.h"
@@ -143,7 +142,6 @@ bool openProjectWindow()
     lists::registerListReports(print::reportRegistry());
     print::ui::installPrintSettings(*mdi,
                                     []() -> db::Connection & { return project::bukken().connection(); });
-    shell::installCalcRun(*mdi, [mdi] { mdi->trigger(menu::mnu_IINSATU); });
     mdi->onReturnToLauncher = [mdi] {
         mdi->deleteLater();
         showLauncher();

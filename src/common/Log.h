@@ -7,3 +7,4 @@
 // user sees in plain words. Nothing here replaces telling the user: these keep the trace.
 Q_DECLARE_LOGGING_CATEGORY(lcDb) // qmz3.db: SQLite statements, transactions, connections
 Q_DECLARE_LOGGING_CATEGORY(lcIo) // qmz3.io: files and folders
+Q_DECLARE_LOGGING_CATEGORY(lcWiring) // qmz3.wiring: a hook called before it was installed

@@ -94,7 +94,7 @@ CommandResult OcrImportStart()
 {
     const QString path = chooseDataFile(u"OCRﾃﾞｰﾀ名の入力"_s, u"OCRﾃﾞｰﾀ(OCRDATA*.TXT)"_s,
                                         u"選択されたOCRﾃﾞｰﾀは存在しません。"_s);
-    if (path.isEmpty() || !cardImportServices().Frm_OCR) {
+    if (path.isEmpty()) {
         return CommandResult::Cancelled;
     }
     const QString name = cardImportServices().Frm_OCR(0, QString(), project::projectState().BukkenDir);
@@ -109,7 +109,7 @@ CommandResult BtrImportStart()
     const CardImportServices &services = cardImportServices();
     const QString path = chooseDataFile(u"QMZPC STﾃﾞｰﾀ名の入力"_s, u"STﾌｧｲﾙ(*SS.BTR)"_s,
                                         u"選択されたQMZPCﾃﾞｰﾀは存在しません。"_s);
-    if (path.isEmpty() || !services.Frm_OCR) {
+    if (path.isEmpty()) {
         return CommandResult::Cancelled;
     }
     const QString fileName = QFileInfo(path).fileName();

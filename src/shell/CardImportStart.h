@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Hook.h"
 #include "shell/ProjectCommands.h"
 
 #include <QString>
@@ -21,7 +22,7 @@ struct CardImportServices
 {
     // Frm_OCR: (mode 0 OCR / 1 QMZPC, proposed name, project folder) -> the file name with
     // ".SD3", empty when cancelled.
-    std::function<QString(int ocrMode, const QString &proposal, const QString &bukkenDir)> Frm_OCR;
+    common::Hook<QString(int ocrMode, const QString &proposal, const QString &bukkenDir)> Frm_OCR{"Frm_OCR"};
     // The access to a Ver.2.0 data file; empty: the program's own reader of the record manager's
     // files (tests put a stand-in here).
     std::function<std::unique_ptr<exchange::BtrieveFile>()> openBtrieve;

@@ -1,12 +1,13 @@
 #include "shell/CommandNotConnected.h"
 
 #include "common/Dialogs.h"
+#include "common/Hook.h"
 
 namespace qmz3::shell {
 
 QString commandNotConnectedText()
 {
-    return QStringLiteral("この機能の処理が組み込まれていません。");
+    return common::notConnectedText();
 }
 
 void commandNotConnected()

@@ -162,9 +162,6 @@ CommandResult Ver2ProjectIn(const QString &chosen)
         return CommandResult::Cancelled;
     }
     const auto &conv = exchangeServices().Ver3Conv;
-    if (!conv) {
-        return CommandResult::Cancelled;
-    }
     showConversionProgress(QStringLiteral(" Ver.3.0 物件データ変換"));
     const int result = convertInto(target, [&](const QString &out) { return conv(source, out); });
     conversionDone(result);
@@ -240,9 +237,6 @@ CommandResult Ver2MasterIn(const QString &chosen)
         return CommandResult::Cancelled;
     }
     const auto &conv = exchangeServices().Ver3MstConv;
-    if (!conv) {
-        return CommandResult::Cancelled;
-    }
     showConversionProgress(QStringLiteral(" Ver.3.0 マスター変換"));
     const int result = conv(source, target, kind);
     conversionDone(result);
@@ -255,9 +249,7 @@ CommandResult ZazuzidTxtOut(const QString &chosen)
     if (!chosenSd3(path)) {
         return CommandResult::AskAgain;
     }
-    if (exchangeServices().ZazuzidTxtOut) {
-        exchangeServices().ZazuzidTxtOut(path, fileNameOf(path).chopped(4));
-    }
+    exchangeServices().ZazuzidTxtOut(path, fileNameOf(path).chopped(4));
     return CommandResult::Done;
 }
 
@@ -272,9 +264,7 @@ CommandResult CsvOut(const QString &chosen)
         common::showMessage(dataFolderMessage());
         return CommandResult::AskAgain;
     }
-    if (exchangeServices().CsvOut) {
-        exchangeServices().CsvOut(path);
-    }
+    exchangeServices().CsvOut(path);
     return CommandResult::Done;
 }
 
@@ -285,7 +275,7 @@ CommandResult Ver2ProjectOut(const QString &chosen)
         return CommandResult::AskAgain;
     }
     const ExchangeServices &x = exchangeServices();
-    if (!x.Ver2ConvChk || !x.BKCNV_DlgMain || !x.Ver2Conv || !x.Ver2ConvChk(path)) {
+    if (!x.Ver2ConvChk(path)) {
         return CommandResult::Cancelled;
     }
     const QString name = x.BKCNV_DlgMain(fileNameOf(path).chopped(4));
@@ -313,9 +303,7 @@ CommandResult ProjectBackup(const QString &chosen)
         common::showMessage(dataFolderMessage());
         return CommandResult::AskAgain;
     }
-    if (exchangeServices().FddWrite) {
-        exchangeServices().FddWrite(path, false);
-    }
+    exchangeServices().FddWrite(path, false);
     return CommandResult::Done;
 }
 

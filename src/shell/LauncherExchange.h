@@ -1,34 +1,34 @@
 #pragma once
 
+#include "common/Hook.h"
 #include "shell/ProjectCommands.h"
 
 #include <QString>
 
-#include <functional>
-
 namespace qmz3::shell {
 
 // The conversions and exports the launcher starts. The work itself belongs to the data exchange,
-// which connects its routines here; an unconnected routine makes its entry end quietly.
+// which connects its routines here; the launcher says so of an entry whose routine is not
+// connected (installed()).
 struct ExchangeServices
 {
     // Ver.2 project file to a new Ver.3 project file; 0 on success.
-    std::function<int(const QString &source, const QString &target)> Ver3Conv;
+    common::Hook<int(const QString &source, const QString &target)> Ver3Conv{"Ver3Conv"};
     // Ver.2 master (kind 1..10) into the existing Ver.3 master; 0 on success.
-    std::function<int(const QString &source, const QString &target, int kind)> Ver3MstConv;
+    common::Hook<int(const QString &source, const QString &target, int kind)> Ver3MstConv{"Ver3MstConv"};
     // Lists what a Ver.2 copy would lose and asks whether to go on.
-    std::function<bool(const QString &path)> Ver2ConvChk;
+    common::Hook<bool(const QString &path)> Ver2ConvChk{"Ver2ConvChk"};
     // Asks the name of the Ver.2 output; empty when cancelled.
-    std::function<QString(const QString &stem)> BKCNV_DlgMain;
+    common::Hook<QString(const QString &stem)> BKCNV_DlgMain{"BKCNV_DlgMain"};
     // Writes the packed Ver.2 copy; 0 on success.
-    std::function<int(const QString &path, const QString &target)> Ver2Conv;
-    std::function<void(const QString &path, const QString &stem)> ZazuzidTxtOut;
-    std::function<void(const QString &path)> CsvOut;
+    common::Hook<int(const QString &path, const QString &target)> Ver2Conv{"Ver2Conv"};
+    common::Hook<void(const QString &path, const QString &stem)> ZazuzidTxtOut{"ZazuzidTxtOut"};
+    common::Hook<void(const QString &path)> CsvOut{"CsvOut"};
     // The compressed backup window of projects: the chosen project (backup) or the project folder
     // (restore).
-    std::function<void(const QString &path, bool restore)> FddWrite;
+    common::Hook<void(const QString &path, bool restore)> FddWrite{"FddWrite"};
     // The compressed backup window of the master files.
-    std::function<void(bool restore)> MstWrite;
+    common::Hook<void(bool restore)> MstWrite{"MstWrite"};
 };
 ExchangeServices &exchangeServices();
 

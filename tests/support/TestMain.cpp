@@ -1,5 +1,7 @@
 #include "support/TempRoot.h"
 
+#include "common/Hook.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
@@ -71,5 +73,8 @@ int main(int argc, char **argv)
     useTestScreen();
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
+    // A hook called before anything installed it is a wiring fault: the test that reaches it fails.
+    qmz3::common::setUnwiredHookHandler(
+        [](const char *name) { ADD_FAILURE() << "hook called before it was installed: " << name; });
     return RUN_ALL_TESTS();
 }

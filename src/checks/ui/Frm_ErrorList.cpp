@@ -1,6 +1,7 @@
 #include "checks/ui/Frm_ErrorList.h"
 
 #include "common/Dialogs.h"
+#include "common/Hook.h"
 #include "common/Paths.h"
 #include "common/ui/MdiFrame.h"
 #include "db/Connection.h"
@@ -30,9 +31,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Frm_ErrorList::SheetJump &sheetJump()
+common::Hook<void(const QString &kbn, const QString &seq)> &sheetJump()
 {
-    static Frm_ErrorList::SheetJump jump;
+    static common::Hook<void(const QString &kbn, const QString &seq)> jump("sheetJump");
     return jump;
 }
 
@@ -322,9 +323,7 @@ void Frm_ErrorList::onDoubleClick(int row)
         return;
     }
     if (m_kbn.startsWith(u'C') || m_kbn.startsWith(u'D')) {
-        if (sheetJump()) {
-            sheetJump()(m_kbn, m_seq);
-        }
+        sheetJump()(m_kbn, m_seq);
         return;
     }
     common::dialogs().info(u"直接画面を開いて確認して下さい。"_s);

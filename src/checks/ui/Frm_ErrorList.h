@@ -31,8 +31,8 @@ class Frm_ErrorList : public QWidget
     Q_OBJECT
 public:
     // Opens the sheet window of a finding ("C1", "C9", "D1", "D9") at the row with that ＳＥＱ.
-    // The sheet windows install it (locateFinding gives the sheet key and row); until then a jump
-    // does nothing.
+    // The sheet windows install it (locateFinding gives the sheet key and row); a jump before that
+    // is a wiring fault (common::Hook).
     using SheetJump = std::function<void(const QString &kbn, const QString &seq)>;
     static void setSheetJump(SheetJump jump);
 

@@ -8,6 +8,7 @@
 #include "common/ui/PlatformUi.h"
 #include "common/ui/ToolFormTopMost.h"
 #include "db/Connection.h"
+#include "lists/ui/MasterPrintDialogs.h"
 #include "masters/AddToBuzaiMst.h"
 #include "masters/WorkCopy.h"
 #include "masters/ui/BuzaiEdits.h"
@@ -589,9 +590,8 @@ void BuzaiEditor::CmdPrint_Click()
     if (!checkAndSaveAll()) {
         return;
     }
-    if (printMasterList) {
-        printMasterList(*m_cn);
-    }
+    // The master-list print reads the work copy through the editor's connection.
+    lists::ui::showMemberMasterPrint(*m_cn, QApplication::activeWindow());
 }
 
 void BuzaiEditor::SSCommand1_Click()
@@ -750,13 +750,12 @@ void showBuzaiHelp(QWidget *parent, bool onTop)
     help.exec();
 }
 
-void showCompanyBuzaiEditor(QWidget *parent, std::function<void(db::Connection &)> print)
+void showCompanyBuzaiEditor(QWidget *parent)
 {
     BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr, parent);
     if (!editor.isUsable()) {
         return;
     }
-    editor.printMasterList = std::move(print);
     common::centreOnScreen(&editor);
     editor.exec();
 }

@@ -48,8 +48,6 @@ public:
     [[nodiscard]] bool isUsable() const { return m_cn != nullptr; }
     Variant variant() const { return m_variant; }
 
-    // The master-list print of the neighbours (company).
-    std::function<void(db::Connection &)> printMasterList;
     // The project window's frame (project): disabled while the editor is open, and told of every
     // activation of the editor, so that going back to it from a tool window switches the MDI menus
     // off again.
@@ -144,7 +142,7 @@ void showBuzaiHelp(QWidget *parent, bool onTop);
 
 // Opens the company editor on the work copy that the launcher made, modally; the master file is
 // replaced or the work copy dropped as the close question decides.
-void showCompanyBuzaiEditor(QWidget *parent, std::function<void(db::Connection &)> print);
+void showCompanyBuzaiEditor(QWidget *parent);
 // Opens the project editor on the open project without waiting; the project window's frame is
 // disabled while it is open and hears of its activation and closing.
 BuzaiEditor *showProjectBuzaiEditor(db::Connection &project, common::MdiFrame &frame);

@@ -6,6 +6,7 @@
 #include "common/ui/FormRegistry.h"
 #include "common/ui/PlatformUi.h"
 #include "db/Connection.h"
+#include "lists/ui/MasterPrintDialogs.h"
 #include "masters/BuzaiCommands.h"
 #include "masters/RefListMaster.h"
 #include "masters/WorkCopy.h"
@@ -199,8 +200,9 @@ Frm_D1B_MST::Frm_D1B_MST(int mode, QWidget *parent) : QDialog(parent), m_flg(mod
     });
     QMenu *print = bar->addMenu(u"印刷(&P)"_s);
     print->addAction(u"印刷(&P)"_s, this, [this] {
-        if (printList && m_fdb) {
-            printList(*m_fdb);
+        // The master list prints from the launcher's copy alone (mode 1).
+        if (m_flg == Edit && m_fdb) {
+            lists::ui::showReferenceMasterPrint(QApplication::activeWindow());
         }
     });
 
@@ -764,12 +766,11 @@ void Frm_D1B_MST::MasterKeys::copyRowAbove()
     refreshCells(row, 1, row, sheets::LastStoredColumn);
 }
 
-void showRefListMaster(int mode, QWidget *parent, std::function<void(db::Connection &)> print)
+void showRefListMaster(int mode, QWidget *parent)
 {
     if (mode == Frm_D1B_MST::Edit) {
         Frm_D1B_MST window(mode, parent);
         if (window.isUsable()) {
-            window.printList = std::move(print);
             window.exec();
         }
         return;

@@ -49,9 +49,6 @@ public:
     BuzaiGrid *SS() const { return m_grid; }
     QComboBox *cmbKigou() const { return m_cmbKigou; }
 
-    // The master reference-list print; not connected means not available.
-    std::function<void(db::Connection &)> printList;
-
     // The selector's handlers.
     void SetKigouList();
     void cmbKigou_Click(int index);
@@ -146,6 +143,6 @@ private:
 
 // Opens the window as the launcher (mode 1, modal, after the work copy was made) or the project
 // window (mode 0, modeless and on top) do.
-void showRefListMaster(int mode, QWidget *parent, std::function<void(db::Connection &)> print);
+void showRefListMaster(int mode, QWidget *parent);
 
 } // namespace qmz3::masters::ui

@@ -2,14 +2,11 @@
 
 #include "common/WindowId.h"
 #include "common/ui/FormRegistry.h"
-#include "overview/BuzaiTransfer.h"
 #include "overview/ShapePicker.h"
 #include "overview/ui/BuzaiSansyouWindow.h"
 #include "overview/ui/GussetWindow.h"
 #include "overview/ui/ShapePickerWindow.h"
 #include "overview/ui/SheetPickers.h"
-#include "overview/ui/SheetTarget.h"
-#include "sheets/SheetEditState.h"
 #include "sheets/ui/SheetHooks.h"
 #include "sheets/ui/SheetWindow.h"
 
@@ -44,20 +41,6 @@ void connectSheetPickers(common::MdiFrame *frame)
             w->kindClicked(page, 1, std::max(w->kindList(page)->currentRow(), 0) + 1);
         }
     };
-    setSheetTargetResolver([]() -> std::optional<SheetTarget> {
-        SheetTarget target;
-        target.activeSheet = sheets::sheetEditState().gActiveSheet;
-        if (target.activeSheet == u"D1MST") {
-            target.write = masterGridWriter();
-        } else if (sheets::SheetWindow *window = sheets::SheetWindow::activeSheetWindow()) {
-            target.write = [window](const BuzaiPick &pick) {
-                QString code = pick.joint;
-                return window->Buzai_SetRow(code, pick.kind, {pick.ints.begin(), pick.ints.end()},
-                                            {pick.tenths.begin(), pick.tenths.end()}, pick.page);
-            };
-        }
-        return target;
-    });
 }
 
 } // namespace qmz3::overview::ui

@@ -1,5 +1,9 @@
 #include "overview/ui/SheetTarget.h"
 
+#include "overview/BuzaiTransfer.h"
+#include "sheets/SheetEditState.h"
+#include "sheets/ui/SheetWindow.h"
+
 namespace qmz3::overview::ui {
 
 namespace {
@@ -32,7 +36,21 @@ void setSheetTargetResolver(SheetTargetResolver resolver)
 
 std::optional<SheetTarget> currentSheetTarget()
 {
-    return resolverSlot() ? resolverSlot()() : std::nullopt;
+    if (resolverSlot()) {
+        return resolverSlot()();
+    }
+    SheetTarget target;
+    target.activeSheet = sheets::sheetEditState().gActiveSheet;
+    if (target.activeSheet == u"D1MST") {
+        target.write = masterGridWriter();
+    } else if (sheets::SheetWindow *window = sheets::SheetWindow::activeSheetWindow()) {
+        target.write = [window](const BuzaiPick &pick) {
+            QString code = pick.joint;
+            return window->Buzai_SetRow(code, pick.kind, {pick.ints.begin(), pick.ints.end()},
+                                        {pick.tenths.begin(), pick.tenths.end()}, pick.page);
+        };
+    }
+    return target;
 }
 
 } // namespace qmz3::overview::ui

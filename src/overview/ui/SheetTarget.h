@@ -17,9 +17,9 @@ struct BuzaiPick;
 
 namespace qmz3::overview::ui {
 
-// Where the pickers write: the sheet grid that last had the focus. The sheet windows install a
-// resolver that describes it; without one (or without an active sheet grid) the pickers write
-// nothing.
+// Where the pickers write: the sheet grid that last had the focus ("C1" and "D1": the active
+// sheet window; "D1MST": the reference-list master editor's grid). Without an active sheet grid the
+// pickers write nothing.
 struct SheetTarget
 {
     QString activeSheet; // gActiveSheet: "C1", "D1" or "D1MST"
@@ -35,12 +35,12 @@ struct SheetTarget
 
 using SheetTargetResolver = std::function<std::optional<SheetTarget>()>;
 
+// A resolver replaces that answer (tests describe a target of their own); empty restores it.
 void setSheetTargetResolver(SheetTargetResolver resolver);
 std::optional<SheetTarget> currentSheetTarget();
 
 // The reference-list master editor installs the writer of its grid here (its Buzai_SetRow without
-// an undo step); the resolver that connectSheetPickers installs hands it out while that grid is
-// the active sheet ("D1MST").
+// an undo step); currentSheetTarget hands it out while that grid is the active sheet ("D1MST").
 void setMasterGridWriter(std::function<bool(const BuzaiPick &pick)> writer);
 const std::function<bool(const BuzaiPick &pick)> &masterGridWriter();
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/Hook.h"
 #include "common/MenuIds.h"
-#include "project/SheetKind.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,8 +36,8 @@ struct SheetCalculation
     QVector<CalculatedRow> rows; // one per grid row
 };
 
-// What the sheet windows need from windows that other parts of the program provide. Each hook is
-// empty until its provider connects it; the sheet windows then leave the command out.
+// What the sheet windows need from the folders above them, installed when the project window is
+// built. Calling one that nobody installed is a wiring fault (common::Hook).
 struct SheetHooks
 {
     // The MDI frame: the function-key captions of the status bar (0 clear, 4 take-off, 5 list).
@@ -49,28 +49,23 @@ struct SheetHooks
     std::function<void()> openTakeOffWindow;
 
     // The calculation of the shown sheet as it stands on screen (unsaved edits included; nothing
-    // is stored): writes the result columns and totals into the document. The calculation
-    // provides it; without it the button only switches the grid to the result mode.
-    std::function<SheetCalculation(project::ProjectDb &project, SheetDocument &document,
-                                   const SheetLists &lists)>
-        calcSheet;
+    // is stored): writes the result columns and totals into the document.
+    common::Hook<SheetCalculation(project::ProjectDb &project, SheetDocument &document,
+                                  const SheetLists &lists)>
+        calcSheet{"calcSheet"};
 
     // Pickers. The member reference window (modeless) writes back through Buzai_SetRow.
-    std::function<void(SheetWindow *window)> memberReference;
+    common::Hook<void(SheetWindow *window)> memberReference{"memberReference"};
     // A shape picker by its form name with the cell's text: the chosen letter, or "" on cancel.
-    std::function<QString(const QString &formName, const QString &current)> shapePicker;
+    common::Hook<QString(const QString &formName, const QString &current)> shapePicker{"shapePicker"};
     // The gusset/stiffener calculator with the H-section found above; it hands its results back
     // through SheetWindow::gussetSetRows.
-    std::function<void(SheetWindow *window, const QString &zaisyu, const double sizes[4])> gussetCalculator;
+    common::Hook<void(SheetWindow *window, const QString &zaisyu, const double sizes[4])> gussetCalculator{
+        "gussetCalculator"};
     // The classification dialog of マスタ追加: 1, 2 or 3, or 0 when cancelled.
-    std::function<int()> classify;
+    common::Hook<int()> classify{"classify"};
     // The member reference window's kind list refresh after マスタ追加.
-    std::function<void()> memberReferenceRefresh;
-    // The sheet index list of a kind and the other-project viewer.
-    std::function<void(SheetWindow *window, project::SheetKind kind)> indexList;
-    std::function<void(SheetWindow *window)> otherProject;
-    // The SEQ entry; when empty the window's own Dlg_SEQSearch asks.
-    std::function<QString()> seqEntry;
+    common::Hook<void()> memberReferenceRefresh{"memberReferenceRefresh"};
 };
 
 SheetHooks &sheetHooks();

@@ -14,7 +14,6 @@
 #include "sheets/ui/Frm_D1_INDEX.h"
 #include "sheets/ui/Frm_部材検索置換.h"
 #include "sheets/ui/SheetGrid.h"
-#include "sheets/ui/SheetHooks.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -44,6 +43,21 @@ Frm_C1B *showTakeOffWindow(common::MdiFrame *frame)
 
 } // namespace
 
+void showIndexList(SheetWindow *w, project::SheetKind kind)
+{
+    const IndexHost host{&w->document(), {}};
+    if (kind == project::SheetKind::TakeOff) {
+        Frm_C1_INDEX::Display(w->project(), w->lists(), host, w);
+    } else {
+        Frm_D1_INDEX::Display(w->project(), w->lists(), host, w);
+    }
+}
+
+void showOtherProject(SheetWindow *w)
+{
+    Frm_C1_INDEX_2::Start(w->project(), w->lists(), w);
+}
+
 void installSheetListWindows(common::MdiFrame &mdi)
 {
     searchCriteria() = SearchCriteria();
@@ -54,18 +68,6 @@ void installSheetListWindows(common::MdiFrame &mdi)
         };
     }
     common::MdiFrame *frame = &mdi;
-    // The sheet windows' 拾い一覧 / リスト一覧 and 他拾い参照 buttons; the window has committed its
-    // sheet before and shows whatever the list left in its document after.
-    SheetHooks &hooks = sheetHooks();
-    hooks.indexList = [](SheetWindow *w, project::SheetKind kind) {
-        const IndexHost host{&w->document(), {}};
-        if (kind == project::SheetKind::TakeOff) {
-            Frm_C1_INDEX::Display(w->project(), w->lists(), host, w);
-        } else {
-            Frm_D1_INDEX::Display(w->project(), w->lists(), host, w);
-        }
-    };
-    hooks.otherProject = [](SheetWindow *w) { Frm_C1_INDEX_2::Start(w->project(), w->lists(), w); };
     // "C9 拾い" shows the take-off window and then its list. A sheet the window already showed is
     // committed first, so that 移動 in the list does not drop its edits.
     mdi.setCommand(menu::mnu_C1, [frame] {
@@ -79,9 +81,7 @@ void installSheetListWindows(common::MdiFrame &mdi)
                 return;
             }
         }
-        if (sheetHooks().indexList) {
-            sheetHooks().indexList(w, project::SheetKind::TakeOff);
-        }
+        showIndexList(w, project::SheetKind::TakeOff);
         w->showDocument();
     });
     // The search jumps into the take-off window, opening it without the list when needed.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/SheetKind.h"
+
 namespace qmz3::common {
 class MdiFrame;
 }
@@ -7,9 +9,16 @@ class MdiFrame;
 namespace qmz3::sheets {
 
 // Connects the sheet lists to the editing window and the sheet windows: the 部材検索置換 button
-// (the criteria are emptied, as every load of the editing window does), the sheet windows' list
-// buttons (拾い一覧 / リスト一覧) and 他拾い参照, and the search's way into the take-off window.
+// (the criteria are emptied, as every load of the editing window does), "C9 拾い" with its sheet
+// list, and the search's way into the take-off window.
 // Called after installSheetWindows, whose "C9 拾い" opens the take-off window for a jump.
 void installSheetListWindows(common::MdiFrame &mdi);
+
+class SheetWindow;
+
+// The sheet windows' 拾い一覧 / リスト一覧 and 他拾い参照 buttons; the window has committed its
+// sheet before and shows whatever the list left in its document after.
+void showIndexList(SheetWindow *window, project::SheetKind kind);
+void showOtherProject(SheetWindow *window);
 
 } // namespace qmz3::sheets

@@ -16,6 +16,7 @@
 #include "sheets/ui/SheetGrid.h"
 #include "sheets/ui/SheetGridModel.h"
 #include "sheets/ui/SheetHooks.h"
+#include "sheets/ui/SheetListCommands.h"
 #include "sheets/ui/SheetModeHeader.h"
 
 #include <QAction>
@@ -395,17 +396,13 @@ void SheetWindow::cmdEdit_Click(int index)
         Hiroi_Next(m_doc, m_project, m_lists, number, m_undoKind);
         break;
     case 4:
-        if (sheetHooks().indexList) {
-            sheetHooks().indexList(this, m_doc.kind());
-        }
+        showIndexList(this, m_doc.kind());
         break;
     case 5:
         undoOrRedo(false);
         return;
     case 6:
-        if (sheetHooks().otherProject) {
-            sheetHooks().otherProject(this);
-        }
+        showOtherProject(this);
         break;
     default:
         break;

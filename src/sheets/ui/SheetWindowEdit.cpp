@@ -111,7 +111,7 @@ void SheetWindow::runEditCommand(int index)
         break;
     case ItemGusset: {
         GussetSource source;
-        if (Keisan_Gusset(m_doc, row, column, &source) && sheetHooks().gussetCalculator) {
+        if (Keisan_Gusset(m_doc, row, column, &source)) {
             sheetHooks().gussetCalculator(this, source.zaisyu, source.size);
         }
         break;
@@ -129,15 +129,13 @@ void SheetWindow::runEditCommand(int index)
         SS_InputMode(InputMode(index - ItemModeStandard));
         break;
     case ItemMasterAdd: {
-        const std::function<int()> ask = [] { return sheetHooks().classify ? sheetHooks().classify() : 0; };
+        const std::function<int()> ask = [] { return sheetHooks().classify(); };
         QString error;
         if (!Mst_BuzaiAdd(m_project, m_doc, row, ask, &error) && !error.isEmpty()) {
             common::dialogs().error(error);
         }
         // Refreshed either way: a failure may have added the kind before its size.
-        if (sheetHooks().memberReferenceRefresh) {
-            sheetHooks().memberReferenceRefresh();
-        }
+        sheetHooks().memberReferenceRefresh();
         break;
     }
     default:
@@ -191,9 +189,6 @@ void SheetWindow::cmdClc_Click()
     controlsToHeader();
     BusyGrid busy(m_grid);
     SS_InputMode(InputMode::Results);
-    if (!sheetHooks().calcSheet) {
-        return;
-    }
     const SheetCalculation result = sheetHooks().calcSheet(m_project, m_doc, m_lists);
     if (!result.ok) {
         if (!result.error.isEmpty()) {

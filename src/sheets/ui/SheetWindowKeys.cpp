@@ -74,16 +74,11 @@ void SheetWindow::KeyTarget::switchInputMode(InputMode mode)
 
 void SheetWindow::KeyTarget::memberReference()
 {
-    if (sheetHooks().memberReference) {
-        sheetHooks().memberReference(&m_w);
-    }
+    sheetHooks().memberReference(&m_w);
 }
 
 QString SheetWindow::KeyTarget::pickShape(int column, const QString &zaisyu, const QString &current)
 {
-    if (!sheetHooks().shapePicker) {
-        return {};
-    }
     return sheetHooks().shapePicker(shapePickerName(zaisyu, column), current);
 }
 
@@ -105,7 +100,7 @@ void SheetWindow::copyRowAbove()
 
 void SheetWindow::seqSearch()
 {
-    const QString s = sheetHooks().seqEntry ? sheetHooks().seqEntry() : Dlg_SEQSearch::Display(this);
+    const QString s = Dlg_SEQSearch::Display(this);
     m_grid->endEdit();
     controlsToHeader();
     BusyGrid busy(m_grid);

@@ -1,46 +1,46 @@
-#include "shell/ui/CalcRunCommand.h"
+#include "shell/ui/MDIFrm_STMENU.h"
 
 #include "common/MenuIds.h"
 #include "common/ui/PlatformUi.h"
 #include "project/ProjectDb.h"
 #include "shell/CalcRun.h"
-#include "shell/ui/MDIFrm_STMENU.h"
 
 #include <QApplication>
 #include <QPointer>
 
 namespace qmz3::shell {
 
-void installCalcRun(MDIFrm_STMENU &mdi, std::function<void()> print, bool tellEnd)
+void MDIFrm_STMENU::runCalculation(int mode)
 {
-    QPointer<MDIFrm_STMENU> frame(&mdi);
-    mdi.runCalculation = [frame, print, tellEnd](int mode) {
-        if (!frame) {
-            return;
+    QPointer<MDIFrm_STMENU> frame(this);
+    CalcRunWindow window;
+    window.setAllMenus = [frame](int flag) {
+        if (frame) {
+            frame->SetAllMdiMenus(flag);
         }
-        CalcRunWindow window;
-        window.setAllMenus = [frame](int flag) {
-            if (frame) {
-                frame->SetAllMdiMenus(flag);
-            }
-        };
-        window.busyPointer = [](bool busy) {
-            if (busy) {
-                QApplication::setOverrideCursor(Qt::WaitCursor);
-            } else {
-                QApplication::restoreOverrideCursor();
-            }
-        };
-        window.centrePointer = [] { common::SetMousePos(0, 0); };
-        window.print = print;
-        window.tellEnd = tellEnd;
-        window.showErrors = [frame] {
-            if (frame) {
-                frame->trigger(menu::mnu_ErrList);
-            }
-        };
-        RunCalculation(project::bukken(), mode, window);
     };
+    window.busyPointer = [](bool busy) {
+        if (busy) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        } else {
+            QApplication::restoreOverrideCursor();
+        }
+    };
+    window.centrePointer = [] { common::SetMousePos(0, 0); };
+    // The print settings follow the closing question when this frame has them (Ctrl+P).
+    if (m_commands.value(menu::mnu_IINSATU.name())) {
+        window.print = [frame] {
+            if (frame) {
+                frame->trigger(menu::mnu_IINSATU);
+            }
+        };
+    }
+    window.showErrors = [frame] {
+        if (frame) {
+            frame->trigger(menu::mnu_ErrList);
+        }
+    };
+    RunCalculation(project::bukken(), mode, window);
 }
 
 } // namespace qmz3::shell

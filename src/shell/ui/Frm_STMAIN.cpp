@@ -1,6 +1,7 @@
 #include "shell/ui/Frm_STMAIN.h"
 
 #include "common/Dialogs.h"
+#include "common/Hook.h"
 #include "common/MenuIds.h"
 #include "common/Paths.h"
 #include "common/ui/PlatformUi.h"
@@ -42,7 +43,8 @@ namespace {
 using Icon = common::Dialogs::Icon;
 
 QPointer<Frm_STMAIN> g_instance;
-std::function<bool()> g_projectWindow;
+// The project window of app/, which takes the opened project over.
+common::Hook<bool()> g_projectWindow("projectWindowFactory");
 
 static_assert(std::size(menu::mnu_FileRecent) == RecentFiles::Slots);
 
@@ -235,17 +237,19 @@ void Frm_STMAIN::trigger(menu::Id entry)
     // The conversions, exports and backups run through the data exchange's routines; an entry
     // whose routine is not connected says so instead of ending without a word.
     static const QHash<QString, bool (*)(const ExchangeServices &)> exchangeReady = {
-        {menu::mnu_ver2BKN_henkanIn.name(), [](const ExchangeServices &x) { return bool(x.Ver3Conv); }},
+        {menu::mnu_ver2BKN_henkanIn.name(), [](const ExchangeServices &x) { return x.Ver3Conv.installed(); }},
         {menu::mnu_ver2MST_henkanIn.name(),
-         [](const ExchangeServices &x) { return bool(x.Ver3MstConv); }},
-        {menu::mnu_COMTXT_out.name(), [](const ExchangeServices &x) { return bool(x.ZazuzidTxtOut); }},
-        {menu::mnu_CSV.name(), [](const ExchangeServices &x) { return bool(x.CsvOut); }},
+         [](const ExchangeServices &x) { return x.Ver3MstConv.installed(); }},
+        {menu::mnu_COMTXT_out.name(), [](const ExchangeServices &x) { return x.ZazuzidTxtOut.installed(); }},
+        {menu::mnu_CSV.name(), [](const ExchangeServices &x) { return x.CsvOut.installed(); }},
         {menu::mnu_ver2BKN_henkanOut.name(),
-         [](const ExchangeServices &x) { return x.Ver2ConvChk && x.BKCNV_DlgMain && x.Ver2Conv; }},
-        {menu::mnu_FDDS.name(), [](const ExchangeServices &x) { return bool(x.FddWrite); }},
-        {menu::mnu_FDDR.name(), [](const ExchangeServices &x) { return bool(x.FddWrite); }},
-        {menu::mnu_MST_FDDS.name(), [](const ExchangeServices &x) { return bool(x.MstWrite); }},
-        {menu::mnu_MST_FDDR.name(), [](const ExchangeServices &x) { return bool(x.MstWrite); }},
+         [](const ExchangeServices &x) {
+             return x.Ver2ConvChk.installed() && x.BKCNV_DlgMain.installed() && x.Ver2Conv.installed();
+         }},
+        {menu::mnu_FDDS.name(), [](const ExchangeServices &x) { return x.FddWrite.installed(); }},
+        {menu::mnu_FDDR.name(), [](const ExchangeServices &x) { return x.FddWrite.installed(); }},
+        {menu::mnu_MST_FDDS.name(), [](const ExchangeServices &x) { return x.MstWrite.installed(); }},
+        {menu::mnu_MST_FDDR.name(), [](const ExchangeServices &x) { return x.MstWrite.installed(); }},
     };
     if (const auto ready = exchangeReady.find(entryName);
         ready != exchangeReady.end() && !ready.value()(exchangeServices())) {
@@ -340,7 +344,7 @@ void Frm_STMAIN::handOverToProject(int newFileFlag)
 {
     handOver(newFileFlag);
     m_unloadFlag->setText(shellState().Main_Unload_F);
-    if (!g_projectWindow || !g_projectWindow()) {
+    if (!g_projectWindow()) {
         // No project window took the project: the launcher stays, and closing it ends the program.
         dropFailedOpen();
         shellState().Main_Unload_F = QStringLiteral("255");
@@ -590,29 +594,23 @@ void Frm_STMAIN::mnu_FDDS_Click()
 void Frm_STMAIN::mnu_FDDR_Click()
 {
     // The launcher stays disabled while the backup window shows.
-    if (const auto &run = exchangeServices().FddWrite) {
-        setEnabled(false);
-        run(project::projectState().BukkenDir, true);
-        setEnabled(true);
-    }
+    setEnabled(false);
+    exchangeServices().FddWrite(project::projectState().BukkenDir, true);
+    setEnabled(true);
 }
 
 void Frm_STMAIN::mnu_MST_FDDS_Click()
 {
-    if (const auto &run = exchangeServices().MstWrite) {
-        setEnabled(false);
-        run(false);
-        setEnabled(true);
-    }
+    setEnabled(false);
+    exchangeServices().MstWrite(false);
+    setEnabled(true);
 }
 
 void Frm_STMAIN::mnu_MST_FDDR_Click()
 {
-    if (const auto &run = exchangeServices().MstWrite) {
-        setEnabled(false);
-        run(true);
-        setEnabled(true);
-    }
+    setEnabled(false);
+    exchangeServices().MstWrite(true);
+    setEnabled(true);
 }
 
 void Frm_STMAIN::closeEvent(QCloseEvent *event)

@@ -208,11 +208,7 @@ void MDIFrm_STMENU::buildMenus()
     setCommand(menu::mnu_PASTE, [this] { editAction("paste"); });
     setCommand(menu::mnu_MST_SANSYOLIST, [this] { mnu_MST_SANSYOLIST_Click(); });
     setCommand(menu::mnu_Dokkingu, [this] { mnu_Dokkingu_Click(); });
-    setCommand(menu::mnu_KKEISAN, [this] {
-        if (runCalculation) {
-            runCalculation(0);
-        }
-    });
+    setCommand(menu::mnu_KKEISAN, [this] { runCalculation(0); });
     setCommand(menu::mnu_UDTILE, [this] { tileChildren(Qt::Vertical); });
     setCommand(menu::mnu_LRTILE, [this] { tileChildren(Qt::Horizontal); });
     setCommand(menu::mnu_CASCADE, [this] { cascadeChildren(); });
@@ -610,7 +606,7 @@ void MDIFrm_STMENU::closeEvent(QCloseEvent *event)
     event->accept();
     if (EndOnUnload == 1) {
         QApplication::quit();
-    } else if (onReturnToLauncher) {
+    } else {
         onReturnToLauncher();
     }
 }
@@ -624,7 +620,7 @@ bool MDIFrm_STMENU::eventFilter(QObject *watched, QEvent *event)
         if (key->key() == Qt::Key_K &&
             (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) ==
                 (Qt::ControlModifier | Qt::AltModifier)) {
-            if (!otherWindowsLoaded() && runCalculation) {
+            if (!otherWindowsLoaded()) {
                 runCalculation(1);
             }
             return true;

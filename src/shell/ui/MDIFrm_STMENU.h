@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Hook.h"
 #include "shell/MenuRules.h"
 
 #include "common/ui/MdiFrame.h"
@@ -61,9 +62,7 @@ public:
     // 1 when the program ends as the window closes, 0 when the launcher comes back.
     std::uint8_t EndOnUnload = 0;
     // Called when the window has closed with EndOnUnload 0 (the launcher comes back).
-    std::function<void()> onReturnToLauncher;
-    // Runs the calculation (mode 0 with the input check, 1 without).
-    std::function<void(int mode)> runCalculation;
+    common::Hook<void()> onReturnToLauncher{"onReturnToLauncher"};
 
 public Q_SLOTS:
     void mnu_UPDATE_Click();
@@ -95,6 +94,9 @@ private:
     void editAction(const char *slot);
     void updateCaption();
     [[nodiscard]] bool otherWindowsLoaded() const;
+    // The calculation run on the open project (mode 0 with the input check, 1 without), for
+    // 計算(&C)..., the 計算 button and Ctrl+Alt+K.
+    void runCalculation(int mode);
     MdiMenuContext menuContext() const;
 
     QMdiArea *m_area = nullptr;

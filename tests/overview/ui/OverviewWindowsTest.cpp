@@ -18,6 +18,7 @@
 #include "project/ui/Session.h"
 #include "sheets/SheetCalculators.h"
 #include "sheets/SheetDocument.h"
+#include "sheets/SheetEditState.h"
 #include "sheets/SheetLists.h"
 #include "shell/CreateBukkenData.h"
 #include "shell/ShellState.h"
@@ -454,6 +455,29 @@ TEST_F(OverviewWindows, AMemberPickedInTheReferenceWindowLandsInTheSheetRow)
     overview::ui::BuzaiSansyouWindow::showMasterWindow();
     EXPECT_EQ(doc.cell(2, 4), u"H "_s);
     EXPECT_EQ(writes, 3);
+}
+
+// The launcher's reference-list master editor takes picks before any project window has been
+// opened (nothing of the project window is wired then).
+TEST_F(OverviewWindows, TheMasterGridTakesPicksWithoutAProjectWindow)
+{
+    int writes = 0;
+    overview::ui::setMasterGridWriter([&](const overview::BuzaiPick &) { return ++writes > 0; });
+    sheets::sheetEditState().gActiveSheet = u"D1MST"_s;
+    QTimer::singleShot(0, [] {
+        auto *m = qobject_cast<overview::ui::BuzaiSansyouWindow *>(QApplication::activeModalWidget());
+        ASSERT_NE(m, nullptr);
+        const auto found = m->kindList(0)->findItems(u"H"_s, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty());
+        m->kindClicked(0, 1, found.first()->row() + 1);
+        m->sizeList(0)->setCurrentCell(0, 0);
+        EXPECT_TRUE(m->Buzai_Transfer(1));
+        m->close();
+    });
+    overview::ui::BuzaiSansyouWindow::showMasterWindow();
+    overview::ui::setMasterGridWriter({});
+    sheets::sheetEditState() = sheets::SheetEditState();
+    EXPECT_EQ(writes, 1);
 }
 
 TEST_F(OverviewWindows, ModalPickersReturnTheirChoice)

@@ -31,6 +31,7 @@
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -108,8 +109,6 @@ protected:
         ASSERT_TRUE(app::openProjectWindow());
         m_mdi.reset(test::projectFrame());
         ASSERT_NE(m_mdi, nullptr);
-        // "C9 拾い" would follow the window with its modal sheet list; here it opens on the first sheet.
-        sheetHooks().indexList = nullptr;
 
         db::Connection &cn = bukken().connection();
         ASSERT_TRUE(checks::emptyCheckTables(cn));
@@ -153,6 +152,17 @@ protected:
                         Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &dbl);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    }
+
+    // "C9 拾い": the take-off window with its modal sheet list, closed at once (the first sheet).
+    void openTakeOff()
+    {
+        QTimer::singleShot(0, [] {
+            if (QWidget *list = common::loadedForm(QStringLiteral("Frm_C1_INDEX"))) {
+                list->close();
+            }
+        });
+        m_mdi->trigger(menu::mnu_C1);
     }
 
     QString stored(const QString &sql) { return bukken().connection().scalar(sql).toString().trimmed(); }
@@ -220,7 +230,7 @@ TEST_F(FindingJumpTest, HeaderFindingShowsItsSheet)
     // Open on another sheet: it moves to the finding's sheet.
     m_mdi->mdiArea()->closeAllSubWindows();
     QApplication::processEvents();
-    m_mdi->trigger(menu::mnu_C1);
+    openTakeOff();
     w = Frm_C1B::ActiveC1B();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->document().header.lblKey, QStringLiteral("1"));
@@ -233,7 +243,7 @@ TEST_F(FindingJumpTest, HeaderFindingShowsItsSheet)
 
 TEST_F(FindingJumpTest, EditedSheetIsSavedBeforeTheJump)
 {
-    m_mdi->trigger(menu::mnu_C1);
+    openTakeOff();
     Frm_C1B *w = Frm_C1B::ActiveC1B();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->document().header.lblKey, QStringLiteral("1"));

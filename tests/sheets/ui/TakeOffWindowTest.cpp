@@ -207,7 +207,13 @@ TEST_F(TakeOffWindowTest, EnterDeleteHomeEndAndFunctionKeys)
     EXPECT_EQ(askedFor, QStringLiteral("Frm_糸尺形状"));
     EXPECT_EQ(undoLevel(UndoKind::TakeOff), level + 1) << "a cancelled picker records no step";
 
-    sheetHooks().seqEntry = [] { return QStringLiteral("77"); };
+    // The SEQ entry dialog answers 77.
+    QTimer::singleShot(0, [] {
+        if (auto *entry = qobject_cast<Dlg_SEQSearch *>(QApplication::activeModalWidget())) {
+            entry->findChild<QLineEdit *>()->setText(QStringLiteral("77"));
+            entry->accept();
+        }
+    });
     child<QLineEdit>(QStringLiteral("imKigou"))->setText(QStringLiteral("G1"));
     doc().setCell(9, 4, QStringLiteral("PL"));
     doc().setCell(9, 42, QStringLiteral("77"));

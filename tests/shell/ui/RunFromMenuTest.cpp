@@ -6,7 +6,6 @@
 #include "project/ProjectState.h"
 #include "shell/CalcStatus.h"
 #include "shell/ShellState.h"
-#include "shell/ui/CalcRunCommand.h"
 #include "shell/ui/MDIFrm_STMENU.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedDialogs.h"
@@ -72,7 +71,7 @@ protected:
         cn.close();
         common::setProgress(&m_progress);
         ASSERT_TRUE(m_window.loadProject());
-        shell::installCalcRun(m_window);
+        m_window.onReturnToLauncher = [] {}; // closed at the end of each test
     }
     void TearDown() override
     {
