@@ -53,7 +53,7 @@ struct HiroiRow
     QString fugou{1, u' '};
     QString sunpouW{6, u' '};
     QString sunpouL{6, u' '};
-    QString kogenShiji{1, u' '};
+    QString kougenShiji{1, u' '};
     QString ultraKasho{3, u' '};     // 超音波個所
     QString sumiShiji{1, u' '};      // 隅肉指示
     QString bunkaiYousetsu{1, u' '}; // 分解溶接有無
@@ -96,7 +96,7 @@ struct KeisanRow
     std::int64_t c9Seq = 0;
     int daiBunrui = 0; // 大分類コード
     int kakou = 0;     // 加工コード
-    int kogen = 0;     // 工現指示
+    int kougen = 0;     // 工現指示
     int srcKai = 0;    // ＳＲＣ階コード
     std::int64_t d1Seq = 0;
     std::int64_t d9Seq = 0;

@@ -77,7 +77,7 @@ QVariantList KeisanWriter::keisanValues(const KeisanRow &r, qint64 key)
             qlonglong(r.c9Seq),
             r.daiBunrui,
             r.kakou,
-            r.kogen,
+            r.kougen,
             r.srcKai,
             qlonglong(r.d1Seq),
             qlonglong(r.d9Seq),

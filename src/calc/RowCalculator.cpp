@@ -179,13 +179,13 @@ void RowCalculator::CalcRow(int kind, int shape, int part, bool silent)
     // 5: factory or site.
     switch (k.daiBunrui) {
     case 2:
-        k.kogen = int(numberOr(row.kogenShiji, 2));
+        k.kougen = int(numberOr(row.kougenShiji, 2));
         break;
     case 3:
-        k.kogen = int(numberOr(row.kogenShiji, 1));
+        k.kougen = int(numberOr(row.kougenShiji, 1));
         break;
     default:
-        k.kogen = 0;
+        k.kougen = 0;
     }
 
     // 6: process.
@@ -406,7 +406,7 @@ void RowCalculator::CalcAutoWeld(int kind, int shape, bool silent)
     k.zaisyu = rule.weldKind;
     k.daiBunrui = 3;
     k.zaisyuOrder = 0;
-    k.kogen = 0;
+    k.kougen = 0;
     k.srcKai = 0;
     k.memo = QString(16, u' ');
     k.zaisituTugite = QString::number(rule.weldJoint);
@@ -432,7 +432,7 @@ void RowCalculator::CalcAutoWeld(int kind, int shape, bool silent)
     if (const KindInfo *weldKind = m_cache.kind(3, k.zaisyu)) {
         k.zaisyuOrder = weldKind->order;
     }
-    k.kogen = int(numberOr(row.kogenShiji, 1));
+    k.kougen = int(numberOr(row.kougenShiji, 1));
 
     int factor = 0;
     if (shape >= 1 && shape <= 4) {

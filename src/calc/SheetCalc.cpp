@@ -209,7 +209,7 @@ HiroiRow ReadSheetRow(project::SheetKind kind, const QStringList &cells)
         r.d9Baisu = QStringLiteral("  1");
         r.tosouShiji = QStringLiteral("1");
     }
-    r.kogenShiji = firstBytes(col(C::KogenShiji), 1);
+    r.kougenShiji = firstBytes(col(C::KougenShiji), 1);
     r.ultraKasho = pattern(C::UltraKasho, 3);
     r.sumiShiji = isBlank(col(C::SumiShiji)) ? QStringLiteral(" ") : col(C::SumiShiji).left(1);
     r.bunkaiYousetsu = yesNo(col(C::BunkaiYousetsu));

@@ -67,7 +67,7 @@ HiroiRow memberRow(const project::MemberRow &row, bool referenceList)
         {F::Fugou, &r.fugou},
         {F::SunpouW, &r.sunpouW},
         {F::SunpouL, &r.sunpouL},
-        {F::KougenShiji, &r.kogenShiji},
+        {F::KougenShiji, &r.kougenShiji},
         {F::Chouonpa, &r.ultraKasho},
         {F::SumiShiji, &r.sumiShiji},
         {F::BunkaiYousetsu, &r.bunkaiYousetsu},

@@ -185,7 +185,7 @@ sheets::SheetLists refListMstLists(const QStringList &memoItems, const QStringLi
     lists.gAriNasiCode = gAriNasiCodeMst();
     lists.columnItems[sheets::SheetCol::Memo] = memoItems;
     lists.columnItems[sheets::SheetCol::Zaisyu] = kindItems;
-    lists.columnItems[sheets::SheetCol::KogenShiji] = {blank, u"1:工場"_s, u"2:現場"_s};
+    lists.columnItems[sheets::SheetCol::KougenShiji] = {blank, u"1:工場"_s, u"2:現場"_s};
     lists.columnItems[sheets::SheetCol::BunkaiYousetsu] = {blank, u"あり"_s, u"なし"_s};
     lists.columnItems[sheets::SheetCol::TosouShiji] = lists.columnItems[sheets::SheetCol::BunkaiYousetsu];
     return lists;

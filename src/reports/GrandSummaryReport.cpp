@@ -494,12 +494,12 @@ bool clsPrintSum::formatExtra()
     const Currency rate = Currency::fromInt(ScrapWari) / Currency::fromInt(100);
     const Currency scrap = (ScrapShoyou - ScrapJyuryo) * rate;
     const QString shoyou = figure(ScrapShoyou, fmt::Qty);
-    const QString jyuryo = figure(ScrapJyuryo, fmt::Qty);
+    const QString juryo = figure(ScrapJyuryo, fmt::Qty);
     ctl(l, u"fldScrapdef1")->setText(u"スクラップ数量"_s);
     ctl(l, u"fldScrapdef2")->setText(u"（"_s);
     ctl(l, u"fldTanjyu")->setText(shoyou);
     ctl(l, u"fldScrapdef3")->setText(u"－"_s);
-    ctl(l, u"fldJyuryo")->setText(jyuryo);
+    ctl(l, u"fldJyuryo")->setText(juryo);
     ctl(l, u"fldScrapdef4")->setText(u"）　×"_s);
     ctl(l, u"fldScrapWari")->setText(plainDecimal(rate.toDouble()));
     ctl(l, u"fldScrapdef5")->setText(u"＝"_s);
@@ -513,7 +513,7 @@ bool clsPrintSum::formatExtra()
     }
     m_xlLine.text(H, u"スクラップ数量"_s);
     m_xlLine.text(K, u"（　 "_s + shoyou);
-    m_xlLine.text(L, u"－      "_s + jyuryo + u"   ）"_s);
+    m_xlLine.text(L, u"－      "_s + juryo + u"   ）"_s);
     m_xlLine.text(M, u"  　×       "_s);
     m_xlLine.text(N, plainDecimal(rate.toDouble()) + u"        ＝      "_s);
     m_xlLine.number(O, common::FormatNum(scrap, fmt::Qty), fmt::Qty);

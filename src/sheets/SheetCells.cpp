@@ -57,8 +57,8 @@ void SS_ComboSelKakou(SheetDocument &doc, const SheetLists &lists, int row)
 
 void SS_ComboSelKougen(SheetDocument &doc, const SheetLists &lists, int row)
 {
-    selectByCode(doc, lists, row, SheetCol::KogenShiji, lists.gKougenCode,
-                 firstChar(doc.cell(row, SheetCol::KogenShiji)));
+    selectByCode(doc, lists, row, SheetCol::KougenShiji, lists.gKougenCode,
+                 firstChar(doc.cell(row, SheetCol::KougenShiji)));
 }
 
 void SS_ComboSelAriNasi(SheetDocument &doc, const SheetLists &lists, int row, int column)
@@ -127,7 +127,7 @@ void SS_CellChange(SheetDocument &doc, const SheetLists &lists, int column, int 
     case SheetCol::KakouCode:
         SS_ComboSelKakou(doc, lists, row);
         break;
-    case SheetCol::KogenShiji:
+    case SheetCol::KougenShiji:
         SS_ComboSelKougen(doc, lists, row);
         break;
     case SheetCol::SrcKai:

@@ -24,7 +24,7 @@ int refListGroupStart(InputMode mode)
 {
     switch (mode) {
     case InputMode::Standard:
-        return SheetCol::KogenShiji;
+        return SheetCol::KougenShiji;
     case InputMode::FireProofing:
         return SheetCol::TaikaCode;
     case InputMode::Painting:
@@ -106,8 +106,8 @@ CellMove enterNext(GridKind kind, int column, InputMode mode)
             const int start = refListGroupStart(mode);
             next = start != 0 ? start : firstColumn(kind);
         } else if (column == SheetCol::SanshouList || column == SheetCol::KakouCode) {
-            next = SheetCol::KogenShiji;
-        } else if (column == SheetCol::KogenShiji) {
+            next = SheetCol::KougenShiji;
+        } else if (column == SheetCol::KougenShiji) {
             next = SheetCol::UltraKasho;
         } else if (column == SheetCol::BunkaiYousetsu || column == SheetCol::TaikaSunpou ||
                    column == SheetCol::TaikaKai ||
@@ -145,7 +145,7 @@ CellMove enterPrevious(GridKind kind, int column, InputMode mode)
         return {SheetCol::SizeD, 0};
     case SheetCol::SanshouList:
     case SheetCol::KakouCode:
-    case SheetCol::KogenShiji:
+    case SheetCol::KougenShiji:
     case SheetCol::TaikaCode:
     case SheetCol::TosouShiji:
     case SheetCol::TosouCode:
@@ -154,9 +154,9 @@ CellMove enterPrevious(GridKind kind, int column, InputMode mode)
         }
         break;
     case SheetCol::SrcKai:
-        return {SheetCol::KogenShiji, 0};
+        return {SheetCol::KougenShiji, 0};
     case SheetCol::UltraKasho:
-        return {ref ? SheetCol::KogenShiji : SheetCol::SrcKai, 0};
+        return {ref ? SheetCol::KougenShiji : SheetCol::SrcKai, 0};
     case SheetCol::ResultUnitWeight:
     case SheetCol::ResultWeight:
     case SheetCol::ResultName:
@@ -208,7 +208,7 @@ int cellKeyFilter(int column, int k)
         return common::KeyCheck(2, k);
     case SheetCol::Fugou:
         return common::KeyCheck(4, k);
-    case SheetCol::KogenShiji:
+    case SheetCol::KougenShiji:
     case SheetCol::SumiShiji:
     case SheetCol::BunkaiYousetsu:
     case SheetCol::TosouShiji:

@@ -321,7 +321,7 @@ TEST_F(FaultSweep, EveryMainCommandToldAndLeftAsItWas)
                  return true; // the window would not have opened on it: the opening says so
              }
              exchange::DockingItems items;
-             items.setsuKaiKijun = items.hiroi = items.sansyouList = items.buzaiMaster = true;
+             items.setsuKaiKijun = items.hiroi = items.sanshouList = items.buzaiMaster = true;
              const exchange::DockingResult r = exchange::runDocking(open, source.cn(), items, nullptr);
              return !r.ok && !r.error.isEmpty();
          },

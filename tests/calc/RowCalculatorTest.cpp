@@ -140,7 +140,7 @@ TEST(CalcRow, codesByClass)
 {
     struct Case
     {
-        const char *name, *kind, *grade, *kogen, *src;
+        const char *name, *kind, *grade, *kougen, *src;
         int daiBunrui;
         const char *expectedGrade;
         int kogenCode, srcKai;
@@ -159,7 +159,7 @@ TEST(CalcRow, codesByClass)
         t.cache.setsuKaiTbl.append({2, QStringLiteral(" 1"), 1});
         t.member(c.kind, 20, 80, 0, 0, "1000");
         t.rc.row.zaisituTugite = QString::fromLatin1(c.grade);
-        t.rc.row.kogenShiji = QString::fromLatin1(c.kogen);
+        t.rc.row.kougenShiji = QString::fromLatin1(c.kougen);
         t.rc.row.srcKai = QString::fromLatin1(c.src);
         t.rc.setHeadCodes(2);
         t.rc.setPassCodes(2);
@@ -168,7 +168,7 @@ TEST(CalcRow, codesByClass)
         const KeisanRow &k = t.rc.keisan;
         EXPECT_EQ(k.daiBunrui, c.daiBunrui) << c.name;
         EXPECT_EQ(k.zaisituTugite, QString::fromLatin1(c.expectedGrade)) << c.name;
-        EXPECT_EQ(k.kogen, c.kogenCode) << c.name;
+        EXPECT_EQ(k.kougen, c.kogenCode) << c.name;
         EXPECT_EQ(k.srcKai, c.srcKai) << c.name;
     }
 }
@@ -325,7 +325,7 @@ TEST(AutoWeld, weldLineOfAnUndecomposedMember)
     EXPECT_EQ(w.daiBunrui, 3);
     EXPECT_EQ(w.zaisyu, QStringLiteral("WQ"));
     EXPECT_EQ(w.zaisituTugite, QStringLiteral("0"));
-    EXPECT_EQ(w.kogen, 1);
+    EXPECT_EQ(w.kougen, 1);
     EXPECT_EQ(w.kasho, 6);
     EXPECT_EQ(w.kashoBaisu, 6);
     EXPECT_EQ(w.unitCode, 1);

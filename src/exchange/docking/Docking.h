@@ -24,13 +24,13 @@ struct DockingItems
 {
     bool setsuKaiKijun = false; // 節階基準: replaced whole
     bool hiroi = false;         // 拾い: take-off sheets appended
-    bool sansyouList = false;   // 参照リスト: reference lists appended
+    bool sanshouList = false;   // 参照リスト: reference lists appended
     bool buzaiMaster = false;   // 部材マスター: kinds, materials and weld sizes added
     // 参照側を優先して上書きで取り込む。: a master row whose key the open project has already takes
     // the reference project's values; false keeps the open project's row (取り込まない。).
     bool overwrite = true;
 
-    [[nodiscard]] bool any() const { return setsuKaiKijun || hiroi || sansyouList || buzaiMaster; }
+    [[nodiscard]] bool any() const { return setsuKaiKijun || hiroi || sanshouList || buzaiMaster; }
 };
 
 // The node/floor kind (垂直水平区分) as the comparison grid shows it, and back.

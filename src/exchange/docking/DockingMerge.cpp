@@ -130,7 +130,7 @@ bool checkSchema(db::Connection &open, db::Connection &reference, const DockingI
     if (items.hiroi) {
         sheetNeeds(takeOffTables());
     }
-    if (items.sansyouList) {
+    if (items.sanshouList) {
         sheetNeeds(listTables());
     }
     if (items.buzaiMaster) {
@@ -490,7 +490,7 @@ DockingResult runDocking(db::Connection &open, db::Connection &reference, const 
         }
         total += takeOff.count;
     }
-    if (items.sansyouList) {
+    if (items.sanshouList) {
         if (!sheetStart(open, reference, listTables(), lists, &error) ||
             !fitsSheetNumbers(listTables(), lists, &error)) {
             return result;
@@ -518,7 +518,7 @@ DockingResult runDocking(db::Connection &open, db::Connection &reference, const 
         (!items.setsuKaiKijun || replaceSetsuKai(open, reference, result, &error)) &&
         (!items.hiroi || appendSheets(open, reference, takeOffTables(), takeOff, counter, result.takeOffSheets,
                                       result.detailRows, &error)) &&
-        (!items.sansyouList || appendSheets(open, reference, listTables(), lists, counter, result.referenceLists,
+        (!items.sanshouList || appendSheets(open, reference, listTables(), lists, counter, result.referenceLists,
                                             result.detailRows, &error));
     bool merged = done;
     if (merged && items.buzaiMaster) {

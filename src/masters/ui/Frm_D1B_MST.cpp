@@ -13,7 +13,7 @@
 #include "masters/ui/BuzaiEdits.h"
 #include "masters/ui/BuzaiGrid.h"
 #include "overview/BuzaiTransfer.h"
-#include "overview/ui/BuzaiSansyouWindow.h"
+#include "overview/ui/BuzaiSanshouWindow.h"
 #include "overview/ui/GussetWindow.h"
 #include "overview/ui/ShapePickerWindow.h"
 #include "overview/ui/SheetTarget.h"
@@ -743,7 +743,7 @@ void Frm_D1B_MST::MasterKeys::switchInputMode(sheets::InputMode mode)
 
 void Frm_D1B_MST::MasterKeys::memberReference()
 {
-    overview::ui::BuzaiSansyouWindow::showMasterWindow();
+    overview::ui::BuzaiSanshouWindow::showMasterWindow();
 }
 
 QString Frm_D1B_MST::MasterKeys::pickShape(int column, const QString &zaisyu, const QString &current)

@@ -4,7 +4,7 @@
 #include "common/ui/FormRegistry.h"
 #include "common/ui/MdiFrame.h"
 #include "overview/OverviewState.h"
-#include "overview/ui/BuzaiSansyouWindow.h"
+#include "overview/ui/BuzaiSanshouWindow.h"
 #include "overview/ui/Frm_G1.h"
 #include "overview/ui/Frm_G2.h"
 #include "overview/ui/Frm_G3.h"
@@ -76,7 +76,7 @@ void connectOverviewCommands(const project::ui::Session &session)
     frame.setCommand(menu::mnu_G3, [session] { displayScreen(GuidedEntry::Screen::G3, session); });
     frame.setCommand(menu::mnu_KKIJYUN, [session] { displayScreen(GuidedEntry::Screen::SetsuKai, session); });
     common::MdiFrame *mdi = &frame;
-    frame.setCommand(menu::mnu_MST_SANSYOU, [mdi] { BuzaiSansyouWindow::showProjectWindow(mdi); });
+    frame.setCommand(menu::mnu_MST_SANSYOU, [mdi] { BuzaiSanshouWindow::showProjectWindow(mdi); });
     frame.setCommand(menu::Gusset_Init, [] { sheets::Gusset_Init(); });
     connectSheetPickers(mdi);
 }

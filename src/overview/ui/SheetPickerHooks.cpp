@@ -3,7 +3,7 @@
 #include "common/WindowId.h"
 #include "common/ui/FormRegistry.h"
 #include "overview/ShapePicker.h"
-#include "overview/ui/BuzaiSansyouWindow.h"
+#include "overview/ui/BuzaiSanshouWindow.h"
 #include "overview/ui/GussetWindow.h"
 #include "overview/ui/ShapePickerWindow.h"
 #include "overview/ui/SheetPickers.h"
@@ -18,7 +18,7 @@ namespace qmz3::overview::ui {
 void connectSheetPickers(common::MdiFrame *frame)
 {
     sheets::SheetHooks &hooks = sheets::sheetHooks();
-    hooks.memberReference = [frame](sheets::SheetWindow *) { BuzaiSansyouWindow::showProjectWindow(frame); };
+    hooks.memberReference = [frame](sheets::SheetWindow *) { BuzaiSanshouWindow::showProjectWindow(frame); };
     hooks.shapePicker = [](const QString &formName, const QString &current) {
         ShapePickerWindow picker(shapePickerNamed(formName), current);
         picker.exec();
@@ -35,7 +35,7 @@ void connectSheetPickers(common::MdiFrame *frame)
     };
     hooks.classify = [] { return askKindClass(); };
     hooks.memberReferenceRefresh = [] {
-        if (auto *w = qobject_cast<BuzaiSansyouWindow *>(
+        if (auto *w = qobject_cast<BuzaiSanshouWindow *>(
                 common::loadedForm(common::windowName(common::WindowId::Frm_部材参照)))) {
             const int page = w->tabs()->currentIndex();
             w->kindClicked(page, 1, std::max(w->kindList(page)->currentRow(), 0) + 1);

@@ -4,7 +4,7 @@
 #include "common/ui/ToolFormTopMost.h"
 #include "overview/ShapePicker.h"
 #include "overview/ui/BunruiDialog.h"
-#include "overview/ui/BuzaiSansyouWindow.h"
+#include "overview/ui/BuzaiSanshouWindow.h"
 #include "overview/ui/GussetWindow.h"
 #include "overview/ui/ShapePickerWindow.h"
 #include "sheets/SheetCalculators.h"
@@ -34,9 +34,9 @@ bool SheetF1(sheets::SheetDocument &doc, int row, int column, bool masterGrid, c
     case F1Picker::MemberReference:
         if (masterGrid) {
             ModalGuard guard;
-            BuzaiSansyouWindow::showMasterWindow();
+            BuzaiSanshouWindow::showMasterWindow();
         } else {
-            BuzaiSansyouWindow::showProjectWindow(frame);
+            BuzaiSanshouWindow::showProjectWindow(frame);
         }
         return false; // the window writes through the sheet target itself
     case F1Picker::GirthShape:

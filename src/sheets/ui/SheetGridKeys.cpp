@@ -16,7 +16,7 @@ namespace {
 // The coded columns whose list selection follows the cell's code.
 bool isCodedColumn(int column)
 {
-    return column == SheetCol::KakouCode || column == SheetCol::KogenShiji ||
+    return column == SheetCol::KakouCode || column == SheetCol::KougenShiji ||
            column == SheetCol::BunkaiYousetsu || column == SheetCol::TaikaCode ||
            column == SheetCol::TosouShiji || column == SheetCol::TosouCode;
 }
@@ -128,7 +128,7 @@ bool SS_KeyPress(SheetKeyTarget &g, QChar typed)
     }
     const QChar c(k);
     const QString old = g.cell(row, column);
-    if (picksFirstLetter(column) || column == SheetCol::KogenShiji || column == SheetCol::BunkaiYousetsu ||
+    if (picksFirstLetter(column) || column == SheetCol::KougenShiji || column == SheetCol::BunkaiYousetsu ||
         column == SheetCol::TosouShiji) {
         QString text(c);
         if (picksFirstLetter(column)) {

@@ -431,7 +431,7 @@ void SheetWindow::SS_InputMode(InputMode mode)
         namespace C = SheetCol;
         static const QList<QPair<int, double>> widths[InputModeCount] = {{{C::SanshouList, 7.5},
                                                                           {C::KakouCode, 11.5},
-                                                                          {C::KogenShiji, 6.5},
+                                                                          {C::KougenShiji, 6.5},
                                                                           {C::SrcKai, 4.5},
                                                                           {C::UltraKasho, 3.5},
                                                                           {C::SumiShiji, 1.5},

@@ -116,7 +116,7 @@ DockingItems only(bool setsuKai, bool hiroi, bool list, bool master, bool overwr
     DockingItems items;
     items.setsuKaiKijun = setsuKai;
     items.hiroi = hiroi;
-    items.sansyouList = list;
+    items.sanshouList = list;
     items.buzaiMaster = master;
     items.overwrite = overwrite;
     return items;

@@ -5,7 +5,7 @@
 #include "db/Connection.h"
 #include "overview/OverviewState.h"
 #include "overview/ui/BunruiDialog.h"
-#include "overview/ui/BuzaiSansyouWindow.h"
+#include "overview/ui/BuzaiSanshouWindow.h"
 #include "overview/ui/Frm_G1.h"
 #include "overview/ui/GussetWindow.h"
 #include "overview/ui/SetsuKaiKijunWindow.h"
@@ -370,7 +370,7 @@ TEST_F(OverviewWindows, TheBoltPageOfANewProjectListsBoltSizes)
 {
     ASSERT_TRUE(project::BukkenDB_Open(project::projectState().WorkFile));
     overview::overviewState().gBuzaiRefTab = 1;
-    auto *w = overview::ui::BuzaiSansyouWindow::showProjectWindow(nullptr);
+    auto *w = overview::ui::BuzaiSanshouWindow::showProjectWindow(nullptr);
     ASSERT_EQ(w->tabs()->currentIndex(), 1);
     QTableWidget *kinds = w->kindList(1);
     for (const QString &kind : {u"TS"_s, u"HT"_s, u"BN"_s, u"AB"_s, u"AL"_s, u"AR"_s, u"ST"_s}) {
@@ -413,7 +413,7 @@ TEST_F(OverviewWindows, AMemberPickedInTheReferenceWindowLandsInTheSheetRow)
 
     overview::overviewState().gBuzaiRefTab = 1;
     overview::overviewState().gBuzaiRefRow = 25; // beyond the list's 20 rows: back to row 1
-    auto *w = overview::ui::BuzaiSansyouWindow::showProjectWindow(nullptr);
+    auto *w = overview::ui::BuzaiSanshouWindow::showProjectWindow(nullptr);
     EXPECT_EQ(w->tabs()->currentIndex(), 1);
     EXPECT_EQ(field<QLabel>(w, u"Label21"_s)->text(), u"高力ボルト"_s);
     EXPECT_EQ(field<QLabel>(w, u"Label24"_s)->text(), u"個"_s);
@@ -441,7 +441,7 @@ TEST_F(OverviewWindows, AMemberPickedInTheReferenceWindowLandsInTheSheetRow)
 
     // The master variant reads the member master file and writes into the master editor's grid.
     QTimer::singleShot(0, [] {
-        auto *m = qobject_cast<overview::ui::BuzaiSansyouWindow *>(QApplication::activeModalWidget());
+        auto *m = qobject_cast<overview::ui::BuzaiSanshouWindow *>(QApplication::activeModalWidget());
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->objectName(), u"Frm_参照ﾘｽﾄﾏｽﾀ_部材参照"_s);
         const auto found = m->kindList(0)->findItems(u"H"_s, Qt::MatchExactly);
@@ -452,7 +452,7 @@ TEST_F(OverviewWindows, AMemberPickedInTheReferenceWindowLandsInTheSheetRow)
         m->close();
     });
     doc.setCell(2, 4, QString());
-    overview::ui::BuzaiSansyouWindow::showMasterWindow();
+    overview::ui::BuzaiSanshouWindow::showMasterWindow();
     EXPECT_EQ(doc.cell(2, 4), u"H "_s);
     EXPECT_EQ(writes, 3);
 }
@@ -465,7 +465,7 @@ TEST_F(OverviewWindows, TheMasterGridTakesPicksWithoutAProjectWindow)
     overview::ui::setMasterGridWriter([&](const overview::BuzaiPick &) { return ++writes > 0; });
     sheets::sheetEditState().gActiveSheet = u"D1MST"_s;
     QTimer::singleShot(0, [] {
-        auto *m = qobject_cast<overview::ui::BuzaiSansyouWindow *>(QApplication::activeModalWidget());
+        auto *m = qobject_cast<overview::ui::BuzaiSanshouWindow *>(QApplication::activeModalWidget());
         ASSERT_NE(m, nullptr);
         const auto found = m->kindList(0)->findItems(u"H"_s, Qt::MatchExactly);
         ASSERT_FALSE(found.isEmpty());
@@ -474,7 +474,7 @@ TEST_F(OverviewWindows, TheMasterGridTakesPicksWithoutAProjectWindow)
         EXPECT_TRUE(m->Buzai_Transfer(1));
         m->close();
     });
-    overview::ui::BuzaiSansyouWindow::showMasterWindow();
+    overview::ui::BuzaiSanshouWindow::showMasterWindow();
     overview::ui::setMasterGridWriter({});
     sheets::sheetEditState() = sheets::SheetEditState();
     EXPECT_EQ(writes, 1);

@@ -6,7 +6,7 @@
 #include "common/ui/FormRegistry.h"
 #include "db/Connection.h"
 #include "overview/OverviewState.h"
-#include "overview/ui/BuzaiSansyouWindow.h"
+#include "overview/ui/BuzaiSanshouWindow.h"
 #include "overview/ui/Frm_G1.h"
 #include "overview/ui/SetsuKaiKijunWindow.h"
 #include "overview/ui/SetsuKaiModel.h"
@@ -130,7 +130,7 @@ protected:
     QVariant stored(const QString &sql) { return project::bukken().connection().scalar(sql); }
 
     // A click on a kind of the steel page, which lists its sizes.
-    static bool showKind(overview::ui::BuzaiSansyouWindow *ref, const QString &kind)
+    static bool showKind(overview::ui::BuzaiSanshouWindow *ref, const QString &kind)
     {
         const auto found = ref->kindList(0)->findItems(kind, Qt::MatchStartsWith);
         if (found.isEmpty()) {
@@ -163,7 +163,7 @@ TEST_F(ProjectWindow, MemberAndShapePickersWriteIntoTheClickedTakeOffRow)
 
     // F1 in the kind cell shows the member reference window; a double-click on a size writes it.
     press(Qt::Key_F1);
-    auto *ref = qobject_cast<overview::ui::BuzaiSansyouWindow *>(common::loadedForm(u"Frm_部材参照"_s));
+    auto *ref = qobject_cast<overview::ui::BuzaiSanshouWindow *>(common::loadedForm(u"Frm_部材参照"_s));
     ASSERT_NE(ref, nullptr);
     ASSERT_TRUE(showKind(ref, u"H"_s));
     QTableWidget *sizes = ref->sizeList(0);
@@ -180,7 +180,7 @@ TEST_F(ProjectWindow, MemberAndShapePickersWriteIntoTheClickedTakeOffRow)
     flushDeletes();
     clickCell(grid, 2, 6);
     frame->trigger(menu::mnu_MST_SANSYOU);
-    ref = qobject_cast<overview::ui::BuzaiSansyouWindow *>(common::loadedForm(u"Frm_部材参照"_s));
+    ref = qobject_cast<overview::ui::BuzaiSanshouWindow *>(common::loadedForm(u"Frm_部材参照"_s));
     ASSERT_NE(ref, nullptr);
     ASSERT_TRUE(showKind(ref, u"H"_s));
     ref->sizeList(0)->setCurrentCell(0, 1);

@@ -2,7 +2,7 @@
 #include "common/ui/FormRegistry.h"
 #include "overview/BuzaiTransfer.h"
 #include "overview/OverviewState.h"
-#include "overview/ui/BuzaiSansyouWindow.h"
+#include "overview/ui/BuzaiSanshouWindow.h"
 #include "overview/ui/SheetTarget.h"
 #include "project/ProjectState.h"
 #include "sheets/ui/Frm_C1B.h"
@@ -47,7 +47,7 @@ TEST_F(SheetPickerHooks, F1PicksMembersAndShapesIntoTheTakeOffRow)
     open<sheets::Frm_C1B>();
     at(1, 6);
     key(Qt::Key_F1);
-    auto *ref = qobject_cast<overview::ui::BuzaiSansyouWindow *>(common::loadedForm(u"Frm_部材参照"_s));
+    auto *ref = qobject_cast<overview::ui::BuzaiSanshouWindow *>(common::loadedForm(u"Frm_部材参照"_s));
     ASSERT_NE(ref, nullptr);
     const auto found = ref->kindList(0)->findItems(u"H"_s, Qt::MatchExactly);
     ASSERT_FALSE(found.isEmpty());
@@ -80,7 +80,7 @@ TEST_F(SheetPickerHooks, TheMasterGridTakesPicksThroughItsWriter)
     });
     sheets::sheetEditState().gActiveSheet = u"D1MST"_s;
     QTimer::singleShot(0, [] {
-        auto *m = qobject_cast<overview::ui::BuzaiSansyouWindow *>(QApplication::activeModalWidget());
+        auto *m = qobject_cast<overview::ui::BuzaiSanshouWindow *>(QApplication::activeModalWidget());
         ASSERT_NE(m, nullptr);
         const auto found = m->kindList(0)->findItems(u"H"_s, Qt::MatchExactly);
         ASSERT_FALSE(found.isEmpty());
@@ -89,7 +89,7 @@ TEST_F(SheetPickerHooks, TheMasterGridTakesPicksThroughItsWriter)
         EXPECT_TRUE(m->Buzai_Transfer(1));
         m->close();
     });
-    overview::ui::BuzaiSansyouWindow::showMasterWindow();
+    overview::ui::BuzaiSanshouWindow::showMasterWindow();
     overview::ui::setMasterGridWriter({});
     EXPECT_TRUE(written.startsWith(u"H "_s));
 }

@@ -116,7 +116,7 @@ DockingItems Frm_Dokkingu::items() const
     DockingItems items;
     items.setsuKaiKijun = Check1[0]->isChecked();
     items.hiroi = Check1[1]->isChecked();
-    items.sansyouList = Check1[2]->isChecked();
+    items.sanshouList = Check1[2]->isChecked();
     items.buzaiMaster = Check2->isChecked();
     items.overwrite = Option1[0]->isChecked();
     return items;

@@ -22,17 +22,17 @@ namespace qmz3::overview::ui {
 // copies and stays open beside the sheets, always on top; the master variant
 // (Frm_参照ﾘｽﾄﾏｽﾀ_部材参照) reads the member master file and is shown modally for the
 // reference-list master editor.
-class BuzaiSansyouWindow : public QDialog
+class BuzaiSanshouWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit BuzaiSansyouWindow(bool master, QWidget *parent = nullptr);
-    ~BuzaiSansyouWindow() override;
+    explicit BuzaiSanshouWindow(bool master, QWidget *parent = nullptr);
+    ~BuzaiSanshouWindow() override;
 
     // Shows the project window modeless (the loaded one is raised); it reports its activation and
     // closing to the frame, when there is one.
-    static BuzaiSansyouWindow *showProjectWindow(common::MdiFrame *frame);
+    static BuzaiSanshouWindow *showProjectWindow(common::MdiFrame *frame);
     // Shows the master window modally.
     static void showMasterWindow();
 

@@ -1,4 +1,4 @@
-#include "overview/ui/BuzaiSansyouWindow.h"
+#include "overview/ui/BuzaiSanshouWindow.h"
 
 #include "common/Dialogs.h"
 #include "common/Log.h"
@@ -69,7 +69,7 @@ QString cellText(const QTableWidget *t, int row, int column)
 
 } // namespace
 
-BuzaiSansyouWindow::BuzaiSansyouWindow(bool master, QWidget *parent) : QDialog(parent), m_master(master)
+BuzaiSanshouWindow::BuzaiSanshouWindow(bool master, QWidget *parent) : QDialog(parent), m_master(master)
 {
     setObjectName(master ? QStringLiteral("Frm_参照ﾘｽﾄﾏｽﾀ_部材参照")
                          : common::windowName(common::WindowId::Frm_部材参照));
@@ -167,7 +167,7 @@ BuzaiSansyouWindow::BuzaiSansyouWindow(bool master, QWidget *parent) : QDialog(p
     fillKinds();
     OverviewState &st = overviewState();
     SSTab1->setCurrentIndex(std::clamp(st.gBuzaiRefTab, 0, 2));
-    connect(SSTab1, &QTabWidget::currentChanged, this, &BuzaiSansyouWindow::pageChanged);
+    connect(SSTab1, &QTabWidget::currentChanged, this, &BuzaiSanshouWindow::pageChanged);
     if (st.gBuzaiRefRow == 0) {
         st.gBuzaiRefRow = 1;
     }
@@ -182,34 +182,34 @@ BuzaiSansyouWindow::BuzaiSansyouWindow(bool master, QWidget *parent) : QDialog(p
     m_loading = false;
 }
 
-BuzaiSansyouWindow::~BuzaiSansyouWindow()
+BuzaiSanshouWindow::~BuzaiSanshouWindow()
 {
     if (m_cn.isOpen()) {
         m_cn.close();
     }
 }
 
-BuzaiSansyouWindow *BuzaiSansyouWindow::showProjectWindow(common::MdiFrame *frame)
+BuzaiSanshouWindow *BuzaiSanshouWindow::showProjectWindow(common::MdiFrame *frame)
 {
-    if (auto *loaded = qobject_cast<BuzaiSansyouWindow *>(
+    if (auto *loaded = qobject_cast<BuzaiSanshouWindow *>(
             common::loadedForm(common::windowName(common::WindowId::Frm_部材参照)))) {
         loaded->show();
         loaded->raise();
         return loaded;
     }
-    auto *w = new BuzaiSansyouWindow(false);
+    auto *w = new BuzaiSanshouWindow(false);
     w->m_frame = frame;
     common::SetTopMost(w, 0, 0, 1);
     return w;
 }
 
-void BuzaiSansyouWindow::showMasterWindow()
+void BuzaiSanshouWindow::showMasterWindow()
 {
-    auto *w = new BuzaiSansyouWindow(true);
+    auto *w = new BuzaiSanshouWindow(true);
     w->exec();
 }
 
-void BuzaiSansyouWindow::fillKinds()
+void BuzaiSanshouWindow::fillKinds()
 {
     const BuzaiRefData data(m_cn, m_master);
     for (int p = 0; p < 3; ++p) {
@@ -221,7 +221,7 @@ void BuzaiSansyouWindow::fillKinds()
     }
 }
 
-void BuzaiSansyouWindow::kindClicked(int page, int column, int row)
+void BuzaiSanshouWindow::kindClicked(int page, int column, int row)
 {
     if (page < 0 || page > 2 || row < 1) {
         return;
@@ -245,12 +245,12 @@ void BuzaiSansyouWindow::kindClicked(int page, int column, int row)
     m_names[page]->setText(name);
 }
 
-void BuzaiSansyouWindow::showDetails(int page, int row)
+void BuzaiSanshouWindow::showDetails(int page, int row)
 {
     kindClicked(page, 1, row + 1);
 }
 
-void BuzaiSansyouWindow::pageChanged(int page)
+void BuzaiSanshouWindow::pageChanged(int page)
 {
     overviewState().gBuzaiRefTab = page;
     const int row = std::max(m_kinds[page]->currentRow(), 0) + 1;
@@ -259,7 +259,7 @@ void BuzaiSansyouWindow::pageChanged(int page)
     kindClicked(page, 1, row);
 }
 
-int BuzaiSansyouWindow::jointOption() const
+int BuzaiSanshouWindow::jointOption() const
 {
     for (int i = 0; i < 4; ++i) {
         if (Option1[i]->isChecked()) {
@@ -269,7 +269,7 @@ int BuzaiSansyouWindow::jointOption() const
     return -1;
 }
 
-bool BuzaiSansyouWindow::Buzai_Transfer(int listNo)
+bool BuzaiSanshouWindow::Buzai_Transfer(int listNo)
 {
     QTableWidget *t = m_sizes[listNo - 1];
     const int row = t->currentRow();
@@ -303,7 +303,7 @@ bool BuzaiSansyouWindow::Buzai_Transfer(int listNo)
     return true;
 }
 
-bool BuzaiSansyouWindow::eventFilter(QObject *watched, QEvent *event)
+bool BuzaiSanshouWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -325,7 +325,7 @@ bool BuzaiSansyouWindow::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void BuzaiSansyouWindow::closeEvent(QCloseEvent *event)
+void BuzaiSanshouWindow::closeEvent(QCloseEvent *event)
 {
     QDialog::closeEvent(event);
     if (!m_master) {
@@ -335,7 +335,7 @@ void BuzaiSansyouWindow::closeEvent(QCloseEvent *event)
     }
 }
 
-void BuzaiSansyouWindow::changeEvent(QEvent *event)
+void BuzaiSanshouWindow::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
     if (!m_master && event->type() == QEvent::ActivationChange && isActiveWindow()) {
