@@ -148,7 +148,7 @@ CalcRunReport RunCalculation(project::ProjectDb &project, int mode, const CalcRu
     }
     report.started = true;
     if (window.setAllMenus) {
-        window.setAllMenus(0);
+        window.setAllMenus(false);
     }
 
     QString error;
@@ -211,7 +211,7 @@ CalcRunReport RunCalculation(project::ProjectDb &project, int mode, const CalcRu
         outcome = Outcome::Cancelled;
     }
     if (window.setAllMenus) {
-        window.setAllMenus(1);
+        window.setAllMenus(true);
     }
     if (window.busyPointer) {
         window.busyPointer(false);

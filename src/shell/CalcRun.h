@@ -33,13 +33,13 @@ struct CalcRunSteps
 };
 CalcRunSteps defaultCalcRunSteps();
 
-// What the window does around the run: menus and toolbar (SetAllMdiMenus 0 / 1), the busy pointer,
+// What the window does around the run: menus and toolbar (all off, then on again), the busy pointer,
 // the pointer centred before a question, and the print settings after the closing question (the
 // question is asked only when print is set). Without print, tellEnd tells how the run ended in an
 // information box and, after input errors, shows the error list (showErrors).
 struct CalcRunWindow
 {
-    std::function<void(int flag)> setAllMenus;
+    std::function<void(bool enabled)> setAllMenus;
     std::function<void(bool busy)> busyPointer;
     std::function<void()> centrePointer;
     std::function<void()> print;

@@ -64,7 +64,7 @@ void applyColumn(MdiMenuState &state, Column column)
 // The guided entry of a new project: only the screen's own items are on.
 void applyGuided(MdiMenuState &state, WindowId screen)
 {
-    SetAllMdiMenus(state, 0);
+    SetAllMdiMenus(state, false);
     const QStringList items{menu::mnu_G1.name(), menu::mnu_G2.name(), menu::mnu_G3.name()};
     const QStringList buttons{menu::Command1.name(), menu::Command2.name(),
                               menu::Command3.name()};
@@ -113,16 +113,13 @@ const QStringList &mdiButtons()
     return buttons;
 }
 
-void SetAllMdiMenus(MdiMenuState &state, int flag)
+void SetAllMdiMenus(MdiMenuState &state, bool enabled)
 {
-    if (flag != 0 && flag != 1) {
-        return;
-    }
     for (const QString &m : mdiTopMenus()) {
-        state.enabled[m] = flag == 1;
+        state.enabled[m] = enabled;
     }
     for (const QString &b : mdiButtons()) {
-        state.enabled[b] = flag == 1;
+        state.enabled[b] = enabled;
     }
 }
 
@@ -134,7 +131,7 @@ void SetMdiMenuState(MdiMenuState &state, const MdiMenuContext &context, WindowI
         if (isOneOf(name, {WindowId::Frm_G1, WindowId::Frm_G2, WindowId::Frm_G3})) {
             applyGuided(state, name);
         } else {
-            SetAllMdiMenus(state, 0);
+            SetAllMdiMenus(state, false);
         }
         return;
     }
@@ -170,7 +167,7 @@ void SetMdiMenuState(MdiMenuState &state, const MdiMenuContext &context, WindowI
             }
         } else if (isOneOf(name, {WindowId::Frm_KEISAN, WindowId::Frm_隅肉, WindowId::Frm_印刷設定,
                                   WindowId::Frm_Dokkingu})) {
-            SetAllMdiMenus(state, 0);
+            SetAllMdiMenus(state, false);
         } else if (name == WindowId::Frm_ErrorTan) {
             if (count == 1) {
                 applyColumn(state, UnitWeight);
@@ -180,7 +177,7 @@ void SetMdiMenuState(MdiMenuState &state, const MdiMenuContext &context, WindowI
                 applyColumn(state, ErrorList);
             }
         } else if (name == WindowId::Frm_部材編集) {
-            SetAllMdiMenus(state, 0);
+            SetAllMdiMenus(state, false);
             if (isOneOf(context.activeChild,
                         {WindowId::Frm_節階基準, WindowId::Frm_C1B, WindowId::Frm_D1B})) {
                 state.childMenus[context.activeChild] = false;

@@ -44,8 +44,8 @@ const QStringList &mdiTopMenus();
 // The thirteen toolbar buttons.
 const QStringList &mdiButtons();
 
-// 0 disables, 1 enables all top menus and buttons; any other flag does nothing.
-void SetAllMdiMenus(MdiMenuState &state, int flag);
+// Enables or disables all top menus and buttons.
+void SetAllMdiMenus(MdiMenuState &state, bool enabled);
 // Applies the rules for a window that activates or closes.
 void SetMdiMenuState(MdiMenuState &state, const MdiMenuContext &context, common::WindowId window,
                      common::WindowEvent event);

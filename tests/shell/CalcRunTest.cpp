@@ -24,7 +24,7 @@ protected:
                                  {u"ＳＥＱ", QStringLiteral("    1")},
                                  {u"エラーＮＯ", QStringLiteral("C90010")}});
         insert(u"バージョン", {{u"キー", 1}, {u"チェック計算フラグ", 1}});
-        window.setAllMenus = [this](int flag) { calls << QStringLiteral("menus%1").arg(flag); };
+        window.setAllMenus = [this](bool enabled) { calls << QStringLiteral("menus%1").arg(int(enabled)); };
         window.print = [this] { calls << QStringLiteral("print"); };
     }
 

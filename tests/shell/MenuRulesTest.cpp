@@ -188,12 +188,10 @@ TEST(MenuRules, SetAllLeavesItemsAlone)
 {
     MdiMenuState state;
     state.enabled[menu::mnu_G1.name()] = false;
-    SetAllMdiMenus(state, 0);
+    SetAllMdiMenus(state, false);
     EXPECT_FALSE(state.isEnabled(menu::mnu_KEISAN.name()));
     EXPECT_FALSE(state.isEnabled(menu::Command13.name()));
-    SetAllMdiMenus(state, 2); // does nothing
-    EXPECT_FALSE(state.isEnabled(menu::mnu_file.name()));
-    SetAllMdiMenus(state, 1);
+    SetAllMdiMenus(state, true);
     EXPECT_TRUE(state.isEnabled(menu::mnu_file.name()));
     EXPECT_FALSE(state.isEnabled(menu::mnu_G1.name()));
 }

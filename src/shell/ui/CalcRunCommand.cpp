@@ -14,9 +14,9 @@ void MDIFrm_STMENU::runCalculation(int mode)
 {
     QPointer<MDIFrm_STMENU> frame(this);
     CalcRunWindow window;
-    window.setAllMenus = [frame](int flag) {
+    window.setAllMenus = [frame](bool enabled) {
         if (frame) {
-            frame->SetAllMdiMenus(flag);
+            frame->SetAllMdiMenus(enabled);
         }
     };
     window.busyPointer = [](bool busy) {

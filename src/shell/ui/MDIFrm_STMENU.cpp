@@ -484,9 +484,9 @@ void MDIFrm_STMENU::SetMdiMenuState(common::WindowId window, common::WindowEvent
     }
 }
 
-void MDIFrm_STMENU::SetAllMdiMenus(int flag)
+void MDIFrm_STMENU::SetAllMdiMenus(bool enabled)
 {
-    shell::SetAllMdiMenus(m_menuState, flag);
+    shell::SetAllMdiMenus(m_menuState, enabled);
     applyMenuState();
 }
 
