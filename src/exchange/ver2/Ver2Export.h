@@ -33,7 +33,6 @@ public:
     virtual QString error() const = 0;
 };
 
-
 // The Ver.2 template: \QMZ2\MST\鉄骨空ＤＢ.SD2, else \QMZ3\MST\鉄骨空ＤＢ.SD2; empty when neither
 // exists.
 QString ver2TemplatePath();

@@ -44,7 +44,10 @@ public:
     {
         paint ? paint(flag) : PrintSettingsSteps::paintDialog(flag, parent);
     }
-    int printOrderDialog(const std::array<bool, ReportCount> &checked, QWidget *) override { return order(checked); }
+    int printOrderDialog(const std::array<bool, ReportCount> &checked, QWidget *) override
+    {
+        return order(checked);
+    }
     int printRun(int outDev, db::Connection &) override { return run(outDev); }
 
     std::function<void(int code, int &steel, int &bolt)> unit;

@@ -38,8 +38,7 @@ QString title()
 
 } // namespace
 
-Frm_Dokkingu::Frm_Dokkingu(QWidget *parent, Compare compare)
-    : QWidget(parent), m_compare(std::move(compare))
+Frm_Dokkingu::Frm_Dokkingu(QWidget *parent, Compare compare) : QWidget(parent), m_compare(std::move(compare))
 {
     setObjectName(u"Frm_Dokkingu"_s);
     setWindowTitle(u"ドッキングメニュー"_s);

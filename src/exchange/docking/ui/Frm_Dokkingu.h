@@ -29,7 +29,8 @@ class Frm_Dokkingu : public QWidget
 
 public:
     // The overview comparison: the reference's overview rows to take, nullopt when abandoned.
-    using Compare = std::function<std::optional<Gaiyo2Comparison>(db::Connection &open, db::Connection &reference)>;
+    using Compare =
+        std::function<std::optional<Gaiyo2Comparison>(db::Connection &open, db::Connection &reference)>;
 
     // compare replaces the window's own comparison dialog (Frm_Dokkingu_G2) when given.
     explicit Frm_Dokkingu(QWidget *parent = nullptr, Compare compare = {});
