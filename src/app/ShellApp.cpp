@@ -6,14 +6,7 @@
 #include "checks/ui/ErrorWindowCommands.h"
 #include "common/MenuIds.h"
 #include "common/ui/PlatformUi.h"
-#include "exchange/backup/ui/BackupWindows.h"
-#include "exchange/cards/ui/Frm_OCR.h"
 #include "exchange/docking/ui/Frm_Dokkingu.h"
-#include "exchange/exports/ui/Frm_CSV_OUT.h"
-#include "exchange/exports/ui/Frm_Zazuzid_Txt_Out.h"
-#include "exchange/ver2/Ver2Conversion.h"
-#include "exchange/ver2/Ver2Export.h"
-#include "exchange/ver2/ui/Frm_BKCNV.h"
 #include "lists/ListReports.h"
 #include "overview/OverviewState.h"
 #include "overview/ui/OverviewWindows.h"
@@ -27,9 +20,7 @@
 #include "sheets/ui/SheetHooks.h"
 #include "sheets/ui/SheetListCommands.h"
 #include "sheets/ui/SheetWindowCommands.h"
-#include "shell/CardImportStart.h"
 #include "shell/LauncherChecks.h"
-#include "shell/LauncherExchange.h"
 #include "shell/ui/Frm_STMAIN.h"
 #include "shell/ui/Frm_filejyouhou.h"
 #include "shell/ui/MDIFrm_STMENU.h"
@@ -38,59 +29,9 @@
 
 namespace qmz3::app {
 
-namespace {
-
-// The launcher's exports open their dialogs on the chosen project file.
-void installExports()
-{
-    shell::ExchangeServices &x = shell::exchangeServices();
-    x.CsvOut = [](const QString &path) {
-        exchange::Frm_CSV_OUT form(path, QApplication::activeWindow());
-        form.exec();
-    };
-    x.ZazuzidTxtOut = [](const QString &path, const QString &name) {
-        // The dialog has told the user how the export went.
-        (void)exchange::Frm_Zazuzid_Txt_Out::Display(path, name, QApplication::activeWindow());
-    };
-    // The card imports' name dialog; no reader of the Ver.2.0 record manager's files is built.
-    shell::cardImportServices().Frm_OCR = [](int mode, const QString &proposal, const QString &dir) {
-        return exchange::Frm_OCR::Display(mode, proposal, dir, QApplication::activeWindow());
-    };
-    x.Ver3Conv = &exchange::Ver3Conv;
-    x.Ver3MstConv = &exchange::Ver3MstConv;
-    x.Ver2ConvChk = &exchange::Ver2ConvChk;
-    x.BKCNV_DlgMain = [](const QString &stem) {
-        return exchange::Frm_BKCNV::DlgMain(stem, QApplication::activeWindow());
-    };
-    x.Ver2Conv = &exchange::Ver2Conv;
-}
-
-} // namespace
-
-void installBackupCommands()
-{
-    shell::ExchangeServices &x = shell::exchangeServices();
-    x.FddWrite = [](const QString &path, bool restore) {
-        if (restore) {
-            exchange::ui::projectRestore(path);
-        } else {
-            exchange::ui::projectBackup(path, QApplication::activeWindow());
-        }
-    };
-    x.MstWrite = [](bool restore) {
-        if (restore) {
-            exchange::ui::masterRestore();
-        } else {
-            exchange::ui::masterBackup(QApplication::activeWindow());
-        }
-    };
-}
-
 void showLauncher()
 {
-    installExports();
     shell::Frm_STMAIN::setProjectWindowFactory(&openProjectWindow);
-    installBackupCommands();
     auto *launcher = new shell::Frm_STMAIN;
     installLauncherMasters(*launcher);
     launcher->setCommand(menu::mnu_MST_KEISAN, &settings::ui::showCompanyKeisan);

@@ -12,8 +12,6 @@ void showLauncher();
 [[nodiscard]] bool openProjectWindow();
 // The start after the splash: the launcher, then the warnings of the start.
 void afterSplash();
-// The launcher's backup and restore commands of projects and masters.
-void installBackupCommands();
 // The 計  算 button of the sheet windows runs the calculation on the shown sheet.
 void installSheetCalculation();
 

@@ -84,43 +84,36 @@ CommandResult importInto(const QString &name,
 
 } // namespace
 
-CardImportServices &cardImportServices()
-{
-    static CardImportServices services;
-    return services;
-}
-
-CommandResult OcrImportStart()
+CommandResult OcrImportStart(const CardImportSteps &steps)
 {
     const QString path = chooseDataFile(u"OCRﾃﾞｰﾀ名の入力"_s, u"OCRﾃﾞｰﾀ(OCRDATA*.TXT)"_s,
                                         u"選択されたOCRﾃﾞｰﾀは存在しません。"_s);
     if (path.isEmpty()) {
         return CommandResult::Cancelled;
     }
-    const QString name = cardImportServices().Frm_OCR(0, QString(), project::projectState().BukkenDir);
+    const QString name = steps.Frm_OCR(0, QString(), project::projectState().BukkenDir);
     if (name.isEmpty()) {
         return CommandResult::Cancelled;
     }
     return importInto(name, [&](const QString &workFile) { return exchange::OcrConv(path, workFile); });
 }
 
-CommandResult BtrImportStart()
+CommandResult BtrImportStart(const CardImportSteps &steps)
 {
-    const CardImportServices &services = cardImportServices();
     const QString path = chooseDataFile(u"QMZPC STﾃﾞｰﾀ名の入力"_s, u"STﾌｧｲﾙ(*SS.BTR)"_s,
                                         u"選択されたQMZPCﾃﾞｰﾀは存在しません。"_s);
     if (path.isEmpty()) {
         return CommandResult::Cancelled;
     }
     const QString fileName = QFileInfo(path).fileName();
-    const QString name =
-        services.Frm_OCR(1, fileName.left(std::max<qsizetype>(0, fileName.size() - 6)), project::projectState().BukkenDir);
+    const QString name = steps.Frm_OCR(1, fileName.left(std::max<qsizetype>(0, fileName.size() - 6)),
+                                       project::projectState().BukkenDir);
     if (name.isEmpty()) {
         return CommandResult::Cancelled;
     }
     std::unique_ptr<exchange::BtrieveFile> file;
-    if (services.openBtrieve) {
-        file = services.openBtrieve();
+    if (steps.openBtrieve) {
+        file = steps.openBtrieve();
     } else {
         file = std::make_unique<btrieve::BtrieveReader>();
     }

@@ -4,6 +4,8 @@
 #include "common/Paths.h"
 #include "common/Progress.h"
 #include "db/DatabaseFiles.h"
+#include "exchange/ver2/Ver2Conversion.h"
+#include "exchange/ver2/Ver2Export.h"
 #include "project/ProjectState.h"
 #include "shell/FileRules.h"
 
@@ -79,10 +81,9 @@ void conversionDone(int result)
 
 } // namespace
 
-ExchangeServices &exchangeServices()
+Ver2Routines ver2Routines()
 {
-    static ExchangeServices services;
-    return services;
+    return {&exchange::Ver3Conv, &exchange::Ver3MstConv, &exchange::Ver2ConvChk, &exchange::Ver2Conv};
 }
 
 ExchangeDialog ver2ProjectInDialog()
@@ -144,7 +145,7 @@ bool ver2TemplateReady()
     return true;
 }
 
-CommandResult Ver2ProjectIn(const QString &chosen)
+CommandResult Ver2ProjectIn(const QString &chosen, const Ver2Routines &routines)
 {
     const QString source = chosen.trimmed();
     if (!QFileInfo(source).isFile()) {
@@ -161,7 +162,7 @@ CommandResult Ver2ProjectIn(const QString &chosen)
     if (QFileInfo::exists(target) && !askOverwrite(target)) {
         return CommandResult::Cancelled;
     }
-    const auto &conv = exchangeServices().Ver3Conv;
+    const auto &conv = routines.Ver3Conv;
     showConversionProgress(QStringLiteral(" Ver.3.0 物件データ変換"));
     const int result = convertInto(target, [&](const QString &out) { return conv(source, out); });
     conversionDone(result);
@@ -199,7 +200,7 @@ int ver2MasterKind(const QString &fileTitle, QString *targetName)
     return 0;
 }
 
-CommandResult Ver2MasterIn(const QString &chosen)
+CommandResult Ver2MasterIn(const QString &chosen, const Ver2Routines &routines)
 {
     const QString source = chosen.trimmed();
     const QString title = fileNameOf(source);
@@ -236,24 +237,25 @@ CommandResult Ver2MasterIn(const QString &chosen)
                                  QStringLiteral("変換処理の確認"), Icon::Warning)) {
         return CommandResult::Cancelled;
     }
-    const auto &conv = exchangeServices().Ver3MstConv;
+    const auto &conv = routines.Ver3MstConv;
     showConversionProgress(QStringLiteral(" Ver.3.0 マスター変換"));
     const int result = conv(source, target, kind);
     conversionDone(result);
     return result == 0 ? CommandResult::Done : CommandResult::Failed;
 }
 
-CommandResult ZazuzidTxtOut(const QString &chosen)
+CommandResult ZazuzidTxtOut(const QString &chosen,
+                            const std::function<void(const QString &path, const QString &stem)> &exportWindow)
 {
     const QString path = chosen.trimmed();
     if (!chosenSd3(path)) {
         return CommandResult::AskAgain;
     }
-    exchangeServices().ZazuzidTxtOut(path, fileNameOf(path).chopped(4));
+    exportWindow(path, fileNameOf(path).chopped(4));
     return CommandResult::Done;
 }
 
-CommandResult CsvOut(const QString &chosen)
+CommandResult CsvOut(const QString &chosen, const std::function<void(const QString &path)> &exportWindow)
 {
     const QString path = chosen.trimmed();
     if (!QFileInfo(path).isFile()) {
@@ -264,21 +266,22 @@ CommandResult CsvOut(const QString &chosen)
         common::showMessage(dataFolderMessage());
         return CommandResult::AskAgain;
     }
-    exchangeServices().CsvOut(path);
+    exportWindow(path);
     return CommandResult::Done;
 }
 
-CommandResult Ver2ProjectOut(const QString &chosen)
+CommandResult Ver2ProjectOut(const QString &chosen,
+                             const std::function<QString(const QString &stem)> &askName,
+                             const Ver2Routines &routines)
 {
     const QString path = chosen.trimmed();
     if (!chosenSd3(path)) {
         return CommandResult::AskAgain;
     }
-    const ExchangeServices &x = exchangeServices();
-    if (!x.Ver2ConvChk(path)) {
+    if (!routines.Ver2ConvChk(path)) {
         return CommandResult::Cancelled;
     }
-    const QString name = x.BKCNV_DlgMain(fileNameOf(path).chopped(4));
+    const QString name = askName(fileNameOf(path).chopped(4));
     if (name.trimmed().isEmpty()) {
         return CommandResult::Cancelled;
     }
@@ -287,12 +290,13 @@ CommandResult Ver2ProjectOut(const QString &chosen)
         return CommandResult::Cancelled;
     }
     showConversionProgress(QStringLiteral(" Ver.2.0 物件データ変換"));
-    const int result = convertInto(target, [&](const QString &out) { return x.Ver2Conv(path, out); });
+    const int result = convertInto(target, [&](const QString &out) { return routines.Ver2Conv(path, out); });
     conversionDone(result);
     return result == 0 ? CommandResult::Done : CommandResult::Failed;
 }
 
-CommandResult ProjectBackup(const QString &chosen)
+CommandResult ProjectBackup(const QString &chosen,
+                            const std::function<void(const QString &path)> &backupWindow)
 {
     const QString path = chosen.trimmed();
     if (!QFileInfo(path).isFile()) {
@@ -303,7 +307,7 @@ CommandResult ProjectBackup(const QString &chosen)
         common::showMessage(dataFolderMessage());
         return CommandResult::AskAgain;
     }
-    exchangeServices().FddWrite(path, false);
+    backupWindow(path);
     return CommandResult::Done;
 }
 

@@ -86,15 +86,16 @@ void importCheckAndCalculate(CardFile kind)
     app::showLauncher();
     ASSERT_NE(Frm_STMAIN::instance(), nullptr);
     // The data file, then the new project's name in Frm_OCR.
-    cardImportServices().Frm_OCR = [ocr](int mode, const QString &, const QString &) {
+    CardImportSteps steps;
+    steps.Frm_OCR = [ocr](int mode, const QString &, const QString &) {
         EXPECT_EQ(mode, ocr ? 0 : 1);
         return u"旧工事.SD3"_s;
     };
     dialogs.scriptFiles({tree.path(u"MISSING.TXT"_s), data});
     if (ocr) {
-        Frm_STMAIN::instance()->OcrImportStart();
+        Frm_STMAIN::instance()->OcrImportStart(steps);
     } else {
-        Frm_STMAIN::instance()->BtrImportStart();
+        Frm_STMAIN::instance()->BtrImportStart(steps);
     }
     ASSERT_EQ(dialogs.texts().value(0),
               ocr ? u"選択されたOCRﾃﾞｰﾀは存在しません。"_s : u"選択されたQMZPCﾃﾞｰﾀは存在しません。"_s);
@@ -150,7 +151,6 @@ void importCheckAndCalculate(CardFile kind)
     if (project::bukken().isOpen()) {
         project::BukkenDB_Close();
     }
-    cardImportServices() = {};
     common::setProgress(nullptr);
     setRecentFiles({});
     resetShellState();

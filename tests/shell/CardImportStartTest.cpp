@@ -77,14 +77,13 @@ protected:
         ASSERT_TRUE(tree.isValid());
         shell::resetShellState(tree.root());
         common::setProgress(&progress);
-        shell::cardImportServices().Frm_OCR = [this](int mode, const QString &proposal, const QString &dir) {
+        steps.Frm_OCR = [this](int mode, const QString &proposal, const QString &dir) {
             asked << QString::number(mode) + u'|' + proposal + u'|' + dir;
             return name;
         };
     }
     void TearDown() override
     {
-        shell::cardImportServices() = {};
         common::setProgress(nullptr);
         shell::resetShellState();
     }
@@ -115,13 +114,14 @@ protected:
     common::SilentProgress progress;
     QString name = u"旧物件.SD3"_s;
     QStringList asked;
+    shell::CardImportSteps steps;
 };
 
 TEST_F(CardImportStart, AnOcrFileBecomesANewProjectAndWhatWasReadAsideIsTold)
 {
     const QString path = writeFile(u"OCRDATA1.TXT"_s, {card("C1", {{16, u"C1"_s}}), card("C9", {{13, u"H "_s}}, 30)});
     dialogs.scriptFiles({path});
-    EXPECT_EQ(shell::OcrImportStart(), CommandResult::Done);
+    EXPECT_EQ(shell::OcrImportStart(steps), CommandResult::Done);
     const project::ProjectState &s = project::projectState();
     EXPECT_EQ(asked, QStringList{u"0||"_s + s.BukkenDir});
     EXPECT_EQ(dialogs.fileDialogs()[0].request.title, u"OCRﾃﾞｰﾀ名の入力"_s);
@@ -141,16 +141,16 @@ TEST_F(CardImportStart, NothingIsCreatedWhenTheUserCancelsOrTheImportFails)
     // No name in Frm_OCR: nothing is imported.
     name.clear();
     dialogs.scriptFiles({path});
-    EXPECT_EQ(shell::OcrImportStart(), CommandResult::Cancelled);
+    EXPECT_EQ(shell::OcrImportStart(steps), CommandResult::Cancelled);
     EXPECT_TRUE(tempFiles().isEmpty());
 
     // A record manager that cannot open the file: the new work copy goes, the user is told why.
     name = u"旧物件.SD3"_s;
-    shell::cardImportServices().openBtrieve = [] { return std::make_unique<FakeBtrieve>(12); };
+    steps.openBtrieve = [] { return std::make_unique<FakeBtrieve>(12); };
     const QString btr = writeFile(u"ABCSS.BTR"_s, {});
     dialogs.clear();
     dialogs.scriptFiles({btr});
-    EXPECT_EQ(shell::BtrImportStart(), CommandResult::Failed);
+    EXPECT_EQ(shell::BtrImportStart(steps), CommandResult::Failed);
     EXPECT_EQ(asked.last(), u"1|ABC|"_s + project::projectState().BukkenDir);
     EXPECT_EQ(dialogs.texts(), QStringList{u"変換できませんでした。新しい物件は作成していません。\nError Opening file! 12"_s});
     EXPECT_TRUE(tempFiles().isEmpty());
@@ -165,7 +165,7 @@ TEST_F(CardImportStart, ACancelledImportLeavesNoWorkCopyAndNoMessage)
     } cancelling;
     common::setProgress(&cancelling);
     dialogs.scriptFiles({writeFile(u"OCRDATA1.TXT"_s, {card("C1", {{16, u"C1"_s}})})});
-    EXPECT_EQ(shell::OcrImportStart(), CommandResult::Cancelled);
+    EXPECT_EQ(shell::OcrImportStart(steps), CommandResult::Cancelled);
     EXPECT_TRUE(dialogs.texts().isEmpty());
     EXPECT_TRUE(tempFiles().isEmpty());
     common::setProgress(&progress);
@@ -204,7 +204,7 @@ TEST_F(CardImportStart, TheVer2ImportReadsTheRecordManagersFileItself)
         ASSERT_TRUE(c.image.write(btr));
         dialogs.clear();
         dialogs.scriptFiles({btr});
-        EXPECT_EQ(shell::BtrImportStart(), c.result);
+        EXPECT_EQ(shell::BtrImportStart(steps), c.result);
         const project::ProjectState &s = project::projectState();
         if (c.result == CommandResult::Done) {
             EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'|'));

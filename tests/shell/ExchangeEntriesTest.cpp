@@ -31,11 +31,6 @@ protected:
         ver2 = root() + QStringLiteral("/QMZ2/ST/DATA/OLD.SD2");
         writeFile(ver2, "ver2 project");
     }
-    void TearDown() override
-    {
-        exchangeServices() = {};
-        ShellTree::TearDown();
-    }
     static void writeFile(const QString &path, const QByteArray &bytes)
     {
         QFile f(path);
@@ -56,7 +51,8 @@ TEST_F(ExchangeEntriesTest, Ver2ProjectConversionNeverLosesTheFileItReplaces)
     int result = 5;
     QString shownWhileConverting;
     // As the conversion does: a file appears under the target's name only once it is complete.
-    exchangeServices().Ver3Conv = [&](const QString &source, const QString &out) {
+    Ver2Routines routines;
+    routines.Ver3Conv = [&](const QString &source, const QString &out) {
         shownWhileConverting = progress.visible ? progress.label4 : QString();
         EXPECT_EQ(source, ver2);
         EXPECT_EQ(out, target);
@@ -65,8 +61,9 @@ TEST_F(ExchangeEntriesTest, Ver2ProjectConversionNeverLosesTheFileItReplaces)
         }
         return result;
     };
-    EXPECT_EQ(Ver2ProjectIn(root() + QStringLiteral("/QMZ2/ST/DATA/NONE.SD2")), CommandResult::AskAgain);
-    EXPECT_EQ(Ver2ProjectIn(data({})), CommandResult::AskAgain);
+    EXPECT_EQ(Ver2ProjectIn(root() + QStringLiteral("/QMZ2/ST/DATA/NONE.SD2"), routines),
+              CommandResult::AskAgain);
+    EXPECT_EQ(Ver2ProjectIn(data({}), routines), CommandResult::AskAgain);
     EXPECT_EQ(dialogs.texts(),
               QStringList({QStringLiteral("選択されたファイルは存在しません。フォルダを確認して下さい。"),
                            QStringLiteral("選択されたファイルは存在しません。フォルダを確認して下さい。")}));
@@ -74,12 +71,12 @@ TEST_F(ExchangeEntriesTest, Ver2ProjectConversionNeverLosesTheFileItReplaces)
     writeFile(target, "the old project");
     dialogs.clear();
     answer({Answer::No});
-    EXPECT_EQ(Ver2ProjectIn(ver2), CommandResult::Cancelled);
+    EXPECT_EQ(Ver2ProjectIn(ver2, routines), CommandResult::Cancelled);
     EXPECT_EQ(dialogs.texts(), QStringList{target + QStringLiteral("は既に存在します。上書きしますか？")});
 
     // A failing conversion leaves the old file where it was.
     answer({Answer::Yes});
-    EXPECT_EQ(Ver2ProjectIn(ver2), CommandResult::Failed);
+    EXPECT_EQ(Ver2ProjectIn(ver2, routines), CommandResult::Failed);
     EXPECT_EQ(readFile(target), QByteArray("the old project"));
     EXPECT_EQ(shownWhileConverting, QStringLiteral(" Ver.3.0 物件データ変換"));
     EXPECT_FALSE(progress.visible);
@@ -88,7 +85,7 @@ TEST_F(ExchangeEntriesTest, Ver2ProjectConversionNeverLosesTheFileItReplaces)
     result = 0;
     dialogs.clear();
     answer({Answer::Yes});
-    EXPECT_EQ(Ver2ProjectIn(ver2), CommandResult::Done);
+    EXPECT_EQ(Ver2ProjectIn(ver2, routines), CommandResult::Done);
     EXPECT_EQ(readFile(target), QByteArray("converted"));
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("変換処理が終了しました。"));
 }
@@ -124,13 +121,14 @@ TEST_F(ExchangeEntriesTest, AConversionKilledOverAProjectLeavesTheProjectInPlace
     if (child == 0) {
         DiesWhileConverting dying(data({}));
         common::setProgress(&dying);
-        exchangeServices().Ver3Conv = [templ](const QString &, const QString &out) {
+        Ver2Routines routines;
+        routines.Ver3Conv = [templ](const QString &, const QString &out) {
             Ver2StandIn empty;
             QString error;
             return exchange::convertVer2Project(empty, templ, out, &error) ? 0 : 1;
         };
         answer({Answer::Yes});
-        (void)Ver2ProjectIn(ver2);
+        (void)Ver2ProjectIn(ver2, routines);
         ::_exit(0);
     }
     int status = 0;
@@ -170,20 +168,21 @@ TEST_F(ExchangeEntriesTest, Ver2MasterKinds)
     const QString source = root() + QStringLiteral("/QMZ2/ST/DATA/構造ﾏｽﾀｰ.FD2");
     writeFile(source, "v2");
     QString converted;
-    exchangeServices().Ver3MstConv = [&](const QString &, const QString &target, int kind) {
+    Ver2Routines routines;
+    routines.Ver3MstConv = [&](const QString &, const QString &target, int kind) {
         converted = target + u'#' + QString::number(kind);
         return 0;
     };
-    EXPECT_EQ(Ver2MasterIn(source), CommandResult::Failed);
+    EXPECT_EQ(Ver2MasterIn(source, routines), CommandResult::Failed);
     writeFile(mst(QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3")), "v3");
     answer({Answer::Yes});
-    EXPECT_EQ(Ver2MasterIn(source), CommandResult::Done);
+    EXPECT_EQ(Ver2MasterIn(source, routines), CommandResult::Done);
     EXPECT_EQ(converted, mst(QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3")) + QStringLiteral("#10"));
 
     const QString notNeeded = root() + QStringLiteral("/QMZ2/ST/DATA/鉄骨基本情報.SD2");
     writeFile(notNeeded, "v2");
     dialogs.clear();
-    EXPECT_EQ(Ver2MasterIn(notNeeded), CommandResult::AskAgain);
+    EXPECT_EQ(Ver2MasterIn(notNeeded, routines), CommandResult::AskAgain);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("鉄骨基本情報.SD2 は変換不要です。")});
 }
 
@@ -191,16 +190,14 @@ TEST_F(ExchangeEntriesTest, ExportsCheckTheirFile)
 {
     const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
     QStringList exported;
-    exchangeServices().CsvOut = [&](const QString &p) { exported << QStringLiteral("csv ") + p; };
-    exchangeServices().ZazuzidTxtOut = [&](const QString &p, const QString &stem) {
-        exported << QStringLiteral("txt ") + stem;
-    };
+    const auto csv = [&](const QString &p) { exported << QStringLiteral("csv ") + p; };
+    const auto txt = [&](const QString &, const QString &stem) { exported << QStringLiteral("txt ") + stem; };
     const QString outside = root() + QStringLiteral("/A.SD3");
     QFile::copy(a, outside);
-    EXPECT_EQ(CsvOut(outside), CommandResult::AskAgain);
-    EXPECT_EQ(CsvOut(a), CommandResult::Done);
-    EXPECT_EQ(ZazuzidTxtOut(ver2), CommandResult::AskAgain);
-    EXPECT_EQ(ZazuzidTxtOut(outside), CommandResult::Done); // no folder rule for this export
+    EXPECT_EQ(CsvOut(outside, csv), CommandResult::AskAgain);
+    EXPECT_EQ(CsvOut(a, csv), CommandResult::Done);
+    EXPECT_EQ(ZazuzidTxtOut(ver2, txt), CommandResult::AskAgain);
+    EXPECT_EQ(ZazuzidTxtOut(outside, txt), CommandResult::Done); // no folder rule for this export
     EXPECT_EQ(exported, QStringList({QStringLiteral("csv ") + a, QStringLiteral("txt A")}));
     EXPECT_EQ(dialogs.texts(), QStringList({QStringLiteral("ﾌｧｲﾙのﾊﾟｽを '･･･/QMZ3/ST/DATA' にしてください"),
                                             QStringLiteral("拡張子が<.SD3>のファイルを選択してください。")}));
@@ -210,11 +207,9 @@ TEST_F(ExchangeEntriesTest, BackupOfAProjectTakesOnlyDataFolders)
 {
     const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
     QStringList backedUp;
-    exchangeServices().FddWrite = [&](const QString &p, bool restore) {
-        backedUp << (restore ? QStringLiteral("restore ") : QStringLiteral("backup ")) + p;
-    };
-    EXPECT_EQ(ProjectBackup(mst(QStringLiteral("鉄骨部材マスター.SD3"))), CommandResult::AskAgain);
-    EXPECT_EQ(ProjectBackup(a), CommandResult::Done);
+    const auto backup = [&](const QString &p) { backedUp << QStringLiteral("backup ") + p; };
+    EXPECT_EQ(ProjectBackup(mst(QStringLiteral("鉄骨部材マスター.SD3")), backup), CommandResult::AskAgain);
+    EXPECT_EQ(ProjectBackup(a, backup), CommandResult::Done);
     EXPECT_EQ(backedUp, QStringList{QStringLiteral("backup ") + a});
 }
 
@@ -225,17 +220,18 @@ TEST_F(ExchangeEntriesTest, Ver2CopyOfAProject)
     writeFile(mst(QStringLiteral("鉄骨空ＤＢ.SD2")), "v2 template");
     EXPECT_TRUE(ver2TemplateReady());
     QString written;
-    exchangeServices().Ver2ConvChk = [](const QString &) { return true; };
-    exchangeServices().BKCNV_DlgMain = [](const QString &stem) { return stem + QStringLiteral("_v2"); };
-    exchangeServices().Ver2Conv = [&](const QString &, const QString &target) {
+    Ver2Routines routines;
+    routines.Ver2ConvChk = [](const QString &) { return true; };
+    routines.Ver2Conv = [&](const QString &, const QString &target) {
         written = target;
         return 0;
     };
-    EXPECT_EQ(Ver2ProjectOut(a), CommandResult::Done);
+    const auto named = [](const QString &stem) { return stem + QStringLiteral("_v2"); };
+    EXPECT_EQ(Ver2ProjectOut(a, named, routines), CommandResult::Done);
     EXPECT_EQ(written, root() + QStringLiteral("/A_v2.001"));
-    exchangeServices().BKCNV_DlgMain = [](const QString &) { return QStringLiteral("  "); };
     written.clear();
-    EXPECT_EQ(Ver2ProjectOut(a), CommandResult::Cancelled);
+    const auto blank = [](const QString &) { return QStringLiteral("  "); };
+    EXPECT_EQ(Ver2ProjectOut(a, blank, routines), CommandResult::Cancelled);
     EXPECT_TRUE(written.isEmpty());
 }
 

@@ -99,13 +99,13 @@ int ver2Width(const QString &table, const QString &column)
     return widths.value(table).value(column, 0);
 }
 
-} // namespace
-
-std::function<std::unique_ptr<Ver2Writer>()> &ver2WriterFactory()
+// The writer of Ver.2 databases on this platform: none (see Ver2Conv).
+std::unique_ptr<Ver2Writer> platformVer2Writer()
 {
-    static std::function<std::unique_ptr<Ver2Writer>()> factory;
-    return factory;
+    return nullptr;
 }
+
+} // namespace
 
 QString ver2TemplatePath()
 {
@@ -287,7 +287,7 @@ int Ver2Conv(const QString &source, const QString &output)
         }
         return 1;
     };
-    std::unique_ptr<Ver2Writer> writer = ver2WriterFactory() ? ver2WriterFactory()() : nullptr;
+    std::unique_ptr<Ver2Writer> writer = platformVer2Writer();
     if (!writer) {
         return fail(QStringLiteral("このシステムにはVer.2形式（Jet）のデータベースを書き込む機能がないため、") +
                     QFileInfo(output).fileName().chopped(4) + QStringLiteral(".SD2を作成できません。出力ファイルは作成されていません。"));

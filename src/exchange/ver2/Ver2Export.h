@@ -33,11 +33,6 @@ public:
     virtual QString error() const = 0;
 };
 
-// The writer of Ver.2 databases the export uses. Nothing on this platform writes Jet databases,
-// so none is installed and the export stops before the Ver.2 file with its message; the steps
-// around it are complete for the writer that a platform with a Jet engine installs here.
-std::function<std::unique_ptr<Ver2Writer>()> &ver2WriterFactory();
-
 // The Ver.2 template: \QMZ2\MST\鉄骨空ＤＢ.SD2, else \QMZ3\MST\鉄骨空ＤＢ.SD2; empty when neither
 // exists.
 QString ver2TemplatePath();
@@ -63,7 +58,9 @@ QString ver2OutputNameProblem(const QString &name);
                 QString *error);
 
 // The launcher's routine: the project at source exported to output (<root>/<name>.001). 0 when
-// the output was written, 1 when not (after the message).
+// the output was written, 1 when not (after the message). Nothing on this platform writes Jet
+// databases, so the routine has no writer and always stops before the Ver.2 file with its
+// message; exportVer2 is complete for a writer of a platform with a Jet engine.
 int Ver2Conv(const QString &source, const QString &output);
 
 } // namespace qmz3::exchange

@@ -66,20 +66,36 @@ protected:
 
 } // namespace
 
-Frm_印刷設定::Frm_印刷設定(db::Connection &project, QWidget *parent)
-    : QDialog(parent), m_project(project), m_frame(qobject_cast<common::MdiFrame *>(parent))
+void PrintSettingsSteps::unitDialog(int code, int &steel, int &bolt, QWidget *parent)
 {
+    Frm_印刷設定Sub::Display(code, steel, bolt, parent);
+}
+
+void PrintSettingsSteps::paintDialog(int &flag, QWidget *parent)
+{
+    Frm_印刷設定_塗装重量Sub::Display(flag, parent);
+}
+
+int PrintSettingsSteps::printOrderDialog(const std::array<bool, ReportCount> &checked, QWidget *parent)
+{
+    return Frm_PrintNo::Display(checked, parent);
+}
+
+int PrintSettingsSteps::printRun(int outDev, db::Connection &project)
+{
+    return PrintMain(outDev, project);
+}
+
+Frm_印刷設定::Frm_印刷設定(db::Connection &project, QWidget *parent, PrintSettingsSteps *steps)
+    : QDialog(parent), m_project(project), m_frame(qobject_cast<common::MdiFrame *>(parent)), m_steps(steps)
+{
+    static PrintSettingsSteps own;
+    if (!m_steps) {
+        m_steps = &own;
+    }
     setObjectName(common::windowName(common::WindowId::Frm_印刷設定));
     setWindowTitle(u"印刷設定"_s);
     setModal(false);
-    unitDialog = [this](int code, int &steel, int &bolt) {
-        Frm_印刷設定Sub::Display(code, steel, bolt, this);
-    };
-    paintDialog = [this](int &flag) { Frm_印刷設定_塗装重量Sub::Display(flag, this); };
-    printOrderDialog = [this](const std::array<bool, ReportCount> &checked) {
-        return Frm_PrintNo::Display(checked, this);
-    };
-    printRun = [this](int outDev) { return PrintMain(outDev, m_project); };
     build();
     // Wide enough that every report's options show without scrolling sideways.
     resize(1000, 680);
@@ -522,7 +538,7 @@ void Frm_印刷設定::cmdTani_Click(int code)
 {
     int steel = m_form.lblTaniCD_Kozai[code];
     int bolt = m_form.lblTaniCD_Bolt[code];
-    unitDialog(code, steel, bolt);
+    m_steps->unitDialog(code, steel, bolt, this);
     m_form.lblTaniCD_Kozai[code] = steel;
     m_form.lblTaniCD_Bolt[code] = bolt;
 }
@@ -530,7 +546,7 @@ void Frm_印刷設定::cmdTani_Click(int code)
 void Frm_印刷設定::cmdToso_Click()
 {
     int flag = m_form.lblOutput;
-    paintDialog(flag);
+    m_steps->paintDialog(flag, this);
     m_form.lblOutput = flag;
 }
 
@@ -561,7 +577,7 @@ void Frm_印刷設定::PRT_OK_Click(int index)
             return;
         }
         state.IsshikiFlg = 1;
-        if (printOrderDialog(m_form.chkM) == 1) {
+        if (m_steps->printOrderDialog(m_form.chkM, this) == 1) {
             return;
         }
     } else {
@@ -570,7 +586,7 @@ void Frm_印刷設定::PRT_OK_Click(int index)
     printMainState().printToFile = m_form.device == OutputDevice::Printer && m_form.pdfFile;
     // The run reads the settings from this window: it must not change them while it runs.
     setEnabled(false);
-    printRun(int(m_form.device));
+    m_steps->printRun(int(m_form.device), m_project);
     setEnabled(true);
 }
 

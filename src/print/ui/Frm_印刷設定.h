@@ -5,7 +5,6 @@
 #include <QDialog>
 
 #include <array>
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -23,6 +22,20 @@ class MdiFrame;
 
 namespace qmz3::print::ui {
 
+// The steps the settings window hands on: its two sub-dialogs, the order of a run into one
+// document and the run itself. These are the window's own; a test derives from them and passes its
+// set in when it builds the window.
+class PrintSettingsSteps
+{
+public:
+    virtual ~PrintSettingsSteps() = default;
+    virtual void unitDialog(int code, int &steel, int &bolt, QWidget *parent);
+    virtual void paintDialog(int &flag, QWidget *parent);
+    // 1 = cancelled.
+    virtual int printOrderDialog(const std::array<bool, ReportCount> &checked, QWidget *parent);
+    virtual int printRun(int outDev, db::Connection &project);
+};
+
 // 印刷設定: the window every print run of a project starts from. The reports, their ranges, units
 // and first pages, the output device and the header date; Ｏ Ｋ prints report by report, 一式印刷
 // into one document. The choices are checked and saved to 印刷情報 before the run starts; the
@@ -33,13 +46,8 @@ class Frm_印刷設定 : public QDialog
 {
 public:
     // A parent that is the project window's frame hears of the window's activation and closing.
-    Frm_印刷設定(db::Connection &project, QWidget *parent = nullptr);
-
-    // The steps the window hands on, replaceable by tests.
-    std::function<void(int code, int &steel, int &bolt)> unitDialog;
-    std::function<void(int &flag)> paintDialog;
-    std::function<int(const std::array<bool, ReportCount> &checked)> printOrderDialog; // 1 = cancelled
-    std::function<int(int outDev)> printRun;
+    // steps (kept by the caller, outliving the window) replaces the window's own.
+    Frm_印刷設定(db::Connection &project, QWidget *parent = nullptr, PrintSettingsSteps *steps = nullptr);
 
     // Builds the pick lists and shows the stored settings; false when the project cannot be read
     // (the user has been told).
@@ -65,6 +73,7 @@ private:
 
     db::Connection &m_project;
     common::MdiFrame *m_frame;
+    PrintSettingsSteps *m_steps;
     PrintForm m_form;
     PrintPickLists m_lists;
     bool m_refreshing = false;

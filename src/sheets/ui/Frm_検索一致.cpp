@@ -69,16 +69,18 @@ QTableWidgetItem *checkItem()
 
 } // namespace
 
-Frm_検索一致 *Frm_検索一致::Display(project::ProjectDb &project, const SheetLists &lists, QWidget *criteria)
+Frm_検索一致 *Frm_検索一致::Display(project::ProjectDb &project, const SheetLists &lists,
+                                    const TakeOffWindowLink &link, QWidget *criteria)
 {
-    auto *form = new Frm_検索一致(project, lists, criteria);
+    auto *form = new Frm_検索一致(project, lists, link, criteria);
     common::SetTopMost(form, 0, 0, 1);
     return form;
 }
 
-Frm_検索一致::Frm_検索一致(project::ProjectDb &project, const SheetLists &lists, QWidget *criteria)
+Frm_検索一致::Frm_検索一致(project::ProjectDb &project, const SheetLists &lists, const TakeOffWindowLink &link,
+                           QWidget *criteria)
     : QWidget(criteria ? criteria->parentWidget() : nullptr, Qt::Tool | Qt::WindowStaysOnTopHint),
-      m_project(project), m_lists(lists), m_criteria(criteria)
+      m_project(project), m_lists(lists), m_link(link), m_criteria(criteria)
 {
     setObjectName(u"Frm_検索一致"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -262,7 +264,7 @@ void Frm_検索一致::jump(int row)
         return;
     }
     JumpedFlag = true;
-    const TakeOffWindowLink &link = takeOffWindowLink();
+    const TakeOffWindowLink &link = m_link;
     SheetDocument *doc = link.loaded ? link.loaded() : nullptr;
     const bool wasLoaded = doc != nullptr;
     if (!doc && link.open) {
@@ -318,7 +320,7 @@ void Frm_検索一致::Run_Click()
         return;
     }
     // A take-off window must not keep old rows that its next save would write back over the replace.
-    const TakeOffWindowLink &link = takeOffWindowLink();
+    const TakeOffWindowLink &link = m_link;
     SheetDocument *doc = link.loaded ? link.loaded() : nullptr;
     if (doc && !Hiroi_Commit(*doc, m_project, m_lists, 2)) {
         return;
@@ -403,7 +405,7 @@ void Frm_検索一致::cmdClose_Click()
 
 void Frm_検索一致::closeEvent(QCloseEvent *event)
 {
-    const TakeOffWindowLink &link = takeOffWindowLink();
+    const TakeOffWindowLink &link = m_link;
     const bool takeOffLoaded = link.loaded && link.loaded() != nullptr;
     if (m_criteria) {
         if (m_closeCriteria || takeOffLoaded) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sheets/MemberSearch.h"
+#include "sheets/ui/TakeOffWindowLink.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -20,8 +21,10 @@ struct SheetLists;
 class Frm_検索一致 : public QWidget
 {
 public:
-    // Runs the search and shows the hits; criteria is the window to show again on close.
-    static Frm_検索一致 *Display(project::ProjectDb &project, const SheetLists &lists, QWidget *criteria);
+    // Runs the search and shows the hits; criteria is the window to show again on close, link the
+    // way into the take-off window.
+    static Frm_検索一致 *Display(project::ProjectDb &project, const SheetLists &lists,
+                                 const TakeOffWindowLink &link, QWidget *criteria);
 
     void cmdAllCheck_Click();
     void cmdAllClear_Click();
@@ -40,7 +43,8 @@ protected:
     [[nodiscard]] bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    Frm_検索一致(project::ProjectDb &project, const SheetLists &lists, QWidget *criteria);
+    Frm_検索一致(project::ProjectDb &project, const SheetLists &lists, const TakeOffWindowLink &link,
+                 QWidget *criteria);
     void load();
     ReplaceInput replaceInput() const;
     // Makes an entry column (1..9) current and starts typing there.
@@ -48,6 +52,7 @@ private:
 
     project::ProjectDb &m_project;
     const SheetLists &m_lists;
+    TakeOffWindowLink m_link;
     QPointer<QWidget> m_criteria;
     QVector<SearchHit> m_hits;
     QTableWidget *m_grid = nullptr;

@@ -19,12 +19,6 @@ namespace qmz3::sheets {
 
 using namespace Qt::StringLiterals;
 
-TakeOffWindowLink &takeOffWindowLink()
-{
-    static TakeOffWindowLink link;
-    return link;
-}
-
 namespace {
 
 // The item whose code equals the criterion, or the blank item.
@@ -55,19 +49,20 @@ QString textOf(const QString &s)
 } // namespace
 
 Frm_部材検索置換 *Frm_部材検索置換::Display(project::ProjectDb &project, const SheetLists &lists,
-                                            QWidget *parent)
+                                            const TakeOffWindowLink &link, QWidget *parent)
 {
     auto *form = static_cast<Frm_部材検索置換 *>(common::loadedForm(u"Frm_部材検索置換"_s));
     if (!form) {
-        form = new Frm_部材検索置換(project, lists, parent);
+        form = new Frm_部材検索置換(project, lists, link, parent);
     }
     common::SetTopMost(form, 0, 0, 1);
     form->raise();
     return form;
 }
 
-Frm_部材検索置換::Frm_部材検索置換(project::ProjectDb &project, const SheetLists &lists, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_project(project), m_lists(lists)
+Frm_部材検索置換::Frm_部材検索置換(project::ProjectDb &project, const SheetLists &lists,
+                                   const TakeOffWindowLink &link, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_project(project), m_lists(lists), m_link(link)
 {
     setObjectName(u"Frm_部材検索置換"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -163,8 +158,7 @@ void Frm_部材検索置換::load()
 
 void Frm_部材検索置換::Run_Click()
 {
-    const TakeOffWindowLink &link = takeOffWindowLink();
-    if (link.referenceWindowLoaded && link.referenceWindowLoaded()) {
+    if (m_link.referenceWindowLoaded && m_link.referenceWindowLoaded()) {
         return;
     }
     const SearchCodeLists &lists = searchCodeLists();
@@ -186,7 +180,7 @@ void Frm_部材検索置換::Run_Click()
     c.SearchSizeD = m.sizeD;
 
     hide();
-    Frm_検索一致::Display(m_project, m_lists, this);
+    Frm_検索一致::Display(m_project, m_lists, m_link, this);
 }
 
 void Frm_部材検索置換::cmdClose_Click()

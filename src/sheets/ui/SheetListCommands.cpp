@@ -58,15 +58,35 @@ void showOtherProject(SheetWindow *w)
     Frm_C1_INDEX_2::Start(w->project(), w->lists(), w);
 }
 
+TakeOffWindowLink takeOffWindowLink(common::MdiFrame &mdi)
+{
+    common::MdiFrame *frame = &mdi;
+    TakeOffWindowLink link;
+    link.referenceWindowLoaded = [] {
+        return common::Form_IsLoaded(common::windowName(common::WindowId::Frm_部材参照));
+    };
+    link.loaded = []() -> SheetDocument * {
+        Frm_C1B *w = Frm_C1B::ActiveC1B();
+        return w ? &w->document() : nullptr;
+    };
+    link.open = [frame]() -> SheetDocument * { return &showTakeOffWindow(frame)->document(); };
+    link.refresh = [] {
+        if (Frm_C1B *w = Frm_C1B::ActiveC1B()) {
+            w->showDocument();
+        }
+    };
+    link.selectRow = [](int row) {
+        if (Frm_C1B *w = Frm_C1B::ActiveC1B()) {
+            w->grid()->setActiveCell(row, SheetCol::Memo);
+            w->activateWindow();
+        }
+    };
+    return link;
+}
+
 void installSheetListWindows(common::MdiFrame &mdi)
 {
     searchCriteria() = SearchCriteria();
-    TakeOffWindowLink &link = takeOffWindowLink();
-    if (!link.referenceWindowLoaded) {
-        link.referenceWindowLoaded = [] {
-            return common::Form_IsLoaded(common::windowName(common::WindowId::Frm_部材参照));
-        };
-    }
     common::MdiFrame *frame = &mdi;
     // "C9 拾い" shows the take-off window and then its list. A sheet the window already showed is
     // committed first, so that 移動 in the list does not drop its edits.
@@ -85,24 +105,9 @@ void installSheetListWindows(common::MdiFrame &mdi)
         w->showDocument();
     });
     // The search jumps into the take-off window, opening it without the list when needed.
-    link.loaded = []() -> SheetDocument * {
-        Frm_C1B *w = Frm_C1B::ActiveC1B();
-        return w ? &w->document() : nullptr;
-    };
-    link.open = [frame]() -> SheetDocument * { return &showTakeOffWindow(frame)->document(); };
-    link.refresh = [] {
-        if (Frm_C1B *w = Frm_C1B::ActiveC1B()) {
-            w->showDocument();
-        }
-    };
-    link.selectRow = [](int row) {
-        if (Frm_C1B *w = Frm_C1B::ActiveC1B()) {
-            w->grid()->setActiveCell(row, SheetCol::Memo);
-            w->activateWindow();
-        }
-    };
-    mdi.setCommand(menu::Frm_部材検索置換,
-                   [frame] { Frm_部材検索置換::Display(project::bukken(), sheetLists(), frame); });
+    mdi.setCommand(menu::Frm_部材検索置換, [frame, link = takeOffWindowLink(mdi)] {
+        Frm_部材検索置換::Display(project::bukken(), sheetLists(), link, frame);
+    });
 }
 
 } // namespace qmz3::sheets

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/SheetKind.h"
+#include "sheets/ui/TakeOffWindowLink.h"
 
 namespace qmz3::common {
 class MdiFrame;
@@ -13,6 +14,10 @@ namespace qmz3::sheets {
 // list, and the search's way into the take-off window.
 // Called after installSheetWindows, whose "C9 拾い" opens the take-off window for a jump.
 void installSheetListWindows(common::MdiFrame &mdi);
+
+// The search's way into the take-off window of the frame: the window is opened as "C9 拾い" opens
+// it, without its list.
+TakeOffWindowLink takeOffWindowLink(common::MdiFrame &mdi);
 
 class SheetWindow;
 

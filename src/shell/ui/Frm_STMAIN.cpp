@@ -6,6 +6,11 @@
 #include "common/Paths.h"
 #include "common/ui/PlatformUi.h"
 #include "db/DatabaseFiles.h"
+#include "exchange/backup/ui/BackupWindows.h"
+#include "exchange/cards/ui/Frm_OCR.h"
+#include "exchange/exports/ui/Frm_CSV_OUT.h"
+#include "exchange/exports/ui/Frm_Zazuzid_Txt_Out.h"
+#include "exchange/ver2/ui/Frm_BKCNV.h"
 #include "project/ProjectState.h"
 #include "shell/CardImportStart.h"
 #include "shell/FileRules.h"
@@ -234,27 +239,7 @@ void Frm_STMAIN::trigger(menu::Id entry)
         {menu::mnu_MST_KOZO.name(), {u"鉄骨構造ﾏｽﾀｰ.SD3", u"構造ﾏｽﾀｰ", false}},
         {menu::mnu_MST_SANSYOLIST.name(), {u"鉄骨参照リストマスター.SD3", u"鉄骨参照リストマスター", true}},
     };
-    // The conversions, exports and backups run through the data exchange's routines; an entry
-    // whose routine is not connected says so instead of ending without a word.
-    static const QHash<QString, bool (*)(const ExchangeServices &)> exchangeReady = {
-        {menu::mnu_ver2BKN_henkanIn.name(), [](const ExchangeServices &x) { return x.Ver3Conv.installed(); }},
-        {menu::mnu_ver2MST_henkanIn.name(),
-         [](const ExchangeServices &x) { return x.Ver3MstConv.installed(); }},
-        {menu::mnu_COMTXT_out.name(), [](const ExchangeServices &x) { return x.ZazuzidTxtOut.installed(); }},
-        {menu::mnu_CSV.name(), [](const ExchangeServices &x) { return x.CsvOut.installed(); }},
-        {menu::mnu_ver2BKN_henkanOut.name(),
-         [](const ExchangeServices &x) {
-             return x.Ver2ConvChk.installed() && x.BKCNV_DlgMain.installed() && x.Ver2Conv.installed();
-         }},
-        {menu::mnu_FDDS.name(), [](const ExchangeServices &x) { return x.FddWrite.installed(); }},
-        {menu::mnu_FDDR.name(), [](const ExchangeServices &x) { return x.FddWrite.installed(); }},
-        {menu::mnu_MST_FDDS.name(), [](const ExchangeServices &x) { return x.MstWrite.installed(); }},
-        {menu::mnu_MST_FDDR.name(), [](const ExchangeServices &x) { return x.MstWrite.installed(); }},
-    };
-    if (const auto ready = exchangeReady.find(entryName);
-        ready != exchangeReady.end() && !ready.value()(exchangeServices())) {
-        commandNotConnected();
-    } else if (const auto it = own.find(entryName); it != own.end()) {
+    if (const auto it = own.find(entryName); it != own.end()) {
         (this->*it.value())();
     } else if (const auto m = masterEntries.find(entryName); m != masterEntries.end()) {
         masterEditor(entryName, QString::fromUtf16(m->file), QString::fromUtf16(m->title), m->tempCopy);
@@ -393,17 +378,32 @@ void Frm_STMAIN::mnu_FileRecent_Click(int index)
     }
 }
 
-void Frm_STMAIN::OcrImportStart()
+namespace {
+
+// The card imports' steps: the name dialog Frm_OCR unless the caller gave one.
+CardImportSteps withNameDialog(CardImportSteps steps)
 {
-    if (shell::OcrImportStart() == CommandResult::Done) {
+    if (!steps.Frm_OCR) {
+        steps.Frm_OCR = [](int mode, const QString &proposal, const QString &dir) {
+            return exchange::Frm_OCR::Display(mode, proposal, dir, QApplication::activeWindow());
+        };
+    }
+    return steps;
+}
+
+} // namespace
+
+void Frm_STMAIN::OcrImportStart(const CardImportSteps &steps)
+{
+    if (shell::OcrImportStart(withNameDialog(steps)) == CommandResult::Done) {
         activateWindow();
         handOverToProject(1);
     }
 }
 
-void Frm_STMAIN::BtrImportStart()
+void Frm_STMAIN::BtrImportStart(const CardImportSteps &steps)
 {
-    if (shell::BtrImportStart() == CommandResult::Done) {
+    if (shell::BtrImportStart(withNameDialog(steps)) == CommandResult::Done) {
         activateWindow();
         handOverToProject(1);
     }
@@ -563,53 +563,72 @@ void Frm_STMAIN::exchangeEntry(const std::function<bool()> &ready,
 
 void Frm_STMAIN::mnu_ver2BKN_henkanIn_Click()
 {
-    exchangeEntry(&ver3TemplateReady, &ver2ProjectInDialog, &Ver2ProjectIn);
+    exchangeEntry(&ver3TemplateReady, &ver2ProjectInDialog,
+                  [](const QString &chosen) { return Ver2ProjectIn(chosen); });
 }
 
 void Frm_STMAIN::mnu_ver2MST_henkanIn_Click()
 {
-    exchangeEntry({}, &ver2MasterInDialog, &Ver2MasterIn);
+    exchangeEntry({}, &ver2MasterInDialog, [](const QString &chosen) { return Ver2MasterIn(chosen); });
 }
 
 void Frm_STMAIN::mnu_COMTXT_out_Click()
 {
-    exchangeEntry({}, &zazuzidDialog, &ZazuzidTxtOut);
+    exchangeEntry({}, &zazuzidDialog, [](const QString &chosen) {
+        return ZazuzidTxtOut(chosen, [](const QString &path, const QString &stem) {
+            // The dialog has told the user how the export went.
+            (void)exchange::Frm_Zazuzid_Txt_Out::Display(path, stem, QApplication::activeWindow());
+        });
+    });
 }
 
 void Frm_STMAIN::mnu_CSV_Click()
 {
-    exchangeEntry({}, &csvDialog, &CsvOut);
+    exchangeEntry({}, &csvDialog, [](const QString &chosen) {
+        return CsvOut(chosen, [](const QString &path) {
+            exchange::Frm_CSV_OUT form(path, QApplication::activeWindow());
+            form.exec();
+        });
+    });
 }
 
 void Frm_STMAIN::mnu_ver2BKN_henkanOut_Click()
 {
-    exchangeEntry(&ver2TemplateReady, &ver2ProjectOutDialog, &Ver2ProjectOut);
+    exchangeEntry(&ver2TemplateReady, &ver2ProjectOutDialog, [](const QString &chosen) {
+        return Ver2ProjectOut(chosen, [](const QString &stem) {
+            return exchange::Frm_BKCNV::DlgMain(stem, QApplication::activeWindow());
+        });
+    });
 }
 
 void Frm_STMAIN::mnu_FDDS_Click()
 {
-    exchangeEntry({}, &projectBackupDialog, &ProjectBackup);
+    exchangeEntry({}, &projectBackupDialog, [](const QString &chosen) {
+        return ProjectBackup(chosen, [](const QString &path) {
+            exchange::ui::projectBackup(path, QApplication::activeWindow());
+        });
+    });
 }
 
 void Frm_STMAIN::mnu_FDDR_Click()
 {
     // The launcher stays disabled while the backup window shows.
     setEnabled(false);
-    exchangeServices().FddWrite(project::projectState().BukkenDir, true);
+    exchange::ui::projectRestore(project::projectState().BukkenDir);
     setEnabled(true);
 }
 
 void Frm_STMAIN::mnu_MST_FDDS_Click()
 {
     setEnabled(false);
-    exchangeServices().MstWrite(false);
+    exchange::ui::masterBackup(QApplication::activeWindow());
     setEnabled(true);
 }
 
 void Frm_STMAIN::mnu_MST_FDDR_Click()
 {
     setEnabled(false);
-    exchangeServices().MstWrite(true);
+    exchange::ui::masterRestore();
     setEnabled(true);
 }
 

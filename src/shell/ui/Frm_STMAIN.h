@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/MenuIds.h"
+#include "shell/CardImportStart.h"
 #include "shell/LauncherExchange.h"
 
 #include <QHash>
@@ -65,9 +66,10 @@ public Q_SLOTS:
     void mnu_FDDR_Click();
     void mnu_MST_FDDS_Click();
     void mnu_MST_FDDR_Click();
-    // The card imports, which no menu command calls (shell/CardImportStart.h).
-    void OcrImportStart();
-    void BtrImportStart();
+    // The card imports, which no menu command calls (shell/CardImportStart.h); the name dialog is
+    // the launcher's own unless steps give one.
+    void OcrImportStart(const CardImportSteps &steps = {});
+    void BtrImportStart(const CardImportSteps &steps = {});
 
 protected:
     void closeEvent(QCloseEvent *event) override;

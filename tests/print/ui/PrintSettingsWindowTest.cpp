@@ -32,6 +32,30 @@ template <typename T> T *child(QWidget &window, const QString &name)
     return found;
 }
 
+// The window's steps, each the test's own where one is given.
+class TestSteps : public ui::PrintSettingsSteps
+{
+public:
+    void unitDialog(int code, int &steel, int &bolt, QWidget *parent) override
+    {
+        unit ? unit(code, steel, bolt) : PrintSettingsSteps::unitDialog(code, steel, bolt, parent);
+    }
+    void paintDialog(int &flag, QWidget *parent) override
+    {
+        paint ? paint(flag) : PrintSettingsSteps::paintDialog(flag, parent);
+    }
+    int printOrderDialog(const std::array<bool, ReportCount> &checked, QWidget *) override
+    {
+        return order(checked);
+    }
+    int printRun(int outDev, db::Connection &) override { return run(outDev); }
+
+    std::function<void(int code, int &steel, int &bolt)> unit;
+    std::function<void(int &flag)> paint;
+    std::function<int(const std::array<bool, ReportCount> &checked)> order;
+    std::function<int(int outDev)> run;
+};
+
 class PrintSettingsWindowTest : public test::PrintProjectTest
 {
 protected:
@@ -47,17 +71,18 @@ protected:
     }
     std::unique_ptr<ui::Frm_印刷設定> open()
     {
-        auto window = std::make_unique<ui::Frm_印刷設定>(cn);
-        window->printRun = [this](int outDev) {
+        steps.run = [this](int outDev) {
             runs << outDev;
             return -1;
         };
-        window->printOrderDialog = [this](const std::array<bool, ReportCount> &) { return orderAnswer; };
+        steps.order = [this](const std::array<bool, ReportCount> &) { return orderAnswer; };
+        auto window = std::make_unique<ui::Frm_印刷設定>(cn, nullptr, &steps);
         EXPECT_TRUE(window->Form_Load());
         return window;
     }
     static void click(QWidget &window, const QString &name) { child<QAbstractButton>(window, name)->click(); }
 
+    TestSteps steps;
     QList<int> runs;
     int orderAnswer = 0;
 };
@@ -180,12 +205,12 @@ TEST_F(PrintSettingsWindowTest, UnitsAndPaintedWeightsGoThroughTheirDialogs)
     click(*w, u"chkM(9)"_s);
     click(*w, u"chkM(8)"_s);
     QList<int> asked;
-    w->unitDialog = [&](int code, int &steel, int &bolt) {
+    steps.unit = [&](int code, int &steel, int &bolt) {
         asked << code << steel << bolt;
         steel = 1;
         bolt = 2;
     };
-    w->paintDialog = [](int &flag) { flag = 1; };
+    steps.paint = [](int &flag) { flag = 1; };
     click(*w, u"cmdTani(9)"_s);
     click(*w, u"cmdToso"_s);
     EXPECT_EQ(asked, (QList<int>{9, 0, 0}));
@@ -308,7 +333,7 @@ TEST_F(PrintSettingsWindowTest, ThePrinterOutputCanGoToAPdfFile)
     auto report = std::make_shared<TwoPages>();
     registry.add(ReportCode::Sum, report);
     auto w = open();
-    w->printRun = [&](int outDev) { return PrintMain(outDev, cn, registry); };
+    steps.run = [&](int outDev) { return PrintMain(outDev, cn, registry); };
     QCheckBox *toFile = child<QCheckBox>(*w, u"B_I4"_s);
     EXPECT_FALSE(toFile->isEnabled()) << "only with the printer";
     click(*w, u"chkM(8)"_s);

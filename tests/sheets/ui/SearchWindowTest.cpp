@@ -46,8 +46,7 @@ protected:
         Hiroi_ListSet(m_project, project::SheetKind::TakeOff, m_lists);
         searchCriteria() = SearchCriteria();
         m_doc.header.lblKey = QStringLiteral("0");
-        TakeOffWindowLink &link = takeOffWindowLink();
-        link = TakeOffWindowLink();
+        TakeOffWindowLink &link = m_link;
         link.loaded = [this] { return m_docLoaded ? &m_doc : nullptr; };
         link.open = [this] {
             m_docLoaded = true;
@@ -58,7 +57,6 @@ protected:
     }
     void TearDown() override
     {
-        takeOffWindowLink() = TakeOffWindowLink();
         for (const char16_t *name : {u"Frm_検索一致", u"Frm_部材検索置換"}) {
             delete common::loadedForm(QString::fromUtf16(name));
         }
@@ -68,7 +66,7 @@ protected:
     // Opens the criteria, chooses the member line of the H rows and runs the search.
     Frm_検索一致 *searchH()
     {
-        Frm_部材検索置換 *criteria = Frm_部材検索置換::Display(m_project, m_lists);
+        Frm_部材検索置換 *criteria = Frm_部材検索置換::Display(m_project, m_lists, m_link);
         QComboBox *members = criteria->combo("cmdZaishu");
         members->setCurrentIndex(members->findText(QStringLiteral("H | 300 | 150 | 65 |  9 ")));
         criteria->Run_Click();
@@ -95,6 +93,7 @@ protected:
     SheetLists m_lists;
     SheetDocument m_doc{project::SheetKind::TakeOff};
     bool m_docLoaded = false;
+    TakeOffWindowLink m_link;
     QList<int> m_selectedRows;
 };
 
@@ -102,7 +101,7 @@ TEST_F(SearchWindowTest, CheckedHitsAreReplacedOverAnOpenSheetWithoutLosingItsEd
 {
     test::ScriptedDialogs dialogs{Answer::Yes};
     // The take-off window shows sheet 1 with an unsaved memo in its second row.
-    takeOffWindowLink().open();
+    m_link.open();
     m_doc.setCell(2, 2, QStringLiteral("未保存"));
 
     Frm_検索一致 *hits = searchH();
@@ -181,7 +180,7 @@ TEST_F(SearchWindowTest, AJumpFindsTheRowInTheGridWithUnsavedInsertsAndDeletes)
     for (const Case &c : cases) {
         test::ScriptedDialogs dialogs;
         m_docLoaded = false;
-        takeOffWindowLink().open();
+        m_link.open();
         c.edit(m_doc);
         m_selectedRows.clear();
         Frm_検索一致 *hits = searchH();
@@ -272,7 +271,7 @@ TEST_F(SearchWindowTest, ClosingTheHitsShowsTheCriteriaWithTheLastChoice)
     criteria->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Opened again, it preselects the member line chosen before.
-    criteria = Frm_部材検索置換::Display(m_project, m_lists);
+    criteria = Frm_部材検索置換::Display(m_project, m_lists, m_link);
     EXPECT_EQ(criteria->combo("cmdZaishu")->currentText(), QStringLiteral("H | 300 | 150 | 65 |  9 "));
     EXPECT_EQ(criteria->combo("cmbKakou")->currentIndex(), 0);
 }

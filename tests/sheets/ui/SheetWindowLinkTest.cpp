@@ -91,7 +91,7 @@ TEST(SheetWindowLink, ListAndSearchMoveTheTakeOffWindow)
         // Back on the first sheet, a search for L jumps to the second sheet's second row.
         takeOff->cmdEdit_Click(2);
         EXPECT_EQ(takeOff->document().header.lblKey, QStringLiteral("1"));
-        Frm_部材検索置換 *criteria = Frm_部材検索置換::Display(bukken(), sheetLists(), &mdi);
+        Frm_部材検索置換 *criteria = Frm_部材検索置換::Display(bukken(), sheetLists(), takeOffWindowLink(mdi), &mdi);
         criteria->combo("cmdZaishu")->setCurrentIndex(2);
         criteria->Run_Click();
         auto *hits = static_cast<Frm_検索一致 *>(common::loadedForm(QStringLiteral("Frm_検索一致")));
@@ -104,7 +104,6 @@ TEST(SheetWindowLink, ListAndSearchMoveTheTakeOffWindow)
         mdi.mdiArea()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    takeOffWindowLink() = TakeOffWindowLink();
     sheetHooks() = SheetHooks();
     BukkenDB_Close();
     shell::resetShellState();
@@ -157,7 +156,6 @@ TEST(SheetWindowLink, ReferenceListMenuOpensOnlyTheTakeOffWindow)
         mdi.mdiArea()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    takeOffWindowLink() = TakeOffWindowLink();
     sheetHooks() = SheetHooks();
     BukkenDB_Close();
     shell::resetShellState();

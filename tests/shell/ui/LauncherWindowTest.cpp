@@ -218,18 +218,14 @@ TEST_F(LauncherWindowTest, AFailedOpenRemovesTheWorkCopyItMade)
     EXPECT_FALSE(dialogs.texts().contains(leftoverQuestion()));
 }
 
-// Entries whose window or routine is not connected say so instead of ending without a word; none
-// of them asks for a file first or copies a master.
+// Entries whose window is not connected say so instead of ending without a word; none of them
+// asks for a file first or copies a master.
 TEST_F(LauncherWindowTest, EntriesWithoutTheirWindowSaySo)
 {
-    const ExchangeServices saved = exchangeServices();
-    exchangeServices() = {};
     for (const menu::Id entry :
          {menu::mnu_MST_BUZAI, menu::mnu_MST_ZAISITU, menu::mnu_MST_BUI, menu::mnu_MST_TOSOU,
           menu::mnu_MST_TAIKA, menu::mnu_MST_KEISAN, menu::mnu_MST_SUMI, menu::mnu_MST_MEMO,
-          menu::mnu_MST_YOTO, menu::mnu_MST_KOZO, menu::mnu_ver2BKN_henkanIn,
-          menu::mnu_ver2MST_henkanIn, menu::mnu_COMTXT_out, menu::mnu_CSV, menu::mnu_ver2BKN_henkanOut,
-          menu::mnu_FDDS, menu::mnu_FDDR, menu::mnu_MST_FDDS, menu::mnu_MST_FDDR}) {
+          menu::mnu_MST_YOTO, menu::mnu_MST_KOZO}) {
         SCOPED_TRACE(qPrintable(entry.name()));
         dialogs.clear();
         launcher->trigger(entry);
@@ -240,13 +236,11 @@ TEST_F(LauncherWindowTest, EntriesWithoutTheirWindowSaySo)
     }
     EXPECT_TRUE(QDir(temp({})).entryList(QDir::Files).isEmpty());
 
-    // A connected routine runs its entry as before: the dialog first.
-    exchangeServices().CsvOut = [](const QString &) {};
+    // The exports are the launcher's own: the dialog first.
     dialogs.clear();
     launcher->trigger(menu::mnu_CSV);
     EXPECT_EQ(dialogs.fileDialogs().size(), 1);
     EXPECT_TRUE(dialogs.texts().isEmpty());
-    exchangeServices() = saved;
 }
 
 TEST_F(LauncherWindowTest, MasterEditorEntries)

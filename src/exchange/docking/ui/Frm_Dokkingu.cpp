@@ -23,6 +23,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace qmz3::exchange {
 
 using namespace Qt::StringLiterals;
@@ -36,16 +38,17 @@ QString title()
 
 } // namespace
 
-Frm_Dokkingu::Frm_Dokkingu(QWidget *parent)
-    : QWidget(parent)
+Frm_Dokkingu::Frm_Dokkingu(QWidget *parent, Compare compare) : QWidget(parent), m_compare(std::move(compare))
 {
     setObjectName(u"Frm_Dokkingu"_s);
     setWindowTitle(u"ドッキングメニュー"_s);
     // 6825 x 5955 twips.
     resize(455, 397);
-    compare = [this](db::Connection &open, db::Connection &reference) {
-        return Frm_Dokkingu_G2::Display(open, reference, this);
-    };
+    if (!m_compare) {
+        m_compare = [this](db::Connection &open, db::Connection &reference) {
+            return Frm_Dokkingu_G2::Display(open, reference, this);
+        };
+    }
 
     auto *lead = new QLabel(u"ドッキングしたい参照側の項目をチェックしてください。"_s, this);
 
@@ -224,7 +227,7 @@ void Frm_Dokkingu::Command1_Click()
             setShown(false);
             QApplication::restoreOverrideCursor();
             waitCursor = false;
-            choices = compare(project.connection(), source.cn());
+            choices = m_compare(project.connection(), source.cn());
             if (!choices) {
                 // Abandoned: nothing has been written.
                 source.close();

@@ -28,7 +28,12 @@ class Frm_Dokkingu : public QWidget
     Q_OBJECT
 
 public:
-    explicit Frm_Dokkingu(QWidget *parent = nullptr);
+    // The overview comparison: the reference's overview rows to take, nullopt when abandoned.
+    using Compare =
+        std::function<std::optional<Gaiyo2Comparison>(db::Connection &open, db::Connection &reference)>;
+
+    // compare replaces the window's own comparison dialog (Frm_Dokkingu_G2) when given.
+    explicit Frm_Dokkingu(QWidget *parent = nullptr, Compare compare = {});
 
     void Command1_Click(); // ＯＫ
     void Command2_Click(); // ｵｰﾙ解除
@@ -38,9 +43,6 @@ public:
     void gauge_put(int n);
 
     DockingItems items() const;
-
-    // The comparison dialog; tests put their own in its place.
-    std::function<std::optional<Gaiyo2Comparison>(db::Connection &open, db::Connection &reference)> compare;
 
     QLineEdit *Text1 = nullptr;
     std::array<QCheckBox *, 3> Check1{};
@@ -55,6 +57,7 @@ private:
     void setShown(bool shown);
     void failed(const QString &text);
 
+    Compare m_compare;
     int m_total = 1;
 };
 

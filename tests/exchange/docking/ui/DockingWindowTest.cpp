@@ -83,12 +83,11 @@ protected:
         run(s.WorkFile, u"INSERT INTO \"拾い（Ｃ１）\" (\"キー\", \"出力順キー\", \"記号\") VALUES (1, 1, 'C1')"_s);
         ASSERT_TRUE(project::BukkenDB_Open(s.WorkFile)) << qPrintable(project::bukken().lastError());
         common::setProgress(&progress);
-        window = new Frm_Dokkingu;
-        window->Text1->setText(reference);
-        window->compare = [this](db::Connection &, db::Connection &) {
+        window = new Frm_Dokkingu(nullptr, [this](db::Connection &, db::Connection &) {
             ++compared;
             return answer;
-        };
+        });
+        window->Text1->setText(reference);
         window->show();
     }
     void TearDown() override
@@ -206,14 +205,13 @@ TEST_F(DockingWindow, AComparisonCancelledWritesNothingAndOneConfirmedIsWrittenW
     EXPECT_TRUE(window.isNull() || !window->isVisible());
 
     delete window.data();
-    window = new Frm_Dokkingu;
-    window->Text1->setText(reference);
-    window->compare = [this](db::Connection &open, db::Connection &ref) {
+    window = new Frm_Dokkingu(nullptr, [this](db::Connection &open, db::Connection &ref) {
         ++compared;
         Gaiyo2Comparison g;
         EXPECT_TRUE(loadGaiyo2Comparison(open, ref, g, nullptr));
         return std::optional<Gaiyo2Comparison>(g);
-    };
+    });
+    window->Text1->setText(reference);
     window->Check1[1]->setChecked(true);
     window->Command1->click();
     EXPECT_EQ(compared, 2);
