@@ -124,10 +124,10 @@ bool openProjectWindow()
     // The editing windows of the project connect themselves to the frame's menus and buttons.
     const project::ui::Session session(*mdi, project::bukken());
     overview::ui::connectOverviewCommands(session);
-    sheets::installSheetWindows(*mdi);
-    sheets::installSheetListWindows(*mdi);
+    sheets::installSheetWindows(session);
+    sheets::installSheetListWindows(session);
     checks::installErrorWindows(*mdi, [] { return overview::overviewState().GamenId; });
-    sheets::installFindingJump(*mdi);
+    sheets::installFindingJump(session);
     installProjectMasters(*mdi);
     installSheetCalculation();
     mdi->setCommand(menu::mnu_KEISANJYOUKEN,

@@ -2,17 +2,17 @@
 
 #include "project/SheetKind.h"
 
-namespace qmz3::common {
-class MdiFrame;
+namespace qmz3::project::ui {
+class Session;
 }
 
 namespace qmz3::sheets {
 
-// Connects the sheet lists to the editing window and the sheet windows: the 部材検索置換 button
-// (the criteria are emptied, as every load of the editing window does), "C9 拾い" with its sheet
-// list, and the search's way into the take-off window.
+// Connects the sheet lists of the session's project to its frame and the sheet windows: the
+// 部材検索置換 button (the criteria are emptied, as every load of the editing window does),
+// "C9 拾い" with its sheet list, and the search's way into the take-off window.
 // Called after installSheetWindows, whose "C9 拾い" opens the take-off window for a jump.
-void installSheetListWindows(common::MdiFrame &mdi);
+void installSheetListWindows(const project::ui::Session &session);
 
 class SheetWindow;
 

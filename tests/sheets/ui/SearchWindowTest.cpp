@@ -2,6 +2,7 @@
 #include "support/ProjectFixture.h"
 
 #include "common/ui/FormRegistry.h"
+#include "project/ui/Session.h"
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetLists.h"
 #include "sheets/SheetNav.h"
@@ -288,7 +289,7 @@ TEST_F(SearchWindowTest, TheEditingWindowsButtonOpensTheSearchWithNoCriteria)
     searchCriteria().SearchZaisyu = QStringLiteral("H ");
     {
         shell::MDIFrm_STMENU mdi;
-        installSheetListWindows(mdi);
+        installSheetListWindows(project::ui::Session(mdi, bukken()));
         EXPECT_EQ(searchCriteria().SearchZaisyu, QString());
         mdi.trigger(menu::Command13);
         auto *criteria =

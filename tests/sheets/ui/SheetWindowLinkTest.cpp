@@ -3,6 +3,7 @@
 #include "common/ui/FormRegistry.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
+#include "project/ui/Session.h"
 #include "sheets/MemberSearch.h"
 #include "sheets/SheetLists.h"
 #include "sheets/ui/Frm_C1B.h"
@@ -64,8 +65,9 @@ TEST(SheetWindowLink, ListAndSearchMoveTheTakeOffWindow)
     {
         shell::MDIFrm_STMENU mdi;
         ASSERT_TRUE(mdi.loadProject());
-        installSheetWindows(mdi);
-        installSheetListWindows(mdi);
+        const project::ui::Session session(mdi, bukken());
+        installSheetWindows(session);
+        installSheetListWindows(session);
         // "C9 拾い" shows the take-off window and its list; 移動 on the second sheet.
         auto moveTo = [](int row) {
             QTimer::singleShot(0, [row] {
@@ -129,8 +131,9 @@ TEST(SheetWindowLink, ReferenceListMenuOpensOnlyTheTakeOffWindow)
     {
         shell::MDIFrm_STMENU mdi;
         ASSERT_TRUE(mdi.loadProject());
-        installSheetWindows(mdi);
-        installSheetListWindows(mdi);
+        const project::ui::Session session(mdi, bukken());
+        installSheetWindows(session);
+        installSheetListWindows(session);
         mdi.trigger(menu::mnu_D1);
         Frm_D1B *reference = Frm_D1B::ActiveD1B();
         ASSERT_NE(reference, nullptr);
