@@ -543,7 +543,7 @@ TEST_F(OverviewWindows, GussetRowsAndShapeLettersReachTheSheet)
         EXPECT_TRUE(w->Command1_Click());
         w->accept();
     });
-    ASSERT_TRUE(overview::ui::SheetGusset(doc, 2, 14, false));
+    ASSERT_TRUE(overview::ui::SheetGusset(doc, 2, 14, &project::bukken()));
     QStringList rows;
     for (int r = 2; r <= 6; ++r) {
         rows << (doc.cell(r, 4) + u'|' + doc.cell(r, 13) + u'|' + doc.cell(r, 14).trimmed() + u'|' +
