@@ -126,7 +126,7 @@ bool openProjectWindow()
     overview::ui::connectOverviewCommands(session);
     sheets::installSheetWindows(session);
     sheets::installSheetListWindows(session);
-    checks::installErrorWindows(*mdi, [] { return overview::overviewState().GamenId; });
+    checks::installErrorWindows(session, [] { return overview::overviewState().GamenId; });
     sheets::installFindingJump(session);
     installProjectMasters(*mdi);
     installSheetCalculation();
@@ -134,7 +134,7 @@ bool openProjectWindow()
                     [mdi] { settings::ui::showProjectKeisan(project::bukken().connection(), *mdi); });
     mdi->setCommand(menu::mnu_SUMINIKU,
                     [mdi] { settings::ui::showProjectFillet(project::bukken().connection(), *mdi); });
-    exchange::installDocking(*mdi);
+    exchange::installDocking(session);
     // Printing: the settings window from the menu, Ctrl+P, the button and the question at the end
     // of a calculation; previews and the printer through the report windows, whose presenter the
     // program installs once at its start.

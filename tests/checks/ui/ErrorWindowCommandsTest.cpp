@@ -5,6 +5,7 @@
 #include "common/ui/FormRegistry.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
+#include "project/ui/Session.h"
 #include "shell/ShellState.h"
 #include "shell/ui/MDIFrm_STMENU.h"
 #include "support/ScriptedDialogs.h"
@@ -35,7 +36,8 @@ TEST(ErrorWindowCommands, MenusOpenTheWindowsOnTheOpenProject)
     {
         shell::MDIFrm_STMENU mdi;
         ASSERT_TRUE(mdi.loadProject());
-        checks::installErrorWindows(mdi, [] { return QStringLiteral("D9"); });
+        const project::ui::Session session(mdi, project::bukken());
+        checks::installErrorWindows(session, [] { return QStringLiteral("D9"); });
 
         mdi.trigger(menu::mnu_ErrList);
         EXPECT_FALSE(common::Form_IsLoaded(QStringLiteral("Frm_ErrorList")));
@@ -77,7 +79,8 @@ TEST(ErrorWindowCommands, ALateActivationOfAClosedListLeavesTheMenusOfTheWindowA
     {
         shell::MDIFrm_STMENU mdi;
         ASSERT_TRUE(mdi.loadProject());
-        checks::installErrorWindows(mdi, [] { return QString(); });
+        const project::ui::Session session(mdi, project::bukken());
+        checks::installErrorWindows(session, [] { return QString(); });
         ASSERT_TRUE(project::bukken().connection().exec(
             QStringLiteral("INSERT INTO \"エラーリスト\" VALUES ('C9', '    2', 'C90070', ' ')")));
         const QStringList controls = {QStringLiteral("mnu_file"), QStringLiteral("mnu_KEISAN"),

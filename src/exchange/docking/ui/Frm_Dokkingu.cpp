@@ -9,6 +9,7 @@
 #include "exchange/docking/ui/Frm_Dokkingu_G2.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
+#include "project/ui/Session.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -36,8 +37,7 @@ QString title()
 
 } // namespace
 
-Frm_Dokkingu::Frm_Dokkingu(QWidget *parent)
-    : QWidget(parent)
+Frm_Dokkingu::Frm_Dokkingu(project::ProjectDb &project, QWidget *parent) : QWidget(parent), m_project(project)
 {
     setObjectName(u"Frm_Dokkingu"_s);
     setWindowTitle(u"ドッキングメニュー"_s);
@@ -209,11 +209,10 @@ void Frm_Dokkingu::Command1_Click()
         finish();
         return;
     }
-    project::ProjectDb &project = project::bukken();
     std::optional<Gaiyo2Comparison> choices;
     if (chosen.hiroi) {
         QString why;
-        const Gaiyo2Result match = Gaiyo2Match(project.connection(), source.cn(), &why);
+        const Gaiyo2Result match = Gaiyo2Match(m_project.connection(), source.cn(), &why);
         if (match == Gaiyo2Result::Failed) {
             failed(why);
             finish();
@@ -224,7 +223,7 @@ void Frm_Dokkingu::Command1_Click()
             setShown(false);
             QApplication::restoreOverrideCursor();
             waitCursor = false;
-            choices = compare(project.connection(), source.cn());
+            choices = compare(m_project.connection(), source.cn());
             if (!choices) {
                 // Abandoned: nothing has been written.
                 source.close();
@@ -237,7 +236,7 @@ void Frm_Dokkingu::Command1_Click()
             waitCursor = true;
         }
     }
-    const DockingResult result = runDocking(project.connection(), source.cn(), chosen,
+    const DockingResult result = runDocking(m_project.connection(), source.cn(), chosen,
                                             choices ? &*choices : nullptr, [this](int count, int total) {
                                                 m_total = total;
                                                 gauge_put(count);
@@ -258,10 +257,12 @@ void Frm_Dokkingu::Command1_Click()
     finish();
 }
 
-void installDocking(common::MdiFrame &frame)
+void installDocking(const project::ui::Session &session)
 {
-    common::MdiFrame *mdi = &frame;
-    frame.setCommand(menu::Frm_Dokkingu, [mdi] {
+    common::MdiFrame *mdi = session.frame();
+    Q_ASSERT(mdi);
+    project::ProjectDb *project = &session.project();
+    mdi->setCommand(menu::Frm_Dokkingu, [mdi, project] {
         const QString file = mdi->property("dockingFile").toString();
         if (auto *loaded = qobject_cast<Frm_Dokkingu *>(common::loadedForm(u"Frm_Dokkingu"_s))) {
             loaded->Text1->setText(file);
@@ -270,7 +271,7 @@ void installDocking(common::MdiFrame &frame)
             }
             return;
         }
-        auto *w = new Frm_Dokkingu;
+        auto *w = new Frm_Dokkingu(*project);
         w->Text1->setText(file);
         QMdiSubWindow *sub = mdi->addChild(w);
         QObject::connect(mdi->mdiArea(), &QMdiArea::subWindowActivated, w, [mdi, sub](QMdiSubWindow *active) {
