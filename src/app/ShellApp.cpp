@@ -116,13 +116,13 @@ void installSheetCalculation()
 
 bool openProjectWindow()
 {
-    auto *mdi = new shell::MDIFrm_STMENU;
+    auto *mdi = new shell::MDIFrm_STMENU(project::bukken());
     mdi->setCommand(menu::mnu_filejyouhou, [mdi] {
         common::SetMousePos(0, 0);
-        shell::Frm_filejyouhou(mdi).exec();
+        shell::Frm_filejyouhou(mdi->project(), mdi).exec();
     });
     // The editing windows of the project connect themselves to the frame's menus and buttons.
-    const project::ui::Session session(*mdi, project::bukken());
+    const project::ui::Session session(*mdi, mdi->project());
     overview::ui::connectOverviewCommands(session);
     sheets::installSheetWindows(session);
     sheets::installSheetListWindows(session);

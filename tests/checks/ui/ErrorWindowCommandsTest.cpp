@@ -34,7 +34,7 @@ TEST(ErrorWindowCommands, MenusOpenTheWindowsOnTheOpenProject)
     }
     test::ScriptedDialogs dialogs;
     {
-        shell::MDIFrm_STMENU mdi;
+        shell::MDIFrm_STMENU mdi(project::bukken());
         ASSERT_TRUE(mdi.loadProject());
         const project::ui::Session session(mdi, project::bukken());
         checks::installErrorWindows(session, [] { return QStringLiteral("D9"); });
@@ -77,7 +77,7 @@ TEST(ErrorWindowCommands, ALateActivationOfAClosedListLeavesTheMenusOfTheWindowA
     }
     test::ScriptedDialogs dialogs;
     {
-        shell::MDIFrm_STMENU mdi;
+        shell::MDIFrm_STMENU mdi(project::bukken());
         ASSERT_TRUE(mdi.loadProject());
         const project::ui::Session session(mdi, project::bukken());
         checks::installErrorWindows(session, [] { return QString(); });

@@ -105,7 +105,7 @@ protected:
 TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
 {
     project::projectState().NewFileFlag = 1;
-    shell::MDIFrm_STMENU frame;
+    shell::MDIFrm_STMENU frame(project::bukken());
     const project::ui::Session session(frame, project::bukken());
     overview::ui::connectOverviewCommands(session);
     ASSERT_TRUE(frame.loadProject());
@@ -200,7 +200,7 @@ TEST_F(OverviewWindows, ScreensShowAllTheirControlsAtTheirOpeningSize)
 {
     const QFont testFont = QApplication::font();
     QApplication::setFont(QFont(u"Noto Sans Mono CJK JP"_s, 9));
-    shell::MDIFrm_STMENU frame;
+    shell::MDIFrm_STMENU frame(project::bukken());
     const project::ui::Session session(frame, project::bukken());
     overview::ui::connectOverviewCommands(session);
     ASSERT_TRUE(frame.loadProject());

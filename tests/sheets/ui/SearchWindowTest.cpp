@@ -288,7 +288,7 @@ TEST_F(SearchWindowTest, TheEditingWindowsButtonOpensTheSearchWithNoCriteria)
     ASSERT_TRUE(BukkenDB_Open(m_file));
     searchCriteria().SearchZaisyu = QStringLiteral("H ");
     {
-        shell::MDIFrm_STMENU mdi;
+        shell::MDIFrm_STMENU mdi(project::bukken());
         installSheetListWindows(project::ui::Session(mdi, bukken()));
         EXPECT_EQ(searchCriteria().SearchZaisyu, QString());
         mdi.trigger(menu::Command13);

@@ -63,7 +63,7 @@ TEST(SheetWindowLink, ListAndSearchMoveTheTakeOffWindow)
     }
     test::ScriptedDialogs dialogs;
     {
-        shell::MDIFrm_STMENU mdi;
+        shell::MDIFrm_STMENU mdi(project::bukken());
         ASSERT_TRUE(mdi.loadProject());
         const project::ui::Session session(mdi, bukken());
         installSheetWindows(session);
@@ -129,7 +129,7 @@ TEST(SheetWindowLink, ReferenceListMenuOpensOnlyTheTakeOffWindow)
     }
     test::ScriptedDialogs dialogs;
     {
-        shell::MDIFrm_STMENU mdi;
+        shell::MDIFrm_STMENU mdi(project::bukken());
         ASSERT_TRUE(mdi.loadProject());
         const project::ui::Session session(mdi, bukken());
         installSheetWindows(session);
