@@ -128,12 +128,12 @@ bool openProjectWindow()
     sheets::installSheetListWindows(session);
     checks::installErrorWindows(session, [] { return overview::overviewState().GamenId; });
     sheets::installFindingJump(session);
-    installProjectMasters(*mdi);
+    installProjectMasters(session);
     installSheetCalculation();
     mdi->setCommand(menu::mnu_KEISANJYOUKEN,
-                    [mdi] { settings::ui::showProjectKeisan(project::bukken().connection(), *mdi); });
+                    [mdi] { settings::ui::showProjectKeisan(mdi->project().connection(), *mdi); });
     mdi->setCommand(menu::mnu_SUMINIKU,
-                    [mdi] { settings::ui::showProjectFillet(project::bukken().connection(), *mdi); });
+                    [mdi] { settings::ui::showProjectFillet(mdi->project().connection(), *mdi); });
     exchange::installDocking(session);
     // Printing: the settings window from the menu, Ctrl+P, the button and the question at the end
     // of a calculation; previews and the printer through the report windows, whose presenter the
