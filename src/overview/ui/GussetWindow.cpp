@@ -268,8 +268,8 @@ GussetWindow::GussetWindow(project::ProjectDb *project, const QString &kind, dou
     }
 }
 
-std::optional<GussetHandOver> GussetWindow::Display(project::ProjectDb *project, const QString &kind, double a,
-                                                    double b, double c, double d)
+std::optional<GussetHandOver> GussetWindow::Display(project::ProjectDb *project, const QString &kind,
+                                                    double a, double b, double c, double d)
 {
     GussetWindow w(project, kind, a, b, c, d);
     w.exec();
