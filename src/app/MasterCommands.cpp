@@ -6,6 +6,7 @@
 #include "masters/ui/CodeMasterWindow.h"
 #include "masters/ui/Frm_D1B_MST.h"
 #include "project/ProjectDb.h"
+#include "project/ui/Session.h"
 #include "shell/ui/Frm_STMAIN.h"
 
 #include <QApplication>
@@ -40,14 +41,16 @@ void installLauncherMasters(shell::Frm_STMAIN &launcher)
     }
 }
 
-void installProjectMasters(common::MdiFrame &frame)
+void installProjectMasters(const project::ui::Session &session)
 {
-    common::MdiFrame *mdi = &frame;
-    frame.setCommand(menu::mnu_MST_HENSYUU,
-                     [mdi] { masters::ui::showProjectBuzaiEditor(project::bukken().connection(), *mdi); });
+    common::MdiFrame *mdi = session.frame();
+    Q_ASSERT(mdi);
+    project::ProjectDb *project = &session.project();
+    mdi->setCommand(menu::mnu_MST_HENSYUU,
+                    [mdi, project] { masters::ui::showProjectBuzaiEditor(project->connection(), *mdi); });
     // After the frame's own read-only test and copy (参照リスト, a hidden item).
-    frame.setCommand(menu::Frm_D1B_MST,
-                     [mdi] { masters::ui::showRefListMaster(masters::ui::Frm_D1B_MST::Browse, mdi); });
+    mdi->setCommand(menu::Frm_D1B_MST,
+                    [mdi] { masters::ui::showRefListMaster(masters::ui::Frm_D1B_MST::Browse, mdi); });
 }
 
 } // namespace qmz3::app

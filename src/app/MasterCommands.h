@@ -3,8 +3,8 @@
 namespace qmz3::shell {
 class Frm_STMAIN;
 }
-namespace qmz3::common {
-class MdiFrame;
+namespace qmz3::project::ui {
+class Session;
 }
 
 namespace qmz3::app {
@@ -12,7 +12,8 @@ namespace qmz3::app {
 // The launcher's master editors: the member master (on the work copy the launcher makes) and the
 // seven code-name masters.
 void installLauncherMasters(shell::Frm_STMAIN &launcher);
-// The project window's member master editor (menu, button, sheet windows).
-void installProjectMasters(common::MdiFrame &frame);
+// The project window's member master editor on the session's project (menu, button, sheet
+// windows of the session's frame).
+void installProjectMasters(const project::ui::Session &session);
 
 } // namespace qmz3::app

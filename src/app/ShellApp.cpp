@@ -57,25 +57,25 @@ void installSheetCalculation()
 
 bool openProjectWindow()
 {
-    auto *mdi = new shell::MDIFrm_STMENU;
+    auto *mdi = new shell::MDIFrm_STMENU(project::bukken());
     mdi->setCommand(menu::mnu_filejyouhou, [mdi] {
         common::SetMousePos(0, 0);
-        shell::Frm_filejyouhou(mdi).exec();
+        shell::Frm_filejyouhou(mdi->project(), mdi).exec();
     });
     // The editing windows of the project connect themselves to the frame's menus and buttons.
-    const project::ui::Session session(*mdi, project::bukken());
+    const project::ui::Session session(*mdi, mdi->project());
     overview::ui::connectOverviewCommands(session);
-    sheets::installSheetWindows(*mdi);
-    sheets::installSheetListWindows(*mdi);
-    checks::installErrorWindows(*mdi, [] { return overview::overviewState().GamenId; });
-    sheets::installFindingJump(*mdi);
-    installProjectMasters(*mdi);
+    sheets::installSheetWindows(session);
+    sheets::installSheetListWindows(session);
+    checks::installErrorWindows(session, [] { return overview::overviewState().GamenId; });
+    sheets::installFindingJump(session);
+    installProjectMasters(session);
     installSheetCalculation();
     mdi->setCommand(menu::mnu_KEISANJYOUKEN,
-                    [mdi] { settings::ui::showProjectKeisan(project::bukken().connection(), *mdi); });
+                    [mdi] { settings::ui::showProjectKeisan(mdi->project().connection(), *mdi); });
     mdi->setCommand(menu::mnu_SUMINIKU,
-                    [mdi] { settings::ui::showProjectFillet(project::bukken().connection(), *mdi); });
-    exchange::installDocking(*mdi);
+                    [mdi] { settings::ui::showProjectFillet(mdi->project().connection(), *mdi); });
+    exchange::installDocking(session);
     // Printing: the settings window from the menu, Ctrl+P, the button and the question at the end
     // of a calculation; previews and the printer through the report windows, whose presenter the
     // program installs once at its start.

@@ -76,11 +76,13 @@ bool TahiroiViewer::chooseFile(const QString &chosenPath, const QString &bukkenF
     if (chosenPath.isEmpty()) {
         return false;
     }
-    // The open project's own file (or its work copy) is viewed as the open project.
+    // The open project's own file (or its work copy) is viewed as the open project, which
+    // Tahiroi_Init has named (the list window starts the viewer so).
     if (sameFile(chosenPath, bukkenFile) || sameFile(chosenPath, workFile)) {
+        Q_ASSERT(m_own);
         dropOther();
-        m_viewed = m_own ? m_own : &project::bukken();
-        return true;
+        m_viewed = m_own;
+        return m_viewed != nullptr;
     }
     if (!QFileInfo(chosenPath).isFile()) {
         warn(QStringLiteral("ファイルが見つかりません。"));

@@ -24,11 +24,11 @@ public:
     // Views the open project (Tahiroi_Init), dropping any other project viewed before.
     void Tahiroi_Init(project::ProjectDb &openProject);
 
-    // Views another project file. The open project's own file is viewed as the open project; any
-    // other file is copied afresh into TEMP (under a name no other file there has, so neither the
-    // work copy nor a leftover is ever taken for it) and opened read-only. On a refusal the message
-    // has been shown, the copy is gone and the viewer keeps what it showed. workFile and bukkenFile
-    // name the open project's work copy and its DATA file.
+    // Views another project file (after Tahiroi_Init). The open project's own file is viewed as the
+    // open project; any other file is copied afresh into TEMP (under a name no other file there has,
+    // so neither the work copy nor a leftover is ever taken for it) and opened read-only. On a
+    // refusal the message has been shown, the copy is gone and the viewer keeps what it showed.
+    // workFile and bukkenFile name the open project's work copy and its DATA file.
     [[nodiscard]] bool chooseFile(const QString &chosenPath, const QString &bukkenFile, const QString &workFile,
                     const QString &tempDir);
 

@@ -1,15 +1,9 @@
 #include "shell/CalcStatus.h"
 
 #include "db/Recordset.h"
-#include "project/ProjectDb.h"
 #include "shell/ShellState.h"
 
 namespace qmz3::shell {
-
-bool WriteCalcStatus(std::uint8_t status)
-{
-    return WriteCalcStatus(project::bukken().connection(), status, QDateTime::currentDateTime());
-}
 
 bool WriteCalcStatus(db::Connection &project, std::uint8_t status, const QDateTime &at)
 {

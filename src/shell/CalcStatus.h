@@ -22,7 +22,6 @@ enum CalcStatusCode : std::uint8_t {
 // Writes the status of a calculation run with the running program's version and the moment it
 // ended; adds the row (key 1, created by this version) when the table is empty. False when the
 // table could not be written.
-[[nodiscard]] bool WriteCalcStatus(std::uint8_t status);
 [[nodiscard]] bool WriteCalcStatus(db::Connection &project, std::uint8_t status, const QDateTime &at);
 
 // The status of a run that went through: finished, or finished with unit-weight mismatches when

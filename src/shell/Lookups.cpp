@@ -7,12 +7,11 @@ namespace qmz3::shell {
 
 namespace {
 
-using project::bukken;
-
 // Re-reads the slot, seeks the key on its primary key and gives the field, or a null value.
-QVariant lookUp(project::Slot slot, const QVariantList &key, const QString &field)
+QVariant lookUp(project::ProjectDb &project, project::Slot slot, const QVariantList &key,
+                const QString &field)
 {
-    db::Recordset &rs = bukken().rs(slot);
+    db::Recordset &rs = project.rs(slot);
     if (!rs.isOpen()) {
         return {};
     }
@@ -39,57 +38,57 @@ QString textOr(const QVariant &v, int blanks)
 
 } // namespace
 
-QString GetBuiName(std::uint8_t bui)
+QString GetBuiName(project::ProjectDb &project, std::uint8_t bui)
 {
-    return textOr(lookUp(project::Slot::Bui, {bui}, QStringLiteral("部位名称")), 16);
+    return textOr(lookUp(project, project::Slot::Bui, {bui}, QStringLiteral("部位名称")), 16);
 }
 
-std::uint8_t GetBuiVHKbn(std::uint8_t bui)
+std::uint8_t GetBuiVHKbn(project::ProjectDb &project, std::uint8_t bui)
 {
-    const QVariant v = lookUp(project::Slot::Bui, {bui}, QStringLiteral("垂直水平区分"));
+    const QVariant v = lookUp(project, project::Slot::Bui, {bui}, QStringLiteral("垂直水平区分"));
     return v.isNull() ? 0 : std::uint8_t(v.toInt());
 }
 
-QString GetKakouName(std::uint8_t kakou)
+QString GetKakouName(project::ProjectDb &project, std::uint8_t kakou)
 {
-    return textOr(lookUp(project::Slot::Kakou, {kakou}, QStringLiteral("加工名称")), 16);
+    return textOr(lookUp(project, project::Slot::Kakou, {kakou}, QStringLiteral("加工名称")), 16);
 }
 
-QString GetTosouName(std::uint8_t tosou)
+QString GetTosouName(project::ProjectDb &project, std::uint8_t tosou)
 {
-    return textOr(lookUp(project::Slot::Tosou, {tosou}, QStringLiteral("塗装名称")), 16);
+    return textOr(lookUp(project, project::Slot::Tosou, {tosou}, QStringLiteral("塗装名称")), 16);
 }
 
-QString GetTaikaName(std::uint8_t taika)
+QString GetTaikaName(project::ProjectDb &project, std::uint8_t taika)
 {
-    return textOr(lookUp(project::Slot::Taika, {taika}, QStringLiteral("耐火名称")), 16);
+    return textOr(lookUp(project, project::Slot::Taika, {taika}, QStringLiteral("耐火名称")), 16);
 }
 
-QString GetZaisyuName(std::uint8_t bunrui, const QString &zaisyu)
+QString GetZaisyuName(project::ProjectDb &project, std::uint8_t bunrui, const QString &zaisyu)
 {
-    return textOr(lookUp(project::Slot::Zaisyu, {bunrui, zaisyu}, QStringLiteral("材種名称")), 20);
+    return textOr(lookUp(project, project::Slot::Zaisyu, {bunrui, zaisyu}, QStringLiteral("材種名称")), 20);
 }
 
-common::Currency GetLossRate(std::uint8_t bunrui, const QString &zaisyu)
+common::Currency GetLossRate(project::ProjectDb &project, std::uint8_t bunrui, const QString &zaisyu)
 {
     return common::Currency::fromVariant(
-        lookUp(project::Slot::Zaisyu, {bunrui, zaisyu}, QStringLiteral("ロス率")));
+        lookUp(project, project::Slot::Zaisyu, {bunrui, zaisyu}, QStringLiteral("ロス率")));
 }
 
-QString GetZaisituName(std::uint8_t kind, const QString &code)
+QString GetZaisituName(project::ProjectDb &project, std::uint8_t kind, const QString &code)
 {
     if (kind == 1 || kind == 2) {
-        return textOr(lookUp(project::Slot::Zaisitu, {code}, QStringLiteral("材質名称")), 8);
+        return textOr(lookUp(project, project::Slot::Zaisitu, {code}, QStringLiteral("材質名称")), 8);
     }
     if (kind == 3) {
-        return textOr(lookUp(project::Slot::Tsugite, {code.toInt()}, QStringLiteral("継手名称")), 8);
+        return textOr(lookUp(project, project::Slot::Tsugite, {code.toInt()}, QStringLiteral("継手名称")), 8);
     }
     return {};
 }
 
-QString GetKaiName(std::uint8_t kind, std::uint8_t kai, std::uint8_t bui)
+QString GetKaiName(project::ProjectDb &project, std::uint8_t kind, std::uint8_t kai, std::uint8_t bui)
 {
-    const int way = kind == 2 ? GetBuiVHKbn(bui) : 2;
+    const int way = kind == 2 ? GetBuiVHKbn(project, bui) : 2;
     if (way == 1) {
         return kai == 0 ? QStringLiteral("  ") : QStringLiteral("%1").arg(kai, 2);
     }
@@ -97,7 +96,7 @@ QString GetKaiName(std::uint8_t kind, std::uint8_t kai, std::uint8_t bui)
         return QStringLiteral("  ");
     }
     // On the table's current index, without re-reading it.
-    db::Recordset &rs = bukken().rs(project::Slot::SetsuKaiHenkan);
+    db::Recordset &rs = project.rs(project::Slot::SetsuKaiHenkan);
     if (!rs.isOpen() || !rs.seek({kai}, db::Recordset::SeekMode::FirstEQ) || !rs.hasRow()) {
         return QStringLiteral("  ");
     }

@@ -193,7 +193,7 @@ TEST_F(WindowsFitTest, MasterAndExchangeWindowsShowEveryCaption)
              return new masters::ui::CodeMasterWindow(masters::CodeMaster::Kozo,
                                                       common::mstFile(QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3")));
          }},
-        {"ドッキングメニュー", [] { return new exchange::Frm_Dokkingu; }},
+        {"ドッキングメニュー", [] { return new exchange::Frm_Dokkingu(project::bukken()); }},
         {"ドッキング",
          [] {
              // Names of their full width on both sides.

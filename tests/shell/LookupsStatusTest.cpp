@@ -46,6 +46,7 @@ protected:
 
 TEST_F(LookupsStatusTest, CodeNames)
 {
+    project::ProjectDb &p = project::bukken();
     const QString b16(16, u' ');
     const struct
     {
@@ -53,35 +54,35 @@ TEST_F(LookupsStatusTest, CodeNames)
         QString got;
         QString want;
     } cases[] = {
-        {"part name", GetBuiName(1), QStringLiteral("柱")},
-        {"part with a Null name", GetBuiName(2), b16},
-        {"unknown part", GetBuiName(99), b16},
-        {"process blank", GetKakouName(3), b16},
-        {"painting unknown", GetTosouName(10), b16},
-        {"fireproofing", GetTaikaName(9), b16},
-        {"kind name (case-blind code)", GetZaisyuName(1, QStringLiteral("h")), QStringLiteral("Ｈ形鋼")},
-        {"unknown kind", GetZaisyuName(3, QStringLiteral("H")), QString(20, u' ')},
-        {"grade A", GetZaisituName(1, QStringLiteral("A")), QStringLiteral("SN490B")},
-        {"joint 1", GetZaisituName(3, QStringLiteral("1")), QStringLiteral("突合せ")},
-        {"unknown joint", GetZaisituName(3, QStringLiteral("7")), QString(8, u' ')},
-        {"kind 4", GetZaisituName(4, QStringLiteral("A")), QString()},
-        {"floor label of a vertical part", GetKaiName(2, 3, 1), QStringLiteral(" 3")},
-        {"floor label from the floor table", GetKaiName(2, 3, 2), QStringLiteral(" 2")},
-        {"kind 1 always takes the table", GetKaiName(1, 3, 1), QStringLiteral(" 2")},
-        {"a part of no way", GetKaiName(2, 3, 5), QStringLiteral("  ")},
-        {"floor 0 of a vertical part", GetKaiName(2, 0, 1), QStringLiteral("  ")},
-        {"a Null label", GetKaiName(1, 4, 0), QStringLiteral("  ")},
-        {"an unknown floor", GetKaiName(1, 9, 0), QStringLiteral("  ")},
+        {"part name", GetBuiName(p, 1), QStringLiteral("柱")},
+        {"part with a Null name", GetBuiName(p, 2), b16},
+        {"unknown part", GetBuiName(p, 99), b16},
+        {"process blank", GetKakouName(p, 3), b16},
+        {"painting unknown", GetTosouName(p, 10), b16},
+        {"fireproofing", GetTaikaName(p, 9), b16},
+        {"kind name (case-blind code)", GetZaisyuName(p, 1, QStringLiteral("h")), QStringLiteral("Ｈ形鋼")},
+        {"unknown kind", GetZaisyuName(p, 3, QStringLiteral("H")), QString(20, u' ')},
+        {"grade A", GetZaisituName(p, 1, QStringLiteral("A")), QStringLiteral("SN490B")},
+        {"joint 1", GetZaisituName(p, 3, QStringLiteral("1")), QStringLiteral("突合せ")},
+        {"unknown joint", GetZaisituName(p, 3, QStringLiteral("7")), QString(8, u' ')},
+        {"kind 4", GetZaisituName(p, 4, QStringLiteral("A")), QString()},
+        {"floor label of a vertical part", GetKaiName(p, 2, 3, 1), QStringLiteral(" 3")},
+        {"floor label from the floor table", GetKaiName(p, 2, 3, 2), QStringLiteral(" 2")},
+        {"kind 1 always takes the table", GetKaiName(p, 1, 3, 1), QStringLiteral(" 2")},
+        {"a part of no way", GetKaiName(p, 2, 3, 5), QStringLiteral("  ")},
+        {"floor 0 of a vertical part", GetKaiName(p, 2, 0, 1), QStringLiteral("  ")},
+        {"a Null label", GetKaiName(p, 1, 4, 0), QStringLiteral("  ")},
+        {"an unknown floor", GetKaiName(p, 1, 9, 0), QStringLiteral("  ")},
         {"unit 2", GetTaniName(2), QStringLiteral("㎡")},
         {"unit 3", GetTaniName(3), QString()},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(c.got, c.want) << c.what;
     }
-    EXPECT_EQ(GetBuiVHKbn(2), 2);
-    EXPECT_EQ(GetBuiVHKbn(50), 0);
-    EXPECT_EQ(GetLossRate(1, QStringLiteral("H")), common::Currency::fromRaw(500));
-    EXPECT_EQ(GetLossRate(1, QStringLiteral("X")), common::Currency());
+    EXPECT_EQ(GetBuiVHKbn(p, 2), 2);
+    EXPECT_EQ(GetBuiVHKbn(p, 50), 0);
+    EXPECT_EQ(GetLossRate(p, 1, QStringLiteral("H")), common::Currency::fromRaw(500));
+    EXPECT_EQ(GetLossRate(p, 1, QStringLiteral("X")), common::Currency());
 }
 
 TEST_F(LookupsStatusTest, StatusWrittenAndShown)
@@ -120,7 +121,7 @@ TEST_F(LookupsStatusTest, StatusWrittenAndShown)
 
     // The window shows what the table says.
     ASSERT_TRUE(WriteCalcStatus(cn, CalcFinished, QDateTime(QDate(2011, 1, 2), QTime(3, 4))));
-    Frm_filejyouhou window;
+    Frm_filejyouhou window(project::bukken());
     const auto label = [&window](const char *name) {
         return window.findChild<QLabel *>(QLatin1String(name))->text();
     };

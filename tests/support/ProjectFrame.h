@@ -28,7 +28,7 @@ inline shell::MDIFrm_STMENU *projectFrame()
 }
 
 // A frame that records what the windows tell it, as "<window name><0 activated | 1 closed>", and
-// holds its children in a plain MDI area.
+// the function-key hints they show; it holds its children in a plain MDI area.
 class RecordingFrame : public common::MdiFrame
 {
 public:
@@ -42,9 +42,10 @@ public:
     {
         reports << common::windowName(window) + (event == common::WindowEvent::Activated ? u'0' : u'1');
     }
-    void StatusBarDsp(common::KeyHints) override {}
+    void StatusBarDsp(common::KeyHints hints) override { this->hints << hints; }
 
     QStringList reports;
+    QList<common::KeyHints> hints;
 
 private:
     QMdiArea *m_area;

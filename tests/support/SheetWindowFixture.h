@@ -1,13 +1,15 @@
 #pragma once
 
 #include "common/Paths.h"
-#include "support/ProjectFixture.h"
+#include "common/ui/MdiFrame.h"
+#include "project/ui/Session.h"
 #include "sheets/SheetEditState.h"
 #include "sheets/SheetLists.h"
 #include "sheets/SheetUndo.h"
 #include "sheets/ui/SheetGrid.h"
 #include "sheets/ui/SheetHooks.h"
 #include "sheets/ui/SheetWindow.h"
+#include "support/ProjectFixture.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -61,9 +63,11 @@ protected:
         ProjectFixture::TearDown();
     }
 
-    template <typename Window> Window *open()
+    // The window stands on its own unless a frame is given for it to report to.
+    template <typename Window> Window *open(common::MdiFrame *frame = nullptr)
     {
-        auto *w = new Window(m_project, m_lists);
+        auto *w = new Window(
+            frame ? project::ui::Session(*frame, m_project) : project::ui::Session(m_project), m_lists);
         m_window = w;
         w->Display();
         QApplication::setActiveWindow(w);

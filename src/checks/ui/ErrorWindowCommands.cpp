@@ -6,6 +6,7 @@
 #include "common/ui/FormRegistry.h"
 #include "common/ui/MdiFrame.h"
 #include "project/ProjectDb.h"
+#include "project/ui/Session.h"
 
 namespace qmz3::checks {
 
@@ -23,20 +24,22 @@ void closeLoaded(common::WindowId window)
 
 } // namespace
 
-void installErrorWindows(common::MdiFrame &mdi, std::function<QString()> gamenId)
+void installErrorWindows(const project::ui::Session &session, std::function<QString()> gamenId)
 {
-    common::MdiFrame *frame = &mdi;
-    mdi.setCommand(menu::mnu_ErrList, [frame, gamenId] {
+    common::MdiFrame *frame = session.frame();
+    Q_ASSERT(frame);
+    project::ProjectDb *project = &session.project();
+    frame->setCommand(menu::mnu_ErrList, [frame, project, gamenId] {
         closeLoaded(common::WindowId::Frm_ErrorList);
         // The list reports its activation and closing to the frame, its parent.
         Frm_ErrorList *form =
-            Frm_ErrorList::Display(project::bukken().connection(), gamenId ? gamenId() : QString(), QString(), frame);
+            Frm_ErrorList::Display(project->connection(), gamenId ? gamenId() : QString(), QString(), frame);
         (void)form;
     });
-    mdi.setCommand(menu::mnu_ErrTanjyuu, [frame] {
+    frame->setCommand(menu::mnu_ErrTanjyuu, [frame, project] {
         closeLoaded(common::WindowId::Frm_ErrorTan);
         // The window reports its activation and closing to the frame, its parent.
-        Frm_ErrorTan *form = Frm_ErrorTan::Display(project::bukken().connection(), frame);
+        Frm_ErrorTan *form = Frm_ErrorTan::Display(project->connection(), frame);
         (void)form;
     });
 }

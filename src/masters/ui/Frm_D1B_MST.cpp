@@ -493,7 +493,7 @@ void Frm_D1B_MST::runCalculator(int index)
             // The calculator is modal: the pointer is normal while it is open.
             QApplication::restoreOverrideCursor();
             const auto handOver = overview::ui::GussetWindow::Display(
-                true, source.zaisyu, source.size[0], source.size[1], source.size[2], source.size[3]);
+                nullptr, source.zaisyu, source.size[0], source.size[1], source.size[2], source.size[3]);
             QApplication::setOverrideCursor(Qt::WaitCursor);
             if (handOver) {
                 const QStringList lb1(handOver->result.gusset.begin(), handOver->result.gusset.end());

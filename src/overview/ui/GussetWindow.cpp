@@ -89,10 +89,11 @@ int tick(QCheckBox *c)
 
 } // namespace
 
-GussetWindow::GussetWindow(bool master, const QString &kind, double a, double b, double c, double d,
-                           QWidget *parent)
+GussetWindow::GussetWindow(project::ProjectDb *project, const QString &kind, double a, double b, double c,
+                           double d, QWidget *parent)
     : QDialog(parent)
 {
+    const bool master = !project;
     setObjectName(master ? QStringLiteral("Frm_参照ﾘｽﾄﾏｽﾀ_ガセット") : QStringLiteral("Frm_ガセット"));
     setWindowTitle(QStringLiteral("ガセット・スチフナーの寸法計算"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -234,8 +235,8 @@ GussetWindow::GussetWindow(bool master, const QString &kind, double a, double b,
                     db::Connection::Mode::ReadOnly)) {
             items = gussetListItems(cn, true);
         }
-    } else if (project::bukken().isOpen()) {
-        items = gussetListItems(project::bukken().connection(), false);
+    } else if (project->isOpen()) {
+        items = gussetListItems(project->connection(), false);
     }
     Combo1->addItems(items);
     Combo1->setCurrentIndex(gussetFindItem(items, kind, a, b, c, d));
@@ -267,10 +268,10 @@ GussetWindow::GussetWindow(bool master, const QString &kind, double a, double b,
     }
 }
 
-std::optional<GussetHandOver> GussetWindow::Display(bool master, const QString &kind, double a, double b,
-                                                    double c, double d)
+std::optional<GussetHandOver> GussetWindow::Display(project::ProjectDb *project, const QString &kind,
+                                                    double a, double b, double c, double d)
 {
-    GussetWindow w(master, kind, a, b, c, d);
+    GussetWindow w(project, kind, a, b, c, d);
     w.exec();
     return w.handOver();
 }

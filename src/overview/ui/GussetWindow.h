@@ -13,6 +13,10 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 
+namespace qmz3::project {
+class ProjectDb;
+}
+
 namespace qmz3::overview::ui {
 
 // What the calculator hands over to the sheet grid (Gusset_SetRows): the eight result labels and
@@ -24,20 +28,20 @@ struct GussetHandOver
 };
 
 // ガセット・スチフナーの寸法計算: plate sizes and weld lengths of the gusset (PL①) and the
-// stiffener (PL②) of an H-section. Frm_ガセット reads the sections from the open project,
-// Frm_参照ﾘｽﾄﾏｽﾀ_ガセット from the member master file.
+// stiffener (PL②) of an H-section. Frm_ガセット reads the sections from the project it is given,
+// Frm_参照ﾘｽﾄﾏｽﾀ_ガセット (given none) from the member master file.
 class GussetWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    GussetWindow(bool master, const QString &kind, double a, double b, double c, double d,
+    GussetWindow(project::ProjectDb *project, const QString &kind, double a, double b, double c, double d,
                  QWidget *parent = nullptr);
 
     // Display: shows the calculator modally for the member passed; the hand-over when the user
     // set the results, nothing when the window was closed otherwise.
-    static std::optional<GussetHandOver> Display(bool master, const QString &kind, double a, double b,
-                                                 double c, double d);
+    static std::optional<GussetHandOver> Display(project::ProjectDb *project, const QString &kind, double a,
+                                                 double b, double c, double d);
 
     // 計算実行
     void Command3_Click();

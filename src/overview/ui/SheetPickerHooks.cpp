@@ -25,7 +25,8 @@ void connectSheetPickers(common::MdiFrame *frame)
         return picker.result();
     };
     hooks.gussetCalculator = [](sheets::SheetWindow *window, const QString &zaisyu, const double sizes[4]) {
-        const auto handOver = GussetWindow::Display(false, zaisyu, sizes[0], sizes[1], sizes[2], sizes[3]);
+        const auto handOver =
+            GussetWindow::Display(&window->project(), zaisyu, sizes[0], sizes[1], sizes[2], sizes[3]);
         if (handOver) {
             const QStringList lb1(handOver->result.gusset.begin(), handOver->result.gusset.end());
             const QStringList lb2(handOver->result.stiffener.begin(), handOver->result.stiffener.end());

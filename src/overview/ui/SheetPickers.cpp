@@ -57,14 +57,14 @@ bool SheetF1(sheets::SheetDocument &doc, int row, int column, bool masterGrid, c
     return false;
 }
 
-bool SheetGusset(sheets::SheetDocument &doc, int row, int column, bool masterGrid)
+bool SheetGusset(sheets::SheetDocument &doc, int row, int column, project::ProjectDb *project)
 {
     sheets::GussetSource source;
     if (!sheets::Keisan_Gusset(doc, row, column, &source)) {
         return false;
     }
     ModalGuard guard;
-    const auto handOver = GussetWindow::Display(masterGrid, source.zaisyu, source.size[0], source.size[1],
+    const auto handOver = GussetWindow::Display(project, source.zaisyu, source.size[0], source.size[1],
                                                 source.size[2], source.size[3]);
     if (!handOver) {
         return false;

@@ -4,6 +4,10 @@ namespace qmz3::common {
 class MdiFrame;
 }
 
+namespace qmz3::project {
+class ProjectDb;
+}
+
 namespace qmz3::sheets {
 class SheetDocument;
 }
@@ -20,9 +24,10 @@ namespace qmz3::overview::ui {
 [[nodiscard]] bool SheetF1(sheets::SheetDocument &doc, int row, int column, bool masterGrid,
                            common::MdiFrame *frame);
 
-// ｶﾞｾｯﾄ計算: the calculator on the H-section above the active row; its rows are written from the
-// active row down (or inserted). True when the grid changed.
-[[nodiscard]] bool SheetGusset(sheets::SheetDocument &doc, int row, int column, bool masterGrid);
+// ｶﾞｾｯﾄ計算: the calculator on the H-section above the active row, listing the sections of the
+// project (of the member master file for the reference-list master grid, given none); its rows
+// are written from the active row down (or inserted). True when the grid changed.
+[[nodiscard]] bool SheetGusset(sheets::SheetDocument &doc, int row, int column, project::ProjectDb *project);
 
 // The class question of the member-master-add command: 1 steel, 2 bolt, 3 weld, 0 cancel.
 int askKindClass();

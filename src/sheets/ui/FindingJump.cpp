@@ -5,6 +5,8 @@
 #include "common/Dialogs.h"
 #include "common/ui/MdiFrame.h"
 #include "project/ProjectDb.h"
+#include "project/ui/Session.h"
+#include "sheets/SheetLists.h"
 #include "sheets/SheetNav.h"
 #include "sheets/SheetStore.h"
 #include "sheets/ui/BusyGrid.h"
@@ -22,12 +24,14 @@ namespace qmz3::sheets {
 namespace {
 
 // The window of the kind, opened when it is not loaded; opened tells which happened.
-template <typename Window> SheetWindow *bringForward(common::MdiFrame &mdi, Window *existing, bool &opened)
+template <typename Window>
+SheetWindow *bringForward(const project::ui::Session &session, Window *existing, bool &opened)
 {
+    common::MdiFrame &mdi = *session.frame();
     Window *w = existing;
     opened = !w;
     if (opened) {
-        w = new Window();
+        w = new Window(session, sheetLists());
         mdi.addChild(w);
         w->showMaximized();
     }
@@ -62,15 +66,16 @@ int rowWithSeq(const SheetDocument &doc, const QString &seq)
 
 } // namespace
 
-SheetWindow *showFinding(common::MdiFrame &mdi, const checks::FindingLocation &where)
+SheetWindow *showFinding(const project::ui::Session &session, const checks::FindingLocation &where)
 {
+    Q_ASSERT(session.frame());
     if (!where.sheet) {
         return nullptr;
     }
     bool opened = false;
     SheetWindow *w = *where.sheet == project::SheetKind::TakeOff
-                         ? bringForward(mdi, Frm_C1B::ActiveC1B(), opened)
-                         : bringForward(mdi, Frm_D1B::ActiveD1B(), opened);
+                         ? bringForward(session, Frm_C1B::ActiveC1B(), opened)
+                         : bringForward(session, Frm_D1B::ActiveD1B(), opened);
     if (where.headerKey == 0) {
         return w;
     }
@@ -104,20 +109,21 @@ SheetWindow *showFinding(common::MdiFrame &mdi, const checks::FindingLocation &w
     return w;
 }
 
-void installFindingJump(common::MdiFrame &mdi)
+void installFindingJump(const project::ui::Session &session)
 {
     // The error list outlives no frame, but the hook is global: a closed frame leaves it inert.
-    QPointer<common::MdiFrame> frame(&mdi);
-    checks::Frm_ErrorList::setSheetJump([frame](const QString &kbn, const QString &seq) {
+    Q_ASSERT(session.frame());
+    QPointer<common::MdiFrame> frame(session.frame());
+    checks::Frm_ErrorList::setSheetJump([frame, session](const QString &kbn, const QString &seq) {
         if (!frame) {
             return;
         }
-        const checks::FindingLocation where = checks::locateFinding(project::bukken().connection(), kbn, seq);
+        const checks::FindingLocation where = checks::locateFinding(session.project().connection(), kbn, seq);
         if (!where.error.isEmpty()) {
             common::dialogs().error(where.error);
             return;
         }
-        showFinding(*frame, where);
+        showFinding(session, where);
     });
 }
 

@@ -16,8 +16,7 @@ class Frm_C1B : public SheetWindow
 {
     Q_OBJECT
 public:
-    explicit Frm_C1B(project::ProjectDb &project, SheetLists &lists, QWidget *parent = nullptr);
-    Frm_C1B(); // on the open project and its lists
+    explicit Frm_C1B(const project::ui::Session &session, SheetLists &lists, QWidget *parent = nullptr);
     ~Frm_C1B() override;
 
     // The open instance (ActiveC1B), or null.

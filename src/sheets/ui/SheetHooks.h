@@ -1,7 +1,6 @@
 #pragma once
 
 #include "common/Hook.h"
-#include "common/MenuIds.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,14 +39,6 @@ struct SheetCalculation
 // built. Calling one that nobody installed is a wiring fault (common::Hook).
 struct SheetHooks
 {
-    // The MDI frame: the function-key captions of the status bar (0 clear, 4 take-off, 5 list).
-    // The frame runs its menu rules itself when a sheet window activates or closes.
-    std::function<void(int kind)> StatusBarDsp;
-    // Menu commands the frame carries out: the overview, sheet, master and window items.
-    std::function<void(menu::Id command)> menuCommand;
-    // The take-off window alone, without the sheet list that the frame's "C9 拾い" adds.
-    std::function<void()> openTakeOffWindow;
-
     // The calculation of the shown sheet as it stands on screen (unsaved edits included; nothing
     // is stored): writes the result columns and totals into the document.
     common::Hook<SheetCalculation(project::ProjectDb &project, SheetDocument &document,

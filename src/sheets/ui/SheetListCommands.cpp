@@ -4,6 +4,7 @@
 #include "common/ui/FormRegistry.h"
 #include "common/ui/MdiFrame.h"
 #include "project/ProjectDb.h"
+#include "project/ui/Session.h"
 #include "sheets/MemberSearch.h"
 #include "sheets/SheetLists.h"
 #include "sheets/SheetNav.h"
@@ -14,6 +15,7 @@
 #include "sheets/ui/Frm_D1_INDEX.h"
 #include "sheets/ui/Frm_部材検索置換.h"
 #include "sheets/ui/SheetGrid.h"
+#include "sheets/ui/SheetWindowCommands.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,27 +23,6 @@
 namespace qmz3::sheets {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// The take-off window as the frame opens it: once, as an MDI child, in front.
-Frm_C1B *showTakeOffWindow(common::MdiFrame *frame)
-{
-    Frm_C1B *w = Frm_C1B::ActiveC1B();
-    if (!w) {
-        w = new Frm_C1B();
-        frame->addChild(w);
-        w->showMaximized();
-    }
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
-        frame->mdiArea()->setActiveSubWindow(sub);
-    }
-    w->Display();
-    w->Form_Activate();
-    return w;
-}
-
-} // namespace
 
 void showIndexList(SheetWindow *w, project::SheetKind kind)
 {
@@ -58,9 +39,8 @@ void showOtherProject(SheetWindow *w)
     Frm_C1_INDEX_2::Start(w->project(), w->lists(), w);
 }
 
-TakeOffWindowLink takeOffWindowLink(common::MdiFrame &mdi)
+TakeOffWindowLink takeOffWindowLink(const project::ui::Session &session)
 {
-    common::MdiFrame *frame = &mdi;
     TakeOffWindowLink link;
     link.referenceWindowLoaded = [] {
         return common::Form_IsLoaded(common::windowName(common::WindowId::Frm_部材参照));
@@ -69,7 +49,7 @@ TakeOffWindowLink takeOffWindowLink(common::MdiFrame &mdi)
         Frm_C1B *w = Frm_C1B::ActiveC1B();
         return w ? &w->document() : nullptr;
     };
-    link.open = [frame]() -> SheetDocument * { return &showTakeOffWindow(frame)->document(); };
+    link.open = [session]() -> SheetDocument * { return &showTakeOffWindow(session)->document(); };
     link.refresh = [] {
         if (Frm_C1B *w = Frm_C1B::ActiveC1B()) {
             w->showDocument();
@@ -84,15 +64,16 @@ TakeOffWindowLink takeOffWindowLink(common::MdiFrame &mdi)
     return link;
 }
 
-void installSheetListWindows(common::MdiFrame &mdi)
+void installSheetListWindows(const project::ui::Session &session)
 {
     searchCriteria() = SearchCriteria();
-    common::MdiFrame *frame = &mdi;
+    common::MdiFrame *frame = session.frame();
+    Q_ASSERT(frame);
     // "C9 拾い" shows the take-off window and then its list. A sheet the window already showed is
     // committed first, so that 移動 in the list does not drop its edits.
-    mdi.setCommand(menu::mnu_C1, [frame] {
+    frame->setCommand(menu::mnu_C1, [session] {
         const bool wasOpen = Frm_C1B::ActiveC1B() != nullptr;
-        Frm_C1B *w = showTakeOffWindow(frame);
+        Frm_C1B *w = showTakeOffWindow(session);
         if (wasOpen) {
             w->grid()->endEdit();
             w->controlsToHeader();
@@ -105,8 +86,8 @@ void installSheetListWindows(common::MdiFrame &mdi)
         w->showDocument();
     });
     // The search jumps into the take-off window, opening it without the list when needed.
-    mdi.setCommand(menu::Frm_部材検索置換, [frame, link = takeOffWindowLink(mdi)] {
-        Frm_部材検索置換::Display(project::bukken(), sheetLists(), link, frame);
+    frame->setCommand(menu::Frm_部材検索置換, [session, link = takeOffWindowLink(session)] {
+        Frm_部材検索置換::Display(session.project(), sheetLists(), link, session.frame());
     });
 }
 

@@ -3,21 +3,21 @@
 #include "project/SheetKind.h"
 #include "sheets/ui/TakeOffWindowLink.h"
 
-namespace qmz3::common {
-class MdiFrame;
+namespace qmz3::project::ui {
+class Session;
 }
 
 namespace qmz3::sheets {
 
-// Connects the sheet lists to the editing window and the sheet windows: the 部材検索置換 button
-// (the criteria are emptied, as every load of the editing window does), "C9 拾い" with its sheet
-// list, and the search's way into the take-off window.
+// Connects the sheet lists of the session's project to its frame and the sheet windows: the
+// 部材検索置換 button (the criteria are emptied, as every load of the editing window does),
+// "C9 拾い" with its sheet list, and the search's way into the take-off window.
 // Called after installSheetWindows, whose "C9 拾い" opens the take-off window for a jump.
-void installSheetListWindows(common::MdiFrame &mdi);
+void installSheetListWindows(const project::ui::Session &session);
 
-// The search's way into the take-off window of the frame: the window is opened as "C9 拾い" opens
-// it, without its list.
-TakeOffWindowLink takeOffWindowLink(common::MdiFrame &mdi);
+// The search's way into the take-off window of the session's frame: the window is opened as
+// "C9 拾い" opens it, without its list.
+TakeOffWindowLink takeOffWindowLink(const project::ui::Session &session);
 
 class SheetWindow;
 

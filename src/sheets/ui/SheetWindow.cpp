@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/MenuIds.h"
+#include "common/ui/MdiFrame.h"
 #include "project/ProjectDb.h"
 #include "sheets/SheetCells.h"
 #include "sheets/SheetEditState.h"
@@ -15,9 +16,9 @@
 #include "sheets/ui/SheetEditMenu.h"
 #include "sheets/ui/SheetGrid.h"
 #include "sheets/ui/SheetGridModel.h"
-#include "sheets/ui/SheetHooks.h"
 #include "sheets/ui/SheetListCommands.h"
 #include "sheets/ui/SheetModeHeader.h"
+#include "sheets/ui/SheetWindowCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,9 +54,9 @@ void saveUndo(const SheetDocument &doc, UndoKind kind, bool truncate)
 
 } // namespace
 
-SheetWindow::SheetWindow(project::ProjectDb &project, SheetLists &lists, project::SheetKind kind,
+SheetWindow::SheetWindow(const project::ui::Session &session, SheetLists &lists, project::SheetKind kind,
                          QWidget *parent)
-    : QWidget(parent), m_doc(kind), m_project(project), m_lists(lists), m_undoKind(undoKindOf(kind)),
+    : QWidget(parent), m_doc(kind), m_session(session), m_lists(lists), m_undoKind(undoKindOf(kind)),
       m_gridKind(kind == project::SheetKind::TakeOff ? GridKind::TakeOff : GridKind::RefList),
       m_sheetName(kind == project::SheetKind::TakeOff ? QStringLiteral("C1") : QStringLiteral("D1"))
 {
@@ -179,10 +180,11 @@ void SheetWindow::buildMenus()
     disabled(QStringLiteral("計算(&C)"));
     disabled(QStringLiteral("印刷(&P)"));
 
-    auto command = [](menu::Id id) {
-        return [id] {
-            if (sheetHooks().menuCommand) {
-                sheetHooks().menuCommand(id);
+    // The items are the frame's commands; a window on its own has nobody to carry them out.
+    auto command = [this](menu::Id id) {
+        return [this, id] {
+            if (common::MdiFrame *frame = m_session.frame()) {
+                frame->trigger(id);
             }
         };
     };
@@ -212,9 +214,9 @@ void SheetWindow::buildMenus()
     if (!m_doc.isTakeOff()) {
         // From the reference list only the take-off window opens; the frame's item would follow
         // it with the modal sheet list.
-        connect(m_menus.last()->actions().first(), &QAction::triggered, this, [] {
-            if (sheetHooks().openTakeOffWindow) {
-                sheetHooks().openTakeOffWindow();
+        connect(m_menus.last()->actions().first(), &QAction::triggered, this, [this] {
+            if (m_session.frame()) {
+                showTakeOffWindow(m_session);
             }
         });
     }
@@ -261,9 +263,9 @@ void SheetWindow::load()
 {
     BusyGrid busy(m_grid);
     sheetEditState().gInputMode = InputMode::Standard;
-    Hiroi_ListSet(m_project, m_doc.kind(), m_lists);
+    Hiroi_ListSet(project(), m_doc.kind(), m_lists);
     headerToControls(); // the combos take their lists
-    Hiroi_First(m_doc, m_project, m_lists);
+    Hiroi_First(m_doc, project(), m_lists);
     sheetShown();
 }
 
@@ -375,7 +377,7 @@ void SheetWindow::cmdEdit_Click(int index)
 {
     m_grid->endEdit();
     controlsToHeader();
-    if (!Hiroi_Commit(m_doc, m_project, m_lists, index)) {
+    if (!Hiroi_Commit(m_doc, project(), m_lists, index)) {
         headerToControls();
         m_grid->refreshAll();
         return;
@@ -384,16 +386,16 @@ void SheetWindow::cmdEdit_Click(int index)
     const int number = m_doc.header.lblDspNo.toInt();
     switch (index) {
     case 0:
-        Hiroi_Add(m_doc, m_project, m_lists, number, m_undoKind);
+        Hiroi_Add(m_doc, project(), m_lists, number, m_undoKind);
         break;
     case 1:
-        Hiroi_Delete(m_doc, m_project, m_lists, number, m_undoKind);
+        Hiroi_Delete(m_doc, project(), m_lists, number, m_undoKind);
         break;
     case 2:
-        Hiroi_Prev(m_doc, m_project, m_lists, number, m_undoKind);
+        Hiroi_Prev(m_doc, project(), m_lists, number, m_undoKind);
         break;
     case 3:
-        Hiroi_Next(m_doc, m_project, m_lists, number, m_undoKind);
+        Hiroi_Next(m_doc, project(), m_lists, number, m_undoKind);
         break;
     case 4:
         showIndexList(this, m_doc.kind());
@@ -470,14 +472,14 @@ void SheetWindow::closeEvent(QCloseEvent *event)
     m_grid->endEdit();
     controlsToHeader();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = Hiroi_Commit(m_doc, m_project, m_lists, 2);
+    const bool ok = Hiroi_Commit(m_doc, project(), m_lists, 2);
     QApplication::restoreOverrideCursor();
     if (!ok) {
         event->ignore();
         return;
     }
-    if (sheetHooks().StatusBarDsp) {
-        sheetHooks().StatusBarDsp(0);
+    if (common::MdiFrame *frame = m_session.frame()) {
+        frame->StatusBarDsp(common::KeyHints::None);
     }
     closeCompanions();
     UndoClear(0, m_undoKind);
@@ -486,8 +488,8 @@ void SheetWindow::closeEvent(QCloseEvent *event)
 
 void SheetWindow::Form_Activate()
 {
-    if (sheetHooks().StatusBarDsp) {
-        sheetHooks().StatusBarDsp(statusBarKind());
+    if (common::MdiFrame *frame = m_session.frame()) {
+        frame->StatusBarDsp(static_cast<common::KeyHints>(statusBarKind()));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/ui/Session.h"
 #include "sheets/SheetCalculators.h"
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetKeys.h"
@@ -18,10 +19,6 @@ class QMenuBar;
 class QPushButton;
 class QVBoxLayout;
 
-namespace qmz3::project {
-class ProjectDb;
-}
-
 namespace qmz3::sheets {
 
 class ModePictures;
@@ -31,7 +28,8 @@ struct SheetLists;
 // What the take-off window and the reference-list window share: the button row, the grid with
 // its keys, clipboard and row commands, calculators and undo, the input modes and the menus.
 // The two windows add their header controls. The MDI frame wraps the window in a sub-window and
-// shows menus() in its menu bar while the window is active.
+// shows menus() in its menu bar while the window is active. The window works on its session's
+// project and reports to its frame; without a frame it stands on its own and reports to nobody.
 class SheetWindow : public QWidget
 {
     Q_OBJECT
@@ -40,7 +38,8 @@ public:
 
     SheetDocument &document() { return m_doc; }
     SheetGrid *grid() const { return m_grid; }
-    project::ProjectDb &project() const { return m_project; }
+    const project::ui::Session &session() const { return m_session; }
+    project::ProjectDb &project() const { return m_session.project(); }
     const SheetLists &lists() const { return m_lists; }
     UndoKind undoKind() const { return m_undoKind; }
     GridKind gridKind() const { return m_gridKind; }
@@ -101,7 +100,8 @@ public:
     virtual void headerToControls() = 0;
 
 protected:
-    SheetWindow(project::ProjectDb &project, SheetLists &lists, project::SheetKind kind, QWidget *parent);
+    SheetWindow(const project::ui::Session &session, SheetLists &lists, project::SheetKind kind,
+                QWidget *parent);
 
     // Builds the window: the subclass's header goes between the buttons and the grid.
     void build(QWidget *header, const QString &caption, const QStringList &buttonCaptions);
@@ -166,7 +166,7 @@ private:
     void afterChange(int row1, int column1, int row2, int column2, bool formatBlock);
     void undoOrRedo(bool redo);
 
-    project::ProjectDb &m_project;
+    project::ui::Session m_session;
     SheetLists &m_lists;
     SheetGrid *m_grid = nullptr;
     UndoKind m_undoKind;

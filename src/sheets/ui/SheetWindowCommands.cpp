@@ -2,9 +2,10 @@
 
 #include "common/MenuIds.h"
 #include "common/ui/MdiFrame.h"
+#include "project/ui/Session.h"
+#include "sheets/SheetLists.h"
 #include "sheets/ui/Frm_C1B.h"
 #include "sheets/ui/Frm_D1B.h"
-#include "sheets/ui/SheetHooks.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,11 +15,13 @@ namespace qmz3::sheets {
 namespace {
 
 // The window exists at most once: a second command brings it forward and restarts its history.
-template <typename Window> void openSheetWindow(common::MdiFrame *mdi, Window *existing)
+template <typename Window> Window *openSheetWindow(const project::ui::Session &session, Window *existing)
 {
+    common::MdiFrame *mdi = session.frame();
+    Q_ASSERT(mdi);
     Window *w = existing;
     if (!w) {
-        w = new Window();
+        w = new Window(session, sheetLists());
         mdi->addChild(w);
         w->showMaximized();
     }
@@ -27,24 +30,26 @@ template <typename Window> void openSheetWindow(common::MdiFrame *mdi, Window *e
     }
     w->Display();
     w->Form_Activate();
+    return w;
 }
 
 } // namespace
 
-void installSheetWindows(common::MdiFrame &mdi)
+Frm_C1B *showTakeOffWindow(const project::ui::Session &session)
 {
-    common::MdiFrame *frame = &mdi;
-    mdi.setCommand(menu::mnu_C1, [frame] { openSheetWindow(frame, Frm_C1B::ActiveC1B()); });
-    mdi.setCommand(menu::mnu_D1, [frame] { openSheetWindow(frame, Frm_D1B::ActiveD1B()); });
+    return openSheetWindow(session, Frm_C1B::ActiveC1B());
+}
 
-    SheetHooks &hooks = sheetHooks();
-    hooks.StatusBarDsp = [frame](int kind) { frame->StatusBarDsp(static_cast<common::KeyHints>(kind)); };
-    hooks.menuCommand = [frame](menu::Id item) { frame->trigger(item); };
-    hooks.openTakeOffWindow = [frame] { openSheetWindow(frame, Frm_C1B::ActiveC1B()); };
+void installSheetWindows(const project::ui::Session &session)
+{
+    common::MdiFrame *frame = session.frame();
+    Q_ASSERT(frame);
+    frame->setCommand(menu::mnu_C1, [session] { showTakeOffWindow(session); });
+    frame->setCommand(menu::mnu_D1, [session] { openSheetWindow(session, Frm_D1B::ActiveD1B()); });
 
-    QObject::connect(mdi.mdiArea(), &QMdiArea::subWindowActivated, frame, [](QMdiSubWindow *sub) {
+    QObject::connect(frame->mdiArea(), &QMdiArea::subWindowActivated, frame, [frame](QMdiSubWindow *sub) {
         if (auto *w = sub ? qobject_cast<SheetWindow *>(sub->widget()) : nullptr) {
-            sheetHooks().StatusBarDsp(w->statusBarKind());
+            frame->StatusBarDsp(static_cast<common::KeyHints>(w->statusBarKind()));
         }
     });
     QObject::connect(frame, &common::MdiFrame::childMenusChanged, frame,

@@ -117,7 +117,7 @@ void SheetWindow::runEditCommand(int index)
         break;
     }
     case ItemStud:
-        if (Keisan_Stud(m_doc, row, column, readStudSettings(m_project))) {
+        if (Keisan_Stud(m_doc, row, column, readStudSettings(project()))) {
             m_grid->refreshCells(row, column, row, column);
             undoStep();
         }
@@ -131,7 +131,7 @@ void SheetWindow::runEditCommand(int index)
     case ItemMasterAdd: {
         const std::function<int()> ask = [] { return sheetHooks().classify(); };
         QString error;
-        if (!Mst_BuzaiAdd(m_project, m_doc, row, ask, &error) && !error.isEmpty()) {
+        if (!Mst_BuzaiAdd(project(), m_doc, row, ask, &error) && !error.isEmpty()) {
             common::dialogs().error(error);
         }
         // Refreshed either way: a failure may have added the kind before its size.
@@ -189,7 +189,7 @@ void SheetWindow::cmdClc_Click()
     controlsToHeader();
     BusyGrid busy(m_grid);
     SS_InputMode(InputMode::Results);
-    const SheetCalculation result = sheetHooks().calcSheet(m_project, m_doc, m_lists);
+    const SheetCalculation result = sheetHooks().calcSheet(project(), m_doc, m_lists);
     if (!result.ok) {
         if (!result.error.isEmpty()) {
             common::dialogs().error(result.error);

@@ -104,7 +104,7 @@ void SheetWindow::seqSearch()
     m_grid->endEdit();
     controlsToHeader();
     BusyGrid busy(m_grid);
-    const SeqSearchResult r = SEQ_Search(m_doc, m_project, m_lists, m_doc.kind(), s, m_undoKind);
+    const SeqSearchResult r = SEQ_Search(m_doc, project(), m_lists, m_doc.kind(), s, m_undoKind);
     if (!r.committed) {
         return;
     }

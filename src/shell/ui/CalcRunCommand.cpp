@@ -40,7 +40,7 @@ void MDIFrm_STMENU::runCalculation(int mode)
             frame->trigger(menu::mnu_ErrList);
         }
     };
-    RunCalculation(project::bukken(), mode, window);
+    RunCalculation(m_project, mode, window);
 }
 
 } // namespace qmz3::shell

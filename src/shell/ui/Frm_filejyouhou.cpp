@@ -9,7 +9,7 @@
 
 namespace qmz3::shell {
 
-Frm_filejyouhou::Frm_filejyouhou(QWidget *parent) : QDialog(parent)
+Frm_filejyouhou::Frm_filejyouhou(project::ProjectDb &project, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Frm_filejyouhou"));
     setWindowTitle(QStringLiteral("ファイル情報"));
@@ -17,7 +17,7 @@ Frm_filejyouhou::Frm_filejyouhou(QWidget *parent) : QDialog(parent)
     setFixedSize(353, 209); // 5295 × 3135 twips
     move(300, 233);         // 4500, 3500 twips
 
-    const FileInfo info = ReadFileInfo(project::bukken().connection());
+    const FileInfo info = ReadFileInfo(project.connection());
     const struct
     {
         const char *captionName;

@@ -63,7 +63,8 @@ common::Dialogs::FileDialogRequest projectFileRequest(const QString &title)
 
 } // namespace
 
-MDIFrm_STMENU::MDIFrm_STMENU(QWidget *parent) : MdiFrame(parent)
+MDIFrm_STMENU::MDIFrm_STMENU(project::ProjectDb &project, QWidget *parent)
+    : MdiFrame(parent), m_project(project)
 {
     setObjectName(common::windowName(common::WindowId::MDIFrm_STMENU));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -374,7 +375,7 @@ bool MDIFrm_STMENU::loadProject()
     }
     if (!project::BukkenDB_Open(project::projectState().WorkFile)) {
         common::dialogs().error(project::projectState().WorkFile + QStringLiteral(" を開けませんでした。") +
-                                project::bukken().lastError());
+                                m_project.lastError());
         return false;
     }
     common::showMaximizedOnScreen(this);

@@ -19,6 +19,10 @@ class QMenu;
 class QPushButton;
 class QWidget;
 
+namespace qmz3::project {
+class ProjectDb;
+}
+
 namespace qmz3::shell {
 
 // The main window while a project is open: an MDI frame whose menus and toolbar reach every
@@ -29,12 +33,14 @@ class MDIFrm_STMENU : public common::MdiFrame
     Q_OBJECT
 
 public:
-    explicit MDIFrm_STMENU(QWidget *parent = nullptr);
+    // The frame of the open project's connection, which loadProject opens.
+    explicit MDIFrm_STMENU(project::ProjectDb &project, QWidget *parent = nullptr);
     ~MDIFrm_STMENU() override;
 
     // Opens the project connection on the work copy and shows the window (the load of the frame).
     // False when the project could not be opened (then the window is not shown).
     [[nodiscard]] bool loadProject();
+    project::ProjectDb &project() const { return m_project; }
 
     QMdiArea *mdiArea() const override { return m_area; }
     // Adds an editing window as an MDI child; its object name is the window's name.
@@ -99,6 +105,7 @@ private:
     void runCalculation(int mode);
     MdiMenuContext menuContext() const;
 
+    project::ProjectDb &m_project;
     QMdiArea *m_area = nullptr;
     QWidget *m_toolbar = nullptr;
     QHash<QString, QAction *> m_actions;

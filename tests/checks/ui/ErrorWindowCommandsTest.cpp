@@ -5,6 +5,7 @@
 #include "common/ui/FormRegistry.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
+#include "project/ui/Session.h"
 #include "shell/ShellState.h"
 #include "shell/ui/MDIFrm_STMENU.h"
 #include "support/ScriptedDialogs.h"
@@ -33,9 +34,10 @@ TEST(ErrorWindowCommands, MenusOpenTheWindowsOnTheOpenProject)
     }
     test::ScriptedDialogs dialogs;
     {
-        shell::MDIFrm_STMENU mdi;
+        shell::MDIFrm_STMENU mdi(project::bukken());
         ASSERT_TRUE(mdi.loadProject());
-        checks::installErrorWindows(mdi, [] { return QStringLiteral("D9"); });
+        const project::ui::Session session(mdi, project::bukken());
+        checks::installErrorWindows(session, [] { return QStringLiteral("D9"); });
 
         mdi.trigger(menu::mnu_ErrList);
         EXPECT_FALSE(common::Form_IsLoaded(QStringLiteral("Frm_ErrorList")));
@@ -75,9 +77,10 @@ TEST(ErrorWindowCommands, ALateActivationOfAClosedListLeavesTheMenusOfTheWindowA
     }
     test::ScriptedDialogs dialogs;
     {
-        shell::MDIFrm_STMENU mdi;
+        shell::MDIFrm_STMENU mdi(project::bukken());
         ASSERT_TRUE(mdi.loadProject());
-        checks::installErrorWindows(mdi, [] { return QString(); });
+        const project::ui::Session session(mdi, project::bukken());
+        checks::installErrorWindows(session, [] { return QString(); });
         ASSERT_TRUE(project::bukken().connection().exec(
             QStringLiteral("INSERT INTO \"エラーリスト\" VALUES ('C9', '    2', 'C90070', ' ')")));
         const QStringList controls = {QStringLiteral("mnu_file"), QStringLiteral("mnu_KEISAN"),

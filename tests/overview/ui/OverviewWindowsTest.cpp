@@ -105,7 +105,7 @@ protected:
 TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
 {
     project::projectState().NewFileFlag = 1;
-    shell::MDIFrm_STMENU frame;
+    shell::MDIFrm_STMENU frame(project::bukken());
     const project::ui::Session session(frame, project::bukken());
     overview::ui::connectOverviewCommands(session);
     ASSERT_TRUE(frame.loadProject());
@@ -200,7 +200,7 @@ TEST_F(OverviewWindows, ScreensShowAllTheirControlsAtTheirOpeningSize)
 {
     const QFont testFont = QApplication::font();
     QApplication::setFont(QFont(u"Noto Sans Mono CJK JP"_s, 9));
-    shell::MDIFrm_STMENU frame;
+    shell::MDIFrm_STMENU frame(project::bukken());
     const project::ui::Session session(frame, project::bukken());
     overview::ui::connectOverviewCommands(session);
     ASSERT_TRUE(frame.loadProject());
@@ -543,7 +543,7 @@ TEST_F(OverviewWindows, GussetRowsAndShapeLettersReachTheSheet)
         EXPECT_TRUE(w->Command1_Click());
         w->accept();
     });
-    ASSERT_TRUE(overview::ui::SheetGusset(doc, 2, 14, false));
+    ASSERT_TRUE(overview::ui::SheetGusset(doc, 2, 14, &project::bukken()));
     QStringList rows;
     for (int r = 2; r <= 6; ++r) {
         rows << (doc.cell(r, 4) + u'|' + doc.cell(r, 13) + u'|' + doc.cell(r, 14).trimmed() + u'|' +

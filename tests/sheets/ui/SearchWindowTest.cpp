@@ -2,6 +2,7 @@
 #include "support/ProjectFixture.h"
 
 #include "common/ui/FormRegistry.h"
+#include "project/ui/Session.h"
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetLists.h"
 #include "sheets/SheetNav.h"
@@ -286,8 +287,8 @@ TEST_F(SearchWindowTest, TheEditingWindowsButtonOpensTheSearchWithNoCriteria)
     ASSERT_TRUE(BukkenDB_Open(m_file));
     searchCriteria().SearchZaisyu = QStringLiteral("H ");
     {
-        shell::MDIFrm_STMENU mdi;
-        installSheetListWindows(mdi);
+        shell::MDIFrm_STMENU mdi(project::bukken());
+        installSheetListWindows(project::ui::Session(mdi, bukken()));
         EXPECT_EQ(searchCriteria().SearchZaisyu, QString());
         mdi.trigger(menu::Command13);
         auto *criteria =

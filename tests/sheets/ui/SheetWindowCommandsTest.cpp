@@ -1,14 +1,15 @@
+#include "sheets/ui/SheetWindowCommands.h"
 #include "common/MenuIds.h"
 #include "common/Paths.h"
 #include "common/ui/FormRegistry.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
+#include "project/ui/Session.h"
 #include "sheets/SheetUndo.h"
 #include "sheets/ui/Frm_C1B.h"
 #include "sheets/ui/Frm_D1B.h"
 #include "sheets/ui/SheetGrid.h"
 #include "sheets/ui/SheetHooks.h"
-#include "sheets/ui/SheetWindowCommands.h"
 #include "shell/ShellState.h"
 #include "shell/ui/MDIFrm_STMENU.h"
 #include "support/ScriptedDialogs.h"
@@ -46,9 +47,9 @@ TEST(SheetWindowCommands, TheFrameOpensEachSheetWindowOnceAndShowsItsHints)
     }
     test::ScriptedDialogs dialogs;
     {
-        shell::MDIFrm_STMENU mdi;
+        shell::MDIFrm_STMENU mdi(project::bukken());
         ASSERT_TRUE(mdi.loadProject());
-        installSheetWindows(mdi);
+        installSheetWindows(project::ui::Session(mdi, bukken()));
 
         mdi.trigger(menu::mnu_C1);
         Frm_C1B *takeOff = Frm_C1B::ActiveC1B();

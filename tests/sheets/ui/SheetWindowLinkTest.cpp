@@ -3,6 +3,7 @@
 #include "common/ui/FormRegistry.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
+#include "project/ui/Session.h"
 #include "sheets/MemberSearch.h"
 #include "sheets/SheetLists.h"
 #include "sheets/ui/Frm_C1B.h"
@@ -62,10 +63,11 @@ TEST(SheetWindowLink, ListAndSearchMoveTheTakeOffWindow)
     }
     test::ScriptedDialogs dialogs;
     {
-        shell::MDIFrm_STMENU mdi;
+        shell::MDIFrm_STMENU mdi(project::bukken());
         ASSERT_TRUE(mdi.loadProject());
-        installSheetWindows(mdi);
-        installSheetListWindows(mdi);
+        const project::ui::Session session(mdi, bukken());
+        installSheetWindows(session);
+        installSheetListWindows(session);
         // "C9 拾い" shows the take-off window and its list; 移動 on the second sheet.
         auto moveTo = [](int row) {
             QTimer::singleShot(0, [row] {
@@ -91,7 +93,7 @@ TEST(SheetWindowLink, ListAndSearchMoveTheTakeOffWindow)
         // Back on the first sheet, a search for L jumps to the second sheet's second row.
         takeOff->cmdEdit_Click(2);
         EXPECT_EQ(takeOff->document().header.lblKey, QStringLiteral("1"));
-        Frm_部材検索置換 *criteria = Frm_部材検索置換::Display(bukken(), sheetLists(), takeOffWindowLink(mdi), &mdi);
+        Frm_部材検索置換 *criteria = Frm_部材検索置換::Display(bukken(), sheetLists(), takeOffWindowLink(session), &mdi);
         criteria->combo("cmdZaishu")->setCurrentIndex(2);
         criteria->Run_Click();
         auto *hits = static_cast<Frm_検索一致 *>(common::loadedForm(QStringLiteral("Frm_検索一致")));
@@ -126,10 +128,11 @@ TEST(SheetWindowLink, ReferenceListMenuOpensOnlyTheTakeOffWindow)
     }
     test::ScriptedDialogs dialogs;
     {
-        shell::MDIFrm_STMENU mdi;
+        shell::MDIFrm_STMENU mdi(project::bukken());
         ASSERT_TRUE(mdi.loadProject());
-        installSheetWindows(mdi);
-        installSheetListWindows(mdi);
+        const project::ui::Session session(mdi, bukken());
+        installSheetWindows(session);
+        installSheetListWindows(session);
         mdi.trigger(menu::mnu_D1);
         Frm_D1B *reference = Frm_D1B::ActiveD1B();
         ASSERT_NE(reference, nullptr);

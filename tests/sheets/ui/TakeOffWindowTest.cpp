@@ -6,6 +6,7 @@
 #include "sheets/ui/Frm_C1B.h"
 #include "sheets/ui/Frm_D1B.h"
 #include "sheets/ui/SheetGridModel.h"
+#include "support/ProjectFrame.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -521,7 +522,7 @@ TEST_F(RefListWindowTest, TheMemberReferenceClosesWithTheLastSheetWindow)
     QWidget reference;
     reference.setObjectName(QStringLiteral("Frm_部材参照"));
     reference.show();
-    QPointer<Frm_C1B> takeOff = new Frm_C1B(m_project, m_lists);
+    QPointer<Frm_C1B> takeOff = new Frm_C1B(project::ui::Session(m_project), m_lists);
     takeOff->Display();
     open<Frm_D1B>();
     ASSERT_TRUE(QFile::exists(UndoFilePath(UndoKind::ReferenceList, 1)));
@@ -654,13 +655,12 @@ TEST_F(RefListWindowTest, AListSymbolWithBlanksInFrontKeepsMatchingItsRows)
 
 TEST_F(TakeOffWindowTest, ActivationShowsTheFunctionKeyHints)
 {
-    QList<int> hints;
-    sheetHooks().StatusBarDsp = [&](int kind) { hints << kind; };
+    test::RecordingFrame frame;
     test::ScriptedDialogs dialogs;
-    open<Frm_C1B>()->Form_Activate();
-    EXPECT_EQ(hints.last(), 4);
+    open<Frm_C1B>(&frame)->Form_Activate();
+    EXPECT_EQ(frame.hints.last(), common::KeyHints::TakeOff);
     m_window->close();
-    EXPECT_EQ(hints.last(), 0);
+    EXPECT_EQ(frame.hints.last(), common::KeyHints::None);
 }
 
 TEST(SeqDialog, TakesFiveDigitsAndReturnsWhatWasTypedWhenClosed)

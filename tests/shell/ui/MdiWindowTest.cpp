@@ -55,7 +55,7 @@ protected:
 
 TEST_F(MdiWindowTest, OpensTheProjectWithTheIdleMenus)
 {
-    shell::MDIFrm_STMENU w;
+    shell::MDIFrm_STMENU w(project::bukken());
     ASSERT_TRUE(w.loadProject());
     EXPECT_TRUE(project::bukken().isOpen());
     EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("      ") + project::projectState().BukkenFile));
@@ -137,7 +137,7 @@ TEST_F(MdiWindowTest, OpensTheProjectWithTheIdleMenus)
 
 TEST_F(MdiWindowTest, CloseWithoutSavingDeletesTheWorkCopyAfterTheSecondQuestion)
 {
-    shell::MDIFrm_STMENU w;
+    shell::MDIFrm_STMENU w(project::bukken());
     ASSERT_TRUE(w.loadProject());
     ASSERT_TRUE(project::bukken().connection().exec(
         QStringLiteral("INSERT INTO \"拾い（Ｃ１）\" (\"キー\") VALUES (1)")));
@@ -163,7 +163,7 @@ TEST_F(MdiWindowTest, CloseWithoutSavingDeletesTheWorkCopyAfterTheSecondQuestion
 
 TEST_F(MdiWindowTest, SaveCopiesTheWorkCopyAndKeepsTheProjectOpen)
 {
-    shell::MDIFrm_STMENU w;
+    shell::MDIFrm_STMENU w(project::bukken());
     ASSERT_TRUE(w.loadProject());
     ASSERT_TRUE(project::bukken().connection().exec(
         QStringLiteral("INSERT INTO \"拾い（Ｃ１）\" (\"キー\") VALUES (7)")));

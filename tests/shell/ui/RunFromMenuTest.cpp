@@ -113,7 +113,7 @@ protected:
 
     test::TempRoot m_root;
     common::SilentProgress m_progress;
-    shell::MDIFrm_STMENU m_window;
+    shell::MDIFrm_STMENU m_window{project::bukken()};
 };
 
 QStringList cols(const char *list)

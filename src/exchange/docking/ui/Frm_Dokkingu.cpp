@@ -9,6 +9,7 @@
 #include "exchange/docking/ui/Frm_Dokkingu_G2.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
+#include "project/ui/Session.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -38,7 +39,8 @@ QString title()
 
 } // namespace
 
-Frm_Dokkingu::Frm_Dokkingu(QWidget *parent, Compare compare) : QWidget(parent), m_compare(std::move(compare))
+Frm_Dokkingu::Frm_Dokkingu(project::ProjectDb &project, QWidget *parent, Compare compare)
+    : QWidget(parent), m_project(project), m_compare(std::move(compare))
 {
     setObjectName(u"Frm_Dokkingu"_s);
     setWindowTitle(u"ドッキングメニュー"_s);
@@ -212,11 +214,10 @@ void Frm_Dokkingu::Command1_Click()
         finish();
         return;
     }
-    project::ProjectDb &project = project::bukken();
     std::optional<Gaiyo2Comparison> choices;
     if (chosen.hiroi) {
         QString why;
-        const Gaiyo2Result match = Gaiyo2Match(project.connection(), source.cn(), &why);
+        const Gaiyo2Result match = Gaiyo2Match(m_project.connection(), source.cn(), &why);
         if (match == Gaiyo2Result::Failed) {
             failed(why);
             finish();
@@ -227,7 +228,7 @@ void Frm_Dokkingu::Command1_Click()
             setShown(false);
             QApplication::restoreOverrideCursor();
             waitCursor = false;
-            choices = m_compare(project.connection(), source.cn());
+            choices = m_compare(m_project.connection(), source.cn());
             if (!choices) {
                 // Abandoned: nothing has been written.
                 source.close();
@@ -240,7 +241,7 @@ void Frm_Dokkingu::Command1_Click()
             waitCursor = true;
         }
     }
-    const DockingResult result = runDocking(project.connection(), source.cn(), chosen,
+    const DockingResult result = runDocking(m_project.connection(), source.cn(), chosen,
                                             choices ? &*choices : nullptr, [this](int count, int total) {
                                                 m_total = total;
                                                 gauge_put(count);
@@ -261,10 +262,12 @@ void Frm_Dokkingu::Command1_Click()
     finish();
 }
 
-void installDocking(common::MdiFrame &frame)
+void installDocking(const project::ui::Session &session)
 {
-    common::MdiFrame *mdi = &frame;
-    frame.setCommand(menu::Frm_Dokkingu, [mdi] {
+    common::MdiFrame *mdi = session.frame();
+    Q_ASSERT(mdi);
+    project::ProjectDb *project = &session.project();
+    mdi->setCommand(menu::Frm_Dokkingu, [mdi, project] {
         const QString file = mdi->property("dockingFile").toString();
         if (auto *loaded = qobject_cast<Frm_Dokkingu *>(common::loadedForm(u"Frm_Dokkingu"_s))) {
             loaded->Text1->setText(file);
@@ -273,7 +276,7 @@ void installDocking(common::MdiFrame &frame)
             }
             return;
         }
-        auto *w = new Frm_Dokkingu;
+        auto *w = new Frm_Dokkingu(*project);
         w->Text1->setText(file);
         QMdiSubWindow *sub = mdi->addChild(w);
         QObject::connect(mdi->mdiArea(), &QMdiArea::subWindowActivated, w, [mdi, sub](QMdiSubWindow *active) {

@@ -13,8 +13,12 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace qmz3::common {
-class MdiFrame;
+namespace qmz3::project {
+class ProjectDb;
+}
+
+namespace qmz3::project::ui {
+class Session;
 }
 
 namespace qmz3::exchange {
@@ -32,8 +36,9 @@ public:
     using Compare =
         std::function<std::optional<Gaiyo2Comparison>(db::Connection &open, db::Connection &reference)>;
 
-    // compare replaces the window's own comparison dialog (Frm_Dokkingu_G2) when given.
-    explicit Frm_Dokkingu(QWidget *parent = nullptr, Compare compare = {});
+    // The window docks into the project it is given, the open one; compare replaces the window's
+    // own comparison dialog (Frm_Dokkingu_G2) when given.
+    explicit Frm_Dokkingu(project::ProjectDb &project, QWidget *parent = nullptr, Compare compare = {});
 
     void Command1_Click(); // ＯＫ
     void Command2_Click(); // ｵｰﾙ解除
@@ -57,12 +62,14 @@ private:
     void setShown(bool shown);
     void failed(const QString &text);
 
+    project::ProjectDb &m_project;
     Compare m_compare;
     int m_total = 1;
 };
 
-// Connects the frame's step Frm_Dokkingu (after the menu command has chosen the reference file,
-// left in the frame's property "dockingFile") to the docking window.
-void installDocking(common::MdiFrame &frame);
+// Connects the step Frm_Dokkingu of the session's frame (after the menu command has chosen the
+// reference file, left in the frame's property "dockingFile") to the docking window on the
+// session's project.
+void installDocking(const project::ui::Session &session);
 
 } // namespace qmz3::exchange

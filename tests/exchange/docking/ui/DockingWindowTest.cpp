@@ -83,7 +83,7 @@ protected:
         run(s.WorkFile, u"INSERT INTO \"拾い（Ｃ１）\" (\"キー\", \"出力順キー\", \"記号\") VALUES (1, 1, 'C1')"_s);
         ASSERT_TRUE(project::BukkenDB_Open(s.WorkFile)) << qPrintable(project::bukken().lastError());
         common::setProgress(&progress);
-        window = new Frm_Dokkingu(nullptr, [this](db::Connection &, db::Connection &) {
+        window = new Frm_Dokkingu(project::bukken(), nullptr, [this](db::Connection &, db::Connection &) {
             ++compared;
             return answer;
         });
@@ -205,7 +205,7 @@ TEST_F(DockingWindow, AComparisonCancelledWritesNothingAndOneConfirmedIsWrittenW
     EXPECT_TRUE(window.isNull() || !window->isVisible());
 
     delete window.data();
-    window = new Frm_Dokkingu(nullptr, [this](db::Connection &open, db::Connection &ref) {
+    window = new Frm_Dokkingu(project::bukken(), nullptr, [this](db::Connection &open, db::Connection &ref) {
         ++compared;
         Gaiyo2Comparison g;
         EXPECT_TRUE(loadGaiyo2Comparison(open, ref, g, nullptr));
@@ -242,7 +242,7 @@ TEST_F(DockingWindow, AFailedRunSaysWhatFailedAndLeavesTheProjectAsItWas)
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("text");
     junk.close();
-    window = new Frm_Dokkingu;
+    window = new Frm_Dokkingu(project::bukken());
     window->Text1->setText(junk.fileName());
     window->Check1[0]->setChecked(true);
     dialogs.clear();
