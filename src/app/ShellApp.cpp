@@ -17,7 +17,7 @@
 #include "lists/ListReports.h"
 #include "overview/OverviewState.h"
 #include "overview/ui/OverviewWindows.h"
-#include "print/PrintMainOutput.h"
+#include "print/PrintService.h"
 #include "print/ui/PrintSettingsCommand.h"
 #include "project/ProjectDb.h"
 #include "project/ui/Session.h"
@@ -86,13 +86,20 @@ void installBackupCommands()
     };
 }
 
-void showLauncher()
+void addReports(print::PrintService &printing)
+{
+    reports::registerSummaryReports(printing.registry());
+    lists::registerListReports(printing.registry());
+}
+
+void showLauncher(print::PrintService &printing)
 {
     installExports();
-    shell::Frm_STMAIN::setProjectWindowFactory(&openProjectWindow);
+    print::PrintService *service = &printing;
+    shell::Frm_STMAIN::setProjectWindowFactory([service] { return openProjectWindow(*service); });
     installBackupCommands();
     auto *launcher = new shell::Frm_STMAIN;
-    installLauncherMasters(*launcher);
+    installLauncherMasters(*launcher, printing);
     launcher->setCommand(menu::mnu_MST_KEISAN, &settings::ui::showCompanyKeisan);
     launcher->setCommand(menu::mnu_MST_SUMI, &settings::ui::showCompanyFillet);
     launcher->Form_Load();
@@ -114,7 +121,7 @@ void installSheetCalculation()
     };
 }
 
-bool openProjectWindow()
+bool openProjectWindow(print::PrintService &printing)
 {
     auto *mdi = new shell::MDIFrm_STMENU;
     mdi->setCommand(menu::mnu_filejyouhou, [mdi] {
@@ -128,7 +135,7 @@ bool openProjectWindow()
     sheets::installSheetListWindows(*mdi);
     checks::installErrorWindows(*mdi, [] { return overview::overviewState().GamenId; });
     sheets::installFindingJump(*mdi);
-    installProjectMasters(*mdi);
+    installProjectMasters(*mdi, printing);
     installSheetCalculation();
     mdi->setCommand(menu::mnu_KEISANJYOUKEN,
                     [mdi] { settings::ui::showProjectKeisan(project::bukken().connection(), *mdi); });
@@ -136,15 +143,13 @@ bool openProjectWindow()
                     [mdi] { settings::ui::showProjectFillet(project::bukken().connection(), *mdi); });
     exchange::installDocking(*mdi);
     // Printing: the settings window from the menu, Ctrl+P, the button and the question at the end
-    // of a calculation; previews and the printer through the report windows, whose presenter the
-    // program installs once at its start.
-    reports::registerSummaryReports(print::reportRegistry());
-    lists::registerListReports(print::reportRegistry());
-    print::ui::installPrintSettings(*mdi,
+    // of a calculation; previews and the printer through the program's print service.
+    print::ui::installPrintSettings(*mdi, printing,
                                     []() -> db::Connection & { return project::bukken().connection(); });
-    mdi->onReturnToLauncher = [mdi] {
+    print::PrintService *service = &printing;
+    mdi->onReturnToLauncher = [mdi, service] {
         mdi->deleteLater();
-        showLauncher();
+        showLauncher(*service);
     };
     if (!mdi->loadProject()) {
         delete mdi;
@@ -153,9 +158,9 @@ bool openProjectWindow()
     return true;
 }
 
-void afterSplash()
+void afterSplash(print::PrintService &printing)
 {
-    showLauncher();
+    showLauncher(printing);
     shell::AfterSplashChecks();
 }
 

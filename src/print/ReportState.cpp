@@ -11,11 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace qmz3::print {
 
-namespace {
-RecordingPresenter g_recording;
-ReportPresenter *g_presenter = nullptr;
-} // namespace
-
 PrintState &printState()
 {
     static PrintState state;
@@ -76,16 +71,6 @@ bool PrintProgress(int page, int pageCount)
     display.M_Dsp(QString(), std::int32_t(std::lround(value)));
     display.processEvents();
     return true;
-}
-
-ReportPresenter &reportPresenter()
-{
-    return g_presenter ? *g_presenter : g_recording;
-}
-
-void setReportPresenter(ReportPresenter *presenter)
-{
-    g_presenter = presenter;
 }
 
 PreviewResult RecordingPresenter::showModal(PageDocument &pages)

@@ -67,8 +67,8 @@ int previewZoom();
 // otherwise it moves the gauge over its last tenth and lets pending events run.
 [[nodiscard]] bool PrintProgress(int page, int pageCount);
 
-// How the preview and the printer are reached from the core: the program installs the windows,
-// headless runs a recorder that shows nothing.
+// How the preview and the printer are reached from the core: the program passes the windows in
+// (PrintService.h), headless runs a recorder that shows nothing.
 enum class PreviewResult { Next, Cancel };
 
 class ReportPresenter
@@ -83,9 +83,6 @@ public:
     // false when the job was aborted or failed.
     [[nodiscard]] virtual bool print(const PageDocument &pages, int first, int last) = 0;
 };
-
-ReportPresenter &reportPresenter();
-void setReportPresenter(ReportPresenter *presenter);
 
 // Headless presenter: remembers what it was asked to show and print.
 class RecordingPresenter : public ReportPresenter

@@ -66,8 +66,8 @@ protected:
 
 } // namespace
 
-Frm_印刷設定::Frm_印刷設定(db::Connection &project, QWidget *parent)
-    : QDialog(parent), m_project(project), m_frame(qobject_cast<common::MdiFrame *>(parent))
+Frm_印刷設定::Frm_印刷設定(db::Connection &project, PrintService &service, QWidget *parent)
+    : QDialog(parent), m_project(project), m_service(service), m_frame(qobject_cast<common::MdiFrame *>(parent))
 {
     setObjectName(common::windowName(common::WindowId::Frm_印刷設定));
     setWindowTitle(u"印刷設定"_s);
@@ -79,7 +79,7 @@ Frm_印刷設定::Frm_印刷設定(db::Connection &project, QWidget *parent)
     printOrderDialog = [this](const std::array<bool, ReportCount> &checked) {
         return Frm_PrintNo::Display(checked, this);
     };
-    printRun = [this](int outDev) { return PrintMain(outDev, m_project); };
+    printRun = [this](int outDev) { return PrintMain(outDev, m_project, m_service); };
     build();
     // Wide enough that every report's options show without scrolling sideways.
     resize(1000, 680);

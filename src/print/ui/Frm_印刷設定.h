@@ -21,6 +21,10 @@ namespace qmz3::common {
 class MdiFrame;
 }
 
+namespace qmz3::print {
+class PrintService;
+}
+
 namespace qmz3::print::ui {
 
 // 印刷設定: the window every print run of a project starts from. The reports, their ranges, units
@@ -33,7 +37,8 @@ class Frm_印刷設定 : public QDialog
 {
 public:
     // A parent that is the project window's frame hears of the window's activation and closing.
-    Frm_印刷設定(db::Connection &project, QWidget *parent = nullptr);
+    // The runs go through the given print service.
+    Frm_印刷設定(db::Connection &project, PrintService &service, QWidget *parent = nullptr);
 
     // The steps the window hands on, replaceable by tests.
     std::function<void(int code, int &steel, int &bolt)> unitDialog;
@@ -64,6 +69,7 @@ private:
     void cmdToso_Click();
 
     db::Connection &m_project;
+    PrintService &m_service;
     common::MdiFrame *m_frame;
     PrintForm m_form;
     PrintPickLists m_lists;

@@ -47,7 +47,7 @@ protected:
     }
     std::unique_ptr<ui::Frm_印刷設定> open()
     {
-        auto window = std::make_unique<ui::Frm_印刷設定>(cn);
+        auto window = std::make_unique<ui::Frm_印刷設定>(cn, printing);
         window->printRun = [this](int outDev) {
             runs << outDev;
             return -1;
@@ -58,6 +58,8 @@ protected:
     }
     static void click(QWidget &window, const QString &name) { child<QAbstractButton>(window, name)->click(); }
 
+    RecordingPresenter presenter;
+    PrintService printing{presenter};
     QList<int> runs;
     int orderAnswer = 0;
 };
@@ -304,11 +306,10 @@ public:
 TEST_F(PrintSettingsWindowTest, ThePrinterOutputCanGoToAPdfFile)
 {
     insert(u"大集計"_s, {{u"キー", 1}, {u"大分類コード", 1}});
-    ReportRegistry registry;
     auto report = std::make_shared<TwoPages>();
-    registry.add(ReportCode::Sum, report);
+    printing.registry().add(ReportCode::Sum, report);
     auto w = open();
-    w->printRun = [&](int outDev) { return PrintMain(outDev, cn, registry); };
+    w->printRun = [&](int outDev) { return PrintMain(outDev, cn, printing); };
     QCheckBox *toFile = child<QCheckBox>(*w, u"B_I4"_s);
     EXPECT_FALSE(toFile->isEnabled()) << "only with the printer";
     click(*w, u"chkM(8)"_s);
