@@ -32,7 +32,6 @@ struct PrintState
     std::int32_t FromPage = 0, ToPage = 0; // page range to print (printed numbers)
     int PageSelectCancel = 0;              // -1 while the page-range dialog was not confirmed
     std::int32_t IsshikiPageCnt = 0;
-    int PreviewZoom = 0; // 0 or less: not read from ZEREVARA.ini yet
     // Excel output.
     XlsxWorkbook *XlBook = nullptr;
     XlsxSheet *XlSheet = nullptr;
@@ -55,12 +54,19 @@ void resetPrintState();
 // program's progress window.
 common::Progress &printProgressDisplay();
 
-// The zoom of every preview: read once from ZEREVARA.ini (section "画面", key "ズーム", 85 when
-// none is stored).
-int previewZoom();
-// Keeps the zoom of a preview after any click on its tools and writes it to ZEREVARA.ini; a failed
-// write shows "ＩＮＩファイルへの書込みに失敗しました．" and answers false.
-[[nodiscard]] bool storePreviewZoom(int zoom);
+// The zoom of every preview, kept by the presenter that shows them for as long as it lives: read
+// once from ZEREVARA.ini (section "画面", key "ズーム", 85 when none is stored).
+class PreviewZoom
+{
+public:
+    int value();
+    // Keeps the zoom of a preview after any click on its tools and writes it to ZEREVARA.ini; a
+    // failed write shows "ＩＮＩファイルへの書込みに失敗しました．" and answers false.
+    [[nodiscard]] bool store(int zoom);
+
+private:
+    int m_zoom = 0; // 0 or less: not read yet
+};
 
 // Called for every page sent to the printer (page from 1 of count). Acts only when printing: with
 // the shared cancel flag set it marks the run cancelled and answers false (abort the job);
