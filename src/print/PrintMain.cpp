@@ -163,8 +163,8 @@ using common::Dialogs;
 class PrintRun
 {
 public:
-    PrintRun(db::Connection &project, const PrintService &service)
-        : m_project(project), m_registry(service.registry()), m_presenter(service.presenter()),
+    PrintRun(db::Connection &project, const PrintService &service, const PrintDataFlags &flags)
+        : m_project(project), m_registry(service.registry()), m_presenter(service.presenter()), m_flags(flags),
           m_state(printState()), m_main(printMainState()), m_progress(common::progress()), m_context{project}
     {}
 
@@ -206,6 +206,7 @@ private:
     db::Connection &m_project;
     const ReportRegistry &m_registry;
     ReportPresenter &m_presenter;
+    const PrintDataFlags m_flags; // the data checks of this run
     PrintState &m_state;
     PrintMainState &m_main;
     common::Progress &m_progress;
@@ -221,14 +222,14 @@ ReportKind *PrintRun::passGate(ReportCode code, bool combined)
     if (m_stopped || !m_main.settings.isSelected(code) || m_state.PrtCancelFlg != 0) {
         return nullptr;
     }
-    switch (reportGate(code, m_main.flags, combined)) {
+    switch (reportGate(code, m_flags, combined)) {
     case Gate::Run:
         break;
     case Gate::Mismatch:
         critical(mismatchMessage(mismatchKind(code)), mismatchTitle(code));
         return nullptr;
     case Gate::CheckFailed:
-        critical(checkFailedMessage(code, m_main.flags), checkFailedTitle(code));
+        critical(checkFailedMessage(code, m_flags), checkFailedTitle(code));
         return nullptr;
     case Gate::NoData:
     case Gate::NotInUse:
@@ -459,12 +460,12 @@ bool PrintRun::workbook()
         if (!m_main.settings.isSelected(code) || m_state.PrtCancelFlg != 0) {
             continue;
         }
-        const Gate gate = reportGate(code, m_main.flags, false);
+        const Gate gate = reportGate(code, m_flags, false);
         if (gate == Gate::Mismatch) {
             critical(mismatchMessage(mismatchKind(code)), mismatchTitle(code));
             refused = true;
         } else if (gate == Gate::CheckFailed) {
-            critical(checkFailedMessage(code, m_main.flags), checkFailedTitle(code));
+            critical(checkFailedMessage(code, m_flags), checkFailedTitle(code));
             refused = true;
         }
     }
@@ -509,7 +510,7 @@ bool PrintRun::workbook()
             m_state.PrtCancelFlg = -1;
         }
         if (!m_main.settings.isSelected(code) || m_state.PrtCancelFlg != 0 ||
-            reportGate(code, m_main.flags, false) != Gate::Run) {
+            reportGate(code, m_flags, false) != Gate::Run) {
             continue;
         }
         if (ReportKind *kind = m_registry.find(code)) {
@@ -569,11 +570,11 @@ int PrintMain(int outDev, db::Connection &project, const PrintService &service)
     }
     main.settings = settings;
     main.settingsOpen = true;
-    main.flags = CheckPrintData(project, main.settings);
+    const PrintDataFlags flags = CheckPrintData(project, main.settings);
     common::Progress &progress = common::progress();
     progress.CancelFlag = 0;
 
-    PrintRun run(project, service);
+    PrintRun run(project, service, flags);
     bool done;
     if (outDev == 1 && main.printToFile) {
         if (run.choosePdfFile()) {
