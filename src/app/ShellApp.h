@@ -6,9 +6,8 @@ class PrintService;
 
 namespace qmz3::app {
 
-// The program's course: splash, launcher, project window and back.
-
-// The windows are given the program's print service, made once at its start.
+// The program's course: splash, launcher, project window and back. The windows are given the
+// program's print service, made once at its start.
 
 // Every folder's reports, added once to the print service.
 void addReports(print::PrintService &printing);
