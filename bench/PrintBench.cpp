@@ -3,13 +3,13 @@
 #include "common/Progress.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
+#include "lists/ListReports.h"
 #include "print/PageRender.h"
-#include "print/PrintMainOutput.h"
+#include "print/PrintService.h"
 #include "print/ReportDriver.h"
 #include "print/ReportEngine.h"
 #include "print/ReportState.h"
 #include "print/XlsxWorkbook.h"
-#include "lists/ListReports.h"
 #include "reports/SummaryReports.h"
 
 #include <QElapsedTimer>
@@ -261,10 +261,11 @@ namespace {
 
 // The pages of one report: the registered report of the code, else the bench's own listing.
 // Nothing when the report failed (failure says why) or is not available.
-std::unique_ptr<print::PageDocument> runReport(db::Connection &cn, int code, QString &failure)
+std::unique_ptr<print::PageDocument> runReport(const print::ReportRegistry &registry, db::Connection &cn,
+                                               int code, QString &failure)
 {
     if (code >= 0 && code < print::ReportCount) {
-        if (print::ReportKind *kind = print::reportRegistry().find(print::ReportCode(code))) {
+        if (print::ReportKind *kind = registry.find(print::ReportCode(code))) {
             print::ReportContext context{cn};
             auto pages = kind->run(context);
             failure = context.failure;
@@ -297,8 +298,10 @@ int runPrintBench(const PrintBenchOptions &options)
     }
     QStringList reports = options.reports.isEmpty() ? QStringList{u"16"_s} : options.reports;
     print::resetPrintState();
-    reports::registerSummaryReports(print::reportRegistry());
-    lists::registerListReports(print::reportRegistry());
+    print::RecordingPresenter presenter;
+    print::PrintService printing(presenter);
+    reports::registerSummaryReports(printing.registry());
+    lists::registerListReports(printing.registry());
     common::SilentProgress progress;
     common::setProgress(&progress);
     print::PrintState &state = print::printState();
@@ -328,12 +331,12 @@ int runPrintBench(const PrintBenchOptions &options)
         QElapsedTimer timer;
         timer.start();
         // A registered report takes its own worksheet; only the bench's own listing needs one here.
-        if (book && !print::reportRegistry().find(print::ReportCode(code.toInt()))) {
+        if (book && !printing.registry().find(print::ReportCode(code.toInt()))) {
             state.XlSheet = &book->takeReportSheet(code == u"16"_s ? u"計算書"_s : code);
             state.XlRow = 0;
         }
         QString failure;
-        std::unique_ptr<print::PageDocument> doc = runReport(cn, code.toInt(), failure);
+        std::unique_ptr<print::PageDocument> doc = runReport(printing.registry(), cn, code.toInt(), failure);
         if (!failure.isEmpty()) {
             say(u"report "_s + code + u" failed: "_s + failure);
             exitCode = 2;

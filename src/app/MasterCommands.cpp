@@ -13,11 +13,13 @@
 
 namespace qmz3::app {
 
-void installLauncherMasters(shell::Frm_STMAIN &launcher)
+void installLauncherMasters(shell::Frm_STMAIN &launcher, print::PrintService &printing)
 {
+    print::PrintService *service = &printing;
     // The launcher has refused a read-only file and made the work copy before these run.
-    launcher.setCommand(menu::mnu_MST_BUZAI,
-                        [] { masters::ui::showCompanyBuzaiEditor(QApplication::activeWindow()); });
+    launcher.setCommand(menu::mnu_MST_BUZAI, [service] {
+        masters::ui::showCompanyBuzaiEditor(*service, QApplication::activeWindow());
+    });
     const struct
     {
         menu::Id entry;
@@ -31,8 +33,9 @@ void installLauncherMasters(shell::Frm_STMAIN &launcher)
         {menu::mnu_MST_YOTO, masters::CodeMaster::Yoto},
         {menu::mnu_MST_KOZO, masters::CodeMaster::Kozo},
     };
-    launcher.setCommand(menu::mnu_MST_SANSYOLIST, [] {
-        masters::ui::showRefListMaster(masters::ui::Frm_D1B_MST::Edit, QApplication::activeWindow());
+    launcher.setCommand(menu::mnu_MST_SANSYOLIST, [service] {
+        masters::ui::showRefListMaster(masters::ui::Frm_D1B_MST::Edit, *service,
+                                       QApplication::activeWindow());
     });
     for (const auto &entry : codeMasters) {
         const masters::CodeMaster master = entry.master;
@@ -41,16 +44,19 @@ void installLauncherMasters(shell::Frm_STMAIN &launcher)
     }
 }
 
-void installProjectMasters(const project::ui::Session &session)
+void installProjectMasters(const project::ui::Session &session, print::PrintService &printing)
 {
     common::MdiFrame *mdi = session.frame();
     Q_ASSERT(mdi);
     project::ProjectDb *project = &session.project();
-    mdi->setCommand(menu::mnu_MST_HENSYUU,
-                    [mdi, project] { masters::ui::showProjectBuzaiEditor(project->connection(), *mdi); });
+    print::PrintService *service = &printing;
+    mdi->setCommand(menu::mnu_MST_HENSYUU, [mdi, project, service] {
+        masters::ui::showProjectBuzaiEditor(project->connection(), *service, *mdi);
+    });
     // After the frame's own read-only test and copy (参照リスト, a hidden item).
-    mdi->setCommand(menu::Frm_D1B_MST,
-                    [mdi] { masters::ui::showRefListMaster(masters::ui::Frm_D1B_MST::Browse, mdi); });
+    mdi->setCommand(menu::Frm_D1B_MST, [mdi, service] {
+        masters::ui::showRefListMaster(masters::ui::Frm_D1B_MST::Browse, *service, mdi);
+    });
 }
 
 } // namespace qmz3::app

@@ -10,7 +10,7 @@
 #include "lists/ListReports.h"
 #include "overview/OverviewState.h"
 #include "overview/ui/OverviewWindows.h"
-#include "print/PrintMainOutput.h"
+#include "print/PrintService.h"
 #include "print/ui/PrintSettingsCommand.h"
 #include "project/ProjectDb.h"
 #include "project/ui/Session.h"
@@ -29,11 +29,18 @@
 
 namespace qmz3::app {
 
-void showLauncher()
+void addReports(print::PrintService &printing)
 {
-    shell::Frm_STMAIN::setProjectWindowFactory(&openProjectWindow);
+    reports::registerSummaryReports(printing.registry());
+    lists::registerListReports(printing.registry());
+}
+
+void showLauncher(print::PrintService &printing)
+{
+    print::PrintService *service = &printing;
+    shell::Frm_STMAIN::setProjectWindowFactory([service] { return openProjectWindow(*service); });
     auto *launcher = new shell::Frm_STMAIN;
-    installLauncherMasters(*launcher);
+    installLauncherMasters(*launcher, printing);
     launcher->setCommand(menu::mnu_MST_KEISAN, &settings::ui::showCompanyKeisan);
     launcher->setCommand(menu::mnu_MST_SUMI, &settings::ui::showCompanyFillet);
     launcher->Form_Load();
@@ -55,7 +62,7 @@ void installSheetCalculation()
     };
 }
 
-bool openProjectWindow()
+bool openProjectWindow(print::PrintService &printing)
 {
     auto *mdi = new shell::MDIFrm_STMENU(project::bukken());
     mdi->setCommand(menu::mnu_filejyouhou, [mdi] {
@@ -69,7 +76,7 @@ bool openProjectWindow()
     sheets::installSheetListWindows(session);
     checks::installErrorWindows(session, [] { return overview::overviewState().GamenId; });
     sheets::installFindingJump(session);
-    installProjectMasters(session);
+    installProjectMasters(session, printing);
     installSheetCalculation();
     mdi->setCommand(menu::mnu_KEISANJYOUKEN,
                     [mdi] { settings::ui::showProjectKeisan(mdi->project().connection(), *mdi); });
@@ -77,15 +84,13 @@ bool openProjectWindow()
                     [mdi] { settings::ui::showProjectFillet(mdi->project().connection(), *mdi); });
     exchange::installDocking(session);
     // Printing: the settings window from the menu, Ctrl+P, the button and the question at the end
-    // of a calculation; previews and the printer through the report windows, whose presenter the
-    // program installs once at its start.
-    reports::registerSummaryReports(print::reportRegistry());
-    lists::registerListReports(print::reportRegistry());
-    print::ui::installPrintSettings(*mdi,
-                                    []() -> db::Connection & { return project::bukken().connection(); });
-    mdi->onReturnToLauncher = [mdi] {
+    // of a calculation; previews and the printer through the program's print service.
+    print::ui::installPrintSettings(*mdi, printing,
+                                    [mdi]() -> db::Connection & { return mdi->project().connection(); });
+    print::PrintService *service = &printing;
+    mdi->onReturnToLauncher = [mdi, service] {
         mdi->deleteLater();
-        showLauncher();
+        showLauncher(*service);
     };
     if (!mdi->loadProject()) {
         delete mdi;
@@ -94,9 +99,9 @@ bool openProjectWindow()
     return true;
 }
 
-void afterSplash()
+void afterSplash(print::PrintService &printing)
 {
-    showLauncher();
+    showLauncher(printing);
     shell::AfterSplashChecks();
 }
 

@@ -4,7 +4,7 @@
 #include "common/Paths.h"
 #include "common/ui/QtDialogs.h"
 #include "common/ui/WheelGuard.h"
-#include "print/ReportState.h"
+#include "print/PrintService.h"
 #include "print/ui/PreviewWindow.h"
 #include "shell/LauncherChecks.h"
 #include "shell/ShellState.h"
@@ -57,16 +57,16 @@ int main(int argc, char **argv)
 
     shell::Frm_M progress;
     common::setProgress(&progress);
-    // One presenter for every preview and print, the launcher's master lists and the project
-    // window's reports alike.
+    // One print service for every preview and print, the launcher's master lists and the project
+    // window's reports alike; the windows are given it as they are built.
     print::QtReportPresenter presenter;
-    print::setReportPresenter(&presenter);
+    print::PrintService printing(presenter);
+    app::addReports(printing);
 
     shell::Top_Menu splash;
-    QObject::connect(&splash, &shell::Top_Menu::unloaded, &app, &app::afterSplash);
+    QObject::connect(&splash, &shell::Top_Menu::unloaded, &app, [&printing] { app::afterSplash(printing); });
     splash.show();
     const int rc = app.exec();
-    print::setReportPresenter(nullptr);
     common::setProgress(nullptr);
     common::setDialogs(nullptr);
     return rc;

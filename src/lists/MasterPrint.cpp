@@ -56,7 +56,7 @@ PrintDateParts dateParts(const DateBoxes &d)
 }
 
 // Shows or prints one report's pages; false when the user cancelled.
-void output(ReportKind &kind, db::Connection &cn, bool screen)
+void output(ReportKind &kind, db::Connection &cn, bool screen, ReportPresenter &presenter)
 {
     ReportContext context{cn};
     std::unique_ptr<PageDocument> pages = kind.run(context);
@@ -72,11 +72,11 @@ void output(ReportKind &kind, db::Connection &cn, bool screen)
         return;
     }
     if (screen) {
-        if (reportPresenter().showModal(*pages) == PreviewResult::Cancel) {
+        if (presenter.showModal(*pages) == PreviewResult::Cancel) {
             printState().PrtCancelFlg = -1;
         }
     } else {
-        (void)reportPresenter().print(*pages, 0, pages->pageCount() - 1); // the dialog's run ends either way
+        (void)presenter.print(*pages, 0, pages->pageCount() - 1); // the dialog's run ends either way
     }
 }
 
@@ -196,7 +196,8 @@ KindRange formKindRange(const MemberPrintForm &form, int i)
     return r;
 }
 
-void runMemberPrint(db::Connection &master, const MemberPrintForm &form, common::Progress &progress)
+void runMemberPrint(db::Connection &master, const MemberPrintForm &form, common::Progress &progress,
+                    ReportPresenter &presenter)
 {
     MasterRun run(form.screen, &PrintState::MstPrintFlg, form.date, &progress);
     for (int i = 4; i <= 7 && printState().PrtCancelFlg == 0; ++i) {
@@ -213,7 +214,7 @@ void runMemberPrint(db::Connection &master, const MemberPrintForm &form, common:
             printMainState().ZairyoKbn = std::uint8_t(i - 4);
             kind = masterZairyoListReport(master, i - 4, formKindRange(form, i));
         }
-        output(*kind, master, form.screen);
+        output(*kind, master, form.screen, presenter);
     }
 }
 
@@ -267,7 +268,8 @@ std::optional<PrintRefusal> prepareReferencePrint(const ReferencePrintForm &form
     return std::nullopt;
 }
 
-void runReferencePrint(const QString &masterPath, const ReferencePrintForm &form, const MasterRange &range)
+void runReferencePrint(const QString &masterPath, const ReferencePrintForm &form, const MasterRange &range,
+                       ReportPresenter &presenter)
 {
     db::Connection master;
     MasterRun run(form.screen, &PrintState::SanshouPrintFlg, form.date, nullptr);
@@ -276,7 +278,7 @@ void runReferencePrint(const QString &masterPath, const ReferencePrintForm &form
     if (!master.open(masterPath, db::Connection::Mode::ReadOnly)) {
         return;
     }
-    output(*masterReferenceListReport(master, range), master, form.screen);
+    output(*masterReferenceListReport(master, range), master, form.screen, presenter);
 }
 
 } // namespace qmz3::lists

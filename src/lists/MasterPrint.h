@@ -17,6 +17,10 @@ namespace qmz3::db {
 class Connection;
 }
 
+namespace qmz3::print {
+class ReportPresenter;
+}
+
 namespace qmz3::lists {
 
 // The print date boxes the two master print dialogs share (日付印刷, type, year, month, day).
@@ -64,8 +68,10 @@ std::optional<PrintRefusal> prepareMemberPrint(MemberPrintForm &form);
 KindRange formKindRange(const MemberPrintForm &form, int i);
 
 // Runs the chosen lists in master mode, in the order 材種, 鋼材, ﾎﾞﾙﾄ, 溶接: each to the preview
-// (modal) or to the printer, until one is cancelled. progress: the dialog's own gauge.
-void runMemberPrint(db::Connection &master, const MemberPrintForm &form, common::Progress &progress);
+// (modal) or to the printer of the presenter, until one is cancelled. progress: the dialog's own
+// gauge.
+void runMemberPrint(db::Connection &master, const MemberPrintForm &form, common::Progress &progress,
+                    print::ReportPresenter &presenter);
 
 // ---- 出力指示: the reference-list master's lists.
 struct ReferencePrintForm
@@ -83,7 +89,8 @@ struct ReferencePrintForm
 ReferencePrintForm loadReferencePrint(const QString &masterPath);
 // OK's checks on the range the form gives (empty symbols take the master's bounds).
 std::optional<PrintRefusal> prepareReferencePrint(const ReferencePrintForm &form, MasterRange &range);
-// Runs the reference list of the master in master mode to the preview or the printer.
-void runReferencePrint(const QString &masterPath, const ReferencePrintForm &form, const MasterRange &range);
+// Runs the reference list of the master in master mode to the presenter's preview or printer.
+void runReferencePrint(const QString &masterPath, const ReferencePrintForm &form, const MasterRange &range,
+                       print::ReportPresenter &presenter);
 
 } // namespace qmz3::lists

@@ -163,9 +163,9 @@ using common::Dialogs;
 class PrintRun
 {
 public:
-    PrintRun(db::Connection &project, const ReportRegistry &registry)
-        : m_project(project), m_registry(registry), m_state(printState()), m_main(printMainState()),
-          m_progress(common::progress()), m_context{project}
+    PrintRun(db::Connection &project, const PrintService &service, const PrintDataFlags &flags)
+        : m_project(project), m_registry(service.registry()), m_presenter(service.presenter()), m_flags(flags),
+          m_state(printState()), m_main(printMainState()), m_progress(common::progress()), m_context{project}
     {}
 
     bool individual(bool printer);
@@ -205,6 +205,8 @@ private:
 
     db::Connection &m_project;
     const ReportRegistry &m_registry;
+    ReportPresenter &m_presenter;
+    const PrintDataFlags m_flags; // the data checks of this run
     PrintState &m_state;
     PrintMainState &m_main;
     common::Progress &m_progress;
@@ -220,14 +222,14 @@ ReportKind *PrintRun::passGate(ReportCode code, bool combined)
     if (m_stopped || !m_main.settings.isSelected(code) || m_state.PrtCancelFlg != 0) {
         return nullptr;
     }
-    switch (reportGate(code, m_main.flags, combined)) {
+    switch (reportGate(code, m_flags, combined)) {
     case Gate::Run:
         break;
     case Gate::Mismatch:
         critical(mismatchMessage(mismatchKind(code)), mismatchTitle(code));
         return nullptr;
     case Gate::CheckFailed:
-        critical(checkFailedMessage(code, m_main.flags), checkFailedTitle(code));
+        critical(checkFailedMessage(code, m_flags), checkFailedTitle(code));
         return nullptr;
     case Gate::NoData:
     case Gate::NotInUse:
@@ -302,7 +304,7 @@ bool PrintRun::printAll(const PageDocument &pages)
     }
     // A job aborted by 中止 is a cancel (PrtCancelFlg is set), not a failure; a printer that
     // cannot print (the presenter has said why) ends the run.
-    const bool printed = reportPresenter().print(pages, 0, pages.pageCount() - 1);
+    const bool printed = m_presenter.print(pages, 0, pages.pageCount() - 1);
     if (!printed && m_state.PrtCancelFlg != -1) {
         m_failed = true;
         m_stopped = true;
@@ -395,7 +397,7 @@ bool PrintRun::individual(bool printer)
         }
         if (printer) {
             printAll(*pages);
-        } else if (reportPresenter().showModal(*pages) == PreviewResult::Cancel) {
+        } else if (m_presenter.showModal(*pages) == PreviewResult::Cancel) {
             m_state.PrtCancelFlg = -1;
         }
     }
@@ -433,7 +435,7 @@ bool PrintRun::combined(bool printer)
         if (printer) {
             printAll(*document);
         } else {
-            reportPresenter().showModeless(std::move(document));
+            m_presenter.showModeless(std::move(document));
         }
     }
     if (!printer) {
@@ -458,12 +460,12 @@ bool PrintRun::workbook()
         if (!m_main.settings.isSelected(code) || m_state.PrtCancelFlg != 0) {
             continue;
         }
-        const Gate gate = reportGate(code, m_main.flags, false);
+        const Gate gate = reportGate(code, m_flags, false);
         if (gate == Gate::Mismatch) {
             critical(mismatchMessage(mismatchKind(code)), mismatchTitle(code));
             refused = true;
         } else if (gate == Gate::CheckFailed) {
-            critical(checkFailedMessage(code, m_main.flags), checkFailedTitle(code));
+            critical(checkFailedMessage(code, m_flags), checkFailedTitle(code));
             refused = true;
         }
     }
@@ -508,7 +510,7 @@ bool PrintRun::workbook()
             m_state.PrtCancelFlg = -1;
         }
         if (!m_main.settings.isSelected(code) || m_state.PrtCancelFlg != 0 ||
-            reportGate(code, m_main.flags, false) != Gate::Run) {
+            reportGate(code, m_flags, false) != Gate::Run) {
             continue;
         }
         if (ReportKind *kind = m_registry.find(code)) {
@@ -551,7 +553,7 @@ bool PrintRun::workbook()
 
 } // namespace
 
-int PrintMain(int outDev, db::Connection &project, const ReportRegistry &registry)
+int PrintMain(int outDev, db::Connection &project, const PrintService &service)
 {
     PrintState &state = printState();
     PrintMainState &main = printMainState();
@@ -568,11 +570,11 @@ int PrintMain(int outDev, db::Connection &project, const ReportRegistry &registr
     }
     main.settings = settings;
     main.settingsOpen = true;
-    main.flags = CheckPrintData(project, main.settings);
+    const PrintDataFlags flags = CheckPrintData(project, main.settings);
     common::Progress &progress = common::progress();
     progress.CancelFlag = 0;
 
-    PrintRun run(project, registry);
+    PrintRun run(project, service, flags);
     bool done;
     if (outDev == 1 && main.printToFile) {
         if (run.choosePdfFile()) {
@@ -649,15 +651,10 @@ ReportKind *ReportRegistry::find(ReportCode code) const
     return at == m_kinds.end() ? nullptr : at->second.get();
 }
 
-ReportRegistry &reportRegistry()
+PrintService::PrintService(ReportPresenter &presenter) : m_presenter(presenter)
 {
-    // The reports the program has; the rest of the codes are told "not available" by the run.
-    static ReportRegistry registry = [] {
-        ReportRegistry r;
-        r.add(ReportCode::Calc, calcSheetReport());
-        return r;
-    }();
-    return registry;
+    // The rest of the codes are told "not available" by the run until a folder adds its kind.
+    m_registry.add(ReportCode::Calc, calcSheetReport());
 }
 
 } // namespace qmz3::print

@@ -2,6 +2,7 @@
 
 #include "print/PrintChecks.h"
 #include "print/PrintMainOutput.h"
+#include "print/PrintService.h"
 #include "print/PrintSettings.h"
 
 #include <QString>
@@ -39,8 +40,8 @@ QString notAvailableMessage(ReportCode code);
 // told) or a step failed. A report that cannot be completed ends the run with its name and the
 // cause, and nothing of it (nor, in a combined document, PDF file or workbook, of the others) is
 // output.
-// Pages go to the installed report presenter, or with printMainState().printToFile to a PDF file
-// the user names; workbooks are written where the user chooses.
-int PrintMain(int outDev, db::Connection &project, const ReportRegistry &registry = reportRegistry());
+// The reports are the service's; pages go to its presenter, or with printMainState().printToFile
+// to a PDF file the user names; workbooks are written where the user chooses.
+int PrintMain(int outDev, db::Connection &project, const PrintService &service);
 
 } // namespace qmz3::print

@@ -74,6 +74,4 @@ private:
     std::map<int, std::shared_ptr<ReportKind>> m_kinds;
 };
 
-ReportRegistry &reportRegistry();
-
 } // namespace qmz3::print

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "print/PrintChecks.h"
 #include "print/PrintSettings.h"
 #include "print/PrintText.h"
 
@@ -11,13 +10,12 @@
 namespace qmz3::print {
 
 // What the print run keeps besides the state it shares with the report drivers (ReportState.h):
-// the settings row and the data checks of the current run, and the choices the run makes for the
-// list layouts that serve two reports.
+// the settings row of the current run, and the choices the run makes for the list layouts that
+// serve two reports.
 struct PrintMainState
 {
     PrintSettings settings; // the 印刷情報 row, read at the start of a run
     bool settingsOpen = false;
-    PrintDataFlags flags;
     std::uint8_t ProofKbn = 0;  // 1 proof list, 2 reference list
     std::uint8_t ZairyoKbn = 0; // 1 steel list, 2 bolt list
     int ProofProjectFlg = 0;    // -1: the proof and reference lists print the project's sheets

@@ -11,11 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace qmz3::print {
 
-namespace {
-RecordingPresenter g_recording;
-ReportPresenter *g_presenter = nullptr;
-} // namespace
-
 PrintState &printState()
 {
     static PrintState state;
@@ -36,21 +31,20 @@ common::Progress &printProgressDisplay()
     return common::progress();
 }
 
-int previewZoom()
+int PreviewZoom::value()
 {
-    PrintState &state = printState();
-    if (state.PreviewZoom <= 0) {
-        state.PreviewZoom = common::ReadIni(u"画面"_s, u"ズーム"_s).toInt();
-        if (state.PreviewZoom <= 0) {
-            state.PreviewZoom = 85;
+    if (m_zoom <= 0) {
+        m_zoom = common::ReadIni(u"画面"_s, u"ズーム"_s).toInt();
+        if (m_zoom <= 0) {
+            m_zoom = 85;
         }
     }
-    return state.PreviewZoom;
+    return m_zoom;
 }
 
-bool storePreviewZoom(int zoom)
+bool PreviewZoom::store(int zoom)
 {
-    printState().PreviewZoom = zoom;
+    m_zoom = zoom;
     if (common::WriteIni(u"画面"_s, u"ズーム"_s, QString::number(zoom)) == 0) {
         common::dialogs().message(u"ＩＮＩファイルへの書込みに失敗しました．"_s, u"確認"_s,
                                   common::Dialogs::Icon::Critical, common::Dialogs::Buttons::Ok,
@@ -76,16 +70,6 @@ bool PrintProgress(int page, int pageCount)
     display.M_Dsp(QString(), std::int32_t(std::lround(value)));
     display.processEvents();
     return true;
-}
-
-ReportPresenter &reportPresenter()
-{
-    return g_presenter ? *g_presenter : g_recording;
-}
-
-void setReportPresenter(ReportPresenter *presenter)
-{
-    g_presenter = presenter;
 }
 
 PreviewResult RecordingPresenter::showModal(PageDocument &pages)

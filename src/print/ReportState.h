@@ -32,7 +32,6 @@ struct PrintState
     std::int32_t FromPage = 0, ToPage = 0; // page range to print (printed numbers)
     int PageSelectCancel = 0;              // -1 while the page-range dialog was not confirmed
     std::int32_t IsshikiPageCnt = 0;
-    int PreviewZoom = 0; // 0 or less: not read from ZEREVARA.ini yet
     // Excel output.
     XlsxWorkbook *XlBook = nullptr;
     XlsxSheet *XlSheet = nullptr;
@@ -55,20 +54,27 @@ void resetPrintState();
 // program's progress window.
 common::Progress &printProgressDisplay();
 
-// The zoom of every preview: read once from ZEREVARA.ini (section "画面", key "ズーム", 85 when
-// none is stored).
-int previewZoom();
-// Keeps the zoom of a preview after any click on its tools and writes it to ZEREVARA.ini; a failed
-// write shows "ＩＮＩファイルへの書込みに失敗しました．" and answers false.
-[[nodiscard]] bool storePreviewZoom(int zoom);
+// The zoom of every preview, kept by the presenter that shows them for as long as it lives: read
+// once from ZEREVARA.ini (section "画面", key "ズーム", 85 when none is stored).
+class PreviewZoom
+{
+public:
+    int value();
+    // Keeps the zoom of a preview after any click on its tools and writes it to ZEREVARA.ini; a
+    // failed write shows "ＩＮＩファイルへの書込みに失敗しました．" and answers false.
+    [[nodiscard]] bool store(int zoom);
+
+private:
+    int m_zoom = 0; // 0 or less: not read yet
+};
 
 // Called for every page sent to the printer (page from 1 of count). Acts only when printing: with
 // the shared cancel flag set it marks the run cancelled and answers false (abort the job);
 // otherwise it moves the gauge over its last tenth and lets pending events run.
 [[nodiscard]] bool PrintProgress(int page, int pageCount);
 
-// How the preview and the printer are reached from the core: the program installs the windows,
-// headless runs a recorder that shows nothing.
+// How the preview and the printer are reached from the core: the program passes the windows in
+// (PrintService.h), headless runs a recorder that shows nothing.
 enum class PreviewResult { Next, Cancel };
 
 class ReportPresenter
@@ -83,9 +89,6 @@ public:
     // false when the job was aborted or failed.
     [[nodiscard]] virtual bool print(const PageDocument &pages, int first, int last) = 0;
 };
-
-ReportPresenter &reportPresenter();
-void setReportPresenter(ReportPresenter *presenter);
 
 // Headless presenter: remembers what it was asked to show and print.
 class RecordingPresenter : public ReportPresenter

@@ -8,6 +8,7 @@
 #include "exchange/backup/ui/BackupWindows.h"
 #include "shell/ShellState.h"
 #include "shell/ui/Frm_STMAIN.h"
+#include "support/RecordingPrinting.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 #include "support/WalkThroughSteps.h"
@@ -75,7 +76,7 @@ TEST(BackupWalkThrough, ProjectAndMastersComeBackFromTheirPieces)
     common::SilentProgress progress;
     common::setProgress(&progress);
     shell::resetShellState(tree.root());
-    app::showLauncher();
+    app::showLauncher(test::recordingPrinting());
     auto *launcher = shell::Frm_STMAIN::instance();
     ASSERT_NE(launcher, nullptr);
     const QString dest = tree.path(QStringLiteral("USB"));

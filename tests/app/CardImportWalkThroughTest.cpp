@@ -16,6 +16,7 @@
 #include "shell/ui/MDIFrm_STMENU.h"
 #include "support/BtrieveImage.h"
 #include "support/ProjectFrame.h"
+#include "support/RecordingPrinting.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
@@ -83,7 +84,7 @@ void importCheckAndCalculate(CardFile kind)
         ASSERT_TRUE(file.write(data));
     }
 
-    app::showLauncher();
+    app::showLauncher(test::recordingPrinting());
     ASSERT_NE(Frm_STMAIN::instance(), nullptr);
     // The data file, then the new project's name in Frm_OCR.
     CardImportSteps steps;

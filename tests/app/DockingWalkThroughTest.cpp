@@ -15,6 +15,7 @@
 #include "shell/ShellState.h"
 #include "shell/ui/MDIFrm_STMENU.h"
 #include "support/ProjectFrame.h"
+#include "support/RecordingPrinting.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 #include "support/WalkThroughBuilding.h"
@@ -134,7 +135,7 @@ TEST_F(DockingWalkThrough, TwoEstimatorsProjectsMergeAndCalculateToTheirSum)
     s.WorkFile = root.path(u"QMZ3/ST/TEMP/本館東.SD3"_s);
     ASSERT_TRUE(QFile::copy(mine, s.WorkFile));
     QFile::setPermissions(s.WorkFile, QFile::ReadOwner | QFile::WriteOwner);
-    ASSERT_TRUE(app::openProjectWindow());
+    ASSERT_TRUE(app::openProjectWindow(test::recordingPrinting()));
     shell::MDIFrm_STMENU *w = test::projectFrame();
     ASSERT_NE(w, nullptr);
 

@@ -9,6 +9,7 @@
 #include "exchange/exports/ui/Frm_Zazuzid_Txt_Out.h"
 #include "shell/ShellState.h"
 #include "shell/ui/Frm_STMAIN.h"
+#include "support/RecordingPrinting.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 #include "support/WalkThroughSteps.h"
@@ -34,7 +35,7 @@ TEST(ExportWalkThrough, EachCsvLayoutAndTheStandardTextFromTheLauncher)
     ASSERT_TRUE(tree.isValid());
     ScriptedDialogs dialogs;
     shell::resetShellState(tree.root());
-    app::showLauncher();
+    app::showLauncher(test::recordingPrinting());
     auto *launcher = shell::Frm_STMAIN::instance();
     ASSERT_NE(launcher, nullptr);
 

@@ -3,6 +3,7 @@
 // they were. A failure the command may live with (a cache size it only wants for speed) must leave
 // the result exactly as a clean run makes it.
 
+#include "app/ShellApp.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
@@ -12,13 +13,11 @@
 #include "exchange/docking/Docking.h"
 #include "exchange/exports/CsvOut.h"
 #include "exchange/exports/ZazuzidTxtOut.h"
-#include "lists/ListReports.h"
 #include "masters/BuzaiStore.h"
 #include "print/PageRender.h"
-#include "print/PrintMainOutput.h"
+#include "print/PrintService.h"
 #include "print/ReportState.h"
 #include "project/ProjectDb.h"
-#include "reports/SummaryReports.h"
 #include "shell/CalcRun.h"
 #include "shell/CalcStatus.h"
 #include "support/ScriptedDialogs.h"
@@ -363,11 +362,12 @@ TEST_F(FaultSweep, EveryMainCommandToldAndLeftAsItWas)
 // Each report to PDF: a failed read anywhere in a report is told and no PDF is written.
 TEST_F(FaultSweep, EachReportToPdfToldAndLeftUnwritten)
 {
-    reports::registerSummaryReports(print::reportRegistry());
-    lists::registerListReports(print::reportRegistry());
+    print::RecordingPresenter presenter;
+    print::PrintService printing(presenter);
+    app::addReports(printing);
     const QString pdf = path(u"out/報告.pdf"_s);
     for (int code = 0; code < print::ReportCount; ++code) {
-        print::ReportKind *kind = print::reportRegistry().find(print::ReportCode(code));
+        print::ReportKind *kind = printing.registry().find(print::ReportCode(code));
         if (!kind) {
             continue;
         }

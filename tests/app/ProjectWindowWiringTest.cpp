@@ -13,6 +13,7 @@
 #include "shell/ui/MDIFrm_STMENU.h"
 #include "support/ProjectFrame.h"
 #include "support/QtPrint.h"
+#include "support/RecordingPrinting.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 #include "support/WalkThroughBuilding.h"
@@ -107,7 +108,7 @@ protected:
     }
     shell::MDIFrm_STMENU *openWindow()
     {
-        EXPECT_TRUE(app::openProjectWindow());
+        EXPECT_TRUE(app::openProjectWindow(test::recordingPrinting()));
         return test::projectFrame();
     }
 

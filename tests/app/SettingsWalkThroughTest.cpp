@@ -13,6 +13,7 @@
 #include "shell/ui/Frm_STMAIN.h"
 #include "shell/ui/MDIFrm_STMENU.h"
 #include "support/ProjectFrame.h"
+#include "support/RecordingPrinting.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
@@ -123,7 +124,7 @@ TEST(SettingsWalkThrough, CompanySettingsSeedANewProjectWhoseOwnSettingsChangeIt
     const QString filletMaster = tree.path(u"QMZ3/MST/鉄骨隅肉マスター.SD3"_s);
     const auto launcher = [] { return Frm_STMAIN::instance(); };
     const auto mdi = [] { return test::projectFrame(); };
-    app::showLauncher();
+    app::showLauncher(test::recordingPrinting());
     ASSERT_NE(launcher(), nullptr);
 
     // 計算ﾏｽﾀｰ: the TS set of M20 under the head 80 mm weighs 400 g instead of 428.

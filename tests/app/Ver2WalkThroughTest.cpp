@@ -13,11 +13,12 @@
 #include "shell/CalcRun.h"
 #include "shell/ShellState.h"
 #include "shell/ui/Frm_STMAIN.h"
+#include "support/RecordingPrinting.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
-#include "support/WalkThroughSteps.h"
 #include "support/Ver2StandIn.h"
 #include "support/WalkThroughBuilding.h"
+#include "support/WalkThroughSteps.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,7 +41,7 @@ TEST(Ver2WalkThrough, EachConversionSaysWhatFailedAndKeepsTheFiles)
     ASSERT_TRUE(tree.isValid());
     ScriptedDialogs dialogs;
     shell::resetShellState(tree.root());
-    app::showLauncher();
+    app::showLauncher(test::recordingPrinting());
     auto *launcher = shell::Frm_STMAIN::instance();
     ASSERT_NE(launcher, nullptr);
     const QString jet = fixturePath(u"jet/nwind-jet3.mdb"_s);

@@ -13,6 +13,7 @@
 #include "shell/ui/MDIFrm_STMENU.h"
 #include "support/ProjectFrame.h"
 #include "support/QtPrint.h"
+#include "support/RecordingPrinting.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
@@ -71,7 +72,7 @@ TEST(WalkThrough, CreateSaveReopenCopyRenameRepairDelete)
         ASSERT_TRUE(basic.open(tree.path(QStringLiteral("QMZ3/MST/鉄骨基本情報.SD3"))));
         ASSERT_TRUE(basic.exec(QStringLiteral("UPDATE \"物件\" SET \"物件場所\" = NULL")));
     }
-    app::showLauncher();
+    app::showLauncher(test::recordingPrinting());
     ASSERT_NE(launcher(), nullptr);
     EXPECT_EQ(project::projectState().BukkenDir, dataDir);
 
@@ -203,7 +204,7 @@ TEST(WalkThrough, AProjectTheWindowCannotOpenLeavesNothingBehind)
         ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO \"バージョン\"(\"キー\") VALUES (1)")));
         ASSERT_TRUE(c.exec(QStringLiteral("DROP TABLE \"拾い（Ｃ９）\"")));
     }
-    app::showLauncher();
+    app::showLauncher(test::recordingPrinting());
     ASSERT_NE(Frm_STMAIN::instance(), nullptr);
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);

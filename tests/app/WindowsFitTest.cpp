@@ -18,6 +18,7 @@
 #include "shell/ShellState.h"
 #include "shell/ui/MDIFrm_STMENU.h"
 #include "support/ProjectFrame.h"
+#include "support/RecordingPrinting.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 #include "support/WalkThroughBuilding.h"
@@ -121,7 +122,7 @@ TEST_F(WindowsFitTest, ProjectWindowsShowEveryCaption)
         const std::string input = std::string(test::SmallBuilding) + test::OneColumnSheet;
         ASSERT_TRUE(cn.execScript(QString::fromUtf8(input.c_str()))) << cn.lastError().toStdString();
     }
-    ASSERT_TRUE(app::openProjectWindow());
+    ASSERT_TRUE(app::openProjectWindow(test::recordingPrinting()));
     shell::MDIFrm_STMENU *frame = test::projectFrame();
     ASSERT_NE(frame, nullptr);
     frame->show();
@@ -187,7 +188,10 @@ TEST_F(WindowsFitTest, MasterAndExchangeWindowsShowEveryCaption)
     const std::pair<const char *, std::function<QWidget *()>> windows[] = {
         {"計算ﾏｽﾀｰ", [] { return new settings::ui::Frm_Mst_KEISAN; }},
         {"部材ﾏｽﾀｰ",
-         [] { return new masters::ui::BuzaiEditor(masters::ui::BuzaiEditor::Variant::Company, nullptr); }},
+         [] {
+             return new masters::ui::BuzaiEditor(masters::ui::BuzaiEditor::Variant::Company, nullptr,
+                                                 test::recordingPrinting());
+         }},
         {"構造ﾏｽﾀｰ",
          [] {
              return new masters::ui::CodeMasterWindow(masters::CodeMaster::Kozo,

@@ -21,13 +21,7 @@ protected:
     void SetUp() override
     {
         ListsTest::SetUp();
-        setReportPresenter(&presenter);
         ASSERT_TRUE(master.open(root.path(u"QMZ3/MST/鉄骨部材マスター.SD3"_s), db::Connection::Mode::ReadOnly));
-    }
-    void TearDown() override
-    {
-        setReportPresenter(nullptr);
-        ListsTest::TearDown();
     }
     // A work copy of the reference-list master holding lists of the given symbols (one row each).
     QString referenceMaster(const QStringList &symbols)
@@ -129,7 +123,7 @@ TEST_F(MasterPrintTest, MemberRunOutputsTheChosenListsInOrder)
     f.chkM[7] = f.chkM[4] = f.chkM[6] = true;
     common::SilentProgress gauge;
     printState().IsshikiFlg = 1;
-    runMemberPrint(master, f, gauge);
+    runMemberPrint(master, f, gauge, presenter);
     ASSERT_EQ(presenter.shown.size(), 3u);
     EXPECT_EQ(presenter.shown[0].title, u"材種リスト"_s);
     EXPECT_EQ(presenter.shown[1].title, u"ボルトリスト"_s);
@@ -139,12 +133,12 @@ TEST_F(MasterPrintTest, MemberRunOutputsTheChosenListsInOrder)
 
     presenter.shown.clear();
     presenter.answer = PreviewResult::Cancel;
-    runMemberPrint(master, f, gauge);
+    runMemberPrint(master, f, gauge, presenter);
     EXPECT_EQ(presenter.shown.size(), 1u);
 
     presenter.answer = PreviewResult::Next;
     f.screen = false;
-    runMemberPrint(master, f, gauge);
+    runMemberPrint(master, f, gauge, presenter);
     ASSERT_EQ(presenter.printed.size(), 3u);
     EXPECT_EQ(gauge.label6, u"溶接リスト印刷中"_s) << "progress on the dialog's gauge";
     EXPECT_NE(progress.label6, u"溶接リスト印刷中"_s);
@@ -199,7 +193,7 @@ TEST_F(MasterPrintTest, ReferenceRangeChecksAndPrints)
         EXPECT_EQ(memos, c.printed) << c.from.toStdString() << "-" << c.to.toStdString();
     }
 
-    runReferencePrint(path, form, range);
+    runReferencePrint(path, form, range, presenter);
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0].title, u"参照リスト"_s);
     EXPECT_EQ(printState().SanshouPrintFlg, 0);
@@ -225,7 +219,7 @@ TEST_F(MasterPrintTest, AnUnreadableMemberMasterIsToldAndNothingShown)
     common::SilentProgress gauge;
     sqlite3_progress_handler(
         master.handle(), 1, [](void *) { return 1; }, nullptr);
-    runMemberPrint(master, f, gauge);
+    runMemberPrint(master, f, gauge, presenter);
     sqlite3_progress_handler(master.handle(), 0, nullptr, nullptr);
     EXPECT_TRUE(presenter.shown.empty());
     ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.texts().join(u'\n').toStdString();

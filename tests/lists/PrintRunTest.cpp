@@ -23,7 +23,6 @@ protected:
     void SetUp() override
     {
         ListsTest::SetUp();
-        setReportPresenter(&presenter);
         lists::registerListReports(registry);
         insert(u"拾い（Ｃ１）"_s, {{u"キー", 1}, {u"出力順キー", 1}, {u"記号", u"C1"_s}, {u"ＳＥＱ", u"    1"_s}});
         insert(u"拾い（Ｃ９）"_s, {{u"リンクキー", 1}, {u"明細キー", 1}, {u"メモ", u"row"_s}, {u"ＳＥＱ", u"    2"_s}});
@@ -42,19 +41,14 @@ protected:
         }
         store(s);
     }
-    void TearDown() override
-    {
-        setReportPresenter(nullptr);
-        ListsTest::TearDown();
-    }
-
     RecordingPresenter presenter;
-    ReportRegistry registry;
+    PrintService printing{presenter};
+    ReportRegistry &registry = printing.registry();
 };
 
 TEST_F(ListPrintRunTest, EveryListReachesThePreview)
 {
-    ASSERT_EQ(PrintMain(0, cn, registry), -1);
+    ASSERT_EQ(PrintMain(0, cn, printing), -1);
     QStringList titles;
     for (const auto &s : presenter.shown) {
         titles << s.title;
@@ -70,7 +64,7 @@ TEST_F(ListPrintRunTest, CombinedDocumentNumbersItsPagesOn)
     state.IsshikiFlg = 1;
     state.PageNo = 1;
     state.PrintOrder = {0, 1, 2, 3, 4, 5, 6, 7};
-    ASSERT_EQ(PrintMain(0, cn, registry), -1);
+    ASSERT_EQ(PrintMain(0, cn, printing), -1);
     ASSERT_TRUE(presenter.lastModeless);
     const std::vector<PageModel> pages = pageModels(*presenter.lastModeless);
     ASSERT_EQ(pages.size(), 8u);

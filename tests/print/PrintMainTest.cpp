@@ -153,7 +153,6 @@ protected:
     void SetUp() override
     {
         test::PrintProjectTest::SetUp();
-        setReportPresenter(&presenter);
         for (int code = 0; code < ReportCount; ++code) {
             auto report = std::make_shared<test::FakeReport>(ReportCode(code), 2, &runs);
             reports[code] = report.get();
@@ -183,12 +182,7 @@ protected:
         insert(u"計算"_s, {{u"キー", 1}, {u"部位コード", 1}});
         insert(u"記号別比較"_s, {{u"キー", 1}});
     }
-    void TearDown() override
-    {
-        setReportPresenter(nullptr);
-        test::PrintProjectTest::TearDown();
-    }
-    int run(int outDev) { return PrintMain(outDev, cn, registry); }
+    int run(int outDev) { return PrintMain(outDev, cn, printing); }
     QStringList titles() const
     {
         QStringList t;
@@ -200,8 +194,9 @@ protected:
 
     QStringList runs;
     std::array<test::FakeReport *, ReportCount> reports{};
-    ReportRegistry registry;
     test::FakePresenter presenter;
+    PrintService printing{presenter};
+    ReportRegistry &registry = printing.registry();
 };
 
 TEST_F(PrintMainTest, IndividualPreviewInTheFixedOrder)

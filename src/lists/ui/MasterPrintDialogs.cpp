@@ -2,7 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/Paths.h"
-#include "print/ReportState.h"
+#include "print/PrintService.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -134,8 +134,9 @@ void DateFrame::focus(const QString &name)
 
 // ---------------------------------------------------------------------------- 部材ﾏｽﾀｰ印刷
 
-Frm_Mst_Buzai_Print::Frm_Mst_Buzai_Print(db::Connection &master, QWidget *parent)
-    : QDialog(parent), m_master(master)
+Frm_Mst_Buzai_Print::Frm_Mst_Buzai_Print(db::Connection &master, print::PrintService &service,
+                                         QWidget *parent)
+    : QDialog(parent), m_master(master), m_service(service)
 {
     setWindowTitle(u"部材ﾏｽﾀｰ印刷"_s);
     setModal(true);
@@ -276,7 +277,7 @@ void Frm_Mst_Buzai_Print::PRT_OK_Click()
         Gauge1->show();
     }
     QApplication::processEvents();
-    runMemberPrint(m_master, f, *this);
+    runMemberPrint(m_master, f, *this, m_service.presenter());
     lblPrint->hide();
     Gauge1->hide();
     setEnabled(true);
@@ -321,8 +322,8 @@ std::int32_t Frm_Mst_Buzai_Print::gaugeMaximum() const
 
 // ---------------------------------------------------------------------------- 出力指示
 
-Frm_Mst_Sanshou_Print::Frm_Mst_Sanshou_Print(QWidget *parent)
-    : QDialog(parent), m_path(common::masterWorkFile(u"鉄骨参照リストマスター.SD3"_s))
+Frm_Mst_Sanshou_Print::Frm_Mst_Sanshou_Print(print::PrintService &service, QWidget *parent)
+    : QDialog(parent), m_service(service), m_path(common::masterWorkFile(u"鉄骨参照リストマスター.SD3"_s))
 {
     setWindowTitle(u"出力指示"_s);
     setModal(true);
@@ -377,19 +378,19 @@ void Frm_Mst_Sanshou_Print::PRT_OK_Click()
     }
     setEnabled(false);
     QApplication::processEvents();
-    runReferencePrint(m_path, f, range);
+    runReferencePrint(m_path, f, range, m_service.presenter());
     setEnabled(true);
 }
 
-void showMemberMasterPrint(db::Connection &master, QWidget *parent)
+void showMemberMasterPrint(db::Connection &master, print::PrintService &service, QWidget *parent)
 {
-    Frm_Mst_Buzai_Print dialog(master, parent);
+    Frm_Mst_Buzai_Print dialog(master, service, parent);
     dialog.exec();
 }
 
-void showReferenceMasterPrint(QWidget *parent)
+void showReferenceMasterPrint(print::PrintService &service, QWidget *parent)
 {
-    Frm_Mst_Sanshou_Print dialog(parent);
+    Frm_Mst_Sanshou_Print dialog(service, parent);
     dialog.exec();
 }
 

@@ -18,6 +18,10 @@ namespace qmz3::db {
 class Connection;
 }
 
+namespace qmz3::print {
+class PrintService;
+}
+
 namespace qmz3::lists::ui {
 
 // The date frame both dialogs share: 日付印刷, the type and the year, month and day boxes (digits only).
@@ -40,8 +44,9 @@ public:
 class Frm_Mst_Buzai_Print : public QDialog, public common::Progress
 {
 public:
-    // master: the editor's open connection to the work copy of the member master.
-    Frm_Mst_Buzai_Print(db::Connection &master, QWidget *parent = nullptr);
+    // master: the editor's open connection to the work copy of the member master; the lists go to
+    // the service's preview or printer.
+    Frm_Mst_Buzai_Print(db::Connection &master, print::PrintService &service, QWidget *parent = nullptr);
 
     void CMB_SET();
     void chkS_Set(int index);
@@ -75,6 +80,7 @@ public:
 
 private:
     db::Connection &m_master;
+    print::PrintService &m_service;
     MemberPrintForm m_form;
 };
 
@@ -82,7 +88,7 @@ private:
 class Frm_Mst_Sanshou_Print : public QDialog
 {
 public:
-    explicit Frm_Mst_Sanshou_Print(QWidget *parent = nullptr);
+    explicit Frm_Mst_Sanshou_Print(print::PrintService &service, QWidget *parent = nullptr);
 
     void chkM_Click();
     void PRT_OK_Click();
@@ -94,13 +100,14 @@ public:
     DateFrame date;
 
 private:
+    print::PrintService &m_service;
     QString m_path;
     ReferencePrintForm m_form;
 };
 
 // Shown modally by the member-master editor's print command and by the reference-list master
 // editor's 印刷 menu.
-void showMemberMasterPrint(db::Connection &master, QWidget *parent);
-void showReferenceMasterPrint(QWidget *parent);
+void showMemberMasterPrint(db::Connection &master, print::PrintService &service, QWidget *parent);
+void showReferenceMasterPrint(print::PrintService &service, QWidget *parent);
 
 } // namespace qmz3::lists::ui

@@ -53,8 +53,9 @@ public:
 
 } // namespace
 
-BuzaiEditor::BuzaiEditor(Variant variant, db::Connection *project, QWidget *parent)
-    : QDialog(parent), m_variant(variant),
+BuzaiEditor::BuzaiEditor(Variant variant, db::Connection *project, print::PrintService &print,
+                         QWidget *parent)
+    : QDialog(parent), m_variant(variant), m_print(print),
       m_tables(variant == Variant::Company ? BuzaiTables::company() : BuzaiTables::project())
 {
     BusyCursor busy;
@@ -591,7 +592,7 @@ void BuzaiEditor::CmdPrint_Click()
         return;
     }
     // The master-list print reads the work copy through the editor's connection.
-    lists::ui::showMemberMasterPrint(*m_cn, QApplication::activeWindow());
+    lists::ui::showMemberMasterPrint(*m_cn, m_print, QApplication::activeWindow());
 }
 
 void BuzaiEditor::SSCommand1_Click()
@@ -750,9 +751,9 @@ void showBuzaiHelp(QWidget *parent, bool onTop)
     help.exec();
 }
 
-void showCompanyBuzaiEditor(QWidget *parent)
+void showCompanyBuzaiEditor(print::PrintService &print, QWidget *parent)
 {
-    BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr, parent);
+    BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr, print, parent);
     if (!editor.isUsable()) {
         return;
     }
@@ -760,7 +761,8 @@ void showCompanyBuzaiEditor(QWidget *parent)
     editor.exec();
 }
 
-BuzaiEditor *showProjectBuzaiEditor(db::Connection &project, common::MdiFrame &frame)
+BuzaiEditor *showProjectBuzaiEditor(db::Connection &project, print::PrintService &print,
+                                    common::MdiFrame &frame)
 {
     const QString name = common::windowName(common::WindowId::Frm_部材編集);
     if (QWidget *open = common::loadedForm(name)) {
@@ -773,7 +775,7 @@ BuzaiEditor *showProjectBuzaiEditor(db::Connection &project, common::MdiFrame &f
     }
     // Without a parent: the frame is disabled while the editor is open, and a disabled parent would
     // disable it too.
-    auto *editor = new BuzaiEditor(BuzaiEditor::Variant::Project, &project, nullptr);
+    auto *editor = new BuzaiEditor(BuzaiEditor::Variant::Project, &project, print, nullptr);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->setFrame(&frame);
     editor->setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -23,6 +23,9 @@ class Connection;
 namespace qmz3::common {
 class MdiFrame;
 }
+namespace qmz3::print {
+class PrintService;
+}
 
 namespace qmz3::masters::ui {
 
@@ -40,8 +43,9 @@ public:
     enum class Variant { Company, Project };
 
     // The company editor opens its own connection on the work copy; the project editor works on
-    // the project connection given.
-    BuzaiEditor(Variant variant, db::Connection *project, QWidget *parent = nullptr);
+    // the project connection given. The master lists print through the print service.
+    BuzaiEditor(Variant variant, db::Connection *project, print::PrintService &print,
+                QWidget *parent = nullptr);
     ~BuzaiEditor() override;
 
     // False when the store could not be opened (the reason was shown).
@@ -108,6 +112,7 @@ private:
     void releaseStore();
 
     Variant m_variant;
+    print::PrintService &m_print;
     common::MdiFrame *m_frame = nullptr;
     db::Connection *m_cn = nullptr;
     db::Connection *m_own = nullptr;
@@ -142,9 +147,10 @@ void showBuzaiHelp(QWidget *parent, bool onTop);
 
 // Opens the company editor on the work copy that the launcher made, modally; the master file is
 // replaced or the work copy dropped as the close question decides.
-void showCompanyBuzaiEditor(QWidget *parent);
+void showCompanyBuzaiEditor(print::PrintService &print, QWidget *parent);
 // Opens the project editor on the open project without waiting; the project window's frame is
 // disabled while it is open and hears of its activation and closing.
-BuzaiEditor *showProjectBuzaiEditor(db::Connection &project, common::MdiFrame &frame);
+BuzaiEditor *showProjectBuzaiEditor(db::Connection &project, print::PrintService &print,
+                                    common::MdiFrame &frame);
 
 } // namespace qmz3::masters::ui

@@ -145,7 +145,8 @@ private:
 
 } // namespace
 
-Frm_D1B_MST::Frm_D1B_MST(int mode, QWidget *parent) : QDialog(parent), m_flg(mode)
+Frm_D1B_MST::Frm_D1B_MST(int mode, print::PrintService &printing, QWidget *parent)
+    : QDialog(parent), m_flg(mode), m_print(printing)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setObjectName(u"Frm_D1B_MST"_s);
@@ -202,7 +203,7 @@ Frm_D1B_MST::Frm_D1B_MST(int mode, QWidget *parent) : QDialog(parent), m_flg(mod
     print->addAction(u"印刷(&P)"_s, this, [this] {
         // The master list prints from the launcher's copy alone (mode 1).
         if (m_flg == Edit && m_fdb) {
-            lists::ui::showReferenceMasterPrint(QApplication::activeWindow());
+            lists::ui::showReferenceMasterPrint(m_print, QApplication::activeWindow());
         }
     });
 
@@ -766,10 +767,10 @@ void Frm_D1B_MST::MasterKeys::copyRowAbove()
     refreshCells(row, 1, row, sheets::LastStoredColumn);
 }
 
-void showRefListMaster(int mode, QWidget *parent)
+void showRefListMaster(int mode, print::PrintService &print, QWidget *parent)
 {
     if (mode == Frm_D1B_MST::Edit) {
-        Frm_D1B_MST window(mode, parent);
+        Frm_D1B_MST window(mode, print, parent);
         if (window.isUsable()) {
             window.exec();
         }
@@ -780,7 +781,7 @@ void showRefListMaster(int mode, QWidget *parent)
         open->activateWindow();
         return;
     }
-    auto *window = new Frm_D1B_MST(mode, nullptr);
+    auto *window = new Frm_D1B_MST(mode, print, nullptr);
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (!window->isUsable()) {
         delete window;

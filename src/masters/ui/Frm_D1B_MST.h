@@ -26,6 +26,9 @@ class TotalsPanel;
 namespace qmz3::overview {
 struct BuzaiPick;
 }
+namespace qmz3::print {
+class PrintService;
+}
 
 namespace qmz3::masters::ui {
 
@@ -41,7 +44,8 @@ class Frm_D1B_MST : public QDialog
 
 public:
     enum Mode { Browse = 0, Edit = 1 };
-    explicit Frm_D1B_MST(int mode, QWidget *parent = nullptr);
+    // The edited master's lists print through the print service.
+    Frm_D1B_MST(int mode, print::PrintService &print, QWidget *parent = nullptr);
     ~Frm_D1B_MST() override;
 
     [[nodiscard]] bool isUsable() const { return m_fdb != nullptr; }
@@ -127,6 +131,7 @@ private:
     void releaseStore();
 
     int m_flg;
+    print::PrintService &m_print;
     db::Connection *m_fdb = nullptr;
     BuzaiGrid *m_grid = nullptr;
     QComboBox *m_cmbKigou = nullptr;
@@ -143,6 +148,6 @@ private:
 
 // Opens the window as the launcher (mode 1, modal, after the work copy was made) or the project
 // window (mode 0, modeless and on top) do.
-void showRefListMaster(int mode, QWidget *parent);
+void showRefListMaster(int mode, print::PrintService &print, QWidget *parent);
 
 } // namespace qmz3::masters::ui

@@ -81,13 +81,14 @@ int PrintSettingsSteps::printOrderDialog(const std::array<bool, ReportCount> &ch
     return Frm_PrintNo::Display(checked, parent);
 }
 
-int PrintSettingsSteps::printRun(int outDev, db::Connection &project)
+int PrintSettingsSteps::printRun(int outDev, db::Connection &project, PrintService &service)
 {
-    return PrintMain(outDev, project);
+    return PrintMain(outDev, project, service);
 }
 
-Frm_印刷設定::Frm_印刷設定(db::Connection &project, QWidget *parent, PrintSettingsSteps *steps)
-    : QDialog(parent), m_project(project), m_frame(qobject_cast<common::MdiFrame *>(parent)), m_steps(steps)
+Frm_印刷設定::Frm_印刷設定(db::Connection &project, PrintService &service, QWidget *parent, PrintSettingsSteps *steps)
+    : QDialog(parent), m_project(project), m_service(service), m_frame(qobject_cast<common::MdiFrame *>(parent)),
+      m_steps(steps)
 {
     static PrintSettingsSteps own;
     if (!m_steps) {
@@ -586,7 +587,7 @@ void Frm_印刷設定::PRT_OK_Click(int index)
     printMainState().printToFile = m_form.device == OutputDevice::Printer && m_form.pdfFile;
     // The run reads the settings from this window: it must not change them while it runs.
     setEnabled(false);
-    m_steps->printRun(int(m_form.device), m_project);
+    m_steps->printRun(int(m_form.device), m_project, m_service);
     setEnabled(true);
 }
 

@@ -20,6 +20,10 @@ namespace qmz3::common {
 class MdiFrame;
 }
 
+namespace qmz3::print {
+class PrintService;
+}
+
 namespace qmz3::print::ui {
 
 // The steps the settings window hands on: its two sub-dialogs, the order of a run into one
@@ -33,7 +37,7 @@ public:
     virtual void paintDialog(int &flag, QWidget *parent);
     // 1 = cancelled.
     virtual int printOrderDialog(const std::array<bool, ReportCount> &checked, QWidget *parent);
-    virtual int printRun(int outDev, db::Connection &project);
+    virtual int printRun(int outDev, db::Connection &project, PrintService &service);
 };
 
 // 印刷設定: the window every print run of a project starts from. The reports, their ranges, units
@@ -46,8 +50,10 @@ class Frm_印刷設定 : public QDialog
 {
 public:
     // A parent that is the project window's frame hears of the window's activation and closing.
-    // steps (kept by the caller, outliving the window) replaces the window's own.
-    Frm_印刷設定(db::Connection &project, QWidget *parent = nullptr, PrintSettingsSteps *steps = nullptr);
+    // The runs go through the given print service; steps (kept by the caller, outliving the
+    // window) replaces the window's own.
+    Frm_印刷設定(db::Connection &project, PrintService &service, QWidget *parent = nullptr,
+               PrintSettingsSteps *steps = nullptr);
 
     // Builds the pick lists and shows the stored settings; false when the project cannot be read
     // (the user has been told).
@@ -72,6 +78,7 @@ private:
     void cmdToso_Click();
 
     db::Connection &m_project;
+    PrintService &m_service;
     common::MdiFrame *m_frame;
     PrintSettingsSteps *m_steps;
     PrintForm m_form;

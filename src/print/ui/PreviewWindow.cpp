@@ -157,14 +157,15 @@ void PreviewPageView::paintEvent(QPaintEvent *)
 
 // --- window ---
 
-PreviewWindow::PreviewWindow(PageDocument &pages, Mode mode, QWidget *parent)
-    : QDialog(parent), m_pages(pages), m_mode(mode)
+PreviewWindow::PreviewWindow(PageDocument &pages, Mode mode, PreviewZoom &zoom, QWidget *parent)
+    : QDialog(parent), m_pages(pages), m_mode(mode), m_zoom(zoom)
 {
     build();
 }
 
-PreviewWindow::PreviewWindow(std::unique_ptr<PageDocument> pages, Mode mode, QWidget *parent)
-    : QDialog(parent), m_owned(std::move(pages)), m_pages(*m_owned), m_mode(mode)
+PreviewWindow::PreviewWindow(std::unique_ptr<PageDocument> pages, Mode mode, PreviewZoom &zoom,
+                             QWidget *parent)
+    : QDialog(parent), m_owned(std::move(pages)), m_pages(*m_owned), m_mode(mode), m_zoom(zoom)
 {
     build();
 }
@@ -182,7 +183,7 @@ void PreviewWindow::build()
     m_zoomBox->setObjectName(u"ZoomBox"_s);
     m_zoomBox->setRange(10, 400);
     m_zoomBox->setSuffix(u" %"_s);
-    m_zoomBox->setValue(previewZoom());
+    m_zoomBox->setValue(m_zoom.value());
     bar->addWidget(m_zoomBox);
     QAction *prev = bar->addAction(u"前頁"_s);
     prev->setObjectName(u"PrevPageTool"_s);
@@ -270,7 +271,7 @@ void PreviewWindow::toolClicked()
 {
     // The combined document does not keep its zoom.
     if (m_mode == Mode::Report) {
-        (void)storePreviewZoom(m_view->zoom()); // a failed write has shown its message
+        (void)m_zoom.store(m_view->zoom()); // a failed write has shown its message
     }
 }
 
@@ -396,14 +397,14 @@ bool printPages(const PageDocument &pages, int first, int last)
 
 PreviewResult QtReportPresenter::showModal(PageDocument &pages)
 {
-    PreviewWindow window(pages, PreviewWindow::Mode::Report);
+    PreviewWindow window(pages, PreviewWindow::Mode::Report, m_zoom);
     window.exec();
     return window.result();
 }
 
 void QtReportPresenter::showModeless(std::unique_ptr<PageDocument> pages)
 {
-    auto *window = new PreviewWindow(std::move(pages), PreviewWindow::Mode::Combined);
+    auto *window = new PreviewWindow(std::move(pages), PreviewWindow::Mode::Combined, m_zoom);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
 }

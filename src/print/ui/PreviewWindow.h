@@ -56,14 +56,16 @@ private:
 
 // The preview of one report (tools 印刷, 次の帳票, ｷｬﾝｾﾙ) or of the combined document (印刷, ｷｬﾝｾﾙ).
 // 印刷 asks for a page range in the printed numbers once any report formatted a page header, then
-// prints without a printer dialog. In the report preview every tool click stores the zoom.
+// prints without a printer dialog. It opens at the zoom given; in the report preview every tool
+// click stores it.
 class PreviewWindow : public QDialog
 {
     Q_OBJECT
 public:
     enum class Mode { Report, Combined };
-    PreviewWindow(PageDocument &pages, Mode mode, QWidget *parent = nullptr);
-    PreviewWindow(std::unique_ptr<PageDocument> pages, Mode mode, QWidget *parent = nullptr);
+    PreviewWindow(PageDocument &pages, Mode mode, PreviewZoom &zoom, QWidget *parent = nullptr);
+    PreviewWindow(std::unique_ptr<PageDocument> pages, Mode mode, PreviewZoom &zoom,
+                  QWidget *parent = nullptr);
     ~PreviewWindow() override;
 
     PreviewResult result() const { return m_result; }
@@ -82,6 +84,7 @@ private:
     std::unique_ptr<PageDocument> m_owned;
     PageDocument &m_pages;
     Mode m_mode;
+    PreviewZoom &m_zoom;
     PreviewResult m_result = PreviewResult::Next;
     PreviewPageView *m_view = nullptr;
     QSpinBox *m_zoomBox = nullptr;
@@ -97,13 +100,16 @@ QString printerUnavailable(const QPrinter &printer);
 // Where printPages prints: the system's default printer unless a test installs another.
 void setPrinterFactory(std::function<std::unique_ptr<QPrinter>()> factory);
 
-// The program's presenter: modal and modeless previews and the printer.
+// The program's presenter: modal and modeless previews, which share one zoom, and the printer.
 class QtReportPresenter : public ReportPresenter
 {
 public:
     PreviewResult showModal(PageDocument &pages) override;
     void showModeless(std::unique_ptr<PageDocument> pages) override;
     [[nodiscard]] bool print(const PageDocument &pages, int first, int last) override;
+
+private:
+    PreviewZoom m_zoom;
 };
 
 } // namespace qmz3::print

@@ -9,10 +9,12 @@ namespace qmz3::print::ui {
 
 using namespace Qt::StringLiterals;
 
-void installPrintSettings(common::MdiFrame &frame, std::function<db::Connection &()> project)
+void installPrintSettings(common::MdiFrame &frame, PrintService &service,
+                          std::function<db::Connection &()> project)
 {
     common::MdiFrame *mdi = &frame;
-    frame.setCommand(menu::mnu_IINSATU, [mdi, project] {
+    PrintService *print = &service;
+    frame.setCommand(menu::mnu_IINSATU, [mdi, print, project] {
         if (QWidget *open = common::loadedForm(common::windowName(common::WindowId::Frm_印刷設定))) {
             open->show();
             open->raise();
@@ -20,7 +22,7 @@ void installPrintSettings(common::MdiFrame &frame, std::function<db::Connection 
             return;
         }
         // The window reports its activation and closing to the frame, its parent.
-        auto *window = new Frm_印刷設定(project(), mdi);
+        auto *window = new Frm_印刷設定(project(), *print, mdi);
         window->setAttribute(Qt::WA_DeleteOnClose);
         if (!window->Form_Load()) {
             delete window;

@@ -1,7 +1,7 @@
 #include "lists/ListsFixture.h"
 
 #include "lists/ui/MasterPrintDialogs.h"
-#include "print/ReportState.h"
+#include "print/PrintService.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCheckBox>
@@ -23,21 +23,16 @@ protected:
     void SetUp() override
     {
         ListsTest::SetUp();
-        setReportPresenter(&presenter);
         ASSERT_TRUE(master.open(root.path(u"QMZ3/MST/鉄骨部材マスター.SD3"_s), db::Connection::Mode::ReadOnly));
     }
-    void TearDown() override
-    {
-        setReportPresenter(nullptr);
-        ListsTest::TearDown();
-    }
     RecordingPresenter presenter;
+    PrintService printing{presenter};
     db::Connection master;
 };
 
 TEST_F(MasterPrintDialogsTest, AllSelectEnablesTheRangesAndOkPrintsTheLists)
 {
-    Frm_Mst_Buzai_Print dialog(master);
+    Frm_Mst_Buzai_Print dialog(master, printing);
     for (int i = 5; i <= 7; ++i) {
         EXPECT_FALSE(dialog.chkS[i]->isEnabled());
         EXPECT_FALSE(dialog.cmbS[i]->isEnabled());
@@ -80,7 +75,7 @@ TEST_F(MasterPrintDialogsTest, AllSelectEnablesTheRangesAndOkPrintsTheLists)
 
 TEST_F(MasterPrintDialogsTest, DateBoxesFollowTheirCheckBox)
 {
-    Frm_Mst_Sanshou_Print dialog;
+    Frm_Mst_Sanshou_Print dialog(printing);
     EXPECT_FALSE(dialog.date.B_H2->isEnabled());
     EXPECT_FALSE(dialog.cmbS->isEnabled());
     dialog.date.B_H1->setChecked(true);

@@ -11,6 +11,7 @@
 #include "shell/CreateBukkenData.h"
 #include "shell/ShellState.h"
 #include "support/ProjectFrame.h"
+#include "support/RecordingPrinting.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
@@ -92,7 +93,7 @@ TEST_F(MasterWindows, ANewHSizeSavedInTheCompanyMasterReachesANewProject)
     makeWorkCopy();
     test::ScriptedDialogs dialogs{Answer::Yes};
     {
-        BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr);
+        BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr, test::recordingPrinting());
         ASSERT_TRUE(editor.isUsable());
         showSizes(editor, 0, u"H"_s);
         BuzaiGrid *sizes = editor.ssRyo(0);
@@ -155,7 +156,7 @@ TEST_F(MasterWindows, NoThenYesLeavesTheMasterAsItWas)
     const QByteArray before = bytes(m_master);
     test::ScriptedDialogs dialogs{Answer::No, Answer::No, Answer::No, Answer::Yes};
     {
-        BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr);
+        BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr, test::recordingPrinting());
         // Saved into the work copy by the tab change, then dropped.
         BuzaiGrid *steel = editor.ssSyu(0);
         const int row = lastRow(steel) + 1;
@@ -176,7 +177,7 @@ TEST_F(MasterWindows, AFailedCheckKeepsTheWindowOpenAndTheTabInPlace)
 {
     makeWorkCopy();
     test::ScriptedDialogs dialogs;
-    BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr);
+    BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr, test::recordingPrinting());
     editor.show();
     BuzaiGrid *bolts = editor.ssSyu(1);
     const int row = lastRow(bolts) + 1;
@@ -208,7 +209,7 @@ TEST_F(MasterWindows, SpecialKindsAreNotCutAndRowsDeleteAfterTheQuestion)
 {
     makeWorkCopy();
     test::ScriptedDialogs dialogs;
-    BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr);
+    BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr, test::recordingPrinting());
     BuzaiGrid *steel = editor.ssSyu(0);
     const int pl = rowOf(steel, u"PL"_s);
     steel->setCurrentCell(pl - 1, 1);
@@ -240,7 +241,7 @@ TEST_F(MasterWindows, ProjectSizesAreAddedToTheCompanyMaster)
     ASSERT_TRUE(project.open(project::projectState().WorkFile));
     test::RecordingFrame frame;
     QStringList &menuStates = frame.reports;
-    BuzaiEditor *editor = showProjectBuzaiEditor(project, frame);
+    BuzaiEditor *editor = showProjectBuzaiEditor(project, test::recordingPrinting(), frame);
     ASSERT_TRUE(editor);
     EXPECT_FALSE(frame.isEnabled());
     EXPECT_EQ(menuStates.value(0), u"Frm_部材編集0"_s);
@@ -287,7 +288,7 @@ TEST_F(MasterWindows, JointNamesSaveOnClosingAndRelabelTheOptions)
 {
     makeWorkCopy();
     test::ScriptedDialogs dialogs;
-    BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr);
+    BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr, test::recordingPrinting());
     EXPECT_EQ(editor.optTsugite(1)->text(), u"1:突合せ"_s);
     db::Connection cn;
     ASSERT_TRUE(cn.open(m_work));
@@ -310,7 +311,7 @@ TEST_F(MasterWindows, WeldSizesStayUnderTheJointTypeTheyWereLoadedWith)
     makeWorkCopy();
     test::ScriptedDialogs dialogs{Answer::Yes};
     {
-        BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr);
+        BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr, test::recordingPrinting());
         showSizes(editor, 2, u"WQ"_s);
         editor.optTsugite(3)->setChecked(true);
         editor.optTsugite_Click(3);

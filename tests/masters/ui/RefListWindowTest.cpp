@@ -12,6 +12,7 @@
 #include "sheets/SheetEditState.h"
 #include "sheets/SheetUndo.h"
 #include "sheets/ui/Frm_D1B.h"
+#include "support/RecordingPrinting.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SheetWindowFixture.h"
 #include "support/TempRoot.h"
@@ -76,7 +77,7 @@ TEST_F(RefListWindow, ANewListIsStoredThroughTheSelectorAndOnClosing)
 {
     test::ScriptedDialogs dialogs{Answer::Yes};
     {
-        Frm_D1B_MST window(Frm_D1B_MST::Edit);
+        Frm_D1B_MST window(Frm_D1B_MST::Edit, test::recordingPrinting());
         ASSERT_TRUE(window.isUsable());
         EXPECT_TRUE(window.cmbKigou()->currentText().isEmpty());
         EXPECT_EQ(window.SS()->sheet().lastDataRow(), 0);
@@ -105,7 +106,7 @@ TEST_F(RefListWindow, NoThenYesLeavesTheMasterAndAFailedCheckKeepsTheWindow)
 {
     const QByteArray before = bytesOf(m_master);
     test::ScriptedDialogs dialogs;
-    Frm_D1B_MST window(Frm_D1B_MST::Edit);
+    Frm_D1B_MST window(Frm_D1B_MST::Edit, test::recordingPrinting());
     window.show();
     window.SS()->setCellText(1, 1, u"LONE"_s); // a list without a 材種
     window.close();
@@ -133,7 +134,7 @@ TEST_F(RefListWindow, AFailedSaveKeepsTheWindowOpenAndTheMasterWhole)
                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
     }
     test::ScriptedDialogs dialogs{Answer::Yes};
-    Frm_D1B_MST window(Frm_D1B_MST::Edit);
+    Frm_D1B_MST window(Frm_D1B_MST::Edit, test::recordingPrinting());
     window.show();
     window.SS()->setCellText(1, 1, u"FAIL"_s);
     window.SS()->setCellText(1, 4, u"H"_s);
@@ -150,7 +151,7 @@ TEST_F(RefListWindow, AFailedSaveKeepsTheWindowOpenAndTheMasterWhole)
 TEST_F(RefListWindow, TheMasterMemberReferenceWritesIntoTheActiveRow)
 {
     test::ScriptedDialogs dialogs{Answer::No, Answer::Yes};
-    Frm_D1B_MST window(Frm_D1B_MST::Edit);
+    Frm_D1B_MST window(Frm_D1B_MST::Edit, test::recordingPrinting());
     window.SS()->setCellText(1, 1, u"A"_s);
     window.SS()->setActiveCell(2, 4);
     overview::BuzaiPick pick;
@@ -172,7 +173,7 @@ TEST_F(RefListWindow, TheMasterMemberReferenceWritesIntoTheActiveRow)
 TEST_F(RefListWindow, CalculatorsAndModesFollowTheCellTheMenuIsOpenedFor)
 {
     test::ScriptedDialogs dialogs{Answer::No, Answer::Yes};
-    Frm_D1B_MST window(Frm_D1B_MST::Edit);
+    Frm_D1B_MST window(Frm_D1B_MST::Edit, test::recordingPrinting());
     BuzaiGrid *grid = window.SS();
     grid->setCellText(1, 1, u"CALC"_s);
     grid->setCellText(1, 4, u"BX"_s);
@@ -256,7 +257,7 @@ TEST_F(RefListWindow, CalculatorsAndModesFollowTheCellTheMenuIsOpenedFor)
 TEST_F(RefListWindow, TypedTextGoesThroughTheColumnsKeyFilter)
 {
     test::ScriptedDialogs dialogs{Answer::No, Answer::Yes};
-    Frm_D1B_MST window(Frm_D1B_MST::Edit);
+    Frm_D1B_MST window(Frm_D1B_MST::Edit, test::recordingPrinting());
     window.show();
     QApplication::setActiveWindow(&window);
     BuzaiGrid *grid = window.SS();
@@ -288,7 +289,7 @@ protected:
     void SetUp() override
     {
         RefListWindow::SetUp();
-        m_window = std::make_unique<Frm_D1B_MST>(Frm_D1B_MST::Edit);
+        m_window = std::make_unique<Frm_D1B_MST>(Frm_D1B_MST::Edit, test::recordingPrinting());
         m_window->show();
         QApplication::setActiveWindow(m_window.get());
         grid()->setFocus();
@@ -499,7 +500,7 @@ TEST_F(RefListWindow, BrowsingIgnoresKeysAndEdits)
         lists.setCell(2, 4, u"PL"_s);
         ASSERT_TRUE(SaveRefListMst(cn, lists, QString()).ok);
     }
-    Frm_D1B_MST window(Frm_D1B_MST::Browse);
+    Frm_D1B_MST window(Frm_D1B_MST::Browse, test::recordingPrinting());
     ASSERT_TRUE(window.isUsable());
     window.show();
     QApplication::setActiveWindow(&window);
@@ -557,7 +558,7 @@ TEST_F(RefListToProject, ADoubleClickCopiesTheListIntoTheOpenReferenceList)
         ASSERT_TRUE(SaveRefListMst(cn, grid, QString()).ok);
     }
     auto *sheet = open<sheets::Frm_D1B>();
-    Frm_D1B_MST window(Frm_D1B_MST::Browse);
+    Frm_D1B_MST window(Frm_D1B_MST::Browse, test::recordingPrinting());
     ASSERT_TRUE(window.isUsable());
     window.cmbKigou()->setCurrentIndex(0);
     window.cmbKigou_Click(0);

@@ -21,6 +21,7 @@
 #include "shell/ShellState.h"
 #include "shell/ui/MDIFrm_STMENU.h"
 #include "support/ProjectFrame.h"
+#include "support/RecordingPrinting.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
@@ -86,7 +87,7 @@ protected:
 
     shell::MDIFrm_STMENU *openProject()
     {
-        EXPECT_TRUE(app::openProjectWindow());
+        EXPECT_TRUE(app::openProjectWindow(test::recordingPrinting()));
         shell::MDIFrm_STMENU *frame = test::projectFrame();
         if (frame) {
             frame->activateWindow();

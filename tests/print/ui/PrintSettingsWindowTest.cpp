@@ -48,7 +48,7 @@ public:
     {
         return order(checked);
     }
-    int printRun(int outDev, db::Connection &) override { return run(outDev); }
+    int printRun(int outDev, db::Connection &, PrintService &) override { return run(outDev); }
 
     std::function<void(int code, int &steel, int &bolt)> unit;
     std::function<void(int &flag)> paint;
@@ -76,13 +76,15 @@ protected:
             return -1;
         };
         steps.order = [this](const std::array<bool, ReportCount> &) { return orderAnswer; };
-        auto window = std::make_unique<ui::Frm_印刷設定>(cn, nullptr, &steps);
+        auto window = std::make_unique<ui::Frm_印刷設定>(cn, printing, nullptr, &steps);
         EXPECT_TRUE(window->Form_Load());
         return window;
     }
     static void click(QWidget &window, const QString &name) { child<QAbstractButton>(window, name)->click(); }
 
     TestSteps steps;
+    RecordingPresenter presenter;
+    PrintService printing{presenter};
     QList<int> runs;
     int orderAnswer = 0;
 };
@@ -329,11 +331,10 @@ public:
 TEST_F(PrintSettingsWindowTest, ThePrinterOutputCanGoToAPdfFile)
 {
     insert(u"大集計"_s, {{u"キー", 1}, {u"大分類コード", 1}});
-    ReportRegistry registry;
     auto report = std::make_shared<TwoPages>();
-    registry.add(ReportCode::Sum, report);
+    printing.registry().add(ReportCode::Sum, report);
     auto w = open();
-    steps.run = [&](int outDev) { return PrintMain(outDev, cn, registry); };
+    steps.run = [&](int outDev) { return PrintMain(outDev, cn, printing); };
     QCheckBox *toFile = child<QCheckBox>(*w, u"B_I4"_s);
     EXPECT_FALSE(toFile->isEnabled()) << "only with the printer";
     click(*w, u"chkM(8)"_s);

@@ -1,3 +1,4 @@
+#include "sheets/ui/FindingJump.h"
 #include "app/ShellApp.h"
 #include "checks/InputCheck.h"
 #include "checks/ui/ErrorWindowCommands.h"
@@ -11,7 +12,6 @@
 #include "project/ProjectState.h"
 #include "sheets/SheetEditState.h"
 #include "sheets/SheetUndo.h"
-#include "sheets/ui/FindingJump.h"
 #include "sheets/ui/Frm_C1B.h"
 #include "sheets/ui/Frm_D1B.h"
 #include "sheets/ui/SheetGrid.h"
@@ -20,6 +20,7 @@
 #include "shell/ShellState.h"
 #include "shell/ui/MDIFrm_STMENU.h"
 #include "support/ProjectFrame.h"
+#include "support/RecordingPrinting.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
@@ -106,7 +107,7 @@ protected:
             ASSERT_TRUE(cn.execScript(QString::fromUtf8(Project))) << cn.lastError().toStdString();
         }
         // The frame as the program opens it, with every window wired the way the launcher wires it.
-        ASSERT_TRUE(app::openProjectWindow());
+        ASSERT_TRUE(app::openProjectWindow(test::recordingPrinting()));
         m_mdi.reset(test::projectFrame());
         ASSERT_NE(m_mdi, nullptr);
 
