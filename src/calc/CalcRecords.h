@@ -96,7 +96,7 @@ struct KeisanRow
     std::int64_t c9Seq = 0;
     int daiBunrui = 0; // 大分類コード
     int kakou = 0;     // 加工コード
-    int kougen = 0;     // 工現指示
+    int kougen = 0;    // 工現指示
     int srcKai = 0;    // ＳＲＣ階コード
     std::int64_t d1Seq = 0;
     std::int64_t d9Seq = 0;
