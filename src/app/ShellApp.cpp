@@ -71,7 +71,7 @@ bool openProjectWindow(print::PrintService &printing)
         shell::Frm_filejyouhou(mdi->project(), mdi).exec();
     });
     // The editing windows of the project connect themselves to the frame's menus and buttons.
-    // What the sheet windows share lives as long as the frame; its windows go before it.
+    // What the sheet windows share lives as long as the frame, whose MDI windows go before it.
     auto *sheetsState = new sheets::SheetsState;
     QObject::connect(mdi, &QObject::destroyed, [sheetsState] { delete sheetsState; });
     const project::ui::Session session(*mdi, mdi->project());
