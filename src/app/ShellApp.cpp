@@ -16,6 +16,7 @@
 #include "project/ui/Session.h"
 #include "reports/SummaryReports.h"
 #include "settings/ui/SettingsCommands.h"
+#include "sheets/SheetsState.h"
 #include "sheets/ui/FindingJump.h"
 #include "sheets/ui/SheetHooks.h"
 #include "sheets/ui/SheetListCommands.h"
@@ -70,12 +71,15 @@ bool openProjectWindow(print::PrintService &printing)
         shell::Frm_filejyouhou(mdi->project(), mdi).exec();
     });
     // The editing windows of the project connect themselves to the frame's menus and buttons.
+    // What the sheet windows share lives as long as the frame, whose MDI windows go before it.
+    auto *sheetsState = new sheets::SheetsState;
+    QObject::connect(mdi, &QObject::destroyed, [sheetsState] { delete sheetsState; });
     const project::ui::Session session(*mdi, mdi->project());
     overview::ui::connectOverviewCommands(session);
-    sheets::installSheetWindows(session);
-    sheets::installSheetListWindows(session);
+    sheets::installSheetWindows(session, *sheetsState);
+    sheets::installSheetListWindows(session, *sheetsState);
     checks::installErrorWindows(session, [] { return overview::overviewState().GamenId; });
-    sheets::installFindingJump(session);
+    sheets::installFindingJump(session, *sheetsState);
     installProjectMasters(session, printing);
     installSheetCalculation();
     mdi->setCommand(menu::mnu_KEISANJYOUKEN,

@@ -78,21 +78,9 @@ QString firstCharCode(const QVector<CodeName> &list, const QString &text)
 
 } // namespace
 
-SearchCriteria &searchCriteria()
-{
-    static SearchCriteria criteria;
-    return criteria;
-}
-
 QString MemberLine::text() const
 {
     return QStringList{zaisyu, sizeA, sizeB, sizeC, sizeD}.join(u'|');
-}
-
-SearchCodeLists &searchCodeLists()
-{
-    static SearchCodeLists lists;
-    return lists;
 }
 
 void searchCodeListsLoad(project::ProjectDb &project, SearchCodeLists &lists)

@@ -22,7 +22,6 @@ struct SearchCriteria
     QString SearchBui, SearchSetsu, SearchKai, SearchKakou, SearchZaisitu;
     QString SearchZaisyu, SearchSizeA, SearchSizeB, SearchSizeC, SearchSizeD;
 };
-SearchCriteria &searchCriteria();
 
 struct CodeName
 {
@@ -54,7 +53,6 @@ struct SearchCodeLists
     QHash<int, QString> buiNames; // every part's name by its code, for the hits
     QString error;                // why a list is short: the project could not be read
 };
-SearchCodeLists &searchCodeLists();
 
 // Fills the lists from the project; a list that cannot be read is left short and error says why.
 void searchCodeListsLoad(project::ProjectDb &project, SearchCodeLists &lists);

@@ -253,10 +253,4 @@ void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
                          l.gTosouCode);
 }
 
-SheetLists &sheetLists()
-{
-    static SheetLists lists;
-    return lists;
-}
-
 } // namespace qmz3::sheets

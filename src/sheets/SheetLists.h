@@ -36,7 +36,4 @@ void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
 // The joint names 1..3 of the project (8 blanks for a missing row).
 QStringList LoadJointNames(project::ProjectDb &project);
 
-// The lists of the open project's sheet windows.
-SheetLists &sheetLists();
-
 } // namespace qmz3::sheets

@@ -39,12 +39,6 @@ TahiroiViewer::~TahiroiViewer()
     dropOther();
 }
 
-TahiroiViewer &tahiroi()
-{
-    static TahiroiViewer viewer;
-    return viewer;
-}
-
 void TahiroiViewer::dropOther()
 {
     if (m_other.isOpen()) {

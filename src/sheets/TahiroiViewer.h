@@ -29,8 +29,8 @@ public:
     // so neither the work copy nor a leftover is ever taken for it) and opened read-only. On a
     // refusal the message has been shown, the copy is gone and the viewer keeps what it showed.
     // workFile and bukkenFile name the open project's work copy and its DATA file.
-    [[nodiscard]] bool chooseFile(const QString &chosenPath, const QString &bukkenFile, const QString &workFile,
-                    const QString &tempDir);
+    [[nodiscard]] bool chooseFile(const QString &chosenPath, const QString &bukkenFile,
+                                  const QString &workFile, const QString &tempDir);
 
     // Fills a list window's grid with the viewed project's sheets; the part names come from the open
     // project's lists, as the sheet window's own list shows them.
@@ -63,9 +63,6 @@ private:
     project::ProjectDb *m_own = nullptr;
     project::ProjectDb m_other;
 };
-
-// The viewer of the running program.
-TahiroiViewer &tahiroi();
 
 // Enter in the viewer's grid: the next (or, with back, the previous) stop of a row; a move past the
 // row's end or start changes the row. Columns outside the stops keep the cursor in place.

@@ -6,6 +6,7 @@
 #include "sheets/SheetEditState.h"
 #include "sheets/SheetLists.h"
 #include "sheets/SheetUndo.h"
+#include "sheets/SheetsState.h"
 #include "sheets/ui/SheetGrid.h"
 #include "sheets/ui/SheetHooks.h"
 #include "sheets/ui/SheetWindow.h"
@@ -67,7 +68,7 @@ protected:
     template <typename Window> Window *open(common::MdiFrame *frame = nullptr)
     {
         auto *w = new Window(
-            frame ? project::ui::Session(*frame, m_project) : project::ui::Session(m_project), m_lists);
+            frame ? project::ui::Session(*frame, m_project) : project::ui::Session(m_project), m_state);
         m_window = w;
         w->Display();
         QApplication::setActiveWindow(w);
@@ -108,7 +109,8 @@ protected:
     void at(int row, int column) { grid()->setActiveCell(row, column); }
     QPair<int, int> active() const { return {grid()->activeRow(), grid()->activeColumn()}; }
 
-    sheets::SheetLists m_lists;
+    sheets::SheetsState m_state;
+    sheets::SheetLists &m_lists = m_state.sheetLists;
     // The window deletes itself when it closes.
     QPointer<sheets::SheetWindow> m_window;
 };

@@ -9,6 +9,7 @@
 #include "sheets/SheetLists.h"
 #include "sheets/SheetNav.h"
 #include "sheets/SheetStore.h"
+#include "sheets/SheetsState.h"
 #include "sheets/ui/BusyGrid.h"
 #include "sheets/ui/Frm_C1B.h"
 #include "sheets/ui/Frm_D1B.h"
@@ -25,13 +26,14 @@ namespace {
 
 // The window of the kind, opened when it is not loaded; opened tells which happened.
 template <typename Window>
-SheetWindow *bringForward(const project::ui::Session &session, Window *existing, bool &opened)
+SheetWindow *bringForward(const project::ui::Session &session, SheetsState &state, Window *existing,
+                          bool &opened)
 {
     common::MdiFrame &mdi = *session.frame();
     Window *w = existing;
     opened = !w;
     if (opened) {
-        w = new Window(session, sheetLists());
+        w = new Window(session, state);
         mdi.addChild(w);
         w->showMaximized();
     }
@@ -66,7 +68,8 @@ int rowWithSeq(const SheetDocument &doc, const QString &seq)
 
 } // namespace
 
-SheetWindow *showFinding(const project::ui::Session &session, const checks::FindingLocation &where)
+SheetWindow *showFinding(const project::ui::Session &session, SheetsState &state,
+                         const checks::FindingLocation &where)
 {
     Q_ASSERT(session.frame());
     if (!where.sheet) {
@@ -74,8 +77,8 @@ SheetWindow *showFinding(const project::ui::Session &session, const checks::Find
     }
     bool opened = false;
     SheetWindow *w = *where.sheet == project::SheetKind::TakeOff
-                         ? bringForward(session, Frm_C1B::ActiveC1B(), opened)
-                         : bringForward(session, Frm_D1B::ActiveD1B(), opened);
+                         ? bringForward(session, state, Frm_C1B::ActiveC1B(), opened)
+                         : bringForward(session, state, Frm_D1B::ActiveD1B(), opened);
     if (where.headerKey == 0) {
         return w;
     }
@@ -109,12 +112,12 @@ SheetWindow *showFinding(const project::ui::Session &session, const checks::Find
     return w;
 }
 
-void installFindingJump(const project::ui::Session &session)
+void installFindingJump(const project::ui::Session &session, SheetsState &state)
 {
     // The error list outlives no frame, but the hook is global: a closed frame leaves it inert.
     Q_ASSERT(session.frame());
     QPointer<common::MdiFrame> frame(session.frame());
-    checks::Frm_ErrorList::setSheetJump([frame, session](const QString &kbn, const QString &seq) {
+    checks::Frm_ErrorList::setSheetJump([frame, session, s = &state](const QString &kbn, const QString &seq) {
         if (!frame) {
             return;
         }
@@ -123,7 +126,7 @@ void installFindingJump(const project::ui::Session &session)
             common::dialogs().error(where.error);
             return;
         }
-        showFinding(session, where);
+        showFinding(session, *s, where);
     });
 }
 

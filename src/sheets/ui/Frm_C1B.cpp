@@ -56,8 +56,8 @@ void readCombo(const QComboBox *combo, HeaderCombo &value)
 
 } // namespace
 
-Frm_C1B::Frm_C1B(const project::ui::Session &session, SheetLists &lists, QWidget *parent)
-    : SheetWindow(session, lists, project::SheetKind::TakeOff, parent)
+Frm_C1B::Frm_C1B(const project::ui::Session &session, SheetsState &state, QWidget *parent)
+    : SheetWindow(session, state, project::SheetKind::TakeOff, parent)
 {
     setObjectName(common::windowName(common::WindowId::Frm_C1B));
     g_instance = this;

@@ -16,7 +16,7 @@ class Frm_C1B : public SheetWindow
 {
     Q_OBJECT
 public:
-    explicit Frm_C1B(const project::ui::Session &session, SheetLists &lists, QWidget *parent = nullptr);
+    explicit Frm_C1B(const project::ui::Session &session, SheetsState &state, QWidget *parent = nullptr);
     ~Frm_C1B() override;
 
     // The open instance (ActiveC1B), or null.

@@ -27,11 +27,11 @@ namespace qmz3::sheets {
 
 using namespace Qt::StringLiterals;
 
-Frm_C1B_2 *Frm_C1B_2::Display(QWidget *parent)
+Frm_C1B_2 *Frm_C1B_2::Display(TahiroiViewer &viewer, QWidget *parent)
 {
     auto *form = static_cast<Frm_C1B_2 *>(common::loadedForm(u"Frm_C1B_2"_s));
     if (!form) {
-        form = new Frm_C1B_2(parent);
+        form = new Frm_C1B_2(viewer, parent);
     }
     form->refresh();
     common::SetTopMost(form, 0, 0, 1);
@@ -39,7 +39,8 @@ Frm_C1B_2 *Frm_C1B_2::Display(QWidget *parent)
     return form;
 }
 
-Frm_C1B_2::Frm_C1B_2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+Frm_C1B_2::Frm_C1B_2(TahiroiViewer &viewer, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_viewer(viewer)
 {
     setObjectName(u"Frm_C1B_2"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -79,10 +80,10 @@ Frm_C1B_2::Frm_C1B_2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowS
     header->addWidget(edit, 0, HeaderFields);
     header->addWidget(close, 1, HeaderFields);
 
-    m_grid = new SheetGrid(&tahiroi().doc, this);
+    m_grid = new SheetGrid(&m_viewer.doc, this);
     m_grid->setObjectName(u"SS"_s);
     m_grid->setHeaderKind(project::SheetKind::TakeOff);
-    m_grid->setLists(&tahiroi().lists);
+    m_grid->setLists(&m_viewer.lists);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setStyleSheet(u"QTableView { background-color: rgb(192, 192, 192); }"_s);
     m_grid->keyHandler = [this](QKeyEvent *event) { return keyDown(event); };
@@ -105,7 +106,7 @@ Frm_C1B_2::Frm_C1B_2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowS
 
 void Frm_C1B_2::refresh()
 {
-    const TahiroiViewer &v = tahiroi();
+    const TahiroiViewer &v = m_viewer;
     const SheetDocument &doc = v.doc;
     const SheetHeader &h = doc.header;
     m_header[0]->setText(v.lists.cmbBui.value(h.cmbBui.index));
@@ -129,7 +130,7 @@ void Frm_C1B_2::refresh()
 
 void Frm_C1B_2::copySelection()
 {
-    SheetGrid::setClipboardText(SS_Copy(tahiroi().doc, m_grid->selectionBlock(), clipState()));
+    SheetGrid::setClipboardText(SS_Copy(m_viewer.doc, m_grid->selectionBlock(), clipState()));
 }
 
 bool Frm_C1B_2::keyDown(QKeyEvent *key)
@@ -141,7 +142,7 @@ bool Frm_C1B_2::keyDown(QKeyEvent *key)
     case Qt::Key_Enter: {
         const bool back = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
         const GridMove m = tahiroiEnterMove(column, back);
-        m_grid->setActiveCell(qBound(1, row + m.rowDelta, tahiroi().doc.rowCount()), m.column);
+        m_grid->setActiveCell(qBound(1, row + m.rowDelta, m_viewer.doc.rowCount()), m.column);
         return true;
     }
     case Qt::Key_Home:

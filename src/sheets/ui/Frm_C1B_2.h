@@ -10,6 +10,7 @@ class QMenu;
 namespace qmz3::sheets {
 
 class SheetGrid;
+class TahiroiViewer;
 
 // 鉄骨拾い (viewer): one take-off sheet of the viewed project, header and grid locked. Rows are
 // copied from it (ｺﾋﾟｰ, the C key) and pasted into the open project's sheets as usual.
@@ -17,7 +18,7 @@ class Frm_C1B_2 : public QWidget
 {
 public:
     // Shows the viewer (loaded on first use) with the viewer's current sheet and brings it to the front.
-    static Frm_C1B_2 *Display(QWidget *parent = nullptr);
+    static Frm_C1B_2 *Display(TahiroiViewer &viewer, QWidget *parent = nullptr);
 
     // Shows the viewer's document again (after another sheet was selected).
     void refresh();
@@ -32,12 +33,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    explicit Frm_C1B_2(QWidget *parent);
+    Frm_C1B_2(TahiroiViewer &viewer, QWidget *parent);
 
     // The grid's keys: Enter stops, Home, End and C (copy); every other key that would edit is
     // swallowed, the arrows keep the grid's own moves.
     [[nodiscard]] bool keyDown(QKeyEvent *event);
 
+    TahiroiViewer &m_viewer;
     SheetGrid *m_grid = nullptr;
     static constexpr int HeaderFields = 12;
     QLineEdit *m_header[HeaderFields] = {};

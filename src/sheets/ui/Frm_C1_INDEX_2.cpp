@@ -34,13 +34,14 @@ Frm_C1B_2 *loadedViewer()
 
 } // namespace
 
-void Frm_C1_INDEX_2::Start(project::ProjectDb &openProject, const SheetLists &openLists, QWidget *parent)
+void Frm_C1_INDEX_2::Start(project::ProjectDb &openProject, const SheetLists &openLists,
+                           TahiroiViewer &viewer, QWidget *parent)
 {
     if (g_list) {
         g_list->unloadAll();
     }
-    tahiroi().Tahiroi_Init(openProject);
-    g_list = new Frm_C1_INDEX_2(openLists, parent);
+    viewer.Tahiroi_Init(openProject);
+    g_list = new Frm_C1_INDEX_2(openLists, viewer, parent);
     g_list->Display();
 }
 
@@ -49,10 +50,10 @@ Frm_C1_INDEX_2 *Frm_C1_INDEX_2::loaded()
     return g_list.data();
 }
 
-Frm_C1_INDEX_2::Frm_C1_INDEX_2(const SheetLists &openLists, QWidget *parent)
+Frm_C1_INDEX_2::Frm_C1_INDEX_2(const SheetLists &openLists, TahiroiViewer &viewer, QWidget *parent)
     : QDialog(parent,
               Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_openLists(openLists)
+      m_openLists(openLists), m_viewer(viewer)
 {
     setObjectName(u"Frm_C1_INDEX_2"_s);
     setStyleSheet(u"QDialog { background-color: rgb(255, 192, 192); }"_s);
@@ -94,7 +95,7 @@ Frm_C1_INDEX_2::Frm_C1_INDEX_2(const SheetLists &openLists, QWidget *parent)
 
 void Frm_C1_INDEX_2::fill()
 {
-    tahiroi().fillList(m_list, m_openLists);
+    m_viewer.fillList(m_list, m_openLists);
     m_grid->clearContents();
     m_grid->setRowCount(m_list.rowCount());
     for (int r = 1; r <= m_list.rowCount(); ++r) {
@@ -102,7 +103,7 @@ void Frm_C1_INDEX_2::fill()
             m_grid->setItem(r - 1, c - 1, new QTableWidgetItem(m_list.cell(r, c)));
         }
     }
-    setWindowTitle(tahiroi().listCaption());
+    setWindowTitle(m_viewer.listCaption());
     selectRow(1);
 }
 
@@ -134,11 +135,11 @@ void Frm_C1_INDEX_2::Command1_Click()
         m_grid->setFocus();
         return;
     }
-    tahiroi().gTahiroiKey = m_list.cell(row, IndexKeyColumn).trimmed();
+    m_viewer.gTahiroiKey = m_list.cell(row, IndexKeyColumn).trimmed();
     // A sheet gone from the viewed project is reported with the list still open.
-    if (tahiroi().Tahiroi_Select()) {
+    if (m_viewer.Tahiroi_Select()) {
         hide();
-        Frm_C1B_2::Display(parentWidget());
+        Frm_C1B_2::Display(m_viewer, parentWidget());
     }
 }
 
@@ -155,7 +156,7 @@ void Frm_C1_INDEX_2::Command3_Click()
     }
     const project::ProjectState &s = project::projectState();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = tahiroi().chooseFile(chosen, s.BukkenFile, s.WorkFile, common::tempDir());
+    const bool ok = m_viewer.chooseFile(chosen, s.BukkenFile, s.WorkFile, common::tempDir());
     QApplication::restoreOverrideCursor();
     if (ok) {
         fill();
@@ -193,7 +194,7 @@ void Frm_C1_INDEX_2::unloadAll()
         return;
     }
     m_unloading = true;
-    tahiroi().close();
+    m_viewer.close();
     if (Frm_C1B_2 *viewer = loadedViewer()) {
         viewer->close();
     }

@@ -13,6 +13,7 @@ class ProjectDb;
 namespace qmz3::sheets {
 
 struct SheetLists;
+class TahiroiViewer;
 
 // 他拾い参照: the take-off sheets of the viewed project (the open one at first, another after
 // 他物件参照), from which a sheet is shown in the viewer. Modal; it stays loaded, hidden, while the
@@ -20,8 +21,9 @@ struct SheetLists;
 class Frm_C1_INDEX_2 : public QDialog
 {
 public:
-    // The take-off window's 他拾い参照: a fresh list over the open project, shown modally.
-    static void Start(project::ProjectDb &openProject, const SheetLists &openLists,
+    // The take-off window's 他拾い参照: a fresh list over the open project, shown modally, viewing
+    // through the open project's viewer.
+    static void Start(project::ProjectDb &openProject, const SheetLists &openLists, TahiroiViewer &viewer,
                       QWidget *parent = nullptr);
     // The loaded list, or nullptr.
     static Frm_C1_INDEX_2 *loaded();
@@ -44,10 +46,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    Frm_C1_INDEX_2(const SheetLists &openLists, QWidget *parent);
+    Frm_C1_INDEX_2(const SheetLists &openLists, TahiroiViewer &viewer, QWidget *parent);
     void fill();
 
     const SheetLists &m_openLists;
+    TahiroiViewer &m_viewer;
     SheetIndexList m_list{project::SheetKind::TakeOff};
     QTableWidget *m_grid = nullptr;
     bool m_unloading = false;

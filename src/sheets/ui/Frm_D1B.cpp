@@ -17,8 +17,8 @@ namespace {
 Frm_D1B *g_instance = nullptr;
 }
 
-Frm_D1B::Frm_D1B(const project::ui::Session &session, SheetLists &lists, QWidget *parent)
-    : SheetWindow(session, lists, project::SheetKind::ReferenceList, parent)
+Frm_D1B::Frm_D1B(const project::ui::Session &session, SheetsState &state, QWidget *parent)
+    : SheetWindow(session, state, project::SheetKind::ReferenceList, parent)
 {
     setObjectName(common::windowName(common::WindowId::Frm_D1B));
     g_instance = this;

@@ -15,7 +15,7 @@ class Frm_D1B : public SheetWindow
 {
     Q_OBJECT
 public:
-    explicit Frm_D1B(const project::ui::Session &session, SheetLists &lists, QWidget *parent = nullptr);
+    explicit Frm_D1B(const project::ui::Session &session, SheetsState &state, QWidget *parent = nullptr);
     ~Frm_D1B() override;
 
     static Frm_D1B *ActiveD1B();

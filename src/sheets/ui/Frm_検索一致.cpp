@@ -8,6 +8,7 @@
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetNav.h"
 #include "sheets/SheetStore.h"
+#include "sheets/SheetsState.h"
 #include "sheets/ui/Frm_部材検索置換.h"
 
 #include <QCloseEvent>
@@ -69,18 +70,18 @@ QTableWidgetItem *checkItem()
 
 } // namespace
 
-Frm_検索一致 *Frm_検索一致::Display(project::ProjectDb &project, const SheetLists &lists,
+Frm_検索一致 *Frm_検索一致::Display(project::ProjectDb &project, SheetsState &state,
                                     const TakeOffWindowLink &link, QWidget *criteria)
 {
-    auto *form = new Frm_検索一致(project, lists, link, criteria);
+    auto *form = new Frm_検索一致(project, state, link, criteria);
     common::SetTopMost(form, 0, 0, 1);
     return form;
 }
 
-Frm_検索一致::Frm_検索一致(project::ProjectDb &project, const SheetLists &lists, const TakeOffWindowLink &link,
+Frm_検索一致::Frm_検索一致(project::ProjectDb &project, SheetsState &state, const TakeOffWindowLink &link,
                            QWidget *criteria)
     : QWidget(criteria ? criteria->parentWidget() : nullptr, Qt::Tool | Qt::WindowStaysOnTopHint),
-      m_project(project), m_lists(lists), m_link(link), m_criteria(criteria)
+      m_project(project), m_state(state), m_lists(state.sheetLists), m_link(link), m_criteria(criteria)
 {
     setObjectName(u"Frm_検索一致"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -209,7 +210,7 @@ void Frm_検索一致::load()
 {
     JumpedFlag = false;
     m_grid->setUpdatesEnabled(false);
-    m_hits = searchRun(m_project, searchCriteria(), searchCodeLists());
+    m_hits = searchRun(m_project, m_state.searchCriteria, m_state.searchCodeLists);
     m_grid->clearContents();
     m_grid->setRowCount(int(m_hits.size()) + SpareRows);
     for (int r = 0; r < m_grid->rowCount(); ++r) {

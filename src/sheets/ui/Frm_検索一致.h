@@ -15,6 +15,7 @@ class ProjectDb;
 namespace qmz3::sheets {
 
 struct SheetLists;
+struct SheetsState;
 
 // 検索一致: the take-off rows that match the search criteria. A double-click jumps to a hit in the
 // take-off window; 材種サイズ置換 replaces the member kind and sizes of the checked hits.
@@ -23,7 +24,7 @@ class Frm_検索一致 : public QWidget
 public:
     // Runs the search and shows the hits; criteria is the window to show again on close, link the
     // way into the take-off window.
-    static Frm_検索一致 *Display(project::ProjectDb &project, const SheetLists &lists,
+    static Frm_検索一致 *Display(project::ProjectDb &project, SheetsState &state,
                                  const TakeOffWindowLink &link, QWidget *criteria);
 
     void cmdAllCheck_Click();
@@ -43,7 +44,7 @@ protected:
     [[nodiscard]] bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    Frm_検索一致(project::ProjectDb &project, const SheetLists &lists, const TakeOffWindowLink &link,
+    Frm_検索一致(project::ProjectDb &project, SheetsState &state, const TakeOffWindowLink &link,
                  QWidget *criteria);
     void load();
     ReplaceInput replaceInput() const;
@@ -51,6 +52,7 @@ private:
     void moveEntry(int column);
 
     project::ProjectDb &m_project;
+    SheetsState &m_state;
     const SheetLists &m_lists;
     TakeOffWindowLink m_link;
     QPointer<QWidget> m_criteria;

@@ -4,6 +4,7 @@
 #include "common/ui/FormRegistry.h"
 #include "common/ui/PlatformUi.h"
 #include "sheets/MemberSearch.h"
+#include "sheets/SheetsState.h"
 #include "sheets/ui/Frm_検索一致.h"
 
 #include <QComboBox>
@@ -48,21 +49,21 @@ QString textOf(const QString &s)
 
 } // namespace
 
-Frm_部材検索置換 *Frm_部材検索置換::Display(project::ProjectDb &project, const SheetLists &lists,
+Frm_部材検索置換 *Frm_部材検索置換::Display(project::ProjectDb &project, SheetsState &state,
                                             const TakeOffWindowLink &link, QWidget *parent)
 {
     auto *form = static_cast<Frm_部材検索置換 *>(common::loadedForm(u"Frm_部材検索置換"_s));
     if (!form) {
-        form = new Frm_部材検索置換(project, lists, link, parent);
+        form = new Frm_部材検索置換(project, state, link, parent);
     }
     common::SetTopMost(form, 0, 0, 1);
     form->raise();
     return form;
 }
 
-Frm_部材検索置換::Frm_部材検索置換(project::ProjectDb &project, const SheetLists &lists,
+Frm_部材検索置換::Frm_部材検索置換(project::ProjectDb &project, SheetsState &state,
                                    const TakeOffWindowLink &link, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_project(project), m_lists(lists), m_link(link)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_project(project), m_state(state), m_lists(state.sheetLists), m_link(link)
 {
     setObjectName(u"Frm_部材検索置換"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -115,12 +116,12 @@ QComboBox *Frm_部材検索置換::combo(const char *name) const
 
 void Frm_部材検索置換::load()
 {
-    SearchCodeLists &lists = searchCodeLists();
+    SearchCodeLists &lists = m_state.searchCodeLists;
     searchCodeListsLoad(m_project, lists);
     if (!lists.error.isEmpty()) {
         common::dialogs().error(lists.error);
     }
-    const SearchCriteria &c = searchCriteria();
+    const SearchCriteria &c = m_state.searchCriteria;
 
     m_bui->clear();
     for (const CodeName &b : lists.bui) {
@@ -161,8 +162,8 @@ void Frm_部材検索置換::Run_Click()
     if (m_link.referenceWindowLoaded && m_link.referenceWindowLoaded()) {
         return;
     }
-    const SearchCodeLists &lists = searchCodeLists();
-    SearchCriteria &c = searchCriteria();
+    const SearchCodeLists &lists = m_state.searchCodeLists;
+    SearchCriteria &c = m_state.searchCriteria;
     auto pick = [](QComboBox *combo, auto codeAt) {
         return combo->currentIndex() < 1 ? QString() : codeAt(combo->currentIndex());
     };
@@ -180,7 +181,7 @@ void Frm_部材検索置換::Run_Click()
     c.SearchSizeD = m.sizeD;
 
     hide();
-    Frm_検索一致::Display(m_project, m_lists, m_link, this);
+    Frm_検索一致::Display(m_project, m_state, m_link, this);
 }
 
 void Frm_部材検索置換::cmdClose_Click()

@@ -13,6 +13,7 @@ class ProjectDb;
 namespace qmz3::sheets {
 
 struct SheetLists;
+struct SheetsState;
 
 // 部材検索置換: the criteria of the member search. Free-floating and on top; 実行 hides it and shows
 // the hits, whose closing shows it again with the choices kept.
@@ -21,7 +22,7 @@ class Frm_部材検索置換 : public QWidget
 public:
     // Shows the window (loaded on first use) on the project and its sheet lists; its search reaches
     // the take-off window through link.
-    static Frm_部材検索置換 *Display(project::ProjectDb &project, const SheetLists &lists,
+    static Frm_部材検索置換 *Display(project::ProjectDb &project, SheetsState &state,
                                      const TakeOffWindowLink &link, QWidget *parent = nullptr);
 
     void Run_Click();
@@ -30,11 +31,12 @@ public:
     QComboBox *combo(const char *name) const;
 
 private:
-    Frm_部材検索置換(project::ProjectDb &project, const SheetLists &lists, const TakeOffWindowLink &link,
+    Frm_部材検索置換(project::ProjectDb &project, SheetsState &state, const TakeOffWindowLink &link,
                      QWidget *parent);
     void load();
 
     project::ProjectDb &m_project;
+    SheetsState &m_state;
     const SheetLists &m_lists;
     TakeOffWindowLink m_link;
     QComboBox *m_bui = nullptr;

@@ -9,6 +9,7 @@
 #include "sheets/SheetLists.h"
 #include "sheets/SheetNav.h"
 #include "sheets/SheetStore.h"
+#include "sheets/SheetsState.h"
 #include "sheets/ui/Frm_C1B.h"
 #include "sheets/ui/Frm_C1_INDEX.h"
 #include "sheets/ui/Frm_C1_INDEX_2.h"
@@ -36,10 +37,10 @@ void showIndexList(SheetWindow *w, project::SheetKind kind)
 
 void showOtherProject(SheetWindow *w)
 {
-    Frm_C1_INDEX_2::Start(w->project(), w->lists(), w);
+    Frm_C1_INDEX_2::Start(w->project(), w->lists(), w->sheetsState().tahiroi, w);
 }
 
-TakeOffWindowLink takeOffWindowLink(const project::ui::Session &session)
+TakeOffWindowLink takeOffWindowLink(const project::ui::Session &session, SheetsState &state)
 {
     TakeOffWindowLink link;
     link.referenceWindowLoaded = [] {
@@ -49,7 +50,9 @@ TakeOffWindowLink takeOffWindowLink(const project::ui::Session &session)
         Frm_C1B *w = Frm_C1B::ActiveC1B();
         return w ? &w->document() : nullptr;
     };
-    link.open = [session]() -> SheetDocument * { return &showTakeOffWindow(session)->document(); };
+    link.open = [session, s = &state]() -> SheetDocument * {
+        return &showTakeOffWindow(session, *s)->document();
+    };
     link.refresh = [] {
         if (Frm_C1B *w = Frm_C1B::ActiveC1B()) {
             w->showDocument();
@@ -64,16 +67,16 @@ TakeOffWindowLink takeOffWindowLink(const project::ui::Session &session)
     return link;
 }
 
-void installSheetListWindows(const project::ui::Session &session)
+void installSheetListWindows(const project::ui::Session &session, SheetsState &state)
 {
-    searchCriteria() = SearchCriteria();
+    state.searchCriteria = SearchCriteria();
     common::MdiFrame *frame = session.frame();
     Q_ASSERT(frame);
     // "C9 拾い" shows the take-off window and then its list. A sheet the window already showed is
     // committed first, so that 移動 in the list does not drop its edits.
-    frame->setCommand(menu::mnu_C1, [session] {
+    frame->setCommand(menu::mnu_C1, [session, s = &state] {
         const bool wasOpen = Frm_C1B::ActiveC1B() != nullptr;
-        Frm_C1B *w = showTakeOffWindow(session);
+        Frm_C1B *w = showTakeOffWindow(session, *s);
         if (wasOpen) {
             w->grid()->endEdit();
             w->controlsToHeader();
@@ -86,9 +89,10 @@ void installSheetListWindows(const project::ui::Session &session)
         w->showDocument();
     });
     // The search jumps into the take-off window, opening it without the list when needed.
-    frame->setCommand(menu::Frm_部材検索置換, [session, link = takeOffWindowLink(session)] {
-        Frm_部材検索置換::Display(session.project(), sheetLists(), link, session.frame());
-    });
+    frame->setCommand(menu::Frm_部材検索置換,
+                      [session, s = &state, link = takeOffWindowLink(session, state)] {
+                          Frm_部材検索置換::Display(session.project(), *s, link, session.frame());
+                      });
 }
 
 } // namespace qmz3::sheets

@@ -9,15 +9,17 @@ class Session;
 
 namespace qmz3::sheets {
 
+struct SheetsState;
+
 // Connects the sheet lists of the session's project to its frame and the sheet windows: the
 // 部材検索置換 button (the criteria are emptied, as every load of the editing window does),
 // "C9 拾い" with its sheet list, and the search's way into the take-off window.
 // Called after installSheetWindows, whose "C9 拾い" opens the take-off window for a jump.
-void installSheetListWindows(const project::ui::Session &session);
+void installSheetListWindows(const project::ui::Session &session, SheetsState &state);
 
 // The search's way into the take-off window of the session's frame: the window is opened as
 // "C9 拾い" opens it, without its list.
-TakeOffWindowLink takeOffWindowLink(const project::ui::Session &session);
+TakeOffWindowLink takeOffWindowLink(const project::ui::Session &session, SheetsState &state);
 
 class SheetWindow;
 

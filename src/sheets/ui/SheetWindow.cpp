@@ -10,6 +10,7 @@
 #include "sheets/SheetNav.h"
 #include "sheets/SheetStore.h"
 #include "sheets/SheetUndo.h"
+#include "sheets/SheetsState.h"
 #include "sheets/ui/BusyGrid.h"
 #include "sheets/ui/Frm_C1B.h"
 #include "sheets/ui/Frm_D1B.h"
@@ -54,9 +55,10 @@ void saveUndo(const SheetDocument &doc, UndoKind kind, bool truncate)
 
 } // namespace
 
-SheetWindow::SheetWindow(const project::ui::Session &session, SheetLists &lists, project::SheetKind kind,
+SheetWindow::SheetWindow(const project::ui::Session &session, SheetsState &state, project::SheetKind kind,
                          QWidget *parent)
-    : QWidget(parent), m_doc(kind), m_session(session), m_lists(lists), m_undoKind(undoKindOf(kind)),
+    : QWidget(parent), m_doc(kind), m_session(session), m_state(state), m_lists(state.sheetLists),
+      m_undoKind(undoKindOf(kind)),
       m_gridKind(kind == project::SheetKind::TakeOff ? GridKind::TakeOff : GridKind::RefList),
       m_sheetName(kind == project::SheetKind::TakeOff ? QStringLiteral("C1") : QStringLiteral("D1"))
 {
@@ -216,7 +218,7 @@ void SheetWindow::buildMenus()
         // it with the modal sheet list.
         connect(m_menus.last()->actions().first(), &QAction::triggered, this, [this] {
             if (m_session.frame()) {
-                showTakeOffWindow(m_session);
+                showTakeOffWindow(m_session, m_state);
             }
         });
     }

@@ -24,6 +24,7 @@ namespace qmz3::sheets {
 class ModePictures;
 class SheetGrid;
 struct SheetLists;
+struct SheetsState;
 
 // What the take-off window and the reference-list window share: the button row, the grid with
 // its keys, clipboard and row commands, calculators and undo, the input modes and the menus.
@@ -41,6 +42,8 @@ public:
     const project::ui::Session &session() const { return m_session; }
     project::ProjectDb &project() const { return m_session.project(); }
     const SheetLists &lists() const { return m_lists; }
+    // What the sheet windows of the open project share.
+    SheetsState &sheetsState() const { return m_state; }
     UndoKind undoKind() const { return m_undoKind; }
     GridKind gridKind() const { return m_gridKind; }
     project::Slot headerSlot() const { return m_doc.headerSlot(); }
@@ -84,7 +87,7 @@ public:
 
     // Pickers write into the grid through these.
     [[nodiscard]] bool Buzai_SetRow(QString &code, const QString &zaisyu, const QStringList &integers,
-                      const QStringList &tenths, int tab);
+                                    const QStringList &tenths, int tab);
     [[nodiscard]] bool gussetSetRows(const QVector<ResultRow> &rows, bool insertRows);
 
     // Writes a cell as the program does (formatted like a typed one); no undo step.
@@ -100,7 +103,7 @@ public:
     virtual void headerToControls() = 0;
 
 protected:
-    SheetWindow(const project::ui::Session &session, SheetLists &lists, project::SheetKind kind,
+    SheetWindow(const project::ui::Session &session, SheetsState &state, project::SheetKind kind,
                 QWidget *parent);
 
     // Builds the window: the subclass's header goes between the buttons and the grid.
@@ -167,6 +170,7 @@ private:
     void undoOrRedo(bool redo);
 
     project::ui::Session m_session;
+    SheetsState &m_state;
     SheetLists &m_lists;
     SheetGrid *m_grid = nullptr;
     UndoKind m_undoKind;

@@ -3,7 +3,7 @@
 #include "common/MenuIds.h"
 #include "common/ui/MdiFrame.h"
 #include "project/ui/Session.h"
-#include "sheets/SheetLists.h"
+#include "sheets/SheetsState.h"
 #include "sheets/ui/Frm_C1B.h"
 #include "sheets/ui/Frm_D1B.h"
 
@@ -15,13 +15,14 @@ namespace qmz3::sheets {
 namespace {
 
 // The window exists at most once: a second command brings it forward and restarts its history.
-template <typename Window> Window *openSheetWindow(const project::ui::Session &session, Window *existing)
+template <typename Window>
+Window *openSheetWindow(const project::ui::Session &session, SheetsState &state, Window *existing)
 {
     common::MdiFrame *mdi = session.frame();
     Q_ASSERT(mdi);
     Window *w = existing;
     if (!w) {
-        w = new Window(session, sheetLists());
+        w = new Window(session, state);
         mdi->addChild(w);
         w->showMaximized();
     }
@@ -35,17 +36,18 @@ template <typename Window> Window *openSheetWindow(const project::ui::Session &s
 
 } // namespace
 
-Frm_C1B *showTakeOffWindow(const project::ui::Session &session)
+Frm_C1B *showTakeOffWindow(const project::ui::Session &session, SheetsState &state)
 {
-    return openSheetWindow(session, Frm_C1B::ActiveC1B());
+    return openSheetWindow(session, state, Frm_C1B::ActiveC1B());
 }
 
-void installSheetWindows(const project::ui::Session &session)
+void installSheetWindows(const project::ui::Session &session, SheetsState &state)
 {
     common::MdiFrame *frame = session.frame();
     Q_ASSERT(frame);
-    frame->setCommand(menu::mnu_C1, [session] { showTakeOffWindow(session); });
-    frame->setCommand(menu::mnu_D1, [session] { openSheetWindow(session, Frm_D1B::ActiveD1B()); });
+    frame->setCommand(menu::mnu_C1, [session, s = &state] { showTakeOffWindow(session, *s); });
+    frame->setCommand(menu::mnu_D1,
+                      [session, s = &state] { openSheetWindow(session, *s, Frm_D1B::ActiveD1B()); });
 
     QObject::connect(frame->mdiArea(), &QMdiArea::subWindowActivated, frame, [frame](QMdiSubWindow *sub) {
         if (auto *w = sub ? qobject_cast<SheetWindow *>(sub->widget()) : nullptr) {

@@ -6,6 +6,7 @@
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetLists.h"
 #include "sheets/SheetNav.h"
+#include "sheets/SheetsState.h"
 #include "sheets/ui/Frm_検索一致.h"
 #include "sheets/ui/Frm_部材検索置換.h"
 #include "sheets/ui/SheetListCommands.h"
@@ -45,7 +46,7 @@ protected:
             "')"));
         reopen();
         Hiroi_ListSet(m_project, project::SheetKind::TakeOff, m_lists);
-        searchCriteria() = SearchCriteria();
+        m_state.searchCriteria = SearchCriteria();
         m_doc.header.lblKey = QStringLiteral("0");
         TakeOffWindowLink &link = m_link;
         link.loaded = [this] { return m_docLoaded ? &m_doc : nullptr; };
@@ -67,7 +68,7 @@ protected:
     // Opens the criteria, chooses the member line of the H rows and runs the search.
     Frm_検索一致 *searchH()
     {
-        Frm_部材検索置換 *criteria = Frm_部材検索置換::Display(m_project, m_lists, m_link);
+        Frm_部材検索置換 *criteria = Frm_部材検索置換::Display(m_project, m_state, m_link);
         QComboBox *members = criteria->combo("cmdZaishu");
         members->setCurrentIndex(members->findText(QStringLiteral("H | 300 | 150 | 65 |  9 ")));
         criteria->Run_Click();
@@ -91,7 +92,8 @@ protected:
             .toString();
     }
 
-    SheetLists m_lists;
+    SheetsState m_state;
+    SheetLists &m_lists = m_state.sheetLists;
     SheetDocument m_doc{project::SheetKind::TakeOff};
     bool m_docLoaded = false;
     TakeOffWindowLink m_link;
@@ -272,7 +274,7 @@ TEST_F(SearchWindowTest, ClosingTheHitsShowsTheCriteriaWithTheLastChoice)
     criteria->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Opened again, it preselects the member line chosen before.
-    criteria = Frm_部材検索置換::Display(m_project, m_lists, m_link);
+    criteria = Frm_部材検索置換::Display(m_project, m_state, m_link);
     EXPECT_EQ(criteria->combo("cmdZaishu")->currentText(), QStringLiteral("H | 300 | 150 | 65 |  9 "));
     EXPECT_EQ(criteria->combo("cmbKakou")->currentIndex(), 0);
 }
@@ -285,11 +287,11 @@ TEST_F(SearchWindowTest, TheEditingWindowsButtonOpensTheSearchWithNoCriteria)
 {
     test::ScriptedDialogs dialogs;
     ASSERT_TRUE(BukkenDB_Open(m_file));
-    searchCriteria().SearchZaisyu = QStringLiteral("H ");
+    m_state.searchCriteria.SearchZaisyu = QStringLiteral("H ");
     {
         shell::MDIFrm_STMENU mdi(project::bukken());
-        installSheetListWindows(project::ui::Session(mdi, bukken()));
-        EXPECT_EQ(searchCriteria().SearchZaisyu, QString());
+        installSheetListWindows(project::ui::Session(mdi, bukken()), m_state);
+        EXPECT_EQ(m_state.searchCriteria.SearchZaisyu, QString());
         mdi.trigger(menu::Command13);
         auto *criteria =
             static_cast<Frm_部材検索置換 *>(common::loadedForm(QStringLiteral("Frm_部材検索置換")));

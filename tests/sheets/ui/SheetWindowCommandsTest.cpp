@@ -6,6 +6,7 @@
 #include "project/ProjectState.h"
 #include "project/ui/Session.h"
 #include "sheets/SheetUndo.h"
+#include "sheets/SheetsState.h"
 #include "sheets/ui/Frm_C1B.h"
 #include "sheets/ui/Frm_D1B.h"
 #include "sheets/ui/SheetGrid.h"
@@ -46,10 +47,11 @@ TEST(SheetWindowCommands, TheFrameOpensEachSheetWindowOnceAndShowsItsHints)
         QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
     }
     test::ScriptedDialogs dialogs;
+    SheetsState state;
     {
         shell::MDIFrm_STMENU mdi(project::bukken());
         ASSERT_TRUE(mdi.loadProject());
-        installSheetWindows(project::ui::Session(mdi, bukken()));
+        installSheetWindows(project::ui::Session(mdi, bukken()), state);
 
         mdi.trigger(menu::mnu_C1);
         Frm_C1B *takeOff = Frm_C1B::ActiveC1B();

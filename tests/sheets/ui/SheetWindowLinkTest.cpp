@@ -6,6 +6,7 @@
 #include "project/ui/Session.h"
 #include "sheets/MemberSearch.h"
 #include "sheets/SheetLists.h"
+#include "sheets/SheetsState.h"
 #include "sheets/ui/Frm_C1B.h"
 #include "sheets/ui/Frm_C1_INDEX.h"
 #include "sheets/ui/Frm_D1B.h"
@@ -23,9 +24,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMdiArea>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -62,12 +63,13 @@ TEST(SheetWindowLink, ListAndSearchMoveTheTakeOffWindow)
             "(2, 4, 'H '), (2, 9, 'L ')")));
     }
     test::ScriptedDialogs dialogs;
+    SheetsState state;
     {
         shell::MDIFrm_STMENU mdi(project::bukken());
         ASSERT_TRUE(mdi.loadProject());
         const project::ui::Session session(mdi, bukken());
-        installSheetWindows(session);
-        installSheetListWindows(session);
+        installSheetWindows(session, state);
+        installSheetListWindows(session, state);
         // "C9 拾い" shows the take-off window and its list; 移動 on the second sheet.
         auto moveTo = [](int row) {
             QTimer::singleShot(0, [row] {
@@ -93,7 +95,8 @@ TEST(SheetWindowLink, ListAndSearchMoveTheTakeOffWindow)
         // Back on the first sheet, a search for L jumps to the second sheet's second row.
         takeOff->cmdEdit_Click(2);
         EXPECT_EQ(takeOff->document().header.lblKey, QStringLiteral("1"));
-        Frm_部材検索置換 *criteria = Frm_部材検索置換::Display(bukken(), sheetLists(), takeOffWindowLink(session), &mdi);
+        Frm_部材検索置換 *criteria =
+            Frm_部材検索置換::Display(bukken(), state, takeOffWindowLink(session, state), &mdi);
         criteria->combo("cmdZaishu")->setCurrentIndex(2);
         criteria->Run_Click();
         auto *hits = static_cast<Frm_検索一致 *>(common::loadedForm(QStringLiteral("Frm_検索一致")));
@@ -127,12 +130,13 @@ TEST(SheetWindowLink, ReferenceListMenuOpensOnlyTheTakeOffWindow)
         QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
     }
     test::ScriptedDialogs dialogs;
+    SheetsState state;
     {
         shell::MDIFrm_STMENU mdi(project::bukken());
         ASSERT_TRUE(mdi.loadProject());
         const project::ui::Session session(mdi, bukken());
-        installSheetWindows(session);
-        installSheetListWindows(session);
+        installSheetWindows(session, state);
+        installSheetListWindows(session, state);
         mdi.trigger(menu::mnu_D1);
         Frm_D1B *reference = Frm_D1B::ActiveD1B();
         ASSERT_NE(reference, nullptr);

@@ -426,9 +426,10 @@ TEST_F(TakeOffWindowTest, HooksOfTheCalculationAndThePickers)
     QString gussetKind;
     sheetHooks().gussetCalculator = [&](SheetWindow *w, const QString &kind, const double *) {
         gussetKind = kind;
-        EXPECT_TRUE(w->gussetSetRows({{QStringLiteral("PL"), QString(), QStringLiteral("150"), QStringLiteral("300")},
-                          {QStringLiteral("WQ"), QString(), QString(), QStringLiteral("1200")}},
-                         true));
+        EXPECT_TRUE(
+            w->gussetSetRows({{QStringLiteral("PL"), QString(), QStringLiteral("150"), QStringLiteral("300")},
+                              {QStringLiteral("WQ"), QString(), QString(), QStringLiteral("1200")}},
+                             true));
     };
     open<Frm_C1B>();
     click(QStringLiteral("cmdClc"));
@@ -522,7 +523,7 @@ TEST_F(RefListWindowTest, TheMemberReferenceClosesWithTheLastSheetWindow)
     QWidget reference;
     reference.setObjectName(QStringLiteral("Frm_部材参照"));
     reference.show();
-    QPointer<Frm_C1B> takeOff = new Frm_C1B(project::ui::Session(m_project), m_lists);
+    QPointer<Frm_C1B> takeOff = new Frm_C1B(project::ui::Session(m_project), m_state);
     takeOff->Display();
     open<Frm_D1B>();
     ASSERT_TRUE(QFile::exists(UndoFilePath(UndoKind::ReferenceList, 1)));

@@ -46,7 +46,7 @@ protected:
             list->unloadAll();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        tahiroi().close();
+        m_viewer.close();
         shell::resetShellState();
         ProjectFixture::TearDown();
     }
@@ -65,6 +65,7 @@ protected:
     Frm_C1B_2 *viewer() { return static_cast<Frm_C1B_2 *>(common::loadedForm(QStringLiteral("Frm_C1B_2"))); }
 
     SheetLists m_lists;
+    TahiroiViewer m_viewer;
 };
 
 TEST_F(ViewerWindowTest, AnotherProjectIsViewedAndItsCopyGoesWithTheViewer)
@@ -86,9 +87,9 @@ TEST_F(ViewerWindowTest, AnotherProjectIsViewedAndItsCopyGoesWithTheViewer)
         list.selectRow(1);
         list.Command1_Click();
     });
-    Frm_C1_INDEX_2::Start(m_project, m_lists);
+    Frm_C1_INDEX_2::Start(m_project, m_lists, m_viewer);
     EXPECT_EQ(ownSymbol, QStringLiteral("自C1"));
-    const QString copy = tahiroi().RefBukkenFile;
+    const QString copy = m_viewer.RefBukkenFile;
     EXPECT_EQ(listTitle, QStringLiteral("他拾い参照　") + copy);
     ASSERT_NE(viewer(), nullptr);
     EXPECT_EQ(viewer()->windowTitle(), QStringLiteral("鉄骨拾い　") + copy);
@@ -132,7 +133,7 @@ TEST_F(ViewerWindowTest, OpensCentredInItsColoursWithTheTakeOffListColumnsAndEnd
         list.selectRow(1);
         list.Command1_Click();
     });
-    Frm_C1_INDEX_2::Start(m_project, m_lists);
+    Frm_C1_INDEX_2::Start(m_project, m_lists, m_viewer);
     EXPECT_GT(lastVisibleRight, 0);
     EXPECT_LE(lastVisibleRight, viewportWidth) << "SEQ of the list out of view";
 
