@@ -182,7 +182,8 @@ protected:
         insert(u"計算"_s, {{u"キー", 1}, {u"部位コード", 1}});
         insert(u"記号別比較"_s, {{u"キー", 1}});
     }
-    int run(int outDev) { return PrintMain(outDev, cn, printing); }
+    int run(int outDev) { return PrintMain(outDev, cn, printing, choices); }
+    PrintChoices choices; // those of the print settings window
     QStringList titles() const
     {
         QStringList t;
@@ -617,13 +618,14 @@ TEST_F(PrintMainTest, ThePrintDateComesFromTheSettingsOrAMasterDialog)
     store(s);
     select({ReportCode::BGaiyou});
     QString seen;
-    reports[0]->onRun = [&](ReportContext &) { seen = GetPrintDate(); };
+    reports[0]->onRun = [&](ReportContext &context) { seen = GetPrintDate(context.run()); };
     EXPECT_EQ(run(0), -1);
     EXPECT_EQ(seen, u"2026年12月  日"_s);
 
     printState().MstPrintFlg = -1;
-    printMainState().masterDate = {true, 1, u"2025"_s, u"1"_s, u"2"_s};
-    EXPECT_EQ(GetPrintDate(), u"2025.1.2"_s);
+    PrintMainState masterRun;
+    masterRun.masterDate = {true, 1, u"2025"_s, u"1"_s, u"2"_s};
+    EXPECT_EQ(GetPrintDate(masterRun), u"2025.1.2"_s);
 }
 
 } // namespace
@@ -719,7 +721,7 @@ TEST_F(PrintWorkbookTest, AReportWhoseReadFailsEndsTheRunAndOutputsNothingOfIt)
         printState().IsshikiFlg = c.combined ? 1 : 0;
         printState().PrintOrder = {8, 16, 22};
         printState().PageNo = 1;
-        printMainState().printToFile = c.toFile;
+        choices.printToFile = c.toFile;
         EXPECT_EQ(run(c.outDev), 0);
         EXPECT_EQ(presenter.log, c.log);
         EXPECT_FALSE(runs.contains(u"22"_s)) << "no report runs after the failure";
@@ -741,7 +743,7 @@ TEST_F(PrintWorkbookTest, PrinterOutputToAPdfFile)
     withRows();
     insert(u"物件概要１"_s, {{u"キー", 1}, {u"工事名称", u"本社工場"_s}});
     select({ReportCode::Sum, ReportCode::Calc});
-    printMainState().printToFile = true;
+    choices.printToFile = true;
     write(out(u"前回.pdf"_s), "old");
 
     // No to the question reopens the dialog; cancelling it ends the run before any report.

@@ -81,9 +81,10 @@ int PrintSettingsSteps::printOrderDialog(const std::array<bool, ReportCount> &ch
     return Frm_PrintNo::Display(checked, parent);
 }
 
-int PrintSettingsSteps::printRun(int outDev, db::Connection &project, PrintService &service)
+int PrintSettingsSteps::printRun(int outDev, const PrintChoices &choices, db::Connection &project,
+                                 PrintService &service)
 {
-    return PrintMain(outDev, project, service);
+    return PrintMain(outDev, project, service, choices);
 }
 
 Frm_印刷設定::Frm_印刷設定(db::Connection &project, PrintService &service, QWidget *parent, PrintSettingsSteps *steps)
@@ -563,7 +564,6 @@ void Frm_印刷設定::PRT_OK_Click(int index)
         }
         return;
     }
-    printMainState().ProofProjectFlg = -1;
     QString error;
     if (!writePrintInfo(m_project, savedSettings(m_form, m_lists), error)) {
         common::dialogs().message(u"印刷情報を保存できません。\r"_s + error, u"印刷設定"_s,
@@ -584,10 +584,11 @@ void Frm_印刷設定::PRT_OK_Click(int index)
     } else {
         state.IsshikiFlg = 0;
     }
-    printMainState().printToFile = m_form.device == OutputDevice::Printer && m_form.pdfFile;
+    PrintChoices choices;
+    choices.printToFile = m_form.device == OutputDevice::Printer && m_form.pdfFile;
     // The run reads the settings from this window: it must not change them while it runs.
     setEnabled(false);
-    m_steps->printRun(int(m_form.device), m_project, m_service);
+    m_steps->printRun(int(m_form.device), choices, m_project, m_service);
     setEnabled(true);
 }
 

@@ -48,12 +48,17 @@ public:
     {
         return order(checked);
     }
-    int printRun(int outDev, db::Connection &, PrintService &) override { return run(outDev); }
+    int printRun(int outDev, const PrintChoices &given, db::Connection &, PrintService &) override
+    {
+        choices = given;
+        return run(outDev);
+    }
 
     std::function<void(int code, int &steel, int &bolt)> unit;
     std::function<void(int &flag)> paint;
     std::function<int(const std::array<bool, ReportCount> &checked)> order;
     std::function<int(int outDev)> run;
+    PrintChoices choices; // those of the last run
 };
 
 class PrintSettingsWindowTest : public test::PrintProjectTest
@@ -127,7 +132,7 @@ TEST_F(PrintSettingsWindowTest, OkSavesAndRunsReportByReport)
     click(*w, u"PRT_OK(0)"_s);
     EXPECT_EQ(runs, (QList<int>{1}));
     EXPECT_EQ(printState().IsshikiFlg, 0);
-    EXPECT_EQ(printMainState().ProofProjectFlg, -1);
+    EXPECT_FALSE(steps.choices.printToFile) << "to the printer itself";
     const PrintSettings s = stored();
     EXPECT_EQ(s.selected[codeIndex(ReportCode::Sum)], 1);
     EXPECT_EQ(s.dateFlag, 0) << "a new project prints no date";
@@ -334,7 +339,7 @@ TEST_F(PrintSettingsWindowTest, ThePrinterOutputCanGoToAPdfFile)
     auto report = std::make_shared<TwoPages>();
     printing.registry().add(ReportCode::Sum, report);
     auto w = open();
-    steps.run = [&](int outDev) { return PrintMain(outDev, cn, printing); };
+    steps.run = [&](int outDev) { return PrintMain(outDev, cn, printing, steps.choices); };
     QCheckBox *toFile = child<QCheckBox>(*w, u"B_I4"_s);
     EXPECT_FALSE(toFile->isEnabled()) << "only with the printer";
     click(*w, u"chkM(8)"_s);
