@@ -558,6 +558,11 @@ int PrintMain(int outDev, db::Connection &project, const PrintService &service, 
     PrintState &state = printState();
     state.PrtCancelFlg = 0;
     state.OutputKbn = std::uint8_t(outDev == 0 || outDev == 1 ? outDev : 2);
+    state.IsshikiFlg = choices.combined ? 1 : 0;
+    if (choices.combined) {
+        state.PrintOrder = choices.order;
+        state.PageNo = choices.firstPage;
+    }
 
     PrintMainState main;
     main.ProofProjectFlg = -1; // the proof and reference lists print the project's sheets

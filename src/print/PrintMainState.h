@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace qmz3::print {
 
@@ -28,7 +29,10 @@ struct PrintMainState
 // What the print settings window chose for a run besides the settings row it stored.
 struct PrintChoices
 {
-    bool printToFile = false; // printer output goes to a PDF file that the run asks for
+    bool printToFile = false;         // printer output goes to a PDF file that the run asks for
+    bool combined = false;            // 一式印刷: every report into one document
+    std::vector<std::uint8_t> order;  // combined: the report codes in the order chosen
+    std::int32_t firstPage = 1;       // combined: the number of the document's first page
 };
 
 // The print settings of a report: those of the open print run, else the project's 印刷情報. False

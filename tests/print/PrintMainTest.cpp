@@ -286,9 +286,9 @@ TEST_F(PrintMainTest, CombinedRunNumbersItsPagesOn)
     exec(u"DELETE FROM \"大集計\""_s);
     select({ReportCode::Sum, ReportCode::SSum, ReportCode::BGaiyou, ReportCode::PLM});
     PrintState &state = printState();
-    state.IsshikiFlg = 1;
-    state.PrintOrder = {24, 8, 23, 0};
-    state.PageNo = 5;
+    choices.combined = true;
+    choices.order = {24, 8, 23, 0};
+    choices.firstPage = 5;
     EXPECT_EQ(run(0), -1);
     // The empty grand summary still runs in combined printing; 23 has no rows.
     EXPECT_EQ(presenter.log, (QStringList{u"show 一式印刷 24:5 24:6 8:7 8:8 0:9 0:10"_s}));
@@ -297,7 +297,7 @@ TEST_F(PrintMainTest, CombinedRunNumbersItsPagesOn)
     EXPECT_EQ(state.PageNo, 11);
 
     // The same run again holds only its own pages.
-    state.PageNo = 1;
+    choices.firstPage = 1;
     presenter.log.clear();
     EXPECT_EQ(run(1), -1);
     EXPECT_EQ(presenter.log, (QStringList{u"print 24:1 24:2 8:3 8:4 0:5 0:6"_s}));
@@ -310,10 +310,9 @@ TEST_F(PrintMainTest, CombinedRunCancelledInTheThirdReportPrintsTheFirstTwo)
     reports[codeIndex(ReportCode::ZaisyuList)]->onRun = [](ReportContext &) {
         printState().PrtCancelFlg = -1;
     };
-    PrintState &state = printState();
-    state.IsshikiFlg = 1;
-    state.PrintOrder = {0, 3, 4, 16};
-    state.PageNo = 1;
+    choices.combined = true;
+    choices.order = {0, 3, 4, 16};
+    choices.firstPage = 1;
     EXPECT_EQ(run(1), -1);
     EXPECT_EQ(runs, (QStringList{u"0"_s, u"3"_s, u"4"_s}));
     EXPECT_EQ(presenter.log, (QStringList{u"print 0:1 0:2 3:3 3:4"_s}));
@@ -321,9 +320,8 @@ TEST_F(PrintMainTest, CombinedRunCancelledInTheThirdReportPrintsTheFirstTwo)
 
 TEST_F(PrintMainTest, CombinedRunWithoutPagesOutputsNothing)
 {
-    PrintState &state = printState();
-    state.IsshikiFlg = 1;
-    state.PrintOrder = {};
+    choices.combined = true;
+    choices.order = {};
     EXPECT_EQ(run(0), -1);
     EXPECT_TRUE(presenter.log.isEmpty());
     EXPECT_TRUE(dialogs.messages().isEmpty());
@@ -718,9 +716,9 @@ TEST_F(PrintWorkbookTest, AReportWhoseReadFailsEndsTheRunAndOutputsNothingOfIt)
         if (c.toFile || c.outDev == 2) {
             dialogs.scriptFiles({out(u"出力"_s)});
         }
-        printState().IsshikiFlg = c.combined ? 1 : 0;
-        printState().PrintOrder = {8, 16, 22};
-        printState().PageNo = 1;
+        choices.combined = c.combined;
+        choices.order = {8, 16, 22};
+        choices.firstPage = 1;
         choices.printToFile = c.toFile;
         EXPECT_EQ(run(c.outDev), 0);
         EXPECT_EQ(presenter.log, c.log);

@@ -76,9 +76,10 @@ void PrintSettingsSteps::paintDialog(int &flag, QWidget *parent)
     Frm_印刷設定_塗装重量Sub::Display(flag, parent);
 }
 
-int PrintSettingsSteps::printOrderDialog(const std::array<bool, ReportCount> &checked, QWidget *parent)
+int PrintSettingsSteps::printOrderDialog(const std::array<bool, ReportCount> &checked, PrintChoices &choices,
+                                         QWidget *parent)
 {
-    return Frm_PrintNo::Display(checked, parent);
+    return Frm_PrintNo::Display(checked, choices, parent);
 }
 
 int PrintSettingsSteps::printRun(int outDev, const PrintChoices &choices, db::Connection &project,
@@ -570,21 +571,18 @@ void Frm_印刷設定::PRT_OK_Click(int index)
                                   Dialogs::Icon::Critical, Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
         return;
     }
-    PrintState &state = printState();
+    PrintChoices choices;
     if (index == 1) {
         if (m_form.device == OutputDevice::Excel) {
             common::dialogs().message(u"Excel選択時は一式印刷できません。"_s, QString(), Dialogs::Icon::None,
                                       Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
             return;
         }
-        state.IsshikiFlg = 1;
-        if (m_steps->printOrderDialog(m_form.chkM, this) == 1) {
+        choices.combined = true;
+        if (m_steps->printOrderDialog(m_form.chkM, choices, this) == 1) {
             return;
         }
-    } else {
-        state.IsshikiFlg = 0;
     }
-    PrintChoices choices;
     choices.printToFile = m_form.device == OutputDevice::Printer && m_form.pdfFile;
     // The run reads the settings from this window: it must not change them while it runs.
     setEnabled(false);

@@ -37,7 +37,8 @@ public:
     virtual void unitDialog(int code, int &steel, int &bolt, QWidget *parent);
     virtual void paintDialog(int &flag, QWidget *parent);
     // 1 = cancelled.
-    virtual int printOrderDialog(const std::array<bool, ReportCount> &checked, QWidget *parent);
+    virtual int printOrderDialog(const std::array<bool, ReportCount> &checked, PrintChoices &choices,
+                                 QWidget *parent);
     virtual int printRun(int outDev, const PrintChoices &choices, db::Connection &project, PrintService &service);
 };
 
