@@ -68,8 +68,8 @@ void buildErrorListLayout(ReportLayout &layout)
     layout.section(SectionKind::PageFooter, 0);
 }
 
-clsPrintErrorList::clsPrintErrorList(db::Connection &project, const QString &catalogue)
-    : m_project(project), m_cataloguePath(catalogue)
+clsPrintErrorList::clsPrintErrorList(db::Connection &project, const PrintMainState &run, const QString &catalogue)
+    : m_project(project), m_run(run), m_cataloguePath(catalogue)
 {}
 
 void clsPrintErrorList::Initialize()
@@ -138,7 +138,7 @@ void clsPrintErrorList::ReportStart()
         s = 1;
     }
     m_projectTitle = projectTitle(m_project);
-    if (!listPrintDate(*this, m_project, false, m_date)) {
+    if (!listPrintDate(*this, m_run, m_project, false, m_date)) {
         return;
     }
     engine().requestLine();
@@ -276,7 +276,7 @@ void clsPrintErrorList::ReportEnd()
 std::shared_ptr<ReportKind> errorListReport()
 {
     return std::make_shared<DriverReport>(buildErrorListLayout, [](ReportContext &context) {
-        return std::make_unique<clsPrintErrorList>(context.project,
+        return std::make_unique<clsPrintErrorList>(context.project, context.run(),
                                                    common::mstFile(u"鉄骨エラーファイル.SD3"_s));
     });
 }

@@ -35,7 +35,7 @@ class clsPrintErrorList : public ListRowsDriver
 public:
     // catalogue: the error catalogue's file; a catalogue that cannot be read leaves the findings
     // without their texts.
-    clsPrintErrorList(db::Connection &project, const QString &catalogue);
+    clsPrintErrorList(db::Connection &project, const print::PrintMainState &run, const QString &catalogue);
 
     void Initialize() override;
     void ReportStart() override;
@@ -55,6 +55,7 @@ private:
     void loadCatalogue();
 
     db::Connection &m_project;
+    const print::PrintMainState &m_run;
     QString m_cataloguePath;
     QHash<QString, Entry> m_catalogue;
     std::int32_t m_pageNumber = 1;

@@ -51,16 +51,16 @@ QString projectTitle(db::Connection &project)
     return u"*** "_s + name.toString() + u" ***"_s;
 }
 
-bool listPrintDate(ReportDriver &driver, db::Connection &cn, bool master, QString &date)
+bool listPrintDate(ReportDriver &driver, const PrintMainState &run, db::Connection &cn, bool master, QString &date)
 {
     const PrintState &state = printState();
     if (master || state.MstPrintFlg == -1 || state.SanshouPrintFlg == -1) {
-        date = GetPrintDate();
+        date = GetPrintDate(run);
         return true;
     }
     PrintSettings settings;
     QString error;
-    if (!runPrintSettings(cn, settings, error)) {
+    if (!runPrintSettings(run, cn, settings, error)) {
         driver.fail(error);
         return false;
     }

@@ -14,6 +14,7 @@ class Connection;
 }
 
 namespace qmz3::print {
+struct PrintMainState;
 struct PrintSettings;
 class ReportLayout;
 class ReportSection;
@@ -40,7 +41,8 @@ QString projectTitle(db::Connection &project);
 // The date of a list's page headers: the master print dialog's for a master list or while one
 // prints, else that of the run's print settings (runPrintSettings). False when those cannot be
 // read: the driver has failed.
-[[nodiscard]] bool listPrintDate(print::ReportDriver &driver, db::Connection &cn, bool master, QString &date);
+[[nodiscard]] bool listPrintDate(print::ReportDriver &driver, const print::PrintMainState &run, db::Connection &cn,
+                                 bool master, QString &date);
 // "PAGE-" and the number padded behind to four characters.
 QString pageText(std::int64_t number);
 // Progress and cancel are followed in printer output and in combined printing.

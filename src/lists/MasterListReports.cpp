@@ -241,7 +241,7 @@ void clsPrintZaisyuList::ReportStart()
     m_pageCounter = !m_src.master && state.combined() ? state.PageNo : 1;
     engine().setFirstPageNumber(m_pageCounter);
     m_projectTitle = m_src.master ? QString() : projectTitle(m_src.cn);
-    if (!listPrintDate(*this, m_src.cn, m_src.master, m_date)) {
+    if (!listPrintDate(*this, m_src.run, m_src.cn, m_src.master, m_date)) {
         return;
     }
     if (m_hasRow) {
@@ -416,7 +416,7 @@ void clsPrintZairyoList::ReportStart()
     startProgress(m_src, m_kbn == 1 ? u"鋼材リスト印刷中"_s : u"ボルトリスト印刷中"_s,
                   countOf(m_src.cn, sql, params));
     m_projectTitle = m_src.master ? QString() : projectTitle(m_src.cn);
-    if (!listPrintDate(*this, m_src.cn, m_src.master, m_date)) {
+    if (!listPrintDate(*this, m_src.run, m_src.cn, m_src.master, m_date)) {
         return;
     }
     if (m_hasRow) {
@@ -516,7 +516,7 @@ void clsPrintYosetuList::ReportStart()
     }
     startProgress(m_src, u"溶接リスト印刷中"_s, countOf(m_src.cn, sql, params));
     m_projectTitle = m_src.master ? QString() : projectTitle(m_src.cn);
-    if (!listPrintDate(*this, m_src.cn, m_src.master, m_date)) {
+    if (!listPrintDate(*this, m_src.run, m_src.cn, m_src.master, m_date)) {
         return;
     }
     if (m_hasRow) {
@@ -568,7 +568,7 @@ void clsPrintYosetuList::ReportEnd()
 std::shared_ptr<ReportKind> zaisyuListReport()
 {
     return std::make_shared<DriverReport>(buildZaisyuListLayout, [](ReportContext &context) {
-        return std::make_unique<clsPrintZaisyuList>(ListSource{context.project, false});
+        return std::make_unique<clsPrintZaisyuList>(ListSource{context.project, false, context.run()});
     });
 }
 
@@ -582,7 +582,7 @@ std::shared_ptr<ReportKind> zairyoListReport(int zairyoKbn)
             }
             const int index =
                 zairyoKbn == 2 ? codeIndex(ReportCode::BoltList) : codeIndex(ReportCode::KozaiList);
-            return std::make_unique<clsPrintZairyoList>(ListSource{context.project, false}, zairyoKbn,
+            return std::make_unique<clsPrintZairyoList>(ListSource{context.project, false, context.run()}, zairyoKbn,
                                                         projectKindRange(*settings, index));
         });
 }
@@ -596,29 +596,29 @@ std::shared_ptr<ReportKind> yosetuListReport()
                 return nullptr;
             }
             return std::make_unique<clsPrintYosetuList>(
-                ListSource{context.project, false},
+                ListSource{context.project, false, context.run()},
                 projectKindRange(*settings, codeIndex(ReportCode::YosetuList)));
         });
 }
 
 std::shared_ptr<ReportKind> masterZaisyuListReport(db::Connection &master)
 {
-    return std::make_shared<DriverReport>(buildZaisyuListLayout, [&master](ReportContext &) {
-        return std::make_unique<clsPrintZaisyuList>(ListSource{master, true});
+    return std::make_shared<DriverReport>(buildZaisyuListLayout, [&master](ReportContext &context) {
+        return std::make_unique<clsPrintZaisyuList>(ListSource{master, true, context.run()});
     });
 }
 
 std::shared_ptr<ReportKind> masterZairyoListReport(db::Connection &master, int zairyoKbn, const KindRange &range)
 {
-    return std::make_shared<DriverReport>(buildZairyoListLayout, [&master, zairyoKbn, range](ReportContext &) {
-        return std::make_unique<clsPrintZairyoList>(ListSource{master, true}, zairyoKbn, range);
+    return std::make_shared<DriverReport>(buildZairyoListLayout, [&master, zairyoKbn, range](ReportContext &context) {
+        return std::make_unique<clsPrintZairyoList>(ListSource{master, true, context.run()}, zairyoKbn, range);
     });
 }
 
 std::shared_ptr<ReportKind> masterYosetuListReport(db::Connection &master, const KindRange &range)
 {
-    return std::make_shared<DriverReport>(buildYosetuListLayout, [&master, range](ReportContext &) {
-        return std::make_unique<clsPrintYosetuList>(ListSource{master, true}, range);
+    return std::make_shared<DriverReport>(buildYosetuListLayout, [&master, range](ReportContext &context) {
+        return std::make_unique<clsPrintYosetuList>(ListSource{master, true, context.run()}, range);
     });
 }
 

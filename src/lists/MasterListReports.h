@@ -27,6 +27,7 @@ struct ListSource
 {
     db::Connection &cn;
     bool master = false;
+    const print::PrintMainState &run; // the state of the run that prints the list
 };
 
 // A span of material-kind codes and the number of the list's first page.

@@ -56,9 +56,9 @@ PrintDateParts dateParts(const DateBoxes &d)
 }
 
 // Shows or prints one report's pages; false when the user cancelled.
-void output(ReportKind &kind, db::Connection &cn, bool screen, ReportPresenter &presenter)
+void output(ReportKind &kind, db::Connection &cn, PrintMainState &run, bool screen, ReportPresenter &presenter)
 {
-    ReportContext context{cn};
+    ReportContext context{cn, run};
     std::unique_ptr<PageDocument> pages = kind.run(context);
     if (!context.failure.isEmpty()) {
         // The master could not be read: a list cut short is not printed as if complete.
@@ -81,13 +81,13 @@ void output(ReportKind &kind, db::Connection &cn, bool screen, ReportPresenter &
 }
 
 // The shared state of a master run, put back as it was afterwards: a master run is always an
-// individual run, whatever the last project run left.
+// individual run, whatever the last project run left. Its own state (the dialog's date) is the
+// run's alone.
 class MasterRun
 {
 public:
     MasterRun(bool screen, int PrintState::*flag, const DateBoxes &date, common::Progress *progress)
-        : m_state(printState()), m_flag(flag), m_combined(m_state.IsshikiFlg), m_output(m_state.OutputKbn),
-          m_date(printMainState().masterDate)
+        : m_state(printState()), m_flag(flag), m_combined(m_state.IsshikiFlg), m_output(m_state.OutputKbn)
     {
         m_state.IsshikiFlg = 0;
         m_state.*m_flag = -1;
@@ -95,7 +95,7 @@ public:
         common::progress().CancelFlag = 0;
         m_state.OutputKbn = std::uint8_t(screen ? OutputDevice::Screen : OutputDevice::Printer);
         m_state.masterProgress = progress;
-        printMainState().masterDate = dateParts(date);
+        m_main.masterDate = dateParts(date);
     }
     ~MasterRun()
     {
@@ -103,16 +103,16 @@ public:
         m_state.IsshikiFlg = m_combined;
         m_state.OutputKbn = m_output;
         m_state.masterProgress = nullptr;
-        printMainState().masterDate = m_date;
     }
     MasterRun(const MasterRun &) = delete;
     MasterRun &operator=(const MasterRun &) = delete;
+    PrintMainState &main() { return m_main; }
 
 private:
     PrintState &m_state;
     int PrintState::*m_flag;
     std::uint8_t m_combined, m_output;
-    PrintDateParts m_date;
+    PrintMainState m_main;
 };
 
 } // namespace
@@ -211,10 +211,10 @@ void runMemberPrint(db::Connection &master, const MemberPrintForm &form, common:
         } else if (i == 7) {
             kind = masterYosetuListReport(master, formKindRange(form, i));
         } else {
-            printMainState().ZairyoKbn = std::uint8_t(i - 4);
+            run.main().ZairyoKbn = std::uint8_t(i - 4);
             kind = masterZairyoListReport(master, i - 4, formKindRange(form, i));
         }
-        output(*kind, master, form.screen, presenter);
+        output(*kind, master, run.main(), form.screen, presenter);
     }
 }
 
@@ -273,12 +273,12 @@ void runReferencePrint(const QString &masterPath, const ReferencePrintForm &form
 {
     db::Connection master;
     MasterRun run(form.screen, &PrintState::SanshouPrintFlg, form.date, nullptr);
-    printMainState().ProofProjectFlg = 0;
+    run.main().ProofProjectFlg = 0;
     // A master that cannot be opened prints nothing.
     if (!master.open(masterPath, db::Connection::Mode::ReadOnly)) {
         return;
     }
-    output(*masterReferenceListReport(master, range), master, form.screen, presenter);
+    output(*masterReferenceListReport(master, range), master, run.main(), form.screen, presenter);
 }
 
 } // namespace qmz3::lists

@@ -244,8 +244,8 @@ clsPrintProofList::clsPrintProofList(db::Connection &project, const PrintSetting
       m_projectDate(GetPrintDate(settings))
 {}
 
-clsPrintProofList::clsPrintProofList(db::Connection &master, const MasterRange &range)
-    : m_cn(master), m_master(true), m_proofKbn(2), m_masterRange(range)
+clsPrintProofList::clsPrintProofList(db::Connection &master, const PrintMainState &run, const MasterRange &range)
+    : m_cn(master), m_master(true), m_proofKbn(2), m_masterRange(range), m_run(&run)
 {}
 
 void clsPrintProofList::Initialize()
@@ -300,7 +300,7 @@ void clsPrintProofList::ReportStart()
     }
     m_lineCnt = 1;
     m_projectTitle = m_master ? QString() : projectTitle(m_cn);
-    m_date = m_master ? GetPrintDate() : m_projectDate;
+    m_date = m_master ? GetPrintDate(*m_run) : m_projectDate;
     if (progress) {
         printProgressDisplay().M_Start(title, QString(), std::int32_t(count), 0);
     }
@@ -373,8 +373,8 @@ std::shared_ptr<ReportKind> proofListReport(int proofKbn)
 
 std::shared_ptr<ReportKind> masterReferenceListReport(db::Connection &master, const MasterRange &range)
 {
-    return std::make_shared<DriverReport>(buildProofListLayout, [&master, range](ReportContext &) {
-        return std::make_unique<clsPrintProofList>(master, range);
+    return std::make_shared<DriverReport>(buildProofListLayout, [&master, range](ReportContext &context) {
+        return std::make_unique<clsPrintProofList>(master, context.run(), range);
     });
 }
 

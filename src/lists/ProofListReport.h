@@ -74,7 +74,7 @@ public:
     // Project mode: the list proofKbn of the open project in the range of the settings. Master
     // mode: the reference-list master (always the reference list) in the master range.
     clsPrintProofList(db::Connection &project, const print::PrintSettings &settings, int proofKbn);
-    clsPrintProofList(db::Connection &master, const MasterRange &range);
+    clsPrintProofList(db::Connection &master, const print::PrintMainState &run, const MasterRange &range);
 
     void Initialize() override;
     void ReportStart() override;
@@ -90,6 +90,7 @@ private:
     ProofRange m_range;
     QString m_projectDate; // the date of the project's print settings
     MasterRange m_masterRange;
+    const print::PrintMainState *m_run = nullptr; // the master run (master mode)
     int m_firstPage = 1;
     int m_lineCnt = 1;
     bool m_firstLine = true;

@@ -163,9 +163,9 @@ using common::Dialogs;
 class PrintRun
 {
 public:
-    PrintRun(db::Connection &project, const PrintService &service, const PrintDataFlags &flags)
+    PrintRun(db::Connection &project, const PrintService &service, PrintMainState &main, const PrintDataFlags &flags)
         : m_project(project), m_registry(service.registry()), m_presenter(service.presenter()), m_flags(flags),
-          m_state(printState()), m_main(printMainState()), m_progress(common::progress()), m_context{project}
+          m_state(printState()), m_main(main), m_progress(common::progress()), m_context{project, main}
     {}
 
     bool individual(bool printer);
@@ -553,28 +553,32 @@ bool PrintRun::workbook()
 
 } // namespace
 
-int PrintMain(int outDev, db::Connection &project, const PrintService &service)
+int PrintMain(int outDev, db::Connection &project, const PrintService &service, const PrintChoices &choices)
 {
     PrintState &state = printState();
-    PrintMainState &main = printMainState();
     state.PrtCancelFlg = 0;
     state.OutputKbn = std::uint8_t(outDev == 0 || outDev == 1 ? outDev : 2);
+    state.IsshikiFlg = choices.combined ? 1 : 0;
+    if (choices.combined) {
+        state.PrintOrder = choices.order;
+        state.PageNo = choices.firstPage;
+    }
 
+    PrintMainState main;
+    main.ProofProjectFlg = -1; // the proof and reference lists print the project's sheets
+    main.printToFile = choices.printToFile;
     QString error;
-    PrintSettings settings;
-    main.settingsOpen = false;
-    if (!runPrintSettings(project, settings, error)) {
+    if (!runPrintSettings(main, project, main.settings, error)) {
         common::dialogs().message(error, u"印刷"_s, Dialogs::Icon::Critical, Dialogs::Buttons::Ok,
                                   Dialogs::Answer::Ok);
         return 0;
     }
-    main.settings = settings;
     main.settingsOpen = true;
     const PrintDataFlags flags = CheckPrintData(project, main.settings);
     common::Progress &progress = common::progress();
     progress.CancelFlag = 0;
 
-    PrintRun run(project, service, flags);
+    PrintRun run(project, service, main, flags);
     bool done;
     if (outDev == 1 && main.printToFile) {
         if (run.choosePdfFile()) {
@@ -594,7 +598,6 @@ int PrintMain(int outDev, db::Connection &project, const PrintService &service)
     } else {
         done = run.workbook();
     }
-    main.settingsOpen = false;
     return done ? -1 : 0;
 }
 
@@ -626,7 +629,7 @@ const PrintSettings *ReportContext::settings()
     if (!m_settings) {
         PrintSettings read;
         QString error;
-        if (!runPrintSettings(project, read, error)) {
+        if (!runPrintSettings(m_run, project, read, error)) {
             failure = error;
             return nullptr;
         }

@@ -40,8 +40,11 @@ QString notAvailableMessage(ReportCode code);
 // told) or a step failed. A report that cannot be completed ends the run with its name and the
 // cause, and nothing of it (nor, in a combined document, PDF file or workbook, of the others) is
 // output.
-// The reports are the service's; pages go to its presenter, or with printMainState().printToFile
-// to a PDF file the user names; workbooks are written where the user chooses.
-int PrintMain(int outDev, db::Connection &project, const PrintService &service);
+// The settings window's choices come with the run: combined printing with its order and first
+// page, and the PDF file. The reports are the service's; pages go to its presenter, or with
+// choices.printToFile to a PDF file the user names; workbooks are written where the user chooses.
+// The run has its own state (PrintMainState), handed to the reports in their context.
+int PrintMain(int outDev, db::Connection &project, const PrintService &service,
+              const PrintChoices &choices = {});
 
 } // namespace qmz3::print

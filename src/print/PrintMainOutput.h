@@ -1,6 +1,7 @@
 #pragma once
 
 #include "print/PageDocument.h"
+#include "print/PrintMainState.h"
 #include "print/PrintSettings.h"
 
 #include <functional>
@@ -17,11 +18,15 @@ namespace qmz3::print {
 class ReportDriver;
 class ReportLayout;
 
-// What a report sees of the run besides the shared print state: the open project and the run's
-// print settings; what it hands back besides its pages: why it failed.
+// What a report sees of the run besides the shared print state: the open project, the state of
+// the run and its print settings; what it hands back besides its pages: why it failed.
 struct ReportContext
 {
-    explicit ReportContext(db::Connection &connection) : project(connection) {}
+    // A report printed on its own: a run of its own, without settings of a print run.
+    explicit ReportContext(db::Connection &connection) : project(connection), m_run(m_own) {}
+    ReportContext(db::Connection &connection, PrintMainState &run) : project(connection), m_run(run) {}
+    ReportContext(const ReportContext &) = delete;
+    ReportContext &operator=(const ReportContext &) = delete;
 
     db::Connection &project;
     // Set by a report that could not be completed: the cause, in the user's words. The run then
@@ -31,8 +36,12 @@ struct ReportContext
     // The print settings of the run (runPrintSettings), read once; null when they cannot be read,
     // and failure then says why.
     const PrintSettings *settings();
+    // The state of the run the report is part of.
+    PrintMainState &run() const { return m_run; }
 
 private:
+    PrintMainState m_own;
+    PrintMainState &m_run;
     std::optional<PrintSettings> m_settings;
 };
 

@@ -5,21 +5,11 @@
 
 namespace qmz3::print {
 
-PrintMainState &printMainState()
+bool runPrintSettings(const PrintMainState &run, db::Connection &project, PrintSettings &settings,
+                      QString &error)
 {
-    static PrintMainState state;
-    return state;
-}
-
-void resetPrintMainState()
-{
-    printMainState() = PrintMainState();
-}
-
-bool runPrintSettings(db::Connection &project, PrintSettings &settings, QString &error)
-{
-    if (printMainState().settingsOpen) {
-        settings = printMainState().settings;
+    if (run.settingsOpen) {
+        settings = run.settings;
         return true;
     }
     QString cause;
@@ -43,13 +33,13 @@ QString GetPrintDate(const PrintSettings &settings)
                                                settings.month, settings.day));
 }
 
-QString GetPrintDate()
+QString GetPrintDate(const PrintMainState &run)
 {
     const PrintState &shared = printState();
     if (shared.MstPrintFlg == -1 || shared.SanshouPrintFlg == -1) {
-        return formatPrintDate(printMainState().masterDate);
+        return formatPrintDate(run.masterDate);
     }
-    return GetPrintDate(printMainState().settings);
+    return GetPrintDate(run.settings);
 }
 
 } // namespace qmz3::print

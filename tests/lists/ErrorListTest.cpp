@@ -42,7 +42,7 @@ protected:
     std::vector<PageModel> run()
     {
         DriverReport kind(buildErrorListLayout, [this](ReportContext &context) {
-            return std::make_unique<clsPrintErrorList>(context.project, catalogue);
+            return std::make_unique<clsPrintErrorList>(context.project, context.run(), catalogue);
         });
         return runReport(kind);
     }

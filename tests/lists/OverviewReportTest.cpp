@@ -128,7 +128,6 @@ TEST_F(OverviewReportTest, PrintedOnItsOwnItCarriesTheStoredDate)
     s.month = u"12"_s;
     s.day = u"0"_s;
     store(s);
-    ASSERT_FALSE(printMainState().settingsOpen);
     const std::vector<PageModel> pages = runReport(*bGaiyouReport());
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_TRUE(pages[0].contains(u"2026年12月  日"_s));

@@ -60,11 +60,11 @@ TEST_F(ListPrintRunTest, EveryListReachesThePreview)
 
 TEST_F(ListPrintRunTest, CombinedDocumentNumbersItsPagesOn)
 {
-    PrintState &state = printState();
-    state.IsshikiFlg = 1;
-    state.PageNo = 1;
-    state.PrintOrder = {0, 1, 2, 3, 4, 5, 6, 7};
-    ASSERT_EQ(PrintMain(0, cn, printing), -1);
+    PrintChoices choices;
+    choices.combined = true;
+    choices.firstPage = 1;
+    choices.order = {0, 1, 2, 3, 4, 5, 6, 7};
+    ASSERT_EQ(PrintMain(0, cn, printing, choices), -1);
     ASSERT_TRUE(presenter.lastModeless);
     const std::vector<PageModel> pages = pageModels(*presenter.lastModeless);
     ASSERT_EQ(pages.size(), 8u);

@@ -182,7 +182,8 @@ protected:
         insert(u"計算"_s, {{u"キー", 1}, {u"部位コード", 1}});
         insert(u"記号別比較"_s, {{u"キー", 1}});
     }
-    int run(int outDev) { return PrintMain(outDev, cn, printing); }
+    int run(int outDev) { return PrintMain(outDev, cn, printing, choices); }
+    PrintChoices choices; // those of the print settings window
     QStringList titles() const
     {
         QStringList t;
@@ -285,9 +286,9 @@ TEST_F(PrintMainTest, CombinedRunNumbersItsPagesOn)
     exec(u"DELETE FROM \"大集計\""_s);
     select({ReportCode::Sum, ReportCode::SSum, ReportCode::BGaiyou, ReportCode::PLM});
     PrintState &state = printState();
-    state.IsshikiFlg = 1;
-    state.PrintOrder = {24, 8, 23, 0};
-    state.PageNo = 5;
+    choices.combined = true;
+    choices.order = {24, 8, 23, 0};
+    choices.firstPage = 5;
     EXPECT_EQ(run(0), -1);
     // The empty grand summary still runs in combined printing; 23 has no rows.
     EXPECT_EQ(presenter.log, (QStringList{u"show 一式印刷 24:5 24:6 8:7 8:8 0:9 0:10"_s}));
@@ -296,7 +297,7 @@ TEST_F(PrintMainTest, CombinedRunNumbersItsPagesOn)
     EXPECT_EQ(state.PageNo, 11);
 
     // The same run again holds only its own pages.
-    state.PageNo = 1;
+    choices.firstPage = 1;
     presenter.log.clear();
     EXPECT_EQ(run(1), -1);
     EXPECT_EQ(presenter.log, (QStringList{u"print 24:1 24:2 8:3 8:4 0:5 0:6"_s}));
@@ -309,10 +310,9 @@ TEST_F(PrintMainTest, CombinedRunCancelledInTheThirdReportPrintsTheFirstTwo)
     reports[codeIndex(ReportCode::ZaisyuList)]->onRun = [](ReportContext &) {
         printState().PrtCancelFlg = -1;
     };
-    PrintState &state = printState();
-    state.IsshikiFlg = 1;
-    state.PrintOrder = {0, 3, 4, 16};
-    state.PageNo = 1;
+    choices.combined = true;
+    choices.order = {0, 3, 4, 16};
+    choices.firstPage = 1;
     EXPECT_EQ(run(1), -1);
     EXPECT_EQ(runs, (QStringList{u"0"_s, u"3"_s, u"4"_s}));
     EXPECT_EQ(presenter.log, (QStringList{u"print 0:1 0:2 3:3 3:4"_s}));
@@ -320,9 +320,8 @@ TEST_F(PrintMainTest, CombinedRunCancelledInTheThirdReportPrintsTheFirstTwo)
 
 TEST_F(PrintMainTest, CombinedRunWithoutPagesOutputsNothing)
 {
-    PrintState &state = printState();
-    state.IsshikiFlg = 1;
-    state.PrintOrder = {};
+    choices.combined = true;
+    choices.order = {};
     EXPECT_EQ(run(0), -1);
     EXPECT_TRUE(presenter.log.isEmpty());
     EXPECT_TRUE(dialogs.messages().isEmpty());
@@ -617,13 +616,14 @@ TEST_F(PrintMainTest, ThePrintDateComesFromTheSettingsOrAMasterDialog)
     store(s);
     select({ReportCode::BGaiyou});
     QString seen;
-    reports[0]->onRun = [&](ReportContext &) { seen = GetPrintDate(); };
+    reports[0]->onRun = [&](ReportContext &context) { seen = GetPrintDate(context.run()); };
     EXPECT_EQ(run(0), -1);
     EXPECT_EQ(seen, u"2026年12月  日"_s);
 
     printState().MstPrintFlg = -1;
-    printMainState().masterDate = {true, 1, u"2025"_s, u"1"_s, u"2"_s};
-    EXPECT_EQ(GetPrintDate(), u"2025.1.2"_s);
+    PrintMainState masterRun;
+    masterRun.masterDate = {true, 1, u"2025"_s, u"1"_s, u"2"_s};
+    EXPECT_EQ(GetPrintDate(masterRun), u"2025.1.2"_s);
 }
 
 } // namespace
@@ -716,10 +716,10 @@ TEST_F(PrintWorkbookTest, AReportWhoseReadFailsEndsTheRunAndOutputsNothingOfIt)
         if (c.toFile || c.outDev == 2) {
             dialogs.scriptFiles({out(u"出力"_s)});
         }
-        printState().IsshikiFlg = c.combined ? 1 : 0;
-        printState().PrintOrder = {8, 16, 22};
-        printState().PageNo = 1;
-        printMainState().printToFile = c.toFile;
+        choices.combined = c.combined;
+        choices.order = {8, 16, 22};
+        choices.firstPage = 1;
+        choices.printToFile = c.toFile;
         EXPECT_EQ(run(c.outDev), 0);
         EXPECT_EQ(presenter.log, c.log);
         EXPECT_FALSE(runs.contains(u"22"_s)) << "no report runs after the failure";
@@ -741,7 +741,7 @@ TEST_F(PrintWorkbookTest, PrinterOutputToAPdfFile)
     withRows();
     insert(u"物件概要１"_s, {{u"キー", 1}, {u"工事名称", u"本社工場"_s}});
     select({ReportCode::Sum, ReportCode::Calc});
-    printMainState().printToFile = true;
+    choices.printToFile = true;
     write(out(u"前回.pdf"_s), "old");
 
     // No to the question reopens the dialog; cancelling it ends the run before any report.

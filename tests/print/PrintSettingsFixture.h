@@ -32,7 +32,6 @@ protected:
         ASSERT_TRUE(root.isValid());
         common::paths().setRoot(root.root());
         common::setProgress(&progress);
-        print::resetPrintMainState();
         print::resetPrintState();
         file = root.path(QStringLiteral("QMZ3/ST/TEMP/印刷.SD3"));
         ASSERT_TRUE(QFile::copy(root.path(QStringLiteral("QMZ3/MST/鉄骨空ＤＢ.SD3")), file));
@@ -44,7 +43,6 @@ protected:
     {
         common::setProgress(nullptr);
         common::paths().reset();
-        print::resetPrintMainState();
         print::resetPrintState();
     }
 

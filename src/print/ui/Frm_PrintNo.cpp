@@ -14,8 +14,8 @@ namespace qmz3::print::ui {
 
 using namespace Qt::StringLiterals;
 
-Frm_PrintNo::Frm_PrintNo(const std::array<bool, ReportCount> &checked, QWidget *parent)
-    : QDialog(parent), m_rows(initialPrintOrder(checked))
+Frm_PrintNo::Frm_PrintNo(const std::array<bool, ReportCount> &checked, PrintChoices &choices, QWidget *parent)
+    : QDialog(parent), m_rows(initialPrintOrder(checked)), m_choices(choices)
 {
     setObjectName(u"Frm_PrintNo"_s);
     setWindowTitle(u"印刷順設定"_s);
@@ -82,9 +82,9 @@ void Frm_PrintNo::fillGrid(int activeRow)
     }
 }
 
-int Frm_PrintNo::Display(const std::array<bool, ReportCount> &checked, QWidget *parent)
+int Frm_PrintNo::Display(const std::array<bool, ReportCount> &checked, PrintChoices &choices, QWidget *parent)
 {
-    Frm_PrintNo dialog(checked, parent);
+    Frm_PrintNo dialog(checked, choices, parent);
     dialog.exec();
     return dialog.result_();
 }
@@ -98,11 +98,10 @@ void Frm_PrintNo::moveActiveRow(int direction)
 void Frm_PrintNo::PRT_OK_Click()
 {
     m_result = 0;
-    PrintState &state = printState();
-    state.PageNo = imNumber1->value();
-    state.PrintOrder.clear();
+    m_choices.firstPage = imNumber1->value();
+    m_choices.order.clear();
     for (ReportCode code : printOrderCodes(m_rows)) {
-        state.PrintOrder.push_back(std::uint8_t(codeIndex(code)));
+        m_choices.order.push_back(std::uint8_t(codeIndex(code)));
     }
     accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/PrintMainState.h"
 #include "print/PrintOrder.h"
 
 #include <QDialog>
@@ -15,11 +16,13 @@ class Frm_PrintNo : public QDialog
     Q_OBJECT
 
 public:
-    Frm_PrintNo(const std::array<bool, ReportCount> &checked, QWidget *parent = nullptr);
+    // Ｏ Ｋ sets the order and first page of choices; キャンセル and the close box keep them.
+    Frm_PrintNo(const std::array<bool, ReportCount> &checked, PrintChoices &choices, QWidget *parent = nullptr);
 
-    // Shows the dialog modal: 0 after Ｏ Ｋ (PrintOrder and PageNo of the print run set), 1 after
+    // Shows the dialog modal: 0 after Ｏ Ｋ (order and first page of the run's choices set), 1 after
     // キャンセル or the close box (both kept).
-    static int Display(const std::array<bool, ReportCount> &checked, QWidget *parent = nullptr);
+    static int Display(const std::array<bool, ReportCount> &checked, PrintChoices &choices,
+                       QWidget *parent = nullptr);
 
     void moveActiveRow(int direction); // ↑ -1, ↓ +1
     void PRT_OK_Click();
@@ -30,6 +33,7 @@ private:
     void fillGrid(int activeRow);
 
     QList<PrintOrderRow> m_rows;
+    PrintChoices &m_choices;
     int m_result = 1;
     QTableWidget *SS = nullptr;
     QSpinBox *imNumber1 = nullptr;

@@ -76,14 +76,16 @@ void PrintSettingsSteps::paintDialog(int &flag, QWidget *parent)
     Frm_印刷設定_塗装重量Sub::Display(flag, parent);
 }
 
-int PrintSettingsSteps::printOrderDialog(const std::array<bool, ReportCount> &checked, QWidget *parent)
+int PrintSettingsSteps::printOrderDialog(const std::array<bool, ReportCount> &checked, PrintChoices &choices,
+                                         QWidget *parent)
 {
-    return Frm_PrintNo::Display(checked, parent);
+    return Frm_PrintNo::Display(checked, choices, parent);
 }
 
-int PrintSettingsSteps::printRun(int outDev, db::Connection &project, PrintService &service)
+int PrintSettingsSteps::printRun(int outDev, const PrintChoices &choices, db::Connection &project,
+                                 PrintService &service)
 {
-    return PrintMain(outDev, project, service);
+    return PrintMain(outDev, project, service, choices);
 }
 
 Frm_印刷設定::Frm_印刷設定(db::Connection &project, PrintService &service, QWidget *parent, PrintSettingsSteps *steps)
@@ -563,31 +565,28 @@ void Frm_印刷設定::PRT_OK_Click(int index)
         }
         return;
     }
-    printMainState().ProofProjectFlg = -1;
     QString error;
     if (!writePrintInfo(m_project, savedSettings(m_form, m_lists), error)) {
         common::dialogs().message(u"印刷情報を保存できません。\r"_s + error, u"印刷設定"_s,
                                   Dialogs::Icon::Critical, Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
         return;
     }
-    PrintState &state = printState();
+    PrintChoices choices;
     if (index == 1) {
         if (m_form.device == OutputDevice::Excel) {
             common::dialogs().message(u"Excel選択時は一式印刷できません。"_s, QString(), Dialogs::Icon::None,
                                       Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
             return;
         }
-        state.IsshikiFlg = 1;
-        if (m_steps->printOrderDialog(m_form.chkM, this) == 1) {
+        choices.combined = true;
+        if (m_steps->printOrderDialog(m_form.chkM, choices, this) == 1) {
             return;
         }
-    } else {
-        state.IsshikiFlg = 0;
     }
-    printMainState().printToFile = m_form.device == OutputDevice::Printer && m_form.pdfFile;
+    choices.printToFile = m_form.device == OutputDevice::Printer && m_form.pdfFile;
     // The run reads the settings from this window: it must not change them while it runs.
     setEnabled(false);
-    m_steps->printRun(int(m_form.device), m_project, m_service);
+    m_steps->printRun(int(m_form.device), choices, m_project, m_service);
     setEnabled(true);
 }
 

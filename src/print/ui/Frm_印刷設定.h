@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/PrintMainState.h"
 #include "print/PrintSettingsForm.h"
 
 #include <QDialog>
@@ -36,8 +37,9 @@ public:
     virtual void unitDialog(int code, int &steel, int &bolt, QWidget *parent);
     virtual void paintDialog(int &flag, QWidget *parent);
     // 1 = cancelled.
-    virtual int printOrderDialog(const std::array<bool, ReportCount> &checked, QWidget *parent);
-    virtual int printRun(int outDev, db::Connection &project, PrintService &service);
+    virtual int printOrderDialog(const std::array<bool, ReportCount> &checked, PrintChoices &choices,
+                                 QWidget *parent);
+    virtual int printRun(int outDev, const PrintChoices &choices, db::Connection &project, PrintService &service);
 };
 
 // 印刷設定: the window every print run of a project starts from. The reports, their ranges, units

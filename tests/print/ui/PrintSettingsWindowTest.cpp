@@ -44,16 +44,21 @@ public:
     {
         paint ? paint(flag) : PrintSettingsSteps::paintDialog(flag, parent);
     }
-    int printOrderDialog(const std::array<bool, ReportCount> &checked, QWidget *) override
+    int printOrderDialog(const std::array<bool, ReportCount> &checked, PrintChoices &, QWidget *) override
     {
         return order(checked);
     }
-    int printRun(int outDev, db::Connection &, PrintService &) override { return run(outDev); }
+    int printRun(int outDev, const PrintChoices &given, db::Connection &, PrintService &) override
+    {
+        choices = given;
+        return run(outDev);
+    }
 
     std::function<void(int code, int &steel, int &bolt)> unit;
     std::function<void(int &flag)> paint;
     std::function<int(const std::array<bool, ReportCount> &checked)> order;
     std::function<int(int outDev)> run;
+    PrintChoices choices; // those of the last run
 };
 
 class PrintSettingsWindowTest : public test::PrintProjectTest
@@ -126,8 +131,8 @@ TEST_F(PrintSettingsWindowTest, OkSavesAndRunsReportByReport)
     click(*w, u"B_I1"_s);
     click(*w, u"PRT_OK(0)"_s);
     EXPECT_EQ(runs, (QList<int>{1}));
-    EXPECT_EQ(printState().IsshikiFlg, 0);
-    EXPECT_EQ(printMainState().ProofProjectFlg, -1);
+    EXPECT_FALSE(steps.choices.combined);
+    EXPECT_FALSE(steps.choices.printToFile) << "to the printer itself";
     const PrintSettings s = stored();
     EXPECT_EQ(s.selected[codeIndex(ReportCode::Sum)], 1);
     EXPECT_EQ(s.dateFlag, 0) << "a new project prints no date";
@@ -194,10 +199,10 @@ TEST_F(PrintSettingsWindowTest, CombinedPrintingAsksForTheOrderFirst)
     orderAnswer = 1;
     click(*w, u"PRT_OK(1)"_s);
     EXPECT_TRUE(runs.isEmpty()) << "the order dialog was cancelled";
-    EXPECT_EQ(printState().IsshikiFlg, 1);
     orderAnswer = 0;
     click(*w, u"PRT_OK(1)"_s);
     EXPECT_EQ(runs, (QList<int>{0}));
+    EXPECT_TRUE(steps.choices.combined);
 }
 
 TEST_F(PrintSettingsWindowTest, UnitsAndPaintedWeightsGoThroughTheirDialogs)
@@ -271,12 +276,12 @@ TEST(PrintSettingsSubDialogs, PaintedWeightDialog)
 
 TEST(PrintOrderDialog, ListsReordersAndHandsTheOrderOn)
 {
-    resetPrintState();
     std::array<bool, ReportCount> checked{};
     checked[codeIndex(ReportCode::BCompara)] = true;
     checked[codeIndex(ReportCode::SSum)] = true;
     checked[codeIndex(ReportCode::BGaiyou)] = true;
-    ui::Frm_PrintNo dialog(checked);
+    PrintChoices choices;
+    ui::Frm_PrintNo dialog(checked, choices);
     auto *grid = dialog.findChild<QTableWidget *>(u"SS"_s);
     ASSERT_EQ(grid->rowCount(), 3);
     EXPECT_EQ(grid->item(1, 0)->text(), u"節別集計表"_s);
@@ -293,14 +298,13 @@ TEST(PrintOrderDialog, ListsReordersAndHandsTheOrderOn)
     first->setValue(12);
     dialog.PRT_OK_Click();
     EXPECT_EQ(dialog.result_(), 0);
-    EXPECT_EQ(printState().PrintOrder, (std::vector<std::uint8_t>{24, 0, 13}));
-    EXPECT_EQ(printState().PageNo, 12);
+    EXPECT_EQ(choices.order, (std::vector<std::uint8_t>{24, 0, 13}));
+    EXPECT_EQ(choices.firstPage, 12);
 
-    ui::Frm_PrintNo cancelled(checked);
+    ui::Frm_PrintNo cancelled(checked, choices);
     cancelled.CANCEL_Click();
     EXPECT_EQ(cancelled.result_(), 1);
-    EXPECT_EQ(printState().PageNo, 12) << "kept";
-    resetPrintState();
+    EXPECT_EQ(choices.firstPage, 12) << "kept";
 }
 
 } // namespace
@@ -334,7 +338,7 @@ TEST_F(PrintSettingsWindowTest, ThePrinterOutputCanGoToAPdfFile)
     auto report = std::make_shared<TwoPages>();
     printing.registry().add(ReportCode::Sum, report);
     auto w = open();
-    steps.run = [&](int outDev) { return PrintMain(outDev, cn, printing); };
+    steps.run = [&](int outDev) { return PrintMain(outDev, cn, printing, steps.choices); };
     QCheckBox *toFile = child<QCheckBox>(*w, u"B_I4"_s);
     EXPECT_FALSE(toFile->isEnabled()) << "only with the printer";
     click(*w, u"chkM(8)"_s);
