@@ -165,7 +165,7 @@ class PrintRun
 public:
     PrintRun(db::Connection &project, const PrintService &service, PrintMainState &main, const PrintDataFlags &flags)
         : m_project(project), m_registry(service.registry()), m_presenter(service.presenter()), m_flags(flags),
-          m_state(printState()), m_main(main), m_progress(common::progress()), m_context{project, main}
+          m_state(main.print()), m_main(main), m_progress(common::progress()), m_context{project, main}
     {}
 
     bool individual(bool printer);
@@ -555,7 +555,8 @@ bool PrintRun::workbook()
 
 int PrintMain(int outDev, db::Connection &project, const PrintService &service, const PrintChoices &choices)
 {
-    PrintState &state = printState();
+    PrintMainState main;
+    PrintState &state = main.print();
     state.PrtCancelFlg = 0;
     state.OutputKbn = std::uint8_t(outDev == 0 || outDev == 1 ? outDev : 2);
     state.IsshikiFlg = choices.combined ? 1 : 0;
@@ -564,7 +565,6 @@ int PrintMain(int outDev, db::Connection &project, const PrintService &service, 
         state.PageNo = choices.firstPage;
     }
 
-    PrintMainState main;
     main.ProofProjectFlg = -1; // the proof and reference lists print the project's sheets
     main.printToFile = choices.printToFile;
     QString error;
@@ -609,13 +609,14 @@ std::unique_ptr<PageDocument> DriverReport::run(ReportContext &context)
     if (!driver) {
         return nullptr; // it could not be set up: context.failure says why
     }
+    driver->setRunState(context.run().print());
     ReportEngine engine(layout, *driver);
     const bool completed = engine.run();
     if (engine.failed()) {
         context.failure = engine.takeFailure();
         return nullptr;
     }
-    if (!completed && printState().PrtCancelFlg == -1) {
+    if (!completed && driver->runState().PrtCancelFlg == -1) {
         return nullptr;
     }
     if (engine.pages().pageCount() == 0) {

@@ -24,7 +24,11 @@ void resetPrintState()
 
 common::Progress &printProgressDisplay()
 {
-    const PrintState &state = printState();
+    return printProgressDisplay(printState());
+}
+
+common::Progress &printProgressDisplay(const PrintState &state)
+{
     if (state.MstPrintFlg == -1 && state.masterProgress) {
         return *state.masterProgress;
     }

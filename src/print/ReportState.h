@@ -18,8 +18,9 @@ class XlsxSheet;
 
 enum class OutputDevice : std::uint8_t { Screen = 0, Printer = 1, Excel = 2 };
 
-// The state that the print run shares with every report driver and the preview tools; it lives
-// as long as the program runs. The print-settings row itself stays with the print run.
+// The state that a print run shares with its report drivers and the preview tools. The drivers
+// reach it through their run (PrintMainState::print, ReportDriver::runState); for now every run
+// still uses the one state of the program. The print-settings row itself stays with the run.
 struct PrintState
 {
     std::uint8_t OutputKbn = 0;            // OutputDevice of the current run
@@ -50,8 +51,9 @@ struct PrintState
 PrintState &printState();
 void resetPrintState();
 
-// The progress display of report runs: the master print dialog's while MstPrintFlg is -1, else the
-// program's progress window.
+// The progress display of a report run: the master print dialog's while its MstPrintFlg is -1, else
+// the program's progress window.
+common::Progress &printProgressDisplay(const PrintState &state);
 common::Progress &printProgressDisplay();
 
 // The zoom of every preview, kept by the presenter that shows them for as long as it lives: read
