@@ -72,11 +72,12 @@ void output(ReportKind &kind, db::Connection &cn, PrintMainState &run, bool scre
         return;
     }
     if (screen) {
-        if (presenter.showModal(*pages) == PreviewResult::Cancel) {
+        if (presenter.showModal(*pages, run.print()) == PreviewResult::Cancel) {
             run.print().PrtCancelFlg = -1;
         }
     } else {
-        (void)presenter.print(*pages, 0, pages->pageCount() - 1); // the dialog's run ends either way
+        // The dialog's run ends either way.
+        (void)presenter.print(*pages, 0, pages->pageCount() - 1, run.print());
     }
 }
 

@@ -304,7 +304,7 @@ bool PrintRun::printAll(const PageDocument &pages)
     }
     // A job aborted by 中止 is a cancel (PrtCancelFlg is set), not a failure; a printer that
     // cannot print (the presenter has said why) ends the run.
-    const bool printed = m_presenter.print(pages, 0, pages.pageCount() - 1);
+    const bool printed = m_presenter.print(pages, 0, pages.pageCount() - 1, m_state);
     if (!printed && m_state.PrtCancelFlg != -1) {
         m_failed = true;
         m_stopped = true;
@@ -373,7 +373,9 @@ bool PrintRun::writePdfFile()
     QString error;
     if (m_pdfPages->failed()) {
         error = m_pdfPages->errorText();
-    } else if (writePdf(*m_pdfPages, m_pdfPath, 0, -1, PrintProgress, &error)) {
+    } else if (writePdf(
+                   *m_pdfPages, m_pdfPath, 0, -1,
+                   [this](int page, int count) { return PrintProgress(m_state, page, count); }, &error)) {
         common::dialogs().message(QFileInfo(m_pdfPath).fileName() + u"の出力が終了しました．"_s, QString(),
                                   Dialogs::Icon::Information, Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
         return true;
@@ -397,7 +399,7 @@ bool PrintRun::individual(bool printer)
         }
         if (printer) {
             printAll(*pages);
-        } else if (m_presenter.showModal(*pages) == PreviewResult::Cancel) {
+        } else if (m_presenter.showModal(*pages, m_state) == PreviewResult::Cancel) {
             m_state.PrtCancelFlg = -1;
         }
     }
@@ -435,7 +437,7 @@ bool PrintRun::combined(bool printer)
         if (printer) {
             printAll(*document);
         } else {
-            m_presenter.showModeless(std::move(document));
+            m_presenter.showModeless(std::move(document), m_state);
         }
     }
     if (!printer) {
