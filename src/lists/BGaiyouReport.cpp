@@ -200,15 +200,15 @@ clsPrintBGaiyou::clsPrintBGaiyou(db::Connection &project, const PrintSettings &s
 void clsPrintBGaiyou::Initialize()
 {
     placeListHeader(layout(), 500);
-    const PrintState &state = printState();
+    const PrintState &state = runState();
     m_pageNumber = state.combined() ? state.PageNo : 1;
 }
 
 void clsPrintBGaiyou::ReportStart()
 {
     engine().setFirstPageNumber(m_pageNumber);
-    if (followsProgress()) {
-        printProgressDisplay().M_Start(u"物件概要印刷中"_s, QString(), 1, 0);
+    if (followsProgress(runState())) {
+        printProgressDisplay(runState()).M_Start(u"物件概要印刷中"_s, QString(), 1, 0);
     }
     m_done = false;
     engine().requestLine();
@@ -220,7 +220,7 @@ void clsPrintBGaiyou::HeadFormat()
     l.control(u"HedKoujiName"_s).setText(projectTitle(m_project));
     l.control(u"HedDate"_s).setText(m_date);
     l.control(u"HedPage"_s).setText(pageText(m_pageNumber));
-    PrintState &state = printState();
+    PrintState &state = runState();
     state.PageSelectFlg = -1;
     state.PageMax = engine().pageNumber();
 }

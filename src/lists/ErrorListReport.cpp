@@ -108,7 +108,7 @@ void clsPrintErrorList::loadCatalogue()
 
 void clsPrintErrorList::ReportStart()
 {
-    PrintState &state = printState();
+    PrintState &state = runState();
     m_rows = m_project.prepare(u"SELECT \"区分\", \"ＳＥＱ\", \"エラーＮＯ\" FROM \"エラーリスト\""
                                u" ORDER BY \"区分\", \"ＳＥＱ\", \"エラーＮＯ\""_s);
     if (!m_rows.isValid()) {
@@ -124,8 +124,8 @@ void clsPrintErrorList::ReportStart()
         return;
     }
     loadCatalogue();
-    if (followsProgress()) {
-        printProgressDisplay().M_Start(u"エラーリスト印刷中"_s, QString(), std::int32_t(count), 0);
+    if (followsProgress(state)) {
+        printProgressDisplay(state).M_Start(u"エラーリスト印刷中"_s, QString(), std::int32_t(count), 0);
     }
     m_pageNumber = state.combined() ? state.PageNo : 1;
     engine().setFirstPageNumber(m_pageNumber);
@@ -152,7 +152,7 @@ void clsPrintErrorList::HeadFormat()
     l.control(u"HedPage"_s).setText(pageText(m_pageNumber));
     ++m_pageNumber;
     m_newSection = true;
-    PrintState &state = printState();
+    PrintState &state = runState();
     state.PageSelectFlg = -1;
     state.PageMax = engine().pageNumber();
 }

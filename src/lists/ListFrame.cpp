@@ -53,7 +53,7 @@ QString projectTitle(db::Connection &project)
 
 bool listPrintDate(ReportDriver &driver, const PrintMainState &run, db::Connection &cn, bool master, QString &date)
 {
-    const PrintState &state = printState();
+    const PrintState &state = run.print();
     if (master || state.MstPrintFlg == -1 || state.SanshouPrintFlg == -1) {
         date = GetPrintDate(run);
         return true;
@@ -73,9 +73,8 @@ QString pageText(std::int64_t number)
     return u"PAGE-"_s + PadSpace(QString::number(number), 4, 0);
 }
 
-bool followsProgress()
+bool followsProgress(const PrintState &state)
 {
-    const PrintState &state = printState();
     return state.combined() || state.output() == OutputDevice::Printer;
 }
 

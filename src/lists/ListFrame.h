@@ -46,7 +46,7 @@ QString projectTitle(db::Connection &project);
 // "PAGE-" and the number padded behind to four characters.
 QString pageText(std::int64_t number);
 // Progress and cancel are followed in printer output and in combined printing.
-[[nodiscard]] bool followsProgress();
+[[nodiscard]] bool followsProgress(const print::PrintState &state);
 
 // A list report that prints the rows of one query: the statement and whether it stands on a row.
 // At the end of the run the statement goes, so that no read stays open on the database.

@@ -42,13 +42,14 @@ QString formatted(const db::Statement &st, int column, int decimals)
 bool progressOn(const ListSource &src)
 {
     // A master-mode run is always an individual run.
-    return src.master ? printState().output() == OutputDevice::Printer : followsProgress();
+    const PrintState &state = src.run.print();
+    return src.master ? state.output() == OutputDevice::Printer : followsProgress(state);
 }
 
 void startProgress(const ListSource &src, const QString &title, std::int64_t count)
 {
     if (progressOn(src)) {
-        printProgressDisplay().M_Start(title, QString(), std::int32_t(count), 0);
+        printProgressDisplay(src.run.print()).M_Start(title, QString(), std::int32_t(count), 0);
     }
 }
 
@@ -69,7 +70,7 @@ void headLine(ReportDriver &driver, const QString &projectTitle, const QString &
     l.control(u"HedKoujiName"_s).setText(projectTitle);
     l.control(u"HedPage"_s).setText(pageText(page));
     l.control(u"HedDate"_s).setText(date);
-    PrintState &state = printState();
+    PrintState &state = driver.runState();
     state.PageSelectFlg = -1;
     state.PageMax = driver.engine().pageNumber();
 }
@@ -110,7 +111,7 @@ QString rangeWhere(const KindRange &range, const QString &column, QVariantList &
 
 } // namespace
 
-KindRange projectKindRange(const PrintSettings &settings, int listIndex)
+KindRange projectKindRange(const PrintState &state, const PrintSettings &settings, int listIndex)
 {
     KindRange r;
     r.on = settings.range[listIndex] == 1;
@@ -118,7 +119,6 @@ KindRange projectKindRange(const PrintSettings &settings, int listIndex)
         r.from = settings.kindFrom[listIndex];
         r.to = settings.kindTo[listIndex];
     }
-    const PrintState &state = printState();
     if (state.combined()) {
         r.firstPage = state.PageNo;
     } else {
@@ -237,7 +237,7 @@ void clsPrintZaisyuList::ReportStart()
         return;
     }
     startProgress(m_src, u"材種リスト印刷中"_s, countOf(m_src.cn, sql, {}));
-    const PrintState &state = printState();
+    const PrintState &state = runState();
     m_pageCounter = !m_src.master && state.combined() ? state.PageNo : 1;
     engine().setFirstPageNumber(m_pageCounter);
     m_projectTitle = m_src.master ? QString() : projectTitle(m_src.cn);
@@ -582,8 +582,9 @@ std::shared_ptr<ReportKind> zairyoListReport(int zairyoKbn)
             }
             const int index =
                 zairyoKbn == 2 ? codeIndex(ReportCode::BoltList) : codeIndex(ReportCode::KozaiList);
-            return std::make_unique<clsPrintZairyoList>(ListSource{context.project, false, context.run()}, zairyoKbn,
-                                                        projectKindRange(*settings, index));
+            return std::make_unique<clsPrintZairyoList>(
+                ListSource{context.project, false, context.run()}, zairyoKbn,
+                projectKindRange(context.run().print(), *settings, index));
         });
 }
 
@@ -597,7 +598,7 @@ std::shared_ptr<ReportKind> yosetuListReport()
             }
             return std::make_unique<clsPrintYosetuList>(
                 ListSource{context.project, false, context.run()},
-                projectKindRange(*settings, codeIndex(ReportCode::YosetuList)));
+                projectKindRange(context.run().print(), *settings, codeIndex(ReportCode::YosetuList)));
         });
 }
 

@@ -38,8 +38,9 @@ struct KindRange
     std::int32_t firstPage = 1;
 };
 // The range of list 5, 6 or 7 in a project run: the stored kinds, the stored first page (or the
-// combined document's next page).
-KindRange projectKindRange(const print::PrintSettings &settings, int listIndex);
+// combined document's next page, as the run's state says).
+KindRange projectKindRange(const print::PrintState &state, const print::PrintSettings &settings,
+                           int listIndex);
 
 // The unit name of a kind's 単位コード: 個, ｍ, ㎡; nothing for any other code.
 QString unitName(const QString &code);

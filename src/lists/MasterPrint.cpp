@@ -65,18 +65,19 @@ void output(ReportKind &kind, db::Connection &cn, PrintMainState &run, bool scre
         common::dialogs().message(u"リストを出力できませんでした。\r"_s + context.failure, u"印刷"_s,
                                   common::Dialogs::Icon::Critical, common::Dialogs::Buttons::Ok,
                                   common::Dialogs::Answer::Ok);
-        printState().PrtCancelFlg = -1;
+        run.print().PrtCancelFlg = -1;
         return;
     }
     if (!pages || pages->pageCount() == 0) {
         return;
     }
     if (screen) {
-        if (presenter.showModal(*pages) == PreviewResult::Cancel) {
-            printState().PrtCancelFlg = -1;
+        if (presenter.showModal(*pages, run.print()) == PreviewResult::Cancel) {
+            run.print().PrtCancelFlg = -1;
         }
     } else {
-        (void)presenter.print(*pages, 0, pages->pageCount() - 1); // the dialog's run ends either way
+        // The dialog's run ends either way.
+        (void)presenter.print(*pages, 0, pages->pageCount() - 1, run.print());
     }
 }
 
@@ -87,7 +88,7 @@ class MasterRun
 {
 public:
     MasterRun(bool screen, int PrintState::*flag, const DateBoxes &date, common::Progress *progress)
-        : m_state(printState()), m_flag(flag), m_combined(m_state.IsshikiFlg), m_output(m_state.OutputKbn)
+        : m_state(m_main.print()), m_flag(flag), m_combined(m_state.IsshikiFlg), m_output(m_state.OutputKbn)
     {
         m_state.IsshikiFlg = 0;
         m_state.*m_flag = -1;
@@ -109,10 +110,10 @@ public:
     PrintMainState &main() { return m_main; }
 
 private:
+    PrintMainState m_main;
     PrintState &m_state;
     int PrintState::*m_flag;
     std::uint8_t m_combined, m_output;
-    PrintMainState m_main;
 };
 
 } // namespace
@@ -200,7 +201,7 @@ void runMemberPrint(db::Connection &master, const MemberPrintForm &form, common:
                     ReportPresenter &presenter)
 {
     MasterRun run(form.screen, &PrintState::MstPrintFlg, form.date, &progress);
-    for (int i = 4; i <= 7 && printState().PrtCancelFlg == 0; ++i) {
+    for (int i = 4; i <= 7 && run.main().print().PrtCancelFlg == 0; ++i) {
         if (!form.chkM[i]) {
             continue;
         }

@@ -267,9 +267,9 @@ ListQuery clsPrintProofList::CreateSQL()
 
 void clsPrintProofList::ReportStart()
 {
-    PrintState &state = printState();
+    PrintState &state = runState();
     const QString title = !m_master && m_proofKbn == 1 ? u"プルーフリスト印刷中"_s : u"参照リスト印刷中"_s;
-    const bool progress = m_master ? state.output() == OutputDevice::Printer : followsProgress();
+    const bool progress = m_master ? state.output() == OutputDevice::Printer : followsProgress(state);
     m_firstPage = !m_master && state.combined() ? state.PageNo : 1;
     engine().setFirstPageNumber(m_firstPage);
     const ListQuery q = CreateSQL();
@@ -302,7 +302,7 @@ void clsPrintProofList::ReportStart()
     m_projectTitle = m_master ? QString() : projectTitle(m_cn);
     m_date = m_master ? GetPrintDate(*m_run) : m_projectDate;
     if (progress) {
-        printProgressDisplay().M_Start(title, QString(), std::int32_t(count), 0);
+        printProgressDisplay(state).M_Start(title, QString(), std::int32_t(count), 0);
     }
     if (m_hasRow) {
         engine().requestLine();
@@ -317,7 +317,7 @@ void clsPrintProofList::HeadFormat()
     l.control(u"HedDate"_s).setText(m_date);
     m_lineCnt = 1;
     m_firstLine = true;
-    PrintState &state = printState();
+    PrintState &state = runState();
     state.PageSelectFlg = -1;
     state.PageMax = engine().pageNumber();
 }

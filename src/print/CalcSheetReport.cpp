@@ -361,7 +361,7 @@ void clsPrintCalc::CloseData()
 
 void clsPrintCalc::ReportStart()
 {
-    PrintState &state = printState();
+    PrintState &state = runState();
     if (!OpenData()) {
         return;
     }
@@ -374,9 +374,9 @@ void clsPrintCalc::ReportStart()
     state.XlRow = 0;
     const bool progress = state.output() != OutputDevice::Screen || state.combined();
     if (progress) {
-        printProgressDisplay().M_Start(state.output() == OutputDevice::Excel ? u"計算書 Excel出力中"_s
-                                                                             : u"計算書印刷中"_s,
-                                       QString(), std::int32_t(m_recordCount), 0);
+        printProgressDisplay(state).M_Start(state.output() == OutputDevice::Excel ? u"計算書 Excel出力中"_s
+                                                                                  : u"計算書印刷中"_s,
+                                            QString(), std::int32_t(m_recordCount), 0);
     }
     RecCnt = 0;
     if (state.combined()) {
@@ -413,7 +413,7 @@ void clsPrintCalc::HeadFormat()
         m_head[6]->setText(m_rows.text(cKigou));
         m_head[7]->setText(m_rows.text(cBubun));
         m_head[8]->setText(integerOrBlank(m_rows.integer(cC1Baisu)));
-        PrintState &state = printState();
+        PrintState &state = runState();
         state.PageSelectFlg = -1;
         state.PageMax = engine().pageNumber();
         if (m_sheet) {

@@ -118,7 +118,7 @@ void clsPrintCalc::xlSetup()
 
 void clsPrintCalc::xlHeader()
 {
-    PrintState &state = printState();
+    PrintState &state = runState();
     const int r = state.XlRow; // 0-based: the page's first row
     if (r > 0) {
         m_xlBreaks.push_back(r);
@@ -180,7 +180,7 @@ void clsPrintCalc::xlHeader()
 
 void clsPrintCalc::xlDetail(bool data)
 {
-    PrintState &state = printState();
+    PrintState &state = runState();
     std::vector<XlCell> cells;
     if (data) {
         // Number formats of the detail fields; null for texts, "" for whole numbers.
@@ -203,7 +203,7 @@ void clsPrintCalc::xlDetail(bool data)
 
 void clsPrintCalc::xlFooter(bool totals)
 {
-    PrintState &state = printState();
+    PrintState &state = runState();
     const int r = state.XlRow;
     const std::initializer_list<int> groups = {D, H, L, P, S, V};
     xlRow(*m_sheet, r, {}, {.topTo = Z, .lefts = groups});

@@ -165,7 +165,7 @@ class PrintRun
 public:
     PrintRun(db::Connection &project, const PrintService &service, PrintMainState &main, const PrintDataFlags &flags)
         : m_project(project), m_registry(service.registry()), m_presenter(service.presenter()), m_flags(flags),
-          m_state(printState()), m_main(main), m_progress(common::progress()), m_context{project, main}
+          m_state(main.print()), m_main(main), m_progress(common::progress()), m_context{project, main}
     {}
 
     bool individual(bool printer);
@@ -304,7 +304,7 @@ bool PrintRun::printAll(const PageDocument &pages)
     }
     // A job aborted by 中止 is a cancel (PrtCancelFlg is set), not a failure; a printer that
     // cannot print (the presenter has said why) ends the run.
-    const bool printed = m_presenter.print(pages, 0, pages.pageCount() - 1);
+    const bool printed = m_presenter.print(pages, 0, pages.pageCount() - 1, m_state);
     if (!printed && m_state.PrtCancelFlg != -1) {
         m_failed = true;
         m_stopped = true;
@@ -373,7 +373,9 @@ bool PrintRun::writePdfFile()
     QString error;
     if (m_pdfPages->failed()) {
         error = m_pdfPages->errorText();
-    } else if (writePdf(*m_pdfPages, m_pdfPath, 0, -1, PrintProgress, &error)) {
+    } else if (writePdf(
+                   *m_pdfPages, m_pdfPath, 0, -1,
+                   [this](int page, int count) { return PrintProgress(m_state, page, count); }, &error)) {
         common::dialogs().message(QFileInfo(m_pdfPath).fileName() + u"の出力が終了しました．"_s, QString(),
                                   Dialogs::Icon::Information, Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
         return true;
@@ -397,7 +399,7 @@ bool PrintRun::individual(bool printer)
         }
         if (printer) {
             printAll(*pages);
-        } else if (m_presenter.showModal(*pages) == PreviewResult::Cancel) {
+        } else if (m_presenter.showModal(*pages, m_state) == PreviewResult::Cancel) {
             m_state.PrtCancelFlg = -1;
         }
     }
@@ -435,7 +437,7 @@ bool PrintRun::combined(bool printer)
         if (printer) {
             printAll(*document);
         } else {
-            m_presenter.showModeless(std::move(document));
+            m_presenter.showModeless(std::move(document), m_state);
         }
     }
     if (!printer) {
@@ -555,7 +557,8 @@ bool PrintRun::workbook()
 
 int PrintMain(int outDev, db::Connection &project, const PrintService &service, const PrintChoices &choices)
 {
-    PrintState &state = printState();
+    PrintMainState main;
+    PrintState &state = main.print();
     state.PrtCancelFlg = 0;
     state.OutputKbn = std::uint8_t(outDev == 0 || outDev == 1 ? outDev : 2);
     state.IsshikiFlg = choices.combined ? 1 : 0;
@@ -564,7 +567,6 @@ int PrintMain(int outDev, db::Connection &project, const PrintService &service, 
         state.PageNo = choices.firstPage;
     }
 
-    PrintMainState main;
     main.ProofProjectFlg = -1; // the proof and reference lists print the project's sheets
     main.printToFile = choices.printToFile;
     QString error;
@@ -609,13 +611,14 @@ std::unique_ptr<PageDocument> DriverReport::run(ReportContext &context)
     if (!driver) {
         return nullptr; // it could not be set up: context.failure says why
     }
+    driver->setRunState(context.run().print());
     ReportEngine engine(layout, *driver);
     const bool completed = engine.run();
     if (engine.failed()) {
         context.failure = engine.takeFailure();
         return nullptr;
     }
-    if (!completed && printState().PrtCancelFlg == -1) {
+    if (!completed && driver->runState().PrtCancelFlg == -1) {
         return nullptr;
     }
     if (engine.pages().pageCount() == 0) {

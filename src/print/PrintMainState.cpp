@@ -35,7 +35,7 @@ QString GetPrintDate(const PrintSettings &settings)
 
 QString GetPrintDate(const PrintMainState &run)
 {
-    const PrintState &shared = printState();
+    const PrintState &shared = run.print();
     if (shared.MstPrintFlg == -1 || shared.SanshouPrintFlg == -1) {
         return formatPrintDate(run.masterDate);
     }

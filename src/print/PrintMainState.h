@@ -2,6 +2,7 @@
 
 #include "print/PrintSettings.h"
 #include "print/PrintText.h"
+#include "print/ReportState.h"
 
 #include <QString>
 
@@ -24,6 +25,12 @@ struct PrintMainState
     bool printToFile = false;
     // The date of a master list print dialog, while MstPrintFlg or SanshouPrintFlg is set.
     PrintDateParts masterDate;
+
+    // The state the run shares with its report drivers and the preview tools.
+    PrintState &print() const { return *m_print; }
+
+private:
+    PrintState *m_print = &printState();
 };
 
 // What the print settings window chose for a run besides the settings row it stored.

@@ -42,11 +42,11 @@ bool ReportDriver::hasFailed() const
 
 bool ReportDriver::lineStep()
 {
-    PrintState &state = printState();
+    PrintState &state = runState();
     if (state.output() == OutputDevice::Screen && !state.combined()) {
         return true;
     }
-    common::Progress &display = printProgressDisplay();
+    common::Progress &display = printProgressDisplay(state);
     if (common::progress().CancelFlag == 1) {
         state.PrtCancelFlg = -1;
         endReportOnce();

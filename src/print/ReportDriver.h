@@ -60,9 +60,13 @@ public:
 
     ReportEngine &engine() const { return *m_engine; }
     ReportLayout &layout() const;
+    // The state of the run the report is part of, handed over by the run that makes the driver.
+    PrintState &runState() const { return *m_runState; }
+    void setRunState(PrintState &state) { m_runState = &state; }
 
 private:
     friend class ReportEngine;
+    PrintState *m_runState = &printState();
     ReportEngine *m_engine = nullptr;
     bool m_reportEndDone = false;
     int m_lineCount = 0;

@@ -24,7 +24,11 @@ void resetPrintState()
 
 common::Progress &printProgressDisplay()
 {
-    const PrintState &state = printState();
+    return printProgressDisplay(printState());
+}
+
+common::Progress &printProgressDisplay(const PrintState &state)
+{
     if (state.MstPrintFlg == -1 && state.masterProgress) {
         return *state.masterProgress;
     }
@@ -54,9 +58,8 @@ bool PreviewZoom::store(int zoom)
     return true;
 }
 
-bool PrintProgress(int page, int pageCount)
+bool PrintProgress(PrintState &state, int page, int pageCount)
 {
-    PrintState &state = printState();
     if (state.output() != OutputDevice::Printer) {
         return true;
     }
@@ -64,7 +67,7 @@ bool PrintProgress(int page, int pageCount)
         state.PrtCancelFlg = -1;
         return false;
     }
-    common::Progress &display = printProgressDisplay();
+    common::Progress &display = printProgressDisplay(state);
     const double max = display.gaugeMaximum();
     const double value = max * 0.1 * (double(page) / double(std::max(1, pageCount))) + max * 0.9;
     display.M_Dsp(QString(), std::int32_t(std::lround(value)));
@@ -72,26 +75,26 @@ bool PrintProgress(int page, int pageCount)
     return true;
 }
 
-PreviewResult RecordingPresenter::showModal(PageDocument &pages)
+PreviewResult RecordingPresenter::showModal(PageDocument &pages, PrintState &run)
 {
     shown.push_back({pages.title(), pages.pageCount(), true});
     if (answer == PreviewResult::Cancel) {
-        printState().PrtCancelFlg = -1;
+        run.PrtCancelFlg = -1;
     }
     return answer;
 }
 
-void RecordingPresenter::showModeless(std::unique_ptr<PageDocument> pages)
+void RecordingPresenter::showModeless(std::unique_ptr<PageDocument> pages, PrintState &)
 {
     shown.push_back({pages->title(), pages->pageCount(), false});
     lastModeless = std::move(pages);
 }
 
-bool RecordingPresenter::print(const PageDocument &pages, int first, int last)
+bool RecordingPresenter::print(const PageDocument &pages, int first, int last, PrintState &run)
 {
     printed.push_back({pages.title(), first, last});
     for (int i = first; i <= last; ++i) {
-        if (!PrintProgress(i - first + 1, last - first + 1)) {
+        if (!PrintProgress(run, i - first + 1, last - first + 1)) {
             return false;
         }
     }

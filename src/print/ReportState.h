@@ -18,8 +18,9 @@ class XlsxSheet;
 
 enum class OutputDevice : std::uint8_t { Screen = 0, Printer = 1, Excel = 2 };
 
-// The state that the print run shares with every report driver and the preview tools; it lives
-// as long as the program runs. The print-settings row itself stays with the print run.
+// The state that a print run shares with its report drivers and the preview tools. The drivers
+// reach it through their run (PrintMainState::print, ReportDriver::runState); for now every run
+// still uses the one state of the program. The print-settings row itself stays with the run.
 struct PrintState
 {
     std::uint8_t OutputKbn = 0;            // OutputDevice of the current run
@@ -50,8 +51,9 @@ struct PrintState
 PrintState &printState();
 void resetPrintState();
 
-// The progress display of report runs: the master print dialog's while MstPrintFlg is -1, else the
-// program's progress window.
+// The progress display of a report run: the master print dialog's while its MstPrintFlg is -1, else
+// the program's progress window.
+common::Progress &printProgressDisplay(const PrintState &state);
 common::Progress &printProgressDisplay();
 
 // The zoom of every preview, kept by the presenter that shows them for as long as it lives: read
@@ -68,10 +70,10 @@ private:
     int m_zoom = 0; // 0 or less: not read yet
 };
 
-// Called for every page sent to the printer (page from 1 of count). Acts only when printing: with
-// the shared cancel flag set it marks the run cancelled and answers false (abort the job);
+// Called for every page sent to the printer (page from 1 of count). Acts only when the run prints:
+// with the shared cancel flag set it marks the run cancelled and answers false (abort the job);
 // otherwise it moves the gauge over its last tenth and lets pending events run.
-[[nodiscard]] bool PrintProgress(int page, int pageCount);
+[[nodiscard]] bool PrintProgress(PrintState &run, int page, int pageCount);
 
 // How the preview and the printer are reached from the core: the program passes the windows in
 // (PrintService.h), headless runs a recorder that shows nothing.
@@ -81,22 +83,23 @@ class ReportPresenter
 {
 public:
     virtual ~ReportPresenter() = default;
+    // Each call takes the state of the run that outputs the pages.
     // A modal preview of one report with 印刷, 次の帳票 and ｷｬﾝｾﾙ; Cancel also sets PrtCancelFlg.
-    virtual PreviewResult showModal(PageDocument &pages) = 0;
+    virtual PreviewResult showModal(PageDocument &pages, PrintState &run) = 0;
     // The combined document (印刷 and ｷｬﾝｾﾙ only), shown without waiting; the preview owns it.
-    virtual void showModeless(std::unique_ptr<PageDocument> pages) = 0;
+    virtual void showModeless(std::unique_ptr<PageDocument> pages, PrintState &run) = 0;
     // Prints page indexes first..last without a printer dialog, one progress step per page;
     // false when the job was aborted or failed.
-    [[nodiscard]] virtual bool print(const PageDocument &pages, int first, int last) = 0;
+    [[nodiscard]] virtual bool print(const PageDocument &pages, int first, int last, PrintState &run) = 0;
 };
 
 // Headless presenter: remembers what it was asked to show and print.
 class RecordingPresenter : public ReportPresenter
 {
 public:
-    PreviewResult showModal(PageDocument &pages) override;
-    void showModeless(std::unique_ptr<PageDocument> pages) override;
-    [[nodiscard]] bool print(const PageDocument &pages, int first, int last) override;
+    PreviewResult showModal(PageDocument &pages, PrintState &run) override;
+    void showModeless(std::unique_ptr<PageDocument> pages, PrintState &run) override;
+    [[nodiscard]] bool print(const PageDocument &pages, int first, int last, PrintState &run) override;
 
     struct Shown
     {

@@ -227,11 +227,11 @@ void clsPrintSum::ReportStart()
     }
     Mat = MaterialColumns::find(Rows);
     Sums.resize(SumCount);
-    if (print::XlsxSheet *sheet = takeSheet(u"大集計表"_s, Rows.size() > 0)) {
+    if (print::XlsxSheet *sheet = takeSheet(runState(), u"大集計表"_s, Rows.size() > 0)) {
         m_xl = XlPager(sheet, 7, GrandLinesPerPage);
     }
-    startProgress(u"大集計表"_s, Rows.size());
-    if (!startTitleRow(m_project, m_settings, firstPageNumber(m_settings, code))) {
+    startProgress(runState(), u"大集計表"_s, Rows.size());
+    if (!startTitleRow(m_project, m_settings, firstPageNumber(runState(), m_settings, code))) {
         return;
     }
     TosoFlg = m_settings.paintedWeight;
@@ -674,7 +674,7 @@ void clsPrintSum::xlHeader(int bunrui, int kougen)
 
 void clsPrintSum::ReportEnd()
 {
-    m_xl.finish();
+    m_xl.finish(runState());
     m_xl = XlPager();
     Rows = SummaryRows();
 }

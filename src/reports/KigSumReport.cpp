@@ -194,8 +194,8 @@ void clsPrintKigSum::ReportStart()
     for (const KigPageGroup &g : m_groups) {
         rows += g.rows;
     }
-    startProgress(u"記号別集計表"_s, rows);
-    PrtPageNo = firstPageNumber(m_settings, code);
+    startProgress(runState(), u"記号別集計表"_s, rows);
+    PrtPageNo = firstPageNumber(runState(), m_settings, code);
     const std::optional<QString> name = projectName(m_project);
     if (!name) {
         return;
@@ -278,7 +278,7 @@ void clsPrintKigSum::HeadFormat()
         m_ctl.headD[std::size_t(s - 1)]->setText(c ? plainNumber(c->Value) : QString());
     }
     m_ctl.applyHeadRules(m_columns.slotsInUse());
-    notePageFormatted(engine());
+    notePageFormatted(runState(), engine());
     ++PrtPageNo;
 }
 

@@ -133,11 +133,11 @@ void MaterialCrossTab::ReportStart()
         return;
     }
     Mat = MaterialColumns::find(Rows);
-    if (print::XlsxSheet *sheet = takeSheet(m_name, Rows.size() > 0)) {
+    if (print::XlsxSheet *sheet = takeSheet(runState(), m_name, Rows.size() > 0)) {
         m_xl = XlPager(sheet, 7, CrossTabLinesPerPage);
     }
-    startProgress(m_name, Rows.size());
-    if (!startTitleRow(m_project, m_settings, firstPageNumber(m_settings, m_code))) {
+    startProgress(runState(), m_name, Rows.size());
+    if (!startTitleRow(m_project, m_settings, firstPageNumber(runState(), m_settings, m_code))) {
         return;
     }
     m_columns.clear();
@@ -364,7 +364,7 @@ void MaterialCrossTab::xlHeader(int bunrui, int kougen)
 
 void MaterialCrossTab::ReportEnd()
 {
-    m_xl.finish();
+    m_xl.finish(runState());
     m_xl = XlPager();
     Rows = SummaryRows();
 }

@@ -133,8 +133,8 @@ void clsPrintBKTosouSum::ReportStart()
     Mat.bunrui = Rows.column(u"塗装コード"_s);
     m_areaColumn = Rows.column(u"面積"_s);
     m_firstCell = Rows.column(u"塗装面積1"_s);
-    startProgress(m_name, Rows.size());
-    const print::PrintState &state = print::printState();
+    startProgress(runState(), m_name, Rows.size());
+    const print::PrintState &state = runState();
     PrtPageNo = state.combined() ? state.PageNo : 1;
     const std::optional<QString> name = projectName(m_project);
     if (!name) {
@@ -178,7 +178,7 @@ void clsPrintBKTosouSum::HeadFormat()
         m_ctl.headD[std::size_t(s - 1)]->setText(c ? c->CaptionD : QString());
     }
     m_ctl.applyHeadRules(m_columns.slotsInUse());
-    notePageFormatted(engine());
+    notePageFormatted(runState(), engine());
     ++PrtPageNo;
 }
 

@@ -116,8 +116,8 @@ void clsPrintPLS::ReportStart()
     }
     Mat = MaterialColumns::find(Rows);
     Sums.resize(SumCount);
-    startProgress(u"ＰＬ展開集計表"_s, Rows.size());
-    const print::PrintState &state = print::printState();
+    startProgress(runState(), u"ＰＬ展開集計表"_s, Rows.size());
+    const print::PrintState &state = runState();
     if (!startTitleRow(m_project, m_settings, state.combined() ? state.PageNo : 1)) {
         return;
     }
@@ -415,8 +415,8 @@ void clsPrintPLM::ReportStart()
         readFailed(m_project);
         return;
     }
-    startProgress(u"ＰＬ展開明細書"_s, rows);
-    const print::PrintState &state = print::printState();
+    startProgress(runState(), u"ＰＬ展開明細書"_s, rows);
+    const print::PrintState &state = runState();
     if (!startTitleRow(m_project, m_settings, state.combined() ? state.PageNo : 1)) {
         return;
     }

@@ -112,9 +112,9 @@ void clsPrintBKKouSum::ReportStart()
         return;
     }
     Mat = MaterialColumns::find(Rows);
-    startProgress(name, Rows.size());
+    startProgress(runState(), name, Rows.size());
     // The report has no range of its own: page 1, or the running number in combined printing.
-    const print::PrintState &state = print::printState();
+    const print::PrintState &state = runState();
     if (!startTitleRow(m_project, m_settings, state.combined() ? state.PageNo : 1)) {
         return;
     }

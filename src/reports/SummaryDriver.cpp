@@ -43,8 +43,8 @@ void SummaryDriver::ReportStart()
         return;
     }
     m_open = true;
-    startProgress(m_name, int(recordCount()));
-    if (!startTitleRow(m_project, m_settings, firstPageNumber(m_settings, m_code))) {
+    startProgress(runState(), m_name, int(recordCount()));
+    if (!startTitleRow(m_project, m_settings, firstPageNumber(runState(), m_settings, m_code))) {
         return;
     }
     start();

@@ -455,7 +455,7 @@ void SummaryPageDriver::fillTitleRow()
 void SummaryPageDriver::numberPage()
 {
     engine().setPrintedPageNumber(PrtPageNo);
-    notePageFormatted(engine());
+    notePageFormatted(runState(), engine());
     ++PrtPageNo;
 }
 
@@ -671,7 +671,7 @@ int XlPager::startPage()
     return m_pageTop;
 }
 
-void XlPager::finish()
+void XlPager::finish(print::PrintState &state)
 {
     if (!m_sheet) {
         return;
@@ -681,7 +681,6 @@ void XlPager::finish()
     }
     // The sheet is complete: the run's next report (計算書 writes into the current sheet when there
     // is one) takes a worksheet of its own.
-    print::PrintState &state = print::printState();
     if (state.XlSheet == m_sheet) {
         state.XlSheet = nullptr;
     }
@@ -751,9 +750,9 @@ void XlRowCells::write(print::XlsxSheet &sheet, int row, int lastCol, double fon
 // ---------------------------------------------------------------------------------------------
 // The print run
 
-int firstPageNumber(const print::PrintSettings &settings, print::ReportCode code)
+int firstPageNumber(const print::PrintState &state, const print::PrintSettings &settings,
+                    print::ReportCode code)
 {
-    const print::PrintState &state = print::printState();
     if (state.combined()) {
         return state.PageNo;
     }
@@ -761,21 +760,19 @@ int firstPageNumber(const print::PrintSettings &settings, print::ReportCode code
     return settings.range[std::size_t(i)] != 0 ? settings.firstPage[std::size_t(i)] : 1;
 }
 
-void startProgress(const QString &reportName, int rows)
+void startProgress(const print::PrintState &state, const QString &reportName, int rows)
 {
-    const print::PrintState &state = print::printState();
     if (state.output() == print::OutputDevice::Screen && !state.combined()) {
         return;
     }
-    print::printProgressDisplay().M_Start(state.output() == print::OutputDevice::Excel
-                                              ? reportName + u" Excel出力中"_s
-                                              : reportName + u"印刷中"_s,
-                                          QString(), rows, 0);
+    print::printProgressDisplay(state).M_Start(state.output() == print::OutputDevice::Excel
+                                                   ? reportName + u" Excel出力中"_s
+                                                   : reportName + u"印刷中"_s,
+                                               QString(), rows, 0);
 }
 
-print::XlsxSheet *takeSheet(const QString &reportName, bool hasRows)
+print::XlsxSheet *takeSheet(print::PrintState &state, const QString &reportName, bool hasRows)
 {
-    print::PrintState &state = print::printState();
     if (state.output() != print::OutputDevice::Excel || !state.XlBook) {
         return nullptr;
     }
@@ -788,9 +785,8 @@ print::XlsxSheet *takeSheet(const QString &reportName, bool hasRows)
     return state.XlSheet;
 }
 
-void notePageFormatted(const print::ReportEngine &engine)
+void notePageFormatted(print::PrintState &state, const print::ReportEngine &engine)
 {
-    print::PrintState &state = print::printState();
     if (state.output() != print::OutputDevice::Excel) {
         state.PageSelectFlg = -1;
         state.PageMax = engine.pageNumber();

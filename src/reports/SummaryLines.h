@@ -424,7 +424,7 @@ public:
     int row() const { return m_row; }
     // Sets the manual page breaks (as many as Excel keeps) and releases the print run's current
     // sheet, so that the next report does not write into this one.
-    void finish();
+    void finish(print::PrintState &state);
 
 private:
     print::XlsxSheet *m_sheet = nullptr;
@@ -470,15 +470,17 @@ enum XlCol { A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W
 // ---------------------------------------------------------------------------------------------
 // The print run
 
+// These take the state of the run the report is part of (ReportDriver::runState).
 // The number of a report's first page: PageNo in combined printing, the stored start page when
 // the report prints a range (one class), else 1.
-int firstPageNumber(const print::PrintSettings &settings, print::ReportCode code);
+int firstPageNumber(const print::PrintState &state, const print::PrintSettings &settings,
+                    print::ReportCode code);
 // Opens the progress window when printing, in combined printing and in a workbook run: the
 // report's name and 印刷中, or a blank and Excel出力中.
-void startProgress(const QString &reportName, int rows);
+void startProgress(const print::PrintState &state, const QString &reportName, int rows);
 // The report's worksheet in a workbook run, null otherwise; marks the workbook as having data.
-print::XlsxSheet *takeSheet(const QString &reportName, bool hasRows);
+print::XlsxSheet *takeSheet(print::PrintState &state, const QString &reportName, bool hasRows);
 // The page header's bookkeeping of the preview's page-range dialog.
-void notePageFormatted(const print::ReportEngine &engine);
+void notePageFormatted(print::PrintState &state, const print::ReportEngine &engine);
 
 } // namespace qmz3::reports

@@ -28,16 +28,16 @@ inline QString describePages(const print::PageDocument &pages)
 class FakePresenter : public print::ReportPresenter
 {
 public:
-    print::PreviewResult showModal(print::PageDocument &pages) override
+    print::PreviewResult showModal(print::PageDocument &pages, print::PrintState &) override
     {
         log << QStringLiteral("preview ") + describePages(pages);
         return cancelAtPreview == int(log.size()) ? print::PreviewResult::Cancel : print::PreviewResult::Next;
     }
-    void showModeless(std::unique_ptr<print::PageDocument> pages) override
+    void showModeless(std::unique_ptr<print::PageDocument> pages, print::PrintState &) override
     {
         log << QStringLiteral("show ") + pages->title() + u' ' + describePages(*pages);
     }
-    bool print(const print::PageDocument &pages, int first, int last) override
+    bool print(const print::PageDocument &pages, int first, int last, print::PrintState &) override
     {
         log << QStringLiteral("print ") + describePages(pages) +
                    (first == 0 && last == pages.pageCount() - 1 ? QString() : QStringLiteral(" (part)"));

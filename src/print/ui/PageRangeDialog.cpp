@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace qmz3::print {
 
-Frm_PageSelect::Frm_PageSelect(QWidget *parent) : QDialog(parent)
+Frm_PageSelect::Frm_PageSelect(PrintState &run, QWidget *parent) : QDialog(parent), m_run(run)
 {
     setObjectName(u"Frm_PageSelect"_s);
     setWindowTitle(u"印刷"_s);
@@ -26,7 +26,7 @@ Frm_PageSelect::Frm_PageSelect(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     setModal(true);
 
-    PrintState &state = printState();
+    PrintState &state = m_run;
     state.PageSelectCancel = -1;
     m_from = state.FromPage;
     m_to = state.ToPage;
@@ -123,7 +123,7 @@ void Frm_PageSelect::selectRange()
 
 void Frm_PageSelect::accept()
 {
-    PrintState &state = printState();
+    PrintState &state = m_run;
     if (m_range->isChecked()) {
         state.FromPage = std::min(m_start->value(), m_end->value());
         state.ToPage = std::max(m_start->value(), m_end->value());

@@ -7,21 +7,24 @@ class QSpinBox;
 
 namespace qmz3::print {
 
+struct PrintState;
+
 // The page-range dialog of the preview's print tool ("印刷"). It offers the pages in the numbers
-// printed on them: on entry the print state's FromPage and ToPage hold the first and last printed
-// number of the previewed document; on OK they hold the chosen range (a start above the end is
+// printed on them: on entry the run's print state's FromPage and ToPage hold the first and last
+// printed number of the previewed document; on OK they hold the chosen range (a start above the end is
 // swapped) and PageSelectCancel is 0; ｷｬﾝｾﾙ leaves PageSelectCancel at -1.
 class Frm_PageSelect : public QDialog
 {
     Q_OBJECT
 public:
-    explicit Frm_PageSelect(QWidget *parent = nullptr);
+    explicit Frm_PageSelect(PrintState &run, QWidget *parent = nullptr);
 
 private:
     void selectAll();
     void selectRange();
     void accept() override;
 
+    PrintState &m_run;
     QRadioButton *m_all = nullptr;
     QRadioButton *m_range = nullptr;
     QSpinBox *m_start = nullptr;

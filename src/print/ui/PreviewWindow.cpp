@@ -157,15 +157,16 @@ void PreviewPageView::paintEvent(QPaintEvent *)
 
 // --- window ---
 
-PreviewWindow::PreviewWindow(PageDocument &pages, Mode mode, PreviewZoom &zoom, QWidget *parent)
-    : QDialog(parent), m_pages(pages), m_mode(mode), m_zoom(zoom)
+PreviewWindow::PreviewWindow(PageDocument &pages, Mode mode, PrintState &run, PreviewZoom &zoom,
+                             QWidget *parent)
+    : QDialog(parent), m_pages(pages), m_mode(mode), m_run(run), m_zoom(zoom)
 {
     build();
 }
 
-PreviewWindow::PreviewWindow(std::unique_ptr<PageDocument> pages, Mode mode, PreviewZoom &zoom,
-                             QWidget *parent)
-    : QDialog(parent), m_owned(std::move(pages)), m_pages(*m_owned), m_mode(mode), m_zoom(zoom)
+PreviewWindow::PreviewWindow(std::unique_ptr<PageDocument> pages, Mode mode, PrintState &run,
+                             PreviewZoom &zoom, QWidget *parent)
+    : QDialog(parent), m_owned(std::move(pages)), m_pages(*m_owned), m_mode(mode), m_run(run), m_zoom(zoom)
 {
     build();
 }
@@ -244,7 +245,7 @@ void PreviewWindow::build()
     connect(cancel, &QAction::triggered, this, [this] {
         if (m_mode == Mode::Report) {
             m_result = PreviewResult::Cancel;
-            printState().PrtCancelFlg = -1;
+            m_run.PrtCancelFlg = -1;
             toolClicked();
         }
         reject();
@@ -280,7 +281,7 @@ void PreviewWindow::printTool()
     if (m_pages.pageCount() == 0) {
         return;
     }
-    PrintState &state = printState();
+    PrintState &state = m_run;
     int first = 0;
     int last = m_pages.pageCount() - 1;
     if (state.PageSelectFlg != 0 || m_mode == Mode::Combined) {
@@ -288,7 +289,7 @@ void PreviewWindow::printTool()
         state.PageSelectCancel = 0;
         state.FromPage = offered.from;
         state.ToPage = offered.to;
-        Frm_PageSelect dialog(this);
+        Frm_PageSelect dialog(state, this);
         dialog.exec();
         if (state.PageSelectCancel != 0) {
             state.PageSelectCancel = 0;
@@ -301,7 +302,7 @@ void PreviewWindow::printTool()
         first = range->first;
         last = range->last;
     }
-    (void)printPages(m_pages, first, last); // done, cancelled or refused: the preview stays open
+    (void)printPages(m_pages, first, last, m_run); // done, cancelled or refused: the preview stays open
 }
 
 void PreviewWindow::closeEvent(QCloseEvent *event)
@@ -333,7 +334,7 @@ QString printerUnavailable(const QPrinter &printer)
     return {};
 }
 
-bool printPages(const PageDocument &pages, int first, int last)
+bool printPages(const PageDocument &pages, int first, int last, PrintState &run)
 {
     const auto cannotRead = [&] {
         common::dialogs().message(pages.title() + u"を印刷できませんでした。\r"_s + pages.errorText(),
@@ -357,8 +358,8 @@ bool printPages(const PageDocument &pages, int first, int last)
     }
     printer->setDocName(pages.title());
     printer->setFullPage(true);
-    const bool runShowsProgress = printState().output() == OutputDevice::Printer;
-    common::Progress &progress = printProgressDisplay();
+    const bool runShowsProgress = run.output() == OutputDevice::Printer;
+    common::Progress &progress = printProgressDisplay(run);
     if (!runShowsProgress) {
         // Printing from a preview: the progress window with 中止 for this job alone.
         progress.CancelFlag = 0;
@@ -371,7 +372,7 @@ bool printPages(const PageDocument &pages, int first, int last)
         *printer, pages, first, last,
         [&](int page, int count) {
             if (runShowsProgress) {
-                return PrintProgress(page, count);
+                return PrintProgress(run, page, count);
             }
             progress.M_Dsp(QString(), page);
             progress.processEvents();
@@ -395,23 +396,23 @@ bool printPages(const PageDocument &pages, int first, int last)
     return ok;
 }
 
-PreviewResult QtReportPresenter::showModal(PageDocument &pages)
+PreviewResult QtReportPresenter::showModal(PageDocument &pages, PrintState &run)
 {
-    PreviewWindow window(pages, PreviewWindow::Mode::Report, m_zoom);
+    PreviewWindow window(pages, PreviewWindow::Mode::Report, run, m_zoom);
     window.exec();
     return window.result();
 }
 
-void QtReportPresenter::showModeless(std::unique_ptr<PageDocument> pages)
+void QtReportPresenter::showModeless(std::unique_ptr<PageDocument> pages, PrintState &run)
 {
-    auto *window = new PreviewWindow(std::move(pages), PreviewWindow::Mode::Combined, m_zoom);
+    auto *window = new PreviewWindow(std::move(pages), PreviewWindow::Mode::Combined, run, m_zoom);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
 }
 
-bool QtReportPresenter::print(const PageDocument &pages, int first, int last)
+bool QtReportPresenter::print(const PageDocument &pages, int first, int last, PrintState &run)
 {
-    return printPages(pages, first, last);
+    return printPages(pages, first, last, run);
 }
 
 } // namespace qmz3::print

@@ -63,8 +63,10 @@ class PreviewWindow : public QDialog
     Q_OBJECT
 public:
     enum class Mode { Report, Combined };
-    PreviewWindow(PageDocument &pages, Mode mode, PreviewZoom &zoom, QWidget *parent = nullptr);
-    PreviewWindow(std::unique_ptr<PageDocument> pages, Mode mode, PreviewZoom &zoom,
+    // run: the state of the run whose pages are shown.
+    PreviewWindow(PageDocument &pages, Mode mode, PrintState &run, PreviewZoom &zoom,
+                  QWidget *parent = nullptr);
+    PreviewWindow(std::unique_ptr<PageDocument> pages, Mode mode, PrintState &run, PreviewZoom &zoom,
                   QWidget *parent = nullptr);
     ~PreviewWindow() override;
 
@@ -84,6 +86,7 @@ private:
     std::unique_ptr<PageDocument> m_owned;
     PageDocument &m_pages;
     Mode m_mode;
+    PrintState &m_run;
     PreviewZoom &m_zoom;
     PreviewResult m_result = PreviewResult::Next;
     PreviewPageView *m_view = nullptr;
@@ -94,7 +97,7 @@ private:
 // Prints page indexes first..last to the default printer without a dialog, one progress step per
 // page with 中止; false when the job was aborted or could not start. A printer that cannot be
 // opened (none set up, or it refuses the job) and a page that cannot be read are told to the user.
-[[nodiscard]] bool printPages(const PageDocument &pages, int first, int last);
+[[nodiscard]] bool printPages(const PageDocument &pages, int first, int last, PrintState &run);
 // Why the printer cannot print, or empty when it looks usable.
 QString printerUnavailable(const QPrinter &printer);
 // Where printPages prints: the system's default printer unless a test installs another.
@@ -104,9 +107,9 @@ void setPrinterFactory(std::function<std::unique_ptr<QPrinter>()> factory);
 class QtReportPresenter : public ReportPresenter
 {
 public:
-    PreviewResult showModal(PageDocument &pages) override;
-    void showModeless(std::unique_ptr<PageDocument> pages) override;
-    [[nodiscard]] bool print(const PageDocument &pages, int first, int last) override;
+    PreviewResult showModal(PageDocument &pages, PrintState &run) override;
+    void showModeless(std::unique_ptr<PageDocument> pages, PrintState &run) override;
+    [[nodiscard]] bool print(const PageDocument &pages, int first, int last, PrintState &run) override;
 
 private:
     PreviewZoom m_zoom;

@@ -157,7 +157,7 @@ TEST_F(PreviewTest, PageSelectOffersThePrintedNumbersAndReturnsTheChosenRange)
         state.FromPage = 5;
         state.ToPage = 12;
         state.PageSelectCancel = 0;
-        Frm_PageSelect dialog;
+        Frm_PageSelect dialog(printState());
         EXPECT_EQ(state.PageSelectCancel, -1);
         EXPECT_EQ(dialog.windowTitle(), u"印刷"_s);
         auto *start = child<QSpinBox>(&dialog, u"Pstart"_s);
@@ -179,7 +179,7 @@ TEST_F(PreviewTest, PageSelectOffersThePrintedNumbersAndReturnsTheChosenRange)
 TEST_F(PreviewTest, PrintToolPrintsThePrintedRangeChosenWithoutAPrinterDialog)
 {
     printState().PageSelectFlg = -1;
-    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, m_zoom);
+    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, printState(), m_zoom);
     window.show();
     whenPageSelectShows([](Frm_PageSelect *d) {
         EXPECT_EQ(d->findChild<QSpinBox *>(u"Pstart"_s)->value(), 7);
@@ -197,7 +197,7 @@ TEST_F(PreviewTest, PrintToolPrintsThePrintedRangeChosenWithoutAPrinterDialog)
 TEST_F(PreviewTest, PrintToolCancelledPrintsNothingAndResetsTheFlag)
 {
     printState().PageSelectFlg = -1;
-    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, m_zoom);
+    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, printState(), m_zoom);
     whenPageSelectShows([](Frm_PageSelect *d) { d->findChild<QPushButton *>(u"CancelButton"_s)->click(); });
     window.printTool();
     EXPECT_FALSE(QFile::exists(m_pdf));
@@ -207,7 +207,7 @@ TEST_F(PreviewTest, PrintToolCancelledPrintsNothingAndResetsTheFlag)
 TEST_F(PreviewTest, BeforeAnyPageHeaderThePrintToolPrintsEverythingAtOnce)
 {
     printState().PageSelectFlg = 0;
-    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, m_zoom);
+    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, printState(), m_zoom);
     window.printTool();
     EXPECT_EQ(printedPages(), (QStringList{u"頁7"_s, u"頁8"_s, u"頁9"_s, u"頁10"_s, u"頁11"_s}));
 }
@@ -231,7 +231,7 @@ TEST_F(PreviewTest, StopOnTheProgressWindowAbortsThePrintBetweenPages)
     CancellingProgress progress;
     common::setProgress(&progress);
     const auto pages = numberedPages();
-    EXPECT_FALSE(printPages(*pages, 0, 4));
+    EXPECT_FALSE(printPages(*pages, 0, 4, printState()));
     EXPECT_EQ(progress.steps, 2);
     EXPECT_FALSE(progress.visible);
 }
@@ -240,7 +240,7 @@ TEST_F(PreviewTest, ToolsCloseThePreviewAndEveryClickKeepsTheZoom)
 {
     EXPECT_EQ(m_zoom.value(), 85);
     {
-        PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, m_zoom);
+        PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, printState(), m_zoom);
         EXPECT_EQ(child<QSpinBox>(&window, u"ZoomBox"_s)->value(), 85);
         child<QSpinBox>(&window, u"ZoomBox"_s)->setValue(120);
         tool(&window, u"NextPageTool"_s)->trigger();
@@ -253,7 +253,7 @@ TEST_F(PreviewTest, ToolsCloseThePreviewAndEveryClickKeepsTheZoom)
     }
     {
         // The next preview opens at the kept zoom; ｷｬﾝｾﾙ ends the print run.
-        PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, m_zoom);
+        PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, printState(), m_zoom);
         EXPECT_EQ(child<QSpinBox>(&window, u"ZoomBox"_s)->value(), 120);
         window.show();
         tool(&window, u"CancelTool"_s)->trigger();
@@ -263,7 +263,7 @@ TEST_F(PreviewTest, ToolsCloseThePreviewAndEveryClickKeepsTheZoom)
     {
         // The combined document has no 次の帳票; its ｷｬﾝｾﾙ only closes it.
         printState().PrtCancelFlg = 0;
-        PreviewWindow window(numberedPages(), PreviewWindow::Mode::Combined, m_zoom);
+        PreviewWindow window(numberedPages(), PreviewWindow::Mode::Combined, printState(), m_zoom);
         EXPECT_EQ(window.findChild<QAction *>(u"NextReportTool"_s), nullptr);
         window.show();
         tool(&window, u"CancelTool"_s)->trigger();
@@ -277,7 +277,7 @@ TEST_F(PreviewTest, AFailedZoomWriteIsReported)
     // A folder where the INI file should be makes the write fail.
     QFile::remove(common::iniFilePath());
     ASSERT_TRUE(QDir().mkpath(common::iniFilePath()));
-    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, m_zoom);
+    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, printState(), m_zoom);
     tool(&window, u"NextPageTool"_s)->trigger();
     ASSERT_EQ(m_dialogs.messages().size(), 1);
     EXPECT_EQ(m_dialogs.messages()[0].text, u"ＩＮＩファイルへの書込みに失敗しました．"_s);
@@ -311,7 +311,7 @@ TEST_F(PreviewTest, APrinterThatCannotBeOpenedIsToldWithTheReason)
         SCOPED_TRACE(c.name);
         m_dialogs.clear();
         setPrinterFactory(c.printer);
-        EXPECT_FALSE(printPages(*pages, 0, 4));
+        EXPECT_FALSE(printPages(*pages, 0, 4, printState()));
         ASSERT_EQ(m_dialogs.messages().size(), 1);
         EXPECT_EQ(m_dialogs.messages()[0].text, u"プリンタを開けません。\r"_s + c.reason);
         EXPECT_EQ(m_dialogs.messages()[0].title, u"計算書"_s);
@@ -323,7 +323,7 @@ TEST_F(PreviewTest, APrinterThatCannotBeOpenedIsToldWithTheReason)
 TEST_F(PreviewTest, ThePageCounterFollowsTheToolsAndKeysToTheLastPage)
 {
     // A view taller than a page: the last page's top never reaches the top of the view.
-    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, m_zoom);
+    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, printState(), m_zoom);
     window.resize(900, 700);
     window.show();
     auto *zoom = child<QSpinBox>(&window, u"ZoomBox"_s);
