@@ -1,4 +1,5 @@
 #include "overview/ui/OverviewWindows.h"
+#include "MasterWindowPick.h"
 #include "common/MenuIds.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/PlatformUi.h"
@@ -463,18 +464,7 @@ TEST_F(OverviewWindows, TheMasterGridTakesPicksWithoutAProjectWindow)
 {
     int writes = 0;
     overview::ui::setMasterGridWriter([&](const overview::BuzaiPick &) { return ++writes > 0; });
-    sheets::sheetEditState().gActiveSheet = u"D1MST"_s;
-    QTimer::singleShot(0, [] {
-        auto *m = qobject_cast<overview::ui::BuzaiSanshouWindow *>(QApplication::activeModalWidget());
-        ASSERT_NE(m, nullptr);
-        const auto found = m->kindList(0)->findItems(u"H"_s, Qt::MatchExactly);
-        ASSERT_FALSE(found.isEmpty());
-        m->kindClicked(0, 1, found.first()->row() + 1);
-        m->sizeList(0)->setCurrentCell(0, 0);
-        EXPECT_TRUE(m->Buzai_Transfer(1));
-        m->close();
-    });
-    overview::ui::BuzaiSanshouWindow::showMasterWindow();
+    test::pickFirstHIntoMasterGrid();
     overview::ui::setMasterGridWriter({});
     sheets::sheetEditState() = sheets::SheetEditState();
     EXPECT_EQ(writes, 1);

@@ -1,4 +1,5 @@
 #include "overview/ui/SheetPickerHooks.h"
+#include "MasterWindowPick.h"
 #include "common/ui/FormRegistry.h"
 #include "overview/BuzaiTransfer.h"
 #include "overview/OverviewState.h"
@@ -78,18 +79,7 @@ TEST_F(SheetPickerHooks, TheMasterGridTakesPicksThroughItsWriter)
         written = pick.kind + pick.ints[0];
         return true;
     });
-    sheets::sheetEditState().gActiveSheet = u"D1MST"_s;
-    QTimer::singleShot(0, [] {
-        auto *m = qobject_cast<overview::ui::BuzaiSanshouWindow *>(QApplication::activeModalWidget());
-        ASSERT_NE(m, nullptr);
-        const auto found = m->kindList(0)->findItems(u"H"_s, Qt::MatchExactly);
-        ASSERT_FALSE(found.isEmpty());
-        m->kindClicked(0, 1, found.first()->row() + 1);
-        m->sizeList(0)->setCurrentCell(0, 0);
-        EXPECT_TRUE(m->Buzai_Transfer(1));
-        m->close();
-    });
-    overview::ui::BuzaiSanshouWindow::showMasterWindow();
+    test::pickFirstHIntoMasterGrid();
     overview::ui::setMasterGridWriter({});
     EXPECT_TRUE(written.startsWith(u"H "_s));
 }
