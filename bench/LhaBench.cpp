@@ -52,6 +52,13 @@ int runLhaBench(const QStringList &args)
     const qint64 ns = timer.nsecsElapsed();
     if (result != 0) {
         say(QStringLiteral("lha %1 failed: code %2").arg(args[1]).arg(result));
+        if (result == exchange::LhaTargetExists) {
+            say(QStringLiteral("nothing was extracted: the folder already holds ") +
+                exchange::lhaMembersPresentIn(archive, args[3]).join(QStringLiteral(", ")) +
+                QStringLiteral(" (existing files and links are never replaced)"));
+        } else if (result == exchange::LhaDuplicateName) {
+            say(QStringLiteral("nothing was extracted: the archive holds two members of one name"));
+        }
         return 1;
     }
     QList<exchange::LhaMember> members;

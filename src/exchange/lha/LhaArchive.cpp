@@ -307,6 +307,11 @@ bool extractLhaMember(const QString &archivePath, const QString &storedName, con
             fail(error, storedName + QStringLiteral(": not a plain file name"));
             return false;
         }
+        // A saved file is written to the file a link points at: a link is never written through.
+        if (QFileInfo(targetPath).isSymLink()) {
+            fail(error, targetPath + QStringLiteral(": a link stands there"));
+            return false;
+        }
         QSaveFile out(targetPath);
         if (!out.open(QIODevice::WriteOnly)) {
             fail(error, out.errorString());

@@ -50,8 +50,9 @@ struct LhaMember
 
 // Extracts the member stored under exactly `storedName` into targetPath (written through a scratch
 // file and renamed into place) with the modification time stored for it; false when there is no
-// such member, it is not a plain file, its data does not check out, or it decodes to more than
-// its header declares (nothing past the declared size is written).
+// such member, it is not a plain file, targetPath is a link (never written through), its data does
+// not check out, or it decodes to more than its header declares (nothing past the declared size is
+// written).
 [[nodiscard]] bool extractLhaMember(const QString &archivePath, const QString &storedName, const QString &targetPath,
                       QString *error = nullptr);
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <atomic>
 
@@ -88,6 +89,13 @@ int pack(const LhaCommandLine &cmd)
     return writeLhaArchive(cmd.archive, sources) ? 0 : LhaWriteFailed;
 }
 
+// A name taken in a folder: a file, a folder, or a link, also one whose target is gone.
+bool isPresent(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 int extract(const LhaCommandLine &cmd)
 {
     if (cmd.paths.size() != 1 || !QFileInfo(cmd.paths.first()).isDir()) {
@@ -103,12 +111,26 @@ int extract(const LhaCommandLine &cmd)
             return LhaRefusedName;
         }
     }
+    // Two members of one name would land on one file: the second would be lost without a word.
+    QSet<QString> names;
+    for (const LhaMember &m : members) {
+        if (names.contains(m.name)) {
+            return LhaDuplicateName;
+        }
+        names.insert(m.name);
+    }
+    // Nothing in the folder is replaced, and nothing is written through a link standing there.
+    const QDir folder(cmd.paths.first());
+    for (const LhaMember &m : members) {
+        if (isPresent(folder.filePath(m.name))) {
+            return LhaTargetExists;
+        }
+    }
     // Judged by the sizes the headers declare, before anything is written: a small archive may
     // declare far more than the disk holds. A member cannot write past its declared size.
     if (!fitsInto(members, cmd.paths.first())) {
         return LhaNoSpace;
     }
-    const QDir folder(cmd.paths.first());
     for (const LhaMember &m : members) {
         if (!extractLhaMember(cmd.archive, m.name, folder.filePath(m.name))) {
             return LhaWriteFailed;
@@ -152,6 +174,20 @@ int Unlha(const QString &commandLine)
         return LhaBadCommand;
     }
     return cmd.command == QStringLiteral("a") ? pack(cmd) : extract(cmd);
+}
+
+QStringList lhaMembersPresentIn(const QString &archivePath, const QString &folder)
+{
+    QList<LhaMember> members;
+    QStringList present;
+    if (listLhaArchive(archivePath, &members)) {
+        for (const LhaMember &m : members) {
+            if (isPlainMemberName(m) && isPresent(QDir(folder).filePath(m.name)) && !present.contains(m.name)) {
+                present.append(m.name);
+            }
+        }
+    }
+    return present;
 }
 
 void setExtractionSpaceProbe(common::FreeBytesProbe probe)

@@ -32,14 +32,22 @@ enum LhaError : int {
     LhaRefusedName = 0x8005,
     LhaBusy = 0x8006,
     LhaNoSpace = 0x8007,
+    LhaTargetExists = 0x8008,
+    LhaDuplicateName = 0x8009,
 };
 
 // Runs a command line: "a ARCHIVE FILE..." packs the files (stored under their bare names) into a
 // new archive, replacing one of that name; "e ARCHIVE FOLDER" extracts every member into the
 // folder, which must exist. An extraction refuses an archive with a member that is not a plain
-// file name (a folder part, "..", an absolute path, a link), and one whose members' declared sizes
-// together exceed the folder's free space (LhaNoSpace): nothing of it is written.
+// file name (a folder part, "..", an absolute path, a link), one with two members of one name
+// (LhaDuplicateName: only one of them could be written), one with a member whose name the folder
+// already holds in any form, a link included (LhaTargetExists: nothing is replaced, and nothing is
+// written through a link), and one whose members' declared sizes together exceed the folder's free
+// space (LhaNoSpace): nothing of it is written.
 int Unlha(const QString &commandLine);
+// The members of an archive whose names the folder already holds (a link counts, also one that
+// points nowhere): what refuses its extraction with LhaTargetExists.
+QStringList lhaMembersPresentIn(const QString &archivePath, const QString &folder);
 // Where an extraction learns the free space of its folder (common::freeBytesOf unless replaced;
 // tests give a small disk). An empty probe restores the real one.
 void setExtractionSpaceProbe(common::FreeBytesProbe probe);

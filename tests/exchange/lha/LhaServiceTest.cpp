@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace qmz3;
@@ -160,6 +162,89 @@ TEST(LhaService, ExtractionNeedsRoomForTheDeclaredSizes)
                 QStringLiteral("\nディスクの空き容量が足りません。")));
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The command extracts into any folder it is given: what stands there under a member's name, a
+// link to a file elsewhere included, is never replaced nor written through.
+TEST(LhaService, ExtractionNeverReplacesNorFollowsWhatTheFolderHolds)
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("d"));
+    writeFile(data, "from the archive");
+    const QString archive = dir.filePath(QStringLiteral("a.lzh"));
+    ASSERT_TRUE(writeLhaArchive(archive, {{QStringLiteral("FIRST.SD3"), data}, {QStringLiteral("A.SD3"), data}}));
+    const QString victim = dir.filePath(QStringLiteral("victim"));
+    const struct
+    {
+        const char *what;
+        std::function<void(const QString &at)> place;
+    } cases[] = {
+        {"a link to a file elsewhere", [&](const QString &at) { ASSERT_TRUE(QFile::link(victim, at)); }},
+        {"a link that points nowhere",
+         [&](const QString &at) { ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone")), at)); }},
+        {"a read-only file",
+         [&](const QString &at) {
+             writeFile(at, "kept");
+             ASSERT_TRUE(QFile::setPermissions(at, QFileDevice::ReadOwner));
+         }},
+        {"a file", [&](const QString &at) { writeFile(at, "kept"); }},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(victim, "kept");
+        const QString out = dir.filePath(QStringLiteral("out%1").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(out));
+        const QString at = QDir(out).filePath(QStringLiteral("A.SD3"));
+        c.place(at);
+        const QFileInfo before(at);
+        EXPECT_EQ(Unlha(QStringLiteral("e \"") + archive + QStringLiteral("\" \"") + out + QStringLiteral("/\"")),
+                  int(LhaTargetExists));
+        EXPECT_EQ(lhaMembersPresentIn(archive, out), QStringList{QStringLiteral("A.SD3")});
+        EXPECT_EQ(QFileInfo(at).isSymLink(), before.isSymLink());
+        QFile kept(victim);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+        if (!before.isSymLink()) {
+            QFile there(at);
+            ASSERT_TRUE(there.open(QIODevice::ReadOnly));
+            EXPECT_EQ(there.readAll(), QByteArray("kept"));
+        }
+        EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath(QStringLiteral("FIRST.SD3")))) << "nothing is written";
+    }
+    // A single member is not written through a link either.
+    const QString link = dir.filePath(QStringLiteral("link.SD3"));
+    ASSERT_TRUE(QFile::link(victim, link));
+    EXPECT_FALSE(extractLhaMember(archive, QStringLiteral("A.SD3"), link));
+    QFile kept(victim);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+}
+
+// Two members of one name would land on one file, one of them lost: the archive is refused.
+TEST(LhaService, AnArchiveWithTwoMembersOfOneNameIsRefused)
+{
+    test::ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("1"));
+    const QString second = dir.filePath(QStringLiteral("2"));
+    writeFile(first, "first");
+    writeFile(second, "second");
+    const QString archive = dir.filePath(QStringLiteral("a.lzh"));
+    ASSERT_TRUE(writeLhaArchive(archive, {{QStringLiteral("A.SD3"), first}, {QStringLiteral("A.SD3"), second}}));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    EXPECT_EQ(Unlha(QStringLiteral("e \"") + archive + QStringLiteral("\" \"") + out + QStringLiteral("/\"")),
+              int(LhaDuplicateName));
+    EXPECT_TRUE(QDir(out).isEmpty());
+    // The program's own extraction says so and reports the failure.
+    EXPECT_TRUE(LHAMelted(QStringLiteral("e"), archive, CheckDir(out)));
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(QDir(out).isEmpty());
 }
 
 } // namespace
