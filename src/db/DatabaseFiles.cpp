@@ -27,6 +27,16 @@ QString journalPath(const QString &database)
     return database + QStringLiteral("-journal");
 }
 
+QString walPath(const QString &database)
+{
+    return database + QStringLiteral("-wal");
+}
+
+QString walIndexPath(const QString &database)
+{
+    return database + QStringLiteral("-shm");
+}
+
 bool hasHotJournal(const QString &database)
 {
     // SQLite writes the journal's header with its first bytes zero and sets them only once the
@@ -40,14 +50,39 @@ bool hasHotJournal(const QString &database)
     return !first.isEmpty() && first[0] != 0;
 }
 
+namespace {
+
+// The file format's header marks a database in WAL mode with 2 in its read and write versions
+// (bytes 18 and 19); a file in that mode may gain a log as soon as anything opens it.
+bool isInWalMode(const QString &database)
+{
+    QFile f(database);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray header = f.read(20);
+    return header.size() == 20 && header.startsWith("SQLite format 3") &&
+           (header[18] == 2 || header[19] == 2);
+}
+
+bool needsBringingIn(const QString &database)
+{
+    return hasHotJournal(database) || QFileInfo::exists(walPath(database));
+}
+
+} // namespace
+
 bool recoverDatabase(const QString &database, QString *error)
 {
     const QString journal = journalPath(database);
-    if (!QFileInfo::exists(journal)) {
+    const QString wal = walPath(database);
+    if (!QFileInfo::exists(journal) && !QFileInfo::exists(wal)) {
         return true;
     }
-    if (hasHotJournal(database)) {
-        // The first read of a read-write connection replays the journal and deletes it.
+    if (needsBringingIn(database)) {
+        // The first read of a read-write connection replays the journal and deletes it, or reads
+        // the log in; the connection turns the file to the rollback journal, which checkpoints the
+        // log into the file and deletes it.
         Connection c;
         if (!c.open(database, Connection::Mode::ReadWrite)) {
             const QString reason = errorReason(c.lastErrorCode());
@@ -57,11 +92,11 @@ bool recoverDatabase(const QString &database, QString *error)
         c.close();
     }
     // A journal that is not hot holds nothing to roll back (SQLite leaves it where it is). One that
-    // is still hot after the open belongs to a writer at work.
+    // is still hot after the open belongs to a writer at work, as does a log that is still there.
     if (QFileInfo::exists(journal) && !hasHotJournal(database)) {
         QFile::remove(journal);
     }
-    if (QFileInfo::exists(journal)) {
+    if (QFileInfo::exists(journal) || QFileInfo::exists(wal)) {
         setError(error, QStringLiteral("ファイルが他のプログラムで使用中です。"));
         return false;
     }
@@ -70,13 +105,15 @@ bool recoverDatabase(const QString &database, QString *error)
 
 bool replaceDatabase(const QString &scratch, const QString &target, QString *error)
 {
-    const QString journal = journalPath(target);
-    errno = 0;
-    if (QFileInfo::exists(journal) && !QFile::remove(journal)) {
-        const int failure = errno;
-        QFile::remove(scratch);
-        setError(error, common::fileWriteReason(QFileInfo(target).absolutePath(), failure));
-        return false;
+    // The log goes before its index: an index without a log is rebuilt from nothing.
+    for (const QString &old : {journalPath(target), walPath(target), walIndexPath(target)}) {
+        errno = 0;
+        if (QFileInfo::exists(old) && !QFile::remove(old)) {
+            const int failure = errno;
+            QFile::remove(scratch);
+            setError(error, common::fileWriteReason(QFileInfo(target).absolutePath(), failure));
+            return false;
+        }
     }
     return common::replaceWithScratch(scratch, target, error);
 }
@@ -85,8 +122,7 @@ bool copyDatabase(const QString &source, const QString &target, QString *error)
 {
     const QString scratch = common::scratchPathFor(target);
     const auto fail = [&](const QString &why) {
-        QFile::remove(scratch);
-        QFile::remove(journalPath(scratch));
+        (void)removeDatabase(scratch);
         setError(error, why);
         return false;
     };
@@ -94,16 +130,32 @@ bool copyDatabase(const QString &source, const QString &target, QString *error)
     if (!common::copyFileData(source, scratch, &why)) {
         return fail(why);
     }
-    if (hasHotJournal(source)) {
-        if (!common::copyFileData(journalPath(source), journalPath(scratch), &why)) {
-            return fail(why);
-        }
-        // The rollback writes the copy, which may carry the source's read-only permission.
+    const bool hotJournal = hasHotJournal(source);
+    const bool wal = QFileInfo::exists(walPath(source));
+    if (hotJournal && !common::copyFileData(journalPath(source), journalPath(scratch), &why)) {
+        return fail(why);
+    }
+    if (wal && !common::copyFileData(walPath(source), walPath(scratch), &why)) {
+        return fail(why);
+    }
+    if (hotJournal || wal || isInWalMode(scratch)) {
+        // Bringing the journal or log in writes the copy, which may carry the source's read-only
+        // permission. The copy is left in the rollback journal mode, as this program's files are.
         const QFileDevice::Permissions kept = QFile::permissions(scratch);
         QFile::setPermissions(scratch, kept | QFileDevice::WriteOwner);
         if (!recoverDatabase(scratch, &why)) {
             return fail(why);
         }
+        if (isInWalMode(scratch)) {
+            // No log to bring in: opening read-write turns the mode alone.
+            Connection c;
+            const bool opened = c.open(scratch, Connection::Mode::ReadWrite);
+            c.close();
+            if (!opened || isInWalMode(scratch)) {
+                return fail(QStringLiteral("ファイルを読み書きできません。"));
+            }
+        }
+        QFile::remove(walIndexPath(scratch));
         QFile::setPermissions(scratch, kept);
     }
     return replaceDatabase(scratch, target, error);
@@ -113,6 +165,8 @@ bool removeDatabase(const QString &database)
 {
     QFile::remove(database);
     QFile::remove(journalPath(database));
+    QFile::remove(walPath(database));
+    QFile::remove(walIndexPath(database));
     return !QFileInfo::exists(database);
 }
 

@@ -8,27 +8,39 @@ namespace qmz3::db {
 // of a write leaves the file half-changed and the journal holding the pages as they were. Opened
 // read-write, SQLite rolls the journal back and the file is whole again; copied or replaced without
 // it, the file stays broken, or a stale journal is replayed into a file it never belonged to.
+//
+// Nor apart from a write-ahead log: this program keeps its files in the rollback journal mode, but
+// another SQLite program may have written one in WAL mode and ended before a checkpoint. Its
+// committed changes then live only in <file>-wal; a copy of the file alone lacks them, and a log
+// left beside a file that replaced its own is replayed into the new content.
 
 // The journal SQLite keeps beside a database while it writes.
 QString journalPath(const QString &database);
+// The write-ahead log and its shared-memory index beside a database in WAL mode.
+QString walPath(const QString &database);
+QString walIndexPath(const QString &database);
 // A journal that the next read-write open would roll back: present, and its header written out
 // (changes may have reached the database file).
 [[nodiscard]] bool hasHotJournal(const QString &database);
 
-// Rolls back the write that was interrupted in a database killed mid-write (nothing to do when it
-// has no journal). True when the file is left without a journal.
+// Rolls back the write that was interrupted in a database killed mid-write, and checkpoints a
+// write-ahead log beside it into the file (nothing to do when it has neither). True when the file
+// is left without a journal or log, so that it is whole on its own; false when the file cannot be
+// written or another program still holds it.
 [[nodiscard]] bool recoverDatabase(const QString &database, QString *error = nullptr);
 
-// Renames a finished scratch database over target. Target's journal belongs to the content being
-// replaced and goes first, so it can never be replayed into the new file.
+// Renames a finished scratch database over target. Target's journal and write-ahead log belong to
+// the content being replaced and go first, so they can never be replayed into the new file.
 [[nodiscard]] bool replaceDatabase(const QString &scratch, const QString &target, QString *error = nullptr);
 
 // Copies a database over target atomically. A source with a pending journal is copied with it and
-// rolled back in the copy, so the copy is the source as it was before the interrupted write; the
-// source itself is not touched.
+// rolled back in the copy, so the copy is the source as it was before the interrupted write; one
+// with a write-ahead log, or in WAL mode, is copied with its log, which is checkpointed into the
+// copy, and the copy is turned to the rollback journal mode. Either way the copy is one whole file
+// and the source itself is not touched; a copy whose journal or log cannot be brought in fails.
 [[nodiscard]] bool copyDatabase(const QString &source, const QString &target, QString *error = nullptr);
 
-// Deletes a database file and its journal; false when the file is still there.
+// Deletes a database file, its journal and its write-ahead log; false when the file is still there.
 [[nodiscard]] bool removeDatabase(const QString &database);
 
 } // namespace qmz3::db

@@ -3,6 +3,8 @@
 #include "db/Connection.h"
 #include "db/DatabaseFiles.h"
 
+#include <QFileInfo>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +27,26 @@ bool leaveInterruptedWrite(const QString &database, const QString &sql)
         return false;
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 && db::hasHotJournal(database);
+}
+
+bool leaveUncheckpointedWal(const QString &database, const QString &sql)
+{
+    const pid_t child = ::fork();
+    if (child < 0) {
+        return false;
+    }
+    if (child == 0) {
+        db::Connection c;
+        const bool ok = c.open(database) &&
+                        c.execScript(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0")) &&
+                        c.execScript(QStringLiteral("BEGIN IMMEDIATE; ") + sql + QStringLiteral("; COMMIT"));
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) {
+        return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && QFileInfo(db::walPath(database)).size() > 0;
 }
 
 QString projectWideWrite()

@@ -1,0 +1,164 @@
+#include "db/Connection.h"
+#include "db/DatabaseFiles.h"
+#include "support/InterruptedWrite.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace qmz3;
+using qmz3::test::leaveUncheckpointedWal;
+
+namespace {
+
+class DatabaseFiles : public ::testing::Test
+{
+protected:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    // A database holding t(x) = value.
+    QString make(const QString &name, int value) const
+    {
+        const QString file = path(name);
+        db::Connection c;
+        EXPECT_TRUE(c.open(file, db::Connection::Mode::Create));
+        EXPECT_TRUE(c.execScript(QStringLiteral("CREATE TABLE t(x); INSERT INTO t VALUES(%1)").arg(value)));
+        c.close();
+        return file;
+    }
+
+    // The value of t and whether the table a later write added is there; read through SQLite.
+    static std::pair<int, bool> content(const QString &file)
+    {
+        db::Connection c;
+        if (!c.open(file, db::Connection::Mode::ReadOnly)) {
+            return {-1, false};
+        }
+        return {c.scalar(QStringLiteral("SELECT x FROM t")).toInt(), c.hasTable(QStringLiteral("added"))};
+    }
+
+    // One whole file: no journal or log beside it, and the header in the rollback journal mode
+    // (bytes 18 and 19 are 1), so that copying the file alone copies all of it.
+    static void expectSelfContained(const QString &file)
+    {
+        for (const QString &beside : {db::journalPath(file), db::walPath(file), db::walIndexPath(file)}) {
+            EXPECT_FALSE(QFileInfo::exists(beside)) << qPrintable(beside);
+        }
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray header = f.read(20);
+        ASSERT_EQ(header.size(), 20);
+        EXPECT_EQ(int(header[18]), 1);
+        EXPECT_EQ(int(header[19]), 1);
+    }
+
+    static QString committedWrite()
+    {
+        return QStringLiteral("UPDATE t SET x = 2; CREATE TABLE added(y); INSERT INTO added VALUES(7)");
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(DatabaseFiles, ACopyCarriesWhatIsCommittedInTheSourcesLog)
+{
+    const QString source = make(QStringLiteral("a.SD3"), 1);
+    ASSERT_TRUE(leaveUncheckpointedWal(source, committedWrite()));
+    QFile f(source);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    for (const QString &target : {path(QStringLiteral("new.SD3")), make(QStringLiteral("old.SD3"), 9)}) {
+        SCOPED_TRACE(qPrintable(target));
+        QString error;
+        ASSERT_TRUE(db::copyDatabase(source, target, &error)) << qPrintable(error);
+        EXPECT_EQ(content(target), std::make_pair(2, true));
+        expectSelfContained(target);
+    }
+    // The source keeps its log: it is only read.
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_GT(QFileInfo(db::walPath(source)).size(), 0);
+}
+
+TEST_F(DatabaseFiles, ACopyOfAFileInWalModeWithoutALogIsTurnedToTheRollbackJournal)
+{
+    const QString source = make(QStringLiteral("a.SD3"), 1);
+    {
+        // Closed cleanly: the log is checkpointed and gone, the header still says WAL.
+        db::Connection c;
+        ASSERT_TRUE(c.open(source, db::Connection::Mode::Create));
+        ASSERT_TRUE(c.execScript(QStringLiteral("PRAGMA journal_mode = WAL; UPDATE t SET x = 3")));
+        c.close();
+    }
+    ASSERT_FALSE(QFileInfo::exists(db::walPath(source)));
+    const QString target = path(QStringLiteral("b.SD3"));
+    ASSERT_TRUE(db::copyDatabase(source, target));
+    EXPECT_EQ(content(target).first, 3);
+    expectSelfContained(target);
+}
+
+// A log beside a file belongs to the content it was written against: replayed into other content
+// put under that name, it gives back the old tables or a damaged file.
+TEST_F(DatabaseFiles, ALogBesideAReplacedOrRemovedFileIsNeverReplayedIntoTheNextOne)
+{
+    const struct
+    {
+        const char *what;
+        std::function<bool(const QString &source, const QString &target)> act;
+    } cases[] = {
+        {"copied over", [](const QString &s, const QString &t) { return db::copyDatabase(s, t); }},
+        {"replaced",
+         [this](const QString &s, const QString &t) {
+             const QString scratch = path(QStringLiteral("scratch"));
+             return QFile::copy(s, scratch) && db::replaceDatabase(scratch, t);
+         }},
+        {"removed, then copied there",
+         [](const QString &s, const QString &t) { return db::removeDatabase(t) && QFile::copy(s, t); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString source = make(QStringLiteral("fresh.SD3"), 5);
+        const QString target = make(QStringLiteral("target.SD3"), 1);
+        ASSERT_TRUE(leaveUncheckpointedWal(target, committedWrite()));
+        ASSERT_TRUE(c.act(source, target));
+        EXPECT_EQ(content(target), std::make_pair(5, false));
+        expectSelfContained(target);
+        ASSERT_TRUE(db::removeDatabase(source));
+        ASSERT_TRUE(db::removeDatabase(target));
+    }
+}
+
+// Before a file is renamed or taken as it lies, its log is checkpointed into it.
+TEST_F(DatabaseFiles, RecoveringAFileBringsItsLogIn)
+{
+    const QString file = make(QStringLiteral("a.SD3"), 1);
+    ASSERT_TRUE(leaveUncheckpointedWal(file, committedWrite()));
+    QString error;
+    ASSERT_TRUE(db::recoverDatabase(file, &error)) << qPrintable(error);
+    expectSelfContained(file);
+    const QString moved = path(QStringLiteral("moved.SD3"));
+    ASSERT_TRUE(QFile::rename(file, moved));
+    EXPECT_EQ(content(moved), std::make_pair(2, true));
+}
+
+// A log that another program still holds open cannot be brought in: the copy fails rather than
+// leaving out what it holds.
+TEST_F(DatabaseFiles, ALogThatAnotherConnectionHoldsIsRefusedNotDropped)
+{
+    const QString file = make(QStringLiteral("a.SD3"), 1);
+    db::Connection other;
+    ASSERT_TRUE(other.open(file, db::Connection::Mode::ReadOnly));
+    ASSERT_TRUE(leaveUncheckpointedWal(file, committedWrite()));
+    ASSERT_EQ(other.scalar(QStringLiteral("SELECT x FROM t")).toInt(), 2); // holds the log open
+    QString error;
+    EXPECT_FALSE(db::recoverDatabase(file, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(db::walPath(file)));
+    other.close();
+}
+
+} // namespace
