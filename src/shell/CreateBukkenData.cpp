@@ -594,8 +594,9 @@ bool CreateBukkenData(const QString &fileName, const QString &workFile)
     const QString scratch = common::scratchPathFor(target);
     if (!QFileInfo(templ).isFile()) {
         reason = QStringLiteral("鉄骨空ＤＢ.SD3がありません");
-    } else if (!QFile::copy(templ, scratch)) {
-        reason = QStringLiteral("TEMPﾌｫﾙﾀﾞに書き込めません");
+    } else if (QString why; !db::copyDatabase(templ, scratch, &why)) {
+        // Copied as a database: a journal or log beside the template is part of it.
+        reason = QStringLiteral("TEMPﾌｫﾙﾀﾞに書き込めません") + (why.isEmpty() ? QString() : u'\n' + why);
     } else {
         // The template ships read-only in some installations; the project must be writable.
         QFile::setPermissions(scratch, QFile::permissions(scratch) | QFileDevice::WriteOwner);

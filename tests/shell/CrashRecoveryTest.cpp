@@ -161,6 +161,77 @@ TEST_F(CrashRecoveryTest, ADataFileKilledMidWriteIsTakenAsItWasBeforeTheWrite)
     }
 }
 
+// Another SQLite program that wrote a project in WAL mode and ended before a checkpoint leaves its
+// committed changes in <file>-wal only: every copy of the file made here holds them.
+TEST_F(CrashRecoveryTest, ACommittedWriteLeftInALogIsInEveryCopy)
+{
+    const QString pieces = root() + QStringLiteral("/backup");
+    const struct
+    {
+        const char *what;
+        std::function<QString(const QString &)> act; // returns the file to look at afterwards
+    } cases[] = {
+        {"opening",
+         [this](const QString &a) {
+             EXPECT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
+             return project::projectState().WorkFile;
+         }},
+        {"repair",
+         [this](const QString &a) {
+             QString error;
+             EXPECT_TRUE(repairFile(a, temp({}), &error)) << qPrintable(error);
+             return a;
+         }},
+        {"copy",
+         [this](const QString &a) {
+             EXPECT_TRUE(CopyOrRenameProject(a, QStringLiteral("B"), false));
+             return data(QStringLiteral("B.SD3"));
+         }},
+        {"rename",
+         [this](const QString &a) {
+             EXPECT_TRUE(CopyOrRenameProject(a, QStringLiteral("B"), true));
+             EXPECT_FALSE(QFileInfo::exists(db::walPath(a)));
+             return data(QStringLiteral("B.SD3"));
+         }},
+        {"backup and restore",
+         [&](const QString &a) {
+             QDir(pieces).removeRecursively();
+             EXPECT_TRUE(QDir().mkpath(pieces));
+             EXPECT_EQ(exchange::FDD_Save(a, pieces, QStringLiteral("R"), exchange::FolderPieceSize),
+                       exchange::RunResult::Done);
+             EXPECT_EQ(exchange::restoreProject(pieces + QStringLiteral("/R.001"), data({})),
+                       exchange::RunResult::Done);
+             return data(QStringLiteral("R.SD3"));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString &dir : {data({}), temp({})}) {
+            QDir(dir).removeRecursively();
+            QDir().mkpath(dir);
+        }
+        resetShellState(root());
+        dialogs.clear();
+        const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
+        ASSERT_TRUE(leaveUncheckpointedWal(a, QStringLiteral("UPDATE \"物件概要１\" SET \"キー\" = 4")));
+        const QString result = c.act(a);
+        EXPECT_FALSE(QFileInfo::exists(db::walPath(result))) << qPrintable(result);
+        EXPECT_EQ(quickCheck(result), QStringLiteral("ok"));
+        EXPECT_EQ(markerOf(result), 4);
+    }
+}
+
+// A new project is made from a copy of the template: a log beside the template is part of it.
+TEST_F(CrashRecoveryTest, ANewProjectTakesWhatTheTemplatesLogHolds)
+{
+    ASSERT_TRUE(leaveUncheckpointedWal(mst(QStringLiteral("鉄骨空ＤＢ.SD3")),
+                                       QStringLiteral("CREATE TABLE \"後から\"(x); INSERT INTO \"後から\" VALUES(1)")));
+    ASSERT_EQ(CreateProject(data(QStringLiteral("N.SD3"))), CommandResult::Done);
+    const QString work = project::projectState().WorkFile;
+    EXPECT_EQ(rowCount(work, QStringLiteral("後から")), 1);
+    EXPECT_FALSE(QFileInfo::exists(db::walPath(work)));
+}
+
 TEST_F(CrashRecoveryTest, OpeningADataFileKilledMidWriteLeavesItAsItIs)
 {
     const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);

@@ -8,9 +8,11 @@
 #include "db/Connection.h"
 #include "db/DatabaseFiles.h"
 #include "db/Recordset.h"
+#include "exchange/backup/ShippedSchema.h"
 #include "exchange/lha/LhaArchive.h"
 #include "exchange/lha/LhaService.h"
 #include "project/ProjectDb.h"
+#include "project/Upgrade.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -19,6 +21,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
@@ -123,8 +126,36 @@ QStringList masterTables(const QString &name)
     return tables.value(name);
 }
 
+// True when the file holds every table of the shipped schema of that master with each of its
+// columns (more are allowed: a later release may have added some).
+bool hasShippedColumns(const db::Connection &file, const QString &name)
+{
+    db::Connection schema;
+    const QString text = shippedMasterSchema(name);
+    if (text.isEmpty() || !schema.open(QStringLiteral(":memory:"), db::Connection::Mode::Create) ||
+        !schema.execScript(text)) {
+        return false;
+    }
+    for (const QString &table : schema.listTables()) {
+        if (!file.hasTable(table)) {
+            return false;
+        }
+        // SQLite takes names without regard to case, and so does the check.
+        QSet<QString> present;
+        for (const db::ColumnInfo &column : file.columns(table)) {
+            present.insert(column.name.toCaseFolded());
+        }
+        for (const db::ColumnInfo &column : schema.columns(table)) {
+            if (!present.contains(column.name.toCaseFolded())) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // True when the file opens as the master of that name: each of its tables opens as the editors
-// open them.
+// open them, with the columns the shipped master has.
 bool opensAsMaster(const QString &file, const QString &name)
 {
     if (name == QStringLiteral("鉄骨空ＤＢ.SD3")) {
@@ -142,7 +173,7 @@ bool opensAsMaster(const QString &file, const QString &name)
         }
         rs.close();
     }
-    return true;
+    return hasShippedColumns(c, name);
 }
 
 // A work folder of the run's own in TEMP, removed with everything in it when the run ends.
@@ -563,6 +594,9 @@ RunResult restoreMasters(const QString &firstPiece)
         say(startOver());
         return RunResult::Failed;
     }
+    // A master from an earlier release lacks what the upgrade of every start adds: it is added
+    // here, before the check, as the next start would.
+    project::UpgradeMasterFiles(extracted);
     const QStringList known = knownMasterNames();
     struct Staged
     {
@@ -598,9 +632,11 @@ RunResult restoreMasters(const QString &firstPiece)
                 continue;
             }
         }
+        // Copied as a database, so that what is staged is what was checked, also with a journal
+        // or log that came out of the archive beside it.
         const QString scratch = common::scratchPathFor(target);
         QString error;
-        if (!common::copyFileAtomic(source, scratch, &error)) {
+        if (!db::copyDatabase(source, scratch, &error)) {
             dropStaged();
             common::dialogs().runtimeError(QStringLiteral("restoreMasters"), 75, failedOn(target, error));
             return RunResult::Failed;

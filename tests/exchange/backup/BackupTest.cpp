@@ -6,6 +6,7 @@
 #include "exchange/lha/LhaArchive.h"
 
 #include "support/ShellFixture.h"
+#include "support/TempRoot.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -54,15 +55,6 @@ QByteArray noise(qsizetype n)
     return b;
 }
 
-// A database of one table, as the small code-name masters are.
-void makeDatabase(const QString &path, const QString &table)
-{
-    db::Connection c;
-    ASSERT_TRUE(c.open(path, db::Connection::Mode::Create));
-    ASSERT_TRUE(c.exec(QStringLiteral("CREATE TABLE ") + db::quoteIdentifier(table) +
-                       QStringLiteral(" (\"コード\" INTEGER PRIMARY KEY, \"名称\" TEXT)")));
-}
-
 class BackupTest : public test::ShellTree
 {
 protected:
@@ -86,6 +78,21 @@ protected:
         EXPECT_TRUE(exec(path, QStringLiteral("CREATE TABLE 添付 (データ BLOB)")));
         EXPECT_TRUE(exec(path, QStringLiteral("INSERT INTO 添付 VALUES (?)"), {blob}));
         return path;
+    }
+
+    // The masters as they ship, in place of the small ones of the tree: a restored master is
+    // checked against every column the shipped one has. The template stays the tree's.
+    void useShippedMasters()
+    {
+        const test::TempRoot shipped;
+        ASSERT_TRUE(shipped.isValid());
+        const QDir from(shipped.path(QStringLiteral("QMZ3/MST")));
+        for (const QString &name : from.entryList({QStringLiteral("*.SD3")}, QDir::Files)) {
+            if (name != QStringLiteral("鉄骨空ＤＢ.SD3")) {
+                QFile::remove(mst(name));
+                ASSERT_TRUE(QFile::copy(from.filePath(name), mst(name))) << name.toStdString();
+            }
+        }
     }
 
     QStringList pieces() const { return QDir(m_dest).entryList(QDir::Files, QDir::Name); }
@@ -324,7 +331,7 @@ TEST_F(BackupTest, RestoringOverAProjectAsksAndNoKeepsIt)
 
 TEST_F(BackupTest, MastersGoIntoPiecesFrom101AndComeBack)
 {
-    fillMasters();
+    useShippedMasters();
     const QStringList offered = offeredMasters();
     ASSERT_GE(offered.size(), 3);
     const QString member = mst(QStringLiteral("鉄骨部材マスター.SD3"));
@@ -361,12 +368,13 @@ TEST_F(BackupTest, MastersGoIntoPiecesFrom101AndComeBack)
 // Only the known master names are written into MST, whatever the archive holds.
 TEST_F(BackupTest, MasterRestoreWritesOnlyKnownMasterNames)
 {
-    fillMasters();
+    useShippedMasters();
     const QString payload = root() + QStringLiteral("/payload");
     writeFile(payload, "not a master");
     const QString piece = m_dest + QStringLiteral("/X.101");
     const QString structure = root() + QStringLiteral("/structure.SD3");
-    makeDatabase(structure, QStringLiteral("構造ﾏｽﾀｰ"));
+    ASSERT_TRUE(QFile::copy(mst(QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3")), structure));
+    ASSERT_TRUE(exec(structure, QStringLiteral("DELETE FROM \"構造ﾏｽﾀｰ\" WHERE \"構造ｺｰﾄﾞ\" = 1")));
     ASSERT_TRUE(writeLhaArchive(
         piece, {{QStringLiteral("autoexec.SD3"), payload}, {QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3"), structure}}));
     answer({Answer::Ok, Answer::Yes});
@@ -425,7 +433,7 @@ TEST_F(BackupTest, RestoreRefusesWhatDoesNotOpenAsAProject)
 // the restore of the good one.
 TEST_F(BackupTest, MasterRestoreTakesOnlyFilesThatOpenAsThatMaster)
 {
-    fillMasters();
+    useShippedMasters();
     const QString random = root() + QStringLiteral("/random");
     writeFile(random, noise(50 * 1024));
     const QString member = root() + QStringLiteral("/member.SD3");
@@ -453,11 +461,63 @@ TEST_F(BackupTest, MasterRestoreTakesOnlyFilesThatOpenAsThatMaster)
     EXPECT_EQ(rowCount(mst(QStringLiteral("鉄骨部材マスター.SD3")), QStringLiteral("材種マスター")), 0);
 }
 
+// A master is checked as thoroughly as a project: the right table names are not enough, each
+// column of the shipped master must be there. Only what every start adds to an earlier release's
+// master may be missing.
+TEST_F(BackupTest, MasterRestoreTakesOnlyFilesWithTheShippedColumns)
+{
+    useShippedMasters();
+    const QString master = mst(QStringLiteral("鉄骨部材マスター.SD3"));
+    const QString member = root() + QStringLiteral("/member.SD3");
+    const struct
+    {
+        const char *what;
+        QString sql; // run on a copy of the shipped master
+        bool taken;
+    } cases[] = {
+        {"the table names with none of the columns",
+         QStringLiteral("DROP TABLE \"材種マスター\"; DROP TABLE \"材料マスター\"; DROP TABLE \"溶接マスター\"; "
+                        "DROP TABLE \"継手コード名称\"; CREATE TABLE \"材種マスター\"(a); "
+                        "CREATE TABLE \"材料マスター\"(a); CREATE TABLE \"溶接マスター\"(a); "
+                        "CREATE TABLE \"継手コード名称\"(a)"),
+         false},
+        {"one column missing", QStringLiteral("ALTER TABLE \"材種マスター\" DROP COLUMN \"単位コード\""), false},
+        {"an earlier release's master, without the column every start adds",
+         QStringLiteral("ALTER TABLE \"材種マスター\" DROP COLUMN \"標準材質優先\"; DELETE FROM \"溶接マスター\""),
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        useShippedMasters();
+        const QByteArray before = readFile(master);
+        QFile::remove(member);
+        ASSERT_TRUE(QFile::copy(master, member));
+        db::Connection changed;
+        ASSERT_TRUE(changed.open(member));
+        ASSERT_TRUE(changed.execScript(c.sql)) << changed.lastError().toStdString();
+        changed.close();
+        const QString piece = m_dest + QStringLiteral("/STMST.101");
+        ASSERT_TRUE(writeLhaArchive(piece, {{QStringLiteral("鉄骨部材マスター.SD3"), member}}));
+        dialogs.clear();
+        answer({c.taken ? Answer::Yes : Answer::Ok});
+        ASSERT_EQ(restoreMasters(piece), RunResult::Done);
+        if (c.taken) {
+            EXPECT_EQ(rowCount(master, QStringLiteral("溶接マスター")), 0);
+            db::Connection restored;
+            ASSERT_TRUE(restored.open(master, db::Connection::Mode::ReadOnly));
+            EXPECT_TRUE(restored.hasColumn(QStringLiteral("材種マスター"), QStringLiteral("標準材質優先")));
+        } else {
+            EXPECT_TRUE(readFile(master) == before);
+            EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("鉄骨部材マスター.SD3 はマスターファイルの形式ではないため読み込みません。"));
+        }
+    }
+}
+
 // The question before replacing a file shows the date of the file that was backed up, not the
 // moment of the backup or of the extraction.
 TEST_F(BackupTest, OverwriteQuestionsShowTheBackedUpFilesOwnDate)
 {
-    fillMasters();
+    useShippedMasters();
     const QString project = data(QStringLiteral("物件H.SD3"));
     makeProjectFile(project, 1);
     setDate(project, QDateTime(QDate(2004, 5, 6), QTime(7, 8, 9)));
