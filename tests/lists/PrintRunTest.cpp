@@ -1,5 +1,9 @@
 #include "ListsFixture.h"
 
+#include "calc/BuzaiSumMain.h"
+#include "calc/CalcMain.h"
+#include "calc/GoldenProject.h"
+#include "calc/SumMain.h"
 #include "lists/ListReports.h"
 #include "print/CalcSheetReport.h"
 #include "print/PageModel.h"
@@ -105,6 +109,114 @@ TEST_F(ListPrintRunTest, EveryReportFailsWhenItsDataCannotBeRead)
     }
     sqlite3_progress_handler(cn.handle(), 0, nullptr, nullptr);
     EXPECT_EQ(tried, ReportCount) << "every report of the program";
+}
+
+} // namespace
+
+namespace {
+
+// The golden project of the calculation, calculated and summarised: every report of the program
+// has pages to print.
+class CalculatedProjectPrintTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(project.ok);
+        common::paths().setRoot(project.root.root());
+        common::setProgress(&progress);
+        resetPrintState();
+        test::buildGoldenProject(project);
+        project.insert(u"物件概要１"_s, {{u"キー", 1}, {u"工事名称", u"ゴールデン"_s}});
+        ASSERT_TRUE(project.errors.isEmpty()) << project.errors.join(u'\n').toStdString();
+        ASSERT_TRUE(calc::CalcMain(cn).ok);
+        ASSERT_TRUE(calc::SumMain(cn).ok);
+        ASSERT_TRUE(calc::BuzaiSumMain(cn).ok);
+        QString error;
+        ASSERT_TRUE(writePrintInfo(cn, PrintSettings(), error)) << error.toStdString();
+        lists::registerListReports(printing.registry());
+        reports::registerSummaryReports(printing.registry());
+        dialogs.clear();
+    }
+    void TearDown() override
+    {
+        common::setProgress(nullptr);
+        common::paths().reset();
+        resetPrintState();
+    }
+    void exec(const QString &sql) { ASSERT_TRUE(cn.exec(sql)) << cn.lastError().toStdString(); }
+    void selectOnly(ReportCode code)
+    {
+        PrintSettings s;
+        QString error;
+        ASSERT_EQ(readPrintInfo(cn, s, error), PrintInfoRead::Loaded) << error.toStdString();
+        s.selected.fill(0);
+        s.selected[codeIndex(code)] = 1;
+        ASSERT_TRUE(writePrintInfo(cn, s, error)) << error.toStdString();
+    }
+
+    test::TestProject project;
+    db::Connection &cn = project.cn;
+    test::ScriptedDialogs dialogs;
+    common::SilentProgress progress;
+    RecordingPresenter presenter;
+    PrintService printing{presenter};
+};
+
+// The project's name heads every page: with it unreadable (its column or its table renamed in a
+// copy of the file) no report passes for complete, alone or in a combined document; each one fails
+// with the cause, and the run tells the user which.
+TEST_F(CalculatedProjectPrintTest, EveryReportFailsWhenTheProjectNameCannotBeRead)
+{
+    const struct
+    {
+        const char *what;
+        QString breaks, mends;
+    } unreadable[] = {
+        {"column", u"ALTER TABLE \"物件概要１\" RENAME COLUMN \"工事名称\" TO \"工事名\""_s,
+         u"ALTER TABLE \"物件概要１\" RENAME COLUMN \"工事名\" TO \"工事名称\""_s},
+        {"table", u"ALTER TABLE \"物件概要１\" RENAME TO \"物件概要\""_s,
+         u"ALTER TABLE \"物件概要\" RENAME TO \"物件概要１\""_s},
+    };
+    const QString cause = u"ファイルの表または項目が足りません。"_s;
+    for (int c = 0; c < ReportCount; ++c) {
+        const ReportCode code = ReportCode(c);
+        SCOPED_TRACE(c);
+        ReportKind *kind = printing.registry().find(code);
+        ASSERT_NE(kind, nullptr);
+        {
+            ReportContext context{cn};
+            const std::unique_ptr<PageDocument> pages = kind->run(context);
+            ASSERT_TRUE(context.failure.isEmpty()) << context.failure.toStdString();
+            ASSERT_TRUE(pages && pages->pageCount() > 0) << "the report has pages to print";
+        }
+        selectOnly(code);
+        for (const auto &u : unreadable) {
+            SCOPED_TRACE(u.what);
+            exec(u.breaks);
+            ReportContext context{cn};
+            EXPECT_EQ(kind->run(context), nullptr);
+            EXPECT_TRUE(context.failure.contains(cause)) << context.failure.toStdString();
+
+            for (const bool combined : {false, true}) {
+                SCOPED_TRACE(combined ? "combined" : "alone");
+                dialogs.clear();
+                presenter.shown.clear();
+                presenter.lastModeless.reset();
+                PrintChoices choices;
+                choices.combined = combined;
+                choices.order = {std::uint8_t(c)};
+                EXPECT_EQ(PrintMain(0, cn, printing, choices), 0);
+                EXPECT_TRUE(presenter.shown.empty());
+                EXPECT_FALSE(presenter.lastModeless);
+                const QString told = dialogs.texts().join(u'\n');
+                EXPECT_TRUE(told.contains(reportInfo(code).caption.toString() + u"を出力できませんでした。"_s) &&
+                            told.contains(cause))
+                    << told.toStdString();
+            }
+            exec(u.mends);
+        }
+    }
 }
 
 } // namespace
