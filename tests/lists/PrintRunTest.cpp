@@ -1,4 +1,5 @@
 #include "ListsFixture.h"
+#include "PrintBench.h"
 
 #include "calc/BuzaiSumMain.h"
 #include "calc/CalcMain.h"
@@ -10,6 +11,8 @@
 #include "print/PrintMain.h"
 #include "print/ReportState.h"
 #include "reports/SummaryReports.h"
+
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -216,6 +219,49 @@ TEST_F(CalculatedProjectPrintTest, EveryReportFailsWhenTheProjectNameCannotBeRea
             }
             exec(u.mends);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The headless print command exits non-zero and says why when a report cannot be completed or has
+// nothing to print; no file stands for such a report.
+TEST_F(CalculatedProjectPrintTest, HeadlessPrintSaysWhyNothingWasWritten)
+{
+    exec(u"DELETE FROM \"エラーリスト\""_s);
+    const struct
+    {
+        const char *what;
+        QString breaks;
+        QString report;
+        int exitCode;
+        QString said;
+    } cases[] = {
+        {"prints", QString(), u"14"_s, 0, u"report 14: 1 pages"_s},
+        {"nothing to print", QString(), u"3"_s, 3, u"report 3: 出力ﾃﾞｰﾀがありません。"_s},
+        {"name unreadable, list", u"ALTER TABLE \"物件概要１\" RENAME COLUMN \"工事名称\" TO \"工事名\""_s,
+         u"1"_s, 2, u"ファイルの表または項目が足りません。"_s},
+        {"name unreadable, summary", QString(), u"17"_s, 2, u"ファイルの表または項目が足りません。"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.breaks.isEmpty()) {
+            exec(c.breaks);
+        }
+        const QString pdf = project.root.path(u"QMZ3/出力.pdf"_s);
+        QFile::remove(pdf);
+        bench::PrintBenchOptions options;
+        options.file = cn.path();
+        options.reports = {c.report};
+        options.pdf = pdf;
+        testing::internal::CaptureStdout();
+        const int exitCode = bench::runPrintBench(options);
+        const QString said = QString::fromLocal8Bit(testing::internal::GetCapturedStdout());
+        EXPECT_EQ(exitCode, c.exitCode) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
+        EXPECT_EQ(QFileInfo::exists(pdf), c.exitCode == 0);
     }
 }
 
