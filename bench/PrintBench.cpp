@@ -327,6 +327,7 @@ int runPrintBench(const PrintBenchOptions &options)
     print::PageDocument combined;
     combined.setTitle(u"一式印刷"_s);
     int exitCode = 0;
+    bool nothingPrinted = false;
     for (const QString &code : reports) {
         QElapsedTimer timer;
         timer.start();
@@ -344,6 +345,13 @@ int runPrintBench(const PrintBenchOptions &options)
         }
         if (!doc) {
             say(u"report "_s + code + u": not available yet"_s);
+            continue;
+        }
+        // Pages are what the run is for: a report that made none is said so, and the run does not
+        // end as if it had printed. (A workbook run writes sheets, not pages.)
+        if (!excel && doc->pageCount() == 0) {
+            say(u"report "_s + code + u": 出力ﾃﾞｰﾀがありません。"_s);
+            nothingPrinted = true;
             continue;
         }
         formatMs += timer.elapsed();
@@ -400,6 +408,9 @@ int runPrintBench(const PrintBenchOptions &options)
         outputMs += timer.elapsed();
     }
     common::setProgress(nullptr);
+    if (exitCode == 0 && nothingPrinted) {
+        exitCode = 3;
+    }
     const double seconds = total.elapsed() / 1000.0;
     say(u"pages: "_s + QString::number(pages));
     say(u"format: "_s + QString::number(formatMs / 1000.0, 'f', 3) +

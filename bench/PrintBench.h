@@ -18,7 +18,8 @@ struct PrintBenchOptions
 // their worksheets to a workbook), printing pages, seconds, pages per second and peak memory. The
 // reports registered with the print run are used by their codes; until the calculation sheet is
 // one of them the bench stands in for it (code 16) with a listing of the calculated rows laid out
-// as the calculation sheet is.
+// as the calculation sheet is. Exit code 0 when every report printed, 2 when one failed (its
+// cause is printed), 3 when one had nothing to print (no file is written for it).
 int runPrintBench(const PrintBenchOptions &options);
 
 } // namespace qmz3::bench

@@ -211,13 +211,18 @@ void clsPrintBGaiyou::ReportStart()
         printProgressDisplay(runState()).M_Start(u"物件概要印刷中"_s, QString(), 1, 0);
     }
     m_done = false;
+    const std::optional<QString> title = projectTitle(*this, m_project);
+    if (!title) {
+        return;
+    }
+    m_projectTitle = *title;
     engine().requestLine();
 }
 
 void clsPrintBGaiyou::HeadFormat()
 {
     ReportLayout &l = layout();
-    l.control(u"HedKoujiName"_s).setText(projectTitle(m_project));
+    l.control(u"HedKoujiName"_s).setText(m_projectTitle);
     l.control(u"HedDate"_s).setText(m_date);
     l.control(u"HedPage"_s).setText(pageText(m_pageNumber));
     PrintState &state = runState();

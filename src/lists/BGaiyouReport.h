@@ -46,6 +46,7 @@ private:
     [[nodiscard]] bool fillBaseMaterials();
 
     db::Connection &m_project;
+    QString m_projectTitle;
     QString m_date;
     std::int32_t m_pageNumber = 1;
     bool m_done = false;

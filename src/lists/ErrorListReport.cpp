@@ -137,7 +137,11 @@ void clsPrintErrorList::ReportStart()
     for (int &s : m_step) {
         s = 1;
     }
-    m_projectTitle = projectTitle(m_project);
+    const std::optional<QString> title = projectTitle(*this, m_project);
+    if (!title) {
+        return;
+    }
+    m_projectTitle = *title;
     if (!listPrintDate(*this, m_run, m_project, false, m_date)) {
         return;
     }

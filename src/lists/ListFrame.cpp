@@ -40,15 +40,13 @@ int listBottomMargin(const ReportLayout &layout)
     return layout.paperHeight() - 11082;
 }
 
-QString projectTitle(db::Connection &project)
+std::optional<QString> projectTitle(ReportDriver &driver, db::Connection &project)
 {
-    bool ok = false;
-    const QVariant name =
-        project.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok);
-    if (!ok) {
-        return {};
+    const std::optional<QString> name = driver.readProjectName(project);
+    if (!name) {
+        return std::nullopt;
     }
-    return u"*** "_s + name.toString() + u" ***"_s;
+    return u"*** "_s + *name + u" ***"_s;
 }
 
 bool listPrintDate(ReportDriver &driver, const PrintMainState &run, db::Connection &cn, bool master, QString &date)

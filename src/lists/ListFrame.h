@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace qmz3::db {
 class Connection;
@@ -36,8 +37,9 @@ void placeListHeader(print::ReportLayout &layout, int bottomMargin);
 // The bottom margin of most lists: the page body ends 11082 twips down the paper.
 int listBottomMargin(const print::ReportLayout &layout);
 
-// "*** <工事名称> ***" of the project; empty when the overview cannot be read.
-QString projectTitle(db::Connection &project);
+// "*** <工事名称> ***" of the project; nothing when the overview cannot be read, and the driver has
+// failed with the cause.
+[[nodiscard]] std::optional<QString> projectTitle(print::ReportDriver &driver, db::Connection &project);
 // The date of a list's page headers: the master print dialog's for a master list or while one
 // prints, else that of the run's print settings (runPrintSettings). False when those cannot be
 // read: the driver has failed.

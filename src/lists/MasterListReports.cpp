@@ -75,6 +75,19 @@ void headLine(ReportDriver &driver, const QString &projectTitle, const QString &
     state.PageMax = driver.engine().pageNumber();
 }
 
+// The project's title of the header line, none in master mode; false when it cannot be read (the
+// driver has failed).
+bool readTitle(ReportDriver &driver, const ListSource &src, QString &title)
+{
+    title.clear();
+    if (src.master) {
+        return true;
+    }
+    const std::optional<QString> read = projectTitle(driver, src.cn);
+    title = read.value_or(QString());
+    return read.has_value();
+}
+
 // Page header rule and the page frame's footer of the member-master lists.
 void addFrame(ReportLayout &layout, int headerHeight, const QString &docName, int docNameWidth)
 {
@@ -240,7 +253,9 @@ void clsPrintZaisyuList::ReportStart()
     const PrintState &state = runState();
     m_pageCounter = !m_src.master && state.combined() ? state.PageNo : 1;
     engine().setFirstPageNumber(m_pageCounter);
-    m_projectTitle = m_src.master ? QString() : projectTitle(m_src.cn);
+    if (!readTitle(*this, m_src, m_projectTitle)) {
+        return;
+    }
     if (!listPrintDate(*this, m_src.run, m_src.cn, m_src.master, m_date)) {
         return;
     }
@@ -415,7 +430,9 @@ void clsPrintZairyoList::ReportStart()
     m_labelFlag = true;
     startProgress(m_src, m_kbn == 1 ? u"鋼材リスト印刷中"_s : u"ボルトリスト印刷中"_s,
                   countOf(m_src.cn, sql, params));
-    m_projectTitle = m_src.master ? QString() : projectTitle(m_src.cn);
+    if (!readTitle(*this, m_src, m_projectTitle)) {
+        return;
+    }
     if (!listPrintDate(*this, m_src.run, m_src.cn, m_src.master, m_date)) {
         return;
     }
@@ -515,7 +532,9 @@ void clsPrintYosetuList::ReportStart()
         return;
     }
     startProgress(m_src, u"溶接リスト印刷中"_s, countOf(m_src.cn, sql, params));
-    m_projectTitle = m_src.master ? QString() : projectTitle(m_src.cn);
+    if (!readTitle(*this, m_src, m_projectTitle)) {
+        return;
+    }
     if (!listPrintDate(*this, m_src.run, m_src.cn, m_src.master, m_date)) {
         return;
     }

@@ -299,7 +299,13 @@ void clsPrintProofList::ReportStart()
         return;
     }
     m_lineCnt = 1;
-    m_projectTitle = m_master ? QString() : projectTitle(m_cn);
+    if (m_master) {
+        m_projectTitle.clear();
+    } else if (const std::optional<QString> title = projectTitle(*this, m_cn)) {
+        m_projectTitle = *title;
+    } else {
+        return;
+    }
     m_date = m_master ? GetPrintDate(*m_run) : m_projectDate;
     if (progress) {
         printProgressDisplay(state).M_Start(title, QString(), std::int32_t(count), 0);

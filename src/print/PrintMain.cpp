@@ -197,6 +197,17 @@ private:
         common::dialogs().message(text, title, Dialogs::Icon::Critical, Dialogs::Buttons::Ok,
                                   Dialogs::Answer::Ok);
     }
+    // A report that ran and made no page: it is told, not passed over as if it had printed.
+    // After a cancel or a failure nothing more is said.
+    void nothingToPrint(ReportCode code)
+    {
+        if (m_stopped || m_state.PrtCancelFlg == -1) {
+            return;
+        }
+        const QString name = reportInfo(code).caption.toString();
+        common::dialogs().message(name + u"の出力ﾃﾞｰﾀがありません。"_s, name, Dialogs::Icon::Information,
+                                  Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
+    }
     void notAvailable(ReportCode code)
     {
         common::dialogs().message(notAvailableMessage(code), reportInfo(code).caption.toString(),
@@ -395,6 +406,7 @@ bool PrintRun::individual(bool printer)
         }
         std::unique_ptr<PageDocument> pages = runReport(code, *kind);
         if (!pages || pages->pageCount() == 0) {
+            nothingToPrint(code);
             continue;
         }
         if (printer) {
@@ -422,7 +434,8 @@ bool PrintRun::combined(bool printer)
             continue;
         }
         std::unique_ptr<PageDocument> pages = runReport(code, *kind);
-        if (!pages) {
+        if (!pages || pages->pageCount() == 0) {
+            nothingToPrint(code);
             continue;
         }
         document->appendPages(*pages);

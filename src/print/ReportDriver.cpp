@@ -35,6 +35,18 @@ void ReportDriver::readFailed(const db::Connection &connection)
     fail(db::failureText(QStringLiteral("帳票のデータを読み込めませんでした。"), connection));
 }
 
+std::optional<QString> ReportDriver::readProjectName(db::Connection &project)
+{
+    bool ok = false;
+    const QVariant name =
+        project.scalar(QStringLiteral("SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"), {}, &ok);
+    if (!ok) {
+        fail(db::failureText(QStringLiteral("物件概要１の工事名称を読み込めませんでした。"), project));
+        return std::nullopt;
+    }
+    return name.toString();
+}
+
 bool ReportDriver::hasFailed() const
 {
     return m_engine && m_engine->failed();

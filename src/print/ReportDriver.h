@@ -2,6 +2,10 @@
 
 #include "print/ReportState.h"
 
+#include <QString>
+
+#include <optional>
+
 namespace qmz3::db {
 class Connection;
 }
@@ -57,6 +61,10 @@ public:
     void fail(const QString &cause);
     void readFailed(const db::Connection &connection);
     bool hasFailed() const;
+    // 工事名称 of the project overview (its first row), which the page headers print; nothing when
+    // it cannot be read, and the report has failed with the cause: pages without the name would
+    // pass for a complete report.
+    [[nodiscard]] std::optional<QString> readProjectName(db::Connection &project);
 
     ReportEngine &engine() const { return *m_engine; }
     ReportLayout &layout() const;

@@ -196,7 +196,7 @@ void clsPrintKigSum::ReportStart()
     }
     startProgress(runState(), u"記号別集計表"_s, rows);
     PrtPageNo = firstPageNumber(runState(), m_settings, code);
-    const std::optional<QString> name = projectName(m_project);
+    const std::optional<QString> name = readProjectName(m_project);
     if (!name) {
         return;
     }

@@ -136,7 +136,7 @@ void clsPrintBKTosouSum::ReportStart()
     startProgress(runState(), m_name, Rows.size());
     const print::PrintState &state = runState();
     PrtPageNo = state.combined() ? state.PageNo : 1;
-    const std::optional<QString> name = projectName(m_project);
+    const std::optional<QString> name = readProjectName(m_project);
     if (!name) {
         return;
     }

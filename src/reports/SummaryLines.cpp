@@ -368,16 +368,6 @@ QString projectField(const QString &name)
     return u"*** "_s + name + u" ***"_s;
 }
 
-std::optional<QString> projectName(db::Connection &cn)
-{
-    bool ok = false;
-    const QVariant name = cn.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok);
-    if (!ok) {
-        return std::nullopt;
-    }
-    return name.toString();
-}
-
 bool addPartColumns(ColumnPages &columns, db::Connection &cn, int dataType, int max)
 {
     const QString table = dataType == 0 ? u"物件概要２部位"_s : u"物件概要２加工"_s;
@@ -432,15 +422,11 @@ void SummaryPageDriver::setUpPage(int bottomMargin)
 
 bool SummaryPageDriver::startTitleRow(db::Connection &project, const print::PrintSettings &settings, int firstPage)
 {
-    const std::optional<QString> name = projectName(project);
+    const std::optional<QString> name = readProjectName(project);
     m_projectName = name.value_or(QString());
     m_date = print::GetPrintDate(settings);
     PrtPageNo = firstPage;
-    if (!name) {
-        readFailed(project);
-        return false;
-    }
-    return true;
+    return name.has_value();
 }
 
 void SummaryPageDriver::fillTitleRow()

@@ -222,9 +222,6 @@ QString materialCaption(int bunrui);     // " 材　質 ", welds " 形　状 "
 QString xlMaterialCaption(int bunrui);   // "（ 材　質 ）", welds "（ 形　状 ）"
 QString pageField(int pageNumber);       // "PAGE-   7"
 QString projectField(const QString &name); // "*** name ***"
-// 工事名称 of the project, "" when there is none.
-// 工事名称 of the first overview row; nothing when it cannot be read.
-std::optional<QString> projectName(db::Connection &cn);
 
 class ColumnPages;
 // One column per part (dataType 0) or process (1) in use, in table order, numbered by its place in
@@ -281,7 +278,7 @@ protected:
     void setUpPage(int bottomMargin = 822);
     // ReportStart: what the title row prints (the project's name, the print date) and the number
     // of the first page.
-    // False when the project's name cannot be read: the report then stops where its reads stop.
+    // False when the project's name cannot be read: the report has failed with the cause.
     [[nodiscard]] bool startTitleRow(db::Connection &project, const print::PrintSettings &settings, int firstPage);
     // HeadFormat: fills HedKoujiName, HedDate and HedPage, then numberPage().
     void fillTitleRow();

@@ -58,8 +58,8 @@ TEST_F(ComparisonTest, SymbolComparisonSumsSheetMultipliersPerPartialName)
     floors({QStringLiteral(" 1")});
     const QString c1 = QStringLiteral("C1        ");
     const QString upper = QStringLiteral("上部      "), lower = QStringLiteral("下部      ");
-    // Sheet SEQ 1 (x2) and SEQ 2 (x3), both partial name 上部, reference length 2.5 m; two rows of
-    // sheet 1 count its multiplier once.
+    // Sheet SEQ 1 (x2) and SEQ 2 (x3), both partial name 上部, reference length 2.5 m; the three
+    // rows of sheet 1 count its multiplier once, also the two of one class (one group of the query).
     insert(u"拾い（Ｃ１）", {{u"キー", 1},
                              {u"出力順キー", 1},
                              {u"ＳＥＱ", QStringLiteral("    1")},
@@ -81,7 +81,15 @@ TEST_F(ComparisonTest, SymbolComparisonSumsSheetMultipliersPerPartialName)
             {u"Ｃ１ＳＥＱＮＯ", 1},
             {u"Ｃ１倍数", 2},
             {u"大分類コード", 1},
-            {u"重量溶接長", 600.0}});
+            {u"重量溶接長", 400.0}});
+    keisan({{u"部位コード", 1},
+            {u"節コード", 1},
+            {u"Ｃ１記号", c1},
+            {u"Ｃ１部分名称", upper},
+            {u"Ｃ１ＳＥＱＮＯ", 1},
+            {u"Ｃ１倍数", 2},
+            {u"大分類コード", 1},
+            {u"重量溶接長", 200.0}});
     keisan({{u"部位コード", 1},
             {u"節コード", 1},
             {u"Ｃ１記号", c1},

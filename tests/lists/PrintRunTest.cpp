@@ -1,11 +1,18 @@
 #include "ListsFixture.h"
+#include "PrintBench.h"
 
+#include "calc/BuzaiSumMain.h"
+#include "calc/CalcMain.h"
+#include "calc/GoldenProject.h"
+#include "calc/SumMain.h"
 #include "lists/ListReports.h"
 #include "print/CalcSheetReport.h"
 #include "print/PageModel.h"
 #include "print/PrintMain.h"
 #include "print/ReportState.h"
 #include "reports/SummaryReports.h"
+
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -105,6 +112,179 @@ TEST_F(ListPrintRunTest, EveryReportFailsWhenItsDataCannotBeRead)
     }
     sqlite3_progress_handler(cn.handle(), 0, nullptr, nullptr);
     EXPECT_EQ(tried, ReportCount) << "every report of the program";
+}
+
+} // namespace
+
+namespace {
+
+// The golden project of the calculation, calculated and summarised: every report of the program
+// has pages to print.
+class CalculatedProjectPrintTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(project.ok);
+        common::paths().setRoot(project.root.root());
+        common::setProgress(&progress);
+        resetPrintState();
+        test::buildGoldenProject(project);
+        project.insert(u"物件概要１"_s, {{u"キー", 1}, {u"工事名称", u"ゴールデン"_s}});
+        ASSERT_TRUE(project.errors.isEmpty()) << project.errors.join(u'\n').toStdString();
+        ASSERT_TRUE(calc::CalcMain(cn).ok);
+        ASSERT_TRUE(calc::SumMain(cn).ok);
+        ASSERT_TRUE(calc::BuzaiSumMain(cn).ok);
+        // The project's masters as the material, bolt and weld lists print them.
+        project.insert(u"物件材種マスター"_s, {{u"分類コード", 1}, {u"材種コード", u"Z1"_s}, {u"材種名称", u"鋼"_s}});
+        project.insert(u"物件材種マスター"_s, {{u"分類コード", 2}, {u"材種コード", u"Z2"_s}, {u"材種名称", u"ボ"_s}});
+        project.insert(u"物件材種マスター"_s, {{u"分類コード", 3}, {u"材種コード", u"Z3"_s}, {u"材種名称", u"溶"_s}});
+        project.insert(u"物件材料マスター"_s, {{u"材種コード", u"Z1"_s}, {u"サイズＡ", 100}});
+        project.insert(u"物件材料マスター"_s, {{u"材種コード", u"Z2"_s}, {u"サイズＡ", 16}});
+        project.insert(u"物件溶接マスター"_s, {{u"継手コード", 9}, {u"材種コード", u"Z3"_s}, {u"溶接サイズ", 6}});
+        ASSERT_TRUE(project.errors.isEmpty()) << project.errors.join(u'\n').toStdString();
+        QString error;
+        ASSERT_TRUE(writePrintInfo(cn, PrintSettings(), error)) << error.toStdString();
+        lists::registerListReports(printing.registry());
+        reports::registerSummaryReports(printing.registry());
+        dialogs.clear();
+    }
+    void TearDown() override
+    {
+        common::setProgress(nullptr);
+        common::paths().reset();
+        resetPrintState();
+    }
+    void exec(const QString &sql) { ASSERT_TRUE(cn.exec(sql)) << cn.lastError().toStdString(); }
+    // What the print run sets before a list report: the project's sheets, which list of two.
+    static void asTheRunDoes(ReportContext &context, ReportCode code)
+    {
+        context.run().ProofProjectFlg = -1;
+        context.run().ProofKbn = code == ReportCode::SanshouList ? 2 : 1;
+        context.run().ZairyoKbn = code == ReportCode::BoltList ? 2 : 1;
+    }
+    void selectOnly(ReportCode code)
+    {
+        PrintSettings s;
+        QString error;
+        ASSERT_EQ(readPrintInfo(cn, s, error), PrintInfoRead::Loaded) << error.toStdString();
+        s.selected.fill(0);
+        s.selected[codeIndex(code)] = 1;
+        ASSERT_TRUE(writePrintInfo(cn, s, error)) << error.toStdString();
+    }
+
+    test::TestProject project;
+    db::Connection &cn = project.cn;
+    test::ScriptedDialogs dialogs;
+    common::SilentProgress progress;
+    RecordingPresenter presenter;
+    PrintService printing{presenter};
+};
+
+// The project's name heads every page: with it unreadable (its column or its table renamed in a
+// copy of the file) no report passes for complete, alone or in a combined document; each one fails
+// with the cause, and the run tells the user which.
+TEST_F(CalculatedProjectPrintTest, EveryReportFailsWhenTheProjectNameCannotBeRead)
+{
+    const struct
+    {
+        const char *what;
+        QString breaks, mends;
+    } unreadable[] = {
+        {"column", u"ALTER TABLE \"物件概要１\" RENAME COLUMN \"工事名称\" TO \"工事名\""_s,
+         u"ALTER TABLE \"物件概要１\" RENAME COLUMN \"工事名\" TO \"工事名称\""_s},
+        {"table", u"ALTER TABLE \"物件概要１\" RENAME TO \"物件概要\""_s,
+         u"ALTER TABLE \"物件概要\" RENAME TO \"物件概要１\""_s},
+    };
+    const QString cause = u"ファイルの表または項目が足りません。"_s;
+    for (int c = 0; c < ReportCount; ++c) {
+        const ReportCode code = ReportCode(c);
+        SCOPED_TRACE(c);
+        ReportKind *kind = printing.registry().find(code);
+        ASSERT_NE(kind, nullptr);
+        bool hasPages = false;
+        {
+            ReportContext context{cn};
+            asTheRunDoes(context, code);
+            const std::unique_ptr<PageDocument> pages = kind->run(context);
+            ASSERT_TRUE(context.failure.isEmpty()) << context.failure.toStdString();
+            hasPages = pages && pages->pageCount() > 0;
+        }
+        selectOnly(code);
+        for (const auto &u : unreadable) {
+            SCOPED_TRACE(u.what);
+            exec(u.breaks);
+            ReportContext context{cn};
+            asTheRunDoes(context, code);
+            EXPECT_EQ(kind->run(context), nullptr);
+            EXPECT_TRUE(context.failure.contains(cause)) << context.failure.toStdString();
+
+            // Through the print run, for the reports that print here.
+            for (const bool combined : {false, true}) {
+                if (!hasPages) {
+                    break;
+                }
+                SCOPED_TRACE(combined ? "combined" : "alone");
+                dialogs.clear();
+                presenter.shown.clear();
+                presenter.lastModeless.reset();
+                PrintChoices choices;
+                choices.combined = combined;
+                choices.order = {std::uint8_t(c)};
+                EXPECT_EQ(PrintMain(0, cn, printing, choices), 0);
+                EXPECT_TRUE(presenter.shown.empty());
+                EXPECT_FALSE(presenter.lastModeless);
+                const QString told = dialogs.texts().join(u'\n');
+                EXPECT_TRUE(told.contains(reportInfo(code).caption.toString() + u"を出力できませんでした。"_s) &&
+                            told.contains(cause))
+                    << told.toStdString();
+            }
+            exec(u.mends);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The headless print command exits non-zero and says why when a report cannot be completed or has
+// nothing to print; no file stands for such a report.
+TEST_F(CalculatedProjectPrintTest, HeadlessPrintSaysWhyNothingWasWritten)
+{
+    exec(u"DELETE FROM \"物件溶接マスター\""_s);
+    const struct
+    {
+        const char *what;
+        QString breaks;
+        QString report;
+        int exitCode;
+        QString said;
+    } cases[] = {
+        {"prints", QString(), u"14"_s, 0, u" pages formatted"_s},
+        {"nothing to print", QString(), u"7"_s, 3, u"report 7: 出力ﾃﾞｰﾀがありません。"_s},
+        {"name unreadable, list", u"ALTER TABLE \"物件概要１\" RENAME COLUMN \"工事名称\" TO \"工事名\""_s,
+         u"4"_s, 2, u"ファイルの表または項目が足りません。"_s},
+        {"name unreadable, summary", QString(), u"17"_s, 2, u"ファイルの表または項目が足りません。"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.breaks.isEmpty()) {
+            exec(c.breaks);
+        }
+        const QString pdf = project.root.path(u"QMZ3/出力.pdf"_s);
+        QFile::remove(pdf);
+        bench::PrintBenchOptions options;
+        options.file = cn.path();
+        options.reports = {c.report};
+        options.pdf = pdf;
+        testing::internal::CaptureStdout();
+        const int exitCode = bench::runPrintBench(options);
+        const QString said = QString::fromLocal8Bit(testing::internal::GetCapturedStdout());
+        EXPECT_EQ(exitCode, c.exitCode) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
+        EXPECT_EQ(QFileInfo::exists(pdf), c.exitCode == 0);
+    }
 }
 
 } // namespace

@@ -328,6 +328,42 @@ TEST_F(PrintMainTest, CombinedRunWithoutPagesOutputsNothing)
     EXPECT_FALSE(progress.visible);
 }
 
+// A report that runs and makes no page is told by name, alone or in a combined document, on the
+// screen and on the printer; the others go on as before.
+TEST_F(PrintMainTest, AReportWithoutPagesIsToldAsSuch)
+{
+    withRows();
+    select({ReportCode::BGaiyou, ReportCode::ErrorList, ReportCode::Calc});
+    registry.add(ReportCode::ErrorList, std::make_shared<test::FakeReport>(ReportCode::ErrorList, 0, &runs));
+    const struct
+    {
+        const char *what;
+        int outDev;
+        bool combined;
+        QString output;
+    } cases[] = {
+        {"preview", 0, false, u"preview 0:1 0:2|preview 16:1 16:2"_s},
+        {"printer", 1, false, u"print 0:1 0:2|print 16:1 16:2"_s},
+        {"combined preview", 0, true, u"show 一式印刷 0:1 0:2 16:3 16:4"_s},
+        {"combined printer", 1, true, u"print 0:1 0:2 16:3 16:4"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear();
+        presenter.log.clear();
+        runs.clear();
+        choices.combined = c.combined;
+        choices.order = {0, 3, 16};
+        choices.firstPage = 1;
+        EXPECT_EQ(run(c.outDev), -1);
+        EXPECT_EQ(runs, (QStringList{u"0"_s, u"3"_s, u"16"_s}));
+        EXPECT_EQ(presenter.log.join(u'|'), c.output);
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_EQ(dialogs.messages()[0].text, u"エラーリストの出力ﾃﾞｰﾀがありません。"_s);
+        EXPECT_EQ(dialogs.messages()[0].title, u"エラーリスト"_s);
+    }
+}
+
 TEST_F(PrintMainTest, SettingsThatCannotBeReadAreReported)
 {
     exec(u"DROP TABLE \"印刷情報\""_s);
