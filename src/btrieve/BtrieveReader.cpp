@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -19,6 +20,8 @@ constexpr qint64 PageHead = 6;
 constexpr qint64 TableHead = 8;
 constexpr quint16 DataPage = 0x8000;
 constexpr quint32 NoRecord = 0xFFFFFFFF;
+// Format 5: the file offset of the first deleted record, as the public loader of the format reads it.
+constexpr qint64 DeletedChainAt = 0x10;
 
 // Key segment flags.
 constexpr quint16 Duplicates = 0x0001;
@@ -375,10 +378,6 @@ BtrieveContents readBtrieve(const QByteArray &file)
                 }
             }
         }
-        if (live.size() != c.recordCount) {
-            return refuse(Status::IoError, u"the file counts "_s + n(c.recordCount) +
-                                               u" records, its data pages hold "_s + n(live.size()));
-        }
     } else {
         QSet<qint64> slotStarts;
         for (const qint64 page : std::as_const(dataPages)) {
@@ -387,48 +386,105 @@ BtrieveContents readBtrieve(const QByteArray &file)
             }
         }
         QSet<qint64> deleted;
-        for (quint32 next = f.dword(fcr + 0x0C); next != NoRecord; next = f.dword(next)) {
+        for (quint32 next = f.dword(fcr + DeletedChainAt); next != NoRecord; next = f.dword(next)) {
             if (!slotStarts.contains(next) || deleted.contains(next)) {
                 return refuse(Status::IoError, u"the chain of deleted records leads to "_s + n(next) +
                                                    u", which is no free record slot"_s);
             }
             deleted.insert(next);
         }
+        // A page fills from its first slot and a freed slot joins the deleted chain, so the slots
+        // never used are the all-zero ones after the page's last record.
         for (const qint64 page : std::as_const(dataPages)) {
+            qsizetype end = live.size();
             for (qint64 s = 0; s < slotsPerPage; ++s) {
                 const qint64 at = page + PageHead + s * c.physicalLength;
                 if (deleted.contains(at)) {
                     continue;
                 }
-                if (live.size() < c.recordCount) {
-                    live << at;
-                } else if (!f.zero(at, c.physicalLength)) {
-                    return refuse(Status::IoError, u"the data pages hold more than the "_s +
-                                                       n(c.recordCount) + u" records the file counts"_s);
+                live << at;
+                if (!f.zero(at, c.physicalLength)) {
+                    end = live.size();
                 }
             }
-        }
-        if (live.size() != c.recordCount) {
-            return refuse(Status::IoError, u"the file counts "_s + n(c.recordCount) +
-                                               u" records, its data pages hold "_s + n(live.size()));
+            live.resize(end);
         }
     }
-    for (const qint64 at : std::as_const(live)) {
-        c.records << file.mid(qsizetype(at + prefix), c.recordLength);
+    if (live.size() != c.recordCount) {
+        return refuse(Status::IoError, u"the file counts "_s + n(c.recordCount) + u" records, its data pages hold "_s +
+                                           n(live.size()));
     }
 
-    // Key-0 order without walking the index: the records sorted by their key-0 segments. Records
-    // with equal keys keep their page order, which is the order they were written in as long as no
-    // deleted slot was used again; the index would give their insertion order in every case.
+    // Key-0 order without walking the index: the records sorted by their key-0 segments.
+    struct Slot
+    {
+        qint64 at;
+        QByteArray record;
+    };
+    QList<Slot> found;
+    for (const qint64 at : std::as_const(live)) {
+        found << Slot{at, file.mid(qsizetype(at + prefix), c.recordLength)};
+    }
     const QList<KeySegment> key0 = c.keys.first().segments;
-    std::stable_sort(c.records.begin(), c.records.end(), [&key0](const QByteArray &a, const QByteArray &b) {
+    const auto compareKey0 = [&key0](const Slot &a, const Slot &b) {
         for (const KeySegment &s : key0) {
-            if (const int d = compareSegment(s, a, b)) {
-                return d < 0;
+            if (const int d = compareSegment(s, a.record, b.record)) {
+                return d;
             }
         }
-        return false;
-    });
+        return 0;
+    };
+    std::stable_sort(found.begin(), found.end(),
+                     [&](const Slot &a, const Slot &b) { return compareKey0(a, b) < 0; });
+
+    // Records of one key 0 come in the order they were inserted. In format 5 each record's first
+    // duplicate pointers (those of key 0) link it to the one inserted before and the one after.
+    // Where a file has no such links, equal keys keep their page order: a key 0 without duplicates,
+    // and format 6, whose record addresses the public notes on the format do not give.
+    if (!format6 && (key0.first().flags & Duplicates)) {
+        const qint64 links = prefix + c.recordLength;
+        const auto previous = [&](qint64 at) { return f.dword(at + links); };
+        const auto next = [&](qint64 at) { return f.dword(at + links + 4); };
+        for (qsizetype first = 0; first < found.size();) {
+            qsizetype last = first + 1;
+            while (last < found.size() && compareKey0(found[first], found[last]) == 0) {
+                ++last;
+            }
+            QHash<qint64, Slot> members;
+            QList<qint64> heads;
+            for (qsizetype i = first; i < last; ++i) {
+                members.insert(found[i].at, found[i]);
+                if (previous(found[i].at) == NoRecord) {
+                    heads << found[i].at;
+                }
+            }
+            QList<qint64> chain;
+            if (heads.size() == 1) {
+                chain << heads.first();
+                QSet<qint64> chained{heads.first()};
+                while (chain.size() < members.size()) {
+                    const qint64 following = next(chain.last());
+                    if (!members.contains(following) || chained.contains(following) ||
+                        previous(following) != chain.last()) {
+                        break;
+                    }
+                    chain << following;
+                    chained.insert(following);
+                }
+            }
+            if (chain.size() != members.size() || next(chain.last()) != NoRecord) {
+                return refuse(Status::IoError, u"the duplicate links of the record at "_s + n(found[first].at) +
+                                                   u" do not chain the "_s + n(members.size()) +
+                                                   u" records of its key 0"_s);
+            }
+            for (const qint64 at : std::as_const(chain)) {
+                found[first++] = members.value(at);
+            }
+        }
+    }
+    for (const Slot &s : std::as_const(found)) {
+        c.records << s.record;
+    }
     return c;
 }
 
