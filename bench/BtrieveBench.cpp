@@ -62,10 +62,12 @@ int runBtrieveBench(const QStringList &args)
         out(QString::fromLatin1(record.toHex()));
         status = reader.getNext(record);
     }
+    // stop() forgets what the open read, c with it.
+    const int fileRecordLength = c.recordLength;
     reader.stop();
     if (status != btrieve::Status::EndOfFile) {
-        std::fprintf(stderr, "refused with status %d (records of %d bytes, read as %d)\n", status, c.recordLength,
-                     recordLength);
+        std::fprintf(stderr, "refused with status %d (records of %d bytes, read as %d)\n", status,
+                     fileRecordLength, recordLength);
         return status;
     }
     return 0;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -19,6 +20,8 @@ constexpr qint64 PageHead = 6;
 constexpr qint64 TableHead = 8;
 constexpr quint16 DataPage = 0x8000;
 constexpr quint32 NoRecord = 0xFFFFFFFF;
+// Format 5: the file offset of the first deleted record, as the public loader of the format reads it.
+constexpr qint64 DeletedChainAt = 0x10;
 
 // Key segment flags.
 constexpr quint16 Duplicates = 0x0001;
@@ -188,66 +191,122 @@ QString keyTypeName(const KeySegment &segment)
     }
 }
 
-BtrieveContents readBtrieve(const QByteArray &file)
-{
-    BtrieveContents c;
-    const auto refuse = [&c](int status, const QString &reason) {
-        c.status = status;
-        c.reason = reason;
-        c.records.clear();
-        return c;
-    };
-    const Bytes f(file);
-    const auto n = [](qint64 v) { return QString::number(v); };
+namespace {
 
-    if (!f.has(0, KeySegmentsAt)) {
+// One reading of a whole file, in the steps below. A step that finds something it cannot take
+// refuses the file (status and reason) and the steps after it are not taken.
+class FileReading
+{
+public:
+    explicit FileReading(const QByteArray &file) : m_file(file), m_f(file) {}
+
+    BtrieveContents read()
+    {
+        if (readControlRecord() && readKeys() && checkRecordLayout() && findDataPages() && findLiveSlots()) {
+            orderByKey0();
+        }
+        return m_c;
+    }
+
+private:
+    struct Slot
+    {
+        qint64 at;
+        QByteArray record;
+    };
+
+    bool refuse(int status, const QString &reason)
+    {
+        m_c.status = status;
+        m_c.reason = reason;
+        m_c.records.clear();
+        return false;
+    }
+
+    static QString n(qint64 v) { return QString::number(v); }
+
+    bool readControlRecord();
+    bool readKeys();
+    bool checkRecordLayout();
+    bool findDataPages();
+    bool takeDataPage(qint64 physical, qint64 number);
+    bool mapLogicalPages();
+    bool findLiveSlots();
+    void findUsedSlots();
+    bool findLiveSlotsPastDeleted();
+    bool orderByKey0();
+    int compareKey0(const Slot &a, const Slot &b) const;
+    bool chainDuplicates(QList<Slot> &found);
+
+    const QByteArray &m_file;
+    const Bytes m_f;
+    BtrieveContents m_c;
+    bool m_format6 = false;
+    // The current file control record's offset.
+    qint64 m_fcr = 0;
+    // The bytes before the record in its slot: format 6's usage count.
+    qint64 m_prefix = 0;
+    qint64 m_slotsPerPage = 0;
+    int m_duplicateKeys = 0;
+    QList<qint64> m_dataPages;
+    QList<qint64> m_live;
+};
+
+// The page size, the current control record and the counts it holds.
+bool FileReading::readControlRecord()
+{
+    if (!m_f.has(0, KeySegmentsAt)) {
         return refuse(Status::IoError, u"the file is shorter than a file control record"_s);
     }
-    const bool format6 = file.startsWith("FC");
-    c.version = format6 ? 6 : 5;
-    if (!format6 && f.dword(0) != 0) {
+    m_format6 = m_file.startsWith("FC");
+    m_c.version = m_format6 ? 6 : 5;
+    m_prefix = m_format6 ? 2 : 0;
+    if (!m_format6 && m_f.dword(0) != 0) {
         return refuse(Status::NotABtrieveFile, u"page 0 is no file control record"_s);
     }
-    const int pageSize = f.word(8);
+    const int pageSize = m_f.word(8);
     if (pageSize < 512 || pageSize > 4096 || pageSize % 512 != 0) {
         return refuse(Status::NotABtrieveFile,
                       u"page size "_s + n(pageSize) + u" is none the record manager writes"_s);
     }
-    c.pageSize = pageSize;
-    if (file.size() % pageSize != 0) {
-        return refuse(Status::IoError, u"the file's "_s + n(file.size()) +
+    m_c.pageSize = pageSize;
+    if (m_file.size() % pageSize != 0) {
+        return refuse(Status::IoError, u"the file's "_s + n(m_file.size()) +
                                            u" bytes are no whole number of pages: it is cut short"_s);
     }
-    c.pageCount = file.size() / pageSize;
+    m_c.pageCount = m_file.size() / pageSize;
 
     // The current file control record: format 6 keeps two and counts their use.
-    qint64 fcr = 0;
-    if (format6) {
-        if (c.pageCount < 4) {
+    if (m_format6) {
+        if (m_c.pageCount < 4) {
             return refuse(Status::IoError,
                           u"the file is too short for two control records and two allocation tables"_s);
         }
-        if (file.mid(pageSize, 2) == "FC" && f.dword(pageSize + 4) > f.dword(4)) {
-            fcr = pageSize;
+        if (m_file.mid(pageSize, 2) == "FC" && m_f.dword(pageSize + 4) > m_f.dword(4)) {
+            m_fcr = pageSize;
         }
-        if (f.word(fcr + 8) != pageSize) {
+        if (m_f.word(m_fcr + 8) != pageSize) {
             return refuse(Status::NotABtrieveFile, u"the two file control records differ in page size"_s);
         }
     }
-    const int keyCount = f.word(fcr + 0x14);
-    c.recordLength = f.word(fcr + 0x16);
-    c.physicalLength = f.word(fcr + 0x18);
-    c.recordCount = f.dword(fcr + 0x1A);
-    if (c.recordLength < 1) {
+    m_c.recordLength = m_f.word(m_fcr + 0x16);
+    m_c.physicalLength = m_f.word(m_fcr + 0x18);
+    m_c.recordCount = m_f.dword(m_fcr + 0x1A);
+    if (m_c.recordLength < 1) {
         return refuse(Status::NotABtrieveFile, u"the record length is 0"_s);
     }
+    return true;
+}
+
+// The keys and their segments.
+bool FileReading::readKeys()
+{
+    const int keyCount = m_f.word(m_fcr + 0x14);
     if (keyCount < 1) {
         return refuse(Status::NotABtrieveFile, u"the file has no key 0 to read it by"_s);
     }
-
-    const qint64 segmentRoom = (pageSize - KeySegmentsAt) / KeySegmentSize;
+    const qint64 segmentRoom = (m_c.pageSize - KeySegmentsAt) / KeySegmentSize;
     qint64 segment = 0;
-    int duplicateKeys = 0;
     for (int k = 0; k < keyCount; ++k) {
         Key key;
         for (;;) {
@@ -255,14 +314,14 @@ BtrieveContents readBtrieve(const QByteArray &file)
                 return refuse(Status::NotABtrieveFile,
                               u"the key segments do not fit the file control record"_s);
             }
-            const qint64 at = fcr + KeySegmentsAt + KeySegmentSize * segment++;
+            const qint64 at = m_fcr + KeySegmentsAt + KeySegmentSize * segment++;
             KeySegment s;
-            s.flags = f.word(at + 0x08);
-            s.offset = f.word(at + 0x14) - (format6 ? 2 : 0);
-            s.length = f.word(at + 0x16);
-            s.type = (s.flags & ExtendedType) ? f.byte(at + 0x1C)
+            s.flags = m_f.word(at + 0x08);
+            s.offset = m_f.word(at + 0x14) - int(m_prefix);
+            s.length = m_f.word(at + 0x16);
+            s.type = (s.flags & ExtendedType) ? m_f.byte(at + 0x1C)
                                               : int((s.flags & OldBinary) ? UnsignedBinary : String);
-            if (s.length < 1 || s.offset < 0 || s.offset + s.length > c.recordLength) {
+            if (s.length < 1 || s.offset < 0 || s.offset + s.length > m_c.recordLength) {
                 return refuse(Status::NotABtrieveFile,
                               u"a segment of key "_s + n(k) + u" lies outside the record"_s);
             }
@@ -272,11 +331,17 @@ BtrieveContents readBtrieve(const QByteArray &file)
             }
         }
         if (key.segments.first().flags & Duplicates) {
-            ++duplicateKeys;
+            ++m_duplicateKeys;
         }
-        c.keys << key;
+        m_c.keys << key;
     }
-    for (const KeySegment &s : std::as_const(c.keys.first().segments)) {
+    return true;
+}
+
+// Key 0 must be one the reader can order, and the slots those of fixed-length records.
+bool FileReading::checkRecordLayout()
+{
+    for (const KeySegment &s : std::as_const(m_c.keys.first().segments)) {
         if (s.flags & (AltCollating | NullAll | NullAny)) {
             return refuse(
                 Status::NotABtrieveFile,
@@ -289,147 +354,244 @@ BtrieveContents readBtrieve(const QByteArray &file)
     }
     // Fixed-length records are the record, the duplicate pointers and (format 6) the usage count;
     // any other spacing means variable-length or compressed records.
-    const qint64 prefix = format6 ? 2 : 0;
-    const qint64 fixedLength = prefix + c.recordLength + 8 * qint64(duplicateKeys);
-    if (c.physicalLength != fixedLength) {
-        return refuse(Status::NotABtrieveFile, u"the physical record length "_s + n(c.physicalLength) +
+    const qint64 fixedLength = m_prefix + m_c.recordLength + 8 * qint64(m_duplicateKeys);
+    if (m_c.physicalLength != fixedLength) {
+        return refuse(Status::NotABtrieveFile, u"the physical record length "_s + n(m_c.physicalLength) +
                                                    u" is not that of fixed-length records ("_s +
                                                    n(fixedLength) +
                                                    u"): variable-length or compressed records"_s);
     }
-    const qint64 slotsPerPage = (pageSize - PageHead) / c.physicalLength;
-    if (slotsPerPage < 1) {
+    m_slotsPerPage = (m_c.pageSize - PageHead) / m_c.physicalLength;
+    if (m_slotsPerPage < 1) {
         return refuse(Status::NotABtrieveFile, u"a record does not fit a page"_s);
     }
+    return true;
+}
 
-    // The data pages in page order, logical in format 6 (through the current allocation tables).
-    QList<qint64> dataPages;
-    const auto takePage = [&](qint64 physical, qint64 number) {
-        const qint64 at = physical * pageSize;
-        if (!(f.word(at + 4) & DataPage)) {
-            return true;
-        }
-        if (f.dword(at) != number) {
+// The data pages in page order, logical in format 6 (through the current allocation tables).
+bool FileReading::findDataPages()
+{
+    if (m_format6) {
+        if (!mapLogicalPages()) {
             return false;
         }
-        dataPages << at;
-        return true;
-    };
-    if (!format6) {
-        for (qint64 p = 1; p < c.pageCount; ++p) {
-            if (!takePage(p, p)) {
+    } else {
+        for (qint64 p = 1; p < m_c.pageCount; ++p) {
+            if (!takeDataPage(p, p)) {
                 return refuse(Status::IoError, u"data page "_s + n(p) + u" names another page number"_s);
             }
         }
-    } else {
-        const qint64 entries = (pageSize - TableHead) / 4;
-        const auto isControlPage = [entries](qint64 p) { return p < 2 || (p - 2) % (entries + 2) < 2; };
-        QSet<qint64> used;
-        for (qint64 pair = 0;; ++pair) {
-            const qint64 first = 2 + pair * (entries + 2);
-            if (first >= c.pageCount) {
-                break;
-            }
-            if (first + 1 >= c.pageCount) {
-                return refuse(Status::IoError, u"the file ends inside a pair of page allocation tables"_s);
-            }
-            qint64 table = first * pageSize;
-            if (f.dword(table + pageSize + 4) > f.dword(table + 4)) {
-                table += pageSize;
-            }
-            for (qint64 i = 0; i < entries; ++i) {
-                const qint64 physical = f.dword(table + TableHead + 4 * i);
-                if (physical == 0) {
-                    continue;
-                }
-                const qint64 logical = pair * entries + i;
-                if (physical >= c.pageCount) {
-                    return refuse(Status::IoError, u"logical page "_s + n(logical) + u" points to page "_s +
-                                                       n(physical) + u", outside the file"_s);
-                }
-                if (isControlPage(physical) || used.contains(physical)) {
-                    return refuse(Status::IoError, u"logical page "_s + n(logical) + u" points to page "_s +
-                                                       n(physical) + u", which is taken"_s);
-                }
-                used.insert(physical);
-                if (!takePage(physical, logical)) {
-                    return refuse(Status::IoError,
-                                  u"data page "_s + n(logical) + u" names another page number"_s);
-                }
-            }
-        }
     }
-    if (c.recordCount > qint64(dataPages.size()) * slotsPerPage) {
-        return refuse(Status::IoError, u"the file counts "_s + n(c.recordCount) +
+    if (m_c.recordCount > qint64(m_dataPages.size()) * m_slotsPerPage) {
+        return refuse(Status::IoError, u"the file counts "_s + n(m_c.recordCount) +
                                            u" records, more than its data pages hold"_s);
     }
+    return true;
+}
 
-    // The live slots in page order.
-    QList<qint64> live;
-    if (format6) {
-        for (const qint64 page : std::as_const(dataPages)) {
-            for (qint64 s = 0; s < slotsPerPage; ++s) {
-                const qint64 at = page + PageHead + s * c.physicalLength;
-                if (f.word(at) != 0) {
-                    live << at;
-                }
-            }
-        }
-        if (live.size() != c.recordCount) {
-            return refuse(Status::IoError, u"the file counts "_s + n(c.recordCount) +
-                                               u" records, its data pages hold "_s + n(live.size()));
-        }
-    } else {
-        QSet<qint64> slotStarts;
-        for (const qint64 page : std::as_const(dataPages)) {
-            for (qint64 s = 0; s < slotsPerPage; ++s) {
-                slotStarts.insert(page + PageHead + s * c.physicalLength);
-            }
-        }
-        QSet<qint64> deleted;
-        for (quint32 next = f.dword(fcr + 0x0C); next != NoRecord; next = f.dword(next)) {
-            if (!slotStarts.contains(next) || deleted.contains(next)) {
-                return refuse(Status::IoError, u"the chain of deleted records leads to "_s + n(next) +
-                                                   u", which is no free record slot"_s);
-            }
-            deleted.insert(next);
-        }
-        for (const qint64 page : std::as_const(dataPages)) {
-            for (qint64 s = 0; s < slotsPerPage; ++s) {
-                const qint64 at = page + PageHead + s * c.physicalLength;
-                if (deleted.contains(at)) {
-                    continue;
-                }
-                if (live.size() < c.recordCount) {
-                    live << at;
-                } else if (!f.zero(at, c.physicalLength)) {
-                    return refuse(Status::IoError, u"the data pages hold more than the "_s +
-                                                       n(c.recordCount) + u" records the file counts"_s);
-                }
-            }
-        }
-        if (live.size() != c.recordCount) {
-            return refuse(Status::IoError, u"the file counts "_s + n(c.recordCount) +
-                                               u" records, its data pages hold "_s + n(live.size()));
-        }
+// Takes the page if it is a data page; false when it is one that names another page number.
+bool FileReading::takeDataPage(qint64 physical, qint64 number)
+{
+    const qint64 at = physical * m_c.pageSize;
+    if (!(m_f.word(at + 4) & DataPage)) {
+        return true;
     }
-    for (const qint64 at : std::as_const(live)) {
-        c.records << file.mid(qsizetype(at + prefix), c.recordLength);
-    }
-
-    // Key-0 order without walking the index: the records sorted by their key-0 segments. Records
-    // with equal keys keep their page order, which is the order they were written in as long as no
-    // deleted slot was used again; the index would give their insertion order in every case.
-    const QList<KeySegment> key0 = c.keys.first().segments;
-    std::stable_sort(c.records.begin(), c.records.end(), [&key0](const QByteArray &a, const QByteArray &b) {
-        for (const KeySegment &s : key0) {
-            if (const int d = compareSegment(s, a, b)) {
-                return d < 0;
-            }
-        }
+    if (m_f.dword(at) != number) {
         return false;
-    });
-    return c;
+    }
+    m_dataPages << at;
+    return true;
+}
+
+// Format 6: the logical pages through the current table of each pair of allocation tables.
+bool FileReading::mapLogicalPages()
+{
+    const qint64 pageSize = m_c.pageSize;
+    const qint64 entries = (pageSize - TableHead) / 4;
+    const auto isControlPage = [entries](qint64 p) { return p < 2 || (p - 2) % (entries + 2) < 2; };
+    QSet<qint64> used;
+    for (qint64 pair = 0;; ++pair) {
+        const qint64 first = 2 + pair * (entries + 2);
+        if (first >= m_c.pageCount) {
+            return true;
+        }
+        if (first + 1 >= m_c.pageCount) {
+            return refuse(Status::IoError, u"the file ends inside a pair of page allocation tables"_s);
+        }
+        qint64 table = first * pageSize;
+        if (m_f.dword(table + pageSize + 4) > m_f.dword(table + 4)) {
+            table += pageSize;
+        }
+        for (qint64 i = 0; i < entries; ++i) {
+            const qint64 physical = m_f.dword(table + TableHead + 4 * i);
+            if (physical == 0) {
+                continue;
+            }
+            const qint64 logical = pair * entries + i;
+            if (physical >= m_c.pageCount) {
+                return refuse(Status::IoError, u"logical page "_s + n(logical) + u" points to page "_s +
+                                                   n(physical) + u", outside the file"_s);
+            }
+            if (isControlPage(physical) || used.contains(physical)) {
+                return refuse(Status::IoError, u"logical page "_s + n(logical) + u" points to page "_s +
+                                                   n(physical) + u", which is taken"_s);
+            }
+            used.insert(physical);
+            if (!takeDataPage(physical, logical)) {
+                return refuse(Status::IoError,
+                              u"data page "_s + n(logical) + u" names another page number"_s);
+            }
+        }
+    }
+}
+
+// The slots holding records, in page order; as many as the file counts.
+bool FileReading::findLiveSlots()
+{
+    if (m_format6) {
+        findUsedSlots();
+    } else if (!findLiveSlotsPastDeleted()) {
+        return false;
+    }
+    if (m_live.size() != m_c.recordCount) {
+        return refuse(Status::IoError, u"the file counts "_s + n(m_c.recordCount) +
+                                           u" records, its data pages hold "_s + n(m_live.size()));
+    }
+    return true;
+}
+
+// Format 6: the slots whose usage count is not 0.
+void FileReading::findUsedSlots()
+{
+    for (const qint64 page : std::as_const(m_dataPages)) {
+        for (qint64 s = 0; s < m_slotsPerPage; ++s) {
+            const qint64 at = page + PageHead + s * m_c.physicalLength;
+            if (m_f.word(at) != 0) {
+                m_live << at;
+            }
+        }
+    }
+}
+
+// Format 5: the slots neither on the chain of deleted records nor never used.
+bool FileReading::findLiveSlotsPastDeleted()
+{
+    QSet<qint64> slotStarts;
+    for (const qint64 page : std::as_const(m_dataPages)) {
+        for (qint64 s = 0; s < m_slotsPerPage; ++s) {
+            slotStarts.insert(page + PageHead + s * m_c.physicalLength);
+        }
+    }
+    QSet<qint64> deleted;
+    for (quint32 next = m_f.dword(m_fcr + DeletedChainAt); next != NoRecord; next = m_f.dword(next)) {
+        if (!slotStarts.contains(next) || deleted.contains(next)) {
+            return refuse(Status::IoError, u"the chain of deleted records leads to "_s + n(next) +
+                                               u", which is no free record slot"_s);
+        }
+        deleted.insert(next);
+    }
+    // A page fills from its first slot and a freed slot joins the deleted chain, so the slots
+    // never used are the all-zero ones after the page's last record.
+    for (const qint64 page : std::as_const(m_dataPages)) {
+        qsizetype end = m_live.size();
+        for (qint64 s = 0; s < m_slotsPerPage; ++s) {
+            const qint64 at = page + PageHead + s * m_c.physicalLength;
+            if (deleted.contains(at)) {
+                continue;
+            }
+            m_live << at;
+            if (!m_f.zero(at, m_c.physicalLength)) {
+                end = m_live.size();
+            }
+        }
+        m_live.resize(end);
+    }
+    return true;
+}
+
+int FileReading::compareKey0(const Slot &a, const Slot &b) const
+{
+    for (const KeySegment &s : m_c.keys.first().segments) {
+        if (const int d = compareSegment(s, a.record, b.record)) {
+            return d;
+        }
+    }
+    return 0;
+}
+
+// Key-0 order without walking the index: the records sorted by their key-0 segments, records of
+// one key 0 in the order they were inserted.
+bool FileReading::orderByKey0()
+{
+    QList<Slot> found;
+    for (const qint64 at : std::as_const(m_live)) {
+        found << Slot{at, m_file.mid(qsizetype(at + m_prefix), m_c.recordLength)};
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [this](const Slot &a, const Slot &b) { return compareKey0(a, b) < 0; });
+    // Where a file has no duplicate links, equal keys keep their page order: a key 0 without
+    // duplicates, and format 6, whose record addresses the public notes on the format do not give.
+    if (!m_format6 && (m_c.keys.first().segments.first().flags & Duplicates) && !chainDuplicates(found)) {
+        return false;
+    }
+    for (const Slot &s : std::as_const(found)) {
+        m_c.records << s.record;
+    }
+    return true;
+}
+
+// Format 5: each record's first duplicate pointers (those of key 0) link it to the record of the
+// same key 0 inserted just before it and to the one inserted just after; the records of each key 0
+// are put in that order, and links that do not chain them all refuse the file.
+bool FileReading::chainDuplicates(QList<Slot> &found)
+{
+    const qint64 links = m_prefix + m_c.recordLength;
+    const auto previous = [&](qint64 at) { return m_f.dword(at + links); };
+    const auto next = [&](qint64 at) { return m_f.dword(at + links + 4); };
+    for (qsizetype first = 0; first < found.size();) {
+        qsizetype last = first + 1;
+        while (last < found.size() && compareKey0(found[first], found[last]) == 0) {
+            ++last;
+        }
+        QHash<qint64, Slot> members;
+        QList<qint64> heads;
+        for (qsizetype i = first; i < last; ++i) {
+            members.insert(found[i].at, found[i]);
+            if (previous(found[i].at) == NoRecord) {
+                heads << found[i].at;
+            }
+        }
+        QList<qint64> chain;
+        if (heads.size() == 1) {
+            chain << heads.first();
+            QSet<qint64> chained{heads.first()};
+            while (chain.size() < members.size()) {
+                const qint64 following = next(chain.last());
+                if (!members.contains(following) || chained.contains(following) ||
+                    previous(following) != chain.last()) {
+                    break;
+                }
+                chain << following;
+                chained.insert(following);
+            }
+        }
+        if (chain.size() != members.size() || next(chain.last()) != NoRecord) {
+            return refuse(Status::IoError, u"the duplicate links of the record at "_s + n(found[first].at) +
+                                               u" do not chain the "_s + n(members.size()) +
+                                               u" records of its key 0"_s);
+        }
+        for (const qint64 at : std::as_const(chain)) {
+            found[first++] = members.value(at);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+BtrieveContents readBtrieve(const QByteArray &file)
+{
+    return FileReading(file).read();
 }
 
 BtrieveReader::BtrieveReader(int recordLength) : m_recordLength(recordLength) {}

@@ -21,7 +21,7 @@ namespace qmz3::btrieve {
 //
 //  File control record (page 0; format 6: physical pages 0 and 1, "FC" at their start and the
 //  usage count at 0x04, the copy with the higher count is current):
-//    0x08 page size (a multiple of 512 up to 4096)      0x0C first deleted record (format 5)
+//    0x08 page size (a multiple of 512 up to 4096)      0x10 first deleted record (format 5)
 //    0x14 number of keys     0x16 record length      0x18 physical record length
 //    0x1A number of records  0x110 key segments, 30 bytes each: 0x08 flags, 0x14 position,
 //                            0x16 length, 0x1C key type
@@ -30,14 +30,18 @@ namespace qmz3::btrieve {
 //    is current), then one 4-byte physical page number per logical page, 0 when unused.
 //  Every page but the control record begins with its own (logical) page number and a word whose
 //    high bit marks a data page; a data page's slots follow at offset 6, one physical record each.
-//  A slot holds the record, then 8 bytes of duplicate pointers per key that allows duplicates; in
-//    format 6 a 2-byte usage count comes first (0: the slot is free) and key positions count it.
-//    In format 5 the deleted slots form a chain from the control record, each slot's first 4 bytes
-//    giving the next one's file offset; slots never used stand after the live ones, all zero.
+//  A slot holds the record, then 8 bytes of duplicate pointers per key that allows duplicates: the
+//    file offsets of the records of the same key value inserted just before and just after it
+//    (format 5; the reader follows key 0's). In format 6 a 2-byte usage count comes first (0: the
+//    slot is free) and key positions count it. In format 5 the deleted slots form a chain from the
+//    control record, each slot's first 4 bytes giving the next one's file offset; a page's slots
+//    never used stand after its last record, all zero.
+//  The index pages are not read: the public notes on the format do not describe them.
 //
 // A physical record length that is not the fixed layout above (variable-length or compressed
 // records), a key-0 segment with an alternate collating sequence, a null value or a key type the
-// reader cannot order, and every count or page number that does not fit the file are refused.
+// reader cannot order, every count or page number that does not fit the file, and duplicate links
+// that do not chain the records of one key 0 are refused.
 namespace Status {
 inline constexpr int Ok = 0;
 inline constexpr int IoError = 2;

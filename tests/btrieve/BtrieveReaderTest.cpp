@@ -21,11 +21,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Fixture = qmz3::test::fixturePath(QStringLiteral("btrieve/MBBSEMU.DAT"));
-
-QByteArray fixtureBytes()
+QString fixture(const char *name)
 {
-    QFile f(Fixture);
+    return qmz3::test::fixturePath(u"btrieve/"_s + QString::fromLatin1(name));
+}
+
+const QString Fixture = fixture("MBBSEMU.DAT");
+
+QByteArray fixtureBytes(const char *name = "MBBSEMU.DAT")
+{
+    QFile f(fixture(name));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return f.readAll();
 }
@@ -109,6 +114,71 @@ TEST(BtrieveReader, TheRealFileReadsAsItsWriterLeftIt)
     QByteArray record;
     EXPECT_EQ(cards.getFirst(record), Status::DataBufferTooShort);
     EXPECT_TRUE(record.isEmpty());
+}
+
+// Two files of the version-5 layout with a deleted record and a reused slot: the deleted record is
+// never handed on, and records of one key 0 come in the order they were inserted, which their
+// duplicate links give, not in the order they stand in.
+TEST(BtrieveReader, DeletedAndReusedSlotsReadInKeyThenInsertionOrder)
+{
+    const struct
+    {
+        const char *file;
+        QList<QByteArray> keys;
+        QList<int> tags;
+    } cases[] = {
+        {"DELETED1.DAT", {"R0", "R1", "R3", "R4", "R5"}, {}},
+        {"DUPS1.DAT", {"A", "A", "A"}, {2, 3, 4}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        BtrieveReader reader(74);
+        ASSERT_EQ(reader.open(fixture(c.file)), Status::Ok) << qPrintable(reader.contents().reason);
+        int ended = 0;
+        const QList<QByteArray> records = readAll(reader, &ended);
+        EXPECT_EQ(ended, Status::EndOfFile);
+        QList<QByteArray> keys;
+        QList<int> tags;
+        for (const QByteArray &r : records) {
+            keys << zstringAt(r, 2, 8);
+            tags << int(r[60]);
+        }
+        EXPECT_EQ(keys, c.keys);
+        if (!c.tags.isEmpty()) {
+            EXPECT_EQ(tags, c.tags);
+        }
+    }
+}
+
+// Files the record manager cannot have left, made from the real and the generated ones by a few
+// bytes: a record count the pages do not hold, duplicate links that do not chain the records of
+// one key 0. Each is refused as a damaged file, and no record (least of all an empty slot) is read.
+TEST(BtrieveReader, CountsAndLinksThePagesDoNotBearOutAreRefused)
+{
+    const struct
+    {
+        const char *name;
+        const char *file;
+        qint64 at;
+        QByteArray bytes;
+    } cases[] = {
+        {"a count one above the records", "MBBSEMU.DAT", 0x1C, QByteArray("\x05\x00", 2)},
+        {"a count one below the records", "MBBSEMU.DAT", 0x1C, QByteArray("\x03\x00", 2)},
+        {"a count that takes in the deleted record", "DELETED1.DAT", 0x1C, QByteArray("\x06\x00", 2)},
+        {"a duplicate chain cut short", "DUPS1.DAT", 0x4A6, QByteArray(4, char(0xFF))},
+        {"a duplicate chain in a loop", "DUPS1.DAT", 0x454, QByteArray("\x00\x00\x58\x04", 4)},
+        {"a key byte changed in a chained record", "DUPS1.DAT", 0x4AC, QByteArray("B")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray file = fixtureBytes(c.file);
+        ASSERT_EQ(readBtrieve(file).status, Status::Ok);
+        file.replace(qsizetype(c.at), c.bytes.size(), c.bytes);
+        const BtrieveContents read = readBtrieve(file);
+        EXPECT_EQ(read.status, Status::IoError);
+        EXPECT_TRUE(read.records.isEmpty());
+        EXPECT_FALSE(read.reason.isEmpty());
+    }
 }
 
 // The two records of the card import's record-stream test.
@@ -361,7 +431,7 @@ TEST(BtrieveReader, KeyZeroOrdersByItsType)
 // each damaged file is refused or read whole, with records of the file's own length.
 TEST(BtrieveReader, DamagedFilesAreRefusedOrReadWhole)
 {
-    QList<QByteArray> files{fixtureBytes()};
+    QList<QByteArray> files{fixtureBytes(), fixtureBytes("DELETED1.DAT"), fixtureBytes("DUPS1.DAT")};
     for (const int version : {5, 6}) {
         BtrieveImage i;
         i.version = version;

@@ -3,6 +3,7 @@
 #include "common/ByteText.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <algorithm>
 
@@ -23,6 +24,27 @@ void putDword(QByteArray &f, qint64 at, quint32 v)
 {
     putWord(f, at, v >> 16);
     putWord(f, at + 2, v & 0xFFFF);
+}
+
+// A key's value in a record, in a form where equal values (as the record manager compares them) are
+// equal bytes: zero-terminated strings end at the zero, length-prefixed ones at their length, and
+// a key without case has its letters folded.
+QByteArray keyValue(const QByteArray &record, const QList<BtrieveSegment> &key)
+{
+    QByteArray value;
+    for (const BtrieveSegment &s : key) {
+        QByteArray field = record.mid(s.offset, s.length);
+        if (s.type == 11 && field.contains('\0')) {
+            field.truncate(field.indexOf('\0'));
+        } else if (s.type == 10) {
+            field = field.mid(1, std::min<int>(uchar(field[0]), s.length - 1));
+        }
+        if (s.flags & 0x0400) {
+            field = field.toUpper();
+        }
+        value += QByteArray::number(field.size()) + ':' + field;
+    }
+    return value;
 }
 
 } // namespace
@@ -71,8 +93,11 @@ QByteArray BtrieveImage::bytes() const
     qint64 live = 0;
     qint64 liveOnFirstPage = 0;
     QList<qint64> deleted;
+    const auto slotAt = [&](qsizetype i) {
+        return (firstData + i / perPage) * qint64(pageSize) + 6 + (i % perPage) * physical;
+    };
     for (qsizetype i = 0; i < records.size(); ++i) {
-        const qint64 at = (firstData + i / perPage) * qint64(pageSize) + 6 + (i % perPage) * physical;
+        const qint64 at = slotAt(i);
         writeSlot(at, records[i].record, records[i].deleted);
         if (records[i].deleted) {
             deleted << at;
@@ -85,6 +110,29 @@ QByteArray BtrieveImage::bytes() const
         for (qsizetype k = 0; k < deleted.size(); ++k) {
             putDword(f, deleted[k], k + 1 < deleted.size() ? quint32(deleted[k + 1]) : NoRecord);
         }
+        // The live records of equal value of a key with duplicates, linked in page order (taken as
+        // the order they were inserted): each slot's pointers of that key name the previous and
+        // the next one.
+        int block = 0;
+        for (const QList<BtrieveSegment> &key : keys) {
+            if (!(key.first().flags & 0x0001)) {
+                continue;
+            }
+            QHash<QByteArray, qint64> lastOf;
+            for (qsizetype i = 0; i < records.size(); ++i) {
+                if (records[i].deleted) {
+                    continue;
+                }
+                const qint64 at = slotAt(i);
+                const QByteArray value = keyValue(f.mid(qsizetype(at), recordLength), key);
+                if (const auto last = lastOf.constFind(value); last != lastOf.cend()) {
+                    putDword(f, *last + recordLength + 8 * block + 4, quint32(at));
+                    putDword(f, at + recordLength + 8 * block, quint32(*last));
+                }
+                lastOf.insert(value, at);
+            }
+            ++block;
+        }
     }
 
     const auto controlRecord = [&](qint64 at, quint32 usage, qint64 count) {
@@ -94,8 +142,8 @@ QByteArray BtrieveImage::bytes() const
             putDword(f, at + 4, usage);
         }
         putWord(f, at + 8, pageSize);
-        putDword(f, at + 0x0C, !format6 && !deleted.isEmpty() ? quint32(deleted.first()) : NoRecord);
-        putDword(f, at + 0x10, NoRecord);
+        putDword(f, at + 0x0C, NoRecord);
+        putDword(f, at + 0x10, !format6 && !deleted.isEmpty() ? quint32(deleted.first()) : NoRecord);
         putWord(f, at + 0x14, quint32(keys.size()));
         putWord(f, at + 0x16, recordLength);
         putWord(f, at + 0x18, physical + physicalExtra);

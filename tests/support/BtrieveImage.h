@@ -37,7 +37,8 @@ struct BtrieveImage
     // Each key is its segments; none given: one key over the first 9 bytes (a card record's head),
     // duplicates allowed.
     QList<QList<BtrieveSegment>> keys;
-    // The records in page order; records shorter than the record length are filled with blanks.
+    // The records in page order, which format 5's duplicate links take as the order they were
+    // inserted in; records shorter than the record length are filled with blanks.
     QList<BtrieveSlot> records;
     // The record count of the control record; -1: the live records.
     qint64 recordCount = -1;
