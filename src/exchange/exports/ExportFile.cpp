@@ -43,15 +43,12 @@ bool ExportFile::open()
     if (m_target.trimmed().isEmpty() || info.fileName().isEmpty()) {
         return fail(QStringLiteral("出力ファイル名不正"), QStringLiteral("ファイル名がありません。"));
     }
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.exists()) {
-        return fail(QStringLiteral("出力ファイル名不正"), QStringLiteral("フォルダ %1 がありません。").arg(folder.filePath()));
-    }
-    if (!folder.isDir()) {
-        return fail(QStringLiteral("出力ファイル名不正"), QStringLiteral("%1 はフォルダではありません。").arg(folder.filePath()));
+    // Told in the words of every other output (the PDF, the workbook, the archives).
+    if (!QFileInfo(info.absolutePath()).isDir()) {
+        return fail(QStringLiteral("出力ファイル名不正"), common::fileWriteReason(info.absolutePath(), ENOENT));
     }
     if (info.isDir()) {
-        return fail(QStringLiteral("出力ファイル名不正"), QStringLiteral("同じ名前のフォルダがあります。"));
+        return fail(QStringLiteral("出力ファイル名不正"), common::fileWriteReason(info.absolutePath(), EISDIR));
     }
     QString reason;
     if (!m_file.create(&reason)) {
