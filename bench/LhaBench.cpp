@@ -24,6 +24,31 @@ QString quoted(const QString &path)
     return u'"' + path + u'"';
 }
 
+// The archiver's result code in the words of the program's other failures.
+QString unlhaReason(int code)
+{
+    switch (code) {
+    case exchange::LhaNoFile:
+        return QStringLiteral("ファイルが見つかりません。");
+    case exchange::LhaNotArchive:
+        return QStringLiteral("LHA形式の書庫ではありません。");
+    case exchange::LhaRefusedName:
+        return QStringLiteral("展開できない名前の書庫です。");
+    case exchange::LhaNoSpace:
+        return QStringLiteral("ディスクの空き容量が足りません。");
+    case exchange::LhaWriteFailed:
+        return QStringLiteral("ファイルを書き込めません。");
+    case exchange::LhaBusy:
+        return QStringLiteral("書庫の処理が実行中です。");
+    case exchange::LhaTargetExists:
+        return QStringLiteral("展開先に同じ名前のファイルがあるため、何も展開しませんでした。");
+    case exchange::LhaDuplicateName:
+        return QStringLiteral("書庫に同じ名前のファイルが二つあるため、何も展開しませんでした。");
+    default:
+        return QStringLiteral("書庫を処理できません。（エラー番号 ") + QString::number(code) + QStringLiteral("）");
+    }
+}
+
 } // namespace
 
 int runLhaBench(const QStringList &args)
@@ -36,30 +61,38 @@ int runLhaBench(const QStringList &args)
         return help ? 0 : 64;
     }
     const QString archive = QFileInfo(args[2]).absoluteFilePath();
-    QString line;
+    QElapsedTimer timer;
+    qint64 ns = 0;
     if (args[1] == u"a") {
-        line = QStringLiteral("a -r ") + quoted(archive);
+        // Packed by the writer the archiver's "a" command runs, which tells why it failed.
+        QList<exchange::LhaSource> sources;
         for (qsizetype i = 3; i < args.size(); ++i) {
-            line += u' ' + quoted(QFileInfo(args[i]).absoluteFilePath());
+            const QFileInfo info(args[i]);
+            sources.append({info.fileName(), info.absoluteFilePath()});
+        }
+        timer.start();
+        QString error;
+        const bool ok = exchange::writeLhaArchive(archive, sources, &error);
+        ns = timer.nsecsElapsed();
+        if (!ok) {
+            say(QStringLiteral("lha a failed: ") + error);
+            return 1;
         }
     } else {
         QDir().mkpath(args[3]);
-        line = QStringLiteral("e ") + quoted(archive) + u' ' + quoted(exchange::CheckDir(QFileInfo(args[3]).absoluteFilePath()));
-    }
-    QElapsedTimer timer;
-    timer.start();
-    const int result = exchange::Unlha(line);
-    const qint64 ns = timer.nsecsElapsed();
-    if (result != 0) {
-        say(QStringLiteral("lha %1 failed: code %2").arg(args[1]).arg(result));
-        if (result == exchange::LhaTargetExists) {
-            say(QStringLiteral("nothing was extracted: the folder already holds ") +
-                exchange::lhaMembersPresentIn(archive, args[3]).join(QStringLiteral(", ")) +
-                QStringLiteral(" (existing files and links are never replaced)"));
-        } else if (result == exchange::LhaDuplicateName) {
-            say(QStringLiteral("nothing was extracted: the archive holds two members of one name"));
+        const QString line = QStringLiteral("e ") + quoted(archive) + u' ' +
+                             quoted(exchange::CheckDir(QFileInfo(args[3]).absoluteFilePath()));
+        timer.start();
+        const int result = exchange::Unlha(line);
+        ns = timer.nsecsElapsed();
+        if (result != 0) {
+            say(QStringLiteral("lha e failed: ") + unlhaReason(result));
+            if (result == exchange::LhaTargetExists) {
+                say(QStringLiteral("展開先に既にあるもの（置き換えません）：") +
+                    exchange::lhaMembersPresentIn(archive, args[3]).join(QStringLiteral(", ")));
+            }
+            return 1;
         }
-        return 1;
     }
     QList<exchange::LhaMember> members;
     if (!exchange::listLhaArchive(archive, &members)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIODevice>
 #include <QString>
 
 namespace qmz3::common {
@@ -26,5 +27,71 @@ bool copyFileData(const QString &source, const QString &target, QString *error =
 
 // Copies source over target atomically (target may exist). The source is not changed.
 [[nodiscard]] bool copyFileAtomic(const QString &source, const QString &target, QString *error = nullptr);
+
+// A file saved as a whole, for every writer that builds a file piece by piece (settings, records,
+// exports, archives, PDF, workbooks): the bytes go to a scratch file beside the target, and
+// commit() flushes, syncs and renames it over the target. A failed write sticks: later writes are
+// refused and commit() reports the first failure, so a writer made of many small steps (or a
+// library that ignores its own write results, as QPdfWriter does) needs one check at the end.
+// Until commit the target stays as it was; destroyed without commit, nothing is left behind.
+class SaveFile : public QIODevice
+{
+public:
+    explicit SaveFile(const QString &target);
+    ~SaveFile() override;
+    SaveFile(const SaveFile &) = delete;
+    SaveFile &operator=(const SaveFile &) = delete;
+
+    const QString &target() const { return m_target; }
+
+    // Creates the scratch file and opens the device for writing.
+    [[nodiscard]] bool create(QString *error = nullptr);
+    // Puts the written bytes in place of the target; on failure the target stays as it was.
+    [[nodiscard]] bool commit(QString *error = nullptr);
+    // The first half of commit: every byte reached the disk (flushed, synced, closed). A caller
+    // that tells a failed write from a failed replacement calls it before commit.
+    [[nodiscard]] bool finish();
+    // Drops what was written.
+    void cancel();
+
+    // Whether a write failed; the reason in the user's words.
+    bool failed() const { return m_errno != 0; }
+    QString reason() const;
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *data, qint64 size) override;
+
+private:
+    bool flushBuffer();
+    void fail(int errnum);
+
+    QString m_target;
+    QString m_scratch;
+    int m_fd = -1;
+    int m_errno = 0;
+    bool m_finished = false; // the scratch file is complete and closed, not yet in place
+    QString m_replaceFailure;
+    QByteArray m_buffer;    // bytes not yet handed to the system, to go at m_bufferAt
+    qint64 m_bufferAt = 0;
+    qint64 m_size = 0;      // the file's size once the buffer is out
+    qint64 m_handedOut = 0; // bytes handed to the system so far, for the simulated full disk
+};
+
+// A full disk, for tests: while one is alive, every file written through this header (SaveFile and
+// the copies) takes `room` bytes and refuses the rest as a full disk does (ENOSPC). A negative room
+// takes every byte and fails at the end, when the last buffers reach the disk: the case a writer
+// that checks only its writes misses. One at a time.
+class SimulatedFullDisk
+{
+public:
+    explicit SimulatedFullDisk(qint64 room = -1);
+    ~SimulatedFullDisk();
+    SimulatedFullDisk(const SimulatedFullDisk &) = delete;
+    SimulatedFullDisk &operator=(const SimulatedFullDisk &) = delete;
+};
 
 } // namespace qmz3::common

@@ -163,22 +163,15 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
         file.lines.append(entry);
     }
 
-    const QString scratch = scratchPathFor(m_path);
-    QFile out(scratch);
-    if (!out.open(QIODevice::WriteOnly)) {
+    SaveFile out(m_path);
+    if (!out.create()) {
         return false;
     }
-    QByteArray content;
     for (const QByteArray &line : std::as_const(file.lines)) {
-        content += line + file.eol;
+        out.write(line);
+        out.write(file.eol);
     }
-    const bool written = out.write(content) == content.size();
-    out.close();
-    if (!written) {
-        QFile::remove(scratch);
-        return false;
-    }
-    return replaceWithScratch(scratch, m_path);
+    return out.commit();
 }
 
 QString iniFilePath()

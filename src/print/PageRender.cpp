@@ -3,7 +3,6 @@
 #include "common/AtomicFile.h"
 #include "print/PageDocument.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -37,7 +36,7 @@ bool renderPages(QPagedPaintDevice &device, const PageDocument &pages, int first
     }
     if (pages.pageCount() == 0) {
         if (error) {
-            *error = u"no pages"_s;
+            *error = u"出力ﾃﾞｰﾀがありません。"_s;
         }
         return false;
     }
@@ -55,7 +54,7 @@ bool renderPages(QPagedPaintDevice &device, const PageDocument &pages, int first
     QPainter painter;
     if (!painter.begin(&device)) {
         if (error) {
-            *error = u"the output device cannot be opened"_s;
+            *error = u"出力先を開けません。"_s;
         }
         return false;
     }
@@ -74,7 +73,7 @@ bool renderPages(QPagedPaintDevice &device, const PageDocument &pages, int first
             if (!device.newPage()) {
                 ok = false;
                 if (error) {
-                    *error = u"the output device refused a new page"_s;
+                    *error = u"出力先が次のページを受け付けませんでした。"_s;
                 }
                 break;
             }
@@ -99,28 +98,43 @@ bool renderPages(QPagedPaintDevice &device, const PageDocument &pages, int first
             break;
         }
     }
-    painter.end();
+    // The end writes what the device still holds (a PDF's whole tail): its failure counts too.
+    if (!painter.end() && ok) {
+        ok = false;
+        if (error) {
+            *error = u"出力先への書き込みを終えられませんでした。"_s;
+        }
+    }
     return ok;
 }
 
 bool writePdf(const PageDocument &pages, const QString &path, int first, int last, const PageStep &step,
               QString *error)
 {
-    const QString scratch = common::scratchPathFor(path);
+    common::SaveFile file(path);
+    if (!file.create(error)) {
+        return false;
+    }
     bool ok = false;
     {
-        QPdfWriter writer(scratch);
+        QPdfWriter writer(&file);
         // One device unit per twip keeps the drawing free of scaling.
         writer.setResolution(TwipsPerInch);
         writer.setTitle(pages.title());
         writer.setCreator(u"qmz3st"_s);
         ok = renderPages(writer, pages, first, last, step, error);
-    } // the writer closes its file here
-    if (!ok) {
-        QFile::remove(scratch);
+    } // the writer has written its last bytes here
+    if (file.failed()) {
+        // The disk said no somewhere, whatever the painter thought of it: the disk's reason counts.
+        if (error) {
+            *error = file.reason();
+        }
         return false;
     }
-    return common::replaceWithScratch(scratch, path, error);
+    if (!ok) {
+        return false; // the scratch file goes with `file`
+    }
+    return file.commit(error);
 }
 
 } // namespace qmz3::print

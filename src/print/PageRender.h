@@ -21,8 +21,9 @@ using PageStep = std::function<bool(int page, int count)>;
                  const PageStep &step = {}, QString *error = nullptr, bool *opened = nullptr);
 
 // Writes pages first..last (all when last is -1) to a PDF file, through a scratch file beside it
-// that replaces the file only when every page was written: a stop or a failure leaves an existing
-// file as it was and no partial file behind.
+// that replaces the file only when every page was written and the file reached the disk whole: a
+// stop or a failure (a full disk shows itself at the painter's end) leaves an existing file as it
+// was and no partial file behind. The error says why in Japanese.
 [[nodiscard]] bool writePdf(const PageDocument &pages, const QString &path, int first = 0, int last = -1,
               const PageStep &step = {}, QString *error = nullptr);
 

@@ -1,10 +1,13 @@
 #include "print/XlsxDecimals.h"
 
+#include "common/AtomicFile.h"
+#include "common/Platform.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <zlib.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -196,13 +199,14 @@ bool shortenWorkbookNumbers(const QString &path, QString *error)
         return false;
     };
     QFile in(path);
+    errno = 0;
     if (!in.open(QIODevice::ReadOnly)) {
-        return fail(in.errorString());
+        return fail(common::fileReadReason(path, errno));
     }
     const qint64 total = in.size();
     const uchar *data = total > 0 ? in.map(0, total) : nullptr;
     if (!data) {
-        return fail(in.errorString());
+        return fail(common::fileReadReason(path, errno));
     }
     // The end record: 22 bytes, no archive comment (the library writes none).
     if (total < 22 || le32(data + total - 22) != 0x06054b50) {
@@ -237,20 +241,21 @@ bool shortenWorkbookNumbers(const QString &path, QString *error)
         p += len;
     }
 
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
-        return fail(out.errorString());
+    common::SaveFile out(path);
+    QString why;
+    if (!out.create(&why)) {
+        return fail(why);
     }
     QByteArray directory;
     for (Entry &e : entries) {
         const uchar *local = data + e.localOffset;
         if (qint64(e.localOffset) + 30 > total || le32(local) != 0x04034b50) {
-            out.cancelWriting();
+            out.cancel();
             return true;
         }
         const uchar *packed = local + 30 + le16(local + 26) + le16(local + 28);
         if (packed + e.packed > data + total) {
-            out.cancelWriting();
+            out.cancel();
             return true;
         }
         const quint32 offset = quint32(out.pos());
@@ -269,14 +274,13 @@ bool shortenWorkbookNumbers(const QString &path, QString *error)
         put16(header, 0);
         header.append(e.name);
         if (out.write(header) != header.size()) {
-            return fail(out.errorString());
+            return fail(out.reason());
         }
         if (e.method == Z_DEFLATED && isWorksheet(e.name)) {
             SheetRecoder recoder;
             // The recoder writes straight to the output; its sizes go into both headers.
             if (!recoder.run(packed, e.packed, out)) {
-                out.cancelWriting();
-                return fail(out.error() != QFileDevice::NoError ? out.errorString() : u"damaged worksheet"_s);
+                return fail(out.failed() ? out.reason() : u"ワークシートが壊れています。"_s);
             }
             e.crc = recoder.crc();
             e.packed = recoder.packed();
@@ -287,10 +291,10 @@ bool shortenWorkbookNumbers(const QString &path, QString *error)
             put32(sizes, e.packed);
             put32(sizes, e.size);
             if (!out.seek(offset + 14) || out.write(sizes) != sizes.size() || !out.seek(end)) {
-                return fail(out.errorString());
+                return fail(out.reason());
             }
         } else if (out.write(reinterpret_cast<const char *>(packed), e.packed) != qint64(e.packed)) {
-            return fail(out.errorString());
+            return fail(out.reason());
         }
         QByteArray central = e.central;
         QByteArray fields;
@@ -319,12 +323,12 @@ bool shortenWorkbookNumbers(const QString &path, QString *error)
     put16(end, 0);
     directory.append(end);
     if (out.write(directory) != directory.size()) {
-        return fail(out.errorString());
+        return fail(out.reason());
     }
     in.unmap(const_cast<uchar *>(data));
     in.close();
     if (!out.commit()) {
-        return fail(out.errorString());
+        return fail(out.reason());
     }
     return true;
 }

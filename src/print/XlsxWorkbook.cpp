@@ -1,6 +1,8 @@
 #include "print/XlsxWorkbook.h"
 #include "print/XlsxDecimals.h"
 
+#include "common/AtomicFile.h"
+#include "common/Log.h"
 #include "common/Platform.h"
 
 #include <QDir>
@@ -115,7 +117,9 @@ void XlsxSheet::repeatRows(int firstRow, int lastRow)
 void XlsxWorkbook::noteError(int e)
 {
     if (e != LXW_NO_ERROR && m_writeError.isEmpty()) {
-        m_writeError = QString::fromUtf8(lxw_strerror(lxw_error(e)));
+        // The library's text is English: it goes to the log, the user reads the failure in Japanese.
+        qCWarning(lcIo).noquote() << "workbook:" << lxw_strerror(lxw_error(e));
+        m_writeError = u"ワークシートに書き込めません。（エラー番号 "_s + QString::number(e) + u"）"_s;
     }
 }
 
@@ -170,7 +174,7 @@ XlsxSheet &XlsxWorkbook::addSheet(const QString &name)
     if (!ws) {
         // A name Excel refuses (too long, a bracket, a repeat): the library picks one.
         if (m_writeError.isEmpty()) {
-            m_writeError = u"invalid worksheet name: "_s + name;
+            m_writeError = u"ワークシート名が使えません: "_s + name;
         }
         ws = workbook_add_worksheet(m_book, nullptr);
     }
@@ -239,7 +243,7 @@ bool XlsxWorkbook::commit(QString *error)
 {
     if (!m_book) {
         if (error) {
-            *error = u"the workbook is not open"_s;
+            *error = u"ワークブックが開いていません。"_s;
         }
         return false;
     }
@@ -283,13 +287,20 @@ bool XlsxWorkbook::commit(QString *error)
         ::chmod(QFile::encodeName(m_scratch).constData(), mode);
     }
     // rename(2) replaces the target in one step: the user's file is either the old or the new one.
-    if (failure.isEmpty() &&
-        std::rename(QFile::encodeName(m_scratch).constData(), QFile::encodeName(m_target).constData()) != 0) {
-        failure = common::fileWriteReason(folder, errno);
+    // It is synced first: a disk that fills at the last moment fails here, not after the rename.
+    if (failure.isEmpty()) {
+        const QString scratch = m_scratch;
+        m_scratch.clear(); // removed on failure
+        QString why;
+        if (!common::replaceWithScratch(scratch, m_target, &why)) {
+            failure = why;
+        }
     }
     if (!failure.isEmpty()) {
-        QFile::remove(m_scratch);
-        m_scratch.clear();
+        if (!m_scratch.isEmpty()) {
+            QFile::remove(m_scratch);
+            m_scratch.clear();
+        }
         if (error) {
             *error = failure;
         }

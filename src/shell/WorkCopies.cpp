@@ -157,15 +157,12 @@ bool WorkCopies::recordOwner(const QString &workFile, const QString &bukkenFile,
     if (stamp.isEmpty()) {
         stamp = stampOf(bukkenFile);
     }
-    const QString record = recordPath(workFile);
-    const QString scratch = common::scratchPathFor(record);
-    QFile f(scratch);
-    if (!f.open(QIODevice::WriteOnly)) {
+    common::SaveFile f(recordPath(workFile));
+    if (!f.create()) {
         return false;
     }
     f.write((normalisedProjectPath(bukkenFile) + u'\n' + stamp).toUtf8());
-    f.close();
-    return common::replaceWithScratch(scratch, record);
+    return f.commit();
 }
 
 bool WorkCopies::remove(const QString &workFile)

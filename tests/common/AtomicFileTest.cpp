@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -77,4 +78,79 @@ TEST(AtomicFile, CopyKeepsBytesAndRights)
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_TRUE(copy.readAll() == data);
     EXPECT_EQ(QFile::permissions(target), QFile::permissions(source));
+}
+
+// A disk that fills while a file is saved, at any moment up to the last flush: the save fails with
+// the reason in Japanese, the old file stays whole and no scratch file is left.
+TEST(AtomicFile, AFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath(u8("設定.ini"));
+    const QString source = dir.filePath(u8("元.SD3"));
+    writeFile(source, QByteArray(300000, 'n'));
+    const QByteArray fresh(200000, 'x'); // more than the save buffers before it writes
+    const struct
+    {
+        const char *label;
+        qint64 room;
+    } cases[] = {{"fills at the end", -1}, {"full from the start", 0}, {"fills half way", 100000}};
+    for (const auto &c : cases) {
+        writeFile(target, "old");
+        {
+            SimulatedFullDisk full(c.room);
+            SaveFile file(target);
+            ASSERT_TRUE(file.create()) << c.label;
+            file.write(fresh);
+            QString error;
+            EXPECT_FALSE(file.commit(&error)) << c.label;
+            EXPECT_EQ(error, u8("ディスクの空き容量が足りません。")) << c.label;
+
+            EXPECT_FALSE(copyFileAtomic(source, target, &error)) << c.label;
+            EXPECT_EQ(error, u8("ディスクの空き容量が足りません。")) << c.label;
+        }
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("old")) << c.label;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << c.label;
+    }
+}
+
+// What a writer puts down, patched afterwards where it seeks back, is the file; it keeps the rights
+// of the file it replaces, and a save dropped half way leaves the old file and nothing else.
+TEST(AtomicFile, SaveFileWritesSeeksAndKeepsRights)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath(u8("書庫.lzh"));
+    writeFile(target, "old");
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+    {
+        SaveFile dropped(target);
+        ASSERT_TRUE(dropped.create());
+        dropped.write("half");
+    }
+    QByteArray expected(100000, 'a');
+    expected.replace(10, 4, "HEAD");
+    expected.append("tail");
+    {
+        SaveFile file(target);
+        ASSERT_TRUE(file.create());
+        file.write(QByteArray(100000, 'a'));
+        ASSERT_TRUE(file.seek(10));
+        file.write("HEAD");
+        ASSERT_TRUE(file.seek(100000));
+        file.write("tail");
+        EXPECT_EQ(file.size(), expected.size());
+        QString error;
+        ASSERT_TRUE(file.commit(&error)) << error.toStdString();
+    }
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), expected);
+    const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                        QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFileInfo(target).permissions() & everyone, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u8("書庫.lzh")});
 }

@@ -1,10 +1,13 @@
 #include "common/IniFile.h"
+#include "common/AtomicFile.h"
 #include "common/ByteText.h"
 #include "common/Paths.h"
 #include "support/QtPrint.h"
 #include "support/TempRoot.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -129,4 +132,19 @@ TEST_F(IniTest, RefusedWritesLeaveTheFileAlone)
 
     IniFile missingFolder(root.path(QStringLiteral("QMZ3/ST/NOWHERE/ZEREVARA.ini")));
     EXPECT_FALSE(missingFolder.setValue(u8("画面"), u8("ズーム"), u8("1")));
+}
+
+// A disk that fills while the file is saved, even at its last flush, fails the write and leaves
+// the file as it was (it was once left empty, the write reported done).
+TEST_F(IniTest, AFullDiskFailsTheWriteAndKeepsTheFile)
+{
+    ASSERT_NE(WriteIni(u8("画面"), u8("ズーム"), u8("100")), 0);
+    const QByteArray before = readAll(iniFilePath());
+    for (const qint64 room : {qint64(-1), qint64(0), qint64(5)}) {
+        SimulatedFullDisk full(room);
+        EXPECT_EQ(WriteIni(u8("画面"), u8("ズーム"), u8("120")), 0) << room;
+        EXPECT_EQ(readAll(iniFilePath()), before) << room;
+    }
+    EXPECT_EQ(QDir(QFileInfo(iniFilePath()).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{u8("ZEREVARA.ini")});
 }

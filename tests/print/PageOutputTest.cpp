@@ -1,3 +1,4 @@
+#include "common/AtomicFile.h"
 #include "print/PageDocument.h"
 #include "print/PageRender.h"
 #include "print/ReportLayout.h"
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace qmz3;
 using namespace qmz3::print;
@@ -128,6 +131,83 @@ TEST(PageOutputTest, ASpilledPageThatCannotBeReadBackFailsTheOutput)
     EXPECT_FALSE(writePdf(combined, other));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{u"out.pdf"_s}))
         << "the earlier file stays, nothing new is left";
+}
+
+// Every PDF that cannot be written says why in Japanese, as the workbook and the exports do, and
+// leaves the file that was there: a disk that fills while the PDF is finished (the painter's end
+// writes its whole tail) once gave success over a truncated file.
+TEST(PageOutputTest, APdfThatCannotBeWrittenSaysWhyInJapaneseAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"計算書.pdf"_s);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"同名.pdf"_s));
+    const PageDocument doc = threePages();
+    const struct
+    {
+        const char *label;
+        QString path;
+        qint64 room; // of the simulated full disk; none when -2
+        const PageDocument *pages;
+        QString reason;
+    } cases[] = {
+        {"fills at the end", pdf, -1, &doc, u"ディスクの空き容量が足りません。"_s},
+        {"fills on the way", pdf, 2000, &doc, u"ディスクの空き容量が足りません。"_s},
+        {"missing folder", dir.filePath(u"無い/計算書.pdf"_s), -2, &doc, u"保存先のフォルダがありません。"_s},
+        {"a folder of that name", dir.filePath(u"同名.pdf"_s), -2, &doc, u"同じ名前のフォルダがあります。"_s},
+    };
+    for (const auto &c : cases) {
+        {
+            QFile old(pdf);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old pdf");
+        }
+        std::optional<common::SimulatedFullDisk> full;
+        if (c.room != -2) {
+            full.emplace(c.room);
+        }
+        QString error;
+        EXPECT_FALSE(writePdf(*c.pages, c.path, 0, -1, {}, &error)) << c.label;
+        EXPECT_EQ(error, c.reason) << c.label;
+        QFile kept(pdf);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("old pdf")) << c.label;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  (QStringList{u"同名.pdf"_s, u"計算書.pdf"_s}))
+            << c.label;
+    }
+    // Nothing to print is told in the same words.
+    QString error;
+    EXPECT_FALSE(writePdf(PageDocument(), pdf, 0, -1, {}, &error));
+    EXPECT_FALSE(error.contains(QRegularExpression(u"[A-Za-z]{2,}"_s))) << error.toStdString();
+    EXPECT_FALSE(error.isEmpty());
+}
+
+// A disk that fills while the workbook is finished fails the commit in Japanese and keeps the old
+// file.
+TEST(XlsxWorkbookTest, AFullDiskAtTheEndFailsTheCommitAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"工事.xlsx"_s);
+    for (const qint64 room : {qint64(-1), qint64(100)}) {
+        {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old contents");
+        }
+        XlsxWorkbook book(target);
+        ASSERT_TRUE(book.open());
+        book.takeReportSheet(u"計算書"_s).writeNumber(0, 0, 65.4);
+        QString error;
+        {
+            common::SimulatedFullDisk full(room);
+            EXPECT_FALSE(book.commit(&error)) << room;
+        }
+        EXPECT_EQ(error, u"ディスクの空き容量が足りません。"_s) << room;
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("old contents")) << room;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"工事.xlsx"_s}) << room;
+    }
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "support/ShellFixture.h"
 
+#include "common/AtomicFile.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
 #include "shell/FileRules.h"
@@ -395,3 +396,21 @@ TEST_F(ProjectFilesTest, SaveAsMovesTheWorkCopyWithoutLosingIt)
 }
 
 } // namespace
+
+// The owner record of a work copy is written whole or not at all: a disk that fills, even at the
+// record's last flush, fails the call and keeps the record it had (it was once left empty).
+TEST_F(ProjectFilesTest, AnOwnerRecordThatCannotBeWrittenFailsAndKeepsTheOldOne)
+{
+    const QString work = temp(QStringLiteral("A.SD3"));
+    makeProjectFile(work, 7);
+    const QString a = data(QStringLiteral("A.SD3"));
+    makeProjectFile(a, 1);
+    ASSERT_TRUE(WorkCopies(temp({})).recordOwner(work, a));
+    const QString owner = WorkCopies::ownerOf(work);
+    ASSERT_FALSE(owner.isEmpty());
+    for (const qint64 room : {qint64(-1), qint64(0), qint64(3)}) {
+        common::SimulatedFullDisk full(room);
+        EXPECT_FALSE(WorkCopies(temp({})).recordOwner(work, otherData(QStringLiteral("A.SD3")))) << room;
+        EXPECT_EQ(WorkCopies::ownerOf(work), owner) << room;
+    }
+}

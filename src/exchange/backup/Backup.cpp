@@ -20,7 +20,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -335,7 +334,7 @@ RunResult File_Copy(const QString &archive, const QString &folder, const QString
         }
         progress.M_Dsp(QFileInfo(piece).fileName(), k);
         progress.processEvents();
-        QSaveFile out(piece);
+        common::SaveFile out(piece);
         errno = 0;
         const QByteArray data = in.seek(std::int64_t(k - 1) * pieceSize) ? in.read(size) : QByteArray();
         if (data.size() != size) {
@@ -343,7 +342,7 @@ RunResult File_Copy(const QString &archive, const QString &folder, const QString
                                            failedOn(archive, common::fileReadReason(archive, errno)));
             return giveUp(RunResult::Failed);
         }
-        if (!out.open(QIODevice::WriteOnly) || out.write(data) != size || !out.commit()) {
+        if (!out.create() || out.write(data) != size || !out.commit()) {
             if (retryWrite(folder)) {
                 continue;
             }
@@ -396,16 +395,13 @@ RunResult File_Joint(const QString &firstPiece, const QString &joinedArchive, Pi
     const QFileInfo first(firstPiece);
     const QString base = first.fileName().chopped(4);
     const QDir folder = first.absoluteDir();
-    QSaveFile out(joinedArchive);
-    const QString outFolder = QFileInfo(joinedArchive).absolutePath();
-    const auto writeFailed = [&](int number, int errnum) {
-        common::dialogs().runtimeError(QStringLiteral("File_Joint"), number,
-                                       failedOn(joinedArchive, common::fileWriteReason(outFolder, errnum)));
+    common::SaveFile out(joinedArchive);
+    const auto writeFailed = [&](int number, const QString &reason) {
+        common::dialogs().runtimeError(QStringLiteral("File_Joint"), number, failedOn(joinedArchive, reason));
         return RunResult::Failed;
     };
-    errno = 0;
-    if (!out.open(QIODevice::WriteOnly)) {
-        return writeFailed(75, errno);
+    if (QString reason; !out.create(&reason)) {
+        return writeFailed(75, reason);
     }
     for (int n = 1;; ++n) {
         const QString piece = folder.filePath(base + u'.' + pieceExtension(n, numbering));
@@ -433,14 +429,12 @@ RunResult File_Joint(const QString &firstPiece, const QString &joinedArchive, Pi
                                            failedOn(piece, common::fileReadReason(piece, errno)));
             return RunResult::Failed;
         }
-        errno = 0;
         if (out.write(data) != data.size()) {
-            return writeFailed(57, errno);
+            return writeFailed(57, out.reason());
         }
     }
-    errno = 0;
-    if (!out.commit()) {
-        return writeFailed(57, errno);
+    if (QString reason; !out.commit(&reason)) {
+        return writeFailed(57, reason);
     }
     return RunResult::Done;
 }

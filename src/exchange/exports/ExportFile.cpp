@@ -24,36 +24,16 @@ QString databaseReason(const db::Connection &connection)
 }
 
 ExportFile::ExportFile(const QString &target)
-    : m_target(target)
+    : m_target(target), m_file(target)
 {
 }
 
-ExportFile::~ExportFile()
-{
-    if (m_file.isOpen()) {
-        m_file.close();
-    }
-    if (!m_committed && !m_scratch.isEmpty()) {
-        QFile::remove(m_scratch);
-    }
-}
-
-QString ExportFile::systemReason() const
-{
-    // The system's own text is English: the user reads the reason in Japanese.
-    return common::fileWriteReason(QFileInfo(m_target).absolutePath(), errno);
-}
+ExportFile::~ExportFile() = default; // an uncommitted scratch file goes with m_file
 
 bool ExportFile::fail(const QString &what, const QString &reason)
 {
     m_error = exportFailure(what, m_target, reason);
-    if (m_file.isOpen()) {
-        m_file.close();
-    }
-    if (!m_scratch.isEmpty()) {
-        QFile::remove(m_scratch);
-        m_scratch.clear();
-    }
+    m_file.cancel();
     return false;
 }
 
@@ -63,21 +43,16 @@ bool ExportFile::open()
     if (m_target.trimmed().isEmpty() || info.fileName().isEmpty()) {
         return fail(QStringLiteral("出力ファイル名不正"), QStringLiteral("ファイル名がありません。"));
     }
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.exists()) {
-        return fail(QStringLiteral("出力ファイル名不正"), QStringLiteral("フォルダ %1 がありません。").arg(folder.filePath()));
-    }
-    if (!folder.isDir()) {
-        return fail(QStringLiteral("出力ファイル名不正"), QStringLiteral("%1 はフォルダではありません。").arg(folder.filePath()));
+    // Told in the words of every other output (the PDF, the workbook, the archives).
+    if (!QFileInfo(info.absolutePath()).isDir()) {
+        return fail(QStringLiteral("出力ファイル名不正"), common::fileWriteReason(info.absolutePath(), ENOENT));
     }
     if (info.isDir()) {
-        return fail(QStringLiteral("出力ファイル名不正"), QStringLiteral("同じ名前のフォルダがあります。"));
+        return fail(QStringLiteral("出力ファイル名不正"), common::fileWriteReason(info.absolutePath(), EISDIR));
     }
-    m_scratch = common::scratchPathFor(m_target);
-    m_file.setFileName(m_scratch);
-    errno = 0;
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        return fail(QStringLiteral("出力ファイルを作成できません"), systemReason());
+    QString reason;
+    if (!m_file.create(&reason)) {
+        return fail(QStringLiteral("出力ファイルを作成できません"), reason);
     }
     return true;
 }
@@ -90,9 +65,8 @@ bool ExportFile::writeLine(const QByteArray &bytes)
         }
         return false;
     }
-    errno = 0;
     if (m_file.write(bytes) != bytes.size() || m_file.write("\r\n", 2) != 2) {
-        return fail(QStringLiteral("出力ファイルに書き込めません"), systemReason());
+        return fail(QStringLiteral("出力ファイルに書き込めません"), m_file.reason());
     }
     return true;
 }
@@ -105,18 +79,14 @@ bool ExportFile::commit()
         }
         return false;
     }
-    errno = 0;
-    if (!m_file.flush()) {
-        return fail(QStringLiteral("出力ファイルに書き込めません"), systemReason());
+    // Bytes held back until the end and refused then are a failed write like any other.
+    if (!m_file.finish()) {
+        return fail(QStringLiteral("出力ファイルに書き込めません"), m_file.reason());
     }
-    m_file.close();
     QString reason;
-    const QString scratch = m_scratch;
-    m_scratch.clear(); // replaceWithScratch removes it on failure
-    if (!common::replaceWithScratch(scratch, m_target, &reason)) {
+    if (!m_file.commit(&reason)) {
         return fail(QStringLiteral("出力ファイルを置き換えられません"), reason);
     }
-    m_committed = true;
     return true;
 }
 

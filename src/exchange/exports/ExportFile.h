@@ -1,7 +1,8 @@
 #pragma once
 
+#include "common/AtomicFile.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 namespace qmz3::db {
@@ -38,14 +39,10 @@ public:
 
 private:
     [[nodiscard]] bool fail(const QString &what, const QString &reason);
-    // The reason of the failed call just made, from errno.
-    QString systemReason() const;
 
     QString m_target;
-    QString m_scratch;
-    QFile m_file;
+    common::SaveFile m_file;
     QString m_error;
-    bool m_committed = false;
 };
 
 // "<what>: <path>\n<reason>", the text of every export failure.

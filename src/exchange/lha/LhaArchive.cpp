@@ -1,6 +1,8 @@
 #include "exchange/lha/LhaArchive.h"
 
+#include "common/AtomicFile.h"
 #include "common/ByteText.h"
+#include "common/Platform.h"
 #include "exchange/lha/Lh5Encoder.h"
 
 #include <QDateTime>
@@ -12,6 +14,7 @@ extern "C" {
 #include <lhasa.h>
 }
 
+#include <cerrno>
 #include <memory>
 
 namespace qmz3::exchange {
@@ -172,20 +175,20 @@ LhaMember memberOf(const LHAFileHeader *h)
 
 bool writeLhaArchive(const QString &archivePath, const QList<LhaSource> &sources, QString *error)
 {
-    QSaveFile out(archivePath);
-    if (!out.open(QIODevice::WriteOnly)) {
-        fail(error, out.errorString());
+    common::SaveFile out(archivePath);
+    if (!out.create(error)) {
         return false;
     }
     for (const LhaSource &source : sources) {
         QFile in(source.path);
+        errno = 0;
         if (!in.open(QIODevice::ReadOnly)) {
-            fail(error, source.path + QStringLiteral(": ") + in.errorString());
+            fail(error, source.path + QStringLiteral(": ") + common::fileReadReason(source.path, errno));
             return false;
         }
         const qint64 size = in.size();
         if (size > qint64(0xFFFFFFFFu)) {
-            fail(error, source.path + QStringLiteral(": too large"));
+            fail(error, source.path + QStringLiteral(": ファイルが大きすぎます。"));
             return false;
         }
         QByteArray buffer;
@@ -196,7 +199,7 @@ bool writeLhaArchive(const QString &archivePath, const QList<LhaSource> &sources
             } else {
                 buffer = in.readAll();
                 if (buffer.size() != size) {
-                    fail(error, source.path + QStringLiteral(": ") + in.errorString());
+                    fail(error, source.path + QStringLiteral(": ") + common::fileReadReason(source.path, EIO));
                     return false;
                 }
                 data = buffer.constData();
@@ -217,11 +220,8 @@ bool writeLhaArchive(const QString &archivePath, const QList<LhaSource> &sources
         }
     }
     out.write("\0", 1); // end of archive
-    if (!out.commit()) {
-        fail(error, out.errorString());
-        return false;
-    }
-    return true;
+    // A failed write sticks in `out`: the commit reports it (in Japanese) and keeps the old archive.
+    return out.commit(error);
 }
 
 bool listLhaArchive(const QString &archivePath, QList<LhaMember> *members, QString *error)

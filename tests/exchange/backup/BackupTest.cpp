@@ -1,5 +1,6 @@
 // Backups of projects and masters in numbered pieces, and their restores.
 
+#include "common/AtomicFile.h"
 #include "common/Dialogs.h"
 #include "db/Connection.h"
 #include "exchange/backup/Backup.h"
@@ -592,6 +593,13 @@ TEST_F(BackupTest, FileFailuresTellWhyInJapanese)
          [&] { return File_Joint(piece, root() + QStringLiteral("/gone/j.lzh"), PieceNumbering::Project); },
          QStringLiteral("エラー番号 75 File_Joint") + head + root() +
              QStringLiteral("/gone/j.lzh\n保存先のフォルダがありません。")},
+        {"join onto a disk that fills at the end",
+         [&] {
+             common::SimulatedFullDisk full;
+             return File_Joint(piece, root() + QStringLiteral("/j.lzh"), PieceNumbering::Project);
+         },
+         QStringLiteral("エラー番号 57 File_Joint") + head + root() +
+             QStringLiteral("/j.lzh\nディスクの空き容量が足りません。")},
         {"split a missing archive",
          [&] {
              return File_Copy(root() + QStringLiteral("/none.lzh"), m_dest, QStringLiteral("X"), FolderPieceSize,

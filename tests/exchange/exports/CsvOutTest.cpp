@@ -396,3 +396,27 @@ TEST_F(CsvExport, FailuresNameThePathAndLeaveNothingBehind)
     EXPECT_TRUE(readFile(existing).startsWith(common::toCp932(u"\"名称\""_s)));
     EXPECT_TRUE(leftovers(folder).isEmpty());
 }
+
+// A disk that fills during the export, up to its last flush, fails it with the path and the reason
+// in Japanese and keeps the file that was there.
+TEST_F(CsvExport, AFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    bill(1, 1, u"Ｈ形鋼"_s, u"SS400"_s, u"H-100X100X6X8"_s, 1, 1, 1, 1, 1);
+    const QString folder = p.root.path(u"QMZ3/ST/DATA"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString existing = folder + u"/old.csv"_s;
+    for (const qint64 room : {qint64(-1), qint64(0), qint64(10)}) {
+        {
+            QFile f(existing);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("old contents");
+        }
+        common::SimulatedFullDisk full(room);
+        const CsvOutResult r = CsvOut(source, existing, CsvBuzaiSum, 0, 0);
+        EXPECT_FALSE(r.ok) << room;
+        EXPECT_TRUE(r.error.contains(existing)) << r.error.toStdString();
+        EXPECT_TRUE(r.error.endsWith(u"ディスクの空き容量が足りません。"_s)) << r.error.toStdString();
+        EXPECT_EQ(readFile(existing), "old contents") << room;
+        EXPECT_TRUE(leftovers(folder).isEmpty()) << room;
+    }
+}

@@ -1,5 +1,6 @@
 // The lh5 writer and the archive reader, against liblhasa and against the lha command.
 
+#include "common/AtomicFile.h"
 #include "common/ByteText.h"
 #include "exchange/lha/Lh5Encoder.h"
 #include "exchange/lha/LhaArchive.h"
@@ -390,3 +391,24 @@ TEST(LhaArchive, RefusesWhatIsNotAnArchiveOrIsDamaged)
 }
 
 } // namespace
+
+// An archive the disk has no room for, even only at its last flush, is not written: the reason is
+// Japanese and the archive that was there stays whole.
+TEST(LhaArchive, AFullDiskKeepsTheOldArchiveAndSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("DATA.SD3"));
+    writeFile(source, QByteArray(5000, 'a'));
+    const QString archive = dir.filePath(QStringLiteral("物件.LZH"));
+    for (const qint64 room : {qint64(-1), qint64(0), qint64(20)}) {
+        writeFile(archive, "old archive");
+        QString error;
+        {
+            common::SimulatedFullDisk full(room);
+            EXPECT_FALSE(writeLhaArchive(archive, {{QStringLiteral("DATA.SD3"), source}}, &error)) << room;
+        }
+        EXPECT_EQ(error, QStringLiteral("ディスクの空き容量が足りません。")) << room;
+        EXPECT_EQ(readFile(archive), QByteArray("old archive")) << room;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << room;
+    }
+}
