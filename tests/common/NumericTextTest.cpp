@@ -65,7 +65,7 @@ TEST(NumericText, CurrencyRangeEnds)
     EXPECT_FALSE(numericValue(u"922337203685477.5808").has_value());
     const QString huge = u'1' + QString(300, u'0');
     EXPECT_FALSE(numericValue(huge).has_value());
-    EXPECT_EQ(numericValue(u"0." + QString(299, u'0') + u'1')->raw(), 0);
+    EXPECT_EQ(numericValue(QStringLiteral("0.") + QString(299, u'0') + u'1')->raw(), 0);
     EXPECT_TRUE(std::isinf(numberOrZero(u'1' + QString(400, u'0'))));
 }
 
