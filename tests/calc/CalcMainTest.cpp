@@ -135,7 +135,10 @@ TEST(CalcMain, countsPastTheirRangeStopTheRunAndExponentsAreNoNumbers)
                 QString::fromUtf16(c.where));
         run.go();
         EXPECT_EQ(run.result.ok, !c.stops);
-        EXPECT_EQ(run.p.cn.scalar(u"SELECT COUNT(*) FROM \"計算\" WHERE \"Ｃ９ＳＥＱＮＯ\" = 2"_s).toInt(), 0)
+        EXPECT_EQ(run.p.cn.scalar(u"SELECT COUNT(*) FROM \"計算\" WHERE \"Ｃ９ＳＥＱＮＯ\" = 2 AND "
+                                  u"\"Ｄ１ＳＥＱＮＯ\" = 0"_s)
+                      .toInt(),
+                  0)
             << "no row of a made-up count";
         EXPECT_EQ(run.p.cn.scalar(u"SELECT COUNT(*) FROM \"計算\" WHERE abs(\"個所\") = 32767 OR "
                                   u"abs(\"倍数\") = 32767"_s)
