@@ -135,19 +135,22 @@ TEST(CalcMain, countsPastTheirRangeStopTheRunAndExponentsAreNoNumbers)
                 QString::fromUtf16(c.where));
         run.go();
         EXPECT_EQ(run.result.ok, !c.stops);
-        EXPECT_EQ(run.p.cn.scalar(u"SELECT COUNT(*) FROM \"計算\" WHERE \"Ｃ９ＳＥＱＮＯ\" = 2 AND "
-                                  u"\"Ｄ１ＳＥＱＮＯ\" = 0"_s)
+        EXPECT_EQ(run.p.cn
+                      .scalar(u"SELECT COUNT(*) FROM \"計算\" WHERE \"Ｃ９ＳＥＱＮＯ\" = 2 AND "
+                              u"\"Ｄ１ＳＥＱＮＯ\" = 0"_s)
                       .toInt(),
                   0)
             << "no row of a made-up count";
-        EXPECT_EQ(run.p.cn.scalar(u"SELECT COUNT(*) FROM \"計算\" WHERE abs(\"個所\") = 32767 OR "
-                                  u"abs(\"倍数\") = 32767"_s)
+        EXPECT_EQ(run.p.cn
+                      .scalar(u"SELECT COUNT(*) FROM \"計算\" WHERE abs(\"個所\") = 32767 OR "
+                              u"abs(\"倍数\") = 32767"_s)
                       .toInt(),
                   0);
         if (c.stops) {
             EXPECT_EQ(run.dialogs.texts,
-                      QStringList{u"拾い（Ｃ９） SEQNO:    2 の計算結果が大きすぎて計算できません。"
-                                  u"単位重量・単位面積・寸法・個所・倍数を確かめてください。\n計算を中止します。"_s});
+                      QStringList{
+                          u"拾い（Ｃ９） SEQNO:    2 の計算結果が大きすぎて計算できません。"
+                          u"単位重量・単位面積・寸法・個所・倍数を確かめてください。\n計算を中止します。"_s});
         } else {
             EXPECT_EQ(run.dialogs.texts, QStringList());
         }

@@ -390,11 +390,10 @@ TEST_F(InputCheckTest, NumbersWithAnExponentAreFindings)
         const QString set = QStringLiteral("UPDATE %1 SET %2 = ? WHERE \"ＳＥＱ\" = ?")
                                 .arg(db::quoteIdentifier(QString::fromUtf8(c.table)),
                                      db::quoteIdentifier(QString::fromUtf8(c.field)));
-        const QVariant kept =
-            m_project.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE \"ＳＥＱ\" = ?")
-                                 .arg(db::quoteIdentifier(QString::fromUtf8(c.field)),
-                                      db::quoteIdentifier(QString::fromUtf8(c.table))),
-                             {QString::fromLatin1(c.seq)});
+        const QVariant kept = m_project.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE \"ＳＥＱ\" = ?")
+                                                   .arg(db::quoteIdentifier(QString::fromUtf8(c.field)),
+                                                        db::quoteIdentifier(QString::fromUtf8(c.table))),
+                                               {QString::fromLatin1(c.seq)});
         ASSERT_TRUE(m_project.exec(set, {QString::fromLatin1(c.text), QString::fromLatin1(c.seq)}));
         const CheckResult result = run();
         EXPECT_EQ(result.verdict, CheckVerdict::Errors);
