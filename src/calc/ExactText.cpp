@@ -5,6 +5,7 @@ namespace qmz3::calc {
 namespace {
 
 constexpr int MaxDigits = 15;
+constexpr std::int64_t CountLimit = 32767;
 
 } // namespace
 
@@ -43,6 +44,21 @@ std::int64_t wholeTiesEven(const Exact &value)
 std::int64_t wholeOrZero(const QString &text)
 {
     return wholeTiesEven(numOrZero(text));
+}
+
+std::int64_t countOrZero(const QString &text)
+{
+    const auto number = common::NumericText::parse(text);
+    if (!number) {
+        return 0;
+    }
+    const auto value = number->toCurrency();
+    const std::int64_t whole = value ? common::wholeTiesEven(*value) : CountLimit + 1;
+    if (whole > CountLimit || whole < -CountLimit) {
+        common::Currency::noteRangeFault();
+        return 0;
+    }
+    return whole;
 }
 
 QString rightAligned(const QString &text, int width)

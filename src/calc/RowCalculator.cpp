@@ -55,11 +55,11 @@ std::int64_t numberOr(const QString &text, std::int64_t blankValue)
     return isBlank(text) ? blankValue : wholeOrZero(text);
 }
 
-// A typed count. The fields hold three digits; anything larger can only come from a damaged file
-// and is held within a range whose products cannot overflow before they are capped.
+// A typed count; one past its range is a range fault (countOrZero), so the products below stay
+// far inside 64 bits before they are capped.
 std::int64_t countOr(const QString &text, std::int64_t blankValue)
 {
-    return std::clamp<std::int64_t>(numberOr(text, blankValue), -99999, 99999);
+    return isBlank(text) ? blankValue : countOrZero(text);
 }
 
 } // namespace
@@ -70,7 +70,9 @@ void RowCalculator::setHeadCodes(int vhKubun)
     keisan.vh = vhKubun;
     keisan.c1Kigou = head.kigou;
     keisan.c1BubunMeisho = head.bubunMeisho;
+    const common::RangeWatch headWatch;
     keisan.c1Baisu = int(countOr(head.baisu, 1));
+    m_headCountOutOfRange = headWatch.tripped();
     keisan.c1Seq = numberOr(head.seq, 0);
     head.kakouShijiCode = int(numberOr(head.kakouShiji, 1));
     head.tosouShijiCode = int(numberOr(head.tosouShiji, 0));
@@ -105,6 +107,11 @@ void RowCalculator::ClearKeisanRow()
     cleared.c1Seq = keisan.c1Seq;
     cleared.memoRowFlag = keisan.memoRowFlag;
     keisan = cleared;
+    // Every row of a sheet whose multiplier did not fit carries it: the fault is counted again for
+    // the row, whose own watch began after the header was read.
+    if (m_headCountOutOfRange) {
+        Currency::noteRangeFault();
+    }
 }
 
 void RowCalculator::setMemoLine()

@@ -44,6 +44,8 @@ private:
     void calcUnitWeight();
 
     const CalcCache &m_cache;
+    // The sheet's 倍数 did not fit its count (setHeadCodes).
+    bool m_headCountOutOfRange = false;
 };
 
 } // namespace qmz3::calc

@@ -58,7 +58,7 @@ int ultrasonicLocations(const QString &ultraKasho, const Exact &length, const Ex
     if (typed == u"0") {
         return 0;
     }
-    return int(std::clamp<std::int64_t>(wholeOrZero(typed), -99999, 99999));
+    return int(countOrZero(typed));
 }
 
 } // namespace qmz3::calc

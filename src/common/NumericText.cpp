@@ -44,24 +44,6 @@ std::optional<NumericText> NumericText::parse(QStringView text)
     if (!anyDigit) {
         return std::nullopt;
     }
-    if (i < n && (t[i] == u'e' || t[i] == u'E' || t[i] == u'd' || t[i] == u'D')) {
-        ++i;
-        bool negativeExponent = false;
-        if (i < n && (t[i] == u'+' || t[i] == u'-')) {
-            negativeExponent = t[i] == u'-';
-            ++i;
-        }
-        if (!digit(i)) {
-            return std::nullopt;
-        }
-        int exponent = 0;
-        while (digit(i)) {
-            // Far beyond any range; capped so that the sum below cannot overflow.
-            exponent = std::min(exponent * 10 + (t[i].unicode() - u'0'), 100000);
-            ++i;
-        }
-        point += negativeExponent ? -exponent : exponent;
-    }
     if (i != n) {
         return std::nullopt;
     }

@@ -11,11 +11,12 @@
 
 namespace qmz3::common {
 
-// A number written as text, read by the one rule the whole program shares, the old runtime's:
-// blanks around, an optional sign, digits with optional thousands commas after the first digit, an
-// optional decimal part and an optional exponent ("E" or "D", either case, with an optional sign):
-// "1,234.5", "-3", " 7 ", ".5", "1E3". The empty text, a lone sign or point and anything else are no
-// number. Full-width digits are no number either (the fixed-width fields hold ASCII only).
+// A number written as text, read by the one rule the whole program shares: blanks around, an
+// optional sign, digits with optional thousands commas after the first digit and an optional
+// decimal part: "1,234.5", "-3", " 7 ", ".5". No exponent: "9e9" or the old "1d3" in a three-digit
+// count would be billions or thousands where a few pieces were meant, so such texts (from card
+// imports, other programs, old files) are no number, like the empty text, a lone sign or point and
+// anything else. Full-width digits are no number either (the fixed-width fields hold ASCII only).
 class NumericText
 {
 public:

@@ -1,6 +1,7 @@
 #include "print/PrintText.h"
 
 #include "common/ByteText.h"
+#include "common/NumericText.h"
 
 namespace qmz3::print {
 
@@ -73,9 +74,8 @@ bool boxEmpty(const QString &text)
     if (t.isEmpty()) {
         return true;
     }
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok && v == 0;
+    const auto v = common::numericValue(t);
+    return v && v->isZero();
 }
 
 } // namespace

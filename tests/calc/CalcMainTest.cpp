@@ -112,6 +112,51 @@ TEST(CalcMain, countOverflowIsShownAndTheRunGoesOn)
     EXPECT_EQ(run.rows, 25);
 }
 
+// Without the check a run can meet counts that no count field holds; it stops on the row rather
+// than cap them, and a count written with an exponent is no number, as any other text.
+TEST(CalcMain, countsPastTheirRangeStopTheRunAndExponentsAreNoNumbers)
+{
+    struct Case
+    {
+        const char16_t *name, *table, *column, *value, *where;
+        bool stops;
+    } const cases[] = {
+        {u"places", u"拾い（Ｃ９）", u"個所", u"40000", u"\"ＳＥＱ\" = '    2'", true},
+        {u"multiplier", u"拾い（Ｃ９）", u"倍数", u"123456", u"\"ＳＥＱ\" = '    2'", true},
+        {u"the sheet's multiplier", u"拾い（Ｃ１）", u"倍数", u"50000", u"\"キー\" = 1", true},
+        {u"places with an exponent", u"拾い（Ｃ９）", u"個所", u"9e9", u"\"ＳＥＱ\" = '    2'", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.name).toStdString());
+        ProjectRun run;
+        ASSERT_TRUE(run.p.ok);
+        test::buildGoldenProject(run.p);
+        run.set(QString::fromUtf16(c.table), QString::fromUtf16(c.column), QString::fromUtf16(c.value),
+                QString::fromUtf16(c.where));
+        run.go();
+        EXPECT_EQ(run.result.ok, !c.stops);
+        EXPECT_EQ(run.p.cn
+                      .scalar(u"SELECT COUNT(*) FROM \"計算\" WHERE \"Ｃ９ＳＥＱＮＯ\" = 2 AND "
+                              u"\"Ｄ１ＳＥＱＮＯ\" = 0"_s)
+                      .toInt(),
+                  0)
+            << "no row of a made-up count";
+        EXPECT_EQ(run.p.cn
+                      .scalar(u"SELECT COUNT(*) FROM \"計算\" WHERE abs(\"個所\") = 32767 OR "
+                              u"abs(\"倍数\") = 32767"_s)
+                      .toInt(),
+                  0);
+        if (c.stops) {
+            EXPECT_EQ(run.dialogs.texts,
+                      QStringList{
+                          u"拾い（Ｃ９） SEQNO:    2 の計算結果が大きすぎて計算できません。"
+                          u"単位重量・単位面積・寸法・個所・倍数を確かめてください。\n計算を中止します。"_s});
+        } else {
+            EXPECT_EQ(run.dialogs.texts, QStringList());
+        }
+    }
+}
+
 TEST(CalcMain, overflowBoxesCanBeStoppedAndTheRestAreListedAtTheEnd)
 {
     using Answer = common::Dialogs::Answer;
@@ -359,6 +404,8 @@ TEST(CalcMain, masterValuesThatAreNoNumberOrDoNotFitStopTheRunNamingTableRowAndC
          u"計算情報 1 行目（キー:1）の首下丸めＴＳ「10000000000」は大きすぎて計算に使えません。"},
         {u"物件材種マスター", u"単位コード", u"m"_s, u"\"材種コード\" = 'H'",
          u"物件材種マスター 1 行目（分類コード:1 材種コード:H）の単位コード「m」は数値ではありません。"},
+        {u"物件材種マスター", u"単位コード", u"1e0"_s, u"\"材種コード\" = 'H'",
+         u"物件材種マスター 1 行目（分類コード:1 材種コード:H）の単位コード「1e0」は数値ではありません。"},
     };
     for (const Case &c : cases) {
         const QString table = QString::fromUtf16(c.table);

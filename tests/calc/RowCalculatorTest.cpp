@@ -96,17 +96,70 @@ TEST(CalcRow, countCapsReportOnceEachUnlessSilent)
     k = t.run(RowCalculator::TakeOff);
     EXPECT_EQ(k.kashoBaisu, 32767);
     EXPECT_EQ(t.messages, QStringList{QStringLiteral("C9 SEQNO:   12 で個所倍数がｵｰﾊﾞｰﾌﾛｰしました。")});
+}
 
-    // A count no sheet field can hold (a damaged file) is capped like a product.
-    t.messages.clear();
-    t.rc.row.c9Kasho = QStringLiteral("123456789012345678901234567890");
-    t.rc.row.c9Baisu = QStringLiteral("  1");
-    k = t.run(RowCalculator::TakeOff);
-    EXPECT_EQ(k.kasho, 0); // no number at all: 0
-    t.rc.row.c9Kasho = QStringLiteral("123456");
-    k = t.run(RowCalculator::TakeOff);
-    EXPECT_EQ(k.kasho, 32767);
-    EXPECT_EQ(t.messages, QStringList{QStringLiteral("C9 SEQNO:   12 で個所数がｵｰﾊﾞｰﾌﾛｰしました。")});
+// A count that no count field can hold comes from a damaged or foreign file: the row is out of
+// range (the run stops on it and the single-sheet calculation shows no figures), and no capped
+// count is made up for it, with a message or without.
+TEST(CalcRow, aCountPastItsRangeIsARangeFaultNeverACappedCount)
+{
+    struct Case
+    {
+        const char *name;
+        int kind;
+        const char *member, *c9Kasho, *c9Baisu, *d9Kasho, *ultra;
+        bool fault;
+        int kasho, baisu;
+    } const cases[] = {
+        {"places at the end of the range", 2, "H", "32767", "  1", "   ", "   ", false, 32767, 1},
+        {"negative places at the end of the range", 2, "H", "-32767", "  1", "   ", "   ", false, -32767, 1},
+        {"places past the range", 2, "H", "32768", "  1", "   ", "   ", true, 0, 1},
+        {"places of a damaged file", 2, "H", "123456", "  1", "   ", "   ", true, 0, 1},
+        {"places of thirty digits", 2, "H", "123456789012345678901234567890", "  1", "   ", "   ", true, 0,
+         1},
+        {"negative places past the range", 2, "H", "-40000", "  1", "   ", "   ", true, 0, 1},
+        {"multiplier past the range", 2, "H", "  1", "99999", "   ", "   ", true, 1, 0},
+        {"list places past the range", 5, "H", "  1", "   ", "50000", "   ", true, 0, 1},
+        {"ultrasonic places past the range", 2, "WK", "  1", "  1", "   ", "40000", true, 1, 1},
+        {"an exponent is no number: 0 as any text", 2, "H", "9e9", "  1", "   ", "   ", false, 0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Calc t;
+        t.member(c.member, 400, 200, 8, 13, "1000");
+        t.rc.row.c9Kasho = QString::fromLatin1(c.c9Kasho);
+        t.rc.row.c9Baisu = QString::fromLatin1(c.c9Baisu);
+        t.rc.row.d9Kasho = QString::fromLatin1(c.d9Kasho);
+        t.rc.row.ultraKasho = QString::fromLatin1(c.ultra);
+        t.rc.head.baisu = QStringLiteral("  1");
+        const common::RangeWatch watch;
+        const KeisanRow k = t.run(c.kind);
+        EXPECT_EQ(watch.tripped(), c.fault);
+        EXPECT_EQ(k.kasho, c.kasho);
+        EXPECT_EQ(k.baisu, c.baisu);
+        EXPECT_TRUE(t.messages.isEmpty());
+    }
+
+    // The sheet's multiplier is read once per sheet; each row built on it is out of range.
+    Calc t;
+    t.member("H", 400, 200, 8, 13, "1000");
+    t.rc.head.baisu = QStringLiteral("50000");
+    t.rc.setHeadCodes(3);
+    t.rc.setPassCodes(0);
+    for (int row = 0; row < 2; ++row) {
+        const common::RangeWatch watch;
+        t.rc.ClearKeisanRow();
+        t.rc.CalcRow(RowCalculator::TakeOff, 0, 0, false);
+        EXPECT_TRUE(watch.tripped()) << "row " << row;
+        EXPECT_EQ(t.rc.keisan.baisu, 0) << "row " << row;
+    }
+    t.rc.head.baisu = QStringLiteral("  2");
+    t.rc.setHeadCodes(3);
+    const common::RangeWatch watch;
+    t.rc.ClearKeisanRow();
+    t.rc.CalcRow(RowCalculator::TakeOff, 0, 0, false);
+    EXPECT_FALSE(watch.tripped()) << "the next sheet";
+    EXPECT_EQ(t.rc.keisan.baisu, 2);
 }
 
 TEST(CalcRow, quantityWeightAndSign)

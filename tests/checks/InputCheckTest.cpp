@@ -363,6 +363,45 @@ INSERT INTO "自動単重ＡＢ" ("キー", "径") VALUES (1, 20);
     }
 }
 
+// Numbers reach the file from card imports, other programs and old files; one written with an
+// exponent is text in a numeric field like any other, never nine billion pieces.
+TEST_F(InputCheckTest, NumbersWithAnExponentAreFindings)
+{
+    struct Case
+    {
+        const char *table;
+        const char *field;
+        const char *seq;
+        const char *text;
+        const char *finding;
+    } const cases[] = {
+        {"拾い（Ｃ９）", "個所", "    2", "9e9", "C9/2/C90100"},
+        {"拾い（Ｃ９）", "個所", "    2", "1e5", "C9/2/C90100"},
+        {"拾い（Ｃ９）", "個所", "    2", "4e4", "C9/2/C90100"},
+        {"拾い（Ｃ９）", "倍数", "    6", "1e5", "C9/6/C90110"},
+        {"拾い（Ｃ９）", "倍数", "    6", "1e3", "C9/6/C90110"},
+        {"拾い（Ｃ９）", "倍数", "    6", "1d3", "C9/6/C90110"},
+        {"拾い（Ｃ９）", "寸法Ｌ", "    2", "   1e5", "C9/2/C90090"},
+        {"登録リスト（Ｄ９）", "個所", "    2", "1e2", "D9/2/D90100"},
+        {"拾い（Ｃ１）", "倍数", "    1", "1E2", "C1/1/C10070"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.text);
+        const QString set = QStringLiteral("UPDATE %1 SET %2 = ? WHERE \"ＳＥＱ\" = ?")
+                                .arg(db::quoteIdentifier(QString::fromUtf8(c.table)),
+                                     db::quoteIdentifier(QString::fromUtf8(c.field)));
+        const QVariant kept = m_project.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE \"ＳＥＱ\" = ?")
+                                                   .arg(db::quoteIdentifier(QString::fromUtf8(c.field)),
+                                                        db::quoteIdentifier(QString::fromUtf8(c.table))),
+                                               {QString::fromLatin1(c.seq)});
+        ASSERT_TRUE(m_project.exec(set, {QString::fromLatin1(c.text), QString::fromLatin1(c.seq)}));
+        const CheckResult result = run();
+        EXPECT_EQ(result.verdict, CheckVerdict::Errors);
+        EXPECT_EQ(errorList(), QStringList{QString::fromLatin1(c.finding)});
+        ASSERT_TRUE(m_project.exec(set, {kept, QString::fromLatin1(c.seq)}));
+    }
+}
+
 TEST_F(InputCheckTest, WarningsLetTheCalculationRun)
 {
     sql(R"SQL(UPDATE "拾い（Ｃ９）" SET "サイズＡ" = ' 2500' WHERE "ＳＥＱ" = '    2';)SQL");

@@ -138,8 +138,8 @@ TEST(ByteText, NumericTextsAndValueConversions)
         const char *text;
         bool numeric;
     } cases[] = {
-        {"12", true}, {" 7 ", true}, {"-3.5", true}, {"1,234", true}, {"1E3", true}, {".5", true},
-        {"", false},  {" ", false},  {"12a", false}, {"-", false},    {"1E", false}, {"１２", false},
+        {"12", true}, {" 7 ", true}, {"-3.5", true}, {"1,234", true}, {"1E3", false}, {".5", true},
+        {"", false},  {" ", false},  {"12a", false}, {"-", false},    {"1E", false},  {"１２", false},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(NumOrZero(u8(c.text)), c.numeric ? u8(c.text) : QStringLiteral("0")) << c.text;

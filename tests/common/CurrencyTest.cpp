@@ -56,6 +56,10 @@ TEST(Currency, AValueThatDoesNotFitIsRefusedNeverWrapped)
     } const cases[] = {
         {"a large weight", QVariant(900000000000000.0), true, 9000000000000000000},
         {"one past the range", QVariant(1e15), false, 0},
+        // Scaled by 10000 these land on 2^63 - 1024 (the last double that fits) and on 2^63.
+        {"the last double that fits", QVariant(922337203685477.5), true, 9223372036854774784},
+        {"exactly 2^63 once scaled", QVariant(922337203685477.6), false, 0},
+        {"exactly -2^63 once scaled", QVariant(-922337203685477.6), true, INT64_MIN},
         {"the far end of double", QVariant(1e300), false, 0},
         {"below the range", QVariant(-1e15), false, 0},
         {"infinity", QVariant(std::numeric_limits<double>::infinity()), false, 0},

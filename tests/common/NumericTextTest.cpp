@@ -25,9 +25,6 @@ TEST(NumericText, TextsReadByTheOneRule)
         {"point after the digits", "5.", true, 50000, 5},
         {"thousands commas", "1,234.5", true, 12345000, 1234.5},
         {"comma without grouping", "1,000", true, 10000000, 1000},
-        {"exponent", "1E3", true, 10000000, 1000},
-        {"lower-case exponent with sign", "25e-1", true, 25000, 2.5},
-        {"D exponent", "1d3", true, 10000000, 1000},
         {"leading zeros", "007", true, 70000, 7},
         {"zero with decimals", "0.000", true, 0, 0},
         {"rounded to four decimals, ties to even down", "-0.00005", true, 0, -0.00005},
@@ -41,6 +38,12 @@ TEST(NumericText, TextsReadByTheOneRule)
         {"comma first", ",5", false, 0, 0},
         {"letter", "12a", false, 0, 0},
         {"exponent without digits", "1E", false, 0, 0},
+        // An exponent is no part of the rule: "9e9" in a three-digit count would be nine billion.
+        {"exponent", "1E3", false, 0, 0},
+        {"exponent filling a count field", "9e9", false, 0, 0},
+        {"lower-case exponent with sign", "25e-1", false, 0, 0},
+        {"old double exponent", "1d3", false, 0, 0},
+        {"exponent after blanks", "   1e5", false, 0, 0},
         {"two points", "1.2.3", false, 0, 0},
         {"full-width digits", "１２", false, 0, 0},
     };
@@ -60,9 +63,10 @@ TEST(NumericText, CurrencyRangeEnds)
 {
     EXPECT_EQ(numericValue(u"922337203685477.5807")->raw(), INT64_MAX);
     EXPECT_FALSE(numericValue(u"922337203685477.5808").has_value());
-    EXPECT_FALSE(numericValue(u"1E300").has_value());
-    EXPECT_EQ(numericValue(u"1E-300")->raw(), 0);
-    EXPECT_TRUE(std::isinf(numberOrZero(u"1E400")));
+    const QString huge = u'1' + QString(300, u'0');
+    EXPECT_FALSE(numericValue(huge).has_value());
+    EXPECT_EQ(numericValue(QStringLiteral("0.") + QString(299, u'0') + u'1')->raw(), 0);
+    EXPECT_TRUE(std::isinf(numberOrZero(u'1' + QString(400, u'0'))));
 }
 
 TEST(NumericText, WholeNumbersTieToEven)

@@ -125,6 +125,8 @@ TEST(PrintText, PrintDateSourcesTellEmptyParts)
     // From a dialog's boxes: empty or 0 is empty; month and day are trimmed, the year kept as typed.
     EXPECT_EQ(formatPrintDate(printDateFromBoxes(true, 3, u"2026"_s, u"00"_s, u" 5 "_s)), u"2026年  月5日"_s);
     EXPECT_EQ(formatPrintDate(printDateFromBoxes(true, 1, u""_s, u" 7"_s, u""_s)), u"    .7."_s);
+    // A box is read by the number rule of every numeric text: "0e1" is no number, so not empty.
+    EXPECT_EQ(formatPrintDate(printDateFromBoxes(true, 1, u""_s, u"0e1"_s, u""_s)), u"    .0e1."_s);
 }
 
 } // namespace
