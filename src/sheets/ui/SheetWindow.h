@@ -3,6 +3,7 @@
 #include "project/ui/Session.h"
 #include "sheets/SheetCalculators.h"
 #include "sheets/SheetDocument.h"
+#include "sheets/SheetEditState.h"
 #include "sheets/SheetKeys.h"
 #include "sheets/UndoKind.h"
 #include "sheets/ui/SheetGridKeys.h"
