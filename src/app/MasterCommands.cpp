@@ -5,6 +5,7 @@
 #include "masters/ui/BuzaiEditor.h"
 #include "masters/ui/CodeMasterWindow.h"
 #include "masters/ui/Frm_D1B_MST.h"
+#include "overview/ui/SheetTarget.h"
 #include "project/ProjectDb.h"
 #include "project/ui/Session.h"
 #include "shell/ui/Frm_STMAIN.h"
@@ -16,6 +17,8 @@ namespace qmz3::app {
 void installLauncherMasters(shell::Frm_STMAIN &launcher, print::PrintService &printing)
 {
     print::PrintService *service = &printing;
+    // The member reference writes into the reference-list master editor's grid.
+    overview::ui::sheetTargetHooks().masterGridWrite = &masters::ui::writeIntoRefListMaster;
     // The launcher has refused a read-only file and made the work copy before these run.
     launcher.setCommand(menu::mnu_MST_BUZAI, [service] {
         masters::ui::showCompanyBuzaiEditor(*service, QApplication::activeWindow());

@@ -49,12 +49,12 @@ std::optional<BuzaiPick> Buzai_Transfer(int listNo, const QStringList &row, int 
     return pick;
 }
 
-bool buzaiTargetAccepts(bool masterVariant, const QString &activeSheet)
+bool buzaiTargetAccepts(bool masterVariant, sheets::ActiveGrid activeGrid)
 {
     if (masterVariant) {
-        return activeSheet == u"D1MST";
+        return activeGrid == sheets::ActiveGrid::ReferenceListMaster;
     }
-    return activeSheet == u"C1" || activeSheet == u"D1";
+    return activeGrid == sheets::ActiveGrid::TakeOff || activeGrid == sheets::ActiveGrid::ReferenceList;
 }
 
 bool buzaiWritePick(sheets::SheetDocument &doc, const sheets::SheetLists &lists, int activeRow,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sheets/SheetEditState.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -33,9 +35,9 @@ void buzaiSplitSize(const QString &cell, int width, QString &integerPart, QStrin
 // weld page (0..3). Nothing when the row holds no data.
 std::optional<BuzaiPick> Buzai_Transfer(int listNo, const QStringList &row, int jointOption);
 
-// Which window variant may write into which grid: the project window into "C1" and "D1", the
-// master window into "D1MST".
-[[nodiscard]] bool buzaiTargetAccepts(bool masterVariant, const QString &activeSheet);
+// Which window variant may write into which grid: the project window into the take-off and
+// reference-list windows', the master window into the reference-list master editor's.
+[[nodiscard]] bool buzaiTargetAccepts(bool masterVariant, sheets::ActiveGrid activeGrid);
 
 // Writes the member into the active row of a sheet through the sheet engine's Buzai_SetRow:
 // column 3 (weld page only) the first item of the column's list that begins with the joint code,

@@ -4,11 +4,14 @@ namespace qmz3::sheets {
 
 UndoKind SheetEditState::activeUndoKind() const
 {
-    if (gActiveSheet == QStringLiteral("C1")) {
+    switch (activeGrid) {
+    case ActiveGrid::TakeOff:
         return UndoKind::TakeOff;
-    }
-    if (gActiveSheet == QStringLiteral("D1")) {
+    case ActiveGrid::ReferenceList:
         return UndoKind::ReferenceList;
+    case ActiveGrid::None:
+    case ActiveGrid::ReferenceListMaster:
+        break;
     }
     return UndoKind::None;
 }

@@ -17,6 +17,7 @@ struct SheetsState
     SearchCriteria searchCriteria;   // the member search's, emptied as the editing window loads
     SearchCodeLists searchCodeLists; // the search windows' lists, filled as the criteria window loads
     TahiroiViewer tahiroi;           // the other-project viewer
+    bool undoFailureTold = false;    // an undo snapshot failed and the user was told; on until one is written
 };
 
 } // namespace qmz3::sheets

@@ -4,6 +4,7 @@
 #include "app/ShellApp.h"
 #include "common/MenuIds.h"
 #include "common/Progress.h"
+#include "common/ui/FormRegistry.h"
 #include "db/Connection.h"
 #include "exchange/backup/ui/BackupWindows.h"
 #include "shell/ShellState.h"
@@ -77,7 +78,7 @@ TEST(BackupWalkThrough, ProjectAndMastersComeBackFromTheirPieces)
     common::setProgress(&progress);
     shell::resetShellState(tree.root());
     app::showLauncher(test::recordingPrinting());
-    auto *launcher = shell::Frm_STMAIN::instance();
+    auto *launcher = common::loadedWindow<shell::Frm_STMAIN>();
     ASSERT_NE(launcher, nullptr);
     const QString dest = tree.path(QStringLiteral("USB"));
     QDir().mkpath(dest);

@@ -6,6 +6,7 @@
 #include "common/ByteText.h"
 #include "common/MenuIds.h"
 #include "common/Progress.h"
+#include "common/ui/FormRegistry.h"
 #include "db/Connection.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
@@ -85,7 +86,7 @@ void importCheckAndCalculate(CardFile kind)
     }
 
     app::showLauncher(test::recordingPrinting());
-    ASSERT_NE(Frm_STMAIN::instance(), nullptr);
+    ASSERT_NE(common::loadedWindow<shell::Frm_STMAIN>(), nullptr);
     // The data file, then the new project's name in Frm_OCR.
     CardImportSteps steps;
     steps.Frm_OCR = [ocr](int mode, const QString &, const QString &) {
@@ -94,9 +95,9 @@ void importCheckAndCalculate(CardFile kind)
     };
     dialogs.scriptFiles({tree.path(u"MISSING.TXT"_s), data});
     if (ocr) {
-        Frm_STMAIN::instance()->OcrImportStart(steps);
+        common::loadedWindow<shell::Frm_STMAIN>()->OcrImportStart(steps);
     } else {
-        Frm_STMAIN::instance()->BtrImportStart(steps);
+        common::loadedWindow<shell::Frm_STMAIN>()->BtrImportStart(steps);
     }
     ASSERT_EQ(dialogs.texts().value(0),
               ocr ? u"選択されたOCRﾃﾞｰﾀは存在しません。"_s : u"選択されたQMZPCﾃﾞｰﾀは存在しません。"_s);

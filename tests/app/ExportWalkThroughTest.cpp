@@ -4,6 +4,7 @@
 #include "app/ShellApp.h"
 #include "common/ByteText.h"
 #include "common/MenuIds.h"
+#include "common/ui/FormRegistry.h"
 #include "db/Connection.h"
 #include "exchange/exports/ui/Frm_CSV_OUT.h"
 #include "exchange/exports/ui/Frm_Zazuzid_Txt_Out.h"
@@ -36,7 +37,7 @@ TEST(ExportWalkThrough, EachCsvLayoutAndTheStandardTextFromTheLauncher)
     ScriptedDialogs dialogs;
     shell::resetShellState(tree.root());
     app::showLauncher(test::recordingPrinting());
-    auto *launcher = shell::Frm_STMAIN::instance();
+    auto *launcher = common::loadedWindow<shell::Frm_STMAIN>();
     ASSERT_NE(launcher, nullptr);
 
     // What a calculation run leaves in the file: the bill, a part summary and its part names.

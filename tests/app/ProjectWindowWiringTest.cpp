@@ -280,7 +280,7 @@ TEST_F(ProjectWindowWiringTest, NewProjectSavedByTheClosingQuestionEntersTheRece
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(shell::recentFiles().entry(1).fullPath, path);
     // The launcher that comes back offers it.
-    shell::Frm_STMAIN *launcher = shell::Frm_STMAIN::instance();
+    shell::Frm_STMAIN *launcher = common::loadedWindow<shell::Frm_STMAIN>();
     ASSERT_NE(launcher, nullptr);
     EXPECT_EQ(launcher->entry(menu::mnu_FileRecent1)->text(), path);
     delete launcher;

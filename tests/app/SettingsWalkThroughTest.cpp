@@ -3,6 +3,7 @@
 #include "common/MenuIds.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
+#include "common/ui/FormRegistry.h"
 #include "db/Connection.h"
 #include "project/ProjectDb.h"
 #include "settings/ui/KeisanWindows.h"
@@ -122,7 +123,7 @@ TEST(SettingsWalkThrough, CompanySettingsSeedANewProjectWhoseOwnSettingsChangeIt
     const QString dataDir = tree.path(u"QMZ3/ST/DATA"_s);
     const QString calcMaster = tree.path(u"QMZ3/MST/鉄骨計算マスター.SD3"_s);
     const QString filletMaster = tree.path(u"QMZ3/MST/鉄骨隅肉マスター.SD3"_s);
-    const auto launcher = [] { return Frm_STMAIN::instance(); };
+    const auto launcher = [] { return common::loadedWindow<shell::Frm_STMAIN>(); };
     const auto mdi = [] { return test::projectFrame(); };
     app::showLauncher(test::recordingPrinting());
     ASSERT_NE(launcher(), nullptr);

@@ -6,6 +6,7 @@
 #include "app/ShellApp.h"
 #include "common/MenuIds.h"
 #include "common/Progress.h"
+#include "common/ui/FormRegistry.h"
 #include "db/Connection.h"
 #include "exchange/ver2/Ver2Conversion.h"
 #include "exchange/ver2/ui/Frm_BKCNV.h"
@@ -42,7 +43,7 @@ TEST(Ver2WalkThrough, EachConversionSaysWhatFailedAndKeepsTheFiles)
     ScriptedDialogs dialogs;
     shell::resetShellState(tree.root());
     app::showLauncher(test::recordingPrinting());
-    auto *launcher = shell::Frm_STMAIN::instance();
+    auto *launcher = common::loadedWindow<shell::Frm_STMAIN>();
     ASSERT_NE(launcher, nullptr);
     const QString jet = fixturePath(u"jet/nwind-jet3.mdb"_s);
 

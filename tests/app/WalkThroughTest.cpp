@@ -2,6 +2,7 @@
 #include "common/MenuIds.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
+#include "common/ui/FormRegistry.h"
 #include "db/Connection.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
@@ -63,7 +64,7 @@ TEST(WalkThrough, CreateSaveReopenCopyRenameRepairDelete)
         std::make_unique<QSettings>(tree.path(QStringLiteral("recent.ini")), QSettings::IniFormat)));
     const QString dataDir = tree.path(QStringLiteral("QMZ3/ST/DATA"));
     const QString project = dataDir + QStringLiteral("/本社ビル.SD3");
-    const auto launcher = [] { return Frm_STMAIN::instance(); };
+    const auto launcher = [] { return common::loadedWindow<shell::Frm_STMAIN>(); };
     const auto mdi = [] { return test::projectFrame(); };
 
     {
@@ -205,20 +206,20 @@ TEST(WalkThrough, AProjectTheWindowCannotOpenLeavesNothingBehind)
         ASSERT_TRUE(c.exec(QStringLiteral("DROP TABLE \"拾い（Ｃ９）\"")));
     }
     app::showLauncher(test::recordingPrinting());
-    ASSERT_NE(Frm_STMAIN::instance(), nullptr);
+    ASSERT_NE(common::loadedWindow<shell::Frm_STMAIN>(), nullptr);
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
         dialogs.clear();
         dialogs.scriptFiles({project});
-        Frm_STMAIN::instance()->trigger(menu::mnu_OPEN);
+        common::loadedWindow<shell::Frm_STMAIN>()->trigger(menu::mnu_OPEN);
         EXPECT_EQ(test::projectFrame(), nullptr);
-        ASSERT_NE(Frm_STMAIN::instance(), nullptr);
+        ASSERT_NE(common::loadedWindow<shell::Frm_STMAIN>(), nullptr);
         ASSERT_EQ(dialogs.texts().size(), 1) << qPrintable(dialogs.texts().join(u'\n'));
         EXPECT_TRUE(dialogs.texts()[0].contains(QStringLiteral(" を開けませんでした。")));
         EXPECT_EQ(QDir(tree.path(QStringLiteral("QMZ3/ST/TEMP"))).entryList(QDir::Files | QDir::Hidden),
                   QStringList());
     }
-    delete Frm_STMAIN::instance();
+    delete common::loadedWindow<shell::Frm_STMAIN>();
     common::setProgress(nullptr);
     common::paths().reset();
     setRecentFiles(nullptr);

@@ -132,15 +132,17 @@ TEST(BuzaiTransfer, PickedRowsLandInTheActiveSheetRow)
 
 TEST(BuzaiTransfer, EachVariantWritesOnlyIntoItsOwnGrids)
 {
+    using G = sheets::ActiveGrid;
     const struct
     {
         bool master;
-        QString sheet;
+        G grid;
         bool accepted;
-    } cases[] = {{false, u"C1"_s, true},   {false, u"D1"_s, true}, {false, u"D1MST"_s, false},
-                 {true, u"D1MST"_s, true}, {true, u"C1"_s, false}, {false, QString(), false}};
+    } cases[] = {{false, G::TakeOff, true},            {false, G::ReferenceList, true},
+                 {false, G::ReferenceListMaster, false}, {true, G::ReferenceListMaster, true},
+                 {true, G::TakeOff, false},            {false, G::None, false}};
     for (const auto &c : cases) {
-        EXPECT_EQ(overview::buzaiTargetAccepts(c.master, c.sheet), c.accepted) << qPrintable(c.sheet);
+        EXPECT_EQ(overview::buzaiTargetAccepts(c.master, c.grid), c.accepted) << static_cast<int>(c.grid);
     }
 }
 

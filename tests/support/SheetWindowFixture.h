@@ -34,6 +34,7 @@ protected:
         sheets::resetUndoLevels();
         sheets::sheetEditState() = sheets::SheetEditState();
         sheets::sheetHooks() = sheets::SheetHooks();
+        sheets::sheetHooks().closeMemberReference = [] {}; // no member reference window here
         exec(QStringLiteral(
             "INSERT INTO \"物件概要２部位\" (\"部位コード\", \"部位名称\", \"使用区分\") VALUES "
             "(1, '柱', 1), (2, '梁', 1)"));

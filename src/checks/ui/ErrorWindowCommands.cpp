@@ -17,7 +17,7 @@ namespace {
 // One window of each kind: a second command shows the list afresh.
 void closeLoaded(common::WindowId window)
 {
-    if (QWidget *open = common::loadedForm(common::windowName(window))) {
+    if (QWidget *open = common::loadedForm(window)) {
         open->close();
     }
 }

@@ -35,4 +35,20 @@ bool Form_IsLoaded(const QString &name)
     return loadedForm(name) != nullptr;
 }
 
+QWidget *loadedForm(WindowId id)
+{
+    const QString name = windowName(id);
+    return name.isEmpty() ? nullptr : loadedForm(name);
+}
+
+bool Form_IsLoaded(WindowId id)
+{
+    return loadedForm(id) != nullptr;
+}
+
+QList<QWidget *> liveWidgets()
+{
+    return QApplication::allWidgets();
+}
+
 } // namespace qmz3::common

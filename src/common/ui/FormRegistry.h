@@ -1,15 +1,63 @@
 #pragma once
 
-#include <QString>
+#include "common/WindowId.h"
 
-class QWidget;
+#include <QList>
+#include <QString>
+#include <QWidget>
 
 namespace qmz3::common {
 
 // True when a window whose object name equals the name exactly (case-sensitive) is loaded: a
-// top-level window or an MDI child, shown or hidden, that has not been destroyed.
+// top-level window or an MDI child, shown or hidden, that has not been destroyed. For names made
+// at run time; a window with an identity is asked for by it (or by its class, below).
 [[nodiscard]] bool Form_IsLoaded(const QString &name);
 // The loaded window of that name, or nullptr.
 QWidget *loadedForm(const QString &name);
+
+// The same for a window of the frame's table (windowName()).
+[[nodiscard]] bool Form_IsLoaded(WindowId id);
+QWidget *loadedForm(WindowId id);
+
+// Every live widget (what the lookups by class go through).
+QList<QWidget *> liveWidgets();
+
+// Every loaded window of class T (or derived from it), shown or hidden, for a window that stays
+// loaded a moment after it is done with (closed, its deletion pending) and says so itself. A
+// window is found by what it is, so a stranger that shares its name is never taken for it.
+template <class T> QList<T *> loadedWindows()
+{
+    QList<T *> windows;
+    for (QWidget *w : liveWidgets()) {
+        if (auto *window = dynamic_cast<T *>(w)) {
+            windows << window;
+        }
+    }
+    return windows;
+}
+
+// The loaded window of class T, or nullptr.
+template <class T> T *loadedWindow()
+{
+    for (QWidget *w : liveWidgets()) {
+        if (auto *window = dynamic_cast<T *>(w)) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+// The loaded window of class T that stands for the window id, for a class that builds windows of
+// several kinds (a project's and a master's variant), or nullptr.
+template <class T> T *loadedWindow(WindowId id)
+{
+    const QString name = windowName(id);
+    for (QWidget *w : liveWidgets()) {
+        if (auto *window = dynamic_cast<T *>(w); window && !name.isEmpty() && w->objectName() == name) {
+            return window;
+        }
+    }
+    return nullptr;
+}
 
 } // namespace qmz3::common

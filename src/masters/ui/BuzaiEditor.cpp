@@ -14,6 +14,7 @@
 #include "masters/ui/BuzaiEdits.h"
 #include "masters/ui/BuzaiGrid.h"
 #include "masters/ui/TugiteNameDialog.h"
+#include "overview/ui/BuzaiSanshouWindow.h"
 #include "overview/ui/KindShapes.h"
 #include "sheets/SheetKeys.h"
 #include "sheets/ui/SheetEditMenu.h"
@@ -764,13 +765,12 @@ void showCompanyBuzaiEditor(print::PrintService &print, QWidget *parent)
 BuzaiEditor *showProjectBuzaiEditor(db::Connection &project, print::PrintService &print,
                                     common::MdiFrame &frame)
 {
-    const QString name = common::windowName(common::WindowId::Frm_部材編集);
-    if (QWidget *open = common::loadedForm(name)) {
+    if (BuzaiEditor *open = common::loadedWindow<BuzaiEditor>(common::WindowId::Frm_部材編集)) {
         open->raise();
         open->activateWindow();
-        return qobject_cast<BuzaiEditor *>(open);
+        return open;
     }
-    if (QWidget *reference = common::loadedForm(common::windowName(common::WindowId::Frm_部材参照))) {
+    if (QWidget *reference = common::loadedWindow<overview::ui::BuzaiSanshouWindow>(common::WindowId::Frm_部材参照)) {
         reference->close();
     }
     // Without a parent: the frame is disabled while the editor is open, and a disabled parent would

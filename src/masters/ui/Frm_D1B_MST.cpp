@@ -16,7 +16,6 @@
 #include "overview/ui/BuzaiSanshouWindow.h"
 #include "overview/ui/GussetWindow.h"
 #include "overview/ui/ShapePickerWindow.h"
-#include "overview/ui/SheetTarget.h"
 #include "sheets/SheetCalculators.h"
 #include "sheets/SheetCells.h"
 #include "sheets/SheetClipboard.h"
@@ -236,11 +235,7 @@ Frm_D1B_MST::Frm_D1B_MST(int mode, print::PrintService &printing, QWidget *paren
     sheets::sheetEditState().gInputMode = sheets::InputMode::Standard;
     // The pickers write into this grid while it is the active sheet.
     connect(m_grid, &BuzaiGrid::cellClickedAt, this,
-            [] { sheets::sheetEditState().gActiveSheet = u"D1MST"_s; });
-    if (mode == Edit) {
-        overview::ui::setMasterGridWriter(
-            [this](const overview::BuzaiPick &pick) { return writePick(pick); });
-    }
+            [] { sheets::sheetEditState().activeGrid = sheets::ActiveGrid::ReferenceListMaster; });
     m_grid->verticalHeader()->setDefaultSectionSize(16);
     layout->addWidget(m_grid);
     connect(m_grid, &BuzaiGrid::rightClicked, this, [this](int row, int column, const QPoint &pos) {
@@ -274,11 +269,8 @@ Frm_D1B_MST::Frm_D1B_MST(int mode, print::PrintService &printing, QWidget *paren
 
 Frm_D1B_MST::~Frm_D1B_MST()
 {
-    if (m_flg == Edit) {
-        overview::ui::setMasterGridWriter({});
-    }
-    if (sheets::sheetEditState().gActiveSheet == u"D1MST") {
-        sheets::sheetEditState().gActiveSheet.clear();
+    if (sheets::sheetEditState().activeGrid == sheets::ActiveGrid::ReferenceListMaster) {
+        sheets::sheetEditState().activeGrid = sheets::ActiveGrid::None;
     }
     releaseStore();
 }
@@ -406,7 +398,7 @@ void Frm_D1B_MST::SS_DblClick(int row)
         return;
     }
     auto *sheet =
-        qobject_cast<sheets::Frm_D1B *>(common::loadedForm(common::windowName(common::WindowId::Frm_D1B)));
+        common::loadedWindow<sheets::Frm_D1B>();
     if (!sheet || row > m_grid->sheet().lastDataRow()) {
         return;
     }
@@ -464,14 +456,13 @@ void Frm_D1B_MST::mnuEdit_Click(int index)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     BuzaiSheet sheet = m_grid->sheet();
     const int row = m_grid->activeRow(), column = m_grid->activeColumn();
-    static BuzaiClip clip;
     if (index == sheets::ItemStud) {
         if (const auto count = SansyoListMst_Stud(toDocument(sheet), row, column,
                                                   common::mstFile(u"鉄骨計算マスター.SD3"_s))) {
             sheet.setCell(row, column, *count);
         }
     } else {
-        runClipEdit(index, sheet, block, row, column, clip);
+        runClipEdit(index, sheet, block, row, column, m_clip);
     }
     m_grid->setSheet(sheet);
     m_grid->setActiveCell(row, column);
@@ -549,7 +540,7 @@ void Frm_D1B_MST::masterReference()
     if (m_flg != Edit) {
         return;
     }
-    sheets::sheetEditState().gActiveSheet = u"D1MST"_s;
+    sheets::sheetEditState().activeGrid = sheets::ActiveGrid::ReferenceListMaster;
     (void)sheets::SS_KeyDown(*m_keys, Qt::Key_F1, Qt::NoModifier); // handled or not, the command is done
 }
 
@@ -572,7 +563,7 @@ bool Frm_D1B_MST::writePick(const overview::BuzaiPick &pick)
 bool Frm_D1B_MST::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_grid && event->type() == QEvent::FocusIn) {
-        sheets::sheetEditState().gActiveSheet = u"D1MST"_s;
+        sheets::sheetEditState().activeGrid = sheets::ActiveGrid::ReferenceListMaster;
     }
     if (watched == m_cmbKigou && event->type() == QEvent::FocusIn && m_flg == Edit) {
         (void)cmbKigou_GotFocus(); // a refused check or a failed save has been shown
@@ -767,6 +758,16 @@ void Frm_D1B_MST::MasterKeys::copyRowAbove()
     refreshCells(row, 1, row, sheets::LastStoredColumn);
 }
 
+bool writeIntoRefListMaster(const overview::BuzaiPick &pick)
+{
+    for (Frm_D1B_MST *window : common::loadedWindows<Frm_D1B_MST>()) {
+        if (window->flg() == Frm_D1B_MST::Edit) {
+            return window->writePick(pick);
+        }
+    }
+    return false;
+}
+
 void showRefListMaster(int mode, print::PrintService &print, QWidget *parent)
 {
     if (mode == Frm_D1B_MST::Edit) {
@@ -776,7 +777,7 @@ void showRefListMaster(int mode, print::PrintService &print, QWidget *parent)
         }
         return;
     }
-    if (QWidget *open = common::loadedForm(u"Frm_D1B_MST"_s)) {
+    if (QWidget *open = common::loadedWindow<Frm_D1B_MST>()) {
         open->raise();
         open->activateWindow();
         return;

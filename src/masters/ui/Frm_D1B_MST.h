@@ -1,5 +1,6 @@
 #pragma once
 
+#include "masters/BuzaiCommands.h"
 #include "masters/BuzaiStore.h"
 #include "sheets/SheetColumns.h"
 #include "sheets/SheetLists.h"
@@ -144,10 +145,15 @@ private:
     sheets::TotalsPanel *m_panel = nullptr;
     bool m_closed = false;
     bool m_selecting = false;
+    BuzaiClip m_clip; // what the grid's cut or copy took (with the system clipboard's text)
 };
 
 // Opens the window as the launcher (mode 1, modal, after the work copy was made) or the project
 // window (mode 0, modeless and on top) do.
 void showRefListMaster(int mode, print::PrintService &print, QWidget *parent);
+
+// Writes a pick of the member reference into the grid of the editor open for editing (the
+// launcher's); false when none is open or the active cell takes no member.
+[[nodiscard]] bool writeIntoRefListMaster(const overview::BuzaiPick &pick);
 
 } // namespace qmz3::masters::ui

@@ -191,8 +191,7 @@ BuzaiSanshouWindow::~BuzaiSanshouWindow()
 
 BuzaiSanshouWindow *BuzaiSanshouWindow::showProjectWindow(common::MdiFrame *frame)
 {
-    if (auto *loaded = qobject_cast<BuzaiSanshouWindow *>(
-            common::loadedForm(common::windowName(common::WindowId::Frm_部材参照)))) {
+    if (auto *loaded = common::loadedWindow<BuzaiSanshouWindow>(common::WindowId::Frm_部材参照)) {
         loaded->show();
         loaded->raise();
         return loaded;
@@ -285,7 +284,7 @@ bool BuzaiSanshouWindow::Buzai_Transfer(int listNo)
         return false;
     }
     const auto target = currentSheetTarget();
-    if (!target || !buzaiTargetAccepts(m_master, target->activeSheet)) {
+    if (!target || !buzaiTargetAccepts(m_master, target->activeGrid)) {
         return false;
     }
     if (target->write) {

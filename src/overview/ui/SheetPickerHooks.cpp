@@ -36,10 +36,14 @@ void connectSheetPickers(common::MdiFrame *frame)
     };
     hooks.classify = [] { return askKindClass(); };
     hooks.memberReferenceRefresh = [] {
-        if (auto *w = qobject_cast<BuzaiSanshouWindow *>(
-                common::loadedForm(common::windowName(common::WindowId::Frm_部材参照)))) {
+        if (auto *w = common::loadedWindow<BuzaiSanshouWindow>(common::WindowId::Frm_部材参照)) {
             const int page = w->tabs()->currentIndex();
             w->kindClicked(page, 1, std::max(w->kindList(page)->currentRow(), 0) + 1);
+        }
+    };
+    hooks.closeMemberReference = [] {
+        if (auto *w = common::loadedWindow<BuzaiSanshouWindow>(common::WindowId::Frm_部材参照)) {
+            w->close();
         }
     };
 }

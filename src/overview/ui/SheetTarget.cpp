@@ -12,21 +12,12 @@ SheetTargetResolver &resolverSlot()
     static SheetTargetResolver resolver;
     return resolver;
 }
-std::function<bool(const BuzaiPick &)> &writerSlot()
-{
-    static std::function<bool(const BuzaiPick &)> writer;
-    return writer;
-}
 } // namespace
 
-void setMasterGridWriter(std::function<bool(const BuzaiPick &pick)> writer)
+SheetTargetHooks &sheetTargetHooks()
 {
-    writerSlot() = std::move(writer);
-}
-
-const std::function<bool(const BuzaiPick &pick)> &masterGridWriter()
-{
-    return writerSlot();
+    static SheetTargetHooks hooks;
+    return hooks;
 }
 
 void setSheetTargetResolver(SheetTargetResolver resolver)
@@ -40,9 +31,9 @@ std::optional<SheetTarget> currentSheetTarget()
         return resolverSlot()();
     }
     SheetTarget target;
-    target.activeSheet = sheets::sheetEditState().gActiveSheet;
-    if (target.activeSheet == u"D1MST") {
-        target.write = masterGridWriter();
+    target.activeGrid = sheets::sheetEditState().activeGrid;
+    if (target.activeGrid == sheets::ActiveGrid::ReferenceListMaster) {
+        target.write = [](const BuzaiPick &pick) { return sheetTargetHooks().masterGridWrite(pick); };
     } else if (sheets::SheetWindow *window = sheets::SheetWindow::activeSheetWindow()) {
         target.write = [window](const BuzaiPick &pick) {
             QString code = pick.joint;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/Hook.h"
+#include "sheets/SheetEditState.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,17 +20,16 @@ struct BuzaiPick;
 
 namespace qmz3::overview::ui {
 
-// Where the pickers write: the sheet grid that last had the focus ("C1" and "D1": the active
-// sheet window; "D1MST": the reference-list master editor's grid). Without an active sheet grid the
-// pickers write nothing.
+// Where the pickers write: the sheet grid that last had the focus (the active sheet window's, or
+// the reference-list master editor's). Without an active sheet grid the pickers write nothing.
 struct SheetTarget
 {
-    QString activeSheet; // gActiveSheet: "C1", "D1" or "D1MST"
+    sheets::ActiveGrid activeGrid = sheets::ActiveGrid::None;
     sheets::SheetDocument *doc = nullptr;
     int row = 0; // active cell, 1-based
     int column = 0;
     const sheets::SheetLists *lists = nullptr; // the sheet's lists (items of grid column 3)
-    std::function<void()> written;             // after a write: redraw, undo snapshot ("C1" and "D1")
+    std::function<void()> written;             // after a write: redraw, undo snapshot (sheet windows)
     // A window that writes the pick itself (its Buzai_SetRow, with redraw and undo) sets this
     // instead of doc and lists.
     std::function<bool(const BuzaiPick &pick)> write;
@@ -39,9 +41,16 @@ using SheetTargetResolver = std::function<std::optional<SheetTarget>()>;
 void setSheetTargetResolver(SheetTargetResolver resolver);
 std::optional<SheetTarget> currentSheetTarget();
 
-// The reference-list master editor installs the writer of its grid here (its Buzai_SetRow without
-// an undo step); currentSheetTarget hands it out while that grid is the active sheet ("D1MST").
-void setMasterGridWriter(std::function<bool(const BuzaiPick &pick)> writer);
-const std::function<bool(const BuzaiPick &pick)> &masterGridWriter();
+// What the pickers need from the folders above, installed by app/ as the program starts: the
+// launcher's reference-list master editor takes picks before any project window is open.
+struct SheetTargetHooks
+{
+    // Writes the pick into the grid of the reference-list master editor open for editing (its
+    // Buzai_SetRow without an undo step); false when none is open or its cell takes no member.
+    // currentSheetTarget hands it out while that grid is the active one.
+    common::Hook<bool(const BuzaiPick &pick)> masterGridWrite{"masterGridWrite"};
+};
+
+SheetTargetHooks &sheetTargetHooks();
 
 } // namespace qmz3::overview::ui

@@ -15,7 +15,7 @@ void installPrintSettings(common::MdiFrame &frame, PrintService &service,
     common::MdiFrame *mdi = &frame;
     PrintService *print = &service;
     frame.setCommand(menu::mnu_IINSATU, [mdi, print, project] {
-        if (QWidget *open = common::loadedForm(common::windowName(common::WindowId::Frm_印刷設定))) {
+        if (QWidget *open = common::loadedForm(common::WindowId::Frm_印刷設定)) {
             open->show();
             open->raise();
             open->activateWindow();

@@ -1,6 +1,7 @@
 #include "settings/ui/KeisanWindows.h"
 
 #include "common/Dialogs.h"
+#include "common/ui/FormRegistry.h"
 #include "common/ui/MdiFrame.h"
 #include "common/ui/PlatformUi.h"
 
@@ -8,7 +9,6 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -56,8 +56,6 @@ QSize openingSize(const KeisanPanel *panel, QSize size)
     return {std::max(size.width(), width), size.height()};
 }
 
-QPointer<Frm_KEISAN> openProjectWindow;
-
 } // namespace
 
 Frm_KEISAN::Frm_KEISAN(db::Connection &cn, common::MdiFrame *frame, QWidget *parent)
@@ -80,15 +78,15 @@ Frm_KEISAN::Frm_KEISAN(db::Connection &cn, common::MdiFrame *frame, QWidget *par
 
 Frm_KEISAN *Frm_KEISAN::Display(db::Connection &cn, common::MdiFrame *frame)
 {
-    if (openProjectWindow) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(openProjectWindow->parentWidget()); sub && frame) {
+    // One window at a time: a second command brings the loaded one forward.
+    if (Frm_KEISAN *open = common::loadedWindow<Frm_KEISAN>()) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(open->parentWidget()); sub && frame) {
             frame->mdiArea()->setActiveSubWindow(sub);
         }
-        openProjectWindow->activated();
-        return openProjectWindow;
+        open->activated();
+        return open;
     }
     auto *w = new Frm_KEISAN(cn, frame);
-    openProjectWindow = w;
     if (frame) {
         QMdiSubWindow *sub = frame->addChild(w);
         QObject::connect(frame->mdiArea(), &QMdiArea::subWindowActivated, w, [w, sub](QMdiSubWindow *active) {

@@ -7,8 +7,11 @@
 #include "sheets/SheetEditState.h"
 #include "sheets/SheetLists.h"
 #include "sheets/SheetUndo.h"
+#include "sheets/ui/Frm_C1B_2.h"
+#include "sheets/ui/Frm_D1B.h"
 #include "sheets/ui/SheetCellValidator.h"
 #include "sheets/ui/SheetGrid.h"
+#include "sheets/ui/SheetHooks.h"
 #include "sheets/ui/SheetModeHeader.h"
 
 #include <QComboBox>
@@ -23,8 +26,6 @@
 namespace qmz3::sheets {
 
 namespace {
-
-Frm_C1B *g_instance = nullptr;
 
 void fillCombo(QComboBox *combo, const QStringList &items, const HeaderCombo &value)
 {
@@ -60,7 +61,6 @@ Frm_C1B::Frm_C1B(const project::ui::Session &session, SheetsState &state, QWidge
     : SheetWindow(session, state, project::SheetKind::TakeOff, parent)
 {
     setObjectName(common::windowName(common::WindowId::Frm_C1B));
-    g_instance = this;
     build(buildHeader(), QStringLiteral("鉄骨拾い"),
           {QStringLiteral("拾い追加"), QStringLiteral("拾い削除"), QStringLiteral("前の拾い"),
            QStringLiteral("次の拾い"), QStringLiteral("拾い一覧"), QStringLiteral("元に戻す"),
@@ -69,16 +69,9 @@ Frm_C1B::Frm_C1B(const project::ui::Session &session, SheetsState &state, QWidge
     load();
 }
 
-Frm_C1B::~Frm_C1B()
-{
-    if (g_instance == this) {
-        g_instance = nullptr;
-    }
-}
-
 Frm_C1B *Frm_C1B::ActiveC1B()
 {
-    return g_instance;
+    return common::loadedWindow<Frm_C1B>();
 }
 
 void Frm_C1B::Display()
@@ -216,14 +209,12 @@ QWidget *Frm_C1B::buildHeader()
 
 void Frm_C1B::closeCompanions()
 {
-    if (QWidget *viewer = common::loadedForm(QStringLiteral("Frm_C1B_2"))) {
+    if (Frm_C1B_2 *viewer = Frm_C1B_2::loaded()) {
         viewer->close();
     }
     // The member reference serves both sheet windows; it goes with the last of them.
-    if (!common::Form_IsLoaded(common::windowName(common::WindowId::Frm_D1B))) {
-        if (QWidget *reference = common::loadedForm(common::windowName(common::WindowId::Frm_部材参照))) {
-            reference->close();
-        }
+    if (!common::loadedWindow<Frm_D1B>()) {
+        sheetHooks().closeMemberReference();
     }
 }
 

@@ -17,9 +17,8 @@ class Frm_C1B : public SheetWindow
     Q_OBJECT
 public:
     explicit Frm_C1B(const project::ui::Session &session, SheetsState &state, QWidget *parent = nullptr);
-    ~Frm_C1B() override;
 
-    // The open instance (ActiveC1B), or null.
+    // The loaded take-off window, or null; there is one at a time.
     static Frm_C1B *ActiveC1B();
 
     void Display() override;

@@ -29,7 +29,7 @@ using namespace Qt::StringLiterals;
 
 Frm_C1B_2 *Frm_C1B_2::Display(TahiroiViewer &viewer, QWidget *parent)
 {
-    auto *form = static_cast<Frm_C1B_2 *>(common::loadedForm(u"Frm_C1B_2"_s));
+    Frm_C1B_2 *form = loaded();
     if (!form) {
         form = new Frm_C1B_2(viewer, parent);
     }
@@ -37,6 +37,17 @@ Frm_C1B_2 *Frm_C1B_2::Display(TahiroiViewer &viewer, QWidget *parent)
     common::SetTopMost(form, 0, 0, 1);
     form->raise();
     return form;
+}
+
+Frm_C1B_2 *Frm_C1B_2::loaded()
+{
+    // A closed viewer waits a moment for its deletion.
+    for (Frm_C1B_2 *viewer : common::loadedWindows<Frm_C1B_2>()) {
+        if (!viewer->m_closed) {
+            return viewer;
+        }
+    }
+    return nullptr;
 }
 
 Frm_C1B_2::Frm_C1B_2(TahiroiViewer &viewer, QWidget *parent)
@@ -88,7 +99,7 @@ Frm_C1B_2::Frm_C1B_2(TahiroiViewer &viewer, QWidget *parent)
     m_grid->setStyleSheet(u"QTableView { background-color: rgb(192, 192, 192); }"_s);
     m_grid->keyHandler = [this](QKeyEvent *event) { return keyDown(event); };
     // As the take-off grid does: pickers and undo then address the take-off window.
-    connect(m_grid, &SheetGrid::gridFocused, this, [] { sheetEditState().gActiveSheet = u"C1"_s; });
+    connect(m_grid, &SheetGrid::gridFocused, this, [] { sheetEditState().activeGrid = ActiveGrid::TakeOff; });
 
     m_editMenu = new QMenu(u"編集(&E)"_s, this);
     m_editMenu->setObjectName(menu::mnu_Edit.name());
@@ -183,9 +194,9 @@ void Frm_C1B_2::cmdEdit_Click()
 
 void Frm_C1B_2::closeEvent(QCloseEvent *event)
 {
-    // The list and the viewed copy go with the viewer; unnamed, this window is no longer found as
-    // loaded, so the list's unload does not close it a second time.
-    setObjectName(QString());
+    // The list and the viewed copy go with the viewer; once closed, this window is no longer taken
+    // for the loaded one, so the list's unload does not close it a second time.
+    m_closed = true;
     if (Frm_C1_INDEX_2 *list = Frm_C1_INDEX_2::loaded()) {
         list->unloadAll();
     }

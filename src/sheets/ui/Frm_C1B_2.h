@@ -19,6 +19,8 @@ class Frm_C1B_2 : public QWidget
 public:
     // Shows the viewer (loaded on first use) with the viewer's current sheet and brings it to the front.
     static Frm_C1B_2 *Display(TahiroiViewer &viewer, QWidget *parent = nullptr);
+    // The loaded viewer that has not been closed, or nullptr.
+    static Frm_C1B_2 *loaded();
 
     // Shows the viewer's document again (after another sheet was selected).
     void refresh();
@@ -44,6 +46,7 @@ private:
     static constexpr int HeaderFields = 12;
     QLineEdit *m_header[HeaderFields] = {};
     QMenu *m_editMenu = nullptr;
+    bool m_closed = false;
 };
 
 } // namespace qmz3::sheets

@@ -13,7 +13,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -23,31 +22,26 @@ namespace qmz3::sheets {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QPointer<Frm_C1_INDEX_2> g_list;
-
-Frm_C1B_2 *loadedViewer()
-{
-    return static_cast<Frm_C1B_2 *>(common::loadedForm(u"Frm_C1B_2"_s));
-}
-
-} // namespace
-
 void Frm_C1_INDEX_2::Start(project::ProjectDb &openProject, const SheetLists &openLists,
                            TahiroiViewer &viewer, QWidget *parent)
 {
-    if (g_list) {
-        g_list->unloadAll();
+    if (Frm_C1_INDEX_2 *old = loaded()) {
+        old->unloadAll();
     }
     viewer.Tahiroi_Init(openProject);
-    g_list = new Frm_C1_INDEX_2(openLists, viewer, parent);
-    g_list->Display();
+    auto *list = new Frm_C1_INDEX_2(openLists, viewer, parent);
+    list->Display();
 }
 
 Frm_C1_INDEX_2 *Frm_C1_INDEX_2::loaded()
 {
-    return g_list.data();
+    // An unloaded list waits a moment for its deletion.
+    for (Frm_C1_INDEX_2 *list : common::loadedWindows<Frm_C1_INDEX_2>()) {
+        if (!list->m_unloading) {
+            return list;
+        }
+    }
+    return nullptr;
 }
 
 Frm_C1_INDEX_2::Frm_C1_INDEX_2(const SheetLists &openLists, TahiroiViewer &viewer, QWidget *parent)
@@ -171,7 +165,7 @@ void Frm_C1_INDEX_2::Command5_Click()
 void Frm_C1_INDEX_2::reject()
 {
     // While the viewer is open the list is only put away.
-    if (loadedViewer() && isVisible()) {
+    if (Frm_C1B_2::loaded() && isVisible()) {
         hide();
         return;
     }
@@ -180,7 +174,7 @@ void Frm_C1_INDEX_2::reject()
 
 void Frm_C1_INDEX_2::closeEvent(QCloseEvent *event)
 {
-    if (!m_unloading && loadedViewer() && isVisible()) {
+    if (!m_unloading && Frm_C1B_2::loaded() && isVisible()) {
         event->ignore();
         hide();
         return;
@@ -195,13 +189,10 @@ void Frm_C1_INDEX_2::unloadAll()
     }
     m_unloading = true;
     m_viewer.close();
-    if (Frm_C1B_2 *viewer = loadedViewer()) {
+    if (Frm_C1B_2 *viewer = Frm_C1B_2::loaded()) {
         viewer->close();
     }
     hide();
-    if (g_list == this) {
-        g_list = nullptr;
-    }
     deleteLater();
 }
 

@@ -4,7 +4,9 @@
 #include "common/ui/FormRegistry.h"
 #include "project/ProjectDb.h"
 #include "sheets/SheetLists.h"
+#include "sheets/ui/Frm_C1B.h"
 #include "sheets/ui/SheetCellValidator.h"
+#include "sheets/ui/SheetHooks.h"
 #include "sheets/ui/SheetModeHeader.h"
 
 #include <QGridLayout>
@@ -13,15 +15,10 @@
 
 namespace qmz3::sheets {
 
-namespace {
-Frm_D1B *g_instance = nullptr;
-}
-
 Frm_D1B::Frm_D1B(const project::ui::Session &session, SheetsState &state, QWidget *parent)
     : SheetWindow(session, state, project::SheetKind::ReferenceList, parent)
 {
     setObjectName(common::windowName(common::WindowId::Frm_D1B));
-    g_instance = this;
     build(buildHeader(), QStringLiteral("参照リスト"),
           {QStringLiteral("リスト追加"), QStringLiteral("リスト削除"), QStringLiteral("前のリスト"),
            QStringLiteral("次のリスト"), QStringLiteral("リスト一覧"), QStringLiteral("元に戻す")});
@@ -30,16 +27,9 @@ Frm_D1B::Frm_D1B(const project::ui::Session &session, SheetsState &state, QWidge
     SS_InputMode(InputMode::Standard);
 }
 
-Frm_D1B::~Frm_D1B()
-{
-    if (g_instance == this) {
-        g_instance = nullptr;
-    }
-}
-
 Frm_D1B *Frm_D1B::ActiveD1B()
 {
-    return g_instance;
+    return common::loadedWindow<Frm_D1B>();
 }
 
 QWidget *Frm_D1B::buildHeader()
@@ -72,10 +62,8 @@ QWidget *Frm_D1B::buildHeader()
 void Frm_D1B::closeCompanions()
 {
     // The member reference serves both sheet windows; it goes with the last of them.
-    if (!common::Form_IsLoaded(common::windowName(common::WindowId::Frm_C1B))) {
-        if (QWidget *reference = common::loadedForm(common::windowName(common::WindowId::Frm_部材参照))) {
-            reference->close();
-        }
+    if (!common::loadedWindow<Frm_C1B>()) {
+        sheetHooks().closeMemberReference();
     }
 }
 

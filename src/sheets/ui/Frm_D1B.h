@@ -16,7 +16,6 @@ class Frm_D1B : public SheetWindow
     Q_OBJECT
 public:
     explicit Frm_D1B(const project::ui::Session &session, SheetsState &state, QWidget *parent = nullptr);
-    ~Frm_D1B() override;
 
     static Frm_D1B *ActiveD1B();
 

@@ -52,7 +52,7 @@ QString textOf(const QString &s)
 Frm_部材検索置換 *Frm_部材検索置換::Display(project::ProjectDb &project, SheetsState &state,
                                             const TakeOffWindowLink &link, QWidget *parent)
 {
-    auto *form = static_cast<Frm_部材検索置換 *>(common::loadedForm(u"Frm_部材検索置換"_s));
+    auto *form = common::loadedWindow<Frm_部材検索置換>();
     if (!form) {
         form = new Frm_部材検索置換(project, state, link, parent);
     }

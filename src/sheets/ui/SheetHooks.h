@@ -57,6 +57,8 @@ struct SheetHooks
     common::Hook<int()> classify{"classify"};
     // The member reference window's kind list refresh after マスタ追加.
     common::Hook<void()> memberReferenceRefresh{"memberReferenceRefresh"};
+    // The last sheet window has closed: the member reference window, which serves them, goes too.
+    common::Hook<void()> closeMemberReference{"closeMemberReference"};
 };
 
 SheetHooks &sheetHooks();

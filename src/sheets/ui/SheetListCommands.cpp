@@ -44,7 +44,7 @@ TakeOffWindowLink takeOffWindowLink(const project::ui::Session &session, SheetsS
 {
     TakeOffWindowLink link;
     link.referenceWindowLoaded = [] {
-        return common::Form_IsLoaded(common::windowName(common::WindowId::Frm_部材参照));
+        return common::Form_IsLoaded(common::WindowId::Frm_部材参照);
     };
     link.loaded = []() -> SheetDocument * {
         Frm_C1B *w = Frm_C1B::ActiveC1B();

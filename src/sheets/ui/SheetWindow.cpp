@@ -41,10 +41,10 @@ namespace qmz3::sheets {
 namespace {
 
 // A snapshot that cannot be written leaves the step out of the undo history: the user is told
-// once, the edit goes on, and the next snapshot that is written ends the run of failures.
-void saveUndo(const SheetDocument &doc, UndoKind kind, bool truncate)
+// once (told is shared by the sheet windows of the project), the edit goes on, and the next
+// snapshot that is written ends the run of failures.
+void saveUndo(const SheetDocument &doc, UndoKind kind, bool truncate, bool &told)
 {
-    static bool told = false;
     if (UndoSave(doc, kind, truncate)) {
         told = false;
     } else if (!told) {
@@ -60,7 +60,7 @@ SheetWindow::SheetWindow(const project::ui::Session &session, SheetsState &state
     : QWidget(parent), m_doc(kind), m_session(session), m_state(state), m_lists(state.sheetLists),
       m_undoKind(undoKindOf(kind)),
       m_gridKind(kind == project::SheetKind::TakeOff ? GridKind::TakeOff : GridKind::RefList),
-      m_sheetName(kind == project::SheetKind::TakeOff ? QStringLiteral("C1") : QStringLiteral("D1"))
+      m_activeGrid(kind == project::SheetKind::TakeOff ? ActiveGrid::TakeOff : ActiveGrid::ReferenceList)
 {
     // A closed sheet window is unloaded: the others then no longer count it as open.
     setAttribute(Qt::WA_DeleteOnClose, true);
@@ -131,7 +131,7 @@ void SheetWindow::build(QWidget *header, const QString &caption, const QStringLi
     layout->addWidget(m_grid, 1);
 
     connect(m_grid->gridModel(), &SheetGridModel::cellEdited, this, &SheetWindow::onCellEdited);
-    connect(m_grid, &SheetGrid::gridFocused, this, [this] { sheetEditState().gActiveSheet = m_sheetName; });
+    connect(m_grid, &SheetGrid::gridFocused, this, [this] { sheetEditState().activeGrid = m_activeGrid; });
     connect(m_grid, &SheetGrid::rightClicked, this, [this](int row, int column, const QPoint &pos) {
         m_grid->setFocus();
         if (!m_grid->selectionModel()->isSelected(m_grid->gridModel()->index(row - 1, column - 1))) {
@@ -147,7 +147,7 @@ void SheetWindow::build(QWidget *header, const QString &caption, const QStringLi
     buildMenus();
     m_doc.onShown = [this](UndoKind kind) {
         UndoClear(0, kind);
-        saveUndo(m_doc, kind, false);
+        saveUndo(m_doc, kind, false, m_state.undoFailureTold);
     };
     m_doc.onEndEdit = [this] { m_grid->endEdit(); };
 }
@@ -273,12 +273,14 @@ void SheetWindow::load()
 
 SheetWindow *SheetWindow::activeSheetWindow()
 {
-    const QString active = sheetEditState().gActiveSheet;
-    if (active == QStringLiteral("C1")) {
+    switch (sheetEditState().activeGrid) {
+    case ActiveGrid::TakeOff:
         return Frm_C1B::ActiveC1B();
-    }
-    if (active == QStringLiteral("D1")) {
+    case ActiveGrid::ReferenceList:
         return Frm_D1B::ActiveD1B();
+    case ActiveGrid::None:
+    case ActiveGrid::ReferenceListMaster:
+        break;
     }
     return nullptr;
 }
@@ -289,7 +291,7 @@ void SheetWindow::Display()
     raise();
     activateWindow();
     UndoClear(0, m_undoKind);
-    saveUndo(m_doc, m_undoKind, false);
+    saveUndo(m_doc, m_undoKind, false, m_state.undoFailureTold);
     updateEditMenu();
 }
 
@@ -338,7 +340,7 @@ void SheetWindow::updateEditMenu(int column, int row)
 
 void SheetWindow::undoStep()
 {
-    saveUndo(m_doc, m_undoKind, true);
+    saveUndo(m_doc, m_undoKind, true, m_state.undoFailureTold);
     updateEditMenu();
 }
 

@@ -3,6 +3,7 @@
 #include "project/ui/Session.h"
 #include "sheets/SheetCalculators.h"
 #include "sheets/SheetDocument.h"
+#include "sheets/SheetEditState.h"
 #include "sheets/SheetKeys.h"
 #include "sheets/UndoKind.h"
 #include "sheets/ui/SheetGridKeys.h"
@@ -47,13 +48,13 @@ public:
     UndoKind undoKind() const { return m_undoKind; }
     GridKind gridKind() const { return m_gridKind; }
     project::Slot headerSlot() const { return m_doc.headerSlot(); }
-    // "C1" or "D1": the value of gActiveSheet while this grid has the focus.
-    QString sheetName() const { return m_sheetName; }
+    // The active grid while this window's grid has the focus.
+    ActiveGrid activeGrid() const { return m_activeGrid; }
 
     // Shows the window in front and restarts the undo history with the sheet shown.
     virtual void Display();
 
-    // The sheet window whose grid had the focus last (gActiveSheet "C1" or "D1"), or null: the
+    // The sheet window whose grid had the focus last (the take-off or reference-list one), or null: the
     // window a picker or calculator writes into.
     static SheetWindow *activeSheetWindow();
 
@@ -175,7 +176,7 @@ private:
     SheetGrid *m_grid = nullptr;
     UndoKind m_undoKind;
     GridKind m_gridKind;
-    QString m_sheetName;
+    ActiveGrid m_activeGrid;
     InputMode m_mode = InputMode::Standard;
     ModePictures *m_pictures = nullptr;
     QList<QMenu *> m_menus;

@@ -47,7 +47,6 @@ namespace {
 
 using Icon = common::Dialogs::Icon;
 
-QPointer<Frm_STMAIN> g_instance;
 // The project window of app/, which takes the opened project over.
 common::Hook<bool()> g_projectWindow("projectWindowFactory");
 
@@ -105,15 +104,9 @@ Frm_STMAIN::Frm_STMAIN(QWidget *parent) : QMainWindow(parent)
     m_unloadFlag->setObjectName(QStringLiteral("Main_Unload_F"));
     m_unloadFlag->hide();
     buildMenus();
-    g_instance = this;
 }
 
 Frm_STMAIN::~Frm_STMAIN() = default;
-
-Frm_STMAIN *Frm_STMAIN::instance()
-{
-    return g_instance;
-}
 
 void Frm_STMAIN::setProjectWindowFactory(std::function<bool()> factory)
 {

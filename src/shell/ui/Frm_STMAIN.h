@@ -27,9 +27,6 @@ public:
     explicit Frm_STMAIN(QWidget *parent = nullptr);
     ~Frm_STMAIN() override;
 
-    // The loaded launcher, or nullptr.
-    static Frm_STMAIN *instance();
-
     // The load of the launcher: flags, masters, project folder, recent menu.
     void Form_Load();
     // Fills the recent-file entries from the store.

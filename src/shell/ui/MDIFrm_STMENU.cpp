@@ -450,7 +450,7 @@ MdiMenuContext MDIFrm_STMENU::menuContext() const
     MdiMenuContext c;
     c.NewFileFlag = project::projectState().NewFileFlag;
     for (const common::WindowId window : common::reportingWindows()) {
-        if (common::Form_IsLoaded(common::windowName(window))) {
+        if (common::Form_IsLoaded(window)) {
             c.loadedWindows << window;
         }
     }

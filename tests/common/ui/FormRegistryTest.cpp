@@ -30,3 +30,36 @@ TEST(FormRegistry, LoadedWindowsByExactName)
     delete sub;
     EXPECT_FALSE(Form_IsLoaded(QStringLiteral("Frm_G1")));
 }
+
+namespace {
+
+class Viewer : public QWidget
+{
+};
+class ProjectVariant : public Viewer
+{
+};
+
+} // namespace
+
+TEST(FormRegistry, WindowsByClassNeverTakeAStrangerOfTheSameName)
+{
+    using qmz3::common::loadedWindow;
+    using qmz3::common::loadedWindows;
+    using qmz3::common::WindowId;
+
+    QWidget stranger;
+    stranger.setObjectName(QStringLiteral("Frm_G1"));
+    EXPECT_EQ(loadedWindow<Viewer>(), nullptr) << "a name alone is no window of the class";
+    EXPECT_EQ(loadedWindow<Viewer>(WindowId::Frm_G1), nullptr);
+
+    Viewer master;
+    master.setObjectName(QStringLiteral("Frm_Mst_G1"));
+    ProjectVariant project;
+    project.setObjectName(QStringLiteral("Frm_G1"));
+    EXPECT_EQ(loadedWindow<ProjectVariant>(), &project);
+    EXPECT_EQ(loadedWindow<Viewer>(WindowId::Frm_G1), &project) << "a derived class answers for its base";
+    EXPECT_EQ(loadedWindow<Viewer>(WindowId::Frm_G2), nullptr);
+    EXPECT_EQ(loadedWindow<Viewer>(WindowId::Other), nullptr) << "an id without a name finds nothing";
+    EXPECT_EQ(loadedWindows<Viewer>().size(), 2) << "both variants, not the stranger";
+}

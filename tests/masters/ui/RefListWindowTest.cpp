@@ -6,7 +6,6 @@
 #include "masters/ui/Frm_D1B_MST.h"
 #include "overview/BuzaiTransfer.h"
 #include "overview/ui/GussetWindow.h"
-#include "overview/ui/SheetTarget.h"
 #include "sheets/SheetCalculators.h"
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetEditState.h"
@@ -158,15 +157,14 @@ TEST_F(RefListWindow, TheMasterMemberReferenceWritesIntoTheActiveRow)
     pick.kind = u"H"_s;
     pick.ints = {u" 200"_s, u" 100"_s, u"  5"_s, u"  8"_s};
     pick.tenths = {u" "_s, u" "_s, u"5"_s, u" "_s};
-    ASSERT_TRUE(overview::ui::masterGridWriter());
-    EXPECT_TRUE(overview::ui::masterGridWriter()(pick));
+    EXPECT_TRUE(writeIntoRefListMaster(pick));
     EXPECT_EQ(window.SS()->cellText(2, 4).trimmed(), u"H"_s);
     EXPECT_EQ(window.SS()->cellText(2, 5).trimmed(), u"200"_s);
     EXPECT_EQ(window.SS()->cellText(2, 10), u"5"_s);
     EXPECT_EQ(window.SS()->cellText(1, 1), u"A"_s);
     // Outside the member columns nothing is written.
     window.SS()->setActiveCell(3, 20);
-    EXPECT_FALSE(overview::ui::masterGridWriter()(pick));
+    EXPECT_FALSE(writeIntoRefListMaster(pick));
     window.close();
 }
 

@@ -15,7 +15,7 @@ namespace qmz3::test {
 // first H size to the editor's grid, as a click on the kind, the size and 転送 would.
 inline void pickFirstHIntoMasterGrid()
 {
-    sheets::sheetEditState().gActiveSheet = QStringLiteral("D1MST");
+    sheets::sheetEditState().activeGrid = sheets::ActiveGrid::ReferenceListMaster;
     QTimer::singleShot(0, [] {
         auto *m = qobject_cast<overview::ui::BuzaiSanshouWindow *>(QApplication::activeModalWidget());
         ASSERT_NE(m, nullptr);

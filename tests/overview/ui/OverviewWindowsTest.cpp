@@ -407,9 +407,9 @@ TEST_F(OverviewWindows, AMemberPickedInTheReferenceWindowLandsInTheSheetRow)
     doc.setRowCount(3);
     const sheets::SheetLists lists;
     int writes = 0;
-    QString activeSheet = u"C1"_s;
+    sheets::ActiveGrid activeGrid = sheets::ActiveGrid::TakeOff;
     overview::ui::setSheetTargetResolver([&]() -> std::optional<overview::ui::SheetTarget> {
-        return overview::ui::SheetTarget{activeSheet, &doc, 2, 4, &lists, [&] { ++writes; }, {}};
+        return overview::ui::SheetTarget{activeGrid, &doc, 2, 4, &lists, [&] { ++writes; }, {}};
     });
 
     overview::overviewState().gBuzaiRefTab = 1;
@@ -435,7 +435,7 @@ TEST_F(OverviewWindows, AMemberPickedInTheReferenceWindowLandsInTheSheetRow)
 
     w->sizeList(0)->setCurrentCell(5, 0); // an empty row writes nothing
     EXPECT_FALSE(w->Buzai_Transfer(1));
-    activeSheet = u"D1MST"_s; // the master editor's grid is not this window's
+    activeGrid = sheets::ActiveGrid::ReferenceListMaster; // the master editor's grid is not this window's
     w->sizeList(0)->setCurrentCell(0, 0);
     EXPECT_FALSE(w->Buzai_Transfer(1));
     EXPECT_EQ(writes, 2);
@@ -463,9 +463,9 @@ TEST_F(OverviewWindows, AMemberPickedInTheReferenceWindowLandsInTheSheetRow)
 TEST_F(OverviewWindows, TheMasterGridTakesPicksWithoutAProjectWindow)
 {
     int writes = 0;
-    overview::ui::setMasterGridWriter([&](const overview::BuzaiPick &) { return ++writes > 0; });
+    overview::ui::sheetTargetHooks().masterGridWrite = [&](const overview::BuzaiPick &) { return ++writes > 0; };
     test::pickFirstHIntoMasterGrid();
-    overview::ui::setMasterGridWriter({});
+    overview::ui::sheetTargetHooks() = overview::ui::SheetTargetHooks();
     sheets::sheetEditState() = sheets::SheetEditState();
     EXPECT_EQ(writes, 1);
 }

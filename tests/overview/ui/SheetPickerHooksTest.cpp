@@ -7,6 +7,7 @@
 #include "overview/ui/SheetTarget.h"
 #include "project/ProjectState.h"
 #include "sheets/ui/Frm_C1B.h"
+#include "support/ScriptedDialogs.h"
 #include "support/SheetWindowFixture.h"
 #include "shell/ShellState.h"
 
@@ -36,7 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        delete common::loadedForm(u"Frm_部材参照"_s);
+        delete common::loadedWindow<overview::ui::BuzaiSanshouWindow>(common::WindowId::Frm_部材参照);
         overview::ui::setSheetTargetResolver({});
         shell::resetShellState();
         test::SheetWindowFixture::TearDown();
@@ -48,7 +49,7 @@ TEST_F(SheetPickerHooks, F1PicksMembersAndShapesIntoTheTakeOffRow)
     open<sheets::Frm_C1B>();
     at(1, 6);
     key(Qt::Key_F1);
-    auto *ref = qobject_cast<overview::ui::BuzaiSanshouWindow *>(common::loadedForm(u"Frm_部材参照"_s));
+    auto *ref = common::loadedWindow<overview::ui::BuzaiSanshouWindow>(common::WindowId::Frm_部材参照);
     ASSERT_NE(ref, nullptr);
     const auto found = ref->kindList(0)->findItems(u"H"_s, Qt::MatchExactly);
     ASSERT_FALSE(found.isEmpty());
@@ -72,15 +73,33 @@ TEST_F(SheetPickerHooks, F1PicksMembersAndShapesIntoTheTakeOffRow)
     EXPECT_EQ(doc().cell(1, 27), u"B"_s);
 }
 
+TEST_F(SheetPickerHooks, TheMemberReferenceGoesWithTheLastSheetWindow)
+{
+    test::ScriptedDialogs dialogs;
+    QWidget stranger; // shares the reference window's name, and stays
+    stranger.setObjectName(u"Frm_部材参照"_s);
+    stranger.show();
+    open<sheets::Frm_C1B>();
+    at(1, 6);
+    key(Qt::Key_F1);
+    auto *ref = common::loadedWindow<overview::ui::BuzaiSanshouWindow>(common::WindowId::Frm_部材参照);
+    ASSERT_NE(ref, nullptr);
+    ASSERT_TRUE(ref->isVisible());
+    EXPECT_TRUE(m_window->close());
+    EXPECT_FALSE(ref->isVisible());
+    EXPECT_TRUE(stranger.isVisible());
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
 TEST_F(SheetPickerHooks, TheMasterGridTakesPicksThroughItsWriter)
 {
     QString written;
-    overview::ui::setMasterGridWriter([&](const overview::BuzaiPick &pick) {
+    overview::ui::sheetTargetHooks().masterGridWrite = [&](const overview::BuzaiPick &pick) {
         written = pick.kind + pick.ints[0];
         return true;
-    });
+    };
     test::pickFirstHIntoMasterGrid();
-    overview::ui::setMasterGridWriter({});
+    overview::ui::sheetTargetHooks() = overview::ui::SheetTargetHooks();
     EXPECT_TRUE(written.startsWith(u"H "_s));
 }
 

@@ -94,6 +94,7 @@ protected:
         resetUndoLevels();
         sheetEditState() = SheetEditState();
         sheetHooks() = SheetHooks();
+        sheetHooks().closeMemberReference = [] {}; // no member reference window here
         project::ProjectState &s = project::projectState();
         s.BukkenFile = m_root.path(QStringLiteral("QMZ3/ST/DATA/試験.SD3"));
         s.WorkFile = m_root.path(QStringLiteral("QMZ3/ST/TEMP/試験.SD3"));

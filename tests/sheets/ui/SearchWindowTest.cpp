@@ -268,7 +268,7 @@ TEST_F(SearchWindowTest, ClosingTheHitsShowsTheCriteriaWithTheLastChoice)
     Frm_検索一致 *hits = searchH();
     ASSERT_NE(hits, nullptr);
     hits->cmdClose_Click();
-    auto *criteria = static_cast<Frm_部材検索置換 *>(common::loadedForm(QStringLiteral("Frm_部材検索置換")));
+    auto *criteria = common::loadedWindow<Frm_部材検索置換>();
     ASSERT_NE(criteria, nullptr);
     EXPECT_TRUE(criteria->isVisible());
     criteria->close();
@@ -277,6 +277,18 @@ TEST_F(SearchWindowTest, ClosingTheHitsShowsTheCriteriaWithTheLastChoice)
     criteria = Frm_部材検索置換::Display(m_project, m_state, m_link);
     EXPECT_EQ(criteria->combo("cmdZaishu")->currentText(), QStringLiteral("H | 300 | 150 | 65 |  9 "));
     EXPECT_EQ(criteria->combo("cmbKakou")->currentIndex(), 0);
+}
+
+TEST_F(SearchWindowTest, TheCriteriaWindowIsFoundByWhatItIsNotByItsName)
+{
+    test::ScriptedDialogs dialogs;
+    QWidget stranger;
+    stranger.setObjectName(QStringLiteral("Frm_部材検索置換"));
+    Frm_部材検索置換 *criteria = Frm_部材検索置換::Display(m_project, m_state, m_link);
+    ASSERT_NE(criteria, nullptr);
+    EXPECT_NE(static_cast<QWidget *>(criteria), &stranger);
+    EXPECT_EQ(Frm_部材検索置換::Display(m_project, m_state, m_link), criteria) << "the loaded one comes again";
+    delete criteria;
 }
 
 } // namespace
@@ -294,7 +306,7 @@ TEST_F(SearchWindowTest, TheEditingWindowsButtonOpensTheSearchWithNoCriteria)
         EXPECT_EQ(m_state.searchCriteria.SearchZaisyu, QString());
         mdi.trigger(menu::Command13);
         auto *criteria =
-            static_cast<Frm_部材検索置換 *>(common::loadedForm(QStringLiteral("Frm_部材検索置換")));
+            common::loadedWindow<Frm_部材検索置換>();
         ASSERT_NE(criteria, nullptr);
         EXPECT_EQ(criteria->combo("cmdZaishu")->count(), 3); // blank, H and L members
         delete criteria;

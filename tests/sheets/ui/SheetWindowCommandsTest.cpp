@@ -38,6 +38,7 @@ TEST(SheetWindowCommands, TheFrameOpensEachSheetWindowOnceAndShowsItsHints)
     test::TempRoot root;
     ASSERT_TRUE(root.isValid());
     shell::resetShellState(root.root());
+    sheetHooks().closeMemberReference = [] {}; // no member reference window here
     common::paths().setRoot(root.root());
     project::ProjectState &s = project::projectState();
     s.BukkenFile = root.path(QStringLiteral("QMZ3/ST/DATA/試験.SD3"));

@@ -41,6 +41,7 @@ TEST(SheetWindowLink, ListAndSearchMoveTheTakeOffWindow)
     test::TempRoot root;
     ASSERT_TRUE(root.isValid());
     shell::resetShellState(root.root());
+    sheetHooks().closeMemberReference = [] {}; // no member reference window here
     common::paths().setRoot(root.root());
     project::ProjectState &s = project::projectState();
     s.BukkenFile = root.path(QStringLiteral("QMZ3/ST/DATA/試験.SD3"));
@@ -121,6 +122,7 @@ TEST(SheetWindowLink, ReferenceListMenuOpensOnlyTheTakeOffWindow)
     test::TempRoot root;
     ASSERT_TRUE(root.isValid());
     shell::resetShellState(root.root());
+    sheetHooks().closeMemberReference = [] {}; // no member reference window here
     common::paths().setRoot(root.root());
     project::ProjectState &s = project::projectState();
     s.BukkenFile = root.path(QStringLiteral("QMZ3/ST/DATA/試験.SD3"));

@@ -520,9 +520,8 @@ class RefListWindowTest : public test::SheetWindowFixture
 TEST_F(RefListWindowTest, TheMemberReferenceClosesWithTheLastSheetWindow)
 {
     test::ScriptedDialogs dialogs;
-    QWidget reference;
-    reference.setObjectName(QStringLiteral("Frm_部材参照"));
-    reference.show();
+    int referenceClosed = 0;
+    sheetHooks().closeMemberReference = [&] { ++referenceClosed; };
     QPointer<Frm_C1B> takeOff = new Frm_C1B(project::ui::Session(m_project), m_state);
     takeOff->Display();
     open<Frm_D1B>();
@@ -532,11 +531,11 @@ TEST_F(RefListWindowTest, TheMemberReferenceClosesWithTheLastSheetWindow)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(m_window.isNull()) << "a closed window is unloaded";
     EXPECT_FALSE(QFile::exists(UndoFilePath(UndoKind::ReferenceList, 1))) << "its history goes with it";
-    EXPECT_TRUE(reference.isVisible()) << "the take-off window still uses it";
+    EXPECT_EQ(referenceClosed, 0) << "the take-off window still uses it";
 
     EXPECT_TRUE(takeOff->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(reference.isVisible());
+    EXPECT_EQ(referenceClosed, 1);
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 

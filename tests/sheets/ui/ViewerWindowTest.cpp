@@ -1,7 +1,6 @@
 #include "project/ProjectState.h"
 #include "support/ProjectFixture.h"
 
-#include "common/ui/FormRegistry.h"
 #include "sheets/SheetEditState.h"
 #include "sheets/SheetLists.h"
 #include "sheets/TahiroiViewer.h"
@@ -62,7 +61,7 @@ protected:
             }
         });
     }
-    Frm_C1B_2 *viewer() { return static_cast<Frm_C1B_2 *>(common::loadedForm(QStringLiteral("Frm_C1B_2"))); }
+    Frm_C1B_2 *viewer() { return Frm_C1B_2::loaded(); }
 
     SheetLists m_lists;
     TahiroiViewer m_viewer;

@@ -269,7 +269,7 @@ void installDocking(const project::ui::Session &session)
     project::ProjectDb *project = &session.project();
     mdi->setCommand(menu::Frm_Dokkingu, [mdi, project] {
         const QString file = mdi->property("dockingFile").toString();
-        if (auto *loaded = qobject_cast<Frm_Dokkingu *>(common::loadedForm(u"Frm_Dokkingu"_s))) {
+        if (auto *loaded = common::loadedWindow<Frm_Dokkingu>()) {
             loaded->Text1->setText(file);
             if (auto *sub = qobject_cast<QMdiSubWindow *>(loaded->parentWidget())) {
                 mdi->mdiArea()->setActiveSubWindow(sub);
