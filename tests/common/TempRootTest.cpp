@@ -43,7 +43,8 @@ TEST(TempRoot, StartsFromTheShippedStateWhateverTheStagedTreeHolds)
     for (const char *folder : {"QMZ3/ST/TEMP", "QMZ3/ST/DATA", "QMZ3/ST/SYSTEM"}) {
         const QDir dir(tree.path(QString::fromLatin1(folder)));
         EXPECT_TRUE(dir.exists()) << folder;
-        EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList()) << folder;
+        EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(u' ').toStdString(), "")
+            << folder;
     }
     EXPECT_TRUE(QFile::exists(tree.path(u"QMZ3/MST/鉄骨部材マスター.SD3"_s)));
 }

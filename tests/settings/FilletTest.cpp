@@ -79,12 +79,12 @@ TEST_F(FilletTest, SaveWritesEachRowBackToItsOwnKey)
                  {k, k + 100});
         }
         exec(u"DELETE FROM \"隅肉サイズ\" WHERE NOT ("_s + c.keep + u")"_s);
-        const QString before = one(table).toString();
+        const std::string before = one(table).toString().toStdString();
         FilletSettings f;
         QString error;
         ASSERT_TRUE(LoadFillet(m_project.connection(), Store::Project, f, &error)) << qPrintable(error);
         ASSERT_TRUE(SaveFillet(m_project.connection(), Store::Project, f, &error)) << qPrintable(error);
-        EXPECT_EQ(one(table).toString(), before);
+        EXPECT_EQ(one(table).toString().toStdString(), before);
 
         f.cells[1] = {u"55"_s, u"5"_s, u"6"_s, u"7"_s};
         ASSERT_TRUE(SaveFillet(m_project.connection(), Store::Project, f, &error)) << qPrintable(error);

@@ -161,8 +161,9 @@ TEST_F(FilletWindowTest, ProjectWindowSavesEachRowToTheKeyItShowed)
     EXPECT_EQ(dialogs.texts(), QStringList());
     EXPECT_EQ(m_project.connection()
                   .scalar(u"SELECT group_concat(\"キー\") FROM \"隅肉サイズ\" WHERE \"板厚\" <> \"キー\""_s)
-                  .toString(),
-              QString());
+                  .toString()
+                  .toStdString(),
+              "");
     EXPECT_EQ(m_project.connection().scalar(u"SELECT \"隅肉０\" FROM \"隅肉サイズ\" WHERE \"キー\" = 2"_s).toDouble(),
               4.5);
 }
