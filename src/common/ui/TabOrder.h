@@ -9,7 +9,7 @@ class QWidget;
 namespace qmz3::common {
 
 // Tab moves through a window's fields in the order a reader sees them: top to bottom, and left to
-// right along a row. A panel, group or tab page counts as one piece of its parent's order, and its
+// right along a row. A panel, group or tab page takes one place in its parent's order, and its
 // own fields come one after another. A window whose Enter key walks a ring of fields keeps that
 // ring for Tab too: the ring's fields take the places the reading order gives them, in ring order.
 // The order is worked out from the window as it stands each time Tab is pressed, so fields that a
