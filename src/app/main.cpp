@@ -3,6 +3,7 @@
 #include "common/Log.h"
 #include "common/Paths.h"
 #include "common/ui/QtDialogs.h"
+#include "common/ui/TabOrder.h"
 #include "common/ui/WheelGuard.h"
 #include "print/PrintService.h"
 #include "print/ui/PreviewWindow.h"
@@ -31,6 +32,7 @@ int main(int argc, char **argv)
         qCWarning(lcIo) << "Qt's Japanese translations are missing: its own dialogs speak English";
     }
     common::installWheelGuard(app);
+    common::installTabOrder(app);
 
     // The program's folder tree lies around the program: <root>/QMZ3/ST/qmz3st.
     shell::resetShellState(common::Paths::rootOfProgram(QCoreApplication::applicationDirPath()));

@@ -33,6 +33,7 @@ bool LoadFillet(db::Connection &cn, Store store, FilletSettings &f, QString *err
     }
     f.kinou = optionIndex(row.value(QStringLiteral("隅肉サイズ機能")), 0);
     f.cells = {};
+    f.keys = {};
     db::Recordset rs;
     const QString what = QStringLiteral("隅肉サイズを読めませんでした。");
     if (!rs.open(cn, sizeTable) || !rs.setIndex(QStringLiteral("PrimaryKey"))) {
@@ -42,6 +43,7 @@ bool LoadFillet(db::Connection &cn, Store store, FilletSettings &f, QString *err
         return false;
     }
     for (int n = 0; n < FilletSettings::Rows && rs.hasRow(); ++n, rs.moveNext()) {
+        f.keys[n] = rs.value(QStringLiteral("キー")).toInt();
         for (int c = 0; c < 4; ++c) {
             f.cells[n][c] = numberText(rs.value(sizeFields()[c]));
         }
@@ -76,8 +78,12 @@ bool SaveFillet(db::Connection &cn, Store store, const FilletSettings &f, QStrin
         }
         return false;
     }
-    for (int i = 1; i <= FilletSettings::Rows; ++i) {
-        if (!rs.seek({i})) {
+    for (int r = 0; r < FilletSettings::Rows; ++r) {
+        if (!f.keys[r]) {
+            continue;
+        }
+        const int key = *f.keys[r];
+        if (!rs.seek({key})) {
             if (rs.failed()) {
                 if (error) {
                     *error = failure(what, rs.lastError());
@@ -86,9 +92,9 @@ bool SaveFillet(db::Connection &cn, Store store, const FilletSettings &f, QStrin
             }
             continue;
         }
-        rs.setValue(QStringLiteral("キー"), i);
+        rs.setValue(QStringLiteral("キー"), key);
         for (int c = 0; c < 4; ++c) {
-            rs.setValue(sizeFields()[c], numberOrZero(f.cells[i - 1][c]));
+            rs.setValue(sizeFields()[c], numberOrZero(f.cells[r][c]));
         }
         if (!rs.update()) {
             if (error) {

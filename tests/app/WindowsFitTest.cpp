@@ -3,6 +3,7 @@
 #include "common/Paths.h"
 #include "common/Progress.h"
 #include "common/ui/FormRegistry.h"
+#include "common/ui/TabOrder.h"
 #include "db/Connection.h"
 #include "exchange/backup/ui/BackupWindows.h"
 #include "exchange/docking/Docking.h"
@@ -11,8 +12,10 @@
 #include "masters/CodeNameMaster.h"
 #include "masters/ui/BuzaiEditor.h"
 #include "masters/ui/CodeMasterWindow.h"
+#include "masters/ui/TugiteNameDialog.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
+#include "settings/ui/FilletWindow.h"
 #include "settings/ui/KeisanWindows.h"
 #include "shell/RecentFiles.h"
 #include "shell/ShellState.h"
@@ -30,14 +33,19 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QTabBar>
+#include <QAbstractItemView>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <tuple>
 #include <memory>
 
 #include <gtest/gtest.h>
 
 using namespace qmz3;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -98,6 +106,62 @@ protected:
         EXPECT_TRUE(cuts.isEmpty()) << cuts.join(u'\n').toStdString();
         EXPECT_TRUE(test::fitsScreen(window->window()))
             << window->window()->frameGeometry().width() << "x" << window->window()->frameGeometry().height();
+    }
+
+    // Tab walked once round from the window's first field: each step that goes against the
+    // reading order of two fields of one panel (to a field above, or to the left on the same
+    // row), as "from → to".
+    static QStringList tabFaults(QWidget *window)
+    {
+        QList<QWidget *> fields;
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            bool part = false;
+            for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+                part = part || qobject_cast<QAbstractItemView *>(p) || qobject_cast<QTabBar *>(p);
+            }
+            if (!part && w->window() == window->window() && (w->focusPolicy() & Qt::TabFocus) &&
+                !w->focusProxy() && w->isVisible() && w->isEnabled()) {
+                fields << w;
+            }
+        }
+        if (fields.isEmpty()) {
+            return {};
+        }
+        auto at = [window](const QWidget *w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
+        // The walk starts on the first field that is no grid, as a grid keeps Tab for its cells;
+        // the step back to the window's first field closes the round.
+        QWidget *first = *std::min_element(fields.begin(), fields.end(), [&](QWidget *a, QWidget *b) {
+            return std::tuple(bool(qobject_cast<QAbstractItemView *>(a)), at(a).top(), at(a).left()) <
+                   std::tuple(bool(qobject_cast<QAbstractItemView *>(b)), at(b).top(), at(b).left());
+        });
+        QWidget *top = *std::min_element(fields.begin(), fields.end(), [&](QWidget *a, QWidget *b) {
+            return std::pair(at(a).top(), at(a).left()) < std::pair(at(b).top(), at(b).left());
+        });
+        QApplication::setActiveWindow(window->window());
+        first->setFocus(Qt::TabFocusReason);
+        QStringList faults;
+        QWidget *from = QApplication::focusWidget();
+        qsizetype steps = 0;
+        for (qsizetype i = 0; from && i < 2 * fields.size() + 2; ++i) {
+            QTest::keyClick(from, Qt::Key_Tab);
+            QWidget *to = QApplication::focusWidget();
+            // A grid takes Tab for its own cells.
+            if (!to || to == first || (to == from && qobject_cast<QAbstractItemView *>(to))) {
+                break;
+            }
+            ++steps;
+            const QRect a = at(from), b = at(to);
+            const bool above = b.bottom() < a.center().y();
+            const bool leftOnTheRow = !above && b.top() <= a.center().y() && b.right() <= a.left();
+            if (to != top && to->parentWidget() == from->parentWidget() && (above || leftOnTheRow)) {
+                faults << from->objectName() + u" → "_s + to->objectName();
+            }
+            from = to;
+        }
+        if (fields.size() > 1 && steps == 0 && !qobject_cast<QAbstractItemView *>(first)) {
+            faults << u"Tab does not move from "_s + first->objectName();
+        }
+        return faults;
     }
 
     test::TempRoot m_root;
@@ -219,5 +283,81 @@ TEST_F(WindowsFitTest, MasterAndExchangeWindowsShowEveryCaption)
     for (const auto &[what, make] : windows) {
         std::unique_ptr<QWidget> window(make());
         expectFits(window.get(), what);
+    }
+}
+
+// Tab moves through every window's fields as they are seen: down the window, and along a row to
+// the right.
+TEST_F(WindowsFitTest, TabFollowsTheReadingOrderInEveryProjectWindow)
+{
+    common::TabOrder tabOrder;
+    qApp->installEventFilter(&tabOrder);
+    ASSERT_TRUE(app::openProjectWindow(test::recordingPrinting()));
+    shell::MDIFrm_STMENU *frame = test::projectFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->show();
+    const struct
+    {
+        menu::Id command;
+        const char *form;
+    } projectWindows[] = {
+        {menu::mnu_G1, "Frm_G1"},        {menu::mnu_G2, "Frm_G2"},
+        {menu::mnu_G3, "Frm_G3"},        {menu::mnu_KEISANJYOUKEN, "Frm_KEISAN"},
+        {menu::Frm_Dokkingu, "Frm_Dokkingu"},
+    };
+    for (const auto &w : projectWindows) {
+        SCOPED_TRACE(w.form);
+        frame->trigger(w.command);
+        QApplication::processEvents();
+        QWidget *form = common::loadedForm(QString::fromLatin1(w.form));
+        ASSERT_NE(form, nullptr);
+        QWidget *scope = form->parentWidget() ? form->parentWidget() : form;
+        const QStringList faults = tabFaults(scope);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        form->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(WindowsFitTest, TabFollowsTheReadingOrderInEveryMasterWindow)
+{
+    common::TabOrder tabOrder;
+    qApp->installEventFilter(&tabOrder);
+    // The work copies the launcher makes, where the windows look for them.
+    for (const QString &master : {u"鉄骨計算マスター.SD3"_s, u"鉄骨部材マスター.SD3"_s}) {
+        ASSERT_TRUE(QFile::copy(common::mstFile(master), common::masterWorkFile(master)));
+        QFile::setPermissions(common::masterWorkFile(master), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    db::Connection memberMaster;
+    ASSERT_TRUE(memberMaster.open(common::masterWorkFile(u"鉄骨部材マスター.SD3"_s)));
+    const std::pair<const char *, std::function<QWidget *()>> windows[] = {
+        {"計算ﾏｽﾀｰ", [] { return new settings::ui::Frm_Mst_KEISAN; }},
+        {"部材ﾏｽﾀｰ",
+         [] {
+             return new masters::ui::BuzaiEditor(masters::ui::BuzaiEditor::Variant::Company, nullptr,
+                                                 test::recordingPrinting());
+         }},
+        {"継手名称",
+         [&] {
+             return new masters::ui::TugiteNameDialog(masters::ui::BuzaiEditor::Variant::Company, memberMaster,
+                                                      masters::BuzaiTables::company(), {});
+         }},
+        {"隅肉ﾏｽﾀｰ", [] { return new settings::ui::FilletWindow(settings::Store::Company, nullptr); }},
+        {"構造ﾏｽﾀｰ",
+         [] {
+             return new masters::ui::CodeMasterWindow(masters::CodeMaster::Kozo,
+                                                      common::mstFile(QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3")));
+         }},
+        {"マスター圧縮保存", [] { return new exchange::ui::Frm_Mst_Write; }},
+    };
+    for (const auto &[what, make] : windows) {
+        SCOPED_TRACE(what);
+        std::unique_ptr<QWidget> window(make());
+        window->show();
+        QApplication::processEvents();
+        const QStringList faults = tabFaults(window.get());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        // Closing asks; the answers are the boxes' defaults, on a tree of the test's own.
+        window->close();
     }
 }

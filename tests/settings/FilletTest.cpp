@@ -42,7 +42,8 @@ TEST_F(FilletTest, SaveWritesNumbersAndSkipsRowsTheTableLacks)
     ASSERT_TRUE(LoadFillet(m_project.connection(), Store::Project, f, &error));
     f.kinou = 0;
     f.cells[0] = {u"9"_s, u""_s, u"abc"_s, u"7"_s};
-    f.cells[4] = {u"25"_s, u"8"_s, u"8"_s, u"8"_s};
+    // The last grid row stands for no stored row: the table is never grown.
+    f.cells[29] = {u"25"_s, u"8"_s, u"8"_s, u"8"_s};
     ASSERT_TRUE(SaveFillet(m_project.connection(), Store::Project, f, &error)) << qPrintable(error);
     EXPECT_EQ(one(u"SELECT \"隅肉サイズ機能\" FROM \"計算情報\""_s).toInt(), 0);
     EXPECT_EQ(
@@ -51,6 +52,45 @@ TEST_F(FilletTest, SaveWritesNumbersAndSkipsRowsTheTableLacks)
         u"real9.00.00.07.0"_s);
     EXPECT_EQ(one(u"SELECT count(*) FROM \"隅肉サイズ\" WHERE \"板厚\" = 25"_s).toInt(), 0);
     EXPECT_EQ(one(u"SELECT count(*) FROM \"隅肉サイズ\""_s).toInt(), 29);
+}
+
+// A table whose keys are not exactly 1 to 30 (a converted or older file): each grid row goes back
+// to the key it was read from, so an unchanged save changes nothing and an edit lands on its row.
+TEST_F(FilletTest, SaveWritesEachRowBackToItsOwnKey)
+{
+    struct Case
+    {
+        const char *what;
+        QString keep; // the keys left in the table
+        int edited;   // the key of the second row read
+    };
+    const Case cases[] = {
+        {"a gap", u"\"キー\" <> 5"_s, 2},
+        {"a gap before the edited row", u"\"キー\" <> 1"_s, 3},
+        {"keys from 11", u"\"キー\" > 10"_s, 12},
+        {"a few rows", u"\"キー\" IN (3, 7, 30)"_s, 7},
+    };
+    const QString table = u"SELECT group_concat(\"キー\" || ':' || \"板厚\" || '/' || \"隅肉０\" || '/' || \"隅肉１\" || '/' || \"隅肉２\", ' ') FROM (SELECT * FROM \"隅肉サイズ\" ORDER BY \"キー\")"_s;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(u"DELETE FROM \"隅肉サイズ\""_s);
+        for (int k = 1; k <= 40; ++k) {
+            exec(u"INSERT INTO \"隅肉サイズ\" (\"キー\", \"板厚\", \"隅肉０\", \"隅肉１\", \"隅肉２\") VALUES (?, ?, 1, 2, 3)"_s,
+                 {k, k + 100});
+        }
+        exec(u"DELETE FROM \"隅肉サイズ\" WHERE NOT ("_s + c.keep + u")"_s);
+        const std::string before = one(table).toString().toStdString();
+        FilletSettings f;
+        QString error;
+        ASSERT_TRUE(LoadFillet(m_project.connection(), Store::Project, f, &error)) << qPrintable(error);
+        ASSERT_TRUE(SaveFillet(m_project.connection(), Store::Project, f, &error)) << qPrintable(error);
+        EXPECT_EQ(one(table).toString().toStdString(), before);
+
+        f.cells[1] = {u"55"_s, u"5"_s, u"6"_s, u"7"_s};
+        ASSERT_TRUE(SaveFillet(m_project.connection(), Store::Project, f, &error)) << qPrintable(error);
+        EXPECT_EQ(one(u"SELECT \"キー\" FROM \"隅肉サイズ\" WHERE \"板厚\" = 55"_s).toInt(), c.edited);
+        EXPECT_EQ(one(u"SELECT count(*) FROM \"隅肉サイズ\" WHERE \"板厚\" = 55"_s).toInt(), 1);
+    }
 }
 
 TEST_F(FilletTest, AFailedSaveKeepsSwitchAndSizes)

@@ -1,7 +1,5 @@
 #include "support/TempRoot.h"
 
-#include "db/Connection.h"
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -36,19 +34,25 @@ TempRoot::TempRoot()
     if (!m_dir.isValid()) {
         return;
     }
-    // The program itself is left behind: no test runs it from a copy, and under the sanitizers it
-    // is hundreds of megabytes that every test would write again.
-    const QString staged = QStringLiteral(QMZ3_STAGED_ROOT);
-    m_valid = copyTree(staged, m_dir.path(), {QFileInfo(staged + QStringLiteral("/QMZ3/ST/qmz3st")).absoluteFilePath()});
-    // Running the program from the staged tree records its project folder in the basic-information
-    // master; a test starts from the shipped state, as on a fresh machine.
-    const QString basic = path(QStringLiteral("QMZ3/MST/鉄骨基本情報.SD3"));
-    if (m_valid && QFileInfo::exists(basic)) {
-        db::Connection c;
-        if (c.open(basic)) {
-            m_valid = c.exec(QStringLiteral("UPDATE \"物件\" SET \"物件場所\" = ''"));
-        }
+    // The tree as the build stages it: the generated masters and the program's empty folders.
+    // The staged tree itself is not copied: a run of the program from it leaves its lock, work
+    // copies, projects and changed masters there, and no test may start from those.
+    const QString mst = path(QStringLiteral("QMZ3/MST"));
+    m_valid = QDir().mkpath(mst);
+    for (const char *folder : {"QMZ3/ST/DATA", "QMZ3/ST/TEMP", "QMZ3/ST/SYSTEM"}) {
+        m_valid = QDir().mkpath(path(QString::fromLatin1(folder))) && m_valid;
     }
+    const QDir shipped(QStringLiteral(QMZ3_SHIPPED_MST));
+    const QStringList masters = shipped.entryList({QStringLiteral("*.SD3")}, QDir::Files);
+    m_valid = !masters.isEmpty() && m_valid;
+    for (const QString &name : masters) {
+        m_valid = QFile::copy(shipped.filePath(name), mst + u'/' + name) && m_valid;
+    }
+}
+
+QString stagedTree()
+{
+    return QStringLiteral(QMZ3_STAGED_ROOT);
 }
 
 QString TempRoot::path(const QString &relative) const

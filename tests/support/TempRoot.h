@@ -6,8 +6,9 @@
 
 namespace qmz3::test {
 
-// A fresh copy of the staged tree (<root>/QMZ3/...) in a temporary folder, removed afterwards.
-// Every test that touches files works in one, so tests never see each other's files.
+// A fresh program tree (<root>/QMZ3/...) in a temporary folder, removed afterwards, as the build
+// stages it: the shipped masters and the program's empty folders. Every test that touches files
+// works in one, so tests never see each other's files, nor what a run of the program left behind.
 class TempRoot
 {
 public:
@@ -26,6 +27,9 @@ private:
 // Copies a folder tree, leaving out the files named in skip (absolute paths); false when anything
 // failed.
 bool copyTree(const QString &from, const QString &to, const QStringList &skip = {});
+
+// The staged tree the build makes for running the program (<root>/QMZ3/ST/qmz3st).
+QString stagedTree();
 
 // Path of a checked-in fixture below tests/fixtures.
 QString fixturePath(const QString &relative);

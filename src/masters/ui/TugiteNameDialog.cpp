@@ -67,8 +67,14 @@ bool TugiteNameDialog::SaveTugiteNames()
 
 void TugiteNameDialog::closeEvent(QCloseEvent *event)
 {
-    (void)SaveTugiteNames(); // a failure has been shown; the window closes as asked
-    event->accept();
+    // A failed save has been shown; the names typed are dropped only when the user says so.
+    if (SaveTugiteNames() ||
+        common::dialogs().yesNo(u"保存しなくてもよろしいですか？"_s, u"再確認"_s, common::Dialogs::Icon::Critical,
+                                common::Dialogs::Answer::No)) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 bool TugiteNameDialog::eventFilter(QObject *watched, QEvent *event)

@@ -17,7 +17,8 @@ class Connection;
 namespace qmz3::masters::ui {
 
 // The joint-name editors: Frm_Mst_継手名称 (company, modal) and Frm_継手名称 (project, shown
-// without waiting). Closing always saves the three names and relabels the owner's options.
+// without waiting). Closing saves the three names and relabels the owner's options; when the save
+// fails, the dialog stays open with the names unless the user confirms leaving without them.
 class TugiteNameDialog : public QDialog
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/Paths.h"
+#include "common/ui/TabOrder.h"
 #include "db/Connection.h"
 #include "overview/OverviewState.h"
 #include "project/ProjectDb.h"
@@ -266,6 +267,7 @@ GussetWindow::GussetWindow(project::ProjectDb *project, const QString &kind, dou
     for (QWidget *w : m_ring) {
         w->installEventFilter(this);
     }
+    common::setTabRing(this, m_ring);
 }
 
 std::optional<GussetHandOver> GussetWindow::Display(project::ProjectDb *project, const QString &kind,

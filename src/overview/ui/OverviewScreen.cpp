@@ -1,6 +1,7 @@
 #include "overview/ui/OverviewScreen.h"
 
 #include "common/ui/MdiFrame.h"
+#include "common/ui/TabOrder.h"
 #include "overview/ui/OverviewWindows.h"
 
 #include <QApplication>
@@ -52,8 +53,10 @@ void OverviewScreen::closeScreen()
 void OverviewScreen::setRing(const QStringList &objectNames)
 {
     m_ring = objectNames;
+    QList<QWidget *> fields;
     for (const QString &name : objectNames) {
         if (QWidget *w = findChild<QWidget *>(name)) {
+            fields.append(w);
             w->installEventFilter(this);
             // An editable combo box types into its own line edit.
             if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit()) {
@@ -61,6 +64,7 @@ void OverviewScreen::setRing(const QStringList &objectNames)
             }
         }
     }
+    common::setTabRing(this, fields);
 }
 
 void OverviewScreen::focusField(const QString &objectName)

@@ -84,6 +84,7 @@ FilletWindow::FilletWindow(Store store, db::Connection *cn, QWidget *parent, com
     if (!m_loaded) {
         common::dialogs().error(error);
     }
+    m_keys = f.keys;
     checkIndex(m_switch, f.kinou);
     for (int r = 0; r < FilletSettings::Rows; ++r) {
         for (int c = 0; c < 4; ++c) {
@@ -118,6 +119,7 @@ FilletSettings FilletWindow::current() const
 {
     FilletSettings f;
     f.kinou = checkedIndex(m_switch) == 1 ? 1 : 0;
+    f.keys = m_keys;
     for (int r = 0; r < FilletSettings::Rows; ++r) {
         for (int c = 0; c < 4; ++c) {
             f.cells[r][c] = m_grid->cellText(r + 1, c + 1);

@@ -43,6 +43,8 @@ private:
     common::MdiFrame *m_frame;
     QButtonGroup *m_switch;
     SettingsGrid *m_grid;
+    // The stored row behind each grid row, as loaded.
+    decltype(FilletSettings::keys) m_keys;
     bool m_loaded = false;
 };
 

@@ -3,6 +3,7 @@
 #include "common/NumberText.h"
 #include "common/WindowId.h"
 #include "common/ui/FormRegistry.h"
+#include "common/ui/TabOrder.h"
 #include "project/ProjectDb.h"
 #include "sheets/SheetEditState.h"
 #include "sheets/SheetLists.h"
@@ -204,6 +205,7 @@ QWidget *Frm_C1B::buildHeader()
 
     m_ring = {m_cmbBui,  m_cmbSetsu, m_cmbKai1,  m_cmbKai2,   m_imKigou, m_imMei,
               m_imBaisu, m_cmbKakou, m_cmbTosou, m_cmbSrcKai, m_imNag,   m_imMen};
+    common::setTabRing(this, m_ring);
     return header;
 }
 

@@ -306,6 +306,35 @@ TEST_F(MasterWindows, JointNamesSaveOnClosingAndRelabelTheOptions)
     EXPECT_EQ(editor.optTsugite(2)->text(), u"2: "_s);
 }
 
+// A save that fails keeps the dialog and the typed names unless the user lets them go.
+TEST_F(MasterWindows, JointNamesThatCannotBeSavedAreKeptUntilTheUserLetsThemGo)
+{
+    makeWorkCopy();
+    db::Connection cn;
+    ASSERT_TRUE(cn.open(m_work));
+    ASSERT_TRUE(cn.exec(
+        u"CREATE TRIGGER fail BEFORE UPDATE ON \"継手コード名称\" BEGIN SELECT RAISE(ABORT, 'disk full'); END"_s));
+    test::ScriptedDialogs dialogs;
+    TugiteNameDialog dialog(BuzaiEditor::Variant::Company, cn, BuzaiTables::company(), {});
+    dialog.show();
+    auto *box2 = dialog.findChild<QLineEdit *>(u"ImText1(2)"_s);
+    ASSERT_TRUE(box2);
+    box2->setText(u"新しい名前"_s);
+
+    dialogs.script({Answer::Ok, Answer::No});
+    EXPECT_FALSE(dialog.close());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(box2->text(), u"新しい名前"_s);
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(dialogs.messages()[1].text, u"保存しなくてもよろしいですか？"_s);
+
+    dialogs.script({Answer::Ok, Answer::Yes});
+    EXPECT_TRUE(dialog.close());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(cn.scalar(u"SELECT \"継手名称\" FROM \"継手コード名称\" WHERE \"継手コード\" = 2"_s).toString(),
+              u"かど"_s);
+}
+
 TEST_F(MasterWindows, WeldSizesStayUnderTheJointTypeTheyWereLoadedWith)
 {
     makeWorkCopy();

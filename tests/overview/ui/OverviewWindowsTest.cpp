@@ -3,7 +3,11 @@
 #include "common/MenuIds.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/PlatformUi.h"
+#include "common/ui/TabOrder.h"
 #include "db/Connection.h"
+#include "overview/Gaiyou1.h"
+#include "overview/Gaiyou2.h"
+#include "overview/Gaiyou3.h"
 #include "overview/OverviewState.h"
 #include "overview/ui/BunruiDialog.h"
 #include "overview/ui/BuzaiSanshouWindow.h"
@@ -268,6 +272,50 @@ TEST_F(OverviewWindows, EnterWalksTheFieldRingBothWays)
         }
         ASSERT_NE(focus, nullptr) << qPrintable(c.from);
         EXPECT_EQ(focus->objectName(), c.to) << qPrintable(c.from) << (c.shift ? " with Shift" : "");
+    }
+}
+
+// Tab goes round the same fields as Enter, in the same order, whatever order the screen made
+// them in (物件概要１ makes each floor-count box before its area box).
+TEST_F(OverviewWindows, TabWalksTheFieldRingBothWays)
+{
+    ASSERT_TRUE(project::BukkenDB_Open(project::projectState().WorkFile));
+    common::TabOrder tabOrder;
+    qApp->installEventFilter(&tabOrder);
+    const std::pair<overview::GuidedEntry::Screen, QStringList> screens[] = {
+        {overview::GuidedEntry::Screen::G1, overview::gaiyou1Ring()},
+        {overview::GuidedEntry::Screen::G2, overview::gaiyou2Ring()},
+        {overview::GuidedEntry::Screen::G3, overview::gaiyou3Ring()},
+    };
+    for (const auto &[screen, ring] : screens) {
+        SCOPED_TRACE(ring.first().toStdString());
+        QWidget *w = overview::ui::displayScreen(screen, project::ui::Session(project::bukken()));
+        ASSERT_NE(w, nullptr);
+        QApplication::setActiveWindow(w);
+        for (const bool back : {false, true}) {
+            field<QWidget>(w, ring.first())->setFocus();
+            QApplication::processEvents();
+            // The ring's fields in the order Tab reaches them, once round.
+            QStringList reached;
+            for (int i = 0; i < 3 * ring.size() && reached.size() < ring.size() + 1; ++i) {
+                QWidget *focus = QApplication::focusWidget();
+                while (focus && !ring.contains(focus->objectName())) {
+                    focus = focus->parentWidget(); // an editable combo box focuses its line edit
+                }
+                if (focus && (reached.isEmpty() || reached.last() != focus->objectName())) {
+                    reached << focus->objectName();
+                }
+                QTest::keyClick(QApplication::focusWidget(), back ? Qt::Key_Backtab : Qt::Key_Tab,
+                                back ? Qt::ShiftModifier : Qt::NoModifier);
+            }
+            QStringList expected = ring;
+            if (back) {
+                std::reverse(expected.begin() + 1, expected.end());
+            }
+            expected << ring.first();
+            EXPECT_EQ(reached.join(u' ').toStdString(), expected.join(u' ').toStdString())
+                << (back ? "Shift+Tab" : "Tab");
+        }
     }
 }
 

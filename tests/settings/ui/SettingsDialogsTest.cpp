@@ -144,6 +144,30 @@ TEST_F(FilletWindowTest, ProjectWindowGreysTheGridAndChecksOnlyWhenUsed)
         2);
 }
 
+// Keys that are not 1 to 30: the window writes each grid row back to the row it showed.
+TEST_F(FilletWindowTest, ProjectWindowSavesEachRowToTheKeyItShowed)
+{
+    exec(u"DELETE FROM \"隅肉サイズ\""_s);
+    for (int k = 2; k <= 31; ++k) {
+        exec(u"INSERT INTO \"隅肉サイズ\" (\"キー\", \"板厚\") VALUES (?, ?)"_s, {k, k});
+    }
+    test::ScriptedDialogs dialogs;
+    FilletWindow w(Store::Project, &m_project.connection(), nullptr);
+    ASSERT_TRUE(w.loaded());
+    w.show();
+    EXPECT_EQ(w.grid()->cellText(1, 1), u"2"_s);
+    w.grid()->setCellText(1, 2, u"4.5"_s);
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    EXPECT_EQ(m_project.connection()
+                  .scalar(u"SELECT group_concat(\"キー\") FROM \"隅肉サイズ\" WHERE \"板厚\" <> \"キー\""_s)
+                  .toString()
+                  .toStdString(),
+              "");
+    EXPECT_EQ(m_project.connection().scalar(u"SELECT \"隅肉０\" FROM \"隅肉サイズ\" WHERE \"キー\" = 2"_s).toDouble(),
+              4.5);
+}
+
 TEST_F(FilletWindowTest, CompanyWindowAsksAndWritesTheMasterOnlyOnYes)
 {
     const QString masterFile = m_root.path(u"QMZ3/MST/鉄骨隅肉マスター.SD3"_s);

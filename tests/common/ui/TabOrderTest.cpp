@@ -1,0 +1,143 @@
+#include "common/ui/TabOrder.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace qmz3::common {
+namespace {
+
+// Tab (or Shift+Tab) pressed `steps` times from `start`: the names of the fields reached.
+QStringList walk(QWidget *start, int steps, Qt::Key key = Qt::Key_Tab)
+{
+    start->setFocus(Qt::OtherFocusReason);
+    QStringList names{QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString()};
+    for (int i = 0; i < steps; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        names << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    return names;
+}
+
+template<typename W>
+W *field(std::map<QString, QWidget *> &made, const QString &name)
+{
+    auto *w = new W;
+    w->setObjectName(name);
+    made[name] = w;
+    return w;
+}
+
+// Each window is made with its fields in an order other than the one they are seen in, as a
+// window that builds its rows column by column does.
+TEST(TabOrder, TabFollowsWhatTheReaderSees)
+{
+    TabOrder filter;
+    qApp->installEventFilter(&filter);
+    struct Case
+    {
+        const char *what;
+        std::function<void(QWidget &, std::map<QString, QWidget *> &)> build;
+        QString start;
+        Qt::Key key;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"rows top to bottom, a row left to right; hidden and disabled fields are passed",
+         [](QWidget &w, std::map<QString, QWidget *> &m) {
+             auto *grid = new QGridLayout(&w);
+             grid->addWidget(field<QLineEdit>(m, u"e"_s), 2, 0);
+             auto *combo = field<QComboBox>(m, u"c"_s);
+             combo->setEditable(true);
+             grid->addWidget(combo, 1, 0);
+             grid->addWidget(field<QSpinBox>(m, u"d"_s), 1, 1);
+             grid->addWidget(field<QLineEdit>(m, u"b"_s), 0, 1);
+             grid->addWidget(field<QLineEdit>(m, u"a"_s), 0, 0);
+             grid->addWidget(field<QLineEdit>(m, u"off"_s), 0, 2);
+             m[u"off"_s]->setEnabled(false);
+             grid->addWidget(field<QLineEdit>(m, u"hidden"_s), 1, 2);
+             m[u"hidden"_s]->hide();
+         },
+         u"a"_s, Qt::Key_Tab, {u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"a"_s}},
+        {"Shift+Tab goes back the same way",
+         [](QWidget &w, std::map<QString, QWidget *> &m) {
+             auto *grid = new QGridLayout(&w);
+             grid->addWidget(field<QLineEdit>(m, u"c"_s), 1, 0);
+             grid->addWidget(field<QLineEdit>(m, u"b"_s), 0, 1);
+             grid->addWidget(field<QLineEdit>(m, u"a"_s), 0, 0);
+         },
+         u"a"_s, Qt::Key_Backtab, {u"a"_s, u"c"_s, u"b"_s, u"a"_s}},
+        {"a group is read through before the one beside it",
+         [](QWidget &w, std::map<QString, QWidget *> &m) {
+             auto *row = new QHBoxLayout(&w);
+             for (const QString &g : {u"h"_s, u"g"_s}) {
+                 auto *box = new QGroupBox(g);
+                 auto *inner = new QGridLayout(box);
+                 inner->addWidget(field<QLineEdit>(m, g + u'2'), 1, 0);
+                 inner->addWidget(field<QLineEdit>(m, g + u'1'), 0, 0);
+                 row->insertWidget(0, box);
+             }
+         },
+         u"g1"_s, Qt::Key_Tab, {u"g1"_s, u"g2"_s, u"h1"_s, u"h2"_s, u"g1"_s}},
+        {"an Enter ring is followed in its own order, other fields keep their places",
+         [](QWidget &w, std::map<QString, QWidget *> &m) {
+             auto *grid = new QGridLayout(&w);
+             grid->addWidget(field<QPushButton>(m, u"top"_s), 0, 0);
+             for (int c = 0; c < 3; ++c) {
+                 grid->addWidget(field<QLineEdit>(m, QString(QChar(u'x' + c))), 1, c);
+             }
+             grid->addWidget(field<QPushButton>(m, u"bottom"_s), 2, 0);
+             setTabRing(&w, {m[u"z"_s], m[u"x"_s], m[u"y"_s]});
+         },
+         u"top"_s, Qt::Key_Tab, {u"top"_s, u"z"_s, u"x"_s, u"y"_s, u"bottom"_s, u"top"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        std::map<QString, QWidget *> made;
+        c.build(window, made);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_EQ(walk(made[c.start], int(c.expected.size()) - 1, c.key), c.expected);
+    }
+}
+
+// The order is taken from the window as it stands when Tab is pressed: a field shown after the
+// window opened is reached in its place, not where it was made.
+TEST(TabOrder, AFieldShownLaterIsReachedInItsPlace)
+{
+    TabOrder filter;
+    qApp->installEventFilter(&filter);
+    QWidget window;
+    std::map<QString, QWidget *> m;
+    auto *grid = new QGridLayout(&window);
+    grid->addWidget(field<QLineEdit>(m, u"d"_s), 3, 0);
+    grid->addWidget(field<QLineEdit>(m, u"b"_s), 1, 0);
+    m[u"b"_s]->hide();
+    grid->addWidget(field<QLineEdit>(m, u"a"_s), 0, 0);
+    grid->addWidget(field<QLineEdit>(m, u"c"_s), 2, 0);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(walk(m[u"a"_s], 3), (QStringList{u"a"_s, u"c"_s, u"d"_s, u"a"_s}));
+    m[u"b"_s]->show();
+    QApplication::processEvents();
+    EXPECT_EQ(walk(m[u"a"_s], 4), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"a"_s}));
+}
+
+} // namespace
+} // namespace qmz3::common
