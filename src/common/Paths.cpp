@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace qmz3::common {
 
@@ -157,6 +158,17 @@ void rememberFolder(const QString &key, const QString &folder)
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("QMZ3"),
                        QStringLiteral("ST"));
     settings.setValue(folderKey(key), folder);
+}
+
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+QString outputFolder(const QString &key)
+{
+    return lastFolder(key, documentsFolder());
 }
 
 bool isDataFolder(const QString &folder)

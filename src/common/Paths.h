@@ -53,6 +53,11 @@ QString resolvePath(const QString &oldStylePath);
 // settings; fallback when none is stored or the folder is gone.
 QString lastFolder(const QString &key, const QString &fallback);
 void rememberFolder(const QString &key, const QString &folder);
+// The user's documents folder (the home folder when there is none): where files the program writes
+// for the user go before a folder has been chosen, never inside the program's own tree.
+QString documentsFolder();
+// lastFolder(key, documentsFolder()): the start folder of a dialog for the user's own output files.
+QString outputFolder(const QString &key);
 
 // The DATA-folder rule: a project file must lie directly in a folder whose path, upper-cased,
 // ends with "/QMZ3/ST/DATA". Paths use "/" separators.

@@ -13,6 +13,7 @@
 #include "print/ReportState.h"
 #include "print/XlsxWorkbook.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <vector>
@@ -27,6 +28,16 @@ namespace {
 // The workbook save dialog's remembered folder.
 const QString workbookFolderKey = QStringLiteral("Workbook");
 const QString pdfFolderKey = QStringLiteral("Pdf");
+
+// The file is named with its folder: the dialog may have opened anywhere, and the estimator has to
+// find the file again.
+void writtenMessage(const QString &path)
+{
+    common::dialogs().message(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) +
+                                  u"の出力が終了しました．"_s,
+                              QString(), common::Dialogs::Icon::Information, common::Dialogs::Buttons::Ok,
+                              common::Dialogs::Answer::Ok);
+}
 
 // One row of the gate table: the data flag, the match flag with its message kind, and the in-use
 // flags that must all be 1.
@@ -338,7 +349,7 @@ std::optional<QString> PrintRun::projectName()
 QString PrintRun::chooseOutputFile(const QString &proposed, const QString &filter, const QString &suffix,
                                    const QString &folderKey)
 {
-    const QString folder = common::lastFolder(folderKey, common::paths().root() + u"/QMZ3"_s);
+    const QString folder = common::outputFolder(folderKey);
     for (;;) {
         QString path = common::dialogs().saveFile({QString(), folder, proposed, filter});
         if (path.isEmpty()) {
@@ -387,8 +398,7 @@ bool PrintRun::writePdfFile()
     } else if (writePdf(
                    *m_pdfPages, m_pdfPath, 0, -1,
                    [this](int page, int count) { return PrintProgress(m_state, page, count); }, &error)) {
-        common::dialogs().message(QFileInfo(m_pdfPath).fileName() + u"の出力が終了しました．"_s, QString(),
-                                  Dialogs::Icon::Information, Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
+        writtenMessage(m_pdfPath);
         return true;
     } else if (m_state.PrtCancelFlg == -1) {
         return true; // 中止 while the file was written: it stays as it was
@@ -561,8 +571,7 @@ bool PrintRun::workbook()
         return false;
     }
     m_progress.unload();
-    common::dialogs().message(QFileInfo(path).fileName() + u"の出力が終了しました．"_s, QString(),
-                              Dialogs::Icon::Information, Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
+    writtenMessage(path);
     return true;
 }
 

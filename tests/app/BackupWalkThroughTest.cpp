@@ -3,6 +3,7 @@
 
 #include "app/ShellApp.h"
 #include "common/MenuIds.h"
+#include "common/Paths.h"
 #include "common/Progress.h"
 #include "common/ui/FormRegistry.h"
 #include "db/Connection.h"
@@ -101,6 +102,8 @@ TEST(BackupWalkThrough, ProjectAndMastersComeBackFromTheirPieces)
 
     dialogs.scriptFiles({project});
     onNextWindow<exchange::ui::Frm_FDD_Write>([&](exchange::ui::Frm_FDD_Write *w) {
+        // The first backup is offered the user's documents, never the program's tree.
+        EXPECT_EQ(w->findChild<QLineEdit *>(QStringLiteral("Folder"))->text(), common::documentsFolder());
         w->findChild<QLineEdit *>(QStringLiteral("Folder"))->setText(dest);
         w->findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(true);
         w->findChild<QPushButton *>(QStringLiteral("Close"))->click();
@@ -111,8 +114,10 @@ TEST(BackupWalkThrough, ProjectAndMastersComeBackFromTheirPieces)
     for (const QString &p : projectPieces) {
         EXPECT_TRUE(QFile::exists(p)) << qPrintable(dialogs.texts().join(u'|'));
     }
-    EXPECT_TRUE(
-        dialogs.texts().contains(QStringLiteral("圧縮保存が終了しました。\r\n保存先フォルダ：") + dest));
+    EXPECT_TRUE(dialogs.texts().contains(QStringLiteral("圧縮保存が終了しました。\r\n保存先ファイル：") +
+                                         QDir::toNativeSeparators(projectPieces.first()) +
+                                         QStringLiteral(" ～ 本社ビル.003（3ファイル）")))
+        << qPrintable(dialogs.texts().join(u'|'));
     const QList<QByteArray> byLha = joinAndExtract(projectPieces, tree.path(QStringLiteral("p")));
     ASSERT_EQ(byLha.size(), 1);
     EXPECT_TRUE(byLha.first() == original);
@@ -121,6 +126,16 @@ TEST(BackupWalkThrough, ProjectAndMastersComeBackFromTheirPieces)
     dialogs.scriptFiles({projectPieces.first()});
     launcher->trigger(menu::mnu_FDDR);
     EXPECT_TRUE(readFile(project) == original) << qPrintable(dialogs.texts().join(u'|'));
+    // The restore looks where the backup went, and says where the project is now.
+    EXPECT_EQ(dialogs.fileDialogs().last().request.startFolder, dest);
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("圧縮ファイル読み込みが終了しました。\r\n読込先ファイル：") +
+                                          QDir::toNativeSeparators(project));
+    onNextWindow<exchange::ui::Frm_FDD_Write>([&](exchange::ui::Frm_FDD_Write *w) {
+        EXPECT_EQ(w->findChild<QLineEdit *>(QStringLiteral("Folder"))->text(), dest) << "the folder used last";
+        w->reject();
+    });
+    dialogs.scriptFiles({project});
+    launcher->trigger(menu::mnu_FDDS);
 
     // The masters: every offered one ticked, the pieces in the same folder.
     onNextWindow<exchange::ui::Frm_Mst_Write>([&](exchange::ui::Frm_Mst_Write *w) {

@@ -16,6 +16,7 @@
 #include "support/WalkThroughSteps.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -95,7 +96,7 @@ TEST(ExportWalkThrough, EachCsvLayoutAndTheStandardTextFromTheLauncher)
         w->findChild<QPushButton *>(u"cmdOK"_s)->click();
     });
     launcher->trigger(menu::mnu_COMTXT_out);
-    EXPECT_EQ(dialogs.texts().last(), u"ZAZUZID標準TXT出力の変換が終了しました"_s);
+    EXPECT_EQ(dialogs.texts().last(), u"ZAZUZID標準TXT出力の変換が終了しました\r\n"_s + QDir::toNativeSeparators(txt));
     const QList<QByteArray> records = readFile(txt).split('\n');
     ASSERT_EQ(records.size(), 6); // five records and the end
     for (int i = 0; i < 5; ++i) {

@@ -1,6 +1,9 @@
 #include "common/Paths.h"
 #include "support/QtPrint.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace qmz3::common;
@@ -76,4 +79,36 @@ TEST_F(PathsTest, DataFolderRule)
         EXPECT_EQ(liesInDataFolder(u8(c.file)), c.allowed) << c.file;
     }
     EXPECT_TRUE(isDataFolder(u8("/srv/drive/QMZ3/ST/DATA/")));
+}
+
+// An output dialog opens in the folder used last for its kind of file; before any, or once that
+// folder is gone, in the user's documents, never in the program's tree.
+TEST_F(PathsTest, OutputFoldersAreRememberedPerKindAndStartInTheDocuments)
+{
+    QTemporaryDir drive;
+    ASSERT_TRUE(drive.isValid());
+    paths().setRoot(drive.path());
+    const QString documents = documentsFolder();
+    ASSERT_TRUE(QDir(documents).exists());
+    EXPECT_FALSE(documents.startsWith(drive.path()));
+
+    const QString used = drive.path() + u8("/帳票");
+    const QString gone = drive.path() + u8("/消えた");
+    ASSERT_TRUE(QDir().mkpath(used));
+    ASSERT_TRUE(QDir().mkpath(gone));
+    rememberFolder(u8("PathsTestUsed"), used);
+    rememberFolder(u8("PathsTestGone"), gone);
+    ASSERT_TRUE(QDir(gone).removeRecursively());
+    const struct
+    {
+        const char *key;
+        QString start;
+    } cases[] = {
+        {"PathsTestNever", documents},
+        {"PathsTestUsed", used},
+        {"PathsTestGone", documents},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(outputFolder(u8(c.key)), c.start) << c.key;
+    }
 }

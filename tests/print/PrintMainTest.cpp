@@ -1,6 +1,7 @@
 #include "PrintMainFakes.h"
 #include "PrintSettingsFixture.h"
 
+#include "common/Paths.h"
 #include "print/PrintMain.h"
 #include "print/PrintMainState.h"
 #include "print/ReportDriver.h"
@@ -442,12 +443,14 @@ TEST_F(PrintWorkbookTest, WritesTheWorkbookReportsInTheirOrder)
     EXPECT_EQ(run(2), -1);
     ASSERT_EQ(dialogs.fileDialogs().size(), 1);
     EXPECT_EQ(dialogs.fileDialogs()[0].request.fileName, u"本社工場.xlsx"_s);
-    EXPECT_EQ(dialogs.fileDialogs()[0].request.startFolder, root.root() + u"/QMZ3"_s);
+    // Never inside the program's tree the first time: the user's documents.
+    EXPECT_EQ(dialogs.fileDialogs()[0].request.startFolder, common::documentsFolder());
+    EXPECT_FALSE(dialogs.fileDialogs()[0].request.startFolder.startsWith(root.root()));
     EXPECT_EQ(runs, (QStringList{u"xl8"_s, u"xl24"_s, u"xl16"_s}));
     EXPECT_EQ(sheets(out(u"出力.xlsx"_s)), (QStringList{u"大集計表"_s, u"節別集計表"_s, u"計算書"_s}));
     EXPECT_EQ(filesInData(), (QStringList{u"出力.xlsx"_s})) << "no scratch file left";
     ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_EQ(dialogs.messages()[0].text, u"出力.xlsxの出力が終了しました．"_s);
+    EXPECT_EQ(dialogs.messages()[0].text, QDir::toNativeSeparators(out(u"出力.xlsx"_s)) + u"の出力が終了しました．"_s);
     EXPECT_EQ(dialogs.messages()[0].icon, common::Dialogs::Icon::Information);
     EXPECT_FALSE(progress.visible);
     EXPECT_EQ(printState().XlBook, nullptr);
@@ -797,7 +800,7 @@ TEST_F(PrintWorkbookTest, PrinterOutputToAPdfFile)
     EXPECT_EQ(run(1), -1);
     EXPECT_EQ(runs, (QStringList{u"8"_s, u"16"_s}));
     EXPECT_TRUE(presenter.log.isEmpty()) << presenter.log.join(u'|').toStdString();
-    EXPECT_EQ(dialogs.texts().last(), u"前回.pdfの出力が終了しました．"_s);
+    EXPECT_EQ(dialogs.texts().last(), QDir::toNativeSeparators(out(u"前回.pdf"_s)) + u"の出力が終了しました．"_s);
     const QString pdf = contents(out(u"前回.pdf"_s));
     EXPECT_TRUE(pdf.startsWith(u"%PDF"_s));
     QProcess info;

@@ -70,6 +70,15 @@ int main(int argc, char **argv)
         return 2;
     }
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    // Output files go to the documents folder until the user picks another: the test program's
+    // own, so that no test writes among the documents of the user who runs the suite.
+    const QString documents = config.path() + QStringLiteral("/Documents");
+    QFile userDirs(config.path() + QStringLiteral("/user-dirs.dirs"));
+    if (!QDir().mkpath(documents) || !userDirs.open(QIODevice::WriteOnly) ||
+        userDirs.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(documents) + "\"\n") < 0) {
+        return 2;
+    }
+    userDirs.close();
     useTestScreen();
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);

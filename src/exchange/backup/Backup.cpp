@@ -353,9 +353,16 @@ RunResult File_Copy(const QString &archive, const QString &folder, const QString
     }
     progress.M_End();
     progress.hide();
-    // The pieces may go anywhere: the closing message says where to find them.
-    const QString where =
-        QStringLiteral("\r\n保存先フォルダ：") + QDir::toNativeSeparators(dir.absolutePath());
+    // The pieces may go anywhere: the closing message names the first one, which a restore asks
+    // for, with its folder, and the last one when there are more.
+    QString where = written.isEmpty() ? QStringLiteral("\r\n保存先フォルダ：") +
+                                            QDir::toNativeSeparators(dir.absolutePath())
+                                      : QStringLiteral("\r\n保存先ファイル：") +
+                                            QDir::toNativeSeparators(QFileInfo(written.constFirst()).absoluteFilePath());
+    if (written.size() > 1) {
+        where += QStringLiteral(" ～ ") + QFileInfo(written.constLast()).fileName() + QStringLiteral("（") +
+                 QString::number(written.size()) + QStringLiteral("ファイル）");
+    }
     if (masters) {
         say(QStringLiteral("保存が終了しました") + where, QStringLiteral("保存終了"), Icon::Information);
     } else {
@@ -514,7 +521,8 @@ RunResult restoreProject(const QString &firstPiece, const QString &projectFolder
         common::dialogs().runtimeError(QStringLiteral("restoreProject"), 75, failedOn(target, error));
         return RunResult::Failed;
     }
-    say(QStringLiteral("圧縮ファイル読み込みが終了しました。"));
+    say(QStringLiteral("圧縮ファイル読み込みが終了しました。\r\n読込先ファイル：") +
+        QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath()));
     return RunResult::Done;
 }
 

@@ -33,7 +33,7 @@ enum class RunResult { Done, Cancelled, Failed };
 // question), before replacing an existing piece and when the folder lacks space. A run that is
 // cancelled or fails removes every piece it wrote and says that the backup is incomplete: a
 // partial set is never left looking like a backup. Done ends with the closing message, which names
-// the folder.
+// the first piece with its folder and the last piece.
 RunResult File_Copy(const QString &archive, const QString &folder, const QString &baseName,
                     std::int64_t pieceSize, PieceNumbering numbering);
 

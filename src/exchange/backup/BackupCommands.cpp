@@ -14,12 +14,18 @@ void say(const QString &text, common::Dialogs::Icon icon = common::Dialogs::Icon
     common::dialogs().message(text, {}, icon, common::Dialogs::Buttons::Ok, common::Dialogs::Answer::Ok);
 }
 
+QString folderKey(PieceNumbering numbering)
+{
+    return numbering == PieceNumbering::Masters ? QStringLiteral("MasterBackup") : QStringLiteral("Backup");
+}
+
 // The first piece picked in an open dialog; empty when cancelled.
-QString pickFirstPiece(const QString &title, const QString &filter, const QString &extension)
+QString pickFirstPiece(const QString &title, const QString &filter, const QString &extension,
+                       PieceNumbering numbering)
 {
     for (;;) {
         const QString chosen =
-            common::dialogs().openFile({title, common::paths().root(), QString(), filter});
+            common::dialogs().openFile({title, backupFolder(numbering), QString(), filter});
         if (chosen.isEmpty()) {
             return {};
         }
@@ -32,11 +38,22 @@ QString pickFirstPiece(const QString &title, const QString &filter, const QStrin
             say(QStringLiteral("拡張子が<") + extension + QStringLiteral(">のファイルを選択してください"));
             continue;
         }
+        rememberBackupFolder(numbering, info.absolutePath());
         return chosen;
     }
 }
 
 } // namespace
+
+QString backupFolder(PieceNumbering numbering)
+{
+    return common::outputFolder(folderKey(numbering));
+}
+
+void rememberBackupFolder(PieceNumbering numbering, const QString &folder)
+{
+    common::rememberFolder(folderKey(numbering), folder);
+}
 
 bool backupTargetOf(const QString &chosenPath, BackupTarget *target)
 {
@@ -97,14 +114,14 @@ bool masterArchiveName(const QString &typed, QString *name)
 RunResult projectRestoreCommand(const QString &projectFolder)
 {
     const QString piece = pickFirstPiece(QStringLiteral("圧縮ﾌｧｲﾙ読込"), QStringLiteral("ﾃﾞｰﾀﾌｧｲﾙ(*.001)"),
-                                         QStringLiteral(".001"));
+                                         QStringLiteral(".001"), PieceNumbering::Project);
     return piece.isEmpty() ? RunResult::Cancelled : restoreProject(piece, projectFolder);
 }
 
 RunResult masterRestoreCommand()
 {
     const QString piece = pickFirstPiece(QStringLiteral("ﾏｽﾀｰ圧縮ﾌｧｲﾙ読込"), QStringLiteral("ﾏｽﾀﾌｧｲﾙ(*.101)"),
-                                         QStringLiteral(".101"));
+                                         QStringLiteral(".101"), PieceNumbering::Masters);
     return piece.isEmpty() ? RunResult::Cancelled : restoreMasters(piece);
 }
 

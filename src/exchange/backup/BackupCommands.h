@@ -27,6 +27,11 @@ bool backupFolderOf(const QString &typed, QString *folder);
 // period is refused with its message (false). Upper-cased.
 [[nodiscard]] bool masterArchiveName(const QString &typed, QString *name);
 
+// The folder the backups of one numbering went to last (the user's documents before any): the
+// backup windows offer it and the restore dialogs open in it. Remembered in the user's settings.
+QString backupFolder(PieceNumbering numbering);
+void rememberBackupFolder(PieceNumbering numbering, const QString &folder);
+
 // The restore commands of the launcher: the open dialog for the first piece (asked again after a
 // wrong pick), then the restore. Cancelled when the dialog was cancelled.
 RunResult projectRestoreCommand(const QString &projectFolder);

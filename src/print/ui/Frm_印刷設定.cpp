@@ -524,7 +524,9 @@ void Frm_印刷設定::refresh()
     B_I2->setChecked(m_form.device == OutputDevice::Screen);
     B_I1->setChecked(m_form.device == OutputDevice::Printer);
     B_I3->setChecked(m_form.device == OutputDevice::Excel);
-    B_I4->setChecked(m_form.pdfFile);
+    // A file only for the printer's output: shown unticked beside 画面 and Excel, while the choice
+    // made for the printer is kept for when it is chosen again.
+    B_I4->setChecked(m_form.device == OutputDevice::Printer && m_form.pdfFile);
     B_I4->setEnabled(m_form.device == OutputDevice::Printer);
     B_H1->setChecked(m_form.B_H1);
     setIndex(B_H2, m_form.B_H2);

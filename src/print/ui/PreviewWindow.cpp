@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -215,11 +216,25 @@ void PreviewWindow::build()
     layout->addWidget(bar);
     layout->addWidget(m_view, 1);
 
-    const auto showPageNumber = [this](int index) {
-        m_pageLabel->setText(m_pages.pageCount() ? u" %1 / %2 "_s.arg(m_pages.printedNumber(index))
-                                                       .arg(m_pages.printedNumber(m_pages.pageCount() - 1))
-                                                 : QString());
+    const auto pageNumberText = [this](int index) {
+        return m_pages.pageCount() ? u" %1 / %2 "_s.arg(m_pages.printedNumber(index))
+                                         .arg(m_pages.printedNumber(m_pages.pageCount() - 1))
+                                   : QString();
     };
+    // The counter keeps the width of its widest text, so the tools beside it stay in place as the
+    // page number grows.
+    const QFontMetrics metrics(m_pageLabel->font());
+    QString widest;
+    for (int index = 0; index < m_pages.pageCount(); ++index) {
+        const QString text = pageNumberText(index);
+        if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest)) {
+            widest = text;
+        }
+    }
+    m_pageLabel->setText(widest);
+    m_pageLabel->setMinimumWidth(m_pageLabel->sizeHint().width());
+    m_pageLabel->setAlignment(Qt::AlignCenter);
+    const auto showPageNumber = [this, pageNumberText](int index) { m_pageLabel->setText(pageNumberText(index)); };
     showPageNumber(0);
     connect(m_view, &PreviewPageView::currentPageChanged, this, showPageNumber);
     connect(m_zoomBox, &QSpinBox::valueChanged, m_view, &PreviewPageView::setZoom);

@@ -1,5 +1,6 @@
 // What the backup windows and restore commands decide before a run.
 
+#include "common/Paths.h"
 #include "exchange/backup/BackupCommands.h"
 
 #include "support/ShellFixture.h"
@@ -7,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +142,26 @@ TEST_F(RestoreCommandTest, TheFirstPieceIsAskedForUntilOneIsPicked)
     EXPECT_EQ(masterRestoreCommand(), RunResult::Cancelled);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("拡張子が<.101>のファイルを選択してください")});
     EXPECT_EQ(dialogs.fileDialogs().first().request.title, QStringLiteral("ﾏｽﾀｰ圧縮ﾌｧｲﾙ読込"));
+}
+
+// The restore dialogs open where the backups of their kind went last, the user's documents before
+// any; the kinds do not share a folder.
+TEST_F(RestoreCommandTest, TheRestoreDialogsOpenWhereTheirBackupsWent)
+{
+    const QString projects = root() + QStringLiteral("/物件控え");
+    ASSERT_TRUE(QDir().mkpath(projects));
+    const auto startOf = [&](const std::function<RunResult()> &command) {
+        dialogs.clear();
+        dialogs.scriptFiles({QString()});
+        EXPECT_EQ(command(), RunResult::Cancelled);
+        return dialogs.fileDialogs().isEmpty() ? QString() : dialogs.fileDialogs().first().request.startFolder;
+    };
+    const auto projectRestore = [&] { return projectRestoreCommand(data(QString())); };
+    EXPECT_EQ(startOf(projectRestore), common::documentsFolder());
+    EXPECT_EQ(startOf(masterRestoreCommand), common::documentsFolder());
+    rememberBackupFolder(PieceNumbering::Project, projects);
+    EXPECT_EQ(startOf(projectRestore), projects);
+    EXPECT_EQ(startOf(masterRestoreCommand), common::documentsFolder());
 }
 
 } // namespace

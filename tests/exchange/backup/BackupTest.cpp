@@ -122,7 +122,10 @@ TEST_F(BackupTest, ProjectGoesIntoNumberedPiecesAndComesBackByteForByte)
     const QStringList texts = dialogs.texts();
     EXPECT_TRUE(texts.contains(QStringLiteral("1 枚目のフロッピーディスクをＦＤＤに入れてください。")));
     EXPECT_TRUE(texts.contains(QStringLiteral("3 枚目のフロッピーディスクをＦＤＤに入れてください。")));
-    EXPECT_EQ(texts.last(), QStringLiteral("圧縮保存が終了しました。\r\n保存先フォルダ：") + m_dest);
+    // The first piece, which a restore asks for, with its folder, and the last one.
+    EXPECT_EQ(texts.last(), QStringLiteral("圧縮保存が終了しました。\r\n保存先ファイル：") +
+                                QDir::toNativeSeparators(m_dest + QStringLiteral("/鉄骨構造物件.001")) +
+                                QStringLiteral(" ～ 鉄骨構造物件.003（3ファイル）"));
     // No work file stays behind.
     EXPECT_TRUE(QDir(root() + QStringLiteral("/QMZ3/ST/TEMP")).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 
@@ -139,7 +142,8 @@ TEST_F(BackupTest, ProjectGoesIntoNumberedPiecesAndComesBackByteForByte)
     ASSERT_EQ(restoreProject(QDir(m_dest).filePath(QStringLiteral("鉄骨構造物件.001")), data(QString())),
               RunResult::Done);
     EXPECT_TRUE(readFile(project) == original);
-    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("圧縮ファイル読み込みが終了しました。"));
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("圧縮ファイル読み込みが終了しました。\r\n読込先ファイル：") +
+                                          QDir::toNativeSeparators(project));
 }
 
 // A work copy of the project left in TEMP by an earlier run is not the backup's to overwrite.
@@ -346,7 +350,8 @@ TEST_F(BackupTest, MastersGoIntoPiecesFrom101AndComeBack)
     EXPECT_EQ(shownAtQuestion.value(0, true), false);
     EXPECT_EQ(pieces(), QStringList{QStringLiteral("STMST.101")});
     EXPECT_EQ(dialogs.texts().first(), QStringLiteral("ﾏｽﾀｰﾌｧｲﾙを圧縮保存します．よろしいですか"));
-    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("保存が終了しました\r\n保存先フォルダ：") + m_dest);
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("保存が終了しました\r\n保存先ファイル：") +
+                                          QDir::toNativeSeparators(m_dest + QStringLiteral("/STMST.101")));
     QList<LhaMember> members;
     ASSERT_TRUE(listLhaArchive(m_dest + QStringLiteral("/STMST.101"), &members));
     ASSERT_EQ(members.size(), offered.size());

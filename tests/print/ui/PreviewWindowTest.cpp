@@ -23,6 +23,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -355,4 +356,24 @@ TEST_F(PreviewTest, ThePageCounterFollowsTheToolsAndKeysToTheLastPage)
         s.act();
         EXPECT_EQ(label->text(), s.shown);
     }
+}
+
+// The counter is as wide as its widest text from the start: the tools after it stay where they
+// are while the page number grows from " 7 / 11 " to " 11 / 11 ".
+TEST_F(PreviewTest, TheToolsStayInPlaceAsThePageNumberGrows)
+{
+    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, printState(), m_zoom);
+    window.resize(900, 700);
+    window.show();
+    auto *label = child<QLabel>(&window, u"PageLabel"_s);
+    auto *bar = child<QToolBar>(&window, u"PreviewToolbar"_s);
+    QWidget *print = bar->widgetForAction(tool(&window, u"PrintTool"_s));
+    ASSERT_NE(print, nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(label->text(), u" 7 / 11 "_s);
+    const int x = print->x();
+    window.view()->showPage(4);
+    QApplication::processEvents();
+    ASSERT_EQ(label->text(), u" 11 / 11 "_s);
+    EXPECT_EQ(print->x(), x);
 }

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -192,6 +193,28 @@ TEST_F(PrintSettingsWindowTest, ExcelKeepsOnlyTheWorkbookReportsAndRefusesCombin
     EXPECT_FALSE(child<QCheckBox>(*w, u"chkM(0)"_s)->isChecked());
 }
 
+// 「PDFファイルに出力」 shows a tick only where it applies, the printer; the user's tick comes back
+// with the printer.
+TEST_F(PrintSettingsWindowTest, ThePdfBoxIsTickedOnlyWithThePrinter)
+{
+    auto w = open();
+    QCheckBox *toFile = child<QCheckBox>(*w, u"B_I4"_s);
+    const struct
+    {
+        const char *click;
+        bool ticked;
+        bool enabled;
+    } steps[] = {
+        {"B_I1", false, true}, {"B_I4", true, true},  {"B_I3", false, false},
+        {"B_I2", false, false}, {"B_I1", true, true}, {"B_I3", false, false},
+    };
+    for (const auto &s : steps) {
+        click(*w, QString::fromLatin1(s.click));
+        EXPECT_EQ(toFile->isChecked(), s.ticked) << s.click;
+        EXPECT_EQ(toFile->isEnabled(), s.enabled) << s.click;
+    }
+}
+
 TEST_F(PrintSettingsWindowTest, CombinedPrintingAsksForTheOrderFirst)
 {
     auto w = open();
@@ -351,7 +374,7 @@ TEST_F(PrintSettingsWindowTest, ThePrinterOutputCanGoToAPdfFile)
     EXPECT_EQ(report->runs, 1);
     ASSERT_EQ(dialogs.fileDialogs().size(), 1);
     EXPECT_EQ(dialogs.fileDialogs()[0].request.filter, u"PDFファイル (*.pdf)"_s);
-    EXPECT_EQ(dialogs.texts(), (QStringList{u"出力.pdfの出力が終了しました．"_s}));
+    EXPECT_EQ(dialogs.texts(), (QStringList{QDir::toNativeSeparators(pdf) + u"の出力が終了しました．"_s}));
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5).startsWith("%PDF"));

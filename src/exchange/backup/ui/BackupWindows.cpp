@@ -1,7 +1,6 @@
 #include "exchange/backup/ui/BackupWindows.h"
 
 #include "common/Dialogs.h"
-#include "common/Paths.h"
 #include "exchange/backup/Backup.h"
 #include "exchange/backup/BackupCommands.h"
 
@@ -27,13 +26,13 @@ QPushButton *button(const QString &text, const char *name, QWidget *parent)
 }
 
 // The destination row: the folder and a button that picks another.
-QLineEdit *folderRow(QWidget *parent, QBoxLayout *into, QPushButton **browse)
+QLineEdit *folderRow(QWidget *parent, QBoxLayout *into, QPushButton **browse, PieceNumbering numbering)
 {
     auto *row = new QHBoxLayout;
     auto *label = new QLabel(QStringLiteral("保存先フォルダ"), parent);
     label->setObjectName(QStringLiteral("Label2"));
     // A folder may be typed or picked; it is checked when the backup starts.
-    auto *edit = new QLineEdit(common::paths().root(), parent);
+    auto *edit = new QLineEdit(backupFolder(numbering), parent);
     edit->setObjectName(QStringLiteral("Folder"));
     edit->setMinimumWidth(280);
     *browse = button(QStringLiteral("参照..."), "Browse", parent);
@@ -70,7 +69,7 @@ Frm_FDD_Write::Frm_FDD_Write(const QString &projectFile, QWidget *parent)
     names->addWidget(label5, 1, 0, 1, 2);
     layout->addLayout(names);
     QPushButton *browse = nullptr;
-    m_folder = folderRow(this, layout, &browse);
+    m_folder = folderRow(this, layout, &browse, PieceNumbering::Project);
     m_check1 = new QCheckBox(QStringLiteral("1MB単位に分割"), this);
     m_check1->setObjectName(QStringLiteral("Check1"));
     layout->addWidget(m_check1);
@@ -132,7 +131,9 @@ void Frm_FDD_Write::run(const QString &folder, const QString &name, std::int64_t
     for (QPushButton *b : m_buttons) {
         b->setEnabled(false);
     }
-    FDD_Save(m_projectFile, folder, name, pieceSize);
+    if (FDD_Save(m_projectFile, folder, name, pieceSize) == RunResult::Done) {
+        rememberBackupFolder(PieceNumbering::Project, folder);
+    }
     for (QPushButton *b : m_buttons) {
         b->setEnabled(true);
     }
@@ -170,7 +171,7 @@ Frm_Mst_Write::Frm_Mst_Write(QWidget *parent) : QDialog(parent), m_offered(offer
     nameRow->addWidget(new QLabel(QStringLiteral("(拡張子なし)"), this));
     layout->addLayout(nameRow);
     QPushButton *browse = nullptr;
-    m_folder = folderRow(this, layout, &browse);
+    m_folder = folderRow(this, layout, &browse, PieceNumbering::Masters);
     auto *buttons = new QHBoxLayout;
     auto *save = button(QStringLiteral("保存"), "Command1", this);
     auto *cancel = button(QStringLiteral("ｷｬﾝｾﾙ"), "Command3", this);
@@ -230,7 +231,9 @@ void Frm_Mst_Write::Command1_Click()
     for (QPushButton *b : m_buttons) {
         b->setEnabled(false);
     }
-    backupMasters(chosen, folder, name);
+    if (backupMasters(chosen, folder, name) == RunResult::Done) {
+        rememberBackupFolder(PieceNumbering::Masters, folder);
+    }
     for (QPushButton *b : m_buttons) {
         b->setEnabled(true);
     }

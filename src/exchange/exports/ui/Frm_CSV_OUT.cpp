@@ -24,6 +24,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The folder the CSV files went to last, in the user's settings.
+const QString csvFolderKey = u"Csv"_s;
+
 // The hourglass while a file is written.
 class WaitCursor
 {
@@ -62,12 +65,14 @@ Frm_CSV_OUT::Frm_CSV_OUT(const QString &projectPath, QWidget *parent)
     auto *project = new QLineEdit(projectPath, this);
     project->setObjectName(u"ImText1"_s);
     project->setReadOnly(true);
-    m_folder = common::paths().root() + u"/QMZ3"_s;
-    m_folderLabel = new QLabel(QDir::toNativeSeparators(m_folder), this);
+    m_folder = common::outputFolder(csvFolderKey);
+    m_folderLabel = new QLabel(this);
     m_folderLabel->setObjectName(u"lblFolder"_s);
     m_fileName = new QLineEdit(u"STDATA.CSV"_s, this);
     m_fileName->setObjectName(u"imtFileName"_s);
     m_fileName->installEventFilter(this);
+    connect(m_fileName, &QLineEdit::textChanged, this, &Frm_CSV_OUT::showOutputFolder);
+    showOutputFolder();
     auto *ref = new QPushButton(u"参照"_s, this);
     ref->setObjectName(u"cmdRef"_s);
     connect(ref, &QPushButton::clicked, this, &Frm_CSV_OUT::cmdRef_Click);
@@ -124,16 +129,31 @@ void Frm_CSV_OUT::cmdRef_Click()
 {
     common::Dialogs::FileDialogRequest request;
     request.title = u"出力CSVﾌｧｲﾙ"_s;
-    request.startFolder = m_folder;
+    request.startFolder = outputFolder();
     request.fileName = QFileInfo(outputPath()).fileName();
     request.filter = u"CSVﾌｧｲﾙ (*.csv *.CSV);;すべてのﾌｧｲﾙ(*.*) (*)"_s;
     const QString chosen = common::dialogs().saveFile(request);
     if (!chosen.isEmpty()) {
         const QFileInfo info(chosen);
         m_folder = info.absolutePath();
-        m_folderLabel->setText(QDir::toNativeSeparators(m_folder));
         m_fileName->setText(info.fileName());
+        showOutputFolder();
     }
+}
+
+QString Frm_CSV_OUT::outputFolder() const
+{
+    const QString typed = m_fileName->text().trimmed();
+    if (typed.endsWith(u'/')) {
+        return QDir::cleanPath(QDir(m_folder).filePath(typed));
+    }
+    const QString path = outputPath();
+    return path.isEmpty() ? m_folder : QFileInfo(path).path();
+}
+
+void Frm_CSV_OUT::showOutputFolder()
+{
+    m_folderLabel->setText(QDir::toNativeSeparators(outputFolder()));
 }
 
 QString Frm_CSV_OUT::outputPath() const
@@ -175,6 +195,7 @@ bool Frm_CSV_OUT::Command1_Click()
         common::showMessage(result.error, common::Dialogs::Icon::Critical);
         return false;
     }
+    common::rememberFolder(csvFolderKey, QFileInfo(output).absolutePath());
     common::showMessage(u"ＣＳＶファイル出力終了"_s + u"\r\n"_s + QDir::toNativeSeparators(output));
     return true;
 }

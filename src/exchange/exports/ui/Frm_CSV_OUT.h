@@ -29,6 +29,9 @@ public:
     QLineEdit *fileNameBox() const { return m_fileName; }
     QString folder() const { return m_folder; }
     QString outputPath() const;
+    // The folder the file will go to, as 出力先ﾌｫﾙﾀﾞ shows it: the chosen folder, or the one a
+    // path typed into the box names.
+    QString outputFolder() const;
     QRadioButton *layoutOption(int index) const { return m_option[index]; }
     // Steel and bolt unit codes of 部位別集計形式 (index 0) and 加工別集計形式 (index 1).
     int unitCode(int layoutIndex, int bolt) const { return m_units[layoutIndex][bolt]; }
@@ -38,6 +41,8 @@ protected:
     [[nodiscard]] bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showOutputFolder();
+
     QString m_project;
     QRadioButton *m_option[3];
     QPushButton *m_tani[2];

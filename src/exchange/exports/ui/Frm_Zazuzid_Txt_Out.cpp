@@ -25,6 +25,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The folder the text files went to last, in the user's settings.
+const QString txtFolderKey = u"Txt"_s;
+
 // The folder names of the path stay as they are (the file system tells case); the file name is
 // upper-cased as the export's names are.
 QString upperFileName(const QString &path)
@@ -58,7 +61,7 @@ Frm_Zazuzid_Txt_Out::Frm_Zazuzid_Txt_Out(const QString &V3FILE, const QString &f
     text1->setObjectName(u"ImText1"_s);
     text1->setReadOnly(true);
     text1->setStyleSheet(u"background: #c0c0c0"_s);
-    m_text2 = new QLineEdit(common::paths().root() + u"/QMZ3/CPSTDW3.TXT"_s, this);
+    m_text2 = new QLineEdit(common::outputFolder(txtFolderKey) + u"/CPSTDW3.TXT"_s, this);
     m_text2->setObjectName(u"ImText2"_s);
     m_text2->setMinimumWidth(360);
     m_text2->installEventFilter(this);
@@ -144,7 +147,7 @@ void Frm_Zazuzid_Txt_Out::cmdRefSrc_Click()
 {
     common::Dialogs::FileDialogRequest request;
     request.title = u"ZAZUZIDﾌｧｲﾙ"_s;
-    request.startFolder = common::paths().root();
+    request.startFolder = common::outputFolder(txtFolderKey);
     request.filter = u"出力ﾌｧｲﾙ(*.TXT) (*.TXT *.txt)"_s;
     const QString chosen = common::dialogs().saveFile(request);
     if (!chosen.isEmpty()) {
@@ -193,7 +196,10 @@ bool Frm_Zazuzid_Txt_Out::cmdOK_Click()
         common::showMessage(result.error, Icon::Critical);
         return false;
     }
-    common::showMessage(u"ZAZUZID標準TXT出力の変換が終了しました"_s, Icon::Information);
+    common::rememberFolder(txtFolderKey, QFileInfo(output).absolutePath());
+    common::showMessage(u"ZAZUZID標準TXT出力の変換が終了しました\r\n"_s +
+                            QDir::toNativeSeparators(QFileInfo(output).absoluteFilePath()),
+                        Icon::Information);
     accept();
     return true;
 }

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -89,7 +90,8 @@ TEST_F(ExportDialogs, TextExportChecksTheOutputPathBeforeWriting)
 
 TEST_F(ExportDialogs, TextExportAsksBeforeReplacingAndReportsOnlyAFinishedExport)
 {
-    const QString out = p.root.path(u"QMZ3/CPSTDW3.TXT"_s);
+    // The first time in the user's documents, never in the program's tree.
+    const QString out = common::documentsFolder() + u"/CPSTDW3.TXT"_s;
     writeFile(out, "old");
     {
         test::ScriptedDialogs dialogs({Answer::No});
@@ -116,7 +118,7 @@ TEST_F(ExportDialogs, TextExportAsksBeforeReplacingAndReportsOnlyAFinishedExport
         test::ScriptedDialogs dialogs({Answer::Yes});
         Frm_Zazuzid_Txt_Out form(project, u"テスト"_s);
         EXPECT_TRUE(form.cmdOK_Click());
-        EXPECT_EQ(dialogs.texts().last(), u"ZAZUZID標準TXT出力の変換が終了しました"_s);
+        EXPECT_EQ(dialogs.texts().last(), u"ZAZUZID標準TXT出力の変換が終了しました\r\n"_s + QDir::toNativeSeparators(out));
         EXPECT_EQ(form.result(), QDialog::Accepted);
         EXPECT_EQ(readFile(out).size(), 3 * 592);
     }
@@ -160,9 +162,9 @@ TEST_F(ExportDialogs, CsvDialogLayoutsUnitsAndMessages)
     EXPECT_FALSE(tani(0)->isEnabled());
     EXPECT_TRUE(tani(1)->isEnabled());
 
-    const QString out = p.root.path(u"QMZ3/STDATA.CSV"_s);
     EXPECT_EQ(form.fileNameBox()->text(), u"STDATA.CSV"_s);
-    EXPECT_EQ(form.outputPath(), out);
+    EXPECT_EQ(form.outputPath(), common::documentsFolder() + u"/STDATA.CSV"_s);
+    const QString out = p.root.path(u"QMZ3/STDATA.CSV"_s);
     {
         test::ScriptedDialogs dialogs;
         form.fileNameBox()->setText(u" "_s);
@@ -213,7 +215,7 @@ TEST_F(ExportDialogs, CsvOutputNameLiesInTheChosenFolder)
         dialogs.scriptFiles({out + u"/PJA.csv"_s});
         form.cmdRef_Click();
         ASSERT_EQ(dialogs.fileDialogs().size(), 1);
-        EXPECT_EQ(dialogs.fileDialogs()[0].request.startFolder, p.root.path(u"QMZ3"_s));
+        EXPECT_EQ(dialogs.fileDialogs()[0].request.startFolder, common::documentsFolder());
         EXPECT_EQ(dialogs.fileDialogs()[0].request.fileName, u"STDATA.CSV"_s);
     }
     EXPECT_EQ(form.folder(), out);
@@ -227,17 +229,26 @@ TEST_F(ExportDialogs, CsvOutputNameLiesInTheChosenFolder)
         {u"PJA.csv"_s, out + u"/PJA.csv"_s},
         {u"sub/PJB.csv"_s, out + u"/sub/PJB.csv"_s},
         {out + u"/sub/PJC.csv"_s, out + u"/sub/PJC.csv"_s},
+        {p.root.path(u"QMZ3/PJD.csv"_s), p.root.path(u"QMZ3/PJD.csv"_s)},
     };
+    const QLabel *folderLabel = form.findChild<QLabel *>(u"lblFolder"_s);
+    ASSERT_NE(folderLabel, nullptr);
     for (const auto &c : cases) {
         form.fileNameBox()->clear();
         QTest::keyClicks(form.fileNameBox(), c.typed);
         EXPECT_EQ(form.fileNameBox()->text(), c.typed) << c.typed.toStdString();
+        // 出力先ﾌｫﾙﾀﾞ shows where the file will go, also for a typed path.
+        EXPECT_EQ(folderLabel->text(), QDir::toNativeSeparators(QFileInfo(c.written).path()))
+            << c.typed.toStdString();
         test::ScriptedDialogs dialogs;
         EXPECT_TRUE(form.Command1_Click()) << c.typed.toStdString();
         EXPECT_EQ(dialogs.texts(), QStringList{u"ＣＳＶファイル出力終了\r\n"_s + c.written})
             << c.typed.toStdString();
         EXPECT_TRUE(QFileInfo(c.written).isFile()) << c.typed.toStdString();
     }
+    // The next CSV starts where the last one went.
+    Frm_CSV_OUT next(project);
+    EXPECT_EQ(next.folder(), p.root.path(u"QMZ3"_s));
 }
 
 TEST_F(ExportDialogs, UnitDialogKeepsACodeOutsideItsOptions)
