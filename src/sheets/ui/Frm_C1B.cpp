@@ -76,7 +76,7 @@ Frm_C1B::~Frm_C1B()
     }
 }
 
-Frm_C1B *Frm_C1B::ActiveC1B()
+Frm_C1B *Frm_C1B::OpenC1B()
 {
     return g_instance;
 }

@@ -19,8 +19,9 @@ public:
     explicit Frm_C1B(const project::ui::Session &session, SheetsState &state, QWidget *parent = nullptr);
     ~Frm_C1B() override;
 
-    // The open instance (ActiveC1B), or null.
-    static Frm_C1B *ActiveC1B();
+    // The open take-off sheet window (at most one is open), whether or not it is the active one;
+    // null when none is open.
+    static Frm_C1B *OpenC1B();
 
     void Display() override;
     int statusBarKind() const override { return 4; }

@@ -37,7 +37,7 @@ Frm_D1B::~Frm_D1B()
     }
 }
 
-Frm_D1B *Frm_D1B::ActiveD1B()
+Frm_D1B *Frm_D1B::OpenD1B()
 {
     return g_instance;
 }

@@ -275,10 +275,10 @@ SheetWindow *SheetWindow::activeSheetWindow()
 {
     const QString active = sheetEditState().gActiveSheet;
     if (active == QStringLiteral("C1")) {
-        return Frm_C1B::ActiveC1B();
+        return Frm_C1B::OpenC1B();
     }
     if (active == QStringLiteral("D1")) {
-        return Frm_D1B::ActiveD1B();
+        return Frm_D1B::OpenD1B();
     }
     return nullptr;
 }
