@@ -109,7 +109,6 @@ public:
     // Starts a new row; fields not set take the table's defaults. update() inserts it, and the new
     // row becomes the current row.
     void addNew();
-    [[nodiscard]] bool isAdding() const { return m_adding; }
     // Writes pending changes of the current row, or inserts the row being added.
     [[nodiscard]] bool update();
     void cancelUpdate();

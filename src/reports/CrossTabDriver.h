@@ -40,8 +40,6 @@ public:
     // The number the next line gets on its page, from 1.
     int nextLineNumber() const { return m_open ? int(m_pages.back().lines.size()) + 1 : 1; }
     void add(CrossLine line, int kind, const QString &caption, bool pageEndsAfter = false);
-    // Ends the current page after its last line.
-    void endPage() { m_open = false; }
 
 private:
     std::vector<CrossPage> &m_pages;

@@ -152,7 +152,6 @@ std::optional<InputMode> SheetGrid::groupOfColumn(int column)
 
 void SheetGrid::showGroup(InputMode group, bool withFiller)
 {
-    m_group = group;
     for (int c = SheetCol::SanshouList; c <= SheetCol::Filler; ++c) {
         bool shown = groupOfColumn(c) == group;
         if (c == SheetCol::Filler) {

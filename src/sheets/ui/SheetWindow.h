@@ -47,8 +47,6 @@ public:
     UndoKind undoKind() const { return m_undoKind; }
     GridKind gridKind() const { return m_gridKind; }
     project::Slot headerSlot() const { return m_doc.headerSlot(); }
-    // "C1" or "D1": the value of gActiveSheet while this grid has the focus.
-    QString sheetName() const { return m_sheetName; }
 
     // Shows the window in front and restarts the undo history with the sheet shown.
     virtual void Display();
@@ -59,7 +57,6 @@ public:
 
     // The window's menus for the frame's menu bar, the edit menu and its items (by index).
     QList<QMenu *> menus() const { return m_menus; }
-    QMenu *editMenu() const { return m_editMenu; }
     // The menu rules enable or disable the window's own menus (ﾌｧｲﾙ, 計算, 印刷 and ｵﾌﾟｼｮﾝ stay
     // disabled).
     void setOwnMenusEnabled(bool enabled);
@@ -175,6 +172,7 @@ private:
     SheetGrid *m_grid = nullptr;
     UndoKind m_undoKind;
     GridKind m_gridKind;
+    // "C1" or "D1": the value of gActiveSheet while this grid has the focus.
     QString m_sheetName;
     InputMode m_mode = InputMode::Standard;
     ModePictures *m_pictures = nullptr;
