@@ -155,13 +155,13 @@ void RowCalculator::CalcRow(int kind, int shape, int part, bool silent)
     } else if (const MaterialInfo *m = m_cache.materialByAbbreviation(row.zaisyu, row.shouryaku)) {
         member = m->size;
     }
-    PartSpec spec;
+    PartSpec memberPart;
     if (isPart) {
-        spec = partSpec(shape, part, rule, member);
+        memberPart = partSpec(shape, part, rule, member);
     }
 
     // 2, 3: kind and class.
-    k.zaisyu = isPart ? spec.zaisyu : row.zaisyu.trimmed();
+    k.zaisyu = isPart ? memberPart.zaisyu : row.zaisyu.trimmed();
     const KindInfo *kindInfo = m_cache.kindByCode(k.zaisyu);
     k.daiBunrui = kindInfo ? kindInfo->bunrui : 0;
     k.zaisyuOrder = kindInfo ? kindInfo->order : 0;
@@ -208,8 +208,8 @@ void RowCalculator::CalcRow(int kind, int shape, int part, bool silent)
     if (!isPart) {
         k.memo = row.memo;
     } else if (rule.memoFlag == 1) {
-        k.memo = spec.label;
-    } else if (rule.memoFlag == 0 && spec.first) {
+        k.memo = memberPart.label;
+    } else if (rule.memoFlag == 0 && memberPart.first) {
         k.memo = row.memo;
     } else {
         k.memo = QString(16, u' ');
@@ -264,9 +264,9 @@ void RowCalculator::CalcRow(int kind, int shape, int part, bool silent)
     }
 
     // 10-12: sizes, sign, lengths.
-    k.size = isPart ? spec.size : member;
+    k.size = isPart ? memberPart.size : member;
     k.fugou = row.fugou;
-    k.width = isPart ? Exact::fromCurrency(spec.width) : numOrZero(row.sunpouW).shifted(3);
+    k.width = isPart ? Exact::fromCurrency(memberPart.width) : numOrZero(row.sunpouW).shifted(3);
     k.length = numOrZero(row.sunpouL).shifted(3);
 
     // 13-15: counts.
@@ -282,7 +282,7 @@ void RowCalculator::CalcRow(int kind, int shape, int part, bool silent)
     kasho = capped(kasho, kind, silent, msgKashoSu());
     const std::int64_t memberKasho = kasho;
     if (isPart) {
-        kasho = capped(kasho * spec.factor, kind, silent, msgKashoSu());
+        kasho = capped(kasho * memberPart.factor, kind, silent, msgKashoSu());
     }
     k.kasho = int(kasho);
     if (kind == ReferenceList) {
@@ -341,7 +341,7 @@ void RowCalculator::CalcRow(int kind, int shape, int part, bool silent)
     k.paintArea = paint.paintArea;
 
     // 22: fire-proofing, on a whole member or on the first part of a decomposed one.
-    if (!isPart || spec.first) {
+    if (!isPart || memberPart.first) {
         const FireResult fire =
             calcFireProofing(m_cache, k, row, isPart ? member : k.size, memberCount, isPart ? shape : 0);
         k.taikaCode = fire.taikaCode;
