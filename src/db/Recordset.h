@@ -136,6 +136,8 @@ private:
     void setPositionFromRow();
     [[nodiscard]] bool flushPending();
     void beginMove();
+    // moveNext (forward) or movePrevious.
+    void step(bool forward);
     [[nodiscard]] bool moveRelative(bool forward, bool inclusive, const QVariantList &key, int keyColumns, bool useRowid);
     [[nodiscard]] bool moveToEnd(bool first);
     [[nodiscard]] bool runMove(const QString &where, const QVariantList &params, bool forward);
