@@ -1,8 +1,8 @@
 #include "masters/ui/BuzaiGrid.h"
 
 #include "common/ByteText.h"
+#include "common/ui/CellEditor.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -368,14 +368,7 @@ void BuzaiGrid::endEdit()
     if (state() != QAbstractItemView::EditingState) {
         return;
     }
-    QWidget *editor = indexWidget(currentIndex());
-    if (!editor) {
-        editor = QApplication::focusWidget();
-        while (editor && editor->parentWidget() != viewport()) {
-            editor = editor->parentWidget();
-        }
-    }
-    if (editor) {
+    if (QWidget *editor = common::openCellEditor(*this)) {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
