@@ -209,14 +209,7 @@ void clsPrintSRCSum::fillHeader(const CrossPage &page, int)
 
 std::shared_ptr<print::ReportKind> srcSumReport()
 {
-    return std::make_shared<print::DriverReport>(
-        buildSrcSumLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
-            const print::PrintSettings *settings = context.settings();
-            if (!settings) {
-                return nullptr;
-            }
-            return std::make_unique<clsPrintSRCSum>(context.project, *settings);
-        });
+    return print::settingsReport<clsPrintSRCSum>(buildSrcSumLayout);
 }
 
 } // namespace qmz3::reports

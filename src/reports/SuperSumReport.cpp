@@ -243,14 +243,7 @@ void clsPrintSuperSum::fillHeader(const CrossPage &page, int horizontalPage)
 
 std::shared_ptr<print::ReportKind> superSumReport()
 {
-    return std::make_shared<print::DriverReport>(
-        buildSuperSumLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
-            const print::PrintSettings *settings = context.settings();
-            if (!settings) {
-                return nullptr;
-            }
-            return std::make_unique<clsPrintSuperSum>(context.project, *settings);
-        });
+    return print::settingsReport<clsPrintSuperSum>(buildSuperSumLayout);
 }
 
 } // namespace qmz3::reports

@@ -272,14 +272,7 @@ void clsPrintTaikaSum::fillHeader(const CrossPage &page, int)
 
 std::shared_ptr<print::ReportKind> taikaSumReport()
 {
-    return std::make_shared<print::DriverReport>(
-        buildTaikaSumLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
-            const print::PrintSettings *settings = context.settings();
-            if (!settings) {
-                return nullptr;
-            }
-            return std::make_unique<clsPrintTaikaSum>(context.project, *settings);
-        });
+    return print::settingsReport<clsPrintTaikaSum>(buildTaikaSumLayout);
 }
 
 } // namespace qmz3::reports
