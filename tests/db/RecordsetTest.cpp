@@ -78,6 +78,32 @@ TEST_F(RecordsetTest, WalksInIndexOrderBothWays)
     EXPECT_FALSE(m_rs.setIndex(QStringLiteral("無い索引")));
 }
 
+// A step past either end leaves the cursor there; a step back from it lands on the end row; a
+// further step past it stays past it.
+TEST_F(RecordsetTest, StepsOffAndBackOntoEitherEnd)
+{
+    ASSERT_TRUE(m_rs.setIndex(QStringLiteral("出力順キー")));
+    const auto key = [this] { return m_rs.value(QStringLiteral("キー")).toInt(); };
+
+    m_rs.moveLast();
+    m_rs.moveNext();
+    EXPECT_TRUE(m_rs.isEOF());
+    m_rs.moveNext();
+    EXPECT_TRUE(m_rs.isEOF());
+    m_rs.movePrevious();
+    ASSERT_FALSE(m_rs.isEOF());
+    EXPECT_EQ(key(), 5);
+
+    m_rs.moveFirst();
+    m_rs.movePrevious();
+    EXPECT_TRUE(m_rs.isBOF());
+    m_rs.movePrevious();
+    EXPECT_TRUE(m_rs.isBOF());
+    m_rs.moveNext();
+    ASSERT_FALSE(m_rs.isBOF());
+    EXPECT_EQ(key(), 4);
+}
+
 // A walk starts on the first row wherever the cursor was left, and says when a read error ended it.
 TEST_F(RecordsetTest, WalkFromTheFirstRow)
 {
