@@ -82,26 +82,31 @@ TEST_F(RecordsetTest, WalksInIndexOrderBothWays)
 // further step past it stays past it.
 TEST_F(RecordsetTest, StepsOffAndBackOntoEitherEnd)
 {
+    using Move = void (Recordset::*)();
+    using Past = bool (Recordset::*)() const;
+    const struct
+    {
+        const char *name;
+        Move toEnd, outward, inward;
+        Past isPast;
+        int endKey;
+    } cases[] = {
+        {"past the last row", &Recordset::moveLast, &Recordset::moveNext, &Recordset::movePrevious,
+         &Recordset::isEOF, 5},
+        {"before the first row", &Recordset::moveFirst, &Recordset::movePrevious, &Recordset::moveNext,
+         &Recordset::isBOF, 4},
+    };
     ASSERT_TRUE(m_rs.setIndex(QStringLiteral("出力順キー")));
-    const auto key = [this] { return m_rs.value(QStringLiteral("キー")).toInt(); };
-
-    m_rs.moveLast();
-    m_rs.moveNext();
-    EXPECT_TRUE(m_rs.isEOF());
-    m_rs.moveNext();
-    EXPECT_TRUE(m_rs.isEOF());
-    m_rs.movePrevious();
-    ASSERT_FALSE(m_rs.isEOF());
-    EXPECT_EQ(key(), 5);
-
-    m_rs.moveFirst();
-    m_rs.movePrevious();
-    EXPECT_TRUE(m_rs.isBOF());
-    m_rs.movePrevious();
-    EXPECT_TRUE(m_rs.isBOF());
-    m_rs.moveNext();
-    ASSERT_FALSE(m_rs.isBOF());
-    EXPECT_EQ(key(), 4);
+    for (const auto &c : cases) {
+        (m_rs.*c.toEnd)();
+        (m_rs.*c.outward)();
+        EXPECT_TRUE((m_rs.*c.isPast)()) << c.name;
+        (m_rs.*c.outward)();
+        EXPECT_TRUE((m_rs.*c.isPast)()) << c.name;
+        (m_rs.*c.inward)();
+        ASSERT_FALSE((m_rs.*c.isPast)()) << c.name;
+        EXPECT_EQ(m_rs.value(QStringLiteral("キー")).toInt(), c.endKey) << c.name;
+    }
 }
 
 // A walk starts on the first row wherever the cursor was left, and says when a read error ended it.
