@@ -51,14 +51,14 @@ class Reader
 public:
     Reader(db::Connection &cn, QString *error) : m_cn(cn), m_error(error) {}
 
+    db::Connection &connection() const { return m_cn; }
+
     // Runs the query; false (with the error) when it cannot be prepared.
     bool query(const QString &sql, db::Statement &st)
     {
         st = m_cn.prepare(sql);
         if (!st.isValid()) {
-            if (m_error) {
-                *m_error = st.errorText().isEmpty() ? m_cn.lastError() : st.errorText();
-            }
+            fail(st.errorText().isEmpty() ? m_cn.lastError() : st.errorText());
             return false;
         }
         return true;
@@ -71,42 +71,74 @@ public:
                          st);
         return !*failed && st.next();
     }
+    // Hands every row of the query to visit; false when the query cannot be run or a read fails.
+    template <typename Visit> bool eachRow(const QString &sql, Visit visit)
+    {
+        db::Statement st;
+        if (!query(sql, st)) {
+            return false;
+        }
+        while (st.next()) {
+            visit(st);
+        }
+        return readToEnd(st);
+    }
+    // Hands the first row of a one-row table to visit, when it has one; false when the table
+    // cannot be read.
+    template <typename Visit> bool withFirstRow(const QString &table, Visit visit)
+    {
+        db::Statement st;
+        bool failed = false;
+        if (firstRow(table, st, &failed)) {
+            visit(st);
+        } else if (failed) {
+            return false;
+        }
+        return readToEnd(st);
+    }
+    // False (with the error) when the statement's last read failed.
+    bool readToEnd(const db::Statement &st)
+    {
+        if (st.failed()) {
+            fail(st.errorText());
+            return false;
+        }
+        return true;
+    }
+    void fail(const QString &text)
+    {
+        if (m_error) {
+            *m_error = text;
+        }
+    }
 
 private:
     db::Connection &m_cn;
     QString *m_error;
 };
 
-} // namespace
+using namespace Qt::StringLiterals;
 
-bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
+// 節階変換 in primary-key order; entry 0 stays empty.
+bool loadSetsuKai(Reader &r, CalcCache &cache)
 {
-    using namespace Qt::StringLiterals;
-    Reader r(cn, error);
-    db::Statement st;
-    bool failed = false;
-
-    // 節階変換 in primary-key order; entry 0 stays empty.
     cache.setsuKaiTbl = {SetsuKaiEntry{}};
-    if (!r.query(u"SELECT "_s + db::quoteIdentifier(u"階コード"_s) + u", "_s + db::quoteIdentifier(u"階"_s) +
-                     u", "_s + db::quoteIdentifier(u"節コード"_s) + u" FROM "_s +
-                     db::quoteIdentifier(u"節階変換"_s) + u" ORDER BY 1"_s,
-                 st)) {
-        return false;
-    }
-    while (st.next()) {
-        cache.setsuKaiTbl.append({intOf(st.value(0)), textOf(st.value(1), 2), intOf(st.value(2))});
-    }
-    if (st.failed()) {
-        if (error) {
-            *error = st.errorText();
-        }
-        return false;
-    }
+    return r.eachRow(
+        u"SELECT "_s + db::quoteIdentifier(u"階コード"_s) + u", "_s + db::quoteIdentifier(u"階"_s) + u", "_s +
+            db::quoteIdentifier(u"節コード"_s) + u" FROM "_s + db::quoteIdentifier(u"節階変換"_s) +
+            u" ORDER BY 1"_s,
+        [&](db::Statement &st) {
+            cache.setsuKaiTbl.append({intOf(st.value(0)), textOf(st.value(1), 2), intOf(st.value(2))});
+        });
+}
 
-    // Decomposition rules; a missing row reads as a rule that decomposes nothing.
+// Decomposition rules; a missing row reads as a rule that decomposes nothing.
+bool loadBunkaiRules(Reader &r, CalcCache &cache)
+{
     static const char16_t *const ruleTables[] = {u"分解ＢＨ", u"分解ＢＴ", u"分解ＴＨ",
                                                  u"分解ＢＢ", u"分解ＢＸ", u"分解ＢＹ"};
+    db::Statement st;
+    bool failed = false;
     cache.bunkaiRule = {};
     for (int s = 1; s <= 6; ++s) {
         BunkaiRule &rule = cache.bunkaiRule[s];
@@ -147,172 +179,144 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
             rule.zaisitu2 = grade(u"材質名称２");
         }
     }
+    return true;
+}
 
-    // KakouInUse.
+// KakouInUse: whether any processing item of the project is in use.
+bool loadKakouInUse(Reader &r, CalcCache &cache)
+{
+    db::Connection &cn = r.connection();
     bool counted = false;
     const QVariant inUse = cn.scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(u"物件概要２加工"_s) +
                                          u" WHERE "_s + db::quoteIdentifier(u"使用区分"_s) + u" = 1"_s,
                                      {}, &counted);
     if (!counted) {
-        if (error) {
-            *error = cn.lastError();
-        }
+        r.fail(cn.lastError());
         return false;
     }
     cache.kakouInUse = inUse.toLongLong() > 0;
+    return true;
+}
 
+// The vertical/horizontal class of each 部位, the first row of a code winning.
+bool loadBuiVhKubun(Reader &r, CalcCache &cache)
+{
     cache.buiVhKubun.clear();
-    if (!r.query(u"SELECT "_s + db::quoteIdentifier(u"部位コード"_s) + u", "_s +
-                     db::quoteIdentifier(u"垂直水平区分"_s) + u" FROM "_s +
-                     db::quoteIdentifier(u"物件概要２部位"_s) + u" ORDER BY rowid"_s,
-                 st)) {
-        return false;
-    }
-    while (st.next()) {
-        if (!st.isNull(0) && !cache.buiVhKubun.contains(intOf(st.value(0)))) {
-            cache.buiVhKubun.insert(intOf(st.value(0)), intOf(st.value(1)));
-        }
-    }
-    if (st.failed()) {
-        if (error) {
-            *error = st.errorText();
-        }
-        return false;
-    }
+    return r.eachRow(u"SELECT "_s + db::quoteIdentifier(u"部位コード"_s) + u", "_s +
+                         db::quoteIdentifier(u"垂直水平区分"_s) + u" FROM "_s +
+                         db::quoteIdentifier(u"物件概要２部位"_s) + u" ORDER BY rowid"_s,
+                     [&](db::Statement &st) {
+                         if (!st.isNull(0) && !cache.buiVhKubun.contains(intOf(st.value(0)))) {
+                             cache.buiVhKubun.insert(intOf(st.value(0)), intOf(st.value(1)));
+                         }
+                     });
+}
 
-    // Material kinds, with the standard grades of the built-up shapes.
+// Material kinds, with the standard grades of the built-up shapes.
+bool loadKinds(Reader &r, CalcCache &cache)
+{
     cache.clearMasters();
     cache.stdZaisituPri = {};
     cache.stdZaisituCode = {};
-    if (!r.query(u"SELECT * FROM "_s + db::quoteIdentifier(u"物件材種マスター"_s) + u" ORDER BY rowid"_s,
-                 st)) {
-        return false;
-    }
-    while (st.next()) {
-        KindInfo k;
-        k.bunrui = intOf(st.value(u"分類コード"_s));
-        k.zaisyu = textOf(st.value(u"材種コード"_s), 2);
-        k.name = textOf(st.value(u"材種名称"_s), 20);
-        k.unitCode = intOf(st.value(u"単位コード"_s));
-        k.stdZaisitu = textOf(st.value(u"標準材質コード"_s), 1);
-        k.stdPriority = intOf(st.value(u"標準材質優先"_s));
-        k.order = intOf(st.value(u"出力順"_s));
-        k.ultraFlag = intOf(st.value(u"超音波算出"_s));
-        k.ultraRange = exactOf(st.value(u"超音波範囲"_s));
-        const int s = shapeIndex(k.zaisyu);
-        if (s > 0 && k.zaisyu.trimmed().size() == 2) {
-            cache.stdZaisituPri[s] = k.stdPriority;
-            const QVariant code = st.value(u"標準材質コード"_s);
-            cache.stdZaisituCode[s] = code.isNull() ? QString() : code.toString();
-        }
-        cache.addKind(k);
-    }
-    if (st.failed()) {
-        if (error) {
-            *error = st.errorText();
-        }
-        return false;
-    }
+    return r.eachRow(u"SELECT * FROM "_s + db::quoteIdentifier(u"物件材種マスター"_s) + u" ORDER BY rowid"_s,
+                     [&](db::Statement &st) {
+                         KindInfo k;
+                         k.bunrui = intOf(st.value(u"分類コード"_s));
+                         k.zaisyu = textOf(st.value(u"材種コード"_s), 2);
+                         k.name = textOf(st.value(u"材種名称"_s), 20);
+                         k.unitCode = intOf(st.value(u"単位コード"_s));
+                         k.stdZaisitu = textOf(st.value(u"標準材質コード"_s), 1);
+                         k.stdPriority = intOf(st.value(u"標準材質優先"_s));
+                         k.order = intOf(st.value(u"出力順"_s));
+                         k.ultraFlag = intOf(st.value(u"超音波算出"_s));
+                         k.ultraRange = exactOf(st.value(u"超音波範囲"_s));
+                         const int s = shapeIndex(k.zaisyu);
+                         if (s > 0 && k.zaisyu.trimmed().size() == 2) {
+                             cache.stdZaisituPri[s] = k.stdPriority;
+                             const QVariant code = st.value(u"標準材質コード"_s);
+                             cache.stdZaisituCode[s] = code.isNull() ? QString() : code.toString();
+                         }
+                         cache.addKind(k);
+                     });
+}
 
-    if (!r.query(u"SELECT * FROM "_s + db::quoteIdentifier(u"物件材料マスター"_s) + u" ORDER BY rowid"_s,
-                 st)) {
-        return false;
-    }
-    while (st.next()) {
-        MaterialInfo m;
-        m.size = {currencyOf(st.value(u"サイズＡ"_s)), currencyOf(st.value(u"サイズＢ"_s)),
-                  currencyOf(st.value(u"サイズＣ"_s)), currencyOf(st.value(u"サイズＤ"_s))};
-        m.unitWeight = exactOf(st.value(u"単位重量"_s));
-        m.unitArea = exactOf(st.value(u"単位面積"_s));
-        const QVariant abbrev = st.value(u"省略記号"_s);
-        cache.addMaterial(st.value(u"材種コード"_s).toString(), m,
-                          abbrev.isNull() ? QString() : abbrev.toString());
-    }
-    if (st.failed()) {
-        if (error) {
-            *error = st.errorText();
-        }
-        return false;
-    }
+bool loadMaterials(Reader &r, CalcCache &cache)
+{
+    return r.eachRow(u"SELECT * FROM "_s + db::quoteIdentifier(u"物件材料マスター"_s) + u" ORDER BY rowid"_s,
+                     [&](db::Statement &st) {
+                         MaterialInfo m;
+                         m.size = {currencyOf(st.value(u"サイズＡ"_s)), currencyOf(st.value(u"サイズＢ"_s)),
+                                   currencyOf(st.value(u"サイズＣ"_s)), currencyOf(st.value(u"サイズＤ"_s))};
+                         m.unitWeight = exactOf(st.value(u"単位重量"_s));
+                         m.unitArea = exactOf(st.value(u"単位面積"_s));
+                         const QVariant abbrev = st.value(u"省略記号"_s);
+                         cache.addMaterial(st.value(u"材種コード"_s).toString(), m,
+                                           abbrev.isNull() ? QString() : abbrev.toString());
+                     });
+}
 
-    if (!r.query(u"SELECT * FROM "_s + db::quoteIdentifier(u"物件溶接マスター"_s) + u" ORDER BY rowid"_s,
-                 st)) {
-        return false;
-    }
-    while (st.next()) {
-        cache.addWeld(intOf(st.value(u"継手コード"_s)), st.value(u"材種コード"_s).toString(),
-                      currencyOf(st.value(u"溶接サイズ"_s)), exactOf(st.value(u"換算率"_s)));
-    }
-    if (st.failed()) {
-        if (error) {
-            *error = st.errorText();
-        }
-        return false;
-    }
+bool loadWelds(Reader &r, CalcCache &cache)
+{
+    return r.eachRow(u"SELECT * FROM "_s + db::quoteIdentifier(u"物件溶接マスター"_s) + u" ORDER BY rowid"_s,
+                     [&](db::Statement &st) {
+                         cache.addWeld(intOf(st.value(u"継手コード"_s)), st.value(u"材種コード"_s).toString(),
+                                       currencyOf(st.value(u"溶接サイズ"_s)), exactOf(st.value(u"換算率"_s)));
+                     });
+}
 
+// 隅肉サイズ by plate thickness, the first row of a thickness winning.
+bool loadFilletTable(Reader &r, CalcCache &cache)
+{
     cache.filletTable.clear();
-    if (!r.query(u"SELECT * FROM "_s + db::quoteIdentifier(u"隅肉サイズ"_s) + u" ORDER BY "_s +
-                     db::quoteIdentifier(u"板厚"_s) + u", rowid"_s,
-                 st)) {
-        return false;
-    }
-    while (st.next()) {
-        const Currency t = currencyOf(st.value(u"板厚"_s));
-        if (cache.filletTable.find(t) == cache.filletTable.end()) {
-            cache.filletTable[t] = FilletRow{{exactOf(st.value(u"隅肉０"_s)), exactOf(st.value(u"隅肉１"_s)),
-                                              exactOf(st.value(u"隅肉２"_s))}};
-        }
-    }
-    if (st.failed()) {
-        if (error) {
-            *error = st.errorText();
-        }
-        return false;
-    }
+    return r.eachRow(u"SELECT * FROM "_s + db::quoteIdentifier(u"隅肉サイズ"_s) + u" ORDER BY "_s +
+                         db::quoteIdentifier(u"板厚"_s) + u", rowid"_s,
+                     [&](db::Statement &st) {
+                         const Currency t = currencyOf(st.value(u"板厚"_s));
+                         if (cache.filletTable.find(t) == cache.filletTable.end()) {
+                             cache.filletTable[t] =
+                                 FilletRow{{exactOf(st.value(u"隅肉０"_s)), exactOf(st.value(u"隅肉１"_s)),
+                                            exactOf(st.value(u"隅肉２"_s))}};
+                         }
+                     });
+}
 
-    // 画面オプション: the row computation truncates unless the value is 0, Null included; the
-    // automatic weld lines truncate only on a value that is not 0.
+// 画面オプション: the row computation truncates unless the value is 0, Null included; the
+// automatic weld lines truncate only on a value that is not 0.
+bool loadScreenOptions(Reader &r, CalcCache &cache)
+{
     cache.ultraTruncate = false;
     cache.ultraTruncateAutoWeld = false;
-    if (r.firstRow(u"画面オプション"_s, st, &failed)) {
+    return r.withFirstRow(u"画面オプション"_s, [&](db::Statement &st) {
         const QVariant v = st.value(u"超音波小数"_s);
         cache.ultraTruncate = v.isNull() || intOf(v) != 0;
         cache.ultraTruncateAutoWeld = !v.isNull() && intOf(v) != 0;
-    } else if (failed) {
-        return false;
-    }
-    if (st.failed()) {
-        if (error) {
-            *error = st.errorText();
-        }
-        return false;
-    }
+    });
+}
 
+// 計算情報: the standard grades, the bolt length rounding and the fillet size switch.
+bool loadCalcInfo(Reader &r, CalcCache &cache)
+{
     cache.steelStdZaisitu = QStringLiteral(" ");
     cache.boltStdZaisitu = QStringLiteral(" ");
     cache.kubishitaRound = {};
     cache.filletFunction = false;
-    if (r.firstRow(u"計算情報"_s, st, &failed)) {
+    return r.withFirstRow(u"計算情報"_s, [&](db::Statement &st) {
         cache.steelStdZaisitu = textOf(st.value(u"材質基準値鋼材"_s), 1);
         cache.boltStdZaisitu = textOf(st.value(u"材質基準値ボルト"_s), 1);
         cache.kubishitaRound = {intOf(st.value(u"首下丸めＴＳ"_s)), intOf(st.value(u"首下丸めＨＴ"_s)),
                                 intOf(st.value(u"首下丸めＢＮ"_s))};
         cache.filletFunction = intOf(st.value(u"隅肉サイズ機能"_s)) != 0;
-    } else if (failed) {
-        return false;
-    }
-    if (st.failed()) {
-        if (error) {
-            *error = st.errorText();
-        }
-        return false;
-    }
+    });
+}
 
+// 自動単重設定: which kinds get automatic unit weights, and the gravities they use.
+bool loadAutoWeightSettings(Reader &r, CalcCache &cache)
+{
     cache.autoFlag = {};
     cache.gravity = {};
     cache.thYochou = Exact();
     cache.bbPaintFormula = 0;
-    if (r.firstRow(u"自動単重設定"_s, st, &failed)) {
+    return r.withFirstRow(u"自動単重設定"_s, [&](db::Statement &st) {
         static const char16_t *const flags[] = {u"ＢＨフラグ", u"ＢＴフラグ", u"ＴＨフラグ", u"ＢＢフラグ",
                                                 u"ＢＸフラグ", u"ＢＹフラグ", u"ＰＬフラグ", u"ＡＢフラグ",
                                                 u"ＡＬフラグ", u"ＡＲフラグ"};
@@ -326,66 +330,67 @@ bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
         }
         cache.thYochou = exactOf(st.value(u"ＴＨ余長"_s));
         cache.bbPaintFormula = intOf(st.value(u"ＢＢ塗装計算式"_s));
-    } else if (failed) {
-        return false;
-    }
-    if (st.failed()) {
-        if (error) {
-            *error = st.errorText();
-        }
-        return false;
-    }
+    });
+}
 
+// The bolt unit weights (ＴＳ, ＨＴ, ＢＮ) by diameter, in length order.
+bool loadBoltTables(Reader &r, CalcCache &cache)
+{
     static const char16_t *const boltTables[] = {u"自動単重ＴＳ", u"自動単重ＨＴ", u"自動単重ＢＮ"};
     for (int b = 0; b < CalcCache::BoltKindCount; ++b) {
         cache.boltTable[b].clear();
-        if (!r.query(u"SELECT "_s + db::quoteIdentifier(u"径"_s) + u", "_s +
-                         db::quoteIdentifier(u"首下長さ"_s) + u", "_s + db::quoteIdentifier(u"単重"_s) +
-                         u", "_s + db::quoteIdentifier(u"加える長さ"_s) + u" FROM "_s +
-                         db::quoteIdentifier(QString::fromUtf16(boltTables[b])) + u" ORDER BY 1, 2"_s,
-                     st)) {
-            return false;
-        }
-        while (st.next()) {
-            if (st.isNull(0)) {
-                continue;
-            }
-            cache.boltTable[b][intOf(st.value(0))].append(
-                BoltSetRow{intOf(st.value(1)), exactOf(st.value(2)), intOf(st.value(3))});
-        }
-        if (st.failed()) {
-            if (error) {
-                *error = st.errorText();
-            }
-            return false;
-        }
-    }
-    static const char16_t *const anchorTables[] = {u"自動単重ＡＢ", u"自動単重ＡＬ", u"自動単重ＡＲ"};
-    for (int a = 0; a < 3; ++a) {
-        cache.anchorTable[a].clear();
-        if (!r.query(u"SELECT * FROM "_s + db::quoteIdentifier(QString::fromUtf16(anchorTables[a])) +
-                         u" ORDER BY "_s + db::quoteIdentifier(u"径"_s) + u", rowid"_s,
-                     st)) {
-            return false;
-        }
-        while (st.next()) {
-            const QVariant d = st.value(u"径"_s);
-            if (d.isNull() || cache.anchorTable[a].contains(intOf(d))) {
-                continue;
-            }
-            cache.anchorTable[a].insert(intOf(d), AnchorRow{exactOf(st.value(u"計"_s)),
-                                                            exactOf(st.value(u"丸鋼単重"_s)),
-                                                            exactOf(st.value(u"ナット重量"_s)),
-                                                            exactOf(st.value(u"ワッシャー重量"_s))});
-        }
-        if (st.failed()) {
-            if (error) {
-                *error = st.errorText();
-            }
+        if (!r.eachRow(u"SELECT "_s + db::quoteIdentifier(u"径"_s) + u", "_s +
+                           db::quoteIdentifier(u"首下長さ"_s) + u", "_s + db::quoteIdentifier(u"単重"_s) +
+                           u", "_s + db::quoteIdentifier(u"加える長さ"_s) + u" FROM "_s +
+                           db::quoteIdentifier(QString::fromUtf16(boltTables[b])) + u" ORDER BY 1, 2"_s,
+                       [&](db::Statement &st) {
+                           if (st.isNull(0)) {
+                               return;
+                           }
+                           cache.boltTable[b][intOf(st.value(0))].append(
+                               BoltSetRow{intOf(st.value(1)), exactOf(st.value(2)), intOf(st.value(3))});
+                       })) {
             return false;
         }
     }
     return true;
+}
+
+// The anchor bolt unit weights (ＡＢ, ＡＬ, ＡＲ) by diameter, the first row of a diameter winning.
+bool loadAnchorTables(Reader &r, CalcCache &cache)
+{
+    static const char16_t *const anchorTables[] = {u"自動単重ＡＢ", u"自動単重ＡＬ", u"自動単重ＡＲ"};
+    for (int a = 0; a < 3; ++a) {
+        cache.anchorTable[a].clear();
+        if (!r.eachRow(u"SELECT * FROM "_s + db::quoteIdentifier(QString::fromUtf16(anchorTables[a])) +
+                           u" ORDER BY "_s + db::quoteIdentifier(u"径"_s) + u", rowid"_s,
+                       [&](db::Statement &st) {
+                           const QVariant d = st.value(u"径"_s);
+                           if (d.isNull() || cache.anchorTable[a].contains(intOf(d))) {
+                               return;
+                           }
+                           cache.anchorTable[a].insert(intOf(d),
+                                                       AnchorRow{exactOf(st.value(u"計"_s)),
+                                                                 exactOf(st.value(u"丸鋼単重"_s)),
+                                                                 exactOf(st.value(u"ナット重量"_s)),
+                                                                 exactOf(st.value(u"ワッシャー重量"_s))});
+                       })) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool loadCalcCache(db::Connection &cn, CalcCache &cache, QString *error)
+{
+    Reader r(cn, error);
+    return loadSetsuKai(r, cache) && loadBunkaiRules(r, cache) && loadKakouInUse(r, cache) &&
+           loadBuiVhKubun(r, cache) && loadKinds(r, cache) && loadMaterials(r, cache) &&
+           loadWelds(r, cache) && loadFilletTable(r, cache) && loadScreenOptions(r, cache) &&
+           loadCalcInfo(r, cache) && loadAutoWeightSettings(r, cache) && loadBoltTables(r, cache) &&
+           loadAnchorTables(r, cache);
 }
 
 } // namespace qmz3::calc

@@ -13,6 +13,8 @@
 #include "db/Connection.h"
 #include "db/Statement.h"
 
+#include <optional>
+
 namespace qmz3::calc {
 
 using namespace Qt::StringLiterals;
@@ -107,6 +109,188 @@ private:
     qint64 m_heldCount = 0;
 };
 
+// How a run ends before its last sheet. A failure of the database is returned for the caller to
+// report, after the progress window has gone; a stop shows its message here and sets CancelFlag,
+// so that the caller does not go on to the summaries.
+class RunEnd
+{
+public:
+    RunEnd(db::Connection &cn, common::Progress &pg, OverflowNotices &overflows, CalcResult &result)
+        : m_cn(cn), m_pg(pg), m_overflows(overflows), m_result(result)
+    {}
+
+    // A table that could not be read or written: `what` with the database's own error.
+    CalcResult fail(const QString &what) { return failWith(db::failureText(what, m_cn)); }
+    CalcResult failWith(const QString &error)
+    {
+        m_result.ok = false;
+        m_result.failed = true;
+        m_result.error = error;
+        m_pg.M_End();
+        return m_result;
+    }
+    CalcResult stop(const QString &text)
+    {
+        m_result.ok = false;
+        m_result.error = text;
+        m_pg.M_End();
+        m_overflows.finish();
+        common::dialogs().message(text, QString(), common::Dialogs::Icon::Critical,
+                                  common::Dialogs::Buttons::Ok, common::Dialogs::Answer::Ok);
+        m_pg.CancelFlag = 1;
+        return m_result;
+    }
+
+private:
+    db::Connection &m_cn;
+    common::Progress &m_pg;
+    OverflowNotices &m_overflows;
+    CalcResult &m_result;
+};
+
+const QString &notRead()
+{
+    static const QString text = u"計算に使う物件データを読み込めませんでした。"_s;
+    return text;
+}
+
+const QString &notWritten()
+{
+    static const QString text = u"計算結果を書き込めませんでした。"_s;
+    return text;
+}
+
+QString stopped(const QString &why)
+{
+    return why + u"\n計算を中止します。"_s;
+}
+
+// What the run reads before it writes: 節階変換 rebuilt, the master values checked, the caches
+// loaded. The end of the run when one of them fails, else nothing.
+std::optional<CalcResult> prepareRun(db::Connection &cn, CalcCache &cache, RunEnd &end)
+{
+    QString error;
+    bool badInput = false;
+    if (!RebuildSetsuKaiHenkan(cn, &error, &badInput)) {
+        if (!badInput) {
+            return end.failWith(error);
+        }
+        return end.stop(stopped(error));
+    }
+    // A master value that is no number, or does not fit, would be read as 0 or a wrong number.
+    std::optional<BadMasterValue> bad;
+    if (!findBadMasterValue(cn, bad)) {
+        return end.fail(notRead());
+    }
+    if (bad) {
+        return end.stop(stopped(bad->message()));
+    }
+    if (!loadCalcCache(cn, cache, &error)) {
+        cn.setLastError(error, cn.lastErrorCode());
+        return end.fail(notRead());
+    }
+    return std::nullopt;
+}
+
+// GetPassRange: the passes of a sheet, its 節 for a vertical part and its floors 階１..階２ for a
+// horizontal one; unknownFloor names a floor of the sheet that 節・階基準 lacks.
+struct PassRange
+{
+    int from = 0;
+    int to = 0;
+    const QString *unknownFloor = nullptr;
+};
+
+PassRange passRange(const RowCalculator &rc, const CalcCache &cache, const HiroiHead &head)
+{
+    PassRange range;
+    if (rc.keisan.vh == 1) {
+        range.from = range.to = int(isBlank(head.setsu) ? 0 : wholeOrZero(head.setsu));
+    } else if (rc.keisan.vh == 2) {
+        for (const QString *kai : {&head.kai1, &head.kai2}) {
+            if (!isBlank(*kai) && cache.SetsuKaiLookup(*kai, 1) == 0) {
+                range.unknownFloor = kai;
+                return range;
+            }
+        }
+        range.from = cache.SetsuKaiLookup(head.kai1, 1);
+        range.to = isBlank(head.kai2) ? range.from : cache.SetsuKaiLookup(head.kai2, 1);
+    }
+    return range;
+}
+
+// The member rows of a sheet in detail order; false when they cannot be read.
+bool readMemberRows(db::Statement &members, const QVariant &sheetKey, QVector<HiroiRow> &rows)
+{
+    rows.clear();
+    members.reset();
+    members.bind(1, sheetKey);
+    while (members.next()) {
+        rows.append(memberRow(project::readMemberRow(members), false));
+    }
+    return !members.failed();
+}
+
+// What became of one member row of a pass.
+struct RowOutcome
+{
+    enum Kind { Written, ListsNotRead, MissingList, OutOfRange, NotWritten };
+    Kind kind = Written;
+    QString listSeq; // OutOfRange within a reference list: the SEQNO of the list's row
+};
+
+// Calculates one member row, or the rows of the reference list it names, into the writer.
+RowOutcome calcMemberRow(RowCalculator &rc, const CalcCache &cache, KeisanWriter &writer,
+                         ReferenceLists &lists, const HiroiRow &row)
+{
+    RowOutcome outcome;
+    bool ok = true;
+    bool outOfRange = false;
+    if (isBlank(row.sanshouList)) {
+        rc.row = row;
+        ok = CalcDecompose(rc, cache, writer, RowCalculator::TakeOff, &outOfRange);
+    } else {
+        bool readable = true;
+        const ReferenceList *list = lists.find(row.sanshouList, &readable);
+        if (!readable) {
+            outcome.kind = RowOutcome::ListsNotRead;
+            return outcome;
+        }
+        if (!list) {
+            outcome.kind = RowOutcome::MissingList;
+            return outcome;
+        }
+        HiroiHead &head = rc.head;
+        head.listKigou = list->symbol;
+        head.listTosouShiji = list->tosouShiji;
+        head.listSeq = list->seq;
+        for (const HiroiRow &listRow : list->rows) {
+            rc.row = expandedListRow(listRow, row);
+            ok = CalcDecompose(rc, cache, writer, RowCalculator::ReferenceList, &outOfRange);
+            if (!ok) {
+                outcome.listSeq = listRow.seq;
+                break;
+            }
+        }
+    }
+    if (outOfRange) {
+        outcome.kind = RowOutcome::OutOfRange;
+    } else if (!ok) {
+        outcome.kind = RowOutcome::NotWritten;
+    }
+    return outcome;
+}
+
+QString outOfRangeMessage(const HiroiRow &row, const QString &listSeq)
+{
+    QString where = u"拾い（Ｃ９） SEQNO:"_s + row.seq;
+    if (!listSeq.isNull()) {
+        where += u" の参照リスト「"_s + row.sanshouList.trimmed() + u"」SEQNO:"_s + listSeq;
+    }
+    return stopped(where + u" の計算結果が大きすぎて計算できません。"
+                           u"単位重量・単位面積・寸法・個所・倍数を確かめてください。"_s);
+}
+
 } // namespace
 
 CalcResult CalcMain(db::Connection &cn)
@@ -120,61 +304,19 @@ CalcResult CalcMain(db::Connection &cn)
     const qint64 sheetCount = cn.scalar(u"SELECT COUNT(*) FROM "_s + c1, {}, &counted).toLongLong();
     pg.M_Start(u"計算"_s, QString(), std::int32_t(sheetCount), 0);
     OverflowNotices overflows;
-
-    // A failure of the database: the caller reports it, after the progress window has gone.
-    auto fail = [&](const QString &what) {
-        result.ok = false;
-        result.failed = true;
-        result.error = db::failureText(what, cn);
-        pg.M_End();
-        return result;
-    };
-    const QString notRead = u"計算に使う物件データを読み込めませんでした。"_s;
-    const QString notWritten = u"計算結果を書き込めませんでした。"_s;
+    RunEnd end(cn, pg, overflows, result);
     if (!counted) {
-        return fail(notRead);
+        return end.fail(notRead());
     }
 
-    auto stop = [&](const QString &text) {
-        result.ok = false;
-        result.error = text;
-        pg.M_End();
-        overflows.finish();
-        common::dialogs().message(text, QString(), common::Dialogs::Icon::Critical,
-                                  common::Dialogs::Buttons::Ok, common::Dialogs::Answer::Ok);
-        pg.CancelFlag = 1;
-        return result;
-    };
-
-    QString error;
-    bool badInput = false;
-    if (!RebuildSetsuKaiHenkan(cn, &error, &badInput)) {
-        if (!badInput) {
-            result.ok = false;
-            result.failed = true;
-            result.error = error;
-            pg.M_End();
-            return result;
-        }
-        return stop(error + u"\n計算を中止します。"_s);
-    }
-    // A master value that is no number, or does not fit, would be read as 0 or a wrong number.
-    std::optional<BadMasterValue> bad;
-    if (!findBadMasterValue(cn, bad)) {
-        return fail(notRead);
-    }
-    if (bad) {
-        return stop(bad->message() + u"\n計算を中止します。"_s);
-    }
     CalcCache cache;
-    if (!loadCalcCache(cn, cache, &error)) {
-        cn.setLastError(error, cn.lastErrorCode());
-        return fail(notRead);
+    if (std::optional<CalcResult> ended = prepareRun(cn, cache, end)) {
+        return *ended;
     }
 
     db::Transaction tx(cn);
     if (!tx.isActive()) {
-        return fail(notWritten);
+        return end.fail(notWritten());
     }
     KeisanWriter writer(cn, cache);
     RowCalculator rc(cache);
@@ -190,11 +332,11 @@ CalcResult CalcMain(db::Connection &cn)
     if (!writer.isValid()) {
         tx.rollback();
         cn.setLastError(writer.errorText(), cn.lastErrorCode());
-        return fail(notWritten);
+        return end.fail(notWritten());
     }
     if (!sheets.isValid() || !members.isValid()) {
         tx.rollback();
-        return fail(notRead);
+        return end.fail(notRead());
     }
     // Rows written so far go into the file; a COMMIT that fails (another program reading the file,
     // a full disk) leaves none of them, and the run fails rather than go on over an empty table.
@@ -203,9 +345,16 @@ CalcResult CalcMain(db::Connection &cn)
         result.unmatchRows = writer.unmatchCount();
         return tx.commit();
     };
+    // A stop keeps the rows written before it.
+    auto commitAndStop = [&](const QString &text) {
+        if (!commit()) {
+            return end.fail(notWritten());
+        }
+        return end.stop(text);
+    };
     auto finish = [&]() {
         if (!commit()) {
-            return fail(notWritten);
+            return end.fail(notWritten());
         }
         pg.M_End();
         overflows.finish();
@@ -220,43 +369,23 @@ CalcResult CalcMain(db::Connection &cn)
         const QVariant sheetKey = sheets.value(13);
         rc.setHeadCodes(cache.GetBuiVHKbn(int(isBlank(head.bui) ? 0 : wholeOrZero(head.bui))));
 
-        // GetPassRange.
-        int passFrom = 0;
-        int passTo = 0;
-        if (rc.keisan.vh == 1) {
-            passFrom = passTo = int(isBlank(head.setsu) ? 0 : wholeOrZero(head.setsu));
-        } else if (rc.keisan.vh == 2) {
-            for (const QString *kai : {&head.kai1, &head.kai2}) {
-                if (!isBlank(*kai) && cache.SetsuKaiLookup(*kai, 1) == 0) {
-                    if (!commit()) {
-                        return fail(notWritten);
-                    }
-                    return stop(u"拾い（Ｃ１） SEQNO:"_s + head.seq + u" の階「"_s + kai->trimmed() +
-                                u"」は節・階基準にありません。\n計算を中止します。"_s);
-                }
-            }
-            passFrom = cache.SetsuKaiLookup(head.kai1, 1);
-            passTo = isBlank(head.kai2) ? passFrom : cache.SetsuKaiLookup(head.kai2, 1);
+        const PassRange passes = passRange(rc, cache, head);
+        if (passes.unknownFloor) {
+            return commitAndStop(stopped(u"拾い（Ｃ１） SEQNO:"_s + head.seq + u" の階「"_s +
+                                         passes.unknownFloor->trimmed() + u"」は節・階基準にありません。"_s));
         }
-
-        rows.clear();
-        members.reset();
-        members.bind(1, sheetKey);
-        while (members.next()) {
-            rows.append(memberRow(project::readMemberRow(members), false));
-        }
-        if (members.failed()) {
+        if (!readMemberRows(members, sheetKey, rows)) {
             tx.rollback();
-            return fail(notRead);
+            return end.fail(notRead());
         }
         ++result.sheets;
 
-        for (int passNo = passFrom; passNo <= passTo; ++passNo) {
+        for (int passNo = passes.from; passNo <= passes.to; ++passNo) {
             if (pg.CancelFlag == 1) {
                 result.cancelled = true;
                 return finish();
             }
-            if (passNo == passFrom) {
+            if (passNo == passes.from) {
                 ++sheetCounter;
             }
             ++result.passes;
@@ -270,64 +399,32 @@ CalcResult CalcMain(db::Connection &cn)
             rc.setPassCodes(passNo);
 
             for (const HiroiRow &row : std::as_const(rows)) {
-                bool ok = true;
-                bool outOfRange = false;
-                QString listSeq;
-                if (isBlank(row.sanshouList)) {
-                    rc.row = row;
-                    ok = CalcDecompose(rc, cache, writer, RowCalculator::TakeOff, &outOfRange);
-                } else {
-                    bool readable = true;
-                    const ReferenceList *list = lists.find(row.sanshouList, &readable);
-                    if (!readable) {
-                        tx.rollback();
-                        return fail(notRead);
-                    }
-                    if (!list) {
-                        if (!commit()) {
-                            return fail(notWritten);
-                        }
-                        return stop(u"拾い（Ｃ９） SEQNO:"_s + row.seq + u" の参照リスト「"_s +
-                                    row.sanshouList.trimmed() +
-                                    u"」は登録リストにありません。\n計算を中止します。"_s);
-                    }
-                    head.listKigou = list->symbol;
-                    head.listTosouShiji = list->tosouShiji;
-                    head.listSeq = list->seq;
-                    for (const HiroiRow &listRow : list->rows) {
-                        rc.row = expandedListRow(listRow, row);
-                        ok = CalcDecompose(rc, cache, writer, RowCalculator::ReferenceList, &outOfRange);
-                        if (!ok) {
-                            listSeq = listRow.seq;
-                            break;
-                        }
-                    }
-                }
-                if (outOfRange) {
-                    if (!commit()) {
-                        return fail(notWritten);
-                    }
-                    QString where = u"拾い（Ｃ９） SEQNO:"_s + row.seq;
-                    if (!listSeq.isNull()) {
-                        where += u" の参照リスト「"_s + row.sanshouList.trimmed() + u"」SEQNO:"_s + listSeq;
-                    }
-                    return stop(
-                        where +
-                        u" の計算結果が大きすぎて計算できません。"
-                        u"単位重量・単位面積・寸法・個所・倍数を確かめてください。\n計算を中止します。"_s);
-                }
-                if (!ok) {
+                const RowOutcome outcome = calcMemberRow(rc, cache, writer, lists, row);
+                switch (outcome.kind) {
+                case RowOutcome::Written:
+                    break;
+                case RowOutcome::ListsNotRead:
+                    tx.rollback();
+                    return end.fail(notRead());
+                case RowOutcome::MissingList:
+                    return commitAndStop(stopped(u"拾い（Ｃ９） SEQNO:"_s + row.seq + u" の参照リスト「"_s +
+                                                 row.sanshouList.trimmed() +
+                                                 u"」は登録リストにありません。"_s));
+                case RowOutcome::OutOfRange:
+                    return commitAndStop(outOfRangeMessage(row, outcome.listSeq));
+                case RowOutcome::NotWritten: {
                     const QString detail = writer.errorText();
                     tx.rollback();
                     cn.setLastError(detail, cn.lastErrorCode());
-                    return fail(notWritten);
+                    return end.fail(notWritten());
+                }
                 }
             }
         }
     }
     if (sheets.failed()) {
         tx.rollback();
-        return fail(notRead);
+        return end.fail(notRead());
     }
     return finish();
 }

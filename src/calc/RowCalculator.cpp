@@ -155,24 +155,76 @@ void RowCalculator::CalcRow(int kind, int shape, int part, bool silent)
     const bool isPart = shape != 0;
 
     // Sizes of the member (needed for the part geometry before the kind is known).
-    std::array<Currency, 4> member{};
-    if (isBlank(row.shouryaku)) {
-        member = {common::CnvSizeVal(row.sizeA), common::CnvSizeVal(row.sizeB), common::CnvSizeVal(row.sizeC),
-                  common::CnvSizeVal(row.sizeD)};
-    } else if (const MaterialInfo *m = m_cache.materialByAbbreviation(row.zaisyu, row.shouryaku)) {
-        member = m->size;
-    }
-    PartSpec spec;
+    const std::array<Currency, 4> member = memberSizes();
+    PartSpec memberPart;
     if (isPart) {
-        spec = partSpec(shape, part, rule, member);
+        memberPart = partSpec(shape, part, rule, member);
     }
 
     // 2, 3: kind and class.
-    k.zaisyu = isPart ? spec.zaisyu : row.zaisyu.trimmed();
+    k.zaisyu = isPart ? memberPart.zaisyu : row.zaisyu.trimmed();
     const KindInfo *kindInfo = m_cache.kindByCode(k.zaisyu);
     k.daiBunrui = kindInfo ? kindInfo->bunrui : 0;
     k.zaisyuOrder = kindInfo ? kindInfo->order : 0;
 
+    calcRowCodes(kind);
+    calcMemo(isPart, rule, memberPart);
+    calcGradeOrJoint(shape, part, rule, kindInfo);
+
+    // 10-12: sizes, sign, lengths.
+    k.size = isPart ? memberPart.size : member;
+    k.fugou = row.fugou;
+    k.width = isPart ? Exact::fromCurrency(memberPart.width) : numOrZero(row.sunpouW).shifted(3);
+    k.length = numOrZero(row.sunpouL).shifted(3);
+
+    const std::int64_t memberCount = calcCounts(kind, isPart, memberPart.factor, silent);
+    calcQuantity(isPart, kindInfo);
+
+    // 18, 19: unit weight and weight.
+    calcUnitWeight();
+    k.weight = round(k.quantity * k.unitWeight, 2);
+
+    // 20: names.
+    k.sanshouList = kind == ReferenceList ? row.sanshouList : QString(16, u' ');
+    k.shouryaku = row.shouryaku;
+    k.bunkaiMae = isPart ? row.zaisyu.trimmed() : QString(2, u' ');
+
+    // 21: painting.
+    const PaintResult paint = calcPainting(m_cache, k, row, head.tosouShijiCode);
+    k.tosouCode = paint.tosouCode;
+    k.unitArea = paint.unitArea;
+    k.paintArea = paint.paintArea;
+
+    // 22: fire-proofing, on a whole member or on the first part of a decomposed one.
+    if (!isPart || memberPart.first) {
+        const FireResult fire =
+            calcFireProofing(m_cache, k, row, isPart ? member : k.size, memberCount, isPart ? shape : 0);
+        k.taikaCode = fire.taikaCode;
+        k.taikaAtsu = fire.taikaAtsu;
+        k.taikaGirth = fire.girth;
+        k.taikaLength = fire.length;
+        k.taikaArea = fire.area;
+        k.taikaKai = fire.kai;
+    }
+
+    calcUltrasonic(kind, kindInfo, silent);
+}
+
+std::array<Currency, 4> RowCalculator::memberSizes() const
+{
+    if (isBlank(row.shouryaku)) {
+        return {common::CnvSizeVal(row.sizeA), common::CnvSizeVal(row.sizeB), common::CnvSizeVal(row.sizeC),
+                common::CnvSizeVal(row.sizeD)};
+    }
+    if (const MaterialInfo *m = m_cache.materialByAbbreviation(row.zaisyu, row.shouryaku)) {
+        return m->size;
+    }
+    return {};
+}
+
+void RowCalculator::calcRowCodes(int kind)
+{
+    KeisanRow &k = keisan;
     // 4: row numbers.
     k.c9Seq = numberOr(row.seq, 0);
     if (kind == ReferenceList) {
@@ -210,19 +262,26 @@ void RowCalculator::CalcRow(int kind, int shape, int part, bool silent)
     } else {
         k.srcKai = k.kai;
     }
+}
 
-    // 8: memo.
+void RowCalculator::calcMemo(bool isPart, const BunkaiRule &rule, const PartSpec &memberPart)
+{
+    KeisanRow &k = keisan;
     if (!isPart) {
         k.memo = row.memo;
     } else if (rule.memoFlag == 1) {
-        k.memo = spec.label;
-    } else if (rule.memoFlag == 0 && spec.first) {
+        k.memo = memberPart.label;
+    } else if (rule.memoFlag == 0 && memberPart.first) {
         k.memo = row.memo;
     } else {
         k.memo = QString(16, u' ');
     }
+}
 
-    // 9: material grade or joint.
+void RowCalculator::calcGradeOrJoint(int shape, int part, const BunkaiRule &rule, const KindInfo *kindInfo)
+{
+    KeisanRow &k = keisan;
+    const bool isPart = shape != 0;
     const bool rowGradeBlank = isBlank(row.zaisituTugite);
     auto kindStdOrSteel = [&]() {
         if (kindInfo && !isBlank(kindInfo->stdZaisitu)) {
@@ -269,14 +328,11 @@ void RowCalculator::CalcRow(int kind, int shape, int part, bool silent)
     default:
         k.zaisituTugite = QString(1, u' ');
     }
+}
 
-    // 10-12: sizes, sign, lengths.
-    k.size = isPart ? spec.size : member;
-    k.fugou = row.fugou;
-    k.width = isPart ? Exact::fromCurrency(spec.width) : numOrZero(row.sunpouW).shifted(3);
-    k.length = numOrZero(row.sunpouL).shifted(3);
-
-    // 13-15: counts.
+std::int64_t RowCalculator::calcCounts(int kind, bool isPart, int partFactor, bool silent)
+{
+    KeisanRow &k = keisan;
     std::int64_t kasho;
     if (kind == ReferenceList) {
         kasho = countOr(row.d9Kasho, 1);
@@ -289,7 +345,7 @@ void RowCalculator::CalcRow(int kind, int shape, int part, bool silent)
     kasho = capped(kasho, kind, silent, msgKashoSu());
     const std::int64_t memberKasho = kasho;
     if (isPart) {
-        kasho = capped(kasho * spec.factor, kind, silent, msgKashoSu());
+        kasho = capped(kasho * partFactor, kind, silent, msgKashoSu());
     }
     k.kasho = int(kasho);
     if (kind == ReferenceList) {
@@ -300,12 +356,15 @@ void RowCalculator::CalcRow(int kind, int shape, int part, bool silent)
         k.baisu = capped(countOr(row.c9Baisu, k.c1Baisu), kind, silent, msgBaisu());
     }
     k.kashoBaisu = capped(std::int64_t(k.kasho) * k.baisu, kind, silent, msgKashoBaisu());
-    std::int64_t memberCount = k.kashoBaisu;
     if (isPart) {
-        memberCount = capped(memberKasho * k.baisu, kind, silent, msgKashoBaisu());
+        return capped(memberKasho * k.baisu, kind, silent, msgKashoBaisu());
     }
+    return k.kashoBaisu;
+}
 
-    // 16, 17: unit and quantity.
+void RowCalculator::calcQuantity(bool isPart, const KindInfo *kindInfo)
+{
+    KeisanRow &k = keisan;
     if (!isPart) {
         k.unitCode = kindInfo ? kindInfo->unitCode : 0;
     } else if (k.daiBunrui == 1) {
@@ -331,35 +390,11 @@ void RowCalculator::CalcRow(int kind, int shape, int part, bool silent)
     if (k.fugou == u"-") {
         k.quantity = -k.quantity;
     }
+}
 
-    // 18, 19: unit weight and weight.
-    calcUnitWeight();
-    k.weight = round(k.quantity * k.unitWeight, 2);
-
-    // 20: names.
-    k.sanshouList = kind == ReferenceList ? row.sanshouList : QString(16, u' ');
-    k.shouryaku = row.shouryaku;
-    k.bunkaiMae = isPart ? row.zaisyu.trimmed() : QString(2, u' ');
-
-    // 21: painting.
-    const PaintResult paint = calcPainting(m_cache, k, row, head.tosouShijiCode);
-    k.tosouCode = paint.tosouCode;
-    k.unitArea = paint.unitArea;
-    k.paintArea = paint.paintArea;
-
-    // 22: fire-proofing, on a whole member or on the first part of a decomposed one.
-    if (!isPart || spec.first) {
-        const FireResult fire =
-            calcFireProofing(m_cache, k, row, isPart ? member : k.size, memberCount, isPart ? shape : 0);
-        k.taikaCode = fire.taikaCode;
-        k.taikaAtsu = fire.taikaAtsu;
-        k.taikaGirth = fire.girth;
-        k.taikaLength = fire.length;
-        k.taikaArea = fire.area;
-        k.taikaKai = fire.kai;
-    }
-
-    // 23: ultrasonic tests.
+void RowCalculator::calcUltrasonic(int kind, const KindInfo *kindInfo, bool silent)
+{
+    KeisanRow &k = keisan;
     if (k.daiBunrui == 3 && kindInfo && kindInfo->ultraFlag == 1) {
         const int per =
             ultrasonicLocations(row.ultraKasho, k.length, kindInfo->ultraRange, m_cache.ultraTruncate, false);

@@ -30,7 +30,7 @@ struct CheckResult
     int findings = 0; // rows written to エラーリスト by this run
     QString error;
 
-    // The old routine's answer: -1 when nothing stops the calculation (a cancel is told by
+    // The previous version's answer: -1 when nothing stops the calculation (a cancel is told by
     // CancelFlag), 0 when it must not run. A check that could not read its files stops it too.
     int legacyValue() const
     {

@@ -4,8 +4,8 @@
 
 namespace qmz3::common {
 
-// The program's fixed folder tree. A root directory stands for the drive the old program ran from:
-// the directory holding the QMZ3 folder in which the program lies (program at <root>/QMZ3/ST/).
+// The program's fixed folder tree. A root directory stands for the drive the previous version ran
+// from: the directory holding the QMZ3 folder in which the program lies (program at <root>/QMZ3/ST/).
 // Directories are returned without a trailing "/".
 class Paths
 {

@@ -44,8 +44,8 @@ std::optional<std::int64_t> freeBytesOf(const QString &folder);
 Currency freeMegabytes(std::int64_t bytes);
 
 // Warns when the file system holding folder has fewer free megabytes than required. The folder
-// stands for the old program's drive: it is shown, with a trailing "/", where the drive ("D:\")
-// stood, e.g. "/srv/qmz/ﾄﾞﾗｲﾌﾞに100MB以上のﾃﾞｨｽｸ空領域が必要です". When the free space cannot be
+// stands for the previous version's drive: it is shown, with a trailing "/", where the drive
+// ("D:\") stood, e.g. "/srv/qmz/ﾄﾞﾗｲﾌﾞに100MB以上のﾃﾞｨｽｸ空領域が必要です". When the free space cannot be
 // told it shows "ﾃﾞｨｽｸ領域ﾁｪｯｸｴﾗｰ". Returns false when a warning was shown.
 // Ignoring the result is right: the warning has been shown here, and the caller goes on.
 bool CheckDiskSpace(const QString &folder, std::int64_t requiredMegabytes, const FreeBytesProbe &probe = {});

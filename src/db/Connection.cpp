@@ -175,7 +175,7 @@ bool Connection::hasTable(const QString &name) const
     if (!m_db) {
         return false;
     }
-    // Exact spelling, as the catalogue walk of the old program compared names.
+    // Exact spelling, as the catalogue walk of the previous version compared names.
     Statement st(
         const_cast<Connection &>(*this),
         QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name = ?1 COLLATE BINARY"));

@@ -352,51 +352,36 @@ bool Recordset::moveRelative(bool forward, bool inclusive, const QVariantList &k
 
 void Recordset::moveNext()
 {
-    if (!m_connection) {
-        return;
-    }
-    beginMove();
-    switch (m_state) {
-    case State::Empty:
-    case State::AfterLast:
-        return;
-    case State::BeforeFirst:
-        if (!moveToEnd(true)) {
-            m_state = State::Empty;
-        }
-        return;
-    case State::OnRow:
-    case State::OnDeleted:
-        if (!moveRelative(true, false, m_position, int(m_indexColumns.size()), true)) {
-            m_state = State::AfterLast;
-            m_row.clear();
-        }
-        return;
-    }
+    step(true);
 }
 
 void Recordset::movePrevious()
+{
+    step(false);
+}
+
+void Recordset::step(bool forward)
 {
     if (!m_connection) {
         return;
     }
     beginMove();
-    switch (m_state) {
-    case State::Empty:
-    case State::BeforeFirst:
+    // A step beyond the last row in its direction stays there; a step from the far side goes to
+    // the first row in its direction.
+    const State behind = forward ? State::AfterLast : State::BeforeFirst;
+    const State before = forward ? State::BeforeFirst : State::AfterLast;
+    if (m_state == State::Empty || m_state == behind) {
         return;
-    case State::AfterLast:
-        if (!moveToEnd(false)) {
+    }
+    if (m_state == before) {
+        if (!moveToEnd(forward)) {
             m_state = State::Empty;
         }
         return;
-    case State::OnRow:
-    case State::OnDeleted:
-        if (!moveRelative(false, false, m_position, int(m_indexColumns.size()), true)) {
-            m_state = State::BeforeFirst;
-            m_row.clear();
-        }
-        return;
+    }
+    if (!moveRelative(forward, false, m_position, int(m_indexColumns.size()), true)) {
+        m_state = behind;
+        m_row.clear();
     }
 }
 

@@ -109,7 +109,6 @@ public:
     // Starts a new row; fields not set take the table's defaults. update() inserts it, and the new
     // row becomes the current row.
     void addNew();
-    [[nodiscard]] bool isAdding() const { return m_adding; }
     // Writes pending changes of the current row, or inserts the row being added.
     [[nodiscard]] bool update();
     void cancelUpdate();
@@ -137,6 +136,8 @@ private:
     void setPositionFromRow();
     [[nodiscard]] bool flushPending();
     void beginMove();
+    // moveNext (forward) or movePrevious.
+    void step(bool forward);
     [[nodiscard]] bool moveRelative(bool forward, bool inclusive, const QVariantList &key, int keyColumns, bool useRowid);
     [[nodiscard]] bool moveToEnd(bool first);
     [[nodiscard]] bool runMove(const QString &where, const QVariantList &params, bool forward);

@@ -328,14 +328,7 @@ void clsPrintBGaiyou::DetailFormat()
 
 std::shared_ptr<ReportKind> bGaiyouReport()
 {
-    return std::make_shared<DriverReport>(
-        buildBGaiyouLayout, [](ReportContext &context) -> std::unique_ptr<ReportDriver> {
-            const PrintSettings *settings = context.settings();
-            if (!settings) {
-                return nullptr;
-            }
-            return std::make_unique<clsPrintBGaiyou>(context.project, *settings);
-        });
+    return settingsReport<clsPrintBGaiyou>(buildBGaiyouLayout);
 }
 
 } // namespace qmz3::lists

@@ -367,14 +367,7 @@ void clsPrintProofList::DetailFormat()
 
 std::shared_ptr<ReportKind> proofListReport(int proofKbn)
 {
-    return std::make_shared<DriverReport>(
-        buildProofListLayout, [proofKbn](ReportContext &context) -> std::unique_ptr<ReportDriver> {
-            const PrintSettings *settings = context.settings();
-            if (!settings) {
-                return nullptr;
-            }
-            return std::make_unique<clsPrintProofList>(context.project, *settings, proofKbn);
-        });
+    return settingsReport<clsPrintProofList>(buildProofListLayout, proofKbn);
 }
 
 std::shared_ptr<ReportKind> masterReferenceListReport(db::Connection &master, const MasterRange &range)

@@ -560,14 +560,7 @@ void clsPrintCalc::ReportEnd()
 
 std::shared_ptr<ReportKind> calcSheetReport()
 {
-    return std::make_shared<DriverReport>(
-        buildCalcSheetLayout, [](ReportContext &context) -> std::unique_ptr<ReportDriver> {
-            const PrintSettings *settings = context.settings();
-            if (!settings) {
-                return nullptr;
-            }
-            return std::make_unique<clsPrintCalc>(context.project, *settings);
-        });
+    return settingsReport<clsPrintCalc>(buildCalcSheetLayout);
 }
 
 } // namespace qmz3::print

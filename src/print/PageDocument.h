@@ -89,7 +89,6 @@ public:
     QByteArray displayList(int index) const;
     std::vector<PageItem> items(int index) const { return decodePage(displayList(index)); }
     int printedNumber(int index) const { return m_pages[std::size_t(index)].printedNumber; }
-    void setPrintedNumber(int index, int number) { m_pages[std::size_t(index)].printedNumber = number; }
     int paperWidth(int index) const { return m_pages[std::size_t(index)].paperWidth; }
     int paperHeight(int index) const { return m_pages[std::size_t(index)].paperHeight; }
 

@@ -1,6 +1,7 @@
 #include "print/PageEstimate.h"
 
 #include "db/Connection.h"
+#include "print/CalcSheetReport.h"
 #include "print/PrintText.h"
 
 #include <QVariantList>
@@ -11,7 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr std::int64_t CalcLinesPerPage = 36;
 constexpr std::int64_t ProofLinesPerPage = 39;
 // The node/floor criteria list always prints this many lines.
 constexpr std::int64_t KijunLines = 96;

@@ -71,6 +71,22 @@ private:
     MakeDriver m_make;
 };
 
+// A report whose driver is made from the project and the run's print settings, followed by the
+// arguments given here; when the settings cannot be read no driver is made and the context's
+// failure says why.
+template <typename Driver, typename... Args>
+std::shared_ptr<ReportKind> settingsReport(DriverReport::BuildLayout build, Args... args)
+{
+    return std::make_shared<DriverReport>(
+        std::move(build), [args...](ReportContext &context) -> std::unique_ptr<ReportDriver> {
+            const PrintSettings *settings = context.settings();
+            if (!settings) {
+                return nullptr;
+            }
+            return std::make_unique<Driver>(context.project, *settings, args...);
+        });
+}
+
 // The report kinds the program has, by code. Reports register themselves as they are built.
 class ReportRegistry
 {

@@ -65,7 +65,6 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     void setLeft(int left) { m_left = left; }
-    void setTop(int top) { m_top = top; }
     void setWidth(int width) { m_width = width; }
     void setHeight(int height) { m_height = height; }
     void setGeometry(int left, int top, int width, int height)
@@ -181,11 +180,8 @@ public:
         setPrintWidth(page.printWidth);
     }
     int leftMargin() const { return m_leftMargin; }
-    int rightMargin() const { return m_rightMargin; }
     int topMargin() const { return m_topMargin; }
     int bottomMargin() const { return m_bottomMargin; }
-    void setLeftMargin(int twips) { m_leftMargin = twips; }
-    void setRightMargin(int twips) { m_rightMargin = twips; }
     void setTopMargin(int twips) { m_topMargin = twips; }
     void setBottomMargin(int twips) { m_bottomMargin = twips; }
     // Left margin = right margin = (paper width − print width) / 2.

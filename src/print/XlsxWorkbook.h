@@ -80,16 +80,10 @@ public:
     XlsxWorkbook(const XlsxWorkbook &) = delete;
     XlsxWorkbook &operator=(const XlsxWorkbook &) = delete;
 
-    // Rows go to disk as they are written, so a workbook of any size keeps little in memory; a
-    // sheet must then be written row by row, top to bottom, and a write above the last row written
-    // fails the commit rather than vanish. Set before open; on by default.
-    void setConstantMemory(bool on) { m_constantMemory = on; }
-
     // Creates the scratch workbook; false with the reason when it cannot be made.
     [[nodiscard]] bool open(QString *error = nullptr);
     [[nodiscard]] bool isOpen() const { return m_book != nullptr; }
     const QString &targetPath() const { return m_target; }
-    const QString &scratchPath() const { return m_scratch; }
 
     // The worksheet of a report: the first report takes the workbook's first sheet ("Sheet1" until
     // then) under its own name, every later report gets a new sheet at the end.
@@ -115,6 +109,9 @@ private:
     QHash<XlsxFormat, lxw_format *> m_formats;
     QString m_writeError;
     bool m_firstSheetTaken = false;
+    // Rows go to disk as they are written, so a workbook of any size keeps little in memory; a
+    // sheet must then be written row by row, top to bottom, and a write above the last row written
+    // fails the commit rather than vanish.
     bool m_constantMemory = true;
     QByteArray m_tmpdir;
     void noteError(int lxwError);

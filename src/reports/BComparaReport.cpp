@@ -297,14 +297,7 @@ void clsPrintBCompara::FootFormat()
 
 std::shared_ptr<print::ReportKind> bComparaReport()
 {
-    return std::make_shared<print::DriverReport>(
-        buildBComparaLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
-            const print::PrintSettings *settings = context.settings();
-            if (!settings) {
-                return nullptr;
-            }
-            return std::make_unique<clsPrintBCompara>(context.project, *settings);
-        });
+    return print::settingsReport<clsPrintBCompara>(buildBComparaLayout);
 }
 
 } // namespace qmz3::reports

@@ -8,6 +8,43 @@ namespace qmz3::reports {
 
 using common::Currency;
 
+void addCrossTabFrame(print::ReportSection &header, const QString &title, int captionWidth, int printWidth,
+                      const print::ReportFont &font)
+{
+    addTitleRow(header, title);
+    header.addField(u"HedBunruiName"_s, 0, 540, captionWidth, 240, font);
+    header.addLine(u"hLineUp"_s, 0, 765, printWidth, 765);
+    header.addLine(u"hLineDown"_s, 0, 1480, printWidth, 1480);
+    header.addLine(u"hLine1"_s, 0, 765, 0, 1480);
+}
+
+void addColumnHeadings(print::ReportSection &header, const FixedColumns &columns,
+                       const print::ReportFont &font)
+{
+    for (int k = 1; k <= columns.count; ++k) {
+        const QString n = QString::number(k);
+        const int left = columns.first + columns.width * (k - 1);
+        const int inner = columns.width - 2 * columns.inset;
+        header.addField(u"HedBuiU"_s + n, left + columns.inset, 900, inner, 220, font,
+                        print::TextAlign::Center);
+        header.addField(u"HedBuiD"_s + n, left + columns.inset, 1140, inner, 220, font,
+                        print::TextAlign::Center);
+        header.addLine(u"hLineBui"_s + n, left + columns.width, 765, left + columns.width, 1480);
+    }
+}
+
+void addColumnFigures(print::ReportSection &detail, const FixedColumns &columns,
+                      const print::ReportFont &font)
+{
+    for (int k = 1; k <= columns.count; ++k) {
+        const QString n = QString::number(k);
+        const int left = columns.first + columns.width * (k - 1);
+        detail.addField(u"fldBui"_s + n, left + columns.inset, 0, columns.width - 4 * columns.inset, 215,
+                        font, print::TextAlign::Right);
+        detail.addLine(u"dLineBui"_s + n, left + columns.width, 0, left + columns.width, 215);
+    }
+}
+
 void addLineToSums(const CrossLine &line, std::vector<Currency> &sums, Currency &rowSum)
 {
     addPrinted(rowSum, line.rowTotal);

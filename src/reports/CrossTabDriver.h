@@ -10,6 +10,28 @@
 
 namespace qmz3::reports {
 
+// The page header's frame of the floor and part cross-tabs: the title row, the class caption
+// HedBunruiName (`captionWidth` wide), the rules above and below the column headings and the
+// rule at their left.
+void addCrossTabFrame(print::ReportSection &header, const QString &title, int captionWidth, int printWidth,
+                      const print::ReportFont &font);
+
+// Columns of a cross-tab laid out at fixed places: column k (1..count) spans `width` from
+// first + width * (k - 1). The page header holds its headings HedBuiU<k> and HedBuiD<k>, `inset`
+// in from each side, and the rule at its right hLineBui<k>; the detail its figure fldBui<k>,
+// `inset` in from its left and three times that from its right, and its rule dLineBui<k>.
+struct FixedColumns
+{
+    int first = 0;
+    int width = 0;
+    int count = 0;
+    int inset = 0;
+};
+void addColumnHeadings(print::ReportSection &header, const FixedColumns &columns,
+                       const print::ReportFont &font);
+void addColumnFigures(print::ReportSection &detail, const FixedColumns &columns,
+                      const print::ReportFont &font);
+
 // One printed line of a cross-tab report: the texts of the report's fixed fields, the row total
 // (printed on the first horizontal page only) and the text of every column, already formatted.
 struct CrossLine
@@ -40,8 +62,6 @@ public:
     // The number the next line gets on its page, from 1.
     int nextLineNumber() const { return m_open ? int(m_pages.back().lines.size()) + 1 : 1; }
     void add(CrossLine line, int kind, const QString &caption, bool pageEndsAfter = false);
-    // Ends the current page after its last line.
-    void endPage() { m_open = false; }
 
 private:
     std::vector<CrossPage> &m_pages;

@@ -681,14 +681,7 @@ void clsPrintSum::ReportEnd()
 
 std::shared_ptr<print::ReportKind> grandSummaryReport()
 {
-    return std::make_shared<print::DriverReport>(
-        buildGrandSummaryLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
-            const print::PrintSettings *settings = context.settings();
-            if (!settings) {
-                return nullptr;
-            }
-            return std::make_unique<clsPrintSum>(context.project, *settings);
-        });
+    return print::settingsReport<clsPrintSum>(buildGrandSummaryLayout);
 }
 
 } // namespace qmz3::reports

@@ -337,14 +337,7 @@ void clsPrintKCompara::DetailFormat()
 
 std::shared_ptr<print::ReportKind> kComparaReport()
 {
-    return std::make_shared<print::DriverReport>(
-        buildKComparaLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
-            const print::PrintSettings *settings = context.settings();
-            if (!settings) {
-                return nullptr;
-            }
-            return std::make_unique<clsPrintKCompara>(context.project, *settings);
-        });
+    return print::settingsReport<clsPrintKCompara>(buildKComparaLayout);
 }
 
 } // namespace qmz3::reports

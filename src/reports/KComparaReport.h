@@ -20,7 +20,7 @@ struct KComparaRow
 {
     int dataKbn = 0;
     int bui = 0;
-    QString setsuCode, kaiCode; // 節コード, 階コード as texts (compared as the old program did)
+    QString setsuCode, kaiCode; // 節コード, 階コード as texts (compared as the previous version did)
     QString buiName, setsu, kai;
     int setsuKaiKbn = 0; // 1 by node, 2 by floor within node, 3 neither
     QString kigou, bubun;

@@ -425,30 +425,22 @@ void clsPrintKigSum::ReportEnd()
 
 std::shared_ptr<print::ReportKind> kigSumReport()
 {
-    return std::make_shared<print::DriverReport>(
-        [](print::ReportLayout &l) {
-            buildSlotCrossTabLayout(l, u"記号別集計表"_s, u"fldJyuryo"_s, 1480, 810, 1275);
-            print::ReportSection &ph = l.section(print::SectionKind::PageHeader);
-            ph.addLabel(u"Label1"_s, 30, 540, 480, 240, u"部位"_s, Font);
-            ph.addField(u"HedBuiName"_s, 525, 540, 1530, 240, Font);
-            ph.addField(u"HedParenthesesL"_s, 2145, 540, 120, 240, Font);
-            ph.addField(u"HedSetuKai"_s, 2265, 540, 675, 240, Font);
-            ph.addField(u"HedParenthesesR"_s, 2940, 540, 120, 240, Font);
-            ph.addField(u"HedBunruiName"_s, 3735, 540, 2300, 240, Font);
-            ph.addField(u"HedKouGen"_s, 6060, 540, 800, 240, Font);
-            ph.addField(u"HedJyuryo"_s, 3720, 810, 1125, 240, Font, TextAlign::Center);
-            ph.addField(u"HedJyuryoTani"_s, 3720, 1020, 1125, 240, Font, TextAlign::Right);
-            ph.addField(u"HedJyuryoName"_s, 3720, 1275, 500, 240, Font);
-            ph.addField(u"HedJyuryoSu"_s, 4220, 1275, 625, 240, Font, TextAlign::Right);
-            ph.addLine(u"hLineCenter"_s, 3690, 1250, 14580, 1250);
-        },
-        [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
-            const print::PrintSettings *settings = context.settings();
-            if (!settings) {
-                return nullptr;
-            }
-            return std::make_unique<clsPrintKigSum>(context.project, *settings);
-        });
+    return print::settingsReport<clsPrintKigSum>([](print::ReportLayout &l) {
+        buildSlotCrossTabLayout(l, u"記号別集計表"_s, u"fldJyuryo"_s, 1480, 810, 1275);
+        print::ReportSection &ph = l.section(print::SectionKind::PageHeader);
+        ph.addLabel(u"Label1"_s, 30, 540, 480, 240, u"部位"_s, Font);
+        ph.addField(u"HedBuiName"_s, 525, 540, 1530, 240, Font);
+        ph.addField(u"HedParenthesesL"_s, 2145, 540, 120, 240, Font);
+        ph.addField(u"HedSetuKai"_s, 2265, 540, 675, 240, Font);
+        ph.addField(u"HedParenthesesR"_s, 2940, 540, 120, 240, Font);
+        ph.addField(u"HedBunruiName"_s, 3735, 540, 2300, 240, Font);
+        ph.addField(u"HedKouGen"_s, 6060, 540, 800, 240, Font);
+        ph.addField(u"HedJyuryo"_s, 3720, 810, 1125, 240, Font, TextAlign::Center);
+        ph.addField(u"HedJyuryoTani"_s, 3720, 1020, 1125, 240, Font, TextAlign::Right);
+        ph.addField(u"HedJyuryoName"_s, 3720, 1275, 500, 240, Font);
+        ph.addField(u"HedJyuryoSu"_s, 4220, 1275, 625, 240, Font, TextAlign::Right);
+        ph.addLine(u"hLineCenter"_s, 3690, 1250, 14580, 1250);
+    });
 }
 
 } // namespace qmz3::reports

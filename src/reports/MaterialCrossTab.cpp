@@ -571,29 +571,15 @@ void clsPrintBKSum::formatItem()
 
 std::shared_ptr<print::ReportKind> nodeSummaryReport()
 {
-    return std::make_shared<print::DriverReport>(
-        [](print::ReportLayout &l) { buildCrossTabLayout(l, u"節別集計表"_s); },
-        [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
-            const print::PrintSettings *settings = context.settings();
-            if (!settings) {
-                return nullptr;
-            }
-            return std::make_unique<clsPrintSSum>(context.project, *settings);
-        });
+    return print::settingsReport<clsPrintSSum>(
+        [](print::ReportLayout &l) { buildCrossTabLayout(l, u"節別集計表"_s); });
 }
 
 std::shared_ptr<print::ReportKind> partSummaryReport(int dataType)
 {
     const QString title = dataType == 0 ? u"部位別集計表"_s : u"加工別集計表"_s;
-    return std::make_shared<print::DriverReport>(
-        [title](print::ReportLayout &l) { buildCrossTabLayout(l, title); },
-        [dataType](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
-            const print::PrintSettings *settings = context.settings();
-            if (!settings) {
-                return nullptr;
-            }
-            return std::make_unique<clsPrintBKSum>(context.project, *settings, dataType);
-        });
+    return print::settingsReport<clsPrintBKSum>(
+        [title](print::ReportLayout &l) { buildCrossTabLayout(l, title); }, dataType);
 }
 
 } // namespace qmz3::reports

@@ -249,7 +249,7 @@ void clsPrintBKTosouSum::ReportEnd()
 std::shared_ptr<print::ReportKind> paintSumReport(int dataType)
 {
     const QString title = dataType == 0 ? u"部位別塗装集計表"_s : u"加工別塗装集計表"_s;
-    return std::make_shared<print::DriverReport>(
+    return print::settingsReport<clsPrintBKTosouSum>(
         [title](print::ReportLayout &l) {
             buildSlotCrossTabLayout(l, title, u"fldMenseki"_s, 1305, 855, 1050);
             print::ReportSection &ph = l.section(print::SectionKind::PageHeader);
@@ -259,13 +259,7 @@ std::shared_ptr<print::ReportKind> paintSumReport(int dataType)
             ph.addField(u"HedMensekiTani"_s, 3720, 1050, 1125, 240, Font, TextAlign::Right);
             l.control(u"HedZaishitu"_s).setText(u" 材　質 "_s);
         },
-        [dataType](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
-            const print::PrintSettings *settings = context.settings();
-            if (!settings) {
-                return nullptr;
-            }
-            return std::make_unique<clsPrintBKTosouSum>(context.project, *settings, dataType);
-        });
+        dataType);
 }
 
 } // namespace qmz3::reports

@@ -572,26 +572,12 @@ void clsPrintPLM::ReportEnd()
 
 std::shared_ptr<print::ReportKind> plsReport()
 {
-    return std::make_shared<print::DriverReport>(
-        buildPlsLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
-            const print::PrintSettings *settings = context.settings();
-            if (!settings) {
-                return nullptr;
-            }
-            return std::make_unique<clsPrintPLS>(context.project, *settings);
-        });
+    return print::settingsReport<clsPrintPLS>(buildPlsLayout);
 }
 
 std::shared_ptr<print::ReportKind> plmReport()
 {
-    return std::make_shared<print::DriverReport>(
-        buildPlmLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
-            const print::PrintSettings *settings = context.settings();
-            if (!settings) {
-                return nullptr;
-            }
-            return std::make_unique<clsPrintPLM>(context.project, *settings);
-        });
+    return print::settingsReport<clsPrintPLM>(buildPlmLayout);
 }
 
 } // namespace qmz3::reports

@@ -108,35 +108,21 @@ void buildSrcSumLayout(print::ReportLayout &layout)
     const print::ReportFont font = summaryFont();
     const print::ReportFont narrow{u"ＭＳ 明朝"_s, 80};
     print::ReportSection &ph = layout.section(print::SectionKind::PageHeader, 1480);
-    addTitleRow(ph, u"（鉄骨　ＳＲＣ階別集計表）"_s);
-    ph.addField(u"HedBunruiName"_s, 0, 540, 2500, 240, font);
-    ph.addLine(u"hLineUp"_s, 0, 765, PrintWidth, 765);
-    ph.addLine(u"hLineDown"_s, 0, 1480, PrintWidth, 1480);
-    ph.addLine(u"hLine1"_s, 0, 765, 0, 1480);
+    addCrossTabFrame(ph, u"（鉄骨　ＳＲＣ階別集計表）"_s, 2500, PrintWidth, font);
     ph.addLine(u"hLine2"_s, 600, 765, 600, 1480);
     ph.addLine(u"hLine3"_s, FirstSlot, 765, FirstSlot, 1480);
     ph.addLabel(u"Label1"_s, 0, 1035, 600, 240, u"階"_s, font, TextAlign::Center);
     ph.addLabel(u"Label2"_s, 600, 900, 1290, 240, u"設計重量"_s, font, TextAlign::Center);
     ph.addLabel(u"Label3"_s, 600, 1140, 1290, 240, u"(ｔ)"_s, font, TextAlign::Center);
-    for (int k = 1; k <= Slots; ++k) {
-        const QString n = QString::number(k);
-        const int left = FirstSlot + SlotWidth * (k - 1);
-        ph.addField(u"HedBuiU"_s + n, left + 10, 900, SlotWidth - 20, 220, narrow, TextAlign::Center);
-        ph.addField(u"HedBuiD"_s + n, left + 10, 1140, SlotWidth - 20, 220, narrow, TextAlign::Center);
-        ph.addLine(u"hLineBui"_s + n, left + SlotWidth, 765, left + SlotWidth, 1480);
-    }
+    const FixedColumns columns{FirstSlot, SlotWidth, Slots, 10};
+    addColumnHeadings(ph, columns, narrow);
     print::ReportSection &detail = layout.section(print::SectionKind::Detail, 215);
     detail.addField(u"fldKai"_s, 60, 0, 500, 215, font);
     detail.addField(u"fldJyuryo"_s, 640, 0, 1200, 215, font, TextAlign::Right);
     detail.addLine(u"dLine1"_s, 0, 0, 0, 215);
     detail.addLine(u"dLine2"_s, 600, 0, 600, 215);
     detail.addLine(u"dLine3"_s, FirstSlot, 0, FirstSlot, 215);
-    for (int k = 1; k <= Slots; ++k) {
-        const QString n = QString::number(k);
-        const int left = FirstSlot + SlotWidth * (k - 1);
-        detail.addField(u"fldBui"_s + n, left + 10, 0, SlotWidth - 40, 215, narrow, TextAlign::Right);
-        detail.addLine(u"dLineBui"_s + n, left + SlotWidth, 0, left + SlotWidth, 215);
-    }
+    addColumnFigures(detail, columns, narrow);
     detail.addLine(u"DetailLine"_s, 0, 211, PrintWidth, 211);
     layout.section(print::SectionKind::PageFooter, 0);
 }
@@ -209,14 +195,7 @@ void clsPrintSRCSum::fillHeader(const CrossPage &page, int)
 
 std::shared_ptr<print::ReportKind> srcSumReport()
 {
-    return std::make_shared<print::DriverReport>(
-        buildSrcSumLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
-            const print::PrintSettings *settings = context.settings();
-            if (!settings) {
-                return nullptr;
-            }
-            return std::make_unique<clsPrintSRCSum>(context.project, *settings);
-        });
+    return print::settingsReport<clsPrintSRCSum>(buildSrcSumLayout);
 }
 
 } // namespace qmz3::reports

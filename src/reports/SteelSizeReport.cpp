@@ -223,15 +223,8 @@ void clsPrintBKKouSum::ReportEnd()
 std::shared_ptr<print::ReportKind> steelSizeReport(int dataType)
 {
     const QString title = dataType == 0 ? u"部位別鋼材寸法集計表"_s : u"加工別鋼材寸法集計表"_s;
-    return std::make_shared<print::DriverReport>(
-        [title](print::ReportLayout &l) { buildSteelSizeLayout(l, title); },
-        [dataType](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
-            const print::PrintSettings *settings = context.settings();
-            if (!settings) {
-                return nullptr;
-            }
-            return std::make_unique<clsPrintBKKouSum>(context.project, *settings, dataType);
-        });
+    return print::settingsReport<clsPrintBKKouSum>(
+        [title](print::ReportLayout &l) { buildSteelSizeLayout(l, title); }, dataType);
 }
 
 } // namespace qmz3::reports

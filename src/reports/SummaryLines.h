@@ -136,7 +136,6 @@ public:
     // The innermost total that is due.
     std::optional<Level> next() const;
     [[nodiscard]] bool any() const { return m_due[0] || m_due[1] || m_due[2] || m_due[3]; }
-    [[nodiscard]] bool isDue(Level level) const { return m_due[std::size_t(level)]; }
     // Whether a total outside `level` is still due after it.
     [[nodiscard]] bool outerDue(Level level) const;
     int count() const;

@@ -146,23 +146,14 @@ void buildSuperSumLayout(print::ReportLayout &layout)
     layout.setGeometry(Page);
     const print::ReportFont font = summaryFont();
     print::ReportSection &ph = layout.section(print::SectionKind::PageHeader, 1480);
-    addTitleRow(ph, u"（鉄骨　超音波集計表）"_s);
-    ph.addField(u"HedBunruiName"_s, 0, 540, 1200, 240, font);
-    ph.addLine(u"hLineUp"_s, 0, 765, PrintWidth, 765);
-    ph.addLine(u"hLineDown"_s, 0, 1480, PrintWidth, 1480);
-    ph.addLine(u"hLine1"_s, 0, 765, 0, 1480);
+    addCrossTabFrame(ph, u"（鉄骨　超音波集計表）"_s, 1200, PrintWidth, font);
     ph.addLine(u"hLine2"_s, 1890, 765, 1890, 1480);
     ph.addLine(u"hLine3"_s, 2640, 765, 2640, 1480);
     ph.addLabel(u"Label1"_s, 90, 1035, 1700, 240, u"部位"_s, font, TextAlign::Center);
     ph.addLabel(u"Label2"_s, 1890, 1035, 750, 240, u"節･階"_s, font, TextAlign::Center);
     ph.addField(u"HedKasyo"_s, 2640, 1035, 1020, 240, font, TextAlign::Center);
-    for (int k = 1; k <= Slots; ++k) {
-        const QString n = QString::number(k);
-        const int left = FirstSlot + SlotWidth * (k - 1);
-        ph.addField(u"HedBuiU"_s + n, left + 20, 900, SlotWidth - 40, 220, font, TextAlign::Center);
-        ph.addField(u"HedBuiD"_s + n, left + 20, 1140, SlotWidth - 40, 220, font, TextAlign::Center);
-        ph.addLine(u"hLineBui"_s + n, left + SlotWidth, 765, left + SlotWidth, 1480);
-    }
+    const FixedColumns columns{FirstSlot, SlotWidth, Slots, 20};
+    addColumnHeadings(ph, columns, font);
     ph.addLine(u"hLineKasyo"_s, FirstSlot, 765, FirstSlot, 1480);
     print::ReportSection &detail = layout.section(print::SectionKind::Detail, 215);
     detail.addField(u"fldName"_s, 90, 0, 1780, 215, font);
@@ -173,12 +164,7 @@ void buildSuperSumLayout(print::ReportLayout &layout)
     detail.addLine(u"dLine2"_s, 1890, 0, 1890, 215);
     detail.addLine(u"dLine3"_s, 2640, 0, 2640, 215);
     detail.addLine(u"dLineKasyo"_s, FirstSlot, 0, FirstSlot, 215);
-    for (int k = 1; k <= Slots; ++k) {
-        const QString n = QString::number(k);
-        const int left = FirstSlot + SlotWidth * (k - 1);
-        detail.addField(u"fldBui"_s + n, left + 20, 0, SlotWidth - 80, 215, font, TextAlign::Right);
-        detail.addLine(u"dLineBui"_s + n, left + SlotWidth, 0, left + SlotWidth, 215);
-    }
+    addColumnFigures(detail, columns, font);
     detail.addLine(u"DetailLine"_s, 0, 211, PrintWidth, 211);
     layout.section(print::SectionKind::PageFooter, 0);
 }
@@ -243,14 +229,7 @@ void clsPrintSuperSum::fillHeader(const CrossPage &page, int horizontalPage)
 
 std::shared_ptr<print::ReportKind> superSumReport()
 {
-    return std::make_shared<print::DriverReport>(
-        buildSuperSumLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
-            const print::PrintSettings *settings = context.settings();
-            if (!settings) {
-                return nullptr;
-            }
-            return std::make_unique<clsPrintSuperSum>(context.project, *settings);
-        });
+    return print::settingsReport<clsPrintSuperSum>(buildSuperSumLayout);
 }
 
 } // namespace qmz3::reports

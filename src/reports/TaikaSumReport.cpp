@@ -145,11 +145,7 @@ void buildTaikaSumLayout(print::ReportLayout &layout)
     layout.setGeometry(Page);
     const print::ReportFont font = summaryFont();
     print::ReportSection &ph = layout.section(print::SectionKind::PageHeader, 1480);
-    addTitleRow(ph, u"（鉄骨　耐火被覆集計表）"_s);
-    ph.addField(u"HedBunruiName"_s, 0, 540, 2500, 240, font);
-    ph.addLine(u"hLineUp"_s, 0, 765, PrintWidth, 765);
-    ph.addLine(u"hLineDown"_s, 0, 1480, PrintWidth, 1480);
-    ph.addLine(u"hLine1"_s, 0, 765, 0, 1480);
+    addCrossTabFrame(ph, u"（鉄骨　耐火被覆集計表）"_s, 2500, PrintWidth, font);
     ph.addLine(u"hLine2"_s, 840, 765, 840, 1480);
     ph.addField(u"Label1"_s, 500, 1035, 900, 240, font, TextAlign::Center);
     ph.addLabel(u"Label2"_s, 360, 1035, 400, 240, u"階"_s, font, TextAlign::Center);
@@ -272,14 +268,7 @@ void clsPrintTaikaSum::fillHeader(const CrossPage &page, int)
 
 std::shared_ptr<print::ReportKind> taikaSumReport()
 {
-    return std::make_shared<print::DriverReport>(
-        buildTaikaSumLayout, [](print::ReportContext &context) -> std::unique_ptr<print::ReportDriver> {
-            const print::PrintSettings *settings = context.settings();
-            if (!settings) {
-                return nullptr;
-            }
-            return std::make_unique<clsPrintTaikaSum>(context.project, *settings);
-        });
+    return print::settingsReport<clsPrintTaikaSum>(buildTaikaSumLayout);
 }
 
 } // namespace qmz3::reports

@@ -23,10 +23,6 @@ struct MdiMenuState
     QMap<common::WindowId, bool> childMenus;
 
     [[nodiscard]] bool isEnabled(const QString &control) const { return enabled.value(control, true); }
-    [[nodiscard]] bool childMenusEnabled(common::WindowId window) const
-    {
-        return childMenus.value(window, true);
-    }
 };
 
 // What the rules read of the running program.

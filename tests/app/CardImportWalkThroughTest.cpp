@@ -64,7 +64,7 @@ void importCheckAndCalculate(CardFile kind)
         std::make_unique<QSettings>(tree.path(u"recent.ini"_s), QSettings::IniFormat)));
     const auto mdi = [] { return test::projectFrame(); };
 
-    // One column sheet of two H sections, as the old OCR reader typed it or the old program kept it.
+    // One column sheet of two H sections, as the OCR reader typed it or Ver.2.0 kept it.
     const QList<QByteArray> cards = {
         card("A1", {{10, u"旧工事"_s}}),
         card("C1", {{8, u" 1"_s}, {12, u" 1"_s}, {14, u" 2"_s}, {16, u"C1"_s}}),

@@ -1,7 +1,7 @@
-// A new user converts from and to the previous version. No Ver.2 file of the old program exists
-// here: from the launcher, the files chosen are Jet databases of another program, and each
-// conversion must say what failed and leave every file as it was; a Ver.2 project as the reader
-// gives it (a stand-in) becomes a project that opens, checks and calculates.
+// A new user converts from and to the previous version. No Ver.2 file exists here: from the
+// launcher, the files chosen are Jet databases of another program, and each conversion must say
+// what failed and leave every file as it was; a Ver.2 project as the reader gives it (a stand-in)
+// becomes a project that opens, checks and calculates.
 
 #include "app/ShellApp.h"
 #include "common/MenuIds.h"

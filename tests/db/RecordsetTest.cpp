@@ -78,6 +78,37 @@ TEST_F(RecordsetTest, WalksInIndexOrderBothWays)
     EXPECT_FALSE(m_rs.setIndex(QStringLiteral("無い索引")));
 }
 
+// A step past either end leaves the cursor there; a step back from it lands on the end row; a
+// further step past it stays past it.
+TEST_F(RecordsetTest, StepsOffAndBackOntoEitherEnd)
+{
+    using Move = void (Recordset::*)();
+    using Past = bool (Recordset::*)() const;
+    const struct
+    {
+        const char *name;
+        Move toEnd, outward, inward;
+        Past isPast;
+        int endKey;
+    } cases[] = {
+        {"past the last row", &Recordset::moveLast, &Recordset::moveNext, &Recordset::movePrevious,
+         &Recordset::isEOF, 5},
+        {"before the first row", &Recordset::moveFirst, &Recordset::movePrevious, &Recordset::moveNext,
+         &Recordset::isBOF, 4},
+    };
+    ASSERT_TRUE(m_rs.setIndex(QStringLiteral("出力順キー")));
+    for (const auto &c : cases) {
+        (m_rs.*c.toEnd)();
+        (m_rs.*c.outward)();
+        EXPECT_TRUE((m_rs.*c.isPast)()) << c.name;
+        (m_rs.*c.outward)();
+        EXPECT_TRUE((m_rs.*c.isPast)()) << c.name;
+        (m_rs.*c.inward)();
+        ASSERT_FALSE((m_rs.*c.isPast)()) << c.name;
+        EXPECT_EQ(m_rs.value(QStringLiteral("キー")).toInt(), c.endKey) << c.name;
+    }
+}
+
 // A walk starts on the first row wherever the cursor was left, and says when a read error ended it.
 TEST_F(RecordsetTest, WalkFromTheFirstRow)
 {

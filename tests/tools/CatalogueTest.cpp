@@ -29,7 +29,7 @@ void PrintTo(const Currency &value, std::ostream *os)
 
 namespace {
 
-// Bytes of a text in CP932, the width the old program counted; -1 when CP932 lacks a character.
+// Bytes of a text in CP932, the width the previous version counted; -1 when CP932 lacks a character.
 int cp932Bytes(const QString &text)
 {
     for (const QChar ch : text) {

@@ -45,8 +45,6 @@ public:
 
     // Reads 区分 and ＳＥＱ of the selected row; false when its 区分 is blank.
     [[nodiscard]] bool ChkTSS_Data();
-    QString selectedKbn() const { return m_kbn; }
-    QString selectedSeq() const { return m_seq; }
 
     const ErrorListData &data() const { return m_data; }
 

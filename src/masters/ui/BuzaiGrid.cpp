@@ -1,8 +1,8 @@
 #include "masters/ui/BuzaiGrid.h"
 
 #include "common/ByteText.h"
+#include "common/ui/CellEditor.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -98,14 +98,14 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override
     {
-        const ColumnSpec &spec = m_grid->m_columns.at(index.column());
-        switch (spec.kind) {
+        const ColumnSpec &columnDef = m_grid->m_columns.at(index.column());
+        switch (columnDef.kind) {
         case CellKind::Locked:
         case CellKind::Check:
             return nullptr;
         case CellKind::Combo: {
             auto *combo = new QComboBox(parent);
-            combo->addItems(spec.items);
+            combo->addItems(columnDef.items);
             return combo;
         }
         case CellKind::Number: {
@@ -116,7 +116,7 @@ public:
         }
         case CellKind::Text: {
             auto *edit = new QLineEdit(parent);
-            edit->setValidator(new TextValidator(spec.maxBytes, spec.keyMode, edit));
+            edit->setValidator(new TextValidator(columnDef.maxBytes, columnDef.keyMode, edit));
             return edit;
         }
         }
@@ -230,9 +230,9 @@ BuzaiGrid::BuzaiGrid(BuzaiMode mode, const QList<ColumnSpec> &columns, QWidget *
 
 void BuzaiGrid::setGradeItems(const QStringList &items)
 {
-    for (ColumnSpec &spec : m_columns) {
-        if (spec.kind == CellKind::Combo && spec.items != unitNames()) {
-            spec.items = items;
+    for (ColumnSpec &columnDef : m_columns) {
+        if (columnDef.kind == CellKind::Combo && columnDef.items != unitNames()) {
+            columnDef.items = items;
         }
     }
 }
@@ -277,8 +277,8 @@ void BuzaiGrid::setCellText(int row, int column, const QString &text)
         return;
     }
     QTableWidgetItem *it = itemAt(row, column);
-    const ColumnSpec &spec = m_columns[column - 1];
-    if (spec.kind == CellKind::Check) {
+    const ColumnSpec &columnDef = m_columns[column - 1];
+    if (columnDef.kind == CellKind::Check) {
         it->setData(ValueRole, text);
         if (text.isEmpty()) {
             it->setData(Qt::CheckStateRole, QVariant());
@@ -288,9 +288,9 @@ void BuzaiGrid::setCellText(int row, int column, const QString &text)
         return;
     }
     QString shown = text;
-    if (spec.kind == CellKind::Combo && !text.isEmpty() && !spec.items.contains(text)) {
+    if (columnDef.kind == CellKind::Combo && !text.isEmpty() && !columnDef.items.contains(text)) {
         // A stored grade code shows as its item ("A:SS400" in a project).
-        for (const QString &candidate : spec.items) {
+        for (const QString &candidate : columnDef.items) {
             if (candidate.startsWith(text.trimmed() + u':')) {
                 shown = candidate;
                 break;
@@ -368,14 +368,7 @@ void BuzaiGrid::endEdit()
     if (state() != QAbstractItemView::EditingState) {
         return;
     }
-    QWidget *editor = indexWidget(currentIndex());
-    if (!editor) {
-        editor = QApplication::focusWidget();
-        while (editor && editor->parentWidget() != viewport()) {
-            editor = editor->parentWidget();
-        }
-    }
-    if (editor) {
+    if (QWidget *editor = common::openCellEditor(*this)) {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }

@@ -88,10 +88,10 @@ QList<ColumnSpec> refColumns(const sheets::SheetLists &lists)
 {
     QList<ColumnSpec> columns;
     for (int c = 1; c <= Columns; ++c) {
-        ColumnSpec spec;
-        spec.width = 48;
-        spec.kind = CellKind::Text;
-        columns.append(spec);
+        ColumnSpec textColumn;
+        textColumn.width = 48;
+        textColumn.kind = CellKind::Text;
+        columns.append(textColumn);
     }
     columns[0] = {QString(), CellKind::Text, 16, 6, 110, {}};
     columns[34] = {QString(), CellKind::Text, 5, 6, 60, {}};

@@ -36,7 +36,6 @@ public:
     // Shows the master window modally.
     static void showMasterWindow();
 
-    [[nodiscard]] bool isMasterVariant() const { return m_master; }
     // Click on a kind list (vaSpread1_Click, vaSpread3_Click, vaSpread5_Click by page).
     void kindClicked(int page, int column, int row);
     // Transfer of the active row of a size list (1 steel, 2 bolt, 3 weld); false when nothing was

@@ -68,27 +68,35 @@ BunkaiDialog::BunkaiDialog(Store store, db::Connection &cn, BunkaiShape shape, b
     layout->addWidget(title);
     auto *body = new QHBoxLayout;
     layout->addLayout(body);
-
-    // The picture panel, and for BX and BY the pattern choice under it.
     auto *leftSide = new QVBoxLayout;
     body->addLayout(leftSide);
+    buildPictures(leftSide);
+    auto *rightSide = new QVBoxLayout;
+    body->addLayout(rightSide);
+    buildParts(rightSide);
+    buildWeldParts(rightSide);
+    showRow();
+}
+
+void BunkaiDialog::buildPictures(QVBoxLayout *leftSide)
+{
     auto *picturePanel = new QWidget(this);
     picturePanel->setObjectName(QStringLiteral("Label1"));
     picturePanel->setStyleSheet(QStringLiteral("#Label1 { background-color: #C0FFC0; }"));
     picturePanel->setAttribute(Qt::WA_StyledBackground);
     auto *pictures = new QVBoxLayout(picturePanel);
     leftSide->addWidget(picturePanel);
-    const auto section = Section(int(shape));
-    const int imageCount = hasPatterns(shape) ? 6 : 2;
+    const auto section = Section(int(m_shape));
+    const int imageCount = hasPatterns(m_shape) ? 6 : 2;
     for (int i = 0; i < imageCount; ++i) {
         auto *image = new QLabel(picturePanel);
         image->setObjectName(QStringLiteral("Image1(%1)").arg(i));
-        image->setPixmap(hasPatterns(shape) ? patternPicture(section, i % 3, i < 3)
-                                            : sectionPicture(section, i == 0));
+        image->setPixmap(hasPatterns(m_shape) ? patternPicture(section, i % 3, i < 3)
+                                              : sectionPicture(section, i == 0));
         pictures->addWidget(image);
         m_images << image;
     }
-    if (hasPatterns(shape)) {
+    if (hasPatterns(m_shape)) {
         auto *frame = new QGroupBox(QStringLiteral("分解パターン"), this);
         frame->setObjectName(QStringLiteral("Frame2"));
         auto *v = new QVBoxLayout(frame);
@@ -99,27 +107,28 @@ BunkaiDialog::BunkaiDialog(Store store, db::Connection &cn, BunkaiShape shape, b
         connect(m_pattern, &QButtonGroup::idClicked, this, &BunkaiDialog::showPattern);
     }
     leftSide->addStretch();
+}
 
-    auto *rightSide = new QVBoxLayout;
-    body->addLayout(rightSide);
-    const bool materials = keepsMaterials(store, shape) && !hasPatterns(shape);
+void BunkaiDialog::buildParts(QVBoxLayout *rightSide)
+{
+    const bool materials = keepsMaterials(m_store, m_shape) && !hasPatterns(m_shape);
     auto materialCombo = [&](int n) {
         m_materials[n] = combo(this, QStringLiteral("Combo%1").arg(n + 3), m_lists.materials);
         return m_materials[n];
     };
-    const bool bx = shape == BunkaiShape::BX;
-    switch (shape) {
+    const bool bx = m_shape == BunkaiShape::BX;
+    switch (m_shape) {
     case BunkaiShape::BH:
     case BunkaiShape::BT:
     case BunkaiShape::BB: {
         rightSide->addWidget(new QLabel(QStringLiteral("＜鋼板＞"), this));
         auto *grid = new QGridLayout;
         rightSide->addLayout(grid);
-        const bool bb = shape == BunkaiShape::BB;
-        partRow(this, grid, 0,
-                bb ? QStringLiteral("・材種ＰＬ(ｻｲｽﾞＣ)") : QStringLiteral("・材種ＰＬ(ｻｲｽﾞＤ)"),
-                shape == BunkaiShape::BT ? QStringLiteral("・・・ １個所") : QStringLiteral("・・・ ２個所"),
-                materials ? materialCombo(0) : nullptr);
+        const bool bb = m_shape == BunkaiShape::BB;
+        partRow(
+            this, grid, 0, bb ? QStringLiteral("・材種ＰＬ(ｻｲｽﾞＣ)") : QStringLiteral("・材種ＰＬ(ｻｲｽﾞＤ)"),
+            m_shape == BunkaiShape::BT ? QStringLiteral("・・・ １個所") : QStringLiteral("・・・ ２個所"),
+            materials ? materialCombo(0) : nullptr);
         partRow(this, grid, 1,
                 bb ? QStringLiteral("・材種ＰＬ(ｻｲｽﾞＤ)") : QStringLiteral("・材種ＰＬ(ｻｲｽﾞＣ)"),
                 bb ? QStringLiteral("・・・ ２個所") : QStringLiteral("・・・ １個所"),
@@ -195,7 +204,11 @@ BunkaiDialog::BunkaiDialog(Store store, db::Connection &cn, BunkaiShape shape, b
         break;
     }
     }
+}
 
+void BunkaiDialog::buildWeldParts(QVBoxLayout *rightSide)
+{
+    const bool bx = m_shape == BunkaiShape::BX;
     rightSide->addWidget(new QLabel(QStringLiteral("＜溶接＞"), this));
     auto *weldRow = new QHBoxLayout;
     weldRow->addWidget(new QLabel(QStringLiteral("・材種"), this));
@@ -208,11 +221,11 @@ BunkaiDialog::BunkaiDialog(Store store, db::Connection &cn, BunkaiShape shape, b
     jointRow->addWidget(m_joint);
     rightSide->addLayout(jointRow);
     auto *placeRow = new QHBoxLayout;
-    placeRow->addWidget(new QLabel(shape == BunkaiShape::BB ? QStringLiteral("(板厚ｔ=ｻｲｽﾞＤ)")
-                                                            : QStringLiteral("(板厚ｔ=ｻｲｽﾞＣ)"),
+    placeRow->addWidget(new QLabel(m_shape == BunkaiShape::BB ? QStringLiteral("(板厚ｔ=ｻｲｽﾞＤ)")
+                                                              : QStringLiteral("(板厚ｔ=ｻｲｽﾞＣ)"),
                                    this));
     placeRow->addWidget(new QLabel(QStringLiteral("・・・"), this));
-    if (hasPatterns(shape)) {
+    if (hasPatterns(m_shape)) {
         for (int i = 0; i < 3; ++i) {
             m_places[i] = numberBox(this, QStringLiteral("ImNumber1(%1)").arg(i), i == 0 && bx ? 1 : 2);
             placeRow->addWidget(m_places[i]);
@@ -232,8 +245,10 @@ BunkaiDialog::BunkaiDialog(Store store, db::Connection &cn, BunkaiShape shape, b
                             QStringLiteral("[ＦＬＧ][ＷＥＢ][ＷＥＬ]として自動印刷する")});
     rightSide->addWidget(memo);
     rightSide->addStretch();
+}
 
-    // The row as loaded.
+void BunkaiDialog::showRow()
+{
     m_weldKind->setCurrentIndex(m_row.weldKind);
     m_joint->setCurrentIndex(m_row.joint);
     if (m_extra) {
@@ -257,8 +272,8 @@ BunkaiDialog::BunkaiDialog(Store store, db::Connection &cn, BunkaiShape shape, b
         checkIndex(m_pattern, m_row.pattern);
         showPattern(m_row.pattern);
     } else {
-        m_images[0]->setVisible(welds);
-        m_images[1]->setVisible(!welds);
+        m_images[0]->setVisible(m_welds);
+        m_images[1]->setVisible(!m_welds);
     }
 }
 

@@ -9,6 +9,7 @@ class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 
 namespace qmz3::settings::ui {
 
@@ -29,6 +30,15 @@ protected:
     [[nodiscard]] bool queryClose() override;
 
 private:
+    // The parts of the window, made in this order (the order of the focus chain).
+    // The picture panel, and for BX and BY the pattern choice under it.
+    void buildPictures(QVBoxLayout *leftSide);
+    // The plates and sections the member is split into.
+    void buildParts(QVBoxLayout *rightSide);
+    // The weld, its joint and places, and the memo choice.
+    void buildWeldParts(QVBoxLayout *rightSide);
+    // The row as loaded.
+    void showRow();
     void showPattern(int pattern);
 
     Store m_store;

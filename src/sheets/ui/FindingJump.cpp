@@ -77,8 +77,8 @@ SheetWindow *showFinding(const project::ui::Session &session, SheetsState &state
     }
     bool opened = false;
     SheetWindow *w = *where.sheet == project::SheetKind::TakeOff
-                         ? bringForward(session, state, Frm_C1B::ActiveC1B(), opened)
-                         : bringForward(session, state, Frm_D1B::ActiveD1B(), opened);
+                         ? bringForward(session, state, Frm_C1B::OpenC1B(), opened)
+                         : bringForward(session, state, Frm_D1B::OpenD1B(), opened);
     if (where.headerKey == 0) {
         return w;
     }

@@ -70,7 +70,7 @@ Frm_C1B::Frm_C1B(const project::ui::Session &session, SheetsState &state, QWidge
     load();
 }
 
-Frm_C1B *Frm_C1B::ActiveC1B()
+Frm_C1B *Frm_C1B::OpenC1B()
 {
     return common::loadedWindow<Frm_C1B>();
 }

@@ -18,8 +18,9 @@ class Frm_C1B : public SheetWindow
 public:
     explicit Frm_C1B(const project::ui::Session &session, SheetsState &state, QWidget *parent = nullptr);
 
-    // The loaded take-off window, or null; there is one at a time.
-    static Frm_C1B *ActiveC1B();
+    // The open take-off sheet window (at most one is open), whether or not it is the active one;
+    // null when none is open.
+    static Frm_C1B *OpenC1B();
 
     void Display() override;
     int statusBarKind() const override { return 4; }

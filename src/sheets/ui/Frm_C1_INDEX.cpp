@@ -27,7 +27,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Twips per pixel at the old program's 96 dpi.
+// Twips per pixel at the previous version's 96 dpi.
 constexpr int Twips = 15;
 
 } // namespace

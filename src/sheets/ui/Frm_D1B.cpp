@@ -27,7 +27,7 @@ Frm_D1B::Frm_D1B(const project::ui::Session &session, SheetsState &state, QWidge
     SS_InputMode(InputMode::Standard);
 }
 
-Frm_D1B *Frm_D1B::ActiveD1B()
+Frm_D1B *Frm_D1B::OpenD1B()
 {
     return common::loadedWindow<Frm_D1B>();
 }

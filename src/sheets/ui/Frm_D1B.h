@@ -17,7 +17,9 @@ class Frm_D1B : public SheetWindow
 public:
     explicit Frm_D1B(const project::ui::Session &session, SheetsState &state, QWidget *parent = nullptr);
 
-    static Frm_D1B *ActiveD1B();
+    // The open reference-list window (at most one is open), whether or not it is the active one;
+    // null when none is open.
+    static Frm_D1B *OpenD1B();
 
     int statusBarKind() const override { return 5; }
     void controlsToHeader() override;

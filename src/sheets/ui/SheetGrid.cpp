@@ -1,5 +1,6 @@
 #include "sheets/ui/SheetGrid.h"
 
+#include "common/ui/CellEditor.h"
 #include "sheets/SheetUndo.h"
 #include "sheets/ui/SheetCellDelegate.h"
 #include "sheets/ui/SheetGridModel.h"
@@ -152,7 +153,6 @@ std::optional<InputMode> SheetGrid::groupOfColumn(int column)
 
 void SheetGrid::showGroup(InputMode group, bool withFiller)
 {
-    m_group = group;
     for (int c = SheetCol::SanshouList; c <= SheetCol::Filler; ++c) {
         bool shown = groupOfColumn(c) == group;
         if (c == SheetCol::Filler) {
@@ -221,14 +221,7 @@ void SheetGrid::endEdit()
     if (!isEditing()) {
         return;
     }
-    QWidget *editor = indexWidget(currentIndex());
-    if (!editor) {
-        editor = QApplication::focusWidget();
-        while (editor && editor->parentWidget() != viewport()) {
-            editor = editor->parentWidget();
-        }
-    }
-    if (editor) {
+    if (QWidget *editor = common::openCellEditor(*this)) {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }

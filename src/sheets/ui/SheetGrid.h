@@ -27,7 +27,6 @@ public:
 
     SheetDocument *document() const { return m_doc; }
     SheetGridModel *gridModel() const { return m_model; }
-    SheetHeaderView *headerView() const { return m_header; }
 
     // The header colours and captions of the kind's grid.
     void setHeaderKind(project::SheetKind kind);
@@ -44,7 +43,6 @@ public:
     // Columns 18..41 shown: only those of the given group (0 standard, 1 fire-proofing,
     // 2 painting, 3 results), the others hidden. withFiller shows column 41 in groups 1 and 2.
     void showGroup(InputMode group, bool withFiller = false);
-    InputMode shownGroup() const { return m_group; }
     // The mode whose group holds the column; none for the columns every mode shows.
     static std::optional<InputMode> groupOfColumn(int column);
     // Width of a column in the grid's character units.
@@ -85,7 +83,6 @@ private:
     SheetGridModel *m_model;
     SheetHeaderView *m_header;
     SheetCellDelegate *m_delegate;
-    InputMode m_group = InputMode::Standard;
 };
 
 } // namespace qmz3::sheets

@@ -47,19 +47,19 @@ TakeOffWindowLink takeOffWindowLink(const project::ui::Session &session, SheetsS
         return common::Form_IsLoaded(common::WindowId::Frm_部材参照);
     };
     link.loaded = []() -> SheetDocument * {
-        Frm_C1B *w = Frm_C1B::ActiveC1B();
+        Frm_C1B *w = Frm_C1B::OpenC1B();
         return w ? &w->document() : nullptr;
     };
     link.open = [session, s = &state]() -> SheetDocument * {
         return &showTakeOffWindow(session, *s)->document();
     };
     link.refresh = [] {
-        if (Frm_C1B *w = Frm_C1B::ActiveC1B()) {
+        if (Frm_C1B *w = Frm_C1B::OpenC1B()) {
             w->showDocument();
         }
     };
     link.selectRow = [](int row) {
-        if (Frm_C1B *w = Frm_C1B::ActiveC1B()) {
+        if (Frm_C1B *w = Frm_C1B::OpenC1B()) {
             w->grid()->setActiveCell(row, SheetCol::Memo);
             w->activateWindow();
         }
@@ -75,7 +75,7 @@ void installSheetListWindows(const project::ui::Session &session, SheetsState &s
     // "C9 拾い" shows the take-off window and then its list. A sheet the window already showed is
     // committed first, so that 移動 in the list does not drop its edits.
     frame->setCommand(menu::mnu_C1, [session, s = &state] {
-        const bool wasOpen = Frm_C1B::ActiveC1B() != nullptr;
+        const bool wasOpen = Frm_C1B::OpenC1B() != nullptr;
         Frm_C1B *w = showTakeOffWindow(session, *s);
         if (wasOpen) {
             w->grid()->endEdit();

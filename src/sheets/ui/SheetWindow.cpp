@@ -275,9 +275,9 @@ SheetWindow *SheetWindow::activeSheetWindow()
 {
     switch (sheetEditState().activeGrid) {
     case ActiveGrid::TakeOff:
-        return Frm_C1B::ActiveC1B();
+        return Frm_C1B::OpenC1B();
     case ActiveGrid::ReferenceList:
-        return Frm_D1B::ActiveD1B();
+        return Frm_D1B::OpenD1B();
     case ActiveGrid::None:
     case ActiveGrid::ReferenceListMaster:
         break;

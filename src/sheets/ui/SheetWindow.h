@@ -48,8 +48,6 @@ public:
     UndoKind undoKind() const { return m_undoKind; }
     GridKind gridKind() const { return m_gridKind; }
     project::Slot headerSlot() const { return m_doc.headerSlot(); }
-    // The active grid while this window's grid has the focus.
-    ActiveGrid activeGrid() const { return m_activeGrid; }
 
     // Shows the window in front and restarts the undo history with the sheet shown.
     virtual void Display();
@@ -60,7 +58,6 @@ public:
 
     // The window's menus for the frame's menu bar, the edit menu and its items (by index).
     QList<QMenu *> menus() const { return m_menus; }
-    QMenu *editMenu() const { return m_editMenu; }
     // The menu rules enable or disable the window's own menus (ﾌｧｲﾙ, 計算, 印刷 and ｵﾌﾟｼｮﾝ stay
     // disabled).
     void setOwnMenusEnabled(bool enabled);

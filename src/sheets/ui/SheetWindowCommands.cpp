@@ -38,7 +38,7 @@ Window *openSheetWindow(const project::ui::Session &session, SheetsState &state,
 
 Frm_C1B *showTakeOffWindow(const project::ui::Session &session, SheetsState &state)
 {
-    return openSheetWindow(session, state, Frm_C1B::ActiveC1B());
+    return openSheetWindow(session, state, Frm_C1B::OpenC1B());
 }
 
 void installSheetWindows(const project::ui::Session &session, SheetsState &state)
@@ -47,7 +47,7 @@ void installSheetWindows(const project::ui::Session &session, SheetsState &state
     Q_ASSERT(frame);
     frame->setCommand(menu::mnu_C1, [session, s = &state] { showTakeOffWindow(session, *s); });
     frame->setCommand(menu::mnu_D1,
-                      [session, s = &state] { openSheetWindow(session, *s, Frm_D1B::ActiveD1B()); });
+                      [session, s = &state] { openSheetWindow(session, *s, Frm_D1B::OpenD1B()); });
 
     QObject::connect(frame->mdiArea(), &QMdiArea::subWindowActivated, frame, [frame](QMdiSubWindow *sub) {
         if (auto *w = sub ? qobject_cast<SheetWindow *>(sub->widget()) : nullptr) {
@@ -58,9 +58,9 @@ void installSheetWindows(const project::ui::Session &session, SheetsState &state
                      [](common::WindowId window, bool enabled) {
                          SheetWindow *w = nullptr;
                          if (window == common::WindowId::Frm_C1B) {
-                             w = Frm_C1B::ActiveC1B();
+                             w = Frm_C1B::OpenC1B();
                          } else if (window == common::WindowId::Frm_D1B) {
-                             w = Frm_D1B::ActiveD1B();
+                             w = Frm_D1B::OpenD1B();
                          }
                          if (w) {
                              w->setOwnMenusEnabled(enabled);

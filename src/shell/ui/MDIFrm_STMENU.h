@@ -57,7 +57,6 @@ public:
     // The menu rules, called by the reporting windows on activation and closing.
     void SetMdiMenuState(common::WindowId window, common::WindowEvent event) override;
     void SetAllMdiMenus(bool enabled);
-    const MdiMenuState &menuState() const { return m_menuState; }
     [[nodiscard]] bool isControlEnabled(const QString &name) const;
 
     // Function-key hints of the sheet windows.

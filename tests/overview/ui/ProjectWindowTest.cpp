@@ -107,7 +107,7 @@ protected:
         frame->trigger(menu::mnu_C1);
         frame->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
-        return sheets::Frm_C1B::ActiveC1B();
+        return sheets::Frm_C1B::OpenC1B();
     }
 
     // A click on a cell, as the user puts the grid's focus there.

@@ -194,8 +194,8 @@ TEST_F(FindingJumpTest, DoubleClickOpensTheSheetAtTheFindingsRow)
         int row;
     };
     const Case cases[] = {
-        {u"C9", []() -> SheetWindow * { return Frm_C1B::ActiveC1B(); }, u"2", 2},
-        {u"D9", []() -> SheetWindow * { return Frm_D1B::ActiveD1B(); }, u"1", 2},
+        {u"C9", []() -> SheetWindow * { return Frm_C1B::OpenC1B(); }, u"2", 2},
+        {u"D9", []() -> SheetWindow * { return Frm_D1B::OpenD1B(); }, u"1", 2},
     };
     for (const Case &c : cases) {
         const QString kbn = QString::fromUtf16(c.kbn);
@@ -224,7 +224,7 @@ TEST_F(FindingJumpTest, HeaderFindingShowsItsSheet)
 {
     // Closed: the window opens on the finding's sheet.
     doubleClick(QStringLiteral("C1"));
-    Frm_C1B *w = Frm_C1B::ActiveC1B();
+    Frm_C1B *w = Frm_C1B::OpenC1B();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(activeChild(), w);
     EXPECT_EQ(w->document().header.lblKey, QStringLiteral("2"));
@@ -233,11 +233,11 @@ TEST_F(FindingJumpTest, HeaderFindingShowsItsSheet)
     m_mdi->mdiArea()->closeAllSubWindows();
     QApplication::processEvents();
     openTakeOff();
-    w = Frm_C1B::ActiveC1B();
+    w = Frm_C1B::OpenC1B();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->document().header.lblKey, QStringLiteral("1"));
     doubleClick(QStringLiteral("C1"));
-    EXPECT_EQ(Frm_C1B::ActiveC1B(), w);
+    EXPECT_EQ(Frm_C1B::OpenC1B(), w);
     EXPECT_EQ(activeChild(), w);
     EXPECT_EQ(w->document().header.lblKey, QStringLiteral("2"));
     EXPECT_EQ(m_dialogs.texts(), QStringList());
@@ -246,7 +246,7 @@ TEST_F(FindingJumpTest, HeaderFindingShowsItsSheet)
 TEST_F(FindingJumpTest, EditedSheetIsSavedBeforeTheJump)
 {
     openTakeOff();
-    Frm_C1B *w = Frm_C1B::ActiveC1B();
+    Frm_C1B *w = Frm_C1B::OpenC1B();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->document().header.lblKey, QStringLiteral("1"));
     w->findChild<QLineEdit *>(QStringLiteral("imKigou"))->setText(QStringLiteral("C1X"));
@@ -254,7 +254,7 @@ TEST_F(FindingJumpTest, EditedSheetIsSavedBeforeTheJump)
     doubleClick(QStringLiteral("C9"));
     EXPECT_EQ(stored(QStringLiteral("SELECT \"記号\" FROM \"拾い（Ｃ１）\" WHERE \"キー\" = 1")),
               QStringLiteral("C1X"));
-    EXPECT_EQ(Frm_C1B::ActiveC1B(), w);
+    EXPECT_EQ(Frm_C1B::OpenC1B(), w);
     EXPECT_EQ(w->document().header.lblKey, QStringLiteral("2"));
     EXPECT_EQ(w->grid()->activeRow(), 2);
 
@@ -270,7 +270,7 @@ TEST_F(FindingJumpTest, EditedSheetIsSavedBeforeTheJump)
 TEST_F(FindingJumpTest, RefusedCommitStaysOnTheSheet)
 {
     m_mdi->trigger(menu::mnu_D1);
-    Frm_D1B *w = Frm_D1B::ActiveD1B();
+    Frm_D1B *w = Frm_D1B::OpenD1B();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->document().header.lblKey, QStringLiteral("2"));
     auto *symbol = w->findChild<QLineEdit *>(QStringLiteral("imKigou"));

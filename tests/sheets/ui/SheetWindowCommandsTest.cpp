@@ -55,7 +55,7 @@ TEST(SheetWindowCommands, TheFrameOpensEachSheetWindowOnceAndShowsItsHints)
         installSheetWindows(project::ui::Session(mdi, bukken()), state);
 
         mdi.trigger(menu::mnu_C1);
-        Frm_C1B *takeOff = Frm_C1B::ActiveC1B();
+        Frm_C1B *takeOff = Frm_C1B::OpenC1B();
         ASSERT_NE(takeOff, nullptr);
         EXPECT_EQ(mdi.activeChildName(), QStringLiteral("Frm_C1B"));
         EXPECT_TRUE(mdi.statusTexts().contains(QStringLiteral("F7:SEQ検索")));
@@ -86,11 +86,11 @@ TEST(SheetWindowCommands, TheFrameOpensEachSheetWindowOnceAndShowsItsHints)
         }
         ASSERT_NE(d9, nullptr);
         d9->trigger();
-        ASSERT_NE(Frm_D1B::ActiveD1B(), nullptr);
+        ASSERT_NE(Frm_D1B::OpenD1B(), nullptr);
         EXPECT_EQ(mdi.activeChildName(), QStringLiteral("Frm_D1B"));
         EXPECT_EQ(mdi.mdiArea()->subWindowList().size(), 2);
 
-        Frm_D1B::ActiveD1B()->findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
+        Frm_D1B::OpenD1B()->findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(mdi.mdiArea()->subWindowList().size(), 1) << "閉じる closes the sub-window with it";
         mdi.mdiArea()->closeAllSubWindows();

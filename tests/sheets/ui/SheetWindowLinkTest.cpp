@@ -82,7 +82,7 @@ TEST(SheetWindowLink, ListAndSearchMoveTheTakeOffWindow)
         };
         moveTo(2);
         mdi.trigger(menu::mnu_C1);
-        Frm_C1B *takeOff = Frm_C1B::ActiveC1B();
+        Frm_C1B *takeOff = Frm_C1B::OpenC1B();
         ASSERT_NE(takeOff, nullptr);
         EXPECT_EQ(takeOff->document().header.lblKey, QStringLiteral("2"));
         // The window's own 拾い一覧 button.
@@ -140,7 +140,7 @@ TEST(SheetWindowLink, ReferenceListMenuOpensOnlyTheTakeOffWindow)
         installSheetWindows(session, state);
         installSheetListWindows(session, state);
         mdi.trigger(menu::mnu_D1);
-        Frm_D1B *reference = Frm_D1B::ActiveD1B();
+        Frm_D1B *reference = Frm_D1B::OpenD1B();
         ASSERT_NE(reference, nullptr);
         QAction *c9 = nullptr;
         for (QAction *m : reference->findChild<QMenuBar *>()->actions()) {
@@ -160,7 +160,7 @@ TEST(SheetWindowLink, ReferenceListMenuOpensOnlyTheTakeOffWindow)
         });
         c9->trigger();
         QCoreApplication::processEvents();
-        EXPECT_NE(Frm_C1B::ActiveC1B(), nullptr);
+        EXPECT_NE(Frm_C1B::OpenC1B(), nullptr);
         EXPECT_FALSE(listShown);
         mdi.mdiArea()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/Paths.h"
+#include "common/ui/DialogButtons.h"
 #include "exchange/exports/CsvOut.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,22 +87,15 @@ Frm_CSV_OUT::Frm_CSV_OUT(const QString &projectPath, QWidget *parent)
     grid->addWidget(ref, 2, 2);
     project->setMinimumWidth(360);
 
-    auto *run = new QPushButton(u"実行"_s, this);
-    run->setObjectName(u"Command1"_s);
-    auto *cancel = new QPushButton(u"ｷｬﾝｾﾙ"_s, this);
-    cancel->setObjectName(u"Command2"_s);
+    auto *run = common::dialogButton(u"実行"_s, u"Command1"_s, this);
+    auto *cancel = common::dialogButton(u"ｷｬﾝｾﾙ"_s, u"Command2"_s, this);
     // The handler has told the user what happened; its result is for the tests.
     connect(run, &QPushButton::clicked, this, [this] { (void)Command1_Click(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(run);
-    buttons->addWidget(cancel);
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(common::buttonRow({run, cancel}));
 
     m_option[0]->setChecked(true);
     Option1_Click(0);
@@ -244,20 +237,14 @@ Frm_CSV_SUB::Frm_CSV_SUB(int wIndex, int wKozai, int wBolt, QWidget *parent)
     if (wBolt >= 0 && wBolt <= 2) {
         m_optBolt[wBolt]->setChecked(true);
     }
-    auto *ok = new QPushButton(u"O　K"_s, this);
-    ok->setObjectName(u"cmdOK"_s);
+    auto *ok = common::dialogButton(u"O　K"_s, u"cmdOK"_s, this);
     ok->setDefault(true);
-    auto *cancel = new QPushButton(u"ｷｬﾝｾﾙ"_s, this);
-    cancel->setObjectName(u"cmdCancel"_s);
+    auto *cancel = common::dialogButton(u"ｷｬﾝｾﾙ"_s, u"cmdCancel"_s, this);
     connect(ok, &QPushButton::clicked, this, &Frm_CSV_SUB::cmdOK_Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(common::buttonRow({ok, cancel}));
 }
 
 void Frm_CSV_SUB::cmdOK_Click()

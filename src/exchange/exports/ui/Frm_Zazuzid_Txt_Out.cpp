@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/Paths.h"
+#include "common/ui/DialogButtons.h"
 #include "exchange/exports/ZazuzidTxtOut.h"
 
 #include <QApplication>
@@ -106,23 +107,17 @@ Frm_Zazuzid_Txt_Out::Frm_Zazuzid_Txt_Out(const QString &V3FILE, const QString &f
         grid->addWidget(m_modes[i], row++, 1, 1, 2);
     }
 
-    auto *ok = new QPushButton(u"OK"_s, this);
-    ok->setObjectName(u"cmdOK"_s);
+    auto *ok = common::dialogButton(u"OK"_s, u"cmdOK"_s, this);
     ok->setDefault(true);
     ok->setToolTip(u"鉄骨データ入力を行います"_s);
-    auto *cancel = new QPushButton(u"ｷｬﾝｾﾙ"_s, this);
-    cancel->setObjectName(u"cmdCancel"_s);
+    auto *cancel = common::dialogButton(u"ｷｬﾝｾﾙ"_s, u"cmdCancel"_s, this);
     cancel->setToolTip(u"鉄骨データ入力を終了します"_s);
     // The handler has told the user what happened; its result is for the tests.
     connect(ok, &QPushButton::clicked, this, [this] { (void)cmdOK_Click(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(common::buttonRow({ok, cancel}));
 }
 
 bool Frm_Zazuzid_Txt_Out::Display(const QString &V3FILE, const QString &filename, QWidget *parent)

@@ -3,10 +3,10 @@
 #include "common/ByteText.h"
 #include "common/Dialogs.h"
 #include "common/Paths.h"
+#include "common/ui/DialogButtons.h"
 #include "exchange/ver2/Ver2Export.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,22 +44,15 @@ Frm_BKCNV::Frm_BKCNV(const QString &wFile, QWidget *parent)
     auto *where = new QLabel(common::paths().root() + u"/に圧縮形式001で作成します。"_s, this);
     where->setObjectName(u"Label5"_s);
 
-    auto *ok = new QPushButton(u"ＯＫ"_s, this);
-    ok->setObjectName(u"Close"_s);
+    auto *ok = common::dialogButton(u"ＯＫ"_s, u"Close"_s, this);
     ok->setDefault(true);
-    auto *cancel = new QPushButton(u"ｷｬﾝｾﾙ"_s, this);
-    cancel->setObjectName(u"Insert"_s);
+    auto *cancel = common::dialogButton(u"ｷｬﾝｾﾙ"_s, u"Insert"_s, this);
     connect(ok, &QPushButton::clicked, this, &Frm_BKCNV::Close_Click);
     connect(cancel, &QPushButton::clicked, this, &Frm_BKCNV::Insert_Click);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(where);
-    layout->addLayout(buttons);
+    layout->addLayout(common::buttonRow({ok, cancel}));
     resize(485, 180);
 }
 
