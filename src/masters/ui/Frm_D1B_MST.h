@@ -50,6 +50,7 @@ public:
     ~Frm_D1B_MST() override;
 
     [[nodiscard]] bool isUsable() const { return m_fdb != nullptr; }
+    int flg() const { return m_flg; }
     BuzaiGrid *SS() const { return m_grid; }
     QComboBox *cmbKigou() const { return m_cmbKigou; }
 
