@@ -247,7 +247,7 @@ TEST_F(CalculatedProjectPrintTest, EveryReportFailsWhenTheProjectNameCannotBeRea
             SCOPED_TRACE(u.what);
             exec(u.breaks);
             QString failure;
-            EXPECT_EQ(runAlone(*kind, code, failure), nullptr);
+            EXPECT_FALSE(runAlone(*kind, code, failure)) << "no pages without the name";
             EXPECT_TRUE(failure.contains(cause)) << failure.toStdString();
             for (const bool combined : {false, true}) {
                 SCOPED_TRACE(combined ? "combined" : "alone");
