@@ -296,10 +296,13 @@ bool clsPrintCalc::loadNames()
     if (!ok) {
         return false;
     }
-    m_projectName =
-        m_project.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok)
-            .toString();
-    return ok;
+    // Its own read, so that a failure names the project's name rather than the report's data.
+    const std::optional<QString> name = readProjectName(m_project);
+    if (!name) {
+        return false;
+    }
+    m_projectName = *name;
+    return true;
 }
 
 QString clsPrintCalc::kaiName(int kai) const

@@ -131,6 +131,8 @@ protected:
         resetPrintState();
         test::buildGoldenProject(project);
         project.insert(u"物件概要１"_s, {{u"キー", 1}, {u"工事名称", u"ゴールデン"_s}});
+        // 加工 in use, so that the print run passes every report by process through its gate.
+        exec(u"UPDATE \"物件概要２加工\" SET \"使用区分\" = 1"_s);
         ASSERT_TRUE(project.errors.isEmpty()) << project.errors.join(u'\n').toStdString();
         ASSERT_TRUE(calc::CalcMain(cn).ok);
         ASSERT_TRUE(calc::SumMain(cn).ok);
@@ -163,6 +165,32 @@ protected:
         context.run().ProofKbn = code == ReportCode::SanshouList ? 2 : 1;
         context.run().ZairyoKbn = code == ReportCode::BoltList ? 2 : 1;
     }
+    // The report on its own, as a run of its own starts: one report to the screen, nothing
+    // cancelled. The state is shared with the print runs, and a combined preview run leaves it
+    // combined with the progress window's cancel set (the window was closed with 中止 showing),
+    // which a report on its own would take for a cancel.
+    std::unique_ptr<PageDocument> runAlone(ReportKind &kind, ReportCode code, QString &failure)
+    {
+        resetPrintState();
+        common::progress().CancelFlag = 0;
+        ReportContext context{cn};
+        asTheRunDoes(context, code);
+        std::unique_ptr<PageDocument> pages = kind.run(context);
+        failure = context.failure;
+        return pages;
+    }
+    // The selected report through the print run to the preview, on its own or as a combined
+    // document; what the run showed and said is left in presenter and dialogs.
+    int printAlone(ReportCode code, bool combined)
+    {
+        dialogs.clear();
+        presenter.shown.clear();
+        presenter.lastModeless.reset();
+        PrintChoices choices;
+        choices.combined = combined;
+        choices.order = {std::uint8_t(codeIndex(code))};
+        return PrintMain(0, cn, printing, choices);
+    }
     void selectOnly(ReportCode code)
     {
         PrintSettings s;
@@ -183,7 +211,8 @@ protected:
 
 // The project's name heads every page: with it unreadable (its column or its table renamed in a
 // copy of the file) no report passes for complete, alone or in a combined document; each one fails
-// with the cause, and the run tells the user which.
+// with the cause, and the run tells the user which. Each report prints from the intact project, so
+// that a report with no pages here cannot pass for one that refused.
 TEST_F(CalculatedProjectPrintTest, EveryReportFailsWhenTheProjectNameCannotBeRead)
 {
     const struct
@@ -196,47 +225,37 @@ TEST_F(CalculatedProjectPrintTest, EveryReportFailsWhenTheProjectNameCannotBeRea
         {"table", u"ALTER TABLE \"物件概要１\" RENAME TO \"物件概要\""_s,
          u"ALTER TABLE \"物件概要\" RENAME TO \"物件概要１\""_s},
     };
-    const QString cause = u"ファイルの表または項目が足りません。"_s;
+    const QString cause =
+        u"物件概要１の工事名称を読み込めませんでした。\nファイルの表または項目が足りません。"_s;
     for (int c = 0; c < ReportCount; ++c) {
         const ReportCode code = ReportCode(c);
+        const QString caption = reportInfo(code).caption.toString();
         SCOPED_TRACE(c);
         ReportKind *kind = printing.registry().find(code);
         ASSERT_NE(kind, nullptr);
-        bool hasPages = false;
-        {
-            ReportContext context{cn};
-            asTheRunDoes(context, code);
-            const std::unique_ptr<PageDocument> pages = kind->run(context);
-            ASSERT_TRUE(context.failure.isEmpty()) << context.failure.toStdString();
-            hasPages = pages && pages->pageCount() > 0;
-        }
         selectOnly(code);
+        {
+            QString failure;
+            const std::unique_ptr<PageDocument> pages = runAlone(*kind, code, failure);
+            ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+            ASSERT_TRUE(pages && pages->pageCount() > 0) << "the intact project prints it";
+            ASSERT_EQ(printAlone(code, false), -1);
+            ASSERT_EQ(presenter.shown.size(), 1u) << dialogs.texts().join(u'\n').toStdString();
+            EXPECT_GT(presenter.shown[0].pageCount, 0);
+        }
         for (const auto &u : unreadable) {
             SCOPED_TRACE(u.what);
             exec(u.breaks);
-            ReportContext context{cn};
-            asTheRunDoes(context, code);
-            EXPECT_EQ(kind->run(context), nullptr);
-            EXPECT_TRUE(context.failure.contains(cause)) << context.failure.toStdString();
-
-            // Through the print run, for the reports that print here.
+            QString failure;
+            EXPECT_FALSE(runAlone(*kind, code, failure)) << "no pages without the name";
+            EXPECT_TRUE(failure.contains(cause)) << failure.toStdString();
             for (const bool combined : {false, true}) {
-                if (!hasPages) {
-                    break;
-                }
                 SCOPED_TRACE(combined ? "combined" : "alone");
-                dialogs.clear();
-                presenter.shown.clear();
-                presenter.lastModeless.reset();
-                PrintChoices choices;
-                choices.combined = combined;
-                choices.order = {std::uint8_t(c)};
-                EXPECT_EQ(PrintMain(0, cn, printing, choices), 0);
+                EXPECT_EQ(printAlone(code, combined), 0);
                 EXPECT_TRUE(presenter.shown.empty());
                 EXPECT_FALSE(presenter.lastModeless);
                 const QString told = dialogs.texts().join(u'\n');
-                EXPECT_TRUE(told.contains(reportInfo(code).caption.toString() + u"を出力できませんでした。"_s) &&
-                            told.contains(cause))
+                EXPECT_TRUE(told.contains(caption + u"を出力できませんでした。"_s) && told.contains(cause))
                     << told.toStdString();
             }
             exec(u.mends);
