@@ -344,8 +344,10 @@ int runPrintBench(const PrintBenchOptions &options)
             break;
         }
         if (!doc) {
-            say(u"report "_s + code + u": not available yet"_s);
-            continue;
+            // A code no report answers to is a mistake of the caller, never an empty success.
+            say(u"report "_s + code + u": この番号の帳票はありません。"_s);
+            exitCode = 64;
+            break;
         }
         // Pages are what the run is for: a report that made none is said so, and the run does not
         // end as if it had printed. (A workbook run writes sheets, not pages.)
@@ -400,7 +402,8 @@ int runPrintBench(const PrintBenchOptions &options)
             book->discard(); // a failed report would leave the workbook short
         } else if (state.XlDataFlg == 0) {
             book->discard();
-            say(u"no data: no workbook written"_s);
+            say(u"出力ﾃﾞｰﾀがありません。（ブックは作りません）"_s);
+            nothingPrinted = true;
         } else if (!book->commit(&error)) {
             say(u"workbook failed: "_s + error);
             exitCode = 2;

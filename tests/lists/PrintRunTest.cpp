@@ -282,6 +282,7 @@ TEST_F(CalculatedProjectPrintTest, HeadlessPrintSaysWhyNothingWasWritten)
     } cases[] = {
         {"prints", QString(), u"14"_s, 0, u" pages formatted"_s},
         {"nothing to print", QString(), u"7"_s, 3, u"report 7: 出力ﾃﾞｰﾀがありません。"_s},
+        {"no such report", QString(), u"25"_s, 64, u"report 25: この番号の帳票はありません。"_s},
         {"name unreadable, list", u"ALTER TABLE \"物件概要１\" RENAME COLUMN \"工事名称\" TO \"工事名\""_s,
          u"4"_s, 2, u"ファイルの表または項目が足りません。"_s},
         {"name unreadable, summary", QString(), u"17"_s, 2, u"ファイルの表または項目が足りません。"_s},
