@@ -15,17 +15,10 @@ namespace {
 
 std::atomic<int> g_running{0};
 
-common::FreeBytesProbe &spaceProbe()
-{
-    static common::FreeBytesProbe probe;
-    return probe;
-}
-
 // What the members decode to, and what the folder has room for; unknown room lets the writes tell.
-bool fitsInto(const QList<LhaMember> &members, const QString &folder)
+bool fitsInto(const QList<LhaMember> &members, const QString &folder, const common::FreeBytesProbe &freeBytes)
 {
-    const common::FreeBytesProbe &probe = spaceProbe();
-    const std::optional<std::int64_t> free = probe ? probe(folder) : common::freeBytesOf(folder);
+    const std::optional<std::int64_t> free = freeBytes ? freeBytes(folder) : common::freeBytesOf(folder);
     if (!free) {
         return true;
     }
@@ -96,7 +89,7 @@ bool isPresent(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
-int extract(const LhaCommandLine &cmd)
+int extract(const LhaCommandLine &cmd, const common::FreeBytesProbe &freeBytes)
 {
     if (cmd.paths.size() != 1 || !QFileInfo(cmd.paths.first()).isDir()) {
         return LhaNoFile;
@@ -128,7 +121,7 @@ int extract(const LhaCommandLine &cmd)
     }
     // Judged by the sizes the headers declare, before anything is written: a small archive may
     // declare far more than the disk holds. A member cannot write past its declared size.
-    if (!fitsInto(members, cmd.paths.first())) {
+    if (!fitsInto(members, cmd.paths.first(), freeBytes)) {
         return LhaNoSpace;
     }
     for (const LhaMember &m : members) {
@@ -163,7 +156,7 @@ LhaCommandLine parseLhaCommandLine(const QString &commandLine)
     return cmd;
 }
 
-int Unlha(const QString &commandLine)
+int Unlha(const QString &commandLine, const common::FreeBytesProbe &freeBytes)
 {
     RunningGuard guard;
     if (!guard.entered()) {
@@ -173,7 +166,7 @@ int Unlha(const QString &commandLine)
     if (!cmd.valid) {
         return LhaBadCommand;
     }
-    return cmd.command == QStringLiteral("a") ? pack(cmd) : extract(cmd);
+    return cmd.command == QStringLiteral("a") ? pack(cmd) : extract(cmd, freeBytes);
 }
 
 QStringList lhaMembersPresentIn(const QString &archivePath, const QString &folder)
@@ -188,11 +181,6 @@ QStringList lhaMembersPresentIn(const QString &archivePath, const QString &folde
         }
     }
     return present;
-}
-
-void setExtractionSpaceProbe(common::FreeBytesProbe probe)
-{
-    spaceProbe() = std::move(probe);
 }
 
 bool UnlhaGetRunning()
@@ -248,7 +236,8 @@ bool LhaCompress(const QString &command, const QString &sourceFile, const QStrin
     return false;
 }
 
-bool LHAMelted(const QString &lzhOption, const QString &lzhFileName, const QString &myDir)
+bool LHAMelted(const QString &lzhOption, const QString &lzhFileName, const QString &myDir,
+               const common::FreeBytesProbe &freeBytes)
 {
     using common::Dialogs;
     // The archiver is part of the program, so the version check always passes.
@@ -270,7 +259,7 @@ bool LHAMelted(const QString &lzhOption, const QString &lzhFileName, const QStri
         return true;
     }
     const QString line = lzhOption + QStringLiteral(" \"") + lzhFileName + QStringLiteral("\" \"") + myDir + u'"';
-    const int result = Unlha(line);
+    const int result = Unlha(line, freeBytes);
     if ((result & 0xFFFF) != 0) {
         QString text = QStringLiteral(
             "ファイルの解凍中にエラーが発生しました。ファイルは正常に解凍されていない可能性があります。");

@@ -43,14 +43,12 @@ enum LhaError : int {
 // (LhaDuplicateName: only one of them could be written), one with a member whose name the folder
 // already holds in any form, a link included (LhaTargetExists: nothing is replaced, and nothing is
 // written through a link), and one whose members' declared sizes together exceed the folder's free
-// space (LhaNoSpace): nothing of it is written.
-int Unlha(const QString &commandLine);
+// space (LhaNoSpace): nothing of it is written. The free space is common::freeBytesOf's unless a
+// probe is given (tests give a small disk).
+int Unlha(const QString &commandLine, const common::FreeBytesProbe &freeBytes = {});
 // The members of an archive whose names the folder already holds (a link counts, also one that
 // points nowhere): what refuses its extraction with LhaTargetExists.
 QStringList lhaMembersPresentIn(const QString &archivePath, const QString &folder);
-// Where an extraction learns the free space of its folder (common::freeBytesOf unless replaced;
-// tests give a small disk). An empty probe restores the real one.
-void setExtractionSpaceProbe(common::FreeBytesProbe probe);
 // True while a command runs.
 [[nodiscard]] bool UnlhaGetRunning();
 // Nonzero when the file is an intact LHA archive (mode 2: every member's data checked).
@@ -66,7 +64,9 @@ QString CheckDir(const QString &folder);
 QString lhaCompressTarget(const QString &sourceFile, const QString &targetFolder);
 
 // Checks the archive and extracts all of it into folder (which must exist) with the option ("e").
-// True when nothing was extracted or the extraction failed, after the messages.
-[[nodiscard]] bool LHAMelted(const QString &lzhOption, const QString &lzhFileName, const QString &myDir);
+// True when nothing was extracted or the extraction failed, after the messages. freeBytes as for
+// Unlha.
+[[nodiscard]] bool LHAMelted(const QString &lzhOption, const QString &lzhFileName, const QString &myDir,
+                             const common::FreeBytesProbe &freeBytes = {});
 
 } // namespace qmz3::exchange

@@ -550,9 +550,7 @@ bool Frm_D1B_MST::writePick(const overview::BuzaiPick &pick)
     const int row = m_grid->activeRow(), column = m_grid->activeColumn();
     // The master keeps no grade or joint code, so column 3 has no list of its own.
     const sheets::SheetLists lists;
-    QString code = pick.joint;
-    if (!sheets::Buzai_SetRow(doc, lists, row, column, code, pick.kind, {pick.ints.begin(), pick.ints.end()},
-                              {pick.tenths.begin(), pick.tenths.end()}, pick.page)) {
+    if (!overview::buzaiWritePick(doc, lists, row, column, pick)) {
         return false;
     }
     showDocument(doc);

@@ -283,23 +283,11 @@ bool BuzaiSanshouWindow::Buzai_Transfer(int listNo)
     if (!pick) {
         return false;
     }
-    const auto target = currentSheetTarget();
-    if (!target || !buzaiTargetAccepts(m_master, target->activeGrid)) {
+    const SheetTarget target = currentSheetTarget();
+    if (!buzaiTargetAccepts(m_master, target.activeGrid) || !target.write) {
         return false;
     }
-    if (target->write) {
-        return target->write(*pick);
-    }
-    if (!target->doc || !target->lists) {
-        return false;
-    }
-    if (!buzaiWritePick(*target->doc, *target->lists, target->row, target->column, *pick)) {
-        return false;
-    }
-    if (target->written) {
-        target->written();
-    }
-    return true;
+    return target.write(*pick);
 }
 
 bool BuzaiSanshouWindow::eventFilter(QObject *watched, QEvent *event)

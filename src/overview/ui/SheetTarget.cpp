@@ -6,30 +6,14 @@
 
 namespace qmz3::overview::ui {
 
-namespace {
-SheetTargetResolver &resolverSlot()
-{
-    static SheetTargetResolver resolver;
-    return resolver;
-}
-} // namespace
-
 SheetTargetHooks &sheetTargetHooks()
 {
     static SheetTargetHooks hooks;
     return hooks;
 }
 
-void setSheetTargetResolver(SheetTargetResolver resolver)
+SheetTarget currentSheetTarget()
 {
-    resolverSlot() = std::move(resolver);
-}
-
-std::optional<SheetTarget> currentSheetTarget()
-{
-    if (resolverSlot()) {
-        return resolverSlot()();
-    }
     SheetTarget target;
     target.activeGrid = sheets::sheetEditState().activeGrid;
     if (target.activeGrid == sheets::ActiveGrid::ReferenceListMaster) {

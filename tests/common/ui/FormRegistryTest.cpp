@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using qmz3::common::Form_IsLoaded;
 
 TEST(FormRegistry, LoadedWindowsByExactName)
@@ -48,8 +50,12 @@ TEST(FormRegistry, WindowsByClassNeverTakeAStrangerOfTheSameName)
     using qmz3::common::loadedWindows;
     using qmz3::common::WindowId;
 
-    QWidget stranger;
-    stranger.setObjectName(QStringLiteral("Frm_G1"));
+    // Many strangers of the window's name: a lookup by name that checks only the class of the
+    // first widget of that name would meet one of them before the window nearly every time.
+    std::array<QWidget, 24> strangers;
+    for (QWidget &stranger : strangers) {
+        stranger.setObjectName(QStringLiteral("Frm_G1"));
+    }
     EXPECT_EQ(loadedWindow<Viewer>(), nullptr) << "a name alone is no window of the class";
     EXPECT_EQ(loadedWindow<Viewer>(WindowId::Frm_G1), nullptr);
 

@@ -147,13 +147,12 @@ TEST(LhaService, ExtractionNeedsRoomForTheDeclaredSizes)
         const QString out = dir.filePath(QStringLiteral("out%1").arg(c.free));
         QDir().mkpath(out);
         QString asked;
-        setExtractionSpaceProbe([&](const QString &folder) {
+        const auto smallDisk = [&](const QString &folder) {
             asked = folder;
             return std::optional<std::int64_t>(c.free);
-        });
+        };
         dialogs.clear();
-        EXPECT_EQ(LHAMelted(QStringLiteral("e"), archive, CheckDir(out)), !c.extracted) << c.free;
-        setExtractionSpaceProbe({});
+        EXPECT_EQ(LHAMelted(QStringLiteral("e"), archive, CheckDir(out), smallDisk), !c.extracted) << c.free;
         EXPECT_EQ(QDir(asked), QDir(out));
         EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), c.extracted ? 2 : 0) << c.free;
         if (!c.extracted) {

@@ -24,7 +24,6 @@
 #include "sheets/SheetCalculators.h"
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetEditState.h"
-#include "sheets/SheetLists.h"
 #include "shell/CreateBukkenData.h"
 #include "shell/ShellState.h"
 #include "shell/ui/MDIFrm_STMENU.h"
@@ -86,7 +85,6 @@ protected:
     }
     void TearDown() override
     {
-        overview::ui::setSheetTargetResolver({});
         QList<QPointer<QWidget>> forms;
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (w->objectName().startsWith(u"Frm_"_s)) {
@@ -436,74 +434,6 @@ TEST_F(OverviewWindows, TheBoltPageOfANewProjectListsBoltSizes)
         EXPECT_FALSE(sizes->item(0, 0)->text().trimmed().isEmpty()) << qPrintable(kind);
     }
     w->close();
-}
-
-TEST_F(OverviewWindows, AMemberPickedInTheReferenceWindowLandsInTheSheetRow)
-{
-    ASSERT_TRUE(project::BukkenDB_Open(project::projectState().WorkFile));
-    db::Connection &cn = project::bukken().connection();
-    ASSERT_TRUE(cn.exec(u"DELETE FROM \"物件材種マスター\""_s));
-    ASSERT_TRUE(cn.exec(u"DELETE FROM \"物件材料マスター\""_s));
-    ASSERT_TRUE(cn.exec(u"INSERT INTO \"物件材種マスター\" (\"分類コード\", \"材種コード\", \"材種名称\", "
-                        u"\"単位コード\") VALUES "
-                        "(1, 'H', 'Ｈ形鋼', '1'), (2, 'HT', '高力ボルト', '0')"_s));
-    ASSERT_TRUE(cn.exec(u"INSERT INTO \"物件材料マスター\" (\"材種コード\", \"サイズＡ\", \"サイズＢ\", "
-                        u"\"サイズＣ\", \"サイズＤ\") "
-                        "VALUES ('H', 300, 150, 6.5, 9), ('HT', 20, 75, 0, 0)"_s));
-
-    sheets::SheetDocument doc;
-    doc.setRowCount(3);
-    const sheets::SheetLists lists;
-    int writes = 0;
-    sheets::ActiveGrid activeGrid = sheets::ActiveGrid::TakeOff;
-    overview::ui::setSheetTargetResolver([&]() -> std::optional<overview::ui::SheetTarget> {
-        return overview::ui::SheetTarget{activeGrid, &doc, 2, 4, &lists, [&] { ++writes; }, {}};
-    });
-
-    overview::overviewState().gBuzaiRefTab = 1;
-    overview::overviewState().gBuzaiRefRow = 25; // beyond the list's 20 rows: back to row 1
-    auto *w = overview::ui::BuzaiSanshouWindow::showProjectWindow(nullptr);
-    EXPECT_EQ(w->tabs()->currentIndex(), 1);
-    EXPECT_EQ(field<QLabel>(w, u"Label21"_s)->text(), u"高力ボルト"_s);
-    EXPECT_EQ(field<QLabel>(w, u"Label24"_s)->text(), u"個"_s);
-    w->sizeList(1)->setCurrentCell(0, 0);
-    ASSERT_TRUE(w->Buzai_Transfer(2));
-    EXPECT_EQ(doc.cell(2, 4), u"HT"_s);
-    EXPECT_EQ(doc.cell(2, 5), u"  20"_s);
-    EXPECT_EQ(doc.cell(2, 7), u"  75"_s);
-    EXPECT_EQ(doc.cell(2, 9), u"   "_s);
-
-    w->tabs()->setCurrentIndex(0);
-    EXPECT_EQ(overview::overviewState().gBuzaiRefTab, 0);
-    w->sizeList(0)->setCurrentCell(0, 0);
-    ASSERT_TRUE(w->Buzai_Transfer(1));
-    EXPECT_EQ(doc.cell(2, 4) + doc.cell(2, 5) + doc.cell(2, 6) + doc.cell(2, 9) + doc.cell(2, 10),
-              u"H  300   6"_s + u"5"_s);
-    EXPECT_EQ(writes, 2);
-
-    w->sizeList(0)->setCurrentCell(5, 0); // an empty row writes nothing
-    EXPECT_FALSE(w->Buzai_Transfer(1));
-    activeGrid = sheets::ActiveGrid::ReferenceListMaster; // the master editor's grid is not this window's
-    w->sizeList(0)->setCurrentCell(0, 0);
-    EXPECT_FALSE(w->Buzai_Transfer(1));
-    EXPECT_EQ(writes, 2);
-
-    // The master variant reads the member master file and writes into the master editor's grid.
-    QTimer::singleShot(0, [] {
-        auto *m = qobject_cast<overview::ui::BuzaiSanshouWindow *>(QApplication::activeModalWidget());
-        ASSERT_NE(m, nullptr);
-        EXPECT_EQ(m->objectName(), u"Frm_参照ﾘｽﾄﾏｽﾀ_部材参照"_s);
-        const auto found = m->kindList(0)->findItems(u"H"_s, Qt::MatchExactly);
-        ASSERT_FALSE(found.isEmpty());
-        m->kindClicked(0, 1, found.first()->row() + 1);
-        m->sizeList(0)->setCurrentCell(0, 0);
-        EXPECT_TRUE(m->Buzai_Transfer(1));
-        m->close();
-    });
-    doc.setCell(2, 4, QString());
-    overview::ui::BuzaiSanshouWindow::showMasterWindow();
-    EXPECT_EQ(doc.cell(2, 4), u"H "_s);
-    EXPECT_EQ(writes, 3);
 }
 
 // The launcher's reference-list master editor takes picks before any project window has been

@@ -10,7 +10,6 @@
 #include "overview/ui/Frm_G1.h"
 #include "overview/ui/SetsuKaiKijunWindow.h"
 #include "overview/ui/SetsuKaiModel.h"
-#include "overview/ui/SheetTarget.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
 #include "sheets/SheetKeys.h"
@@ -77,7 +76,6 @@ protected:
         }
         flushDeletes();
         sheets::sheetHooks() = sheets::SheetHooks();
-        overview::ui::setSheetTargetResolver({});
         if (project::bukken().isOpen()) {
             project::BukkenDB_Close();
         }

@@ -288,6 +288,9 @@ TEST_F(SearchWindowTest, TheCriteriaWindowIsFoundByWhatItIsNotByItsName)
     ASSERT_NE(criteria, nullptr);
     EXPECT_NE(static_cast<QWidget *>(criteria), &stranger);
     EXPECT_EQ(Frm_部材検索置換::Display(m_project, m_state, m_link), criteria) << "the loaded one comes again";
+    // Nor is it lost under another name.
+    criteria->setObjectName(QStringLiteral("renamed"));
+    EXPECT_EQ(Frm_部材検索置換::Display(m_project, m_state, m_link), criteria);
     delete criteria;
 }
 
