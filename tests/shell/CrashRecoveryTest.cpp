@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <vector>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +59,50 @@ protected:
         EXPECT_EQ(quickCheck(file), QStringLiteral("ok")) << qPrintable(file);
         EXPECT_EQ(markerOf(file), marker) << qPrintable(file);
         EXPECT_TRUE(hasVersionTable(file)) << qPrintable(file);
+    }
+    // Empty data and work folders, a launcher as at start and no message told yet.
+    void startAfresh()
+    {
+        for (const QString &dir : {data({}), temp({})}) {
+            QDir(dir).removeRecursively();
+            QDir().mkpath(dir);
+        }
+        resetShellState(root());
+        dialogs.clear();
+    }
+    struct FileCommand
+    {
+        const char *what;
+        std::function<QString(const QString &)> act; // returns the file to look at afterwards
+    };
+    // The commands that copy or move a project file; after a rename, nothing named by sidecar
+    // (the journal or the log) is left beside the old name.
+    std::vector<FileCommand> fileCommands(QString (*sidecar)(const QString &))
+    {
+        return {
+            {"opening",
+             [this](const QString &a) {
+                 EXPECT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
+                 return project::projectState().WorkFile;
+             }},
+            {"repair",
+             [this](const QString &a) {
+                 QString error;
+                 EXPECT_TRUE(repairFile(a, temp({}), &error)) << qPrintable(error);
+                 return a;
+             }},
+            {"copy",
+             [this](const QString &a) {
+                 EXPECT_TRUE(CopyOrRenameProject(a, QStringLiteral("B"), false));
+                 return data(QStringLiteral("B.SD3"));
+             }},
+            {"rename",
+             [this, sidecar](const QString &a) {
+                 EXPECT_TRUE(CopyOrRenameProject(a, QStringLiteral("B"), true));
+                 EXPECT_FALSE(QFileInfo::exists(sidecar(a)));
+                 return data(QStringLiteral("B.SD3"));
+             }},
+        };
     }
 };
 
@@ -117,42 +163,10 @@ TEST_F(CrashRecoveryTest, ANewProjectNeverTakesTheJournalOfAnEarlierFile)
 
 TEST_F(CrashRecoveryTest, ADataFileKilledMidWriteIsTakenAsItWasBeforeTheWrite)
 {
-    const struct
-    {
-        const char *what;
-        std::function<QString(const QString &)> act; // returns the file to look at afterwards
-    } cases[] = {
-        {"opening",
-         [this](const QString &a) {
-             EXPECT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
-             return project::projectState().WorkFile;
-         }},
-        {"repair",
-         [this](const QString &a) {
-             QString error;
-             EXPECT_TRUE(repairFile(a, temp({}), &error)) << qPrintable(error);
-             return a;
-         }},
-        {"copy",
-         [this](const QString &a) {
-             EXPECT_TRUE(CopyOrRenameProject(a, QStringLiteral("B"), false));
-             return data(QStringLiteral("B.SD3"));
-         }},
-        {"rename",
-         [this](const QString &a) {
-             EXPECT_TRUE(CopyOrRenameProject(a, QStringLiteral("B"), true));
-             EXPECT_FALSE(QFileInfo::exists(db::journalPath(a)));
-             return data(QStringLiteral("B.SD3"));
-         }},
-    };
+    const std::vector<FileCommand> cases = fileCommands(db::journalPath);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        for (const QString &dir : {data({}), temp({})}) {
-            QDir(dir).removeRecursively();
-            QDir().mkpath(dir);
-        }
-        resetShellState(root());
-        dialogs.clear();
+        startAfresh();
         const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
         ASSERT_TRUE(leaveInterruptedWrite(a, projectWideWrite()));
         const QString result = c.act(a);
@@ -166,33 +180,8 @@ TEST_F(CrashRecoveryTest, ADataFileKilledMidWriteIsTakenAsItWasBeforeTheWrite)
 TEST_F(CrashRecoveryTest, ACommittedWriteLeftInALogIsInEveryCopy)
 {
     const QString pieces = root() + QStringLiteral("/backup");
-    const struct
-    {
-        const char *what;
-        std::function<QString(const QString &)> act; // returns the file to look at afterwards
-    } cases[] = {
-        {"opening",
-         [this](const QString &a) {
-             EXPECT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
-             return project::projectState().WorkFile;
-         }},
-        {"repair",
-         [this](const QString &a) {
-             QString error;
-             EXPECT_TRUE(repairFile(a, temp({}), &error)) << qPrintable(error);
-             return a;
-         }},
-        {"copy",
-         [this](const QString &a) {
-             EXPECT_TRUE(CopyOrRenameProject(a, QStringLiteral("B"), false));
-             return data(QStringLiteral("B.SD3"));
-         }},
-        {"rename",
-         [this](const QString &a) {
-             EXPECT_TRUE(CopyOrRenameProject(a, QStringLiteral("B"), true));
-             EXPECT_FALSE(QFileInfo::exists(db::walPath(a)));
-             return data(QStringLiteral("B.SD3"));
-         }},
+    std::vector<FileCommand> cases = fileCommands(db::walPath);
+    cases.push_back(
         {"backup and restore",
          [&](const QString &a) {
              QDir(pieces).removeRecursively();
@@ -202,16 +191,10 @@ TEST_F(CrashRecoveryTest, ACommittedWriteLeftInALogIsInEveryCopy)
              EXPECT_EQ(exchange::restoreProject(pieces + QStringLiteral("/R.001"), data({})),
                        exchange::RunResult::Done);
              return data(QStringLiteral("R.SD3"));
-         }},
-    };
+         }});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        for (const QString &dir : {data({}), temp({})}) {
-            QDir(dir).removeRecursively();
-            QDir().mkpath(dir);
-        }
-        resetShellState(root());
-        dialogs.clear();
+        startAfresh();
         const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
         ASSERT_TRUE(leaveUncheckpointedWal(a, QStringLiteral("UPDATE \"物件概要１\" SET \"キー\" = 4")));
         const QString result = c.act(a);
