@@ -81,29 +81,19 @@ void output(ReportKind &kind, db::Connection &cn, PrintMainState &run, bool scre
     }
 }
 
-// The shared state of a master run, put back as it was afterwards: a master run is always an
-// individual run, whatever the last project run left. Its own state (the dialog's date) is the
-// run's alone.
+// The state of a master run, its own: an individual run that shows or prints, with the dialog's
+// date and (for the member lists) the dialog's progress display.
 class MasterRun
 {
 public:
     MasterRun(bool screen, int PrintState::*flag, const DateBoxes &date, common::Progress *progress)
-        : m_state(m_main.print()), m_flag(flag), m_combined(m_state.IsshikiFlg), m_output(m_state.OutputKbn)
     {
-        m_state.IsshikiFlg = 0;
-        m_state.*m_flag = -1;
-        m_state.PrtCancelFlg = 0;
+        PrintState &state = m_main.print();
+        state.*flag = -1;
         common::progress().CancelFlag = 0;
-        m_state.OutputKbn = std::uint8_t(screen ? OutputDevice::Screen : OutputDevice::Printer);
-        m_state.masterProgress = progress;
+        state.OutputKbn = std::uint8_t(screen ? OutputDevice::Screen : OutputDevice::Printer);
+        state.masterProgress = progress;
         m_main.masterDate = dateParts(date);
-    }
-    ~MasterRun()
-    {
-        m_state.*m_flag = 0;
-        m_state.IsshikiFlg = m_combined;
-        m_state.OutputKbn = m_output;
-        m_state.masterProgress = nullptr;
     }
     MasterRun(const MasterRun &) = delete;
     MasterRun &operator=(const MasterRun &) = delete;
@@ -111,9 +101,6 @@ public:
 
 private:
     PrintMainState m_main;
-    PrintState &m_state;
-    int PrintState::*m_flag;
-    std::uint8_t m_combined, m_output;
 };
 
 } // namespace

@@ -26,11 +26,12 @@ struct PrintMainState
     // The date of a master list print dialog, while MstPrintFlg or SanshouPrintFlg is set.
     PrintDateParts masterDate;
 
-    // The state the run shares with its report drivers and the preview tools.
-    PrintState &print() const { return *m_print; }
+    // The state the run shares with its report drivers and the preview tools: the run's own.
+    PrintState &print() { return m_print; }
+    const PrintState &print() const { return m_print; }
 
 private:
-    PrintState *m_print = &printState();
+    PrintState m_print;
 };
 
 // What the print settings window chose for a run besides the settings row it stored.

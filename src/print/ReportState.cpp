@@ -11,22 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace qmz3::print {
 
-PrintState &printState()
-{
-    static PrintState state;
-    return state;
-}
-
-void resetPrintState()
-{
-    printState() = PrintState{};
-}
-
-common::Progress &printProgressDisplay()
-{
-    return printProgressDisplay(printState());
-}
-
 common::Progress &printProgressDisplay(const PrintState &state)
 {
     if (state.MstPrintFlg == -1 && state.masterProgress) {
@@ -84,7 +68,7 @@ PreviewResult RecordingPresenter::showModal(PageDocument &pages, PrintState &run
     return answer;
 }
 
-void RecordingPresenter::showModeless(std::unique_ptr<PageDocument> pages, PrintState &)
+void RecordingPresenter::showModeless(std::unique_ptr<PageDocument> pages, const PrintState &)
 {
     shown.push_back({pages->title(), pages->pageCount(), false});
     lastModeless = std::move(pages);

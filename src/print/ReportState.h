@@ -18,9 +18,9 @@ class XlsxSheet;
 
 enum class OutputDevice : std::uint8_t { Screen = 0, Printer = 1, Excel = 2 };
 
-// The state that a print run shares with its report drivers and the preview tools. The drivers
-// reach it through their run (PrintMainState::print, ReportDriver::runState); for now every run
-// still uses the one state of the program. The print-settings row itself stays with the run.
+// The state that a print run shares with its report drivers and the preview tools. Each run owns
+// its own (PrintMainState::print) and hands it to its drivers (ReportDriver::runState) and to the
+// presenter; the print-settings row itself stays with the run.
 struct PrintState
 {
     std::uint8_t OutputKbn = 0;            // OutputDevice of the current run
@@ -48,13 +48,9 @@ struct PrintState
     [[nodiscard]] bool combined() const { return IsshikiFlg != 0; }
 };
 
-PrintState &printState();
-void resetPrintState();
-
 // The progress display of a report run: the master print dialog's while its MstPrintFlg is -1, else
 // the program's progress window.
 common::Progress &printProgressDisplay(const PrintState &state);
-common::Progress &printProgressDisplay();
 
 // The zoom of every preview, kept by the presenter that shows them for as long as it lives: read
 // once from ZEREVARA.ini (section "画面", key "ズーム", 85 when none is stored).
@@ -86,8 +82,9 @@ public:
     // Each call takes the state of the run that outputs the pages.
     // A modal preview of one report with 印刷, 次の帳票 and ｷｬﾝｾﾙ; Cancel also sets PrtCancelFlg.
     virtual PreviewResult showModal(PageDocument &pages, PrintState &run) = 0;
-    // The combined document (印刷 and ｷｬﾝｾﾙ only), shown without waiting; the preview owns it.
-    virtual void showModeless(std::unique_ptr<PageDocument> pages, PrintState &run) = 0;
+    // The combined document (印刷 and ｷｬﾝｾﾙ only), shown without waiting; the preview owns it and
+    // keeps a copy of the run's state, as it outlives the run.
+    virtual void showModeless(std::unique_ptr<PageDocument> pages, const PrintState &run) = 0;
     // Prints page indexes first..last without a printer dialog, one progress step per page;
     // false when the job was aborted or failed.
     [[nodiscard]] virtual bool print(const PageDocument &pages, int first, int last, PrintState &run) = 0;
@@ -98,7 +95,7 @@ class RecordingPresenter : public ReportPresenter
 {
 public:
     PreviewResult showModal(PageDocument &pages, PrintState &run) override;
-    void showModeless(std::unique_ptr<PageDocument> pages, PrintState &run) override;
+    void showModeless(std::unique_ptr<PageDocument> pages, const PrintState &run) override;
     [[nodiscard]] bool print(const PageDocument &pages, int first, int last, PrintState &run) override;
 
     struct Shown

@@ -14,6 +14,8 @@
 
 #include <QFileInfo>
 
+#include <array>
+
 #include <sqlite3.h>
 
 using namespace qmz3;
@@ -128,7 +130,6 @@ protected:
         ASSERT_TRUE(project.ok);
         common::paths().setRoot(project.root.root());
         common::setProgress(&progress);
-        resetPrintState();
         test::buildGoldenProject(project);
         project.insert(u"物件概要１"_s, {{u"キー", 1}, {u"工事名称", u"ゴールデン"_s}});
         ASSERT_TRUE(project.errors.isEmpty()) << project.errors.join(u'\n').toStdString();
@@ -153,7 +154,6 @@ protected:
     {
         common::setProgress(nullptr);
         common::paths().reset();
-        resetPrintState();
     }
     void exec(const QString &sql) { ASSERT_TRUE(cn.exec(sql)) << cn.lastError().toStdString(); }
     // What the print run sets before a list report: the project's sheets, which list of two.
@@ -202,15 +202,24 @@ TEST_F(CalculatedProjectPrintTest, EveryReportFailsWhenTheProjectNameCannotBeRea
         SCOPED_TRACE(c);
         ReportKind *kind = printing.registry().find(code);
         ASSERT_NE(kind, nullptr);
-        bool hasPages = false;
         {
             ReportContext context{cn};
             asTheRunDoes(context, code);
-            const std::unique_ptr<PageDocument> pages = kind->run(context);
+            (void)kind->run(context);
             ASSERT_TRUE(context.failure.isEmpty()) << context.failure.toStdString();
-            hasPages = pages && pages->pageCount() > 0;
         }
         selectOnly(code);
+        // Whether the print run outputs the report here, alone and combined (its gate may pass it
+        // over: 加工 is not in use in this project).
+        std::array<bool, 2> printsHere{};
+        for (const bool combined : {false, true}) {
+            presenter.shown.clear();
+            PrintChoices choices;
+            choices.combined = combined;
+            choices.order = {std::uint8_t(c)};
+            ASSERT_EQ(PrintMain(0, cn, printing, choices), -1);
+            printsHere[combined ? 1 : 0] = !presenter.shown.empty();
+        }
         for (const auto &u : unreadable) {
             SCOPED_TRACE(u.what);
             exec(u.breaks);
@@ -221,8 +230,8 @@ TEST_F(CalculatedProjectPrintTest, EveryReportFailsWhenTheProjectNameCannotBeRea
 
             // Through the print run, for the reports that print here.
             for (const bool combined : {false, true}) {
-                if (!hasPages) {
-                    break;
+                if (!printsHere[combined ? 1 : 0]) {
+                    continue;
                 }
                 SCOPED_TRACE(combined ? "combined" : "alone");
                 dialogs.clear();

@@ -52,7 +52,7 @@ protected:
     std::vector<ReadPage> run()
     {
         auto kind = reports::grandSummaryReport();
-        return runReport(*kind, cn);
+        return runReport(*kind, cn, printRun);
     }
     int m_key = 0;
 };
@@ -229,7 +229,7 @@ TEST_F(GrandSummaryTest, WorksheetPagesOfFortyRows)
     const QString path = root.path(u"大集計.xlsx"_s);
     print::XlsxWorkbook book(path);
     ASSERT_TRUE(book.open());
-    print::PrintState &state = print::printState();
+    print::PrintState &state = printRun.print();
     state.OutputKbn = std::uint8_t(print::OutputDevice::Excel);
     state.XlBook = &book;
     (void)run();

@@ -164,9 +164,10 @@ PreviewWindow::PreviewWindow(PageDocument &pages, Mode mode, PrintState &run, Pr
     build();
 }
 
-PreviewWindow::PreviewWindow(std::unique_ptr<PageDocument> pages, Mode mode, PrintState &run,
+PreviewWindow::PreviewWindow(std::unique_ptr<PageDocument> pages, Mode mode, const PrintState &run,
                              PreviewZoom &zoom, QWidget *parent)
-    : QDialog(parent), m_owned(std::move(pages)), m_pages(*m_owned), m_mode(mode), m_run(run), m_zoom(zoom)
+    : QDialog(parent), m_owned(std::move(pages)), m_pages(*m_owned), m_mode(mode), m_runCopy(run),
+      m_run(m_runCopy), m_zoom(zoom)
 {
     build();
 }
@@ -403,7 +404,7 @@ PreviewResult QtReportPresenter::showModal(PageDocument &pages, PrintState &run)
     return window.result();
 }
 
-void QtReportPresenter::showModeless(std::unique_ptr<PageDocument> pages, PrintState &run)
+void QtReportPresenter::showModeless(std::unique_ptr<PageDocument> pages, const PrintState &run)
 {
     auto *window = new PreviewWindow(std::move(pages), PreviewWindow::Mode::Combined, run, m_zoom);
     window->setAttribute(Qt::WA_DeleteOnClose);
