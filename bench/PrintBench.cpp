@@ -198,7 +198,7 @@ public:
             }
             if (sheet) {
                 runState().XlRow = xlRow + 1;
-                runState().XlDataFlg = -1;
+                runState().xlHasData = true;
             }
             const qint64 keys[4] = {m_rows.integer(0), m_rows.integer(1), m_rows.integer(2),
                                     m_rows.integer(3)};
@@ -401,7 +401,7 @@ int runPrintBench(const PrintBenchOptions &options)
         state.XlBook = nullptr;
         if (exitCode != 0) {
             book->discard(); // a failed report would leave the workbook short
-        } else if (state.XlDataFlg == 0) {
+        } else if (!state.xlHasData) {
             book->discard();
             say(u"no data: no workbook written"_s);
         } else if (!book->commit(&error)) {

@@ -65,7 +65,7 @@ void output(ReportKind &kind, db::Connection &cn, PrintMainState &run, bool scre
         common::dialogs().message(u"リストを出力できませんでした。\r"_s + context.failure, u"印刷"_s,
                                   common::Dialogs::Icon::Critical, common::Dialogs::Buttons::Ok,
                                   common::Dialogs::Answer::Ok);
-        run.print().PrtCancelFlg = -1;
+        run.print().cancelled = true;
         return;
     }
     if (!pages || pages->pageCount() == 0) {
@@ -73,7 +73,7 @@ void output(ReportKind &kind, db::Connection &cn, PrintMainState &run, bool scre
     }
     if (screen) {
         if (presenter.showModal(*pages, run.print()) == PreviewResult::Cancel) {
-            run.print().PrtCancelFlg = -1;
+            run.print().cancelled = true;
         }
     } else {
         // The dialog's run ends either way.
@@ -86,10 +86,10 @@ void output(ReportKind &kind, db::Connection &cn, PrintMainState &run, bool scre
 class MasterRun
 {
 public:
-    MasterRun(bool screen, int PrintState::*flag, const DateBoxes &date, common::Progress *progress)
+    MasterRun(bool screen, MasterList list, const DateBoxes &date, common::Progress *progress)
     {
         PrintState &state = m_main.print();
-        state.*flag = -1;
+        state.masterList = list;
         common::progress().CancelFlag = 0;
         state.OutputKbn = std::uint8_t(screen ? OutputDevice::Screen : OutputDevice::Printer);
         state.masterProgress = progress;
@@ -187,8 +187,8 @@ KindRange formKindRange(const MemberPrintForm &form, int i)
 void runMemberPrint(db::Connection &master, const MemberPrintForm &form, common::Progress &progress,
                     ReportPresenter &presenter)
 {
-    MasterRun run(form.screen, &PrintState::MstPrintFlg, form.date, &progress);
-    for (int i = 4; i <= 7 && run.main().print().PrtCancelFlg == 0; ++i) {
+    MasterRun run(form.screen, MasterList::Members, form.date, &progress);
+    for (int i = 4; i <= 7 && !run.main().print().cancelled; ++i) {
         if (!form.chkM[i]) {
             continue;
         }
@@ -260,7 +260,7 @@ void runReferencePrint(const QString &masterPath, const ReferencePrintForm &form
                        ReportPresenter &presenter)
 {
     db::Connection master;
-    MasterRun run(form.screen, &PrintState::SanshouPrintFlg, form.date, nullptr);
+    MasterRun run(form.screen, MasterList::References, form.date, nullptr);
     run.main().ProofProjectFlg = 0;
     // A master that cannot be opened prints nothing.
     if (!master.open(masterPath, db::Connection::Mode::ReadOnly)) {

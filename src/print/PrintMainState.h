@@ -23,7 +23,7 @@ struct PrintMainState
     int ProofProjectFlg = 0;    // -1: the proof and reference lists print the project's sheets
     // The printer output goes to a PDF file that the run asks for (a desktop without a printer).
     bool printToFile = false;
-    // The date of a master list print dialog, while MstPrintFlg or SanshouPrintFlg is set.
+    // The date of a master list print dialog, while the run prints a master list.
     PrintDateParts masterDate;
 
     // The state the run shares with its report drivers and the preview tools: the run's own.

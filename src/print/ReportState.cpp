@@ -13,7 +13,7 @@ namespace qmz3::print {
 
 common::Progress &printProgressDisplay(const PrintState &state)
 {
-    if (state.MstPrintFlg == -1 && state.masterProgress) {
+    if (state.masterList == MasterList::Members && state.masterProgress) {
         return *state.masterProgress;
     }
     return common::progress();
@@ -48,7 +48,7 @@ bool PrintProgress(PrintState &state, int page, int pageCount)
         return true;
     }
     if (common::progress().CancelFlag == 1) {
-        state.PrtCancelFlg = -1;
+        state.cancelled = true;
         return false;
     }
     common::Progress &display = printProgressDisplay(state);
@@ -63,7 +63,7 @@ PreviewResult RecordingPresenter::showModal(PageDocument &pages, PrintState &run
 {
     shown.push_back({pages.title(), pages.pageCount(), true});
     if (answer == PreviewResult::Cancel) {
-        run.PrtCancelFlg = -1;
+        run.cancelled = true;
     }
     return answer;
 }

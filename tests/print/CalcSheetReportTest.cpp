@@ -324,7 +324,7 @@ TEST_F(CalcSheetTest, WorksheetPagesAndTotals)
     state.XlBook = nullptr;
     state.XlSheet = nullptr;
     EXPECT_EQ(pages.size(), 2u);
-    EXPECT_EQ(state.XlDataFlg, -1);
+    EXPECT_TRUE(state.xlHasData);
     EXPECT_EQ(state.XlRow, 104);
     ASSERT_TRUE(book.commit());
 

@@ -70,14 +70,14 @@ public:
         if (onRun) {
             onRun(context);
         }
-        if (m_pages == 0 || state.PrtCancelFlg == -1) {
+        if (m_pages == 0 || state.cancelled) {
             return nullptr;
         }
         if (state.output() == print::OutputDevice::Excel) {
             print::XlsxSheet &sheet =
                 state.XlBook->takeReportSheet(print::reportInfo(m_code).flagField.toString());
             sheet.writeNumber(0, 0, code);
-            state.XlDataFlg = -1;
+            state.xlHasData = true;
             return nullptr;
         }
         auto doc = std::make_unique<print::PageDocument>();

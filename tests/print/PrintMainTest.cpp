@@ -308,7 +308,7 @@ TEST_F(PrintMainTest, CombinedRunCancelledInTheThirdReportPrintsTheFirstTwo)
     withRows();
     select({ReportCode::BGaiyou, ReportCode::ErrorList, ReportCode::ZaisyuList, ReportCode::Calc});
     reports[codeIndex(ReportCode::ZaisyuList)]->onRun = [](ReportContext &context) {
-        context.run().print().PrtCancelFlg = -1;
+        context.run().print().cancelled = true;
     };
     choices.combined = true;
     choices.order = {0, 3, 4, 16};
@@ -510,7 +510,7 @@ TEST_F(PrintWorkbookTest, AnExistingFileIsReplacedOnlyWhenAskedAndComplete)
     dialogs.scriptFiles({out(u"前回.xlsx"_s)});
     dialogs.script({Answer::Yes});
     reports[codeIndex(ReportCode::Sum)]->onRun = [](ReportContext &context) {
-        context.run().print().PrtCancelFlg = -1;
+        context.run().print().cancelled = true;
     };
     EXPECT_EQ(run(2), -1);
     EXPECT_EQ(dialogs.messages().size(), 1) << "a cancel says nothing more";
@@ -658,7 +658,7 @@ TEST_F(PrintMainTest, ThePrintDateComesFromTheSettingsOrAMasterDialog)
     EXPECT_EQ(seen, u"2026年12月  日"_s);
 
     PrintMainState masterRun;
-    masterRun.print().MstPrintFlg = -1;
+    masterRun.print().masterList = MasterList::Members;
     masterRun.masterDate = {true, 1, u"2025"_s, u"1"_s, u"2"_s};
     EXPECT_EQ(GetPrintDate(masterRun), u"2025.1.2"_s);
 }

@@ -359,7 +359,7 @@ TEST_F(ReportEngineTest, CancelStopsBetweenLinesKeepsFinishedPagesAndEndsOnce)
     ReportEngine engine(layout, driver);
     EXPECT_FALSE(engine.run());
     EXPECT_TRUE(engine.isCancelled());
-    EXPECT_EQ(run.PrtCancelFlg, -1);
+    EXPECT_TRUE(run.cancelled);
     EXPECT_EQ(driver.ends, 1);
     EXPECT_EQ(driver.linesCounted(), 7);
     // Page 1 (lines 1-5) is complete; the page that was being formatted is dropped.
@@ -378,7 +378,7 @@ TEST_F(ReportEngineTest, ScreenPreviewNeitherTestsCancelNorCountsLines)
     EXPECT_TRUE(engine.run());
     EXPECT_EQ(engine.pages().pageCount(), 2);
     EXPECT_EQ(driver.linesCounted(), 0);
-    EXPECT_EQ(driver.runState().PrtCancelFlg, 0);
+    EXPECT_FALSE(driver.runState().cancelled);
 }
 
 TEST_F(ReportEngineTest, AReportWithoutLinesHasNoPages)

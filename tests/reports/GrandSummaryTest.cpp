@@ -237,7 +237,7 @@ TEST_F(GrandSummaryTest, WorksheetPagesOfFortyRows)
     EXPECT_EQ(state.XlSheet, nullptr);
     state.XlBook = nullptr;
     state.XlSheet = nullptr;
-    EXPECT_EQ(state.XlDataFlg, -1);
+    EXPECT_TRUE(state.xlHasData);
     ASSERT_TRUE(book.commit());
     EXPECT_TRUE(unzipEntry(path, u"xl/workbook.xml"_s).contains(u"name=\"大集計表\""_s));
     const QString sheet = unzipEntry(path, u"xl/worksheets/sheet1.xml"_s);

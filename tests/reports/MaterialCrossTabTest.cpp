@@ -258,7 +258,7 @@ TEST_F(MaterialCrossTabTest, NodeSummaryWorksheet)
     (void)runReport(*kind, cn, printRun);
     state.XlBook = nullptr;
     state.XlSheet = nullptr;
-    EXPECT_EQ(state.XlDataFlg, -1);
+    EXPECT_TRUE(state.xlHasData);
     ASSERT_TRUE(book.commit());
     EXPECT_TRUE(unzipEntry(path, u"xl/workbook.xml"_s).contains(u"name=\"節別集計表\""_s));
     const QString sheet = unzipEntry(path, u"xl/worksheets/sheet1.xml"_s);

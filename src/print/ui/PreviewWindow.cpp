@@ -246,7 +246,7 @@ void PreviewWindow::build()
     connect(cancel, &QAction::triggered, this, [this] {
         if (m_mode == Mode::Report) {
             m_result = PreviewResult::Cancel;
-            m_run.PrtCancelFlg = -1;
+            m_run.cancelled = true;
             toolClicked();
         }
         reject();
@@ -285,15 +285,15 @@ void PreviewWindow::printTool()
     PrintState &state = m_run;
     int first = 0;
     int last = m_pages.pageCount() - 1;
-    if (state.PageSelectFlg != 0 || m_mode == Mode::Combined) {
+    if (state.pagesNumbered || m_mode == Mode::Combined) {
         const PrintedRange offered = offeredRange(m_pages);
-        state.PageSelectCancel = 0;
+        state.rangeCancelled = false;
         state.FromPage = offered.from;
         state.ToPage = offered.to;
         Frm_PageSelect dialog(state, this);
         dialog.exec();
-        if (state.PageSelectCancel != 0) {
-            state.PageSelectCancel = 0;
+        if (state.rangeCancelled) {
+            state.rangeCancelled = false;
             return;
         }
         const auto range = indexRange(m_pages, {state.FromPage, state.ToPage});

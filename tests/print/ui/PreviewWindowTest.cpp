@@ -156,9 +156,9 @@ TEST_F(PreviewTest, PageSelectOffersThePrintedNumbersAndReturnsTheChosenRange)
         PrintState &state = m_run;
         state.FromPage = 5;
         state.ToPage = 12;
-        state.PageSelectCancel = 0;
+        state.rangeCancelled = false;
         Frm_PageSelect dialog(m_run);
-        EXPECT_EQ(state.PageSelectCancel, -1);
+        EXPECT_TRUE(state.rangeCancelled);
         EXPECT_EQ(dialog.windowTitle(), u"印刷"_s);
         auto *start = child<QSpinBox>(&dialog, u"Pstart"_s);
         auto *end = child<QSpinBox>(&dialog, u"Pend"_s);
@@ -170,7 +170,7 @@ TEST_F(PreviewTest, PageSelectOffersThePrintedNumbersAndReturnsTheChosenRange)
         dialog.show();
         c.act(dialog);
         child<QPushButton>(&dialog, c.ok ? u"OKButton"_s : u"CancelButton"_s)->click();
-        EXPECT_EQ(state.PageSelectCancel, c.ok ? 0 : -1);
+        EXPECT_EQ(state.rangeCancelled, !c.ok);
         EXPECT_EQ(state.FromPage, c.from);
         EXPECT_EQ(state.ToPage, c.to);
     }
@@ -179,7 +179,7 @@ TEST_F(PreviewTest, PageSelectOffersThePrintedNumbersAndReturnsTheChosenRange)
 TEST_F(PreviewTest, PrintToolPrintsThePrintedRangeChosenWithoutAPrinterDialog)
 {
     const auto pages = numberedPages();
-    m_run.PageSelectFlg = -1;
+    m_run.pagesNumbered = true;
     PreviewWindow window(*pages, PreviewWindow::Mode::Report, m_run, m_zoom);
     window.show();
     whenPageSelectShows([](Frm_PageSelect *d) {
@@ -192,23 +192,23 @@ TEST_F(PreviewTest, PrintToolPrintsThePrintedRangeChosenWithoutAPrinterDialog)
     });
     tool(&window, u"PrintTool"_s)->trigger();
     EXPECT_EQ(printedPages(), (QStringList{u"頁8"_s, u"頁9"_s}));
-    EXPECT_EQ(m_run.PageSelectCancel, 0);
+    EXPECT_FALSE(m_run.rangeCancelled);
 }
 
 TEST_F(PreviewTest, PrintToolCancelledPrintsNothingAndResetsTheFlag)
 {
     const auto pages = numberedPages();
-    m_run.PageSelectFlg = -1;
+    m_run.pagesNumbered = true;
     PreviewWindow window(*pages, PreviewWindow::Mode::Report, m_run, m_zoom);
     whenPageSelectShows([](Frm_PageSelect *d) { d->findChild<QPushButton *>(u"CancelButton"_s)->click(); });
     window.printTool();
     EXPECT_FALSE(QFile::exists(m_pdf));
-    EXPECT_EQ(m_run.PageSelectCancel, 0);
+    EXPECT_FALSE(m_run.rangeCancelled);
 }
 
 TEST_F(PreviewTest, BeforeAnyPageHeaderThePrintToolPrintsEverythingAtOnce)
 {
-    m_run.PageSelectFlg = 0;
+    m_run.pagesNumbered = false;
     PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, m_run, m_zoom);
     window.printTool();
     EXPECT_EQ(printedPages(), (QStringList{u"頁7"_s, u"頁8"_s, u"頁9"_s, u"頁10"_s, u"頁11"_s}));
@@ -252,7 +252,7 @@ TEST_F(PreviewTest, ToolsCloseThePreviewAndEveryClickKeepsTheZoom)
         tool(&window, u"NextReportTool"_s)->trigger();
         EXPECT_EQ(window.result(), PreviewResult::Next);
         EXPECT_FALSE(window.isVisible());
-        EXPECT_EQ(m_run.PrtCancelFlg, 0);
+        EXPECT_FALSE(m_run.cancelled);
     }
     {
         // The next preview opens at the kept zoom; ｷｬﾝｾﾙ ends the print run.
@@ -261,17 +261,17 @@ TEST_F(PreviewTest, ToolsCloseThePreviewAndEveryClickKeepsTheZoom)
         window.show();
         tool(&window, u"CancelTool"_s)->trigger();
         EXPECT_EQ(window.result(), PreviewResult::Cancel);
-        EXPECT_EQ(m_run.PrtCancelFlg, -1);
+        EXPECT_TRUE(m_run.cancelled);
     }
     {
         // The combined document has no 次の帳票; its ｷｬﾝｾﾙ only closes it.
-        m_run.PrtCancelFlg = 0;
+        m_run.cancelled = false;
         PreviewWindow window(*pages, PreviewWindow::Mode::Combined, m_run, m_zoom);
         EXPECT_EQ(window.findChild<QAction *>(u"NextReportTool"_s), nullptr);
         window.show();
         tool(&window, u"CancelTool"_s)->trigger();
         EXPECT_FALSE(window.isVisible());
-        EXPECT_EQ(m_run.PrtCancelFlg, 0);
+        EXPECT_FALSE(m_run.cancelled);
     }
 }
 
@@ -297,7 +297,7 @@ TEST_F(PreviewTest, TheCombinedPreviewKeepsTheStateOfItsRun)
     whenPageSelectShows([](Frm_PageSelect *d) { d->findChild<QPushButton *>(u"OKButton"_s)->click(); });
     window->printTool();
     EXPECT_EQ(printedPages(), (QStringList{u"頁7"_s, u"頁8"_s, u"頁9"_s, u"頁10"_s, u"頁11"_s}));
-    EXPECT_EQ(ended->PrtCancelFlg, 0);
+    EXPECT_FALSE(ended->cancelled);
     delete window;
 }
 
