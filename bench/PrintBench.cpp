@@ -5,6 +5,7 @@
 #include "db/Statement.h"
 #include "lists/ListReports.h"
 #include "print/PageRender.h"
+#include "print/PrintMainState.h"
 #include "print/PrintService.h"
 #include "print/ReportDriver.h"
 #include "print/ReportEngine.h"
@@ -133,7 +134,7 @@ public:
                u"\"Ｃ１ＳＥＱＮＯ\", \"キー\""_s;
         m_rows = m_cn.prepare(sql);
         m_has = m_rows.isValid() && m_rows.next();
-        m_pageNum = print::printState().combined() ? print::printState().PageNo : 1;
+        m_pageNum = runState().combined() ? runState().PageNo : 1;
         m_lineCnt = 0;
         m_groupEnd = false;
         if (m_has) {
@@ -143,8 +144,8 @@ public:
 
     void HeadFormat() override
     {
-        if (print::XlsxSheet *sheet = print::printState().XlSheet; sheet && m_has) {
-            print::PrintState &state = print::printState();
+        if (print::XlsxSheet *sheet = runState().XlSheet; sheet && m_has) {
+            print::PrintState &state = runState();
             sheet->writeText(state.XlRow++, 0, m_rows.text(4) + u" "_s + m_rows.text(5));
             for (int i = 0; i < ColumnCount; ++i) {
                 sheet->writeText(state.XlRow, i, QString::fromUtf16(Columns[i].field), &m_boxed);
@@ -178,8 +179,8 @@ public:
             if (!lineStep()) {
                 return;
             }
-            print::XlsxSheet *sheet = print::printState().XlSheet;
-            const std::int32_t xlRow = print::printState().XlRow;
+            print::XlsxSheet *sheet = runState().XlSheet;
+            const std::int32_t xlRow = runState().XlRow;
             for (int i = 0; i < ColumnCount; ++i) {
                 const Column &c = Columns[i];
                 if (c.decimals < 0) {
@@ -196,8 +197,8 @@ public:
                 }
             }
             if (sheet) {
-                print::printState().XlRow = xlRow + 1;
-                print::printState().XlDataFlg = -1;
+                runState().XlRow = xlRow + 1;
+                runState().xlHasData = true;
             }
             const qint64 keys[4] = {m_rows.integer(0), m_rows.integer(1), m_rows.integer(2),
                                     m_rows.integer(3)};
@@ -262,11 +263,11 @@ namespace {
 // The pages of one report: the registered report of the code, else the bench's own listing.
 // Nothing when the report failed (failure says why) or is not available.
 std::unique_ptr<print::PageDocument> runReport(const print::ReportRegistry &registry, db::Connection &cn,
-                                               int code, QString &failure)
+                                               print::PrintMainState &run, int code, QString &failure)
 {
     if (code >= 0 && code < print::ReportCount) {
         if (print::ReportKind *kind = registry.find(print::ReportCode(code))) {
-            print::ReportContext context{cn};
+            print::ReportContext context{cn, run};
             auto pages = kind->run(context);
             failure = context.failure;
             if (!failure.isEmpty()) {
@@ -282,6 +283,7 @@ std::unique_ptr<print::PageDocument> runReport(const print::ReportRegistry &regi
     KeisanListing::buildLayout(layout);
     KeisanListing driver(cn);
     driver.withFormats();
+    driver.setRunState(run.print());
     print::ReportEngine engine(layout, driver);
     (void)engine.run(); // nothing cancels the bench: the pages are all that was formatted
     return std::make_unique<print::PageDocument>(std::move(engine.pages()));
@@ -297,14 +299,14 @@ int runPrintBench(const PrintBenchOptions &options)
         return 1;
     }
     QStringList reports = options.reports.isEmpty() ? QStringList{u"16"_s} : options.reports;
-    print::resetPrintState();
     print::RecordingPresenter presenter;
     print::PrintService printing(presenter);
     reports::registerSummaryReports(printing.registry());
     lists::registerListReports(printing.registry());
     common::SilentProgress progress;
     common::setProgress(&progress);
-    print::PrintState &state = print::printState();
+    print::PrintMainState run;
+    print::PrintState &state = run.print();
     const bool excel = !options.xlsx.isEmpty();
     state.OutputKbn = std::uint8_t(excel ? print::OutputDevice::Excel : print::OutputDevice::Screen);
     state.IsshikiFlg = options.combined && !excel ? 1 : 0;
@@ -337,7 +339,8 @@ int runPrintBench(const PrintBenchOptions &options)
             state.XlRow = 0;
         }
         QString failure;
-        std::unique_ptr<print::PageDocument> doc = runReport(printing.registry(), cn, code.toInt(), failure);
+        std::unique_ptr<print::PageDocument> doc =
+            runReport(printing.registry(), cn, run, code.toInt(), failure);
         if (!failure.isEmpty()) {
             say(u"report "_s + code + u" failed: "_s + failure);
             exitCode = 2;
@@ -400,7 +403,7 @@ int runPrintBench(const PrintBenchOptions &options)
         state.XlBook = nullptr;
         if (exitCode != 0) {
             book->discard(); // a failed report would leave the workbook short
-        } else if (state.XlDataFlg == 0) {
+        } else if (!state.xlHasData) {
             book->discard();
             say(u"出力ﾃﾞｰﾀがありません。（ブックは作りません）"_s);
             nothingPrinted = true;

@@ -226,7 +226,7 @@ void clsPrintBGaiyou::HeadFormat()
     l.control(u"HedDate"_s).setText(m_date);
     l.control(u"HedPage"_s).setText(pageText(m_pageNumber));
     PrintState &state = runState();
-    state.PageSelectFlg = -1;
+    state.pagesNumbered = true;
     state.PageMax = engine().pageNumber();
 }
 

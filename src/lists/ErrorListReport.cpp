@@ -157,7 +157,7 @@ void clsPrintErrorList::HeadFormat()
     ++m_pageNumber;
     m_newSection = true;
     PrintState &state = runState();
-    state.PageSelectFlg = -1;
+    state.pagesNumbered = true;
     state.PageMax = engine().pageNumber();
 }
 

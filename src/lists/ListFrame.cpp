@@ -52,7 +52,7 @@ std::optional<QString> projectTitle(ReportDriver &driver, db::Connection &projec
 bool listPrintDate(ReportDriver &driver, const PrintMainState &run, db::Connection &cn, bool master, QString &date)
 {
     const PrintState &state = run.print();
-    if (master || state.MstPrintFlg == -1 || state.SanshouPrintFlg == -1) {
+    if (master || state.masterList != MasterList::None) {
         date = GetPrintDate(run);
         return true;
     }

@@ -71,7 +71,7 @@ void headLine(ReportDriver &driver, const QString &projectTitle, const QString &
     l.control(u"HedPage"_s).setText(pageText(page));
     l.control(u"HedDate"_s).setText(date);
     PrintState &state = driver.runState();
-    state.PageSelectFlg = -1;
+    state.pagesNumbered = true;
     state.PageMax = driver.engine().pageNumber();
 }
 

@@ -65,7 +65,7 @@ void output(ReportKind &kind, db::Connection &cn, PrintMainState &run, bool scre
         common::dialogs().message(u"リストを出力できませんでした。\r"_s + context.failure, u"印刷"_s,
                                   common::Dialogs::Icon::Critical, common::Dialogs::Buttons::Ok,
                                   common::Dialogs::Answer::Ok);
-        run.print().PrtCancelFlg = -1;
+        run.print().cancelled = true;
         return;
     }
     if (!pages || pages->pageCount() == 0) {
@@ -73,7 +73,7 @@ void output(ReportKind &kind, db::Connection &cn, PrintMainState &run, bool scre
     }
     if (screen) {
         if (presenter.showModal(*pages, run.print()) == PreviewResult::Cancel) {
-            run.print().PrtCancelFlg = -1;
+            run.print().cancelled = true;
         }
     } else {
         // The dialog's run ends either way.
@@ -81,29 +81,19 @@ void output(ReportKind &kind, db::Connection &cn, PrintMainState &run, bool scre
     }
 }
 
-// The shared state of a master run, put back as it was afterwards: a master run is always an
-// individual run, whatever the last project run left. Its own state (the dialog's date) is the
-// run's alone.
+// The state of a master run, its own: an individual run that shows or prints, with the dialog's
+// date and (for the member lists) the dialog's progress display.
 class MasterRun
 {
 public:
-    MasterRun(bool screen, int PrintState::*flag, const DateBoxes &date, common::Progress *progress)
-        : m_state(m_main.print()), m_flag(flag), m_combined(m_state.IsshikiFlg), m_output(m_state.OutputKbn)
+    MasterRun(bool screen, MasterList list, const DateBoxes &date, common::Progress *progress)
     {
-        m_state.IsshikiFlg = 0;
-        m_state.*m_flag = -1;
-        m_state.PrtCancelFlg = 0;
+        PrintState &state = m_main.print();
+        state.masterList = list;
         common::progress().CancelFlag = 0;
-        m_state.OutputKbn = std::uint8_t(screen ? OutputDevice::Screen : OutputDevice::Printer);
-        m_state.masterProgress = progress;
+        state.OutputKbn = std::uint8_t(screen ? OutputDevice::Screen : OutputDevice::Printer);
+        state.masterProgress = progress;
         m_main.masterDate = dateParts(date);
-    }
-    ~MasterRun()
-    {
-        m_state.*m_flag = 0;
-        m_state.IsshikiFlg = m_combined;
-        m_state.OutputKbn = m_output;
-        m_state.masterProgress = nullptr;
     }
     MasterRun(const MasterRun &) = delete;
     MasterRun &operator=(const MasterRun &) = delete;
@@ -111,9 +101,6 @@ public:
 
 private:
     PrintMainState m_main;
-    PrintState &m_state;
-    int PrintState::*m_flag;
-    std::uint8_t m_combined, m_output;
 };
 
 } // namespace
@@ -200,8 +187,8 @@ KindRange formKindRange(const MemberPrintForm &form, int i)
 void runMemberPrint(db::Connection &master, const MemberPrintForm &form, common::Progress &progress,
                     ReportPresenter &presenter)
 {
-    MasterRun run(form.screen, &PrintState::MstPrintFlg, form.date, &progress);
-    for (int i = 4; i <= 7 && run.main().print().PrtCancelFlg == 0; ++i) {
+    MasterRun run(form.screen, MasterList::Members, form.date, &progress);
+    for (int i = 4; i <= 7 && !run.main().print().cancelled; ++i) {
         if (!form.chkM[i]) {
             continue;
         }
@@ -273,7 +260,7 @@ void runReferencePrint(const QString &masterPath, const ReferencePrintForm &form
                        ReportPresenter &presenter)
 {
     db::Connection master;
-    MasterRun run(form.screen, &PrintState::SanshouPrintFlg, form.date, nullptr);
+    MasterRun run(form.screen, MasterList::References, form.date, nullptr);
     run.main().ProofProjectFlg = 0;
     // A master that cannot be opened prints nothing.
     if (!master.open(masterPath, db::Connection::Mode::ReadOnly)) {

@@ -324,7 +324,7 @@ void clsPrintProofList::HeadFormat()
     m_lineCnt = 1;
     m_firstLine = true;
     PrintState &state = runState();
-    state.PageSelectFlg = -1;
+    state.pagesNumbered = true;
     state.PageMax = engine().pageNumber();
 }
 

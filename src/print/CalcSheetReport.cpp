@@ -396,7 +396,7 @@ void clsPrintCalc::ReportStart()
             state.XlSheet = &state.XlBook->takeReportSheet(u"計算書"_s);
         }
         m_sheet = state.XlSheet;
-        state.XlDataFlg = -1;
+        state.xlHasData = true;
         xlSetup();
     }
     engine().requestLine();
@@ -417,7 +417,7 @@ void clsPrintCalc::HeadFormat()
         m_head[7]->setText(m_rows.text(cBubun));
         m_head[8]->setText(integerOrBlank(m_rows.integer(cC1Baisu)));
         PrintState &state = runState();
-        state.PageSelectFlg = -1;
+        state.pagesNumbered = true;
         state.PageMax = engine().pageNumber();
         if (m_sheet) {
             xlHeader();

@@ -212,7 +212,7 @@ private:
     // After a cancel or a failure nothing more is said.
     void nothingToPrint(ReportCode code)
     {
-        if (m_stopped || m_state.PrtCancelFlg == -1) {
+        if (m_stopped || m_state.cancelled) {
             return;
         }
         const QString name = reportInfo(code).caption.toString();
@@ -241,7 +241,7 @@ private:
 
 ReportKind *PrintRun::passGate(ReportCode code, bool combined)
 {
-    if (m_stopped || !m_main.settings.isSelected(code) || m_state.PrtCancelFlg != 0) {
+    if (m_stopped || !m_main.settings.isSelected(code) || m_state.cancelled) {
         return nullptr;
     }
     switch (reportGate(code, m_flags, combined)) {
@@ -324,10 +324,10 @@ bool PrintRun::printAll(const PageDocument &pages)
         m_pdfPages->appendPages(pages);
         return true;
     }
-    // A job aborted by 中止 is a cancel (PrtCancelFlg is set), not a failure; a printer that
+    // A job aborted by 中止 is a cancel (the run is marked cancelled), not a failure; a printer that
     // cannot print (the presenter has said why) ends the run.
     const bool printed = m_presenter.print(pages, 0, pages.pageCount() - 1, m_state);
-    if (!printed && m_state.PrtCancelFlg != -1) {
+    if (!printed && !m_state.cancelled) {
         m_failed = true;
         m_stopped = true;
     }
@@ -385,7 +385,7 @@ bool PrintRun::choosePdfFile()
 
 bool PrintRun::writePdfFile()
 {
-    if (m_stopped || m_state.PrtCancelFlg == -1) {
+    if (m_stopped || m_state.cancelled) {
         return !m_failed;
     }
     if (m_pdfPages->pageCount() == 0) {
@@ -400,7 +400,7 @@ bool PrintRun::writePdfFile()
                    [this](int page, int count) { return PrintProgress(m_state, page, count); }, &error)) {
         writtenMessage(m_pdfPath);
         return true;
-    } else if (m_state.PrtCancelFlg == -1) {
+    } else if (m_state.cancelled) {
         return true; // 中止 while the file was written: it stays as it was
     }
     critical(u"PDFファイルを書き込めません。\r"_s + error, m_pdfPath);
@@ -422,7 +422,7 @@ bool PrintRun::individual(bool printer)
         if (printer) {
             printAll(*pages);
         } else if (m_presenter.showModal(*pages, m_state) == PreviewResult::Cancel) {
-            m_state.PrtCancelFlg = -1;
+            m_state.cancelled = true;
         }
     }
     return !m_failed;
@@ -482,7 +482,7 @@ bool PrintRun::workbook()
     // workbook before a file is asked for: the workbook would otherwise come out incomplete.
     bool refused = false;
     for (ReportCode code : excelOrder()) {
-        if (!m_main.settings.isSelected(code) || m_state.PrtCancelFlg != 0) {
+        if (!m_main.settings.isSelected(code) || m_state.cancelled) {
             continue;
         }
         const Gate gate = reportGate(code, m_flags, false);
@@ -528,13 +528,13 @@ bool PrintRun::workbook()
     }
     m_state.XlBook = &book;
     m_state.XlSheet = nullptr;
-    m_state.XlDataFlg = 0;
+    m_state.xlHasData = false;
     for (ReportCode code : excelOrder()) {
         // 中止 pressed between reports ends the run as one pressed within a report does.
         if (m_progress.CancelFlag == 1) {
-            m_state.PrtCancelFlg = -1;
+            m_state.cancelled = true;
         }
-        if (!m_main.settings.isSelected(code) || m_state.PrtCancelFlg != 0 ||
+        if (!m_main.settings.isSelected(code) || m_state.cancelled ||
             reportGate(code, m_flags, false) != Gate::Run) {
             continue;
         }
@@ -548,7 +548,7 @@ bool PrintRun::workbook()
     m_state.XlSheet = nullptr;
     m_progress.processEvents();
     if (m_progress.CancelFlag == 1) {
-        m_state.PrtCancelFlg = -1;
+        m_state.cancelled = true;
     }
 
     if (m_stopped) {
@@ -557,10 +557,10 @@ bool PrintRun::workbook()
         m_progress.unload();
         return false;
     }
-    if (m_state.PrtCancelFlg == -1 || m_state.XlDataFlg == 0) {
+    if (m_state.cancelled || !m_state.xlHasData) {
         book.discard();
         m_progress.unload();
-        if (m_state.PrtCancelFlg != -1) {
+        if (!m_state.cancelled) {
             critical(u"出力ﾃﾞｰﾀがありません。"_s, QString());
         }
         return true;
@@ -581,7 +581,7 @@ int PrintMain(int outDev, db::Connection &project, const PrintService &service, 
 {
     PrintMainState main;
     PrintState &state = main.print();
-    state.PrtCancelFlg = 0;
+    state.cancelled = false;
     state.OutputKbn = std::uint8_t(outDev == 0 || outDev == 1 ? outDev : 2);
     state.IsshikiFlg = choices.combined ? 1 : 0;
     if (choices.combined) {
@@ -640,7 +640,7 @@ std::unique_ptr<PageDocument> DriverReport::run(ReportContext &context)
         context.failure = engine.takeFailure();
         return nullptr;
     }
-    if (!completed && driver->runState().PrtCancelFlg == -1) {
+    if (!completed && driver->runState().cancelled) {
         return nullptr;
     }
     if (engine.pages().pageCount() == 0) {

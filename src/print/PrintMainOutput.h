@@ -52,7 +52,7 @@ class ReportKind
 public:
     virtual ~ReportKind() = default;
     // Formats the report, its first page numbered as the shared state says. Nothing when it found
-    // no rows, was cancelled (then it has set PrtCancelFlg) or failed (then context.failure says
+    // no rows, was cancelled (then it has marked the run cancelled) or failed (then context.failure says
     // why).
     virtual std::unique_ptr<PageDocument> run(ReportContext &context) = 0;
 };

@@ -36,7 +36,7 @@ QString GetPrintDate(const PrintSettings &settings)
 QString GetPrintDate(const PrintMainState &run)
 {
     const PrintState &shared = run.print();
-    if (shared.MstPrintFlg == -1 || shared.SanshouPrintFlg == -1) {
+    if (shared.masterList != MasterList::None) {
         return formatPrintDate(run.masterDate);
     }
     return GetPrintDate(run.settings);

@@ -23,14 +23,15 @@ struct PrintMainState
     int ProofProjectFlg = 0;    // -1: the proof and reference lists print the project's sheets
     // The printer output goes to a PDF file that the run asks for (a desktop without a printer).
     bool printToFile = false;
-    // The date of a master list print dialog, while MstPrintFlg or SanshouPrintFlg is set.
+    // The date of a master list print dialog, while the run prints a master list.
     PrintDateParts masterDate;
 
-    // The state the run shares with its report drivers and the preview tools.
-    PrintState &print() const { return *m_print; }
+    // The state the run shares with its report drivers and the preview tools: the run's own.
+    PrintState &print() { return m_print; }
+    const PrintState &print() const { return m_print; }
 
 private:
-    PrintState *m_print = &printState();
+    PrintState m_print;
 };
 
 // What the print settings window chose for a run besides the settings row it stored.

@@ -60,7 +60,7 @@ bool ReportDriver::lineStep()
     }
     common::Progress &display = printProgressDisplay(state);
     if (common::progress().CancelFlag == 1) {
-        state.PrtCancelFlg = -1;
+        state.cancelled = true;
         endReportOnce();
         if (m_engine) {
             m_engine->cancel();

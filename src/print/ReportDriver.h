@@ -26,6 +26,10 @@ class ReportLayout;
 class ReportDriver
 {
 public:
+    ReportDriver() = default;
+    // The driver may point at its own state: a copy would point at the original's.
+    ReportDriver(const ReportDriver &) = delete;
+    ReportDriver &operator=(const ReportDriver &) = delete;
     virtual ~ReportDriver() = default;
 
     virtual void Initialize() {}
@@ -68,13 +72,15 @@ public:
 
     ReportEngine &engine() const { return *m_engine; }
     ReportLayout &layout() const;
-    // The state of the run the report is part of, handed over by the run that makes the driver.
+    // The state of the run the report is part of, handed over by the run that makes the driver; a
+    // driver run without one (a test's, a benchmark's) has a state of its own.
     PrintState &runState() const { return *m_runState; }
     void setRunState(PrintState &state) { m_runState = &state; }
 
 private:
     friend class ReportEngine;
-    PrintState *m_runState = &printState();
+    PrintState m_ownState;
+    PrintState *m_runState = &m_ownState;
     ReportEngine *m_engine = nullptr;
     bool m_reportEndDone = false;
     int m_lineCount = 0;

@@ -11,25 +11,9 @@ using namespace Qt::StringLiterals;
 
 namespace qmz3::print {
 
-PrintState &printState()
-{
-    static PrintState state;
-    return state;
-}
-
-void resetPrintState()
-{
-    printState() = PrintState{};
-}
-
-common::Progress &printProgressDisplay()
-{
-    return printProgressDisplay(printState());
-}
-
 common::Progress &printProgressDisplay(const PrintState &state)
 {
-    if (state.MstPrintFlg == -1 && state.masterProgress) {
+    if (state.masterList == MasterList::Members && state.masterProgress) {
         return *state.masterProgress;
     }
     return common::progress();
@@ -64,7 +48,7 @@ bool PrintProgress(PrintState &state, int page, int pageCount)
         return true;
     }
     if (common::progress().CancelFlag == 1) {
-        state.PrtCancelFlg = -1;
+        state.cancelled = true;
         return false;
     }
     common::Progress &display = printProgressDisplay(state);
@@ -79,12 +63,12 @@ PreviewResult RecordingPresenter::showModal(PageDocument &pages, PrintState &run
 {
     shown.push_back({pages.title(), pages.pageCount(), true});
     if (answer == PreviewResult::Cancel) {
-        run.PrtCancelFlg = -1;
+        run.cancelled = true;
     }
     return answer;
 }
 
-void RecordingPresenter::showModeless(std::unique_ptr<PageDocument> pages, PrintState &)
+void RecordingPresenter::showModeless(std::unique_ptr<PageDocument> pages, const PrintState &)
 {
     shown.push_back({pages->title(), pages->pageCount(), false});
     lastModeless = std::move(pages);

@@ -18,43 +18,41 @@ class XlsxSheet;
 
 enum class OutputDevice : std::uint8_t { Screen = 0, Printer = 1, Excel = 2 };
 
-// The state that a print run shares with its report drivers and the preview tools. The drivers
-// reach it through their run (PrintMainState::print, ReportDriver::runState); for now every run
-// still uses the one state of the program. The print-settings row itself stays with the run.
+// The master list a master print dialog runs, if any: its date and progress display come from the
+// dialog.
+enum class MasterList : std::uint8_t { None, Members, References };
+
+// The state that a print run shares with its report drivers and the preview tools. Each run owns
+// its own (PrintMainState::print) and hands it to its drivers (ReportDriver::runState) and to the
+// presenter; the print-settings row itself stays with the run.
 struct PrintState
 {
     std::uint8_t OutputKbn = 0;            // OutputDevice of the current run
     std::uint8_t IsshikiFlg = 0;           // 1: combined printing into one document
-    int PrtCancelFlg = 0;                  // -1 once the run is cancelled
+    bool cancelled = false;                // once the run is cancelled
     std::vector<std::uint8_t> PrintOrder;  // report codes in combined order
     std::int32_t PageNo = 1;               // number of the next page of the combined document
     std::int32_t PageMax = 0;              // last page offered by the page-range dialog
-    int PageSelectFlg = 0;                 // -1 once any report formatted a page header
+    bool pagesNumbered = false;            // once any report formatted a page header
     std::int32_t FromPage = 0, ToPage = 0; // page range to print (printed numbers)
-    int PageSelectCancel = 0;              // -1 while the page-range dialog was not confirmed
+    bool rangeCancelled = false;           // while the page-range dialog was not confirmed
     std::int32_t IsshikiPageCnt = 0;
     // Excel output.
     XlsxWorkbook *XlBook = nullptr;
     XlsxSheet *XlSheet = nullptr;
     QString XlSheetName;
     std::int32_t XlRow = 0;
-    int XlDataFlg = 0;
-    // Master-list printing: progress and date come from the master print dialog.
-    int MstPrintFlg = 0;
-    int SanshouPrintFlg = 0;
-    common::Progress *masterProgress = nullptr;
+    bool xlHasData = false; // a report wrote rows into the workbook
+    MasterList masterList = MasterList::None;
+    common::Progress *masterProgress = nullptr; // the member list dialog's progress display
 
     OutputDevice output() const { return OutputDevice(OutputKbn); }
     [[nodiscard]] bool combined() const { return IsshikiFlg != 0; }
 };
 
-PrintState &printState();
-void resetPrintState();
-
-// The progress display of a report run: the master print dialog's while its MstPrintFlg is -1, else
-// the program's progress window.
+// The progress display of a report run: the member list dialog's while it prints, else the
+// program's progress window.
 common::Progress &printProgressDisplay(const PrintState &state);
-common::Progress &printProgressDisplay();
 
 // The zoom of every preview, kept by the presenter that shows them for as long as it lives: read
 // once from ZEREVARA.ini (section "画面", key "ズーム", 85 when none is stored).
@@ -84,10 +82,11 @@ class ReportPresenter
 public:
     virtual ~ReportPresenter() = default;
     // Each call takes the state of the run that outputs the pages.
-    // A modal preview of one report with 印刷, 次の帳票 and ｷｬﾝｾﾙ; Cancel also sets PrtCancelFlg.
+    // A modal preview of one report with 印刷, 次の帳票 and ｷｬﾝｾﾙ; Cancel also marks the run cancelled.
     virtual PreviewResult showModal(PageDocument &pages, PrintState &run) = 0;
-    // The combined document (印刷 and ｷｬﾝｾﾙ only), shown without waiting; the preview owns it.
-    virtual void showModeless(std::unique_ptr<PageDocument> pages, PrintState &run) = 0;
+    // The combined document (印刷 and ｷｬﾝｾﾙ only), shown without waiting; the preview owns it and
+    // keeps a copy of the run's state, as it outlives the run.
+    virtual void showModeless(std::unique_ptr<PageDocument> pages, const PrintState &run) = 0;
     // Prints page indexes first..last without a printer dialog, one progress step per page;
     // false when the job was aborted or failed.
     [[nodiscard]] virtual bool print(const PageDocument &pages, int first, int last, PrintState &run) = 0;
@@ -98,7 +97,7 @@ class RecordingPresenter : public ReportPresenter
 {
 public:
     PreviewResult showModal(PageDocument &pages, PrintState &run) override;
-    void showModeless(std::unique_ptr<PageDocument> pages, PrintState &run) override;
+    void showModeless(std::unique_ptr<PageDocument> pages, const PrintState &run) override;
     [[nodiscard]] bool print(const PageDocument &pages, int first, int last, PrintState &run) override;
 
     struct Shown

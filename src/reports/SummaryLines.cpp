@@ -766,7 +766,7 @@ print::XlsxSheet *takeSheet(print::PrintState &state, const QString &reportName,
     state.XlSheetName = reportName;
     state.XlRow = 0;
     if (hasRows) {
-        state.XlDataFlg = -1;
+        state.xlHasData = true;
     }
     return state.XlSheet;
 }
@@ -774,7 +774,7 @@ print::XlsxSheet *takeSheet(print::PrintState &state, const QString &reportName,
 void notePageFormatted(print::PrintState &state, const print::ReportEngine &engine)
 {
     if (state.output() != print::OutputDevice::Excel) {
-        state.PageSelectFlg = -1;
+        state.pagesNumbered = true;
         state.PageMax = engine.pageNumber();
     }
 }

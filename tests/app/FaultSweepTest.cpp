@@ -375,8 +375,6 @@ TEST_F(FaultSweep, EachReportToPdfToldAndLeftUnwritten)
         const Command c{name.c_str(),
                         [&] { ASSERT_TRUE(!QFile::exists(pdf) || QFile::remove(pdf)); },
                         [&] {
-                            print::resetPrintState();
-                            print::printState().PageNo = 1;
                             db::Connection cn;
                             if (!cn.open(m_calculated)) {
                                 return true;

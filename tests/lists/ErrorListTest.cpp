@@ -135,8 +135,8 @@ TEST_F(ErrorListTest, MissingCatalogueLeavesTheTextsOut)
 
 TEST_F(ErrorListTest, CombinedPrintingNumbersFromTheRunningPage)
 {
-    printState().IsshikiFlg = 1;
-    printState().PageNo = 7;
+    printRun.print().IsshikiFlg = 1;
+    printRun.print().PageNo = 7;
     findings(40);
     const std::vector<PageModel> pages = run();
     ASSERT_EQ(pages.size(), 2u);

@@ -115,21 +115,19 @@ TEST_F(MasterPrintTest, MemberOkFillsAndChecksTheForm)
     EXPECT_FALSE(formKindRange(f, 7).on);
 }
 
-// The chosen lists run in their order until one is cancelled; the shared state is put back.
+// The chosen lists run in their order until one is cancelled, each shown on its own.
 TEST_F(MasterPrintTest, MemberRunOutputsTheChosenListsInOrder)
 {
     MemberPrintForm f;
     fillKindLists(master, f);
     f.chkM[7] = f.chkM[4] = f.chkM[6] = true;
     common::SilentProgress gauge;
-    printState().IsshikiFlg = 1;
     runMemberPrint(master, f, gauge, presenter);
     ASSERT_EQ(presenter.shown.size(), 3u);
     EXPECT_EQ(presenter.shown[0].title, u"材種リスト"_s);
     EXPECT_EQ(presenter.shown[1].title, u"ボルトリスト"_s);
     EXPECT_EQ(presenter.shown[2].title, u"溶接リスト"_s);
-    EXPECT_EQ(printState().MstPrintFlg, 0);
-    EXPECT_EQ(printState().IsshikiFlg, 1);
+    EXPECT_TRUE(presenter.shown[2].modal);
 
     presenter.shown.clear();
     presenter.answer = PreviewResult::Cancel;
@@ -196,7 +194,6 @@ TEST_F(MasterPrintTest, ReferenceRangeChecksAndPrints)
     runReferencePrint(path, form, range, presenter);
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0].title, u"参照リスト"_s);
-    EXPECT_EQ(printState().SanshouPrintFlg, 0);
 }
 
 TEST_F(MasterPrintTest, UnreadableReferenceMasterLeavesTheListsEmpty)
@@ -226,7 +223,6 @@ TEST_F(MasterPrintTest, AnUnreadableMemberMasterIsToldAndNothingShown)
     EXPECT_TRUE(dialogs.messages()[0].text.startsWith(
         u"リストを出力できませんでした。\r帳票のデータを読み込めませんでした。"_s));
     EXPECT_EQ(dialogs.messages()[0].icon, common::Dialogs::Icon::Critical);
-    EXPECT_EQ(printState().MstPrintFlg, 0) << "the shared state is put back";
 }
 
 } // namespace

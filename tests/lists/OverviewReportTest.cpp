@@ -106,8 +106,8 @@ TEST_F(OverviewReportTest, OnePageOfTheOverview)
 
 TEST_F(OverviewReportTest, CombinedPrintingCarriesTheRunningPage)
 {
-    printState().IsshikiFlg = 1;
-    printState().PageNo = 12;
+    printRun.print().IsshikiFlg = 1;
+    printRun.print().PageNo = 12;
     const std::vector<PageModel> pages = runReport(*bGaiyouReport());
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_TRUE(pages[0].contains(u"PAGE-12  "_s));

@@ -14,6 +14,8 @@
 
 #include <QFileInfo>
 
+#include <array>
+
 #include <sqlite3.h>
 
 using namespace qmz3;
@@ -128,7 +130,6 @@ protected:
         ASSERT_TRUE(project.ok);
         common::paths().setRoot(project.root.root());
         common::setProgress(&progress);
-        resetPrintState();
         test::buildGoldenProject(project);
         project.insert(u"物件概要１"_s, {{u"キー", 1}, {u"工事名称", u"ゴールデン"_s}});
         // 加工 in use, so that the print run passes every report by process through its gate.
@@ -155,7 +156,6 @@ protected:
     {
         common::setProgress(nullptr);
         common::paths().reset();
-        resetPrintState();
     }
     void exec(const QString &sql) { ASSERT_TRUE(cn.exec(sql)) << cn.lastError().toStdString(); }
     // What the print run sets before a list report: the project's sheets, which list of two.
@@ -165,13 +165,11 @@ protected:
         context.run().ProofKbn = code == ReportCode::SanshouList ? 2 : 1;
         context.run().ZairyoKbn = code == ReportCode::BoltList ? 2 : 1;
     }
-    // The report on its own, as a run of its own starts: one report to the screen, nothing
-    // cancelled. The state is shared with the print runs, and a combined preview run leaves it
-    // combined with the progress window's cancel set (the window was closed with 中止 showing),
-    // which a report on its own would take for a cancel.
+    // The report on its own, as a run of its own starts: a state of its own, nothing cancelled. A
+    // combined preview run leaves the progress window's cancel set (the window was closed with 中止
+    // showing), which a report on its own would take for a cancel.
     std::unique_ptr<PageDocument> runAlone(ReportKind &kind, ReportCode code, QString &failure)
     {
-        resetPrintState();
         common::progress().CancelFlag = 0;
         ReportContext context{cn};
         asTheRunDoes(context, code);

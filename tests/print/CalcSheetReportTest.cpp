@@ -52,7 +52,7 @@ protected:
     }
     std::vector<PageModel> run()
     {
-        ReportContext context{cn};
+        ReportContext context{cn, printRun};
         std::unique_ptr<PageDocument> pages = calcSheetReport()->run(context);
         return pages ? pageModels(*pages) : std::vector<PageModel>{};
     }
@@ -233,11 +233,11 @@ TEST_F(CalcSheetTest, AReadErrorMidSheetFailsTheReport)
         void processEvents() override { ++lines; }
     } display;
     common::setProgress(&display);
-    printState().OutputKbn = std::uint8_t(OutputDevice::Printer);
+    printRun.print().OutputKbn = std::uint8_t(OutputDevice::Printer);
     sqlite3_progress_handler(
         cn.handle(), 1, [](void *p) { return static_cast<Interrupting *>(p)->lines >= 10 ? 1 : 0; },
         &display);
-    ReportContext context{cn};
+    ReportContext context{cn, printRun};
     const std::unique_ptr<PageDocument> pages = calcSheetReport()->run(context);
     sqlite3_progress_handler(cn.handle(), 0, nullptr, nullptr);
     common::setProgress(&progress);
@@ -317,14 +317,14 @@ TEST_F(CalcSheetTest, WorksheetPagesAndTotals)
     const QString path = root.path(u"計算書.xlsx"_s);
     XlsxWorkbook book(path);
     ASSERT_TRUE(book.open());
-    PrintState &state = printState();
+    PrintState &state = printRun.print();
     state.OutputKbn = std::uint8_t(OutputDevice::Excel);
     state.XlBook = &book;
     const std::vector<PageModel> pages = run();
     state.XlBook = nullptr;
     state.XlSheet = nullptr;
     EXPECT_EQ(pages.size(), 2u);
-    EXPECT_EQ(state.XlDataFlg, -1);
+    EXPECT_TRUE(state.xlHasData);
     EXPECT_EQ(state.XlRow, 104);
     ASSERT_TRUE(book.commit());
 

@@ -24,27 +24,31 @@ inline QString describePages(const print::PageDocument &pages)
     return list.join(u' ');
 }
 
-// Records where the pages went.
+// Records where the pages went, and the state of the run as the pages were handed over.
 class FakePresenter : public print::ReportPresenter
 {
 public:
-    print::PreviewResult showModal(print::PageDocument &pages, print::PrintState &) override
+    print::PreviewResult showModal(print::PageDocument &pages, print::PrintState &run) override
     {
+        seen = run;
         log << QStringLiteral("preview ") + describePages(pages);
         return cancelAtPreview == int(log.size()) ? print::PreviewResult::Cancel : print::PreviewResult::Next;
     }
-    void showModeless(std::unique_ptr<print::PageDocument> pages, print::PrintState &) override
+    void showModeless(std::unique_ptr<print::PageDocument> pages, const print::PrintState &run) override
     {
+        seen = run;
         log << QStringLiteral("show ") + pages->title() + u' ' + describePages(*pages);
     }
-    bool print(const print::PageDocument &pages, int first, int last, print::PrintState &) override
+    bool print(const print::PageDocument &pages, int first, int last, print::PrintState &run) override
     {
+        seen = run;
         log << QStringLiteral("print ") + describePages(pages) +
                    (first == 0 && last == pages.pageCount() - 1 ? QString() : QStringLiteral(" (part)"));
         return true;
     }
 
     QStringList log;
+    print::PrintState seen;
     int cancelAtPreview = 0; // the n-th logged output answers ｷｬﾝｾﾙ
 };
 
@@ -59,21 +63,21 @@ public:
 
     std::unique_ptr<print::PageDocument> run(print::ReportContext &context) override
     {
-        print::PrintState &state = print::printState();
+        print::PrintState &state = context.run().print();
         const int code = print::codeIndex(m_code);
         *m_runs << (state.output() == print::OutputDevice::Excel ? QStringLiteral("xl") : QString()) +
                        QString::number(code);
         if (onRun) {
             onRun(context);
         }
-        if (m_pages == 0 || state.PrtCancelFlg == -1) {
+        if (m_pages == 0 || state.cancelled) {
             return nullptr;
         }
         if (state.output() == print::OutputDevice::Excel) {
             print::XlsxSheet &sheet =
                 state.XlBook->takeReportSheet(print::reportInfo(m_code).flagField.toString());
             sheet.writeNumber(0, 0, code);
-            state.XlDataFlg = -1;
+            state.xlHasData = true;
             return nullptr;
         }
         auto doc = std::make_unique<print::PageDocument>();

@@ -212,7 +212,7 @@ TEST_F(PrintMainTest, IndividualPreviewInTheFixedOrder)
                                           u"preview 15:1 15:2"_s, u"preview 16:1 16:2"_s}));
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_FALSE(progress.visible);
-    EXPECT_EQ(printState().OutputKbn, 0);
+    EXPECT_EQ(presenter.seen.OutputKbn, 0);
 }
 
 TEST_F(PrintMainTest, CancelInAPreviewSkipsTheRest)
@@ -222,7 +222,7 @@ TEST_F(PrintMainTest, CancelInAPreviewSkipsTheRest)
     presenter.cancelAtPreview = 2;
     EXPECT_EQ(run(0), -1);
     EXPECT_EQ(runs, (QStringList{u"0"_s, u"8"_s}));
-    EXPECT_EQ(printState().PrtCancelFlg, -1);
+    EXPECT_EQ(presenter.log.size(), 2);
 
     // The next run starts afresh.
     presenter.cancelAtPreview = 0;
@@ -286,7 +286,7 @@ TEST_F(PrintMainTest, CombinedRunNumbersItsPagesOn)
     withRows();
     exec(u"DELETE FROM \"大集計\""_s);
     select({ReportCode::Sum, ReportCode::SSum, ReportCode::BGaiyou, ReportCode::PLM});
-    PrintState &state = printState();
+    const PrintState &state = presenter.seen;
     choices.combined = true;
     choices.order = {24, 8, 23, 0};
     choices.firstPage = 5;
@@ -308,8 +308,8 @@ TEST_F(PrintMainTest, CombinedRunCancelledInTheThirdReportPrintsTheFirstTwo)
 {
     withRows();
     select({ReportCode::BGaiyou, ReportCode::ErrorList, ReportCode::ZaisyuList, ReportCode::Calc});
-    reports[codeIndex(ReportCode::ZaisyuList)]->onRun = [](ReportContext &) {
-        printState().PrtCancelFlg = -1;
+    reports[codeIndex(ReportCode::ZaisyuList)]->onRun = [](ReportContext &context) {
+        context.run().print().cancelled = true;
     };
     choices.combined = true;
     choices.order = {0, 3, 4, 16};
@@ -453,7 +453,6 @@ TEST_F(PrintWorkbookTest, WritesTheWorkbookReportsInTheirOrder)
     EXPECT_EQ(dialogs.messages()[0].text, QDir::toNativeSeparators(out(u"出力.xlsx"_s)) + u"の出力が終了しました．"_s);
     EXPECT_EQ(dialogs.messages()[0].icon, common::Dialogs::Icon::Information);
     EXPECT_FALSE(progress.visible);
-    EXPECT_EQ(printState().XlBook, nullptr);
 }
 
 // The save dialog opens where the last workbook went, not always in the program's folder.
@@ -513,7 +512,9 @@ TEST_F(PrintWorkbookTest, AnExistingFileIsReplacedOnlyWhenAskedAndComplete)
     dialogs.clear();
     dialogs.scriptFiles({out(u"前回.xlsx"_s)});
     dialogs.script({Answer::Yes});
-    reports[codeIndex(ReportCode::Sum)]->onRun = [](ReportContext &) { printState().PrtCancelFlg = -1; };
+    reports[codeIndex(ReportCode::Sum)]->onRun = [](ReportContext &context) {
+        context.run().print().cancelled = true;
+    };
     EXPECT_EQ(run(2), -1);
     EXPECT_EQ(dialogs.messages().size(), 1) << "a cancel says nothing more";
     EXPECT_EQ(contents(out(u"前回.xlsx"_s)), u"old"_s);
@@ -659,8 +660,8 @@ TEST_F(PrintMainTest, ThePrintDateComesFromTheSettingsOrAMasterDialog)
     EXPECT_EQ(run(0), -1);
     EXPECT_EQ(seen, u"2026年12月  日"_s);
 
-    printState().MstPrintFlg = -1;
     PrintMainState masterRun;
+    masterRun.print().masterList = MasterList::Members;
     masterRun.masterDate = {true, 1, u"2025"_s, u"1"_s, u"2"_s};
     EXPECT_EQ(GetPrintDate(masterRun), u"2025.1.2"_s);
 }

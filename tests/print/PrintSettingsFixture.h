@@ -23,7 +23,8 @@ namespace qmz3::test {
 using PrintFields = std::initializer_list<std::pair<const char16_t *, QVariant>>;
 
 // A project file made from the staged template in a temporary tree, with the print settings row
-// of a new project; boxes are scripted, progress silent, the print-run state fresh.
+// of a new project; boxes are scripted, progress silent. printRun is the run a test's reports are
+// part of (ReportsTest::runReport), fresh in every test.
 class PrintProjectTest : public ::testing::Test
 {
 protected:
@@ -32,7 +33,6 @@ protected:
         ASSERT_TRUE(root.isValid());
         common::paths().setRoot(root.root());
         common::setProgress(&progress);
-        print::resetPrintState();
         file = root.path(QStringLiteral("QMZ3/ST/TEMP/印刷.SD3"));
         ASSERT_TRUE(QFile::copy(root.path(QStringLiteral("QMZ3/MST/鉄骨空ＤＢ.SD3")), file));
         ASSERT_TRUE(cn.open(file));
@@ -43,7 +43,6 @@ protected:
     {
         common::setProgress(nullptr);
         common::paths().reset();
-        print::resetPrintState();
     }
 
 public:
@@ -84,6 +83,7 @@ public:
     db::Connection cn;
     ScriptedDialogs dialogs;
     common::SilentProgress progress;
+    print::PrintMainState printRun;
 };
 
 } // namespace qmz3::test

@@ -141,7 +141,6 @@ class ReportEngineTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetPrintState();
         common::setProgress(&m_progress);
     }
     void TearDown() override { common::setProgress(nullptr); }
@@ -351,14 +350,16 @@ TEST_F(ReportEngineTest, CancelStopsBetweenLinesKeepsFinishedPagesAndEndsOnce)
     progress.cancelAfter = 7;
     progress.M_Start(u"テスト帳票印刷中"_s, QString(), 20, 0);
     common::setProgress(&progress);
-    printState().OutputKbn = std::uint8_t(OutputDevice::Printer);
+    PrintState run;
+    run.OutputKbn = std::uint8_t(OutputDevice::Printer);
     ReportLayout layout;
     buildLayout(layout, false);
     FakeDriver driver(rows(20));
+    driver.setRunState(run);
     ReportEngine engine(layout, driver);
     EXPECT_FALSE(engine.run());
     EXPECT_TRUE(engine.isCancelled());
-    EXPECT_EQ(printState().PrtCancelFlg, -1);
+    EXPECT_TRUE(run.cancelled);
     EXPECT_EQ(driver.ends, 1);
     EXPECT_EQ(driver.linesCounted(), 7);
     // Page 1 (lines 1-5) is complete; the page that was being formatted is dropped.
@@ -377,7 +378,7 @@ TEST_F(ReportEngineTest, ScreenPreviewNeitherTestsCancelNorCountsLines)
     EXPECT_TRUE(engine.run());
     EXPECT_EQ(engine.pages().pageCount(), 2);
     EXPECT_EQ(driver.linesCounted(), 0);
-    EXPECT_EQ(printState().PrtCancelFlg, 0);
+    EXPECT_FALSE(driver.runState().cancelled);
 }
 
 TEST_F(ReportEngineTest, AReportWithoutLinesHasNoPages)

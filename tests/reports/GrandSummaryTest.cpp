@@ -52,7 +52,7 @@ protected:
     std::vector<ReadPage> run()
     {
         auto kind = reports::grandSummaryReport();
-        return runReport(*kind, cn);
+        return runReport(*kind, cn, printRun);
     }
     int m_key = 0;
 };
@@ -229,7 +229,7 @@ TEST_F(GrandSummaryTest, WorksheetPagesOfFortyRows)
     const QString path = root.path(u"大集計.xlsx"_s);
     print::XlsxWorkbook book(path);
     ASSERT_TRUE(book.open());
-    print::PrintState &state = print::printState();
+    print::PrintState &state = printRun.print();
     state.OutputKbn = std::uint8_t(print::OutputDevice::Excel);
     state.XlBook = &book;
     (void)run();
@@ -237,7 +237,7 @@ TEST_F(GrandSummaryTest, WorksheetPagesOfFortyRows)
     EXPECT_EQ(state.XlSheet, nullptr);
     state.XlBook = nullptr;
     state.XlSheet = nullptr;
-    EXPECT_EQ(state.XlDataFlg, -1);
+    EXPECT_TRUE(state.xlHasData);
     ASSERT_TRUE(book.commit());
     EXPECT_TRUE(unzipEntry(path, u"xl/workbook.xml"_s).contains(u"name=\"大集計表\""_s));
     const QString sheet = unzipEntry(path, u"xl/worksheets/sheet1.xml"_s);

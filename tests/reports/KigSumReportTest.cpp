@@ -79,7 +79,7 @@ protected:
     std::vector<ReadPage> run()
     {
         auto kind = reports::kigSumReport();
-        return runReport(*kind, cn);
+        return runReport(*kind, cn, printRun);
     }
     static QString dump(const ReadPage &page) { return page.all().join(u'\n'); }
     int m_key = 0;
@@ -399,8 +399,8 @@ TEST_F(KigSumReportTest, FirstPageNumber)
     s.part2[i] = 1;
     store(s);
     EXPECT_EQ(numbers(), (std::vector<int>{7, 8}));
-    print::printState().IsshikiFlg = 1;
-    print::printState().PageNo = 41;
+    printRun.print().IsshikiFlg = 1;
+    printRun.print().PageNo = 41;
     EXPECT_EQ(numbers(), (std::vector<int>{41, 42}));
 }
 

@@ -251,14 +251,14 @@ TEST_F(MaterialCrossTabTest, NodeSummaryWorksheet)
     const QString path = root.path(u"節別.xlsx"_s);
     print::XlsxWorkbook book(path);
     ASSERT_TRUE(book.open());
-    print::PrintState &state = print::printState();
+    print::PrintState &state = printRun.print();
     state.OutputKbn = std::uint8_t(print::OutputDevice::Excel);
     state.XlBook = &book;
     auto kind = reports::nodeSummaryReport();
-    (void)runReport(*kind, cn);
+    (void)runReport(*kind, cn, printRun);
     state.XlBook = nullptr;
     state.XlSheet = nullptr;
-    EXPECT_EQ(state.XlDataFlg, -1);
+    EXPECT_TRUE(state.xlHasData);
     ASSERT_TRUE(book.commit());
     EXPECT_TRUE(unzipEntry(path, u"xl/workbook.xml"_s).contains(u"name=\"節別集計表\""_s));
     const QString sheet = unzipEntry(path, u"xl/worksheets/sheet1.xml"_s);

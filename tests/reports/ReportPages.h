@@ -60,11 +60,18 @@ inline std::vector<ReadPage> readReportPages(const print::PageDocument &doc)
     return pages;
 }
 
-inline std::vector<ReadPage> runReport(print::ReportKind &kind, db::Connection &cn)
+// The report run as part of the given run, or on its own.
+inline std::vector<ReadPage> runReport(print::ReportKind &kind, db::Connection &cn,
+                                       print::PrintMainState &run)
 {
-    print::ReportContext context{cn};
+    print::ReportContext context{cn, run};
     std::unique_ptr<print::PageDocument> doc = kind.run(context);
     return doc ? readReportPages(*doc) : std::vector<ReadPage>{};
+}
+inline std::vector<ReadPage> runReport(print::ReportKind &kind, db::Connection &cn)
+{
+    print::PrintMainState run;
+    return runReport(kind, cn, run);
 }
 
 // Where a report's first page ended: page 1 holds `lines` lines under its `header` lines, the last

@@ -17,7 +17,7 @@ class ReportsTest : public PrintProjectTest
 protected:
     std::vector<print::PageModel> runReport(print::ReportKind &kind)
     {
-        print::ReportContext context{cn};
+        print::ReportContext context{cn, printRun};
         std::unique_ptr<print::PageDocument> pages = kind.run(context);
         return pages ? print::pageModels(*pages) : std::vector<print::PageModel>{};
     }

@@ -22,7 +22,6 @@ class SummaryLinesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        print::resetPrintState();
         common::setProgress(&progress);
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(cn.open(dir.filePath(u"t.db"_s), db::Connection::Mode::Create));

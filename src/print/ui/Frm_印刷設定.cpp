@@ -90,12 +90,8 @@ int PrintSettingsSteps::printRun(int outDev, const PrintChoices &choices, db::Co
 
 Frm_印刷設定::Frm_印刷設定(db::Connection &project, PrintService &service, QWidget *parent, PrintSettingsSteps *steps)
     : QDialog(parent), m_project(project), m_service(service), m_frame(qobject_cast<common::MdiFrame *>(parent)),
-      m_steps(steps)
+      m_steps(steps ? steps : &m_ownSteps)
 {
-    static PrintSettingsSteps own;
-    if (!m_steps) {
-        m_steps = &own;
-    }
     setObjectName(common::windowName(common::WindowId::Frm_印刷設定));
     setWindowTitle(u"印刷設定"_s);
     setModal(false);
@@ -445,7 +441,6 @@ bool Frm_印刷設定::Form_Load()
                                   Dialogs::Icon::Critical, Dialogs::Buttons::Ok, Dialogs::Answer::Ok);
         return false;
     }
-    printState().MstPrintFlg = 0;
     refresh();
     return true;
 }

@@ -82,6 +82,7 @@ private:
     db::Connection &m_project;
     PrintService &m_service;
     common::MdiFrame *m_frame;
+    PrintSettingsSteps m_ownSteps; // the window's own steps, used unless a test passes its set
     PrintSettingsSteps *m_steps;
     PrintForm m_form;
     PrintPickLists m_lists;

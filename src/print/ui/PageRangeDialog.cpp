@@ -27,7 +27,7 @@ Frm_PageSelect::Frm_PageSelect(PrintState &run, QWidget *parent) : QDialog(paren
     setModal(true);
 
     PrintState &state = m_run;
-    state.PageSelectCancel = -1;
+    state.rangeCancelled = true;
     m_from = state.FromPage;
     m_to = state.ToPage;
 
@@ -128,7 +128,7 @@ void Frm_PageSelect::accept()
         state.FromPage = std::min(m_start->value(), m_end->value());
         state.ToPage = std::max(m_start->value(), m_end->value());
     }
-    state.PageSelectCancel = 0;
+    state.rangeCancelled = false;
     QDialog::accept();
 }
 

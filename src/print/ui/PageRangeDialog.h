@@ -12,7 +12,7 @@ struct PrintState;
 // The page-range dialog of the preview's print tool ("印刷"). It offers the pages in the numbers
 // printed on them: on entry the run's print state's FromPage and ToPage hold the first and last
 // printed number of the previewed document; on OK they hold the chosen range (a start above the end is
-// swapped) and PageSelectCancel is 0; ｷｬﾝｾﾙ leaves PageSelectCancel at -1.
+// swapped) and rangeCancelled is false; ｷｬﾝｾﾙ leaves it true.
 class Frm_PageSelect : public QDialog
 {
     Q_OBJECT

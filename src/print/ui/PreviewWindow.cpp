@@ -165,9 +165,10 @@ PreviewWindow::PreviewWindow(PageDocument &pages, Mode mode, PrintState &run, Pr
     build();
 }
 
-PreviewWindow::PreviewWindow(std::unique_ptr<PageDocument> pages, Mode mode, PrintState &run,
+PreviewWindow::PreviewWindow(std::unique_ptr<PageDocument> pages, Mode mode, const PrintState &run,
                              PreviewZoom &zoom, QWidget *parent)
-    : QDialog(parent), m_owned(std::move(pages)), m_pages(*m_owned), m_mode(mode), m_run(run), m_zoom(zoom)
+    : QDialog(parent), m_owned(std::move(pages)), m_pages(*m_owned), m_mode(mode), m_runCopy(run),
+      m_run(m_runCopy), m_zoom(zoom)
 {
     build();
 }
@@ -260,7 +261,7 @@ void PreviewWindow::build()
     connect(cancel, &QAction::triggered, this, [this] {
         if (m_mode == Mode::Report) {
             m_result = PreviewResult::Cancel;
-            m_run.PrtCancelFlg = -1;
+            m_run.cancelled = true;
             toolClicked();
         }
         reject();
@@ -299,15 +300,15 @@ void PreviewWindow::printTool()
     PrintState &state = m_run;
     int first = 0;
     int last = m_pages.pageCount() - 1;
-    if (state.PageSelectFlg != 0 || m_mode == Mode::Combined) {
+    if (state.pagesNumbered || m_mode == Mode::Combined) {
         const PrintedRange offered = offeredRange(m_pages);
-        state.PageSelectCancel = 0;
+        state.rangeCancelled = false;
         state.FromPage = offered.from;
         state.ToPage = offered.to;
         Frm_PageSelect dialog(state, this);
         dialog.exec();
-        if (state.PageSelectCancel != 0) {
-            state.PageSelectCancel = 0;
+        if (state.rangeCancelled) {
+            state.rangeCancelled = false;
             return;
         }
         const auto range = indexRange(m_pages, {state.FromPage, state.ToPage});
@@ -418,7 +419,7 @@ PreviewResult QtReportPresenter::showModal(PageDocument &pages, PrintState &run)
     return window.result();
 }
 
-void QtReportPresenter::showModeless(std::unique_ptr<PageDocument> pages, PrintState &run)
+void QtReportPresenter::showModeless(std::unique_ptr<PageDocument> pages, const PrintState &run)
 {
     auto *window = new PreviewWindow(std::move(pages), PreviewWindow::Mode::Combined, run, m_zoom);
     window->setAttribute(Qt::WA_DeleteOnClose);

@@ -63,10 +63,11 @@ class PreviewWindow : public QDialog
     Q_OBJECT
 public:
     enum class Mode { Report, Combined };
-    // run: the state of the run whose pages are shown.
+    // run: the state of the run whose pages are shown. A preview that owns its pages may outlive
+    // the run: it works on a copy of the run's state.
     PreviewWindow(PageDocument &pages, Mode mode, PrintState &run, PreviewZoom &zoom,
                   QWidget *parent = nullptr);
-    PreviewWindow(std::unique_ptr<PageDocument> pages, Mode mode, PrintState &run, PreviewZoom &zoom,
+    PreviewWindow(std::unique_ptr<PageDocument> pages, Mode mode, const PrintState &run, PreviewZoom &zoom,
                   QWidget *parent = nullptr);
     ~PreviewWindow() override;
 
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<PageDocument> m_owned;
     PageDocument &m_pages;
     Mode m_mode;
+    PrintState m_runCopy; // the state of a run the preview outlives
     PrintState &m_run;
     PreviewZoom &m_zoom;
     PreviewResult m_result = PreviewResult::Next;
@@ -108,7 +110,7 @@ class QtReportPresenter : public ReportPresenter
 {
 public:
     PreviewResult showModal(PageDocument &pages, PrintState &run) override;
-    void showModeless(std::unique_ptr<PageDocument> pages, PrintState &run) override;
+    void showModeless(std::unique_ptr<PageDocument> pages, const PrintState &run) override;
     [[nodiscard]] bool print(const PageDocument &pages, int first, int last, PrintState &run) override;
 
 private:

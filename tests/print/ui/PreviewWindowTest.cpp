@@ -87,7 +87,6 @@ protected:
         ASSERT_TRUE(m_root.isValid());
         common::paths().setRoot(m_root.root());
         QFile::remove(common::iniFilePath());
-        resetPrintState();
         m_pdf = m_root.path(u"printed.pdf"_s);
         setPrinterFactory([this] {
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -119,6 +118,7 @@ protected:
     test::ScriptedDialogs m_dialogs;
     QString m_pdf;
     PreviewZoom m_zoom;
+    PrintState m_run; // the run whose pages are shown
 };
 
 } // namespace
@@ -154,12 +154,12 @@ TEST_F(PreviewTest, PageSelectOffersThePrintedNumbersAndReturnsTheChosenRange)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        PrintState &state = printState();
+        PrintState &state = m_run;
         state.FromPage = 5;
         state.ToPage = 12;
-        state.PageSelectCancel = 0;
-        Frm_PageSelect dialog(printState());
-        EXPECT_EQ(state.PageSelectCancel, -1);
+        state.rangeCancelled = false;
+        Frm_PageSelect dialog(m_run);
+        EXPECT_TRUE(state.rangeCancelled);
         EXPECT_EQ(dialog.windowTitle(), u"印刷"_s);
         auto *start = child<QSpinBox>(&dialog, u"Pstart"_s);
         auto *end = child<QSpinBox>(&dialog, u"Pend"_s);
@@ -171,7 +171,7 @@ TEST_F(PreviewTest, PageSelectOffersThePrintedNumbersAndReturnsTheChosenRange)
         dialog.show();
         c.act(dialog);
         child<QPushButton>(&dialog, c.ok ? u"OKButton"_s : u"CancelButton"_s)->click();
-        EXPECT_EQ(state.PageSelectCancel, c.ok ? 0 : -1);
+        EXPECT_EQ(state.rangeCancelled, !c.ok);
         EXPECT_EQ(state.FromPage, c.from);
         EXPECT_EQ(state.ToPage, c.to);
     }
@@ -179,8 +179,9 @@ TEST_F(PreviewTest, PageSelectOffersThePrintedNumbersAndReturnsTheChosenRange)
 
 TEST_F(PreviewTest, PrintToolPrintsThePrintedRangeChosenWithoutAPrinterDialog)
 {
-    printState().PageSelectFlg = -1;
-    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, printState(), m_zoom);
+    const auto pages = numberedPages();
+    m_run.pagesNumbered = true;
+    PreviewWindow window(*pages, PreviewWindow::Mode::Report, m_run, m_zoom);
     window.show();
     whenPageSelectShows([](Frm_PageSelect *d) {
         EXPECT_EQ(d->findChild<QSpinBox *>(u"Pstart"_s)->value(), 7);
@@ -192,23 +193,24 @@ TEST_F(PreviewTest, PrintToolPrintsThePrintedRangeChosenWithoutAPrinterDialog)
     });
     tool(&window, u"PrintTool"_s)->trigger();
     EXPECT_EQ(printedPages(), (QStringList{u"頁8"_s, u"頁9"_s}));
-    EXPECT_EQ(printState().PageSelectCancel, 0);
+    EXPECT_FALSE(m_run.rangeCancelled);
 }
 
 TEST_F(PreviewTest, PrintToolCancelledPrintsNothingAndResetsTheFlag)
 {
-    printState().PageSelectFlg = -1;
-    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, printState(), m_zoom);
+    const auto pages = numberedPages();
+    m_run.pagesNumbered = true;
+    PreviewWindow window(*pages, PreviewWindow::Mode::Report, m_run, m_zoom);
     whenPageSelectShows([](Frm_PageSelect *d) { d->findChild<QPushButton *>(u"CancelButton"_s)->click(); });
     window.printTool();
     EXPECT_FALSE(QFile::exists(m_pdf));
-    EXPECT_EQ(printState().PageSelectCancel, 0);
+    EXPECT_FALSE(m_run.rangeCancelled);
 }
 
 TEST_F(PreviewTest, BeforeAnyPageHeaderThePrintToolPrintsEverythingAtOnce)
 {
-    printState().PageSelectFlg = 0;
-    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, printState(), m_zoom);
+    m_run.pagesNumbered = false;
+    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, m_run, m_zoom);
     window.printTool();
     EXPECT_EQ(printedPages(), (QStringList{u"頁7"_s, u"頁8"_s, u"頁9"_s, u"頁10"_s, u"頁11"_s}));
 }
@@ -232,16 +234,17 @@ TEST_F(PreviewTest, StopOnTheProgressWindowAbortsThePrintBetweenPages)
     CancellingProgress progress;
     common::setProgress(&progress);
     const auto pages = numberedPages();
-    EXPECT_FALSE(printPages(*pages, 0, 4, printState()));
+    EXPECT_FALSE(printPages(*pages, 0, 4, m_run));
     EXPECT_EQ(progress.steps, 2);
     EXPECT_FALSE(progress.visible);
 }
 
 TEST_F(PreviewTest, ToolsCloseThePreviewAndEveryClickKeepsTheZoom)
 {
+    const auto pages = numberedPages();
     EXPECT_EQ(m_zoom.value(), 85);
     {
-        PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, printState(), m_zoom);
+        PreviewWindow window(*pages, PreviewWindow::Mode::Report, m_run, m_zoom);
         EXPECT_EQ(child<QSpinBox>(&window, u"ZoomBox"_s)->value(), 85);
         child<QSpinBox>(&window, u"ZoomBox"_s)->setValue(120);
         tool(&window, u"NextPageTool"_s)->trigger();
@@ -250,27 +253,53 @@ TEST_F(PreviewTest, ToolsCloseThePreviewAndEveryClickKeepsTheZoom)
         tool(&window, u"NextReportTool"_s)->trigger();
         EXPECT_EQ(window.result(), PreviewResult::Next);
         EXPECT_FALSE(window.isVisible());
-        EXPECT_EQ(printState().PrtCancelFlg, 0);
+        EXPECT_FALSE(m_run.cancelled);
     }
     {
         // The next preview opens at the kept zoom; ｷｬﾝｾﾙ ends the print run.
-        PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, printState(), m_zoom);
+        PreviewWindow window(*pages, PreviewWindow::Mode::Report, m_run, m_zoom);
         EXPECT_EQ(child<QSpinBox>(&window, u"ZoomBox"_s)->value(), 120);
         window.show();
         tool(&window, u"CancelTool"_s)->trigger();
         EXPECT_EQ(window.result(), PreviewResult::Cancel);
-        EXPECT_EQ(printState().PrtCancelFlg, -1);
+        EXPECT_TRUE(m_run.cancelled);
     }
     {
         // The combined document has no 次の帳票; its ｷｬﾝｾﾙ only closes it.
-        printState().PrtCancelFlg = 0;
-        PreviewWindow window(numberedPages(), PreviewWindow::Mode::Combined, printState(), m_zoom);
+        m_run.cancelled = false;
+        PreviewWindow window(*pages, PreviewWindow::Mode::Combined, m_run, m_zoom);
         EXPECT_EQ(window.findChild<QAction *>(u"NextReportTool"_s), nullptr);
         window.show();
         tool(&window, u"CancelTool"_s)->trigger();
         EXPECT_FALSE(window.isVisible());
-        EXPECT_EQ(printState().PrtCancelFlg, 0);
+        EXPECT_FALSE(m_run.cancelled);
     }
+}
+
+// The combined document stays open after its run has ended: it prints as the run it came from
+// did (from the screen, with a progress window of its own), whatever becomes of that run's state.
+TEST_F(PreviewTest, TheCombinedPreviewKeepsTheStateOfItsRun)
+{
+    common::SilentProgress progress;
+    common::setProgress(&progress);
+    QtReportPresenter presenter;
+    auto ended = std::make_unique<PrintState>();
+    presenter.showModeless(numberedPages(), *ended);
+    // Were the preview still on that state, it would print as a printer run with a cancel pending.
+    ended->OutputKbn = std::uint8_t(OutputDevice::Printer);
+    progress.CancelFlag = 1;
+    PreviewWindow *window = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *preview = qobject_cast<PreviewWindow *>(w); preview && preview->isVisible()) {
+            window = preview;
+        }
+    }
+    ASSERT_NE(window, nullptr);
+    whenPageSelectShows([](Frm_PageSelect *d) { d->findChild<QPushButton *>(u"OKButton"_s)->click(); });
+    window->printTool();
+    EXPECT_EQ(printedPages(), (QStringList{u"頁7"_s, u"頁8"_s, u"頁9"_s, u"頁10"_s, u"頁11"_s}));
+    EXPECT_FALSE(ended->cancelled);
+    delete window;
 }
 
 TEST_F(PreviewTest, AFailedZoomWriteIsReported)
@@ -278,7 +307,7 @@ TEST_F(PreviewTest, AFailedZoomWriteIsReported)
     // A folder where the INI file should be makes the write fail.
     QFile::remove(common::iniFilePath());
     ASSERT_TRUE(QDir().mkpath(common::iniFilePath()));
-    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, printState(), m_zoom);
+    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, m_run, m_zoom);
     tool(&window, u"NextPageTool"_s)->trigger();
     ASSERT_EQ(m_dialogs.messages().size(), 1);
     EXPECT_EQ(m_dialogs.messages()[0].text, u"ＩＮＩファイルへの書込みに失敗しました．"_s);
@@ -312,7 +341,7 @@ TEST_F(PreviewTest, APrinterThatCannotBeOpenedIsToldWithTheReason)
         SCOPED_TRACE(c.name);
         m_dialogs.clear();
         setPrinterFactory(c.printer);
-        EXPECT_FALSE(printPages(*pages, 0, 4, printState()));
+        EXPECT_FALSE(printPages(*pages, 0, 4, m_run));
         ASSERT_EQ(m_dialogs.messages().size(), 1);
         EXPECT_EQ(m_dialogs.messages()[0].text, u"プリンタを開けません。\r"_s + c.reason);
         EXPECT_EQ(m_dialogs.messages()[0].title, u"計算書"_s);
@@ -324,7 +353,7 @@ TEST_F(PreviewTest, APrinterThatCannotBeOpenedIsToldWithTheReason)
 TEST_F(PreviewTest, ThePageCounterFollowsTheToolsAndKeysToTheLastPage)
 {
     // A view taller than a page: the last page's top never reaches the top of the view.
-    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, printState(), m_zoom);
+    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, m_run, m_zoom);
     window.resize(900, 700);
     window.show();
     auto *zoom = child<QSpinBox>(&window, u"ZoomBox"_s);
