@@ -391,7 +391,7 @@ TEST_F(PreviewTest, ThePageCounterFollowsTheToolsAndKeysToTheLastPage)
 // are while the page number grows from " 7 / 11 " to " 11 / 11 ".
 TEST_F(PreviewTest, TheToolsStayInPlaceAsThePageNumberGrows)
 {
-    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, printState(), m_zoom);
+    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, m_run, m_zoom);
     window.resize(900, 700);
     window.show();
     auto *label = child<QLabel>(&window, u"PageLabel"_s);
