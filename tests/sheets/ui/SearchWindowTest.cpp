@@ -73,7 +73,7 @@ protected:
         members->setCurrentIndex(members->findText(QStringLiteral("H | 300 | 150 | 65 |  9 ")));
         criteria->Run_Click();
         EXPECT_FALSE(criteria->isVisible());
-        return static_cast<Frm_検索一致 *>(common::loadedForm(QStringLiteral("Frm_検索一致")));
+        return common::loadedWindow<Frm_検索一致>();
     }
     void typeReplacement(Frm_検索一致 *hits, const QString &zaisyu, int column, const QString &text)
     {

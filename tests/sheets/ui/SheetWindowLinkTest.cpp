@@ -74,7 +74,7 @@ TEST(SheetWindowLink, ListAndSearchMoveTheTakeOffWindow)
         // "C9 拾い" shows the take-off window and its list; 移動 on the second sheet.
         auto moveTo = [](int row) {
             QTimer::singleShot(0, [row] {
-                auto *list = static_cast<Frm_C1_INDEX *>(common::loadedForm(QStringLiteral("Frm_C1_INDEX")));
+                auto *list = common::loadedWindow<Frm_C1_INDEX>();
                 ASSERT_NE(list, nullptr);
                 list->selectBlock(row, row);
                 list->Command1_Click();
@@ -100,7 +100,7 @@ TEST(SheetWindowLink, ListAndSearchMoveTheTakeOffWindow)
             Frm_部材検索置換::Display(bukken(), state, takeOffWindowLink(session, state), &mdi);
         criteria->combo("cmdZaishu")->setCurrentIndex(2);
         criteria->Run_Click();
-        auto *hits = static_cast<Frm_検索一致 *>(common::loadedForm(QStringLiteral("Frm_検索一致")));
+        auto *hits = common::loadedWindow<Frm_検索一致>();
         ASSERT_NE(hits, nullptr);
         ASSERT_EQ(hits->hits().size(), 1);
         hits->jump(1);
