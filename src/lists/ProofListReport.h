@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/ListFrame.h"
+#include "print/PageEstimate.h"
 
 #include <QString>
 #include <QVariantList>
@@ -63,7 +64,7 @@ QString rulerLine(const QString &field, int kind);
 // tells a sheet's or list's own line from its rows.
 int lineKind(int table, int cls, bool head);
 
-constexpr int ProofLinesPerPage = 39;
+using print::ProofLinesPerPage;
 constexpr int RulerBytes = 117;
 
 void buildProofListLayout(print::ReportLayout &layout);

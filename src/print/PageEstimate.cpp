@@ -12,7 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr std::int64_t ProofLinesPerPage = 39;
 // The node/floor criteria list always prints this many lines.
 constexpr std::int64_t KijunLines = 96;
 

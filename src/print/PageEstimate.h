@@ -20,7 +20,9 @@ namespace qmz3::print {
 // range starts a page and prints 36 lines per page.
 std::optional<std::int64_t> GetKeisanPageCnt(db::Connection &project, const PrintSettings &settings,
                                              QString &error);
-// The proof list (kind 0) or the reference list (any other kind), 39 lines per page.
+// Lines of the proof and reference lists on one page: the estimate and the list itself count by it.
+constexpr int ProofLinesPerPage = 39;
+// The proof list (kind 0) or the reference list (any other kind), ProofLinesPerPage lines per page.
 std::optional<std::int64_t> GetProofPageCnt(db::Connection &project, const PrintSettings &settings, int kind,
                                             QString &error);
 // Lines of the take-off sheets (kind 1) or of the reference lists (kind 4) within the ＳＥＱ range
