@@ -260,7 +260,11 @@ bool SaveFile::create(QString *error)
     if (::stat(QFile::encodeName(m_target).constData(), &existing) == 0) {
         (void)::fchmod(m_fd, existing.st_mode & 07777); // the umask's rights are the fallback
     }
-    QIODevice::open(QIODevice::WriteOnly);
+    if (!QIODevice::open(QIODevice::WriteOnly)) {
+        cancel(); // takes the scratch file away again
+        setError(error, fileWriteReason(folder, EIO));
+        return false;
+    }
     return true;
 }
 
