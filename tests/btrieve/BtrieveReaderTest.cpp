@@ -599,7 +599,8 @@ TEST(BtrieveReader, AllZeroRecordsAreReadAsRecords)
         file.version = 5;
         file.pageSize = 512;
         file.recordLength = 8;
-        file.keys = {{BtrieveSegment{0, 8, 14, 0x0101}}};
+        // Unique: no duplicate pointers, so that a slot holds nothing but its record.
+        file.keys = {{BtrieveSegment{0, 8, 14, 0x0100}}};
         file.records = c.records;
         file.lastPageFree = c.lastPageFree;
         const BtrieveContents read = readBtrieve(file.bytes());
