@@ -1,6 +1,7 @@
-// The reader of the record manager's files: a real file read exactly; files built byte by byte in
-// both formats (key-0 order, deleted records, a stale shadow copy, every refusal); key types in
-// order; random damage that must end in a refusal or a whole read, never a crash or a hang.
+// The reader of the record manager's files: real files of both formats read exactly; files built
+// byte by byte in both formats (key-0 order, deleted records, a stale shadow copy, duplicates by
+// their pointers, a stored collating sequence, every refusal); key types in order; random damage
+// that must end in a refusal or a whole read, never a crash or a hang.
 
 #include "btrieve/BtrieveReader.h"
 
