@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace qmz3::btrieve {
@@ -22,6 +23,25 @@ constexpr quint16 DataPage = 0x8000;
 constexpr quint32 NoRecord = 0xFFFFFFFF;
 // Format 5: the file offset of the first deleted record, as the public loader of the format reads it.
 constexpr qint64 DeletedChainAt = 0x10;
+// Format 5: the free bytes of the data page records are being added to (see findLiveSlotsPastDeleted).
+constexpr qint64 FreeBytesAt = 0x2A;
+// Format 5: FFFF here marks a file the record manager left inconsistent, to be recovered before use.
+constexpr qint64 RecoveryAt = 0x22;
+// Format 6: the number of keys again, and where the table of each key's first segment stands.
+constexpr qint64 KeyTableCountAt = 0x76;
+constexpr qint64 KeyTableAt = 0x78;
+// A key segment's count of the distinct values of its key (first segment of each key).
+constexpr qint64 ValueCountAt = 0x04;
+// The alternate collating sequence: 256 bytes after its page's head and the sequence's name.
+constexpr qint64 SequenceAt = 0x0F;
+constexpr qint64 SequenceLength = 256;
+
+// Format 6 page types, the second byte of an allocation table entry and of the page's head.
+constexpr uchar IndexPages = 0x80;
+constexpr uchar SequencePage = 'A';
+constexpr uchar FixedDataPage = 'D';
+constexpr uchar ExtraPage = 'E';
+constexpr uchar VariablePage = 'V';
 
 // Key segment flags.
 constexpr quint16 Duplicates = 0x0001;
@@ -34,7 +54,7 @@ constexpr quint16 ExtendedType = 0x0100;
 constexpr quint16 NullAny = 0x0200;
 constexpr quint16 NoCase = 0x0400;
 
-// The key types the reader can order.
+// The key types the reader names; which of them it can order is orderable() below.
 enum KeyType {
     String = 0,
     Integer = 1,
@@ -56,6 +76,11 @@ public:
     }
     quint16 word(qint64 at) const { return quint16(byte(at) | (byte(at + 1) << 8)); }
     quint32 dword(qint64 at) const { return (quint32(word(at)) << 16) | word(at + 2); }
+    // Format 6 usage counts, little-endian as the public loader reads them.
+    quint32 count(qint64 at) const { return quint32(word(at)) | (quint32(word(at + 2)) << 16); }
+    // Format 6 page numbers: [high][type][low][mid], as the public loader reads allocation table
+    // entries and page heads.
+    qint64 page(qint64 at) const { return (qint64(byte(at)) << 16) | byte(at + 2) | (qint64(byte(at + 3)) << 8); }
     uchar byte(qint64 at) const { return uchar(m_bytes[qsizetype(at)]); }
     bool zero(qint64 at, qint64 length) const
     {
@@ -97,17 +122,16 @@ int compareSigned(const uchar *a, const uchar *b, int n)
     return compareUnsigned(a, b, n);
 }
 
-uchar folded(uchar c, bool noCase)
-{
-    return noCase && c >= 'a' && c <= 'z' ? uchar(c - 'a' + 'A') : c;
-}
+// Text compares byte by byte through a table: each byte itself, its upper case for a key without
+// case, or the file's alternate collating sequence.
+using Collation = std::array<uchar, 256>;
 
-int compareText(const uchar *a, int lengthA, const uchar *b, int lengthB, bool noCase)
+int compareText(const uchar *a, int lengthA, const uchar *b, int lengthB, const Collation &order)
 {
     const int n = std::min(lengthA, lengthB);
     for (int i = 0; i < n; ++i) {
-        const uchar x = folded(a[i], noCase);
-        const uchar y = folded(b[i], noCase);
+        const uchar x = order[a[i]];
+        const uchar y = order[b[i]];
         if (x != y) {
             return x < y ? -1 : 1;
         }
@@ -121,47 +145,56 @@ int zeroTerminated(const uchar *p, int n)
     return end ? int(static_cast<const uchar *>(end) - p) : n;
 }
 
+bool isText(int type)
+{
+    return type == String || type == LString || type == ZString;
+}
+
+// The types and lengths whose order is known: text byte by byte, and the integers of the lengths
+// the record manager defines them in (1, 2, 4 or 8 bytes; an autoincrement of 2 or 4), compared as
+// the public loaders compare them, little-endian. Other lengths, and the logical type, have no
+// public description of their order.
 bool orderable(const KeySegment &s)
 {
     switch (s.type) {
     case String:
-    case Integer:
-    case Logical:
     case ZString:
-    case UnsignedBinary:
-    case AutoIncrement:
         return true;
     case LString:
         return s.length >= 1;
+    case Integer:
+    case UnsignedBinary:
+        return s.length == 1 || s.length == 2 || s.length == 4 || s.length == 8;
+    case AutoIncrement:
+        return s.length == 2 || s.length == 4;
     default:
         return false;
     }
 }
 
-int compareSegment(const KeySegment &s, const QByteArray &recordA, const QByteArray &recordB)
+int compareSegment(const KeySegment &s, const Collation &order, const QByteArray &recordA,
+                   const QByteArray &recordB)
 {
     const auto *a = reinterpret_cast<const uchar *>(recordA.constData()) + s.offset;
     const auto *b = reinterpret_cast<const uchar *>(recordB.constData()) + s.offset;
     const int n = s.length;
-    const bool noCase = (s.flags & NoCase) != 0;
     int c = 0;
     switch (s.type) {
     case Integer:
     case AutoIncrement:
         c = compareSigned(a, b, n);
         break;
-    case Logical:
     case UnsignedBinary:
         c = compareUnsigned(a, b, n);
         break;
     case LString:
-        c = compareText(a + 1, std::min<int>(a[0], n - 1), b + 1, std::min<int>(b[0], n - 1), noCase);
+        c = compareText(a + 1, std::min<int>(a[0], n - 1), b + 1, std::min<int>(b[0], n - 1), order);
         break;
     case ZString:
-        c = compareText(a, zeroTerminated(a, n), b, zeroTerminated(b, n), noCase);
+        c = compareText(a, zeroTerminated(a, n), b, zeroTerminated(b, n), order);
         break;
     default:
-        c = compareText(a, n, b, n, noCase);
+        c = compareText(a, n, b, n, order);
         break;
     }
     return (s.flags & Descending) ? -c : c;
@@ -202,16 +235,24 @@ public:
 
     BtrieveContents read()
     {
-        if (readControlRecord() && readKeys() && checkRecordLayout() && findDataPages() && findLiveSlots()) {
-            orderByKey0();
+        if (readControlRecord() && readKeys() && checkRecordLayout() && findDataPages() && findLiveSlots() &&
+            readCollation() && orderByKey0()) {
+            checkValueCounts();
         }
         return m_c;
     }
 
 private:
-    struct Slot
+    // A slot holding a record: where it stands in the file, and its address as the file's own
+    // pointers name it (format 5: the file offset; format 6: logical page × page size + offset).
+    struct Place
     {
         qint64 at;
+        qint64 address;
+    };
+    struct Slot
+    {
+        Place place;
         QByteArray record;
     };
 
@@ -224,19 +265,24 @@ private:
     }
 
     static QString n(qint64 v) { return QString::number(v); }
+    static QString hex(qint64 v) { return u"0x"_s + QString::number(v, 16).toUpper(); }
 
     bool readControlRecord();
+    bool chooseControlRecord();
     bool readKeys();
     bool checkRecordLayout();
     bool findDataPages();
-    bool takeDataPage(qint64 physical, qint64 number);
     bool mapLogicalPages();
+    bool takePage(qint64 table, qint64 entry, qint64 logical, QSet<qint64> &taken);
     bool findLiveSlots();
     void findUsedSlots();
     bool findLiveSlotsPastDeleted();
+    bool readCollation();
     bool orderByKey0();
     int compareKey0(const Slot &a, const Slot &b) const;
     bool chainDuplicates(QList<Slot> &found);
+    bool checkValueCounts();
+    QString describe(const Place &p) const;
 
     const QByteArray &m_file;
     const Bytes m_f;
@@ -247,9 +293,16 @@ private:
     // The bytes before the record in its slot: format 6's usage count.
     qint64 m_prefix = 0;
     qint64 m_slotsPerPage = 0;
-    int m_duplicateKeys = 0;
-    QList<qint64> m_dataPages;
-    QList<qint64> m_live;
+    // Where each key's first segment stands.
+    QList<qint64> m_keyAt;
+    // The data pages in page order: where each stands and the address of its first byte.
+    QList<Place> m_dataPages;
+    // Format 6: the pages holding an alternate collating sequence.
+    QList<qint64> m_sequencePages;
+    QList<Place> m_live;
+    // The byte order of each segment of key 0.
+    QList<Collation> m_orders;
+    qint64 m_distinctKey0 = 0;
 };
 
 // The page size, the current control record and the counts it holds.
@@ -258,11 +311,25 @@ bool FileReading::readControlRecord()
     if (!m_f.has(0, KeySegmentsAt)) {
         return refuse(Status::IoError, u"the file is shorter than a file control record"_s);
     }
-    m_format6 = m_file.startsWith("FC");
+    // Format 6 control records begin "FC" and two zero bytes; format 5's begin with four zero bytes.
+    m_format6 = m_f.byte(0) == 'F' && m_f.byte(1) == 'C' && m_f.byte(2) == 0 && m_f.byte(3) == 0;
     m_c.version = m_format6 ? 6 : 5;
     m_prefix = m_format6 ? 2 : 0;
-    if (!m_format6 && m_f.dword(0) != 0) {
-        return refuse(Status::NotABtrieveFile, u"page 0 is no file control record"_s);
+    if (!m_format6) {
+        if (m_f.dword(0) != 0) {
+            return refuse(Status::NotABtrieveFile, u"page 0 is no file control record"_s);
+        }
+        // The version codes the public loaders of the format take: 3, 4 and 5 in the low byte of
+        // the word at 6, the high byte 0.
+        const int code = (m_f.byte(6) << 16) | m_f.byte(7);
+        if (code < 3 || code > 5) {
+            return refuse(Status::NotABtrieveFile, u"version code "_s + n(code) +
+                                                       u" is none of the record manager's format 5 files"_s);
+        }
+        if (m_f.word(RecoveryAt) == 0xFFFF) {
+            return refuse(Status::IoError,
+                          u"the file is marked as left inconsistent: it needs the record manager's recovery"_s);
+        }
     }
     const int pageSize = m_f.word(8);
     if (pageSize < 512 || pageSize > 4096 || pageSize % 512 != 0) {
@@ -275,19 +342,8 @@ bool FileReading::readControlRecord()
                                            u" bytes are no whole number of pages: it is cut short"_s);
     }
     m_c.pageCount = m_file.size() / pageSize;
-
-    // The current file control record: format 6 keeps two and counts their use.
-    if (m_format6) {
-        if (m_c.pageCount < 4) {
-            return refuse(Status::IoError,
-                          u"the file is too short for two control records and two allocation tables"_s);
-        }
-        if (m_file.mid(pageSize, 2) == "FC" && m_f.dword(pageSize + 4) > m_f.dword(4)) {
-            m_fcr = pageSize;
-        }
-        if (m_f.word(m_fcr + 8) != pageSize) {
-            return refuse(Status::NotABtrieveFile, u"the two file control records differ in page size"_s);
-        }
+    if (m_format6 && !chooseControlRecord()) {
+        return false;
     }
     m_c.recordLength = m_f.word(m_fcr + 0x16);
     m_c.physicalLength = m_f.word(m_fcr + 0x18);
@@ -298,29 +354,67 @@ bool FileReading::readControlRecord()
     return true;
 }
 
-// The keys and their segments.
+// Format 6 keeps two control records (physical pages 0 and 1); the one with the higher usage count
+// is current, the second when they are equal, as the public loader takes them.
+bool FileReading::chooseControlRecord()
+{
+    const qint64 pageSize = m_c.pageSize;
+    if (m_c.pageCount < 4) {
+        return refuse(Status::IoError,
+                      u"the file is too short for two control records and two allocation tables"_s);
+    }
+    m_fcr = m_f.count(4) > m_f.count(pageSize + 4) ? 0 : pageSize;
+    if (m_f.byte(m_fcr) != 'F' || m_f.byte(m_fcr + 1) != 'C' || m_f.word(m_fcr + 8) != pageSize) {
+        return refuse(Status::NotABtrieveFile, u"the current file control record (page "_s + n(m_fcr / pageSize) +
+                                                   u") is none, or of another page size"_s);
+    }
+    return true;
+}
+
+// The keys and their segments: format 5 from 0x110 on, format 6 where its table of keys says.
 bool FileReading::readKeys()
 {
     const int keyCount = m_f.word(m_fcr + 0x14);
     if (keyCount < 1) {
         return refuse(Status::NotABtrieveFile, u"the file has no key 0 to read it by"_s);
     }
-    const qint64 segmentRoom = (m_c.pageSize - KeySegmentsAt) / KeySegmentSize;
-    qint64 segment = 0;
+    const qint64 end = m_fcr + m_c.pageSize;
+    if (m_format6) {
+        // The public loader checks the key count against the byte at 0x76 and reads a 2-byte offset
+        // of each key's first segment, from the control record's start, at the offset 0x78 gives.
+        if (m_f.byte(m_fcr + KeyTableCountAt) != keyCount) {
+            return refuse(Status::NotABtrieveFile, u"the control record counts "_s + n(keyCount) +
+                                                       u" keys in one place and "_s +
+                                                       n(m_f.byte(m_fcr + KeyTableCountAt)) + u" in another"_s);
+        }
+        const qint64 table = m_fcr + m_f.word(m_fcr + KeyTableAt);
+        if (table + 2 * qint64(keyCount) > end) {
+            return refuse(Status::NotABtrieveFile, u"the table of keys does not fit the file control record"_s);
+        }
+        for (int k = 0; k < keyCount; ++k) {
+            m_keyAt << m_fcr + m_f.word(table + 2 * k);
+        }
+    }
+    qint64 at = m_fcr + KeySegmentsAt;
     for (int k = 0; k < keyCount; ++k) {
+        if (m_format6) {
+            at = m_keyAt[k];
+        } else {
+            m_keyAt << at;
+        }
         Key key;
         for (;;) {
-            if (segment >= segmentRoom) {
+            if (at < m_fcr || at + KeySegmentSize > end) {
                 return refuse(Status::NotABtrieveFile,
-                              u"the key segments do not fit the file control record"_s);
+                              u"the segments of key "_s + n(k) + u" do not fit the file control record"_s);
             }
-            const qint64 at = m_fcr + KeySegmentsAt + KeySegmentSize * segment++;
             KeySegment s;
             s.flags = m_f.word(at + 0x08);
             s.offset = m_f.word(at + 0x14) - int(m_prefix);
             s.length = m_f.word(at + 0x16);
             s.type = (s.flags & ExtendedType) ? m_f.byte(at + 0x1C)
                                               : int((s.flags & OldBinary) ? UnsignedBinary : String);
+            at += KeySegmentSize;
             if (s.length < 1 || s.offset < 0 || s.offset + s.length > m_c.recordLength) {
                 return refuse(Status::NotABtrieveFile,
                               u"a segment of key "_s + n(k) + u" lies outside the record"_s);
@@ -329,9 +423,6 @@ bool FileReading::readKeys()
             if (!(s.flags & Segmented)) {
                 break;
             }
-        }
-        if (key.segments.first().flags & Duplicates) {
-            ++m_duplicateKeys;
         }
         m_c.keys << key;
     }
@@ -342,19 +433,27 @@ bool FileReading::readKeys()
 bool FileReading::checkRecordLayout()
 {
     for (const KeySegment &s : std::as_const(m_c.keys.first().segments)) {
-        if (s.flags & (AltCollating | NullAll | NullAny)) {
-            return refuse(
-                Status::NotABtrieveFile,
-                u"key 0 uses an alternate collating sequence or a null value, which this reader cannot order"_s);
+        if (s.flags & (NullAll | NullAny)) {
+            return refuse(Status::NotABtrieveFile,
+                          u"key 0 has a null value, whose records its order leaves out"_s);
+        }
+        if ((s.flags & AltCollating) && !isText(s.type)) {
+            return refuse(Status::NotABtrieveFile, u"key 0 applies an alternate collating sequence to "_s +
+                                                       keyTypeName(s) + u", which is no text"_s);
         }
         if (!orderable(s)) {
             return refuse(Status::NotABtrieveFile,
-                          u"key 0 is of "_s + keyTypeName(s) + u", which this reader cannot order"_s);
+                          u"key 0 is of "_s + keyTypeName(s) + u" of "_s + n(s.length) +
+                              u" bytes, whose order the public descriptions of the format do not give"_s);
         }
     }
     // Fixed-length records are the record, the duplicate pointers and (format 6) the usage count;
     // any other spacing means variable-length or compressed records.
-    const qint64 fixedLength = m_prefix + m_c.recordLength + 8 * qint64(m_duplicateKeys);
+    int duplicateKeys = 0;
+    for (const Key &key : std::as_const(m_c.keys)) {
+        duplicateKeys += (key.segments.first().flags & Duplicates) ? 1 : 0;
+    }
+    const qint64 fixedLength = m_prefix + m_c.recordLength + 8 * qint64(duplicateKeys);
     if (m_c.physicalLength != fixedLength) {
         return refuse(Status::NotABtrieveFile, u"the physical record length "_s + n(m_c.physicalLength) +
                                                    u" is not that of fixed-length records ("_s +
@@ -376,10 +475,16 @@ bool FileReading::findDataPages()
             return false;
         }
     } else {
+        // Format 5: every page begins with its own number and a word whose high bit marks a data page.
         for (qint64 p = 1; p < m_c.pageCount; ++p) {
-            if (!takeDataPage(p, p)) {
+            const qint64 at = p * m_c.pageSize;
+            if (!(m_f.word(at + 4) & DataPage)) {
+                continue;
+            }
+            if (m_f.dword(at) != quint32(p)) {
                 return refuse(Status::IoError, u"data page "_s + n(p) + u" names another page number"_s);
             }
+            m_dataPages << Place{at, at};
         }
     }
     if (m_c.recordCount > qint64(m_dataPages.size()) * m_slotsPerPage) {
@@ -389,59 +494,83 @@ bool FileReading::findDataPages()
     return true;
 }
 
-// Takes the page if it is a data page; false when it is one that names another page number.
-bool FileReading::takeDataPage(qint64 physical, qint64 number)
-{
-    const qint64 at = physical * m_c.pageSize;
-    if (!(m_f.word(at + 4) & DataPage)) {
-        return true;
-    }
-    if (m_f.dword(at) != number) {
-        return false;
-    }
-    m_dataPages << at;
-    return true;
-}
-
-// Format 6: the logical pages through the current table of each pair of allocation tables.
+// Format 6, as the public loaders read it: the page allocation tables stand in pairs, the first at
+// physical pages 2 and 3 and each further one a quarter page size of pages on; of a pair, the
+// table with the higher usage count (at 4) is current, the second when they are equal. After an
+// 8-byte head ("PP" first), each 4-byte entry maps one logical page, logical page 1 first, as
+// [high][type][low][mid]: the physical page number's three bytes and the page type (0 for an
+// unused entry). Every page a current table maps heads itself with its own logical number and
+// type, in the same form.
 bool FileReading::mapLogicalPages()
 {
     const qint64 pageSize = m_c.pageSize;
     const qint64 entries = (pageSize - TableHead) / 4;
-    const auto isControlPage = [entries](qint64 p) { return p < 2 || (p - 2) % (entries + 2) < 2; };
-    QSet<qint64> used;
+    const qint64 spacing = pageSize / 4;
+    QSet<qint64> taken;
     for (qint64 pair = 0;; ++pair) {
-        const qint64 first = 2 + pair * (entries + 2);
-        if (first >= m_c.pageCount) {
+        const qint64 first = (2 + pair * spacing) * pageSize;
+        const bool tables = m_f.has(first, 2 * pageSize) && m_f.byte(first) == 'P' && m_f.byte(first + 1) == 'P' &&
+                            m_f.byte(first + pageSize) == 'P' && m_f.byte(first + pageSize + 1) == 'P';
+        if (!tables) {
+            // Past the last pair the file holds no more; the first pair it must hold.
+            if (pair == 0) {
+                return refuse(Status::NotABtrieveFile, u"pages 2 and 3 are no page allocation tables"_s);
+            }
             return true;
         }
-        if (first + 1 >= m_c.pageCount) {
-            return refuse(Status::IoError, u"the file ends inside a pair of page allocation tables"_s);
-        }
-        qint64 table = first * pageSize;
-        if (m_f.dword(table + pageSize + 4) > m_f.dword(table + 4)) {
-            table += pageSize;
-        }
+        const qint64 table = m_f.count(first + 4) > m_f.count(first + pageSize + 4) ? first : first + pageSize;
         for (qint64 i = 0; i < entries; ++i) {
-            const qint64 physical = m_f.dword(table + TableHead + 4 * i);
-            if (physical == 0) {
-                continue;
-            }
-            const qint64 logical = pair * entries + i;
-            if (physical >= m_c.pageCount) {
-                return refuse(Status::IoError, u"logical page "_s + n(logical) + u" points to page "_s +
-                                                   n(physical) + u", outside the file"_s);
-            }
-            if (isControlPage(physical) || used.contains(physical)) {
-                return refuse(Status::IoError, u"logical page "_s + n(logical) + u" points to page "_s +
-                                                   n(physical) + u", which is taken"_s);
-            }
-            used.insert(physical);
-            if (!takeDataPage(physical, logical)) {
-                return refuse(Status::IoError,
-                              u"data page "_s + n(logical) + u" names another page number"_s);
+            if (!takePage(table, table + TableHead + 4 * i, pair * entries + i + 1, taken)) {
+                return false;
             }
         }
+    }
+}
+
+// One entry of a current allocation table.
+bool FileReading::takePage(qint64 table, qint64 entry, qint64 logical, QSet<qint64> &taken)
+{
+    const qint64 pageSize = m_c.pageSize;
+    const uchar type = m_f.byte(entry + 1);
+    if (type == 0) {
+        return true;
+    }
+    const qint64 physical = m_f.page(entry);
+    const QString named = u"logical page "_s + n(logical) + u" (table at "_s + n(table) + u")"_s;
+    if (physical >= m_c.pageCount) {
+        return refuse(Status::IoError, named + u" points to page "_s + n(physical) + u", outside the file"_s);
+    }
+    const qint64 spacing = pageSize / 4;
+    const bool controlPage = physical < 2 || (physical - 2) % spacing < 2;
+    if (controlPage || taken.contains(physical)) {
+        return refuse(Status::IoError, named + u" points to page "_s + n(physical) + u", which is taken"_s);
+    }
+    taken.insert(physical);
+    const qint64 at = physical * pageSize;
+    if (m_f.page(at) != logical || m_f.byte(at + 1) != type) {
+        return refuse(Status::IoError, u"page "_s + n(physical) + u" heads itself as logical page "_s +
+                                           n(m_f.page(at)) + u" of type "_s + hex(m_f.byte(at + 1)) +
+                                           u", but "_s + named + u" maps it as type "_s + hex(type));
+    }
+    if (type & IndexPages) {
+        return true;
+    }
+    switch (type) {
+    case FixedDataPage:
+        if (!(m_f.word(at + 4) & DataPage)) {
+            return refuse(Status::IoError, u"data page "_s + n(logical) + u" lacks the mark of a data page"_s);
+        }
+        m_dataPages << Place{at, logical * pageSize};
+        return true;
+    case SequencePage:
+        m_sequencePages << at;
+        return true;
+    case ExtraPage:
+    case VariablePage:
+        return true;
+    default:
+        return refuse(Status::NotABtrieveFile,
+                      named + u" is of page type "_s + hex(type) + u", which the format does not know"_s);
     }
 }
 
@@ -463,11 +592,11 @@ bool FileReading::findLiveSlots()
 // Format 6: the slots whose usage count is not 0.
 void FileReading::findUsedSlots()
 {
-    for (const qint64 page : std::as_const(m_dataPages)) {
+    for (const Place &page : std::as_const(m_dataPages)) {
         for (qint64 s = 0; s < m_slotsPerPage; ++s) {
-            const qint64 at = page + PageHead + s * m_c.physicalLength;
-            if (m_f.word(at) != 0) {
-                m_live << at;
+            const qint64 offset = PageHead + s * m_c.physicalLength;
+            if (m_f.word(page.at + offset) != 0) {
+                m_live << Place{page.at + offset, page.address + offset};
             }
         }
     }
@@ -477,9 +606,9 @@ void FileReading::findUsedSlots()
 bool FileReading::findLiveSlotsPastDeleted()
 {
     QSet<qint64> slotStarts;
-    for (const qint64 page : std::as_const(m_dataPages)) {
+    for (const Place &page : std::as_const(m_dataPages)) {
         for (qint64 s = 0; s < m_slotsPerPage; ++s) {
-            slotStarts.insert(page + PageHead + s * m_c.physicalLength);
+            slotStarts.insert(page.at + PageHead + s * m_c.physicalLength);
         }
     }
     QSet<qint64> deleted;
@@ -490,29 +619,92 @@ bool FileReading::findLiveSlotsPastDeleted()
         }
         deleted.insert(next);
     }
-    // A page fills from its first slot and a freed slot joins the deleted chain, so the slots
-    // never used are the all-zero ones after the page's last record.
-    for (const qint64 page : std::as_const(m_dataPages)) {
-        qsizetype end = m_live.size();
+    for (const Place &page : std::as_const(m_dataPages)) {
         for (qint64 s = 0; s < m_slotsPerPage; ++s) {
-            const qint64 at = page + PageHead + s * m_c.physicalLength;
-            if (deleted.contains(at)) {
-                continue;
-            }
-            m_live << at;
-            if (!m_f.zero(at, m_c.physicalLength)) {
-                end = m_live.size();
+            const qint64 at = page.at + PageHead + s * m_c.physicalLength;
+            if (!deleted.contains(at)) {
+                m_live << Place{at, at};
             }
         }
-        m_live.resize(end);
+    }
+    // The record manager fills a data page before it takes the next, and a freed slot joins the
+    // deleted chain: the slots never used are the last ones of the last data page. How many, the
+    // control record's word at 0x2A says where it gives a whole number of slots: in the files the
+    // record manager wrote, it holds the free bytes of that page (page size - 6 - its used slots ×
+    // the physical record length). Where it does not, the record count says. Either way those
+    // slots must be all zero.
+    const qint64 used = m_c.pageSize - PageHead - m_f.word(m_fcr + FreeBytesAt);
+    const bool told = !m_dataPages.isEmpty() && used >= 0 && used % m_c.physicalLength == 0 &&
+                      used / m_c.physicalLength <= m_slotsPerPage;
+    const qint64 neverUsed = told ? m_slotsPerPage - used / m_c.physicalLength : m_live.size() - m_c.recordCount;
+    if (neverUsed < 0 || neverUsed > m_slotsPerPage || (neverUsed > 0 && m_dataPages.isEmpty())) {
+        return refuse(Status::IoError, u"the file counts "_s + n(m_c.recordCount) + u" records, its data pages hold "_s +
+                                           n(m_live.size()) + u" besides the deleted ones"_s);
+    }
+    const qint64 lastPage = m_dataPages.isEmpty() ? 0 : m_dataPages.last().at;
+    for (qint64 s = m_slotsPerPage - neverUsed; s < m_slotsPerPage; ++s) {
+        const qint64 at = lastPage + PageHead + s * m_c.physicalLength;
+        if (deleted.contains(at) || !m_f.zero(at, m_c.physicalLength)) {
+            return refuse(Status::IoError, u"the slot at "_s + n(at) +
+                                               u" holds data, but the file takes it as never used"_s);
+        }
+    }
+    m_live.resize(m_live.size() - neverUsed);
+    return true;
+}
+
+// The byte order of each segment of key 0: the alternate collating sequence where the segment
+// names one. Format 5 keeps it on page 1, format 6 on the page its allocation table types "A"; both
+// head the page with 0xAC at 6 and the sequence's name, and the 256 bytes follow at 0x0F, as the
+// public loaders read them.
+bool FileReading::readCollation()
+{
+    Collation same;
+    Collation upper;
+    for (int c = 0; c < 256; ++c) {
+        same[c] = uchar(c);
+        upper[c] = c >= 'a' && c <= 'z' ? uchar(c - 'a' + 'A') : uchar(c);
+    }
+    Collation sequence = same;
+    bool needed = false;
+    for (const KeySegment &s : std::as_const(m_c.keys.first().segments)) {
+        needed = needed || (s.flags & AltCollating);
+    }
+    if (needed) {
+        qint64 at = -1;
+        if (m_format6) {
+            if (m_sequencePages.size() > 1) {
+                return refuse(Status::NotABtrieveFile,
+                              u"the file holds "_s + n(m_sequencePages.size()) +
+                                  u" alternate collating sequences, and the public descriptions of the format do not say which key 0 uses"_s);
+            }
+            at = m_sequencePages.isEmpty() ? -1 : m_sequencePages.first();
+        } else {
+            const uchar head[] = {0, 0, 1, 0, 0, 0, 0xAC};
+            at = m_c.pageSize;
+            for (qint64 i = 0; i < qint64(sizeof head); ++i) {
+                at = m_f.has(m_c.pageSize + i, 1) && m_f.byte(m_c.pageSize + i) == head[i] ? at : -1;
+            }
+        }
+        if (at < 0 || m_f.byte(at + 6) != 0xAC || !m_f.has(at + SequenceAt, SequenceLength)) {
+            return refuse(Status::NotABtrieveFile, u"key 0 uses an alternate collating sequence, and the file holds none "
+                                                   u"where the format keeps it"_s);
+        }
+        for (int c = 0; c < 256; ++c) {
+            sequence[c] = m_f.byte(at + SequenceAt + c);
+        }
+    }
+    for (const KeySegment &s : std::as_const(m_c.keys.first().segments)) {
+        m_orders << ((s.flags & AltCollating) ? sequence : (s.flags & NoCase) ? upper : same);
     }
     return true;
 }
 
 int FileReading::compareKey0(const Slot &a, const Slot &b) const
 {
-    for (const KeySegment &s : m_c.keys.first().segments) {
-        if (const int d = compareSegment(s, a.record, b.record)) {
+    const QList<KeySegment> &segments = m_c.keys.first().segments;
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        if (const int d = compareSegment(segments[i], m_orders[i], a.record, b.record)) {
             return d;
         }
     }
@@ -524,14 +716,15 @@ int FileReading::compareKey0(const Slot &a, const Slot &b) const
 bool FileReading::orderByKey0()
 {
     QList<Slot> found;
-    for (const qint64 at : std::as_const(m_live)) {
-        found << Slot{at, m_file.mid(qsizetype(at + m_prefix), m_c.recordLength)};
+    for (const Place &p : std::as_const(m_live)) {
+        found << Slot{p, m_file.mid(qsizetype(p.at + m_prefix), m_c.recordLength)};
     }
     std::stable_sort(found.begin(), found.end(),
                      [this](const Slot &a, const Slot &b) { return compareKey0(a, b) < 0; });
-    // Where a file has no duplicate links, equal keys keep their page order: a key 0 without
-    // duplicates, and format 6, whose record addresses the public notes on the format do not give.
-    if (!m_format6 && (m_c.keys.first().segments.first().flags & Duplicates) && !chainDuplicates(found)) {
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        m_distinctKey0 += (i == 0 || compareKey0(found[i - 1], found[i]) != 0) ? 1 : 0;
+    }
+    if ((m_c.keys.first().segments.first().flags & Duplicates) && !chainDuplicates(found)) {
         return false;
     }
     for (const Slot &s : std::as_const(found)) {
@@ -540,14 +733,30 @@ bool FileReading::orderByKey0()
     return true;
 }
 
-// Format 5: each record's first duplicate pointers (those of key 0) link it to the record of the
-// same key 0 inserted just before it and to the one inserted just after; the records of each key 0
-// are put in that order, and links that do not chain them all refuse the file.
+QString FileReading::describe(const Place &p) const
+{
+    if (!m_format6) {
+        return u"the record at "_s + n(p.at);
+    }
+    return u"the record at logical page "_s + n(p.address / m_c.pageSize) + u" offset "_s +
+           n(p.address % m_c.pageSize);
+}
+
+// Each record's first duplicate pointers (those of key 0, right after the record) link it to the
+// record of the same key 0 inserted just before it and to the one inserted just after, by the
+// addresses the file's pointers use: file offsets in format 5; in format 6 logical page × page
+// size + offset in the page, as the index and the duplicate pointers of the record manager's
+// format 6 files resolve. The records of each key 0 are put in that order; links that do not chain
+// them all refuse the file, for then the order of the duplicates cannot be read.
 bool FileReading::chainDuplicates(QList<Slot> &found)
 {
     const qint64 links = m_prefix + m_c.recordLength;
-    const auto previous = [&](qint64 at) { return m_f.dword(at + links); };
-    const auto next = [&](qint64 at) { return m_f.dword(at + links + 4); };
+    QHash<qint64, qint64> placeOf;
+    for (const Slot &s : std::as_const(found)) {
+        placeOf.insert(s.place.address, s.place.at);
+    }
+    const auto previous = [&](qint64 address) { return m_f.dword(placeOf.value(address) + links); };
+    const auto next = [&](qint64 address) { return m_f.dword(placeOf.value(address) + links + 4); };
     for (qsizetype first = 0; first < found.size();) {
         qsizetype last = first + 1;
         while (last < found.size() && compareKey0(found[first], found[last]) == 0) {
@@ -556,9 +765,9 @@ bool FileReading::chainDuplicates(QList<Slot> &found)
         QHash<qint64, Slot> members;
         QList<qint64> heads;
         for (qsizetype i = first; i < last; ++i) {
-            members.insert(found[i].at, found[i]);
-            if (previous(found[i].at) == NoRecord) {
-                heads << found[i].at;
+            members.insert(found[i].place.address, found[i]);
+            if (previous(found[i].place.address) == NoRecord) {
+                heads << found[i].place.address;
             }
         }
         QList<qint64> chain;
@@ -576,12 +785,37 @@ bool FileReading::chainDuplicates(QList<Slot> &found)
             }
         }
         if (chain.size() != members.size() || next(chain.last()) != NoRecord) {
-            return refuse(Status::IoError, u"the duplicate links of the record at "_s + n(found[first].at) +
+            return refuse(Status::IoError, u"the duplicate pointers of "_s + describe(found[first].place) +
                                                u" do not chain the "_s + n(members.size()) +
-                                               u" records of its key 0"_s);
+                                               u" records of its key 0: the order of its duplicates cannot be read"_s);
         }
-        for (const qint64 at : std::as_const(chain)) {
-            found[first++] = members.value(at);
+        for (const qint64 address : std::as_const(chain)) {
+            found[first++] = members.value(address);
+        }
+    }
+    return true;
+}
+
+// Each key's first segment counts the distinct values of the key (at 0x04, in the files the record
+// manager wrote): for a key without duplicates as many as the records, for key 0 as many as the
+// values read. A record count and a deleted chain that lie together, taking a freed slot for a
+// record, do not agree with them. Keys with a null value leave records out of their count.
+bool FileReading::checkValueCounts()
+{
+    for (qsizetype k = 0; k < m_c.keys.size(); ++k) {
+        bool nullable = false;
+        for (const KeySegment &s : std::as_const(m_c.keys[k].segments)) {
+            nullable = nullable || (s.flags & (NullAll | NullAny));
+        }
+        const bool duplicates = m_c.keys[k].segments.first().flags & Duplicates;
+        if (nullable || (duplicates && k != 0)) {
+            continue;
+        }
+        const qint64 values = m_f.dword(m_keyAt[k] + ValueCountAt);
+        const qint64 expected = duplicates ? m_distinctKey0 : m_c.recordCount;
+        if (values != expected) {
+            return refuse(Status::IoError, u"key "_s + n(k) + u" counts "_s + n(values) + u" values, where the file holds "_s +
+                                               n(expected) + (duplicates ? u" values of key 0"_s : u" records"_s));
         }
     }
     return true;

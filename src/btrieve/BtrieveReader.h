@@ -13,35 +13,42 @@ namespace qmz3::btrieve {
 // Anything the reader does not understand is refused with a status the record manager uses, so
 // that nothing is imported from a file that was not read whole.
 //
-// What the reader takes from the file. Every 2-byte number is little-endian; every 4-byte number
-// is two such words, the high word first. Format 5 is checked against a file the record manager
-// wrote; the format 6 pages (second control record, allocation tables, slot usage counts) only
-// against files built from public format notes; a real format 6 file laid out otherwise should
-// fail the checks below (page numbers, record counts, record spacing) rather than be misread.
+// What the reader takes from the file, as the public open-source loaders of the format read it and
+// as real files of both formats bear out. Every 2-byte number is little-endian; every 4-byte count
+// and record pointer is two such words, the high word first.
 //
-//  File control record (page 0; format 6: physical pages 0 and 1, "FC" at their start and the
-//  usage count at 0x04, the copy with the higher count is current):
+//  File control record (format 5: page 0, beginning with four zero bytes, version code 3 to 5 in
+//  the byte at 7, FFFF at 0x22 when the file needs recovery; format 6: physical pages 0 and 1,
+//  "FC" and two zero bytes at their start, a little-endian usage count at 0x04, the copy with the
+//  higher count current):
 //    0x08 page size (a multiple of 512 up to 4096)      0x10 first deleted record (format 5)
 //    0x14 number of keys     0x16 record length      0x18 physical record length
-//    0x1A number of records  0x110 key segments, 30 bytes each: 0x08 flags, 0x14 position,
-//                            0x16 length, 0x1C key type
-//  Page allocation tables (format 6 only): pairs of pages at physical pages 2 and 3, then after
-//    every run of pages they map; an 8-byte head with the usage count at 0x04 (the higher count
-//    is current), then one 4-byte physical page number per logical page, 0 when unused.
-//  Every page but the control record begins with its own (logical) page number and a word whose
-//    high bit marks a data page; a data page's slots follow at offset 6, one physical record each.
-//  A slot holds the record, then 8 bytes of duplicate pointers per key that allows duplicates: the
-//    file offsets of the records of the same key value inserted just before and just after it
-//    (format 5; the reader follows key 0's). In format 6 a 2-byte usage count comes first (0: the
-//    slot is free) and key positions count it. In format 5 the deleted slots form a chain from the
-//    control record, each slot's first 4 bytes giving the next one's file offset; a page's slots
-//    never used stand after its last record, all zero.
-//  The index pages are not read: the public notes on the format do not describe them.
+//    0x1A number of records  0x2A free bytes of the data page being filled (format 5)
+//    key segments of 30 bytes each: 0x04 the key's count of distinct values (first segment),
+//    0x08 flags, 0x14 position, 0x16 length, 0x1C key type. Format 5 lists them from 0x110;
+//    format 6 gives each key's first segment's offset in a table whose place 0x78 holds.
+//  Page allocation tables (format 6 only): pairs of pages at physical pages 2 and 3 and every
+//    quarter page size of pages on, "PP" first and a usage count at 0x04 (the higher count is
+//    current); then one 4-byte entry per logical page, logical page 1 first, [high][type][low][mid]:
+//    the physical page's number in three bytes and the page type ('D' fixed-length data, 'A' the
+//    alternate collating sequence, high bit an index page, 0 unused). Each page a table maps heads
+//    itself with its logical number and type in the same form.
+//  Data pages: a word at 4 whose high bit marks them; the slots follow at offset 6, one physical
+//    record each. A slot holds the record, then 8 bytes of duplicate pointers per key that allows
+//    duplicates: the addresses of the records of the same key value inserted just before and just
+//    after it (key 0's first). Addresses are file offsets in format 5, logical page × page size +
+//    offset in format 6. In format 6 a 2-byte usage count comes first (0: the slot is free) and key
+//    positions count it. In format 5 the deleted slots form a chain from the control record, each
+//    slot's first 4 bytes giving the next one's address; the slots never used are the last ones of
+//    the last data page, all zero, as many as 0x2A or the record count say.
+//  The alternate collating sequence: 256 bytes at 0x0F of its page (format 5: page 1).
+//  The index pages are not read; the record order is taken from key 0's values and duplicate
+//  pointers, and checked against the keys' counts of values.
 //
-// A physical record length that is not the fixed layout above (variable-length or compressed
-// records), a key-0 segment with an alternate collating sequence, a null value or a key type the
-// reader cannot order, every count or page number that does not fit the file, and duplicate links
-// that do not chain the records of one key 0 are refused.
+// Variable-length or compressed records, a key-0 segment with a null value or of a type or length
+// whose order the public descriptions do not give (integers other than 1, 2, 4 or 8 bytes, an
+// autoincrement other than 2 or 4, logical), every count or page number that does not fit the file,
+// and duplicate pointers that do not chain the records of one key 0 are refused.
 namespace Status {
 inline constexpr int Ok = 0;
 inline constexpr int IoError = 2;

@@ -1,6 +1,7 @@
-// The reader of the record manager's files: a real file read exactly; files built byte by byte in
-// both formats (key-0 order, deleted records, a stale shadow copy, every refusal); key types in
-// order; random damage that must end in a refusal or a whole read, never a crash or a hang.
+// The reader of the record manager's files: real files of both formats read exactly; files built
+// byte by byte in both formats (key-0 order, deleted records, a stale shadow copy, duplicates by
+// their pointers, a stored collating sequence, every refusal); key types in order; random damage
+// that must end in a refusal or a whole read, never a crash or a hang.
 
 #include "btrieve/BtrieveReader.h"
 
@@ -33,6 +34,28 @@ QByteArray fixtureBytes(const char *name = "MBBSEMU.DAT")
     QFile f(fixture(name));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return f.readAll();
+}
+
+// A fixture too large to keep with the tests: from the shared fixtures beside the clone, or the
+// folder QMZ3_SHARED names.
+QString sharedFixture(const char *name)
+{
+    const QString shared = qEnvironmentVariable("QMZ3_SHARED", qmz3::test::fixturePath(u"../../../shared"_s));
+    return shared + u"/fixtures/btrieve/"_s + QString::fromLatin1(name);
+}
+
+// The CRC-32 the records file lists: polynomial 0x04C11DB7, initial value 0xFFFFFFFF, bits not
+// reflected, no final XOR.
+quint32 crc32Msb(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFF;
+    for (const char b : bytes) {
+        crc ^= quint32(uchar(b)) << 24;
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc & 0x80000000) ? (crc << 1) ^ 0x04C11DB7 : crc << 1;
+        }
+    }
+    return crc;
 }
 
 qint32 int32At(const QByteArray &record, int offset)
@@ -150,32 +173,95 @@ TEST(BtrieveReader, DeletedAndReusedSlotsReadInKeyThenInsertionOrder)
     }
 }
 
+// A real format 6 file of 881 pages (shadow pages, index pages, and data pages in another order
+// than their logical one): every record, in key-0 order, as its records file lists them.
+TEST(BtrieveReader, TheRealFormat6FileReadsRecordByRecord)
+{
+    QFile list(sharedFixture("WCCACMS2.records.txt"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text)) << qPrintable(list.fileName());
+    QFile data(sharedFixture("WCCACMS2.DAT"));
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly)) << qPrintable(data.fileName());
+    const BtrieveContents read = readBtrieve(data.readAll());
+    ASSERT_EQ(read.status, Status::Ok) << qPrintable(read.reason);
+    EXPECT_EQ(read.version, 6);
+    EXPECT_EQ(read.pageSize, 4096);
+    EXPECT_EQ(read.recordLength, 400);
+    EXPECT_EQ(read.recordCount, 7639);
+    qsizetype i = 0;
+    while (!list.atEnd()) {
+        const QList<QByteArray> line = list.readLine().simplified().split(' ');
+        if (line.size() < 2) {
+            continue;
+        }
+        ASSERT_LT(i, read.records.size());
+        const QByteArray &record = read.records[i++];
+        qint16 key = 0;
+        std::memcpy(&key, record.constData(), 2);
+        ASSERT_EQ(QByteArray::number(key), line[0]) << "record " << i;
+        ASSERT_EQ(QByteArray::number(crc32Msb(record), 16).rightJustified(8, '0'), line[1].toLower())
+            << "record " << i;
+    }
+    EXPECT_EQ(i, 7639);
+    EXPECT_EQ(read.records.size(), i);
+}
+
+// Real format 6 files whose key 0 uses the alternate collating sequence they hold: read in its
+// order where the records are of fixed length, refused with its reason where they are not.
+TEST(BtrieveReader, RealFormat6FilesWithACollatingSequence)
+{
+    const BtrieveContents galtela = readBtrieve(fixtureBytes("GALTELA.DAT"));
+    ASSERT_EQ(galtela.status, Status::Ok) << qPrintable(galtela.reason);
+    ASSERT_EQ(galtela.records.size(), 73);
+    const auto key0 = [](const QByteArray &r) {
+        return zstringAt(r, 0, 16).toUpper() + '\0' + zstringAt(r, 16, 16).toUpper();
+    };
+    EXPECT_EQ(zstringAt(galtela.records[0], 0, 16), "!List");
+    EXPECT_EQ(zstringAt(galtela.records[1], 16, 16), "bearhug");
+    for (qsizetype i = 1; i < galtela.records.size(); ++i) {
+        EXPECT_EQ(galtela.records[i].size(), 950);
+        EXPECT_LT(key0(galtela.records[i - 1]), key0(galtela.records[i])) << "record " << i;
+    }
+
+    const BtrieveContents menus = readBtrieve(fixtureBytes("WGSMENU2.DAT"));
+    EXPECT_EQ(menus.status, Status::NotABtrieveFile);
+    EXPECT_TRUE(menus.reason.contains(u"variable-length"_s)) << qPrintable(menus.reason);
+}
+
 // Files the record manager cannot have left, made from the real and the generated ones by a few
 // bytes: a record count the pages do not hold, duplicate links that do not chain the records of
 // one key 0. Each is refused as a damaged file, and no record (least of all an empty slot) is read.
 TEST(BtrieveReader, CountsAndLinksThePagesDoNotBearOutAreRefused)
 {
+    using Edits = QList<std::pair<qint64, QByteArray>>;
     const struct
     {
         const char *name;
         const char *file;
-        qint64 at;
-        QByteArray bytes;
+        Edits edits;
     } cases[] = {
-        {"a count one above the records", "MBBSEMU.DAT", 0x1C, QByteArray("\x05\x00", 2)},
-        {"a count one below the records", "MBBSEMU.DAT", 0x1C, QByteArray("\x03\x00", 2)},
-        {"a count that takes in the deleted record", "DELETED1.DAT", 0x1C, QByteArray("\x06\x00", 2)},
-        {"a duplicate chain cut short", "DUPS1.DAT", 0x4A6, QByteArray(4, char(0xFF))},
-        {"a duplicate chain in a loop", "DUPS1.DAT", 0x454, QByteArray("\x00\x00\x58\x04", 4)},
-        {"a key byte changed in a chained record", "DUPS1.DAT", 0x4AC, QByteArray("B")},
+        {"a count one above the records", "MBBSEMU.DAT", {{0x1C, QByteArray("\x05\x00", 2)}}},
+        {"a count one below the records", "MBBSEMU.DAT", {{0x1C, QByteArray("\x03\x00", 2)}}},
+        {"a count that takes in the deleted record", "DELETED1.DAT", {{0x1C, QByteArray("\x06\x00", 2)}}},
+        {"a duplicate chain cut short", "DUPS1.DAT", {{0x4A6, QByteArray(4, char(0xFF))}}},
+        {"a duplicate chain in a loop", "DUPS1.DAT", {{0x454, QByteArray("\x00\x00\x58\x04", 4)}}},
+        {"a key byte changed in a chained record", "DUPS1.DAT", {{0x4AC, QByteArray("B")}}},
+        // Two lies that agree: the freed slot is off the deleted chain and counted as a record.
+        {"a deleted chain cut off and the count raised to match",
+         "DELETED1.DAT",
+         {{0x10, QByteArray(4, char(0xFF))}, {0x1C, QByteArray("\x06\x00", 2)}}},
+        {"format 6, a free slot marked used and the count raised to match",
+         "GALTELA.DAT",
+         {{0x1E3CE, QByteArray("\x01\x00", 2)}, {0x101C, QByteArray("\x4A\x00", 2)}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QByteArray file = fixtureBytes(c.file);
-        ASSERT_EQ(readBtrieve(file).status, Status::Ok);
-        file.replace(qsizetype(c.at), c.bytes.size(), c.bytes);
+        ASSERT_EQ(readBtrieve(file).status, Status::Ok) << qPrintable(readBtrieve(file).reason);
+        for (const auto &[at, bytes] : c.edits) {
+            file.replace(qsizetype(at), bytes.size(), bytes);
+        }
         const BtrieveContents read = readBtrieve(file);
-        EXPECT_EQ(read.status, Status::IoError);
+        EXPECT_EQ(read.status, Status::IoError) << qPrintable(read.reason);
         EXPECT_TRUE(read.records.isEmpty());
         EXPECT_FALSE(read.reason.isEmpty());
     }
@@ -309,7 +395,7 @@ TEST(BtrieveReader, CardFilesOfBothFormatsAreReadWholeOrRefused)
          Status::NotABtrieveFile,
          0,
          {}},
-        {"a key 0 with an alternate collating sequence",
+        {"a key 0 with an alternate collating sequence the file does not hold",
          with(image(6, {{first}}),
               [](BtrieveImage &i) {
                   i.keys = {{BtrieveSegment{0, 9, 0, 0x0121}}};
@@ -427,6 +513,148 @@ TEST(BtrieveReader, KeyZeroOrdersByItsType)
     }
 }
 
+// Key 0 through the collating sequence the file stores (here one that reverses the byte order):
+// both formats keep it where the public loaders find it.
+TEST(BtrieveReader, KeyZeroOrdersByTheFilesCollatingSequence)
+{
+    QByteArray reversed;
+    for (int c = 0; c < 256; ++c) {
+        reversed += char(255 - c);
+    }
+    const QList<QByteArray> written{QByteArray("b"), QByteArray("a"), QByteArray("c")};
+    for (const int version : {5, 6}) {
+        SCOPED_TRACE(version);
+        BtrieveImage file;
+        file.version = version;
+        file.pageSize = 1024;
+        file.recordLength = 8;
+        file.keys = {{BtrieveSegment{0, 4, 11, 0x0120}}};
+        file.collation = reversed;
+        for (const QByteArray &r : written) {
+            file.records << BtrieveSlot{r.leftJustified(8, '\0')};
+        }
+        const BtrieveContents read = readBtrieve(file.bytes());
+        ASSERT_EQ(read.status, Status::Ok) << qPrintable(read.reason);
+        ASSERT_EQ(read.records.size(), 3);
+        EXPECT_EQ(zstringAt(read.records[0], 0, 4), "c");
+        EXPECT_EQ(zstringAt(read.records[1], 0, 4), "b");
+        EXPECT_EQ(zstringAt(read.records[2], 0, 4), "a");
+    }
+}
+
+// Records of one key 0 come in the order their duplicate pointers give, in format 6 by addresses
+// of logical page × page size + offset; pointers that do not chain them refuse the file and say so.
+TEST(BtrieveReader, Format6DuplicatesFollowTheirPointers)
+{
+    const QByteArray a = QByteArray("K").leftJustified(60, '\0') + 'a';
+    const QByteArray b = QByteArray("K").leftJustified(60, '\0') + 'b';
+    const QByteArray c = QByteArray("K").leftJustified(60, '\0') + 'c';
+    const QByteArray z = QByteArray("Z").leftJustified(61, '\0');
+    BtrieveImage file;
+    file.version = 6;
+    file.pageSize = 512;
+    file.recordLength = 74;
+    file.keys = {{BtrieveSegment{0, 8, 11}}};
+    file.records = {{a}, {z}, {b}, {c}, {a}, {b}, {c}};
+    file.linksReversed = true;
+    const BtrieveContents read = readBtrieve(file.bytes());
+    ASSERT_EQ(read.status, Status::Ok) << qPrintable(read.reason);
+    QByteArray tags;
+    for (const QByteArray &r : read.records) {
+        tags += r[60];
+    }
+    // Six records to a 512-byte page: the chain crosses from the second data page to the first.
+    EXPECT_EQ(tags, QByteArray("cbacba") + char(0));
+
+    // The pointer from the chain's head (the record on the second data page, physical page 6) to
+    // the next, cut: the chain no longer holds.
+    QByteArray broken = file.bytes();
+    const qint64 head = 6 * 512 + 6;
+    broken.replace(qsizetype(head + 2 + 74 + 4), 4, QByteArray(4, char(0xFF)));
+    const BtrieveContents refused = readBtrieve(broken);
+    EXPECT_EQ(refused.status, Status::IoError);
+    EXPECT_TRUE(refused.reason.contains(u"order of its duplicates cannot be read"_s)) << qPrintable(refused.reason);
+}
+
+// A record of all zero bytes is a record: in format 5 the slots never used are told by the word at
+// 0x2A (the free bytes of the last data page) and by the record count, not by their zeros.
+TEST(BtrieveReader, AllZeroRecordsAreReadAsRecords)
+{
+    const QByteArray zeros(8, '\0');
+    const QByteArray one = QByteArray("1").leftJustified(8, '\0');
+    const struct
+    {
+        const char *name;
+        QList<BtrieveSlot> records;
+        int lastPageFree;
+        QList<QByteArray> expected;
+    } cases[] = {
+        {"the only record", {{zeros}}, -1, {zeros}},
+        {"the last record of its page", {{one}, {zeros}}, -1, {zeros, one}},
+        {"the last record, 0x2A naming no whole slot", {{one}, {zeros}}, 7, {zeros, one}},
+        {"before a deleted one", {{one}, {zeros}, {one, true}}, -1, {zeros, one}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        BtrieveImage file;
+        file.version = 5;
+        file.pageSize = 512;
+        file.recordLength = 8;
+        // Unique: no duplicate pointers, so that a slot holds nothing but its record.
+        file.keys = {{BtrieveSegment{0, 8, 14, 0x0100}}};
+        file.records = c.records;
+        file.lastPageFree = c.lastPageFree;
+        const BtrieveContents read = readBtrieve(file.bytes());
+        ASSERT_EQ(read.status, Status::Ok) << qPrintable(read.reason);
+        EXPECT_EQ(read.records, c.expected);
+    }
+}
+
+// What the public loaders of the format refuse, and key-0 types whose order no public description
+// gives: refused with their reason, never read by a guess.
+TEST(BtrieveReader, MarksAndKeyTypesWithoutAKnownMeaningAreRefused)
+{
+    const auto edited = [](qint64 at, const QByteArray &bytes) {
+        QByteArray f = fixtureBytes();
+        f.replace(qsizetype(at), bytes.size(), bytes);
+        return f;
+    };
+    const auto keyed = [](int type, int length, quint16 flags = 0x0100) {
+        BtrieveImage i;
+        i.version = 5;
+        i.pageSize = 512;
+        i.recordLength = 16;
+        i.keys = {{BtrieveSegment{0, length, type, flags}}};
+        i.records = {{QByteArray(16, '\1')}};
+        return i.bytes();
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray file;
+        int status;
+    } cases[] = {
+        {"marked as needing recovery", edited(0x22, QByteArray(2, char(0xFF))), Status::IoError},
+        {"version code 6 in a format 5 file", edited(7, QByteArray("\x06")), Status::NotABtrieveFile},
+        {"version code 2", edited(7, QByteArray("\x02")), Status::NotABtrieveFile},
+        {"version code with a high byte", edited(6, QByteArray("\x01")), Status::NotABtrieveFile},
+        {"an integer of 3 bytes", keyed(1, 3), Status::NotABtrieveFile},
+        {"an integer of 16 bytes", keyed(1, 16), Status::NotABtrieveFile},
+        {"an unsigned binary of 3 bytes", keyed(14, 3), Status::NotABtrieveFile},
+        {"an unsigned binary of 16 bytes", keyed(14, 16), Status::NotABtrieveFile},
+        {"an old-style binary of 3 bytes", keyed(0, 3, 0x0004), Status::NotABtrieveFile},
+        {"an autoincrement of 8 bytes", keyed(15, 8), Status::NotABtrieveFile},
+        {"a logical", keyed(7, 1), Status::NotABtrieveFile},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const BtrieveContents read = readBtrieve(c.file);
+        EXPECT_EQ(read.status, c.status) << qPrintable(read.reason);
+        EXPECT_TRUE(read.records.isEmpty());
+        EXPECT_FALSE(read.reason.isEmpty());
+    }
+}
+
 // Random bytes changed in the fixtures, mostly in the control pages where every number counts:
 // each damaged file is refused or read whole, with records of the file's own length.
 TEST(BtrieveReader, DamagedFilesAreRefusedOrReadWhole)
@@ -445,12 +673,27 @@ TEST(BtrieveReader, DamagedFilesAreRefusedOrReadWhole)
         }
         i.staleRecords = {QByteArray(100, 's')};
         files << i.bytes();
+        // Duplicates over pages and a collating sequence.
+        i.keys = {{BtrieveSegment{0, 3, 0, 0x0121}}};
+        i.collation = QByteArray(256, 'x');
+        i.pageSize = 512;
+        i.staleRecords.clear();
+        files << i.bytes();
     }
+    files << fixtureBytes("GALTELA.DAT");
+    QFile large(sharedFixture("WCCACMS2.DAT"));
+    ASSERT_TRUE(large.open(QIODevice::ReadOnly)) << qPrintable(large.fileName());
+    files << large.readAll();
     std::mt19937 rng(20261213);
     for (const QByteArray &original : files) {
         ASSERT_EQ(readBtrieve(original).status, Status::Ok) << qPrintable(readBtrieve(original).reason);
-        const int controlBytes = original.startsWith("FC") ? 4 * 1024 : 512;
-        for (int round = 0; round < 3000; ++round) {
+        // The control pages, where every number counts: format 6's two control records and first
+        // pair of allocation tables.
+        const int pageSize = uchar(original[8]) | (uchar(original[9]) << 8);
+        const int controlBytes = original.startsWith("FC") ? 4 * pageSize : 512;
+        // The large file is read fewer times.
+        const int rounds = original.size() > 1000000 ? 100 : 3000;
+        for (int round = 0; round < rounds; ++round) {
             QByteArray damaged = original;
             const int flips = 1 + int(rng() % 6);
             for (int k = 0; k < flips; ++k) {

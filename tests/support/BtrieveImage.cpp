@@ -28,8 +28,9 @@ void putDword(QByteArray &f, qint64 at, quint32 v)
 
 // A key's value in a record, in a form where equal values (as the record manager compares them) are
 // equal bytes: zero-terminated strings end at the zero, length-prefixed ones at their length, and
-// a key without case has its letters folded.
-QByteArray keyValue(const QByteArray &record, const QList<BtrieveSegment> &key)
+// a key without case has its letters folded, a key with the alternate collating sequence its bytes
+// put through it.
+QByteArray keyValue(const QByteArray &record, const QList<BtrieveSegment> &key, const QByteArray &collation)
 {
     QByteArray value;
     for (const BtrieveSegment &s : key) {
@@ -39,7 +40,11 @@ QByteArray keyValue(const QByteArray &record, const QList<BtrieveSegment> &key)
         } else if (s.type == 10) {
             field = field.mid(1, std::min<int>(uchar(field[0]), s.length - 1));
         }
-        if (s.flags & 0x0400) {
+        if ((s.flags & 0x0020) && collation.size() == 256) {
+            for (char &c : field) {
+                c = collation[uchar(c)];
+            }
+        } else if (s.flags & 0x0400) {
             field = field.toUpper();
         }
         value += QByteArray::number(field.size()) + ':' + field;
@@ -59,22 +64,49 @@ QByteArray BtrieveImage::bytes() const
         keys.first().append(BtrieveSegment{0, 9});
     }
     int duplicateKeys = 0;
+    int segments = 0;
     for (const QList<BtrieveSegment> &key : keys) {
         duplicateKeys += (key.first().flags & 0x0001) ? 1 : 0;
+        segments += int(key.size());
     }
     const int physical = prefix + recordLength + 8 * duplicateKeys;
     const qsizetype perPage = (pageSize - 6) / physical;
     const qsizetype dataPages = std::max<qsizetype>(1, (records.size() + perPage - 1) / perPage);
-    // Format 5: the control record, an index page, the data pages. Format 6: two control records,
-    // two allocation tables, an index page (logical 1), the data pages (logical 2 on), then the
-    // stale copy of the first data page.
-    const qsizetype firstData = format6 ? 5 : 2;
+    const bool sequence = !collation.isEmpty();
+    // Format 5: the control record, the collating sequence (if any), an index page, the data pages.
+    // Format 6: two control records, two allocation tables, an index page (logical 1), the
+    // collating sequence (if any, logical 2), the data pages (logical numbers on from there), then
+    // the stale copy of the first data page.
+    const qsizetype firstData = (format6 ? 5 : 2) + (sequence ? 1 : 0);
     const qsizetype pages = firstData + dataPages + (staleRecords.isEmpty() ? 0 : 1);
+    const qint64 firstLogical = format6 ? firstData - 3 : firstData;
     QByteArray f(pages * pageSize, '\0');
 
-    const qint64 indexPage = (format6 ? 4 : 1) * qint64(pageSize);
-    putDword(f, indexPage, 1);
-    putWord(f, indexPage + 4, 0x0007);
+    // Format 6 page heads and allocation table entries: [high][type][low][mid].
+    const auto putPage = [&](qint64 at, qint64 number, uchar type) {
+        f[qsizetype(at)] = char((number >> 16) & 0xFF);
+        f[qsizetype(at + 1)] = char(type);
+        f[qsizetype(at + 2)] = char(number & 0xFF);
+        f[qsizetype(at + 3)] = char((number >> 8) & 0xFF);
+    };
+    const qint64 indexPage = (format6 ? 4 : firstData - 1) * qint64(pageSize);
+    if (format6) {
+        putPage(indexPage, 1, 0x80);
+    } else {
+        putDword(f, indexPage, quint32(firstData - 1));
+        putWord(f, indexPage + 4, 0x0007);
+    }
+    if (sequence) {
+        const qint64 at = (format6 ? 5 : 1) * qint64(pageSize);
+        if (format6) {
+            putPage(at, 2, 'A');
+        } else {
+            putDword(f, at, 1);
+        }
+        f[qsizetype(at + 6)] = char(0xAC);
+        f.replace(qsizetype(at + 7), 8, "SEQUENCE");
+        f.replace(qsizetype(at + 15), 256, collation.leftJustified(256, '\0', true));
+    }
 
     const auto writeSlot = [&](qint64 at, const QByteArray &record, bool deleted) {
         f.replace(qsizetype(at + prefix), recordLength, record.leftJustified(recordLength, ' ', true));
@@ -83,11 +115,18 @@ QByteArray BtrieveImage::bytes() const
         }
         if (format6) {
             putWord(f, at, deleted ? 0 : 1);
+        } else if (deleted) {
+            // A freed slot keeps only the chain's pointer.
+            f.replace(qsizetype(at + 4), physical - 4, QByteArray(physical - 4, '\0'));
         }
     };
     for (qsizetype page = 0; page < dataPages; ++page) {
         const qint64 at = (firstData + page) * qint64(pageSize);
-        putDword(f, at, quint32(format6 ? 2 + page : firstData + page));
+        if (format6) {
+            putPage(at, firstLogical + page, 'D');
+        } else {
+            putDword(f, at, quint32(firstData + page));
+        }
         putWord(f, at + 4, 0x8001);
     }
     qint64 live = 0;
@@ -95,6 +134,11 @@ QByteArray BtrieveImage::bytes() const
     QList<qint64> deleted;
     const auto slotAt = [&](qsizetype i) {
         return (firstData + i / perPage) * qint64(pageSize) + 6 + (i % perPage) * physical;
+    };
+    // The address the file's pointers give a slot: its offset in format 5, logical page × page size
+    // + offset in format 6.
+    const auto addressOf = [&](qint64 at) {
+        return format6 ? at - (firstData - firstLogical) * qint64(pageSize) : at;
     };
     for (qsizetype i = 0; i < records.size(); ++i) {
         const qint64 at = slotAt(i);
@@ -110,36 +154,45 @@ QByteArray BtrieveImage::bytes() const
         for (qsizetype k = 0; k < deleted.size(); ++k) {
             putDword(f, deleted[k], k + 1 < deleted.size() ? quint32(deleted[k + 1]) : NoRecord);
         }
-        // The live records of equal value of a key with duplicates, linked in page order (taken as
-        // the order they were inserted): each slot's pointers of that key name the previous and
-        // the next one.
-        int block = 0;
-        for (const QList<BtrieveSegment> &key : keys) {
-            if (!(key.first().flags & 0x0001)) {
+    }
+    // The live records of equal value of a key with duplicates, linked in page order (taken as the
+    // order they were inserted; the other way round with linksReversed): each slot's pointers of that key name the previous and the next
+    // one. Every key's count of distinct values goes to its first segment.
+    QList<qint64> valueCounts;
+    int block = 0;
+    for (const QList<BtrieveSegment> &key : keys) {
+        const bool duplicates = key.first().flags & 0x0001;
+        QHash<QByteArray, qint64> lastOf;
+        for (qsizetype j = 0; j < records.size(); ++j) {
+            const qsizetype i = linksReversed ? records.size() - 1 - j : j;
+            if (records[i].deleted) {
                 continue;
             }
-            QHash<QByteArray, qint64> lastOf;
-            for (qsizetype i = 0; i < records.size(); ++i) {
-                if (records[i].deleted) {
-                    continue;
-                }
-                const qint64 at = slotAt(i);
-                const QByteArray value = keyValue(f.mid(qsizetype(at), recordLength), key);
-                if (const auto last = lastOf.constFind(value); last != lastOf.cend()) {
-                    putDword(f, *last + recordLength + 8 * block + 4, quint32(at));
-                    putDword(f, at + recordLength + 8 * block, quint32(*last));
-                }
-                lastOf.insert(value, at);
+            const qint64 at = slotAt(i);
+            const QByteArray value = keyValue(f.mid(qsizetype(at + prefix), recordLength), key, collation);
+            const auto last = lastOf.constFind(value);
+            if (duplicates && last != lastOf.cend()) {
+                const qint64 links = prefix + recordLength + 8 * block;
+                putDword(f, *last + links + 4, quint32(addressOf(at)));
+                putDword(f, at + links, quint32(addressOf(*last)));
             }
-            ++block;
+            lastOf.insert(value, at);
         }
+        valueCounts << lastOf.size();
+        block += duplicates ? 1 : 0;
     }
 
+    const qsizetype usedOnLastPage = records.size() - (dataPages - 1) * perPage;
     const auto controlRecord = [&](qint64 at, quint32 usage, qint64 count) {
         if (format6) {
             f[qsizetype(at)] = 'F';
             f[qsizetype(at + 1)] = 'C';
-            putDword(f, at + 4, usage);
+            putWord(f, at + 4, usage);
+            putWord(f, at + 0x22, 0xFFFF);
+        } else {
+            f[qsizetype(at + 7)] = 5;
+            putWord(f, at + 0x2A, quint32(lastPageFree >= 0 ? lastPageFree
+                                                               : pageSize - 6 - usedOnLastPage * physical));
         }
         putWord(f, at + 8, pageSize);
         putDword(f, at + 0x0C, NoRecord);
@@ -149,8 +202,19 @@ QByteArray BtrieveImage::bytes() const
         putWord(f, at + 0x18, physical + physicalExtra);
         putDword(f, at + 0x1A, quint32(count));
         putDword(f, at + 0x1E, quint32(pages - 1));
+        // Format 6: the key count again, and the table of each key's first segment after the segments.
+        const qint64 table = 0x110 + 30 * segments;
+        if (format6) {
+            f[qsizetype(at + 0x76)] = char(keys.size());
+            putWord(f, at + 0x78, quint32(table));
+        }
         int segment = 0;
-        for (const QList<BtrieveSegment> &key : keys) {
+        for (qsizetype k = 0; k < keys.size(); ++k) {
+            const QList<BtrieveSegment> &key = keys[k];
+            if (format6) {
+                putWord(f, at + table + 2 * k, quint32(0x110 + 30 * segment));
+            }
+            putDword(f, at + 0x110 + 30 * segment + 4, quint32(valueCounts[k]));
             for (qsizetype j = 0; j < key.size(); ++j) {
                 const qint64 e = at + 0x110 + 30 * segment++;
                 putWord(f, e + 0x08, key[j].flags | (j + 1 < key.size() ? 0x0010 : 0));
@@ -169,23 +233,31 @@ QByteArray BtrieveImage::bytes() const
     controlRecord(pageSize, 8, count);
     controlRecord(0, 7, staleRecords.isEmpty() ? count : count - liveOnFirstPage + staleRecords.size());
     const auto table = [&](qint64 at, quint32 usage, bool older) {
-        putDword(f, at + 4, usage);
-        putDword(f, at + 8 + 4 * 1, 4);
+        f[qsizetype(at)] = 'P';
+        f[qsizetype(at + 1)] = 'P';
+        putWord(f, at + 4, usage);
+        const auto entry = [&](qint64 logical, qint64 physicalPage, uchar type) {
+            putPage(at + 8 + 4 * (logical - 1), physicalPage, type);
+        };
+        entry(1, 4, 0x80);
+        if (sequence) {
+            entry(2, 5, 'A');
+        }
         for (qsizetype page = 0; page < dataPages; ++page) {
-            putDword(f, at + 8 + 4 * (2 + page), quint32(firstData + page));
+            entry(firstLogical + page, firstData + page, 'D');
         }
         if (older && !staleRecords.isEmpty()) {
-            putDword(f, at + 8 + 4 * 2, quint32(pages - 1));
+            entry(firstLogical, pages - 1, 'D');
         }
         if (strayPage && !older) {
-            putDword(f, at + 8 + 4 * (2 + dataPages), quint32(pages + 10));
+            entry(firstLogical + dataPages, pages + 10, 'D');
         }
     };
     table(3 * qint64(pageSize), 8, false);
     table(2 * qint64(pageSize), 7, true);
     if (!staleRecords.isEmpty()) {
         const qint64 at = (pages - 1) * qint64(pageSize);
-        putDword(f, at, 2);
+        putPage(at, firstLogical, 'D');
         putWord(f, at + 4, 0x8001);
         for (qsizetype i = 0; i < staleRecords.size(); ++i) {
             writeSlot(at + 6 + i * physical, staleRecords[i], false);

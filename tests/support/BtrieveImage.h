@@ -24,8 +24,8 @@ struct BtrieveSegment
 struct BtrieveSlot
 {
     QByteArray record;
-    // A deleted slot keeps the bytes of the record it held (format 5 overwrites the first four
-    // with the chain of deleted records).
+    // A deleted slot: format 6 sets its usage count to 0 and keeps the bytes, format 5 keeps only
+    // the chain of deleted records in its first four bytes.
     bool deleted = false;
 };
 
@@ -37,7 +37,7 @@ struct BtrieveImage
     // Each key is its segments; none given: one key over the first 9 bytes (a card record's head),
     // duplicates allowed.
     QList<QList<BtrieveSegment>> keys;
-    // The records in page order, which format 5's duplicate links take as the order they were
+    // The records in page order, which the duplicate links take as the order they were
     // inserted in; records shorter than the record length are filled with blanks.
     QList<BtrieveSlot> records;
     // The record count of the control record; -1: the live records.
@@ -51,6 +51,13 @@ struct BtrieveImage
     bool strayPage = false;
     // Bytes cut from the end of the file.
     int cut = 0;
+    // An alternate collating sequence (256 bytes) stored in the file, for the keys that name one.
+    QByteArray collation;
+    // The duplicate links run against page order: the record standing last was inserted first.
+    bool linksReversed = false;
+    // Format 5: the free bytes of the last data page the control record gives at 0x2A; -1: the
+    // true ones.
+    int lastPageFree = -1;
 
     QByteArray bytes() const;
     // Writes bytes() to path.
