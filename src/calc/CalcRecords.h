@@ -33,7 +33,7 @@ struct HiroiHead
     QString listTosouShiji{1, u' '};
     QString listSeq{5, u' '};
 
-    // Codes derived by SetHeadCodes step 0.
+    // Codes derived once per sheet (RowCalculator::setHeadCodes).
     int kakouShijiCode = 1; // 加工指示, blank gives 1
     int tosouShijiCode = 0; // 塗装指示, blank gives 0
 };

@@ -1,5 +1,7 @@
 #include "calc/ExactText.h"
 
+#include <algorithm>
+
 namespace qmz3::calc {
 
 namespace {
@@ -52,13 +54,11 @@ std::int64_t countOrZero(const QString &text)
     if (!number) {
         return 0;
     }
+    // A number too long for a Currency is past the count's range all the same.
     const auto value = number->toCurrency();
-    const std::int64_t whole = value ? common::wholeTiesEven(*value) : CountLimit + 1;
-    if (whole > CountLimit || whole < -CountLimit) {
-        common::Currency::noteRangeFault();
-        return 0;
-    }
-    return whole;
+    const std::int64_t whole =
+        value ? common::wholeTiesEven(*value) : (number->isNegative() ? -CountLimit - 1 : CountLimit + 1);
+    return std::clamp(whole, -CountLimit - 1, CountLimit + 1);
 }
 
 QString rightAligned(const QString &text, int width)

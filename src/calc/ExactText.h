@@ -22,10 +22,9 @@ Exact numOrZero(const QString &text, bool *numeric = nullptr);
 std::int64_t wholeTiesEven(const Exact &value);
 // The text as a whole number after NumOrZero, ties to even.
 std::int64_t wholeOrZero(const QString &text);
-// A typed count (個所, 倍数, 超音波個所) as a whole number after NumOrZero. The fields hold three
-// digits; a count past the 16-bit count of a calculated row (32767 either way) can only come from
-// a damaged or foreign file, and is a range fault (common::RangeWatch) that gives 0: the row stops
-// the calculation rather than carry a count nobody typed.
+// A typed count (個所, 倍数, 超音波個所) as a whole number after NumOrZero. A count is 16-bit: one
+// past 32767 either way is held at 32768 (or -32768), so the caller's cap stores 32767 and tells the
+// overflow as it does for a product of counts, and every product stays far inside 64 bits.
 std::int64_t countOrZero(const QString &text);
 // Right-aligns text in width characters ("@@@" patterns); longer texts stay whole.
 QString rightAligned(const QString &text, int width);

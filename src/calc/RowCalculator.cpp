@@ -55,8 +55,8 @@ std::int64_t numberOr(const QString &text, std::int64_t blankValue)
     return isBlank(text) ? blankValue : wholeOrZero(text);
 }
 
-// A typed count; one past its range is a range fault (countOrZero), so the products below stay
-// far inside 64 bits before they are capped.
+// A typed count, held one past its 16-bit range (countOrZero): the caps below store 32767 and tell
+// it, and the products stay far inside 64 bits before they are capped.
 std::int64_t countOr(const QString &text, std::int64_t blankValue)
 {
     return isBlank(text) ? blankValue : countOrZero(text);
@@ -70,9 +70,8 @@ void RowCalculator::setHeadCodes(int vhKubun)
     keisan.vh = vhKubun;
     keisan.c1Kigou = head.kigou;
     keisan.c1BubunMeisho = head.bubunMeisho;
-    const common::RangeWatch headWatch;
-    keisan.c1Baisu = int(countOr(head.baisu, 1));
-    m_headCountOutOfRange = headWatch.tripped();
+    m_headBaisu = countOr(head.baisu, 1);
+    keisan.c1Baisu = int(std::clamp(m_headBaisu, -CountCap, CountCap));
     keisan.c1Seq = numberOr(head.seq, 0);
     head.kakouShijiCode = int(numberOr(head.kakouShiji, 1));
     head.tosouShijiCode = int(numberOr(head.tosouShiji, 0));
@@ -107,11 +106,6 @@ void RowCalculator::ClearKeisanRow()
     cleared.c1Seq = keisan.c1Seq;
     cleared.memoRowFlag = keisan.memoRowFlag;
     keisan = cleared;
-    // Every row of a sheet whose multiplier did not fit carries it: the fault is counted again for
-    // the row, whose own watch began after the header was read.
-    if (m_headCountOutOfRange) {
-        Currency::noteRangeFault();
-    }
 }
 
 void RowCalculator::setMemoLine()
@@ -161,7 +155,7 @@ void RowCalculator::CalcRow(int kind, int shape, int part, bool silent)
         memberPart = partSpec(shape, part, rule, member);
     }
 
-    // 2, 3: kind and class.
+    // The kind and its class.
     k.zaisyu = isPart ? memberPart.zaisyu : row.zaisyu.trimmed();
     const KindInfo *kindInfo = m_cache.kindByCode(k.zaisyu);
     k.daiBunrui = kindInfo ? kindInfo->bunrui : 0;
@@ -171,7 +165,7 @@ void RowCalculator::CalcRow(int kind, int shape, int part, bool silent)
     calcMemo(isPart, rule, memberPart);
     calcGradeOrJoint(shape, part, rule, kindInfo);
 
-    // 10-12: sizes, sign, lengths.
+    // Sizes, sign, width and length.
     k.size = isPart ? memberPart.size : member;
     k.fugou = row.fugou;
     k.width = isPart ? Exact::fromCurrency(memberPart.width) : numOrZero(row.sunpouW).shifted(3);
@@ -180,22 +174,22 @@ void RowCalculator::CalcRow(int kind, int shape, int part, bool silent)
     const std::int64_t memberCount = calcCounts(kind, isPart, memberPart.factor, silent);
     calcQuantity(isPart, kindInfo);
 
-    // 18, 19: unit weight and weight.
+    // Unit weight and weight.
     calcUnitWeight();
     k.weight = round(k.quantity * k.unitWeight, 2);
 
-    // 20: names.
+    // The reference list, abbreviation and decomposed kind the row came from.
     k.sanshouList = kind == ReferenceList ? row.sanshouList : QString(16, u' ');
     k.shouryaku = row.shouryaku;
     k.bunkaiMae = isPart ? row.zaisyu.trimmed() : QString(2, u' ');
 
-    // 21: painting.
+    // Painting.
     const PaintResult paint = calcPainting(m_cache, k, row, head.tosouShijiCode);
     k.tosouCode = paint.tosouCode;
     k.unitArea = paint.unitArea;
     k.paintArea = paint.paintArea;
 
-    // 22: fire-proofing, on a whole member or on the first part of a decomposed one.
+    // Fire-proofing, on a whole member or on the first part of a decomposed one.
     if (!isPart || memberPart.first) {
         const FireResult fire =
             calcFireProofing(m_cache, k, row, isPart ? member : k.size, memberCount, isPart ? shape : 0);
@@ -225,7 +219,7 @@ std::array<Currency, 4> RowCalculator::memberSizes() const
 void RowCalculator::calcRowCodes(int kind)
 {
     KeisanRow &k = keisan;
-    // 4: row numbers.
+    // Row numbers: the take-off row's, and of a list row its list's and its own.
     k.c9Seq = numberOr(row.seq, 0);
     if (kind == ReferenceList) {
         k.d1Seq = numberOr(head.listSeq, 0);
@@ -235,7 +229,7 @@ void RowCalculator::calcRowCodes(int kind)
         k.d9Seq = 0;
     }
 
-    // 5: factory or site.
+    // Factory or site: bolts default to site, welds to factory, steel has none.
     switch (k.daiBunrui) {
     case 2:
         k.kougen = int(numberOr(row.kougenShiji, 2));
@@ -247,10 +241,10 @@ void RowCalculator::calcRowCodes(int kind)
         k.kougen = 0;
     }
 
-    // 6: process.
+    // Process: the row's, else the sheet's, while processes are in use.
     k.kakou = m_cache.kakouInUse ? int(numberOr(row.kakouCode, head.kakouShijiCode)) : 0;
 
-    // 7: SRC floor.
+    // SRC floor: none for a weld or a row that says 0; else the row's, the sheet's or the pass's.
     if (k.daiBunrui == 3 || row.srcKai.trimmed() == u"0") {
         k.srcKai = 0;
     } else if (!isBlank(row.srcKai)) {
@@ -350,10 +344,10 @@ std::int64_t RowCalculator::calcCounts(int kind, bool isPart, int partFactor, bo
     k.kasho = int(kasho);
     if (kind == ReferenceList) {
         const std::int64_t d9 = countOr(row.d9Baisu, 1);
-        const std::int64_t c9 = isBlank(row.c9Baisu) ? k.c1Baisu : countOr(row.c9Baisu, 1);
+        const std::int64_t c9 = isBlank(row.c9Baisu) ? m_headBaisu : countOr(row.c9Baisu, 1);
         k.baisu = capped(d9 * c9, kind, silent, msgBaisu());
     } else {
-        k.baisu = capped(countOr(row.c9Baisu, k.c1Baisu), kind, silent, msgBaisu());
+        k.baisu = capped(countOr(row.c9Baisu, m_headBaisu), kind, silent, msgBaisu());
     }
     k.kashoBaisu = capped(std::int64_t(k.kasho) * k.baisu, kind, silent, msgKashoBaisu());
     if (isPart) {

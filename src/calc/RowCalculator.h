@@ -30,9 +30,10 @@ public:
     // Receives the text of every count-overflow message of a run that is not silent.
     std::function<void(const QString &)> overflowMessage;
 
-    // SetHeadCodes step 0: the codes every calculated row of the sheet carries (from head).
+    // The codes every calculated row of the sheet carries, from head: read once per sheet.
     void setHeadCodes(int vhKubun);
-    // SetHeadCodes step 1: the pass codes.
+    // The section and floor codes of the pass (a floor of a horizontal sheet, the section of a
+    // vertical one).
     void setPassCodes(int passNo);
 
     void ClearKeisanRow();
@@ -43,30 +44,32 @@ public:
     void setMemoLine();
 
 private:
-    // Caps a count at 32767, reporting the overflow unless silent.
+    // Caps a count at 32767 either way, reporting the overflow with the row's ＳＥＱ unless silent.
     int capped(std::int64_t value, int kind, bool silent, const QString &message);
     void calcUnitWeight();
 
-    // The steps of CalcRow, in its order (the order of the overflow messages).
+    // The steps of CalcRow, in the order it takes them (later steps use the values of earlier ones,
+    // and the overflow messages come in this order).
     // The sizes A..D of the member row, typed or those of its abbreviation; zeros for an unknown one.
     std::array<common::Currency, 4> memberSizes() const;
-    // 4-7: row numbers, factory or site, process, SRC floor.
+    // The codes of the row: its sheet and list row numbers, factory or site, process, SRC floor.
     void calcRowCodes(int kind);
-    // 8: the memo of a whole member or of a part.
+    // The memo of a whole member or of a part.
     void calcMemo(bool isPart, const BunkaiRule &rule, const PartSpec &memberPart);
-    // 9: the material grade, or the joint of a weld.
+    // The material grade, or the joint of a weld.
     void calcGradeOrJoint(int shape, int part, const BunkaiRule &rule, const KindInfo *kindInfo);
-    // 13-15: 個所, 倍数 and their product; returns the product for the whole member, which the
-    // fire-proofing of a decomposed member counts.
+    // 個所, 倍数 and their product 個所倍数, each capped; returns the product for the whole member,
+    // which the fire-proofing of a decomposed member counts.
     std::int64_t calcCounts(int kind, bool isPart, int partFactor, bool silent);
-    // 16, 17: unit and quantity.
+    // The unit and the quantity in it.
     void calcQuantity(bool isPart, const KindInfo *kindInfo);
-    // 23: ultrasonic tests.
+    // The ultrasonic tests of a weld.
     void calcUltrasonic(int kind, const KindInfo *kindInfo, bool silent);
 
     const CalcCache &m_cache;
-    // The sheet's 倍数 did not fit its count (setHeadCodes).
-    bool m_headCountOutOfRange = false;
+    // The sheet's 倍数 as typed (setHeadCodes): a row that takes it tells its overflow, while the
+    // row's Ｃ１倍数 holds it capped.
+    std::int64_t m_headBaisu = 1;
 };
 
 } // namespace qmz3::calc

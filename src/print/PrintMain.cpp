@@ -5,6 +5,7 @@
 #include "common/Progress.h"
 #include "db/Connection.h"
 #include "print/CalcSheetReport.h"
+#include "print/OutputFile.h"
 #include "print/PageEstimate.h"
 #include "print/PageRender.h"
 #include "print/PrintMainState.h"
@@ -13,7 +14,6 @@
 #include "print/ReportState.h"
 #include "print/XlsxWorkbook.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <vector>
@@ -24,20 +24,6 @@ using namespace Qt::StringLiterals;
 using Flag = std::uint8_t PrintDataFlags::*;
 
 namespace {
-
-// The workbook save dialog's remembered folder.
-const QString workbookFolderKey = QStringLiteral("Workbook");
-const QString pdfFolderKey = QStringLiteral("Pdf");
-
-// The file is named with its folder: the dialog may have opened anywhere, and the estimator has to
-// find the file again.
-void writtenMessage(const QString &path)
-{
-    common::dialogs().message(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) +
-                                  u"の出力が終了しました．"_s,
-                              QString(), common::Dialogs::Icon::Information, common::Dialogs::Buttons::Ok,
-                              common::Dialogs::Answer::Ok);
-}
 
 // One row of the gate table: the data flag, the match flag with its message kind, and the in-use
 // flags that must all be 1.
@@ -187,15 +173,14 @@ public:
     bool choosePdfFile();
     bool writePdfFile();
     bool failed() const { return m_failed; }
+    // The name proposed for an output file, without a message: the project file's name when the
+    // project's name cannot be read.
+    QString quietProjectName();
 
 private:
-    // The project's name, proposed as the output file's name; nothing when it cannot be read.
+    // The name proposed for the output file (proposedOutputName); nothing when the project's name
+    // cannot be read (the user is told).
     std::optional<QString> projectName();
-    // Asks for an output file until one is chosen that does not exist or may be overwritten;
-    // empty when the user cancels.
-    // The folder the dialog opens in is the one the last file of this kind went to (folderKey).
-    QString chooseOutputFile(const QString &proposed, const QString &filter, const QString &suffix,
-                             const QString &folderKey);
     // A report that could not be completed: the user is told which and why, and the run ends.
     void reportFailed(ReportCode code);
     // The gate with its messages; the kind to run when it passes.
@@ -235,6 +220,7 @@ private:
     ReportContext m_context;
     bool m_failed = false;
     bool m_stopped = false; // after a failure no further report runs
+    bool m_overPageLimit = false; // a report was refused for its length (the user has been told)
     QString m_pdfPath;
     std::unique_ptr<PageDocument> m_pdfPages;
 };
@@ -284,6 +270,7 @@ bool PrintRun::withinPageLimit(ReportCode code)
     }
     if (exceedsDirectPrintLimit(*pages)) {
         critical(pageLimitMessage(code, *pages), pageLimitTitle(code));
+        m_overPageLimit = true;
         return false;
     }
     return true;
@@ -343,27 +330,15 @@ std::optional<QString> PrintRun::projectName()
         critical(db::failureText(u"物件概要１を読み込めませんでした。"_s, m_project), u"印刷"_s);
         return std::nullopt;
     }
-    return name.toString().trimmed();
+    return proposedOutputName(name.toString(), m_project);
 }
 
-QString PrintRun::chooseOutputFile(const QString &proposed, const QString &filter, const QString &suffix,
-                                   const QString &folderKey)
+QString PrintRun::quietProjectName()
 {
-    const QString folder = common::outputFolder(folderKey);
-    for (;;) {
-        QString path = common::dialogs().saveFile({QString(), folder, proposed, filter});
-        if (path.isEmpty()) {
-            return {};
-        }
-        if (QFileInfo(path).suffix().isEmpty()) {
-            path += suffix;
-        }
-        if (!QFileInfo::exists(path) ||
-            common::dialogs().yesNo(u"同名のファイルが存在します．上書きしてよろしいですか？"_s, path,
-                                    Dialogs::Icon::Question, Dialogs::Answer::Yes)) {
-            return path;
-        }
-    }
+    bool ok = false;
+    const QVariant name =
+        m_project.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok);
+    return proposedOutputName(ok ? name.toString() : QString(), m_project);
 }
 
 bool PrintRun::choosePdfFile()
@@ -373,11 +348,10 @@ bool PrintRun::choosePdfFile()
         m_failed = true;
         return false;
     }
-    m_pdfPath = chooseOutputFile(*name + u".pdf"_s, u"PDFファイル (*.pdf)"_s, u".pdf"_s, pdfFolderKey);
+    m_pdfPath = print::choosePdfFile(QString(), *name);
     if (m_pdfPath.isEmpty()) {
         return false;
     }
-    common::rememberFolder(pdfFolderKey, QFileInfo(m_pdfPath).absolutePath());
     m_pdfPages = std::make_unique<PageDocument>();
     m_pdfPages->setTitle(*name);
     return true;
@@ -389,7 +363,11 @@ bool PrintRun::writePdfFile()
         return !m_failed;
     }
     if (m_pdfPages->pageCount() == 0) {
-        critical(u"出力ﾃﾞｰﾀがありません。"_s, QString());
+        // A report refused for its length has had its message, which points to the preview: it
+        // had data, so "no data" would be wrong.
+        if (!m_overPageLimit) {
+            critical(u"出力ﾃﾞｰﾀがありません。"_s, QString());
+        }
         return true;
     }
     QString error;
@@ -398,12 +376,12 @@ bool PrintRun::writePdfFile()
     } else if (writePdf(
                    *m_pdfPages, m_pdfPath, 0, -1,
                    [this](int page, int count) { return PrintProgress(m_state, page, count); }, &error)) {
-        writtenMessage(m_pdfPath);
+        outputWrittenMessage(m_pdfPath);
         return true;
     } else if (m_state.cancelled) {
         return true; // 中止 while the file was written: it stays as it was
     }
-    critical(u"PDFファイルを書き込めません。\r"_s + error, m_pdfPath);
+    pdfNotWrittenMessage(m_pdfPath, error);
     return false;
 }
 
@@ -502,12 +480,12 @@ bool PrintRun::workbook()
     if (!name) {
         return false;
     }
-    const QString path = chooseOutputFile(*name + u".xlsx"_s, u"EXCELファイル (*.xlsx)"_s, u".xlsx"_s, workbookFolderKey);
+    // The next workbook is asked for where this one went.
+    const QString path =
+        chooseOutputFile(QString(), *name, u"EXCELファイル (*.xlsx)"_s, u".xlsx"_s, workbookFolderKey());
     if (path.isEmpty()) {
         return true;
     }
-    // The next workbook is asked for where this one went.
-    common::rememberFolder(workbookFolderKey, QFileInfo(path).absolutePath());
     const auto cannotWrite = [&](const QString &error) {
         critical(error + u"\r\n（ファイル名に記号等が入っているなどで保存できない可能性があります）"_s, path);
     };
@@ -571,7 +549,7 @@ bool PrintRun::workbook()
         return false;
     }
     m_progress.unload();
-    writtenMessage(path);
+    outputWrittenMessage(path);
     return true;
 }
 
@@ -603,6 +581,11 @@ int PrintMain(int outDev, db::Connection &project, const PrintService &service, 
     progress.CancelFlag = 0;
 
     PrintRun run(project, service, main, flags);
+    if (outDev == 0) {
+        // A preview prints to a PDF file when no printer is there, named as the print settings
+        // name theirs.
+        state.outputName = run.quietProjectName();
+    }
     bool done;
     if (outDev == 1 && main.printToFile) {
         if (run.choosePdfFile()) {

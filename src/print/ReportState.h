@@ -37,6 +37,9 @@ struct PrintState
     std::int32_t FromPage = 0, ToPage = 0; // page range to print (printed numbers)
     bool rangeCancelled = false;           // while the page-range dialog was not confirmed
     std::int32_t IsshikiPageCnt = 0;
+    // The name proposed for a PDF file of the run's pages (without its suffix); empty: the pages'
+    // title.
+    QString outputName;
     // Excel output.
     XlsxWorkbook *XlBook = nullptr;
     XlsxSheet *XlSheet = nullptr;

@@ -56,7 +56,7 @@ QStringList indexRow(SheetKind kind, const SheetLists &lists,
     } else {
         row[4] = field(u"登録リスト記号");
     }
-    row[7] = field(u"塗装指示") == u"1" ? QStringLiteral("あり") : QString();
+    row[IndexPaintColumn - 1] = field(u"塗装指示") == u"1" ? IndexPaintText : QString();
     row[8] = field(u"ＳＥＱ");
     row[9] = key;
     row[10] = dspNo;

@@ -19,6 +19,9 @@ struct SheetLists;
 constexpr int IndexColumns = 11;
 constexpr int IndexKeyColumn = 10;
 constexpr int IndexDspNoColumn = 11;
+// Column 8 says whether the sheet is painted, with this text.
+constexpr int IndexPaintColumn = 8;
+inline const QString IndexPaintText = QStringLiteral("あり");
 // Empty rows the list always offers below the last sheet after loading.
 constexpr int IndexSpareRows = 25;
 // The list never shrinks below this many rows when rows are removed.

@@ -112,20 +112,28 @@ TEST(CalcMain, countOverflowIsShownAndTheRunGoesOn)
     EXPECT_EQ(run.rows, 25);
 }
 
-// Without the check a run can meet counts that no count field holds; it stops on the row rather
-// than cap them, and a count written with an exponent is no number, as any other text.
-TEST(CalcMain, countsPastTheirRangeStopTheRunAndExponentsAreNoNumbers)
+// Without the check a run can meet typed counts that no count field holds: as a product of counts
+// they are stored as 32767 and told with the row's ＳＥＱ, and the run goes on to its end; a count
+// written with an exponent is no number, as any other text.
+TEST(CalcMain, countsPastTheirRangeAreCappedToldAndTheRunGoesOn)
 {
     struct Case
     {
         const char16_t *name, *table, *column, *value, *where;
-        bool stops;
+        const char16_t *stored; // the column of 計算 that holds 32767 on the lines built on the count
+        const char16_t *first;  // the first message; each line tells its count and then 個所倍数
+        int rows;
     } const cases[] = {
-        {u"places", u"拾い（Ｃ９）", u"個所", u"40000", u"\"ＳＥＱ\" = '    2'", true},
-        {u"multiplier", u"拾い（Ｃ９）", u"倍数", u"123456", u"\"ＳＥＱ\" = '    2'", true},
-        {u"the sheet's multiplier", u"拾い（Ｃ１）", u"倍数", u"50000", u"\"キー\" = 1", true},
-        {u"places with an exponent", u"拾い（Ｃ９）", u"個所", u"9e9", u"\"ＳＥＱ\" = '    2'", false},
+        {u"places", u"拾い（Ｃ９）", u"個所", u"40000", u"\"ＳＥＱ\" = '    2'", u"個所",
+         u"C9 SEQNO:    2 で個所数がｵｰﾊﾞｰﾌﾛｰしました。", 25},
+        {u"multiplier", u"拾い（Ｃ９）", u"倍数", u"123456", u"\"ＳＥＱ\" = '    2'", u"倍数",
+         u"C9 SEQNO:    2 で倍数がｵｰﾊﾞｰﾌﾛｰしました。", 25},
+        {u"the sheet's multiplier", u"拾い（Ｃ１）", u"倍数", u"50000", u"\"キー\" = 1", u"Ｃ１倍数",
+         u"C9 SEQNO:    2 で倍数がｵｰﾊﾞｰﾌﾛｰしました。", 25},
+        // No number: 個所 0, and the line of no quantity is left out.
+        {u"places with an exponent", u"拾い（Ｃ９）", u"個所", u"9e9", u"\"ＳＥＱ\" = '    2'", nullptr, nullptr, 24},
     };
+    const QString both = u" で個所倍数がｵｰﾊﾞｰﾌﾛｰしました。"_s;
     for (const Case &c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.name).toStdString());
         ProjectRun run;
@@ -134,25 +142,30 @@ TEST(CalcMain, countsPastTheirRangeStopTheRunAndExponentsAreNoNumbers)
         run.set(QString::fromUtf16(c.table), QString::fromUtf16(c.column), QString::fromUtf16(c.value),
                 QString::fromUtf16(c.where));
         run.go();
-        EXPECT_EQ(run.result.ok, !c.stops);
-        EXPECT_EQ(run.p.cn
-                      .scalar(u"SELECT COUNT(*) FROM \"計算\" WHERE \"Ｃ９ＳＥＱＮＯ\" = 2 AND "
-                              u"\"Ｄ１ＳＥＱＮＯ\" = 0"_s)
-                      .toInt(),
-                  0)
-            << "no row of a made-up count";
-        EXPECT_EQ(run.p.cn
-                      .scalar(u"SELECT COUNT(*) FROM \"計算\" WHERE abs(\"個所\") = 32767 OR "
-                              u"abs(\"倍数\") = 32767"_s)
-                      .toInt(),
-                  0);
-        if (c.stops) {
-            EXPECT_EQ(run.dialogs.texts,
-                      QStringList{
-                          u"拾い（Ｃ９） SEQNO:    2 の計算結果が大きすぎて計算できません。"
-                          u"単位重量・単位面積・寸法・個所・倍数を確かめてください。\n計算を中止します。"_s});
-        } else {
+        EXPECT_TRUE(run.result.ok) << run.result.error.toStdString();
+        EXPECT_EQ(run.rows, c.rows);
+        const int capped =
+            run.p.cn
+                .scalar(u"SELECT COUNT(*) FROM \"計算\" WHERE abs(\"個所\") = 32767 OR abs(\"倍数\") = 32767 OR "
+                        u"abs(\"Ｃ１倍数\") = 32767"_s)
+                .toInt();
+        if (!c.stored) {
+            EXPECT_EQ(capped, 0);
             EXPECT_EQ(run.dialogs.texts, QStringList());
+            continue;
+        }
+        EXPECT_GT(capped, 0);
+        EXPECT_EQ(run.p.cn
+                      .scalar(u"SELECT COUNT(*) FROM \"計算\" WHERE "_s +
+                              db::quoteIdentifier(QString::fromUtf16(c.stored)) + u" = 32767"_s)
+                      .toInt(),
+                  capped);
+        ASSERT_FALSE(run.dialogs.texts.isEmpty());
+        const QString first = QString::fromUtf16(c.first);
+        EXPECT_EQ(run.dialogs.texts[0], first);
+        const QString own = first.mid(first.indexOf(u" で"_s));
+        for (const QString &text : run.dialogs.texts) {
+            EXPECT_TRUE(text.endsWith(own) || text.endsWith(both)) << text.toStdString();
         }
     }
 }

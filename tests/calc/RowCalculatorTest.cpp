@@ -98,68 +98,89 @@ TEST(CalcRow, countCapsReportOnceEachUnlessSilent)
     EXPECT_EQ(t.messages, QStringList{QStringLiteral("C9 SEQNO:   12 で個所倍数がｵｰﾊﾞｰﾌﾛｰしました。")});
 }
 
-// A count that no count field can hold comes from a damaged or foreign file: the row is out of
-// range (the run stops on it and the single-sheet calculation shows no figures), and no capped
-// count is made up for it, with a message or without.
-TEST(CalcRow, aCountPastItsRangeIsARangeFaultNeverACappedCount)
+// A typed count is 16-bit like a product of counts: one of 32768 or more (or as far below zero) is
+// stored as 32767 and told with the row's ＳＥＱ and the message of its count, and the row goes on;
+// the single-sheet calculation takes the same values without a message.
+TEST(CalcRow, aTypedCountPastItsRangeIsCappedAndTold)
 {
     struct Case
     {
         const char *name;
         int kind;
         const char *member, *c9Kasho, *c9Baisu, *d9Kasho, *ultra;
-        bool fault;
-        int kasho, baisu;
+        int kasho, baisu, ultraCount;
+        const char *message; // after "C9 SEQNO:   12" or "D9 SEQNO:   12"; none when empty
     } const cases[] = {
-        {"places at the end of the range", 2, "H", "32767", "  1", "   ", "   ", false, 32767, 1},
-        {"negative places at the end of the range", 2, "H", "-32767", "  1", "   ", "   ", false, -32767, 1},
-        {"places past the range", 2, "H", "32768", "  1", "   ", "   ", true, 0, 1},
-        {"places of a damaged file", 2, "H", "123456", "  1", "   ", "   ", true, 0, 1},
-        {"places of thirty digits", 2, "H", "123456789012345678901234567890", "  1", "   ", "   ", true, 0,
-         1},
-        {"negative places past the range", 2, "H", "-40000", "  1", "   ", "   ", true, 0, 1},
-        {"multiplier past the range", 2, "H", "  1", "99999", "   ", "   ", true, 1, 0},
-        {"list places past the range", 5, "H", "  1", "   ", "50000", "   ", true, 0, 1},
-        {"ultrasonic places past the range", 2, "WK", "  1", "  1", "   ", "40000", true, 1, 1},
-        {"an exponent is no number: 0 as any text", 2, "H", "9e9", "  1", "   ", "   ", false, 0, 1},
+        {"places at the end of the range", 2, "H", "32767", "  1", "   ", "   ", 32767, 1, 0, ""},
+        {"negative places at the end of the range", 2, "H", "-32767", "  1", "   ", "   ", -32767, 1, 0, ""},
+        {"places past the range", 2, "H", "32768", "  1", "   ", "   ", 32767, 1, 0, " で個所数がｵｰﾊﾞｰﾌﾛｰしました。"},
+        {"places of a damaged file", 2, "H", "123456", "  1", "   ", "   ", 32767, 1, 0,
+         " で個所数がｵｰﾊﾞｰﾌﾛｰしました。"},
+        {"places of thirty digits", 2, "H", "123456789012345678901234567890", "  1", "   ", "   ", 32767, 1, 0,
+         " で個所数がｵｰﾊﾞｰﾌﾛｰしました。"},
+        {"negative places past the range", 2, "H", "-40000", "  1", "   ", "   ", -32767, 1, 0,
+         " で個所数がｵｰﾊﾞｰﾌﾛｰしました。"},
+        {"multiplier past the range", 2, "H", "  1", "99999", "   ", "   ", 1, 32767, 0,
+         " で倍数がｵｰﾊﾞｰﾌﾛｰしました。"},
+        {"list places past the range", 5, "H", "  1", "   ", "50000", "   ", 32767, 1, 0,
+         " で個所数がｵｰﾊﾞｰﾌﾛｰしました。"},
+        {"ultrasonic places past the range", 2, "WK", "  1", "  1", "   ", "40000", 1, 1, 32767,
+         " で超音波数量がｵｰﾊﾞｰﾌﾛｰしました。"},
+        {"an exponent is no number: 0 as any text", 2, "H", "9e9", "  1", "   ", "   ", 0, 1, 0, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Calc t;
-        t.member(c.member, 400, 200, 8, 13, "1000");
-        t.rc.row.c9Kasho = QString::fromLatin1(c.c9Kasho);
-        t.rc.row.c9Baisu = QString::fromLatin1(c.c9Baisu);
-        t.rc.row.d9Kasho = QString::fromLatin1(c.d9Kasho);
-        t.rc.row.ultraKasho = QString::fromLatin1(c.ultra);
-        t.rc.head.baisu = QStringLiteral("  1");
-        const common::RangeWatch watch;
-        const KeisanRow k = t.run(c.kind);
-        EXPECT_EQ(watch.tripped(), c.fault);
-        EXPECT_EQ(k.kasho, c.kasho);
-        EXPECT_EQ(k.baisu, c.baisu);
-        EXPECT_TRUE(t.messages.isEmpty());
+        for (const bool silent : {false, true}) {
+            SCOPED_TRACE(silent ? "silent" : "told");
+            Calc t;
+            t.member(c.member, 400, 200, 8, 13, "1000");
+            t.rc.row.c9Kasho = QString::fromLatin1(c.c9Kasho);
+            t.rc.row.c9Baisu = QString::fromLatin1(c.c9Baisu);
+            t.rc.row.d9Kasho = QString::fromLatin1(c.d9Kasho);
+            t.rc.row.ultraKasho = QString::fromLatin1(c.ultra);
+            t.rc.head.baisu = QStringLiteral("  1");
+            const common::RangeWatch watch;
+            const KeisanRow k = t.run(c.kind, 0, 0, silent);
+            EXPECT_FALSE(watch.tripped()) << "the row goes on";
+            EXPECT_EQ(k.kasho, c.kasho);
+            EXPECT_EQ(k.baisu, c.baisu);
+            EXPECT_EQ(k.kashoBaisu, c.kasho * c.baisu);
+            EXPECT_EQ(k.ultraCount, c.ultraCount);
+            const QString prefix = c.kind == RowCalculator::ReferenceList ? QStringLiteral("D9 SEQNO:   12")
+                                                                          : QStringLiteral("C9 SEQNO:   12");
+            const QString message = QString::fromUtf8(c.message);
+            EXPECT_EQ(t.messages, silent || message.isEmpty() ? QStringList() : QStringList{prefix + message});
+        }
     }
 
-    // The sheet's multiplier is read once per sheet; each row built on it is out of range.
+    // The sheet's multiplier is read once per sheet; each row that takes it tells the overflow, and
+    // every row carries it capped.
     Calc t;
     t.member("H", 400, 200, 8, 13, "1000");
     t.rc.head.baisu = QStringLiteral("50000");
     t.rc.setHeadCodes(3);
     t.rc.setPassCodes(0);
     for (int row = 0; row < 2; ++row) {
-        const common::RangeWatch watch;
         t.rc.ClearKeisanRow();
         t.rc.CalcRow(RowCalculator::TakeOff, 0, 0, false);
-        EXPECT_TRUE(watch.tripped()) << "row " << row;
-        EXPECT_EQ(t.rc.keisan.baisu, 0) << "row " << row;
+        EXPECT_EQ(t.rc.keisan.baisu, 32767) << "row " << row;
+        EXPECT_EQ(t.rc.keisan.c1Baisu, 32767) << "row " << row;
     }
-    t.rc.head.baisu = QStringLiteral("  2");
-    t.rc.setHeadCodes(3);
-    const common::RangeWatch watch;
+    EXPECT_EQ(t.messages, QStringList(2, QStringLiteral("C9 SEQNO:   12 で倍数がｵｰﾊﾞｰﾌﾛｰしました。")));
+    t.messages.clear();
+    t.rc.row.c9Baisu = QStringLiteral("  3");
     t.rc.ClearKeisanRow();
     t.rc.CalcRow(RowCalculator::TakeOff, 0, 0, false);
-    EXPECT_FALSE(watch.tripped()) << "the next sheet";
-    EXPECT_EQ(t.rc.keisan.baisu, 2);
+    EXPECT_EQ(t.rc.keisan.baisu, 3) << "a row's own multiplier replaces the sheet's";
+    EXPECT_TRUE(t.messages.isEmpty());
+    t.rc.row.c9Baisu = QString();
+    t.rc.head.baisu = QStringLiteral("  2");
+    t.rc.setHeadCodes(3);
+    t.rc.ClearKeisanRow();
+    t.rc.CalcRow(RowCalculator::TakeOff, 0, 0, false);
+    EXPECT_EQ(t.rc.keisan.baisu, 2) << "the next sheet";
+    EXPECT_EQ(t.rc.keisan.c1Baisu, 2);
+    EXPECT_TRUE(t.messages.isEmpty());
 }
 
 TEST(CalcRow, quantityWeightAndSign)

@@ -813,4 +813,58 @@ TEST_F(PrintWorkbookTest, PrinterOutputToAPdfFile)
     EXPECT_FALSE(progress.visible);
 }
 
+// A calculation sheet too long to print directly is refused with the page-limit message alone: it
+// has data, so no "no data" follows, and no file is written.
+TEST_F(PrintWorkbookTest, AReportOverThePageLimitIsNotToldAsNoData)
+{
+    select({ReportCode::Calc});
+    exec(u"WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 501) "
+         u"INSERT INTO \"計算\" (\"キー\", \"Ｃ１ＳＥＱＮＯ\") SELECT k, k FROM n"_s);
+    choices.printToFile = true;
+    dialogs.scriptFiles({out(u"計算書.pdf"_s)});
+    EXPECT_EQ(run(1), -1);
+    EXPECT_TRUE(runs.isEmpty());
+    ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(dialogs.messages()[0].title, u"計算書 頁数ﾁｪｯｸ"_s);
+    EXPECT_FALSE(QFile::exists(out(u"計算書.pdf"_s)));
+}
+
+// The name proposed for an output file: the project's name, or when that is blank the project
+// file's, never a bare suffix. The preview gets the same name for its PDF file.
+TEST_F(PrintWorkbookTest, TheOutputFileIsNamedAfterTheProjectOrItsFile)
+{
+    struct Case
+    {
+        const char *name;
+        QVariant projectName; // 工事名称; null: no row
+        QString proposed;
+    };
+    const Case cases[] = {
+        {"named", u"本社工場"_s, u"本社工場"_s},
+        {"blank", u"　 "_s, u"印刷"_s},
+        {"empty", u""_s, u"印刷"_s},
+        {"no row", QVariant(), u"印刷"_s},
+    };
+    withRows();
+    select({ReportCode::Sum});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(u"DELETE FROM \"物件概要１\""_s);
+        if (!c.projectName.isNull()) {
+            insert(u"物件概要１"_s, {{u"キー", 1}, {u"工事名称", c.projectName}});
+        }
+        dialogs.clear();
+        dialogs.scriptFiles({QString(), QString()});
+        choices.printToFile = true;
+        EXPECT_EQ(run(1), -1);
+        choices.printToFile = false;
+        EXPECT_EQ(run(2), -1);
+        ASSERT_EQ(dialogs.fileDialogs().size(), 2);
+        EXPECT_EQ(dialogs.fileDialogs()[0].request.fileName, c.proposed + u".pdf"_s);
+        EXPECT_EQ(dialogs.fileDialogs()[1].request.fileName, c.proposed + u".xlsx"_s);
+        EXPECT_EQ(run(0), -1);
+        EXPECT_EQ(presenter.seen.outputName, c.proposed);
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/Progress.h"
+#include "print/OutputFile.h"
 #include "print/PageDocument.h"
 #include "print/PageRange.h"
 #include "print/PageRender.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -32,6 +34,11 @@ std::function<std::unique_ptr<QPrinter>()> &printerFactory()
 {
     static std::function<std::unique_ptr<QPrinter>()> factory;
     return factory;
+}
+
+std::unique_ptr<QPrinter> makePrinter()
+{
+    return printerFactory() ? printerFactory()() : std::make_unique<QPrinter>(QPrinter::HighResolution);
 }
 } // namespace
 
@@ -318,7 +325,14 @@ void PreviewWindow::printTool()
         first = range->first;
         last = range->last;
     }
-    (void)printPages(m_pages, first, last, m_run); // done, cancelled or refused: the preview stays open
+    // Done, cancelled or refused: the preview stays open. Without a printer the pages go to a PDF
+    // file the user names, as the print settings offer, so a report too long to print directly
+    // still leaves the program from here.
+    if (printerUnavailable(*makePrinter()).isEmpty()) {
+        (void)printPages(m_pages, first, last, m_run);
+    } else {
+        (void)printPagesToPdf(m_pages, first, last, m_run);
+    }
 }
 
 void PreviewWindow::closeEvent(QCloseEvent *event)
@@ -361,8 +375,7 @@ bool printPages(const PageDocument &pages, int first, int last, PrintState &run)
         cannotRead(); // a page was lost before printing began
         return false;
     }
-    std::unique_ptr<QPrinter> printer =
-        printerFactory() ? printerFactory()() : std::make_unique<QPrinter>(QPrinter::HighResolution);
+    std::unique_ptr<QPrinter> printer = makePrinter();
     const auto cannotOpen = [&](const QString &reason) {
         common::dialogs().message(u"プリンタを開けません。\r"_s + reason, pages.title(),
                                   common::Dialogs::Icon::Critical, common::Dialogs::Buttons::Ok,
@@ -410,6 +423,37 @@ bool printPages(const PageDocument &pages, int first, int last, PrintState &run)
         cannotRead();
     }
     return ok;
+}
+
+bool printPagesToPdf(const PageDocument &pages, int first, int last, PrintState &run)
+{
+    const QString path =
+        choosePdfFile(u"PDFファイルに出力"_s, run.outputName.isEmpty() ? pages.title() : run.outputName);
+    if (path.isEmpty()) {
+        return false;
+    }
+    common::Progress &progress = printProgressDisplay(run);
+    progress.CancelFlag = 0;
+    progress.M_Start(pages.title() + u"印刷中"_s, QFileInfo(path).fileName(), last - first + 1, 0);
+    progress.show();
+    QString error;
+    const bool written = writePdf(
+        pages, path, first, last,
+        [&](int page, int) {
+            progress.M_Dsp(QString(), page);
+            progress.processEvents();
+            return progress.CancelFlag != 1;
+        },
+        &error);
+    const bool stopped = progress.CancelFlag == 1;
+    progress.M_End();
+    progress.hide();
+    if (written) {
+        outputWrittenMessage(path);
+    } else if (!stopped) {
+        pdfNotWrittenMessage(path, error);
+    }
+    return written;
 }
 
 PreviewResult QtReportPresenter::showModal(PageDocument &pages, PrintState &run)

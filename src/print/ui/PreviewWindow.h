@@ -56,8 +56,8 @@ private:
 
 // The preview of one report (tools 印刷, 次の帳票, ｷｬﾝｾﾙ) or of the combined document (印刷, ｷｬﾝｾﾙ).
 // 印刷 asks for a page range in the printed numbers once any report formatted a page header, then
-// prints without a printer dialog. It opens at the zoom given; in the report preview every tool
-// click stores it.
+// prints without a printer dialog, or where no printer is set up, writes a PDF file the user names.
+// It opens at the zoom given; in the report preview every tool click stores it.
 class PreviewWindow : public QDialog
 {
     Q_OBJECT
@@ -100,6 +100,11 @@ private:
 // page with 中止; false when the job was aborted or could not start. A printer that cannot be
 // opened (none set up, or it refuses the job) and a page that cannot be read are told to the user.
 [[nodiscard]] bool printPages(const PageDocument &pages, int first, int last, PrintState &run);
+// The preview's print without a printer: pages first..last to a PDF file the user names (proposed as
+// the run's outputName, else the pages' title; the folder the last PDF file went to), with a
+// progress window and 中止, and the end message naming the file. False when no file was chosen, the
+// output was stopped or it failed (the user is told why).
+[[nodiscard]] bool printPagesToPdf(const PageDocument &pages, int first, int last, PrintState &run);
 // Why the printer cannot print, or empty when it looks usable.
 QString printerUnavailable(const QPrinter &printer);
 // Where printPages prints: the system's default printer unless a test installs another.

@@ -3,11 +3,33 @@
 #include "sheets/SheetIndex.h"
 
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace qmz3::sheets {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The width a cell of the grid needs to show text whole: the text in the grid's font with the
+// style's cell margins, and the grid line.
+int cellWidthFor(const QTableWidget *grid, const QString &text)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(grid);
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    option.font = grid->font();
+    option.fontMetrics = grid->fontMetrics();
+    const QSize size = grid->style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), grid);
+    return size.width() + (grid->showGrid() ? 1 : 0);
+}
+
+} // namespace
 
 void setIndexGridColumns(QTableWidget *grid, project::SheetKind kind)
 {
@@ -31,16 +53,24 @@ void setIndexGridColumns(QTableWidget *grid, project::SheetKind kind)
     QStringList captions;
     for (int c = 0; c < IndexColumns; ++c) {
         captions << QString::fromUtf16(columns[c].caption);
-        const bool shown = takeOff ? c < 9 : (c == 4 || c == 8);
-        grid->setColumnHidden(c, !shown);
-        double width = columns[c].width;
-        if (!takeOff && c == 4) {
-            width = 16.5;
-            captions[c] = u"ﾘｽﾄ\n記号"_s;
-        }
-        grid->setColumnWidth(c, int(width * IndexCharUnit));
+    }
+    if (!takeOff) {
+        captions[4] = u"ﾘｽﾄ\n記号"_s;
     }
     grid->setHorizontalHeaderLabels(captions);
+    for (int c = 0; c < IndexColumns; ++c) {
+        const bool shown = takeOff ? c < 9 : (c == 4 || c == 8);
+        grid->setColumnHidden(c, !shown);
+        const double width = !takeOff && c == 4 ? 16.5 : columns[c].width;
+        int pixels = int(width * IndexCharUnit);
+        if (c == IndexPaintColumn - 1) {
+            // Its character units leave "あり" and the caption too little room in this font: they
+            // would show as "…".
+            pixels = std::max(
+                {pixels, cellWidthFor(grid, IndexPaintText), grid->horizontalHeader()->sectionSizeHint(c)});
+        }
+        grid->setColumnWidth(c, pixels);
+    }
 }
 
 } // namespace qmz3::sheets

@@ -101,14 +101,15 @@ protected:
         common::setProgress(nullptr);
         common::paths().reset();
     }
-    QStringList printedPages()
+    QStringList printedPages() { return pagesOf(m_pdf); }
+    static QStringList pagesOf(const QString &pdf)
     {
         QStringList pages;
-        const QString info = run(u"pdfinfo"_s, {m_pdf});
+        const QString info = run(u"pdfinfo"_s, {pdf});
         const auto m = QRegularExpression(u"Pages:\\s+(\\d+)"_s).match(info);
         for (int p = 1; m.hasMatch() && p <= m.captured(1).toInt(); ++p) {
             pages << run(u"pdftotext"_s,
-                         {u"-f"_s, QString::number(p), u"-l"_s, QString::number(p), m_pdf, u"-"_s})
+                         {u"-f"_s, QString::number(p), u"-l"_s, QString::number(p), pdf, u"-"_s})
                          .trimmed();
         }
         return pages;
@@ -405,4 +406,62 @@ TEST_F(PreviewTest, TheToolsStayInPlaceAsThePageNumberGrows)
     QApplication::processEvents();
     ASSERT_EQ(label->text(), u" 11 / 11 "_s);
     EXPECT_EQ(print->x(), x);
+}
+
+// On a desktop without a printer the preview's 印刷 writes the pages to a PDF file the user names,
+// as the print settings do: proposed after the run's project, in the folder the last PDF file went
+// to, which is remembered; the end message names the file.
+TEST_F(PreviewTest, WithoutAPrinterThePrintToolWritesThePagesToAPdfFile)
+{
+    struct Case
+    {
+        const char *name;
+        PreviewWindow::Mode mode;
+        bool numbered;
+        QString outputName;
+        QString proposed;
+    };
+    const Case cases[] = {
+        {"a report before any page header", PreviewWindow::Mode::Report, false, u"本社工場"_s, u"本社工場.pdf"_s},
+        {"the combined document, its range as offered", PreviewWindow::Mode::Combined, true, u"本社工場"_s,
+         u"本社工場.pdf"_s},
+        {"a run without a project name", PreviewWindow::Mode::Report, false, QString(), u"計算書.pdf"_s},
+    };
+    const QString folder = m_root.path(u"出力"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    common::rememberFolder(u"Pdf"_s, folder);
+    const QString later = m_root.path(u"後で"_s);
+    ASSERT_TRUE(QDir().mkpath(later));
+    setPrinterFactory({}); // the platform's default here: none set up
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dialogs.clear();
+        common::rememberFolder(u"Pdf"_s, folder);
+        const QString path = later + u"/"_s + QString::fromUtf8(c.name);
+        m_dialogs.scriptFiles({path});
+        m_run.pagesNumbered = c.numbered;
+        m_run.outputName = c.outputName;
+        PreviewWindow window(numberedPages(), c.mode, m_run, m_zoom);
+        if (c.numbered) {
+            whenPageSelectShows([](Frm_PageSelect *d) { d->findChild<QPushButton *>(u"OKButton"_s)->click(); });
+        }
+        window.printTool();
+        ASSERT_EQ(m_dialogs.fileDialogs().size(), 1);
+        EXPECT_EQ(m_dialogs.fileDialogs()[0].request.fileName, c.proposed);
+        EXPECT_EQ(m_dialogs.fileDialogs()[0].request.startFolder, folder);
+        EXPECT_EQ(pagesOf(path + u".pdf"_s), (QStringList{u"頁7"_s, u"頁8"_s, u"頁9"_s, u"頁10"_s, u"頁11"_s}));
+        EXPECT_EQ(m_dialogs.texts(),
+                  QStringList{QDir::toNativeSeparators(path + u".pdf"_s) + u"の出力が終了しました．"_s});
+        EXPECT_EQ(common::outputFolder(u"Pdf"_s), later);
+    }
+
+    // Cancelling the file dialog writes nothing and says nothing.
+    m_dialogs.clear();
+    m_dialogs.scriptFiles({QString()});
+    m_run.pagesNumbered = false;
+    PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, m_run, m_zoom);
+    window.printTool();
+    EXPECT_EQ(m_dialogs.fileDialogs().size(), 1);
+    EXPECT_TRUE(m_dialogs.messages().isEmpty());
+    EXPECT_EQ(QDir(later).entryList(QDir::Files).size(), 3);
 }

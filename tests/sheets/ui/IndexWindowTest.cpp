@@ -143,4 +143,26 @@ TEST_F(IndexWindowTest, TheTakeOffListShowsEveryColumnToSeq)
     QApplication::setFont(testFont);
 }
 
+// A painted sheet's "あり" and the caption 塗装 show whole in their column, not as "…", and the list
+// still shows SEQ.
+TEST_F(IndexWindowTest, ThePaintColumnIsWideEnoughForItsText)
+{
+    exec(QStringLiteral("UPDATE \"拾い（Ｃ１）\" SET \"塗装指示\" = '1' WHERE \"キー\" = 2"));
+    const QFont testFont = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("Noto Sans Mono CJK JP"), 9));
+    {
+        Frm_C1_INDEX form(m_project, m_lists, m_host);
+        form.show();
+        QApplication::processEvents();
+        QTableWidget *grid = form.grid();
+        ASSERT_EQ(grid->item(1, 7)->text(), QStringLiteral("あり"));
+        EXPECT_LE(grid->columnViewportPosition(8) + grid->columnWidth(8), grid->viewport()->width());
+        // What the column needs for its caption and cells, as the grid measures them.
+        const int width = grid->columnWidth(7);
+        grid->resizeColumnToContents(7);
+        EXPECT_LE(grid->columnWidth(7), width);
+    }
+    QApplication::setFont(testFont);
+}
+
 } // namespace
