@@ -225,7 +225,8 @@ bool retryWrite(const QString &folder, const QString &piece, const QString &reas
     const QFileInfo info(folder);
     if (!info.isDir()) {
         lines = {QStringLiteral("対象ファイルがありません内容を確認して下さい"), goOn, stop};
-    } else if (!(info.permissions() & QFileDevice::WriteOwner) || reason == common::fileWriteReason(folder, EROFS)) {
+    } else if (!(info.permissions() & QFileDevice::WriteOwner) ||
+               reason == common::fileWriteReason(folder, EROFS)) {
         lines = {QStringLiteral("フロッピーがライトプロテクト状態です。"), goOn, stop};
     } else if (reason == common::fileWriteReason(folder, EIO)) {
         lines = {QStringLiteral("フロッピーのフォーマットが違います"), QStringLiteral("フロッピーディスクを確認して下さい"),

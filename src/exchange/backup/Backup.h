@@ -41,7 +41,8 @@ enum class RunResult { Done, Cancelled, Failed };
 // earlier backup as it was. Done ends with the closing message, which names the first piece with
 // its folder and the last piece.
 RunResult File_Copy(const QString &archive, const QString &folder, const QString &baseName,
-                    std::int64_t pieceSize, PieceNumbering numbering, const common::FreeBytesProbe &freeBytes = {});
+                    std::int64_t pieceSize, PieceNumbering numbering,
+                    const common::FreeBytesProbe &freeBytes = {});
 
 // Joins the pieces that start with firstPiece (its name less the last four characters is the base
 // name; the others lie in its folder) into joinedArchive, up to the first missing number. Failed

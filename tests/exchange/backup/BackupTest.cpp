@@ -224,10 +224,10 @@ TEST_F(BackupTest, AnEarlierBackupInTheFolderGoesOnlyWhenTheNewOneIsComplete)
     {
         const char *label;
         PieceNumbering numbering;
-        int earlier;         // pieces of the earlier backup of the name
-        qsizetype archive;   // bytes of the new archive
-        std::int64_t room;   // bytes of the disk holding the folder; 0 for the real one
-        int fullAt;          // the disk fills before this piece is written; 0 for never
+        int earlier;       // pieces of the earlier backup of the name
+        qsizetype archive; // bytes of the new archive
+        std::int64_t room; // bytes of the disk holding the folder; 0 for the real one
+        int fullAt;        // the disk fills before this piece is written; 0 for never
         QList<Answer> answers;
         RunResult result;
     } cases[] = {
@@ -302,13 +302,13 @@ TEST_F(BackupTest, AFullDiskIsToldAsAFullDisk)
     using enum Answer;
     const QString piece = m_dest + QStringLiteral("/BK.001");
     const QString master = m_dest + QStringLiteral("/BK.101");
-    const QString full = QStringLiteral(" でエラーが発生しました。 ");
+    const QString head = QStringLiteral(" でエラーが発生しました。 ");
     const struct
     {
         const char *label;
         PieceNumbering numbering;
-        bool earlier;       // an earlier first piece of the same length is there
-        std::int64_t room;  // bytes of the disk holding the folder; 0 for the real one
+        bool earlier;                // an earlier first piece of the same length is there
+        std::int64_t room;           // bytes of the disk holding the folder; 0 for the real one
         std::optional<qint64> fills; // a full disk, taking this many bytes of a file
         QList<Answer> answers;
         RunResult result;
@@ -322,12 +322,12 @@ TEST_F(BackupTest, AFullDiskIsToldAsAFullDisk)
          RunResult::Cancelled, QStringLiteral("0040000 バイト容量が不足しています。交換してください。")},
         {"the disk fills while a piece is written", PieceNumbering::Project, false, 0, 0, {Cancel},
          RunResult::Failed,
-         QStringLiteral("エラー番号 61 File_Copy") + full + piece + QStringLiteral("\nディスクの空き容量が足りません。")},
+         QStringLiteral("エラー番号 61 File_Copy") + head + piece + QStringLiteral("\nディスクの空き容量が足りません。")},
         {"the disk fills as a piece is closed", PieceNumbering::Project, false, 0, -1, {Cancel}, RunResult::Failed,
-         QStringLiteral("エラー番号 61 File_Copy") + full + piece + QStringLiteral("\nディスクの空き容量が足りません。")},
+         QStringLiteral("エラー番号 61 File_Copy") + head + piece + QStringLiteral("\nディスクの空き容量が足りません。")},
         {"the disk fills while a master piece is written", PieceNumbering::Masters, false, 0, 0, {Ok, Cancel},
          RunResult::Failed,
-         QStringLiteral("エラー番号 61 File_Copy") + full + master + QStringLiteral("\nディスクの空き容量が足りません。")},
+         QStringLiteral("エラー番号 61 File_Copy") + head + master + QStringLiteral("\nディスクの空き容量が足りません。")},
     };
     const QString archive = root() + QStringLiteral("/new.lzh");
     writeFile(archive, noise(pieceSize));
