@@ -29,6 +29,9 @@
 #include <optional>
 #include <vector>
 
+#include <cstdio>
+#include <unistd.h>
+
 namespace qmz3::exchange {
 
 namespace {
@@ -274,6 +277,65 @@ void removePiecesAfter(const QDir &folder, const QString &base, int last, PieceN
     }
 }
 
+using StagedPieces = std::vector<std::unique_ptr<common::SaveFile>>;
+
+// Puts staged pieces in place, in order. Each earlier piece one replaces is kept under a scratch
+// name of its own (a second link to it, or the piece itself moved aside where the file system has
+// no links) until all are in: when one cannot be put in place, those put in before it get their
+// earlier pieces back, and the earlier backup stands as it was. failedPiece and reason tell the
+// piece that could not be put in place.
+bool placeStaged(StagedPieces &pending, QStringList *placed, QString *failedPiece, QString *reason)
+{
+    struct Kept
+    {
+        QString target;
+        QString aside; // the earlier piece; empty when there was none
+        bool linked;   // aside is a second link: the target still holds the earlier piece too
+    };
+    QList<Kept> kept;
+    const auto putBack = [](const Kept &k) {
+        if (k.aside.isEmpty()) {
+            QFile::remove(k.target);
+        } else {
+            (void)::rename(QFile::encodeName(k.aside).constData(), QFile::encodeName(k.target).constData());
+        }
+    };
+    for (const std::unique_ptr<common::SaveFile> &out : pending) {
+        Kept k{out->target(), {}, false};
+        if (QFileInfo::exists(k.target)) {
+            const QString aside = common::scratchPathFor(k.target);
+            const QByteArray from = QFile::encodeName(k.target);
+            const QByteArray to = QFile::encodeName(aside);
+            if (::link(from.constData(), to.constData()) == 0) {
+                k = {k.target, aside, true};
+            } else if (::rename(from.constData(), to.constData()) == 0) {
+                k = {k.target, aside, false};
+            }
+        }
+        if (!out->commit(reason)) {
+            // This piece's own earlier one is where it was, or comes back from aside.
+            if (k.linked) {
+                QFile::remove(k.aside);
+            } else {
+                putBack(k);
+            }
+            for (auto it = kept.crbegin(); it != kept.crend(); ++it) {
+                putBack(*it);
+            }
+            *failedPiece = k.target;
+            return false;
+        }
+        kept.append(k);
+    }
+    for (const Kept &k : kept) {
+        if (!k.aside.isEmpty()) {
+            QFile::remove(k.aside);
+        }
+        placed->append(k.target);
+    }
+    return true;
+}
+
 } // namespace
 
 QString archiveWorkFolderTemplate()
@@ -314,7 +376,7 @@ RunResult File_Copy(const QString &archive, const QString &folder, const QString
     // names together once the last one is written: a run that ends early leaves an earlier backup
     // of the name as it was. A disk holds one piece, which takes its name when it is written.
     const bool staged = !diskMode;
-    std::vector<std::unique_ptr<common::SaveFile>> pending; // written, not yet in place
+    StagedPieces pending; // written, not yet in place
     QStringList written;
     auto giveUp = [&](RunResult result) {
         pending.clear(); // their scratch files go with them
@@ -409,12 +471,9 @@ RunResult File_Copy(const QString &archive, const QString &folder, const QString
         }
         ++k;
     }
-    for (const std::unique_ptr<common::SaveFile> &out : pending) {
-        if (QString reason; !out->commit(&reason)) {
-            common::dialogs().runtimeError(QStringLiteral("File_Copy"), 75, failedOn(out->target(), reason));
-            return giveUp(RunResult::Failed);
-        }
-        written.append(out->target());
+    if (QString failed, reason; !placeStaged(pending, &written, &failed, &reason)) {
+        common::dialogs().runtimeError(QStringLiteral("File_Copy"), 75, failedOn(failed, reason));
+        return giveUp(RunResult::Failed);
     }
     pending.clear();
     if (staged) {

@@ -228,22 +228,25 @@ TEST_F(BackupTest, AnEarlierBackupInTheFolderGoesOnlyWhenTheNewOneIsComplete)
         qsizetype archive; // bytes of the new archive
         std::int64_t room; // bytes of the disk holding the folder; 0 for the real one
         int fullAt;        // the disk fills before this piece is written; 0 for never
+        int lostAt;        // this piece, written, is lost before the pieces take their names; 0 for none
         QList<Answer> answers;
         RunResult result;
     } cases[] = {
-        {"a later piece does not fit", PieceNumbering::Project, 6, 950000, 800000, 0, {Yes, Yes, Cancel},
+        {"a later piece does not fit", PieceNumbering::Project, 6, 950000, 800000, 0, 0, {Yes, Yes, Cancel},
          RunResult::Cancelled},
-        {"a later master piece does not fit", PieceNumbering::Masters, 6, 950000, 800000, 0,
+        {"a later master piece does not fit", PieceNumbering::Masters, 6, 950000, 800000, 0, 0,
          {Ok, Yes, Ok, Yes, Ok, Ok, Cancel}, RunResult::Cancelled},
-        {"the disk fills at the third piece", PieceNumbering::Project, 4, 500000, 0, 3, {Yes, Yes, Yes, Cancel},
+        {"the disk fills at the third piece", PieceNumbering::Project, 4, 500000, 0, 3, 0, {Yes, Yes, Yes, Cancel},
          RunResult::Failed},
-        {"the disk fills at the third master piece", PieceNumbering::Masters, 4, 500000, 0, 3,
+        {"the disk fills at the third master piece", PieceNumbering::Masters, 4, 500000, 0, 3, 0,
          {Ok, Yes, Ok, Yes, Ok, Yes, Cancel}, RunResult::Failed},
-        {"no to replacing the second piece", PieceNumbering::Project, 4, 200000, 0, 0, {Yes, No},
+        {"no to replacing the second piece", PieceNumbering::Project, 4, 200000, 0, 0, 0, {Yes, No},
          RunResult::Cancelled},
-        {"a shorter backup completes", PieceNumbering::Project, 4, 200000, 0, 0, {Yes, Yes}, RunResult::Done},
-        {"a shorter master backup completes", PieceNumbering::Masters, 4, 200000, 0, 0, {Ok, Yes, Ok, Yes},
+        {"a shorter backup completes", PieceNumbering::Project, 4, 200000, 0, 0, 0, {Yes, Yes}, RunResult::Done},
+        {"a shorter master backup completes", PieceNumbering::Masters, 4, 200000, 0, 0, 0, {Ok, Yes, Ok, Yes},
          RunResult::Done},
+        {"a piece cannot take its name", PieceNumbering::Project, 3, 300000, 0, 0, 2, {Yes, Yes, Yes},
+         RunResult::Failed},
     };
     const QByteArray archive = noise(1000000);
     const QString archivePath = root() + QStringLiteral("/new.lzh");
@@ -268,6 +271,15 @@ TEST_F(BackupTest, AnEarlierBackupInTheFolderGoesOnlyWhenTheNewOneIsComplete)
             if (c.fullAt > 0 && !full &&
                 m.text.startsWith(QDir(m_dest).filePath(pieceName(c.fullAt)) + QStringLiteral("が既に存在しています。"))) {
                 full.emplace(0);
+            }
+            // The written piece goes the way of a file removed by hand, whatever its scratch name.
+            if (c.lostAt > 0 && m.text.startsWith(QDir(m_dest).filePath(pieceName(c.lostAt + 1)))) {
+                const QByteArray lost = archive.mid((c.lostAt - 1) * pieceSize, pieceSize);
+                for (const auto &[name, bytes] : folderContents(m_dest).asKeyValueRange()) {
+                    if (!before.contains(name) && bytes == lost) {
+                        QFile::remove(QDir(m_dest).filePath(name));
+                    }
+                }
             }
         });
         dialogs.clear();
