@@ -159,7 +159,8 @@ TEST(BackupWalkThrough, ProjectAndMastersComeBackFromTheirPieces)
     }
     dialogs.scriptFiles({firstMasterPiece});
     launcher->trigger(menu::mnu_MST_FDDR);
-    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("ﾏｽﾀｰﾌｧｲﾙの読込みが終了しました"));
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("ﾏｽﾀｰﾌｧｲﾙの読込みが終了しました\r\n読込先フォルダ：") +
+                                          QDir::toNativeSeparators(mst));
     // Each master is back as the archive holds it (its compacted copy), as the lha command
     // extracts it too.
     const QStringList restored = QDir(mst).entryList({QStringLiteral("*.SD3")}, QDir::Files);

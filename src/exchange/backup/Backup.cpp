@@ -21,11 +21,16 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace qmz3::exchange {
 
@@ -189,10 +194,10 @@ private:
 };
 
 // Free space of the folder's file system; unknown counts as enough, the write itself then tells.
-std::int64_t freeSpace(const QString &folder)
+std::int64_t freeSpace(const QString &folder, const common::FreeBytesProbe &freeBytes)
 {
-    const QStorageInfo info(folder);
-    return info.isValid() ? info.bytesAvailable() : std::numeric_limits<std::int64_t>::max();
+    const std::optional<std::int64_t> bytes = freeBytes ? freeBytes(folder) : common::freeBytesOf(folder);
+    return bytes.value_or(std::numeric_limits<std::int64_t>::max());
 }
 
 void incomplete()
@@ -211,9 +216,11 @@ void compact(const QString &path)
     }
 }
 
-// A piece that could not be written: the prompt of its kind (the folder is gone, it refuses
-// writing, or the medium failed). True when the user chose to try again.
-bool retryWrite(const QString &folder)
+// A piece that could not be written, and why. A medium that can be put right (its folder is gone,
+// it refuses writing, the device failed) gets the prompt of its kind: true when the user chose to
+// try again. Anything else (a full disk, a name the folder cannot hold, ...) is told with its
+// reason, and the run ends.
+bool retryWrite(const QString &folder, const QString &piece, const QString &reason)
 {
     const QString goOn = QStringLiteral("続ける時は､フロッピーをセットし<OK>(Enter)を選んで下さい");
     const QString stop = QStringLiteral("処理を中止する時は、<ｷｬﾝｾﾙ>(Esc)を選んで下さい");
@@ -221,14 +228,112 @@ bool retryWrite(const QString &folder)
     const QFileInfo info(folder);
     if (!info.isDir()) {
         lines = {QStringLiteral("対象ファイルがありません内容を確認して下さい"), goOn, stop};
-    } else if (!(info.permissions() & QFileDevice::WriteOwner)) {
+    } else if (!(info.permissions() & QFileDevice::WriteOwner) ||
+               reason == common::fileWriteReason(folder, EROFS)) {
         lines = {QStringLiteral("フロッピーがライトプロテクト状態です。"), goOn, stop};
-    } else {
+    } else if (reason == common::fileWriteReason(folder, EIO)) {
         lines = {QStringLiteral("フロッピーのフォーマットが違います"), QStringLiteral("フロッピーディスクを確認して下さい"),
                  QStringLiteral("処理を続ける時は､フロッピーをセットし<OK>(Enter)を選んで下さい"), stop};
+    } else {
+        const bool full = reason == common::fileWriteReason(folder, ENOSPC);
+        common::dialogs().runtimeError(QStringLiteral("File_Copy"), full ? 61 : 75, failedOn(piece, reason));
+        return false;
     }
     return ask(lines.join(QStringLiteral("\r\n")), QStringLiteral("確認"), Icon::Information, Buttons::OkCancel,
                Answer::Ok) == Answer::Ok;
+}
+
+// The number of a piece from its extension ("003" is 3, "102" of the masters is 2); 0 when the
+// extension is not one of the numbering's.
+int pieceNumber(const QString &extension, PieceNumbering numbering)
+{
+    bool ok = false;
+    const int k = (numbering == PieceNumbering::Masters ? extension.mid(1) : extension).toInt(&ok);
+    return ok && k > 0 && pieceExtension(k, numbering) == extension ? k : 0;
+}
+
+// True when a piece numbered above missing lies in the folder: the set has a gap there rather
+// than an end.
+bool laterPieceExists(const QDir &folder, const QString &base, int missing, PieceNumbering numbering)
+{
+    const QStringList names = folder.entryList({base + QStringLiteral(".*")}, QDir::Files);
+    for (const QString &name : names) {
+        if (pieceNumber(name.mid(base.size() + 1), numbering) > missing) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Removes the pieces of an earlier backup of that name numbered past last: what is left of it
+// once a shorter backup has taken its name. Only the name's own pieces, as its case stands.
+void removePiecesAfter(const QDir &folder, const QString &base, int last, PieceNumbering numbering)
+{
+    const QString prefix = base + u'.';
+    for (const QString &name : folder.entryList({base + QStringLiteral(".*")}, QDir::Files)) {
+        if (name.startsWith(prefix) && pieceNumber(name.mid(prefix.size()), numbering) > last) {
+            QFile::remove(folder.filePath(name));
+        }
+    }
+}
+
+using StagedPieces = std::vector<std::unique_ptr<common::SaveFile>>;
+
+// Puts staged pieces in place, in order. Each earlier piece one replaces is kept under a scratch
+// name of its own (a second link to it, or the piece itself moved aside where the file system has
+// no links) until all are in: when one cannot be put in place, those put in before it get their
+// earlier pieces back, and the earlier backup stands as it was. failedPiece and reason tell the
+// piece that could not be put in place.
+bool placeStaged(StagedPieces &pending, QStringList *placed, QString *failedPiece, QString *reason)
+{
+    struct Kept
+    {
+        QString target;
+        QString aside; // the earlier piece; empty when there was none
+        bool linked;   // aside is a second link: the target still holds the earlier piece too
+    };
+    QList<Kept> kept;
+    const auto putBack = [](const Kept &k) {
+        if (k.aside.isEmpty()) {
+            QFile::remove(k.target);
+        } else {
+            (void)::rename(QFile::encodeName(k.aside).constData(), QFile::encodeName(k.target).constData());
+        }
+    };
+    for (const std::unique_ptr<common::SaveFile> &out : pending) {
+        Kept k{out->target(), {}, false};
+        if (QFileInfo::exists(k.target)) {
+            const QString aside = common::scratchPathFor(k.target);
+            const QByteArray from = QFile::encodeName(k.target);
+            const QByteArray to = QFile::encodeName(aside);
+            if (::link(from.constData(), to.constData()) == 0) {
+                k = {k.target, aside, true};
+            } else if (::rename(from.constData(), to.constData()) == 0) {
+                k = {k.target, aside, false};
+            }
+        }
+        if (!out->commit(reason)) {
+            // This piece's own earlier one is where it was, or comes back from aside.
+            if (k.linked) {
+                QFile::remove(k.aside);
+            } else {
+                putBack(k);
+            }
+            for (auto it = kept.crbegin(); it != kept.crend(); ++it) {
+                putBack(*it);
+            }
+            *failedPiece = k.target;
+            return false;
+        }
+        kept.append(k);
+    }
+    for (const Kept &k : kept) {
+        if (!k.aside.isEmpty()) {
+            QFile::remove(k.aside);
+        }
+        placed->append(k.target);
+    }
+    return true;
 }
 
 } // namespace
@@ -253,7 +358,7 @@ QString pieceExtension(int k, PieceNumbering numbering)
 }
 
 RunResult File_Copy(const QString &archive, const QString &folder, const QString &baseName,
-                    std::int64_t pieceSize, PieceNumbering numbering)
+                    std::int64_t pieceSize, PieceNumbering numbering, const common::FreeBytesProbe &freeBytes)
 {
     QFile in(archive);
     errno = 0;
@@ -267,8 +372,14 @@ RunResult File_Copy(const QString &archive, const QString &folder, const QString
     const std::int64_t length = in.size();
     const int count = int((length + pieceSize - 1) / pieceSize);
     const QDir dir(folder);
+    // Pieces that all go into one folder are written complete under scratch names and take their
+    // names together once the last one is written: a run that ends early leaves an earlier backup
+    // of the name as it was. A disk holds one piece, which takes its name when it is written.
+    const bool staged = !diskMode;
+    StagedPieces pending; // written, not yet in place
     QStringList written;
     auto giveUp = [&](RunResult result) {
+        pending.clear(); // their scratch files go with them
         for (const QString &piece : written) {
             QFile::remove(piece);
         }
@@ -301,10 +412,9 @@ RunResult File_Copy(const QString &archive, const QString &folder, const QString
         const QString piece = dir.filePath(baseName + u'.' + pieceExtension(k, numbering));
         const std::int64_t size = std::min<std::int64_t>(pieceSize, length - std::int64_t(k - 1) * pieceSize);
         const bool exists = QFileInfo::exists(piece);
-        std::int64_t space = freeSpace(folder);
-        if (exists && !masters) {
-            space += QFileInfo(piece).size();
-        }
+        // The new piece is written whole beside the one it replaces, which goes only then: it
+        // needs its whole length free.
+        const std::int64_t space = freeSpace(folder, freeBytes);
         if (size > space) {
             const QString missing = QString::number(size - space).rightJustified(7, u'0');
             if (masters) {
@@ -334,7 +444,7 @@ RunResult File_Copy(const QString &archive, const QString &folder, const QString
         }
         progress.M_Dsp(QFileInfo(piece).fileName(), k);
         progress.processEvents();
-        common::SaveFile out(piece);
+        auto out = std::make_unique<common::SaveFile>(piece);
         errno = 0;
         const QByteArray data = in.seek(std::int64_t(k - 1) * pieceSize) ? in.read(size) : QByteArray();
         if (data.size() != size) {
@@ -342,14 +452,32 @@ RunResult File_Copy(const QString &archive, const QString &folder, const QString
                                            failedOn(archive, common::fileReadReason(archive, errno)));
             return giveUp(RunResult::Failed);
         }
-        if (!out.create() || out.write(data) != size || !out.commit()) {
-            if (retryWrite(folder)) {
+        QString reason;
+        const bool done = out->create(&reason) && out->write(data) == size && out->finish() &&
+                          (staged || out->commit(&reason));
+        if (!done) {
+            if (reason.isEmpty()) {
+                reason = out->reason();
+            }
+            if (retryWrite(folder, piece, reason)) {
                 continue;
             }
             return giveUp(RunResult::Failed);
         }
-        written.append(piece);
+        if (staged) {
+            pending.push_back(std::move(out));
+        } else {
+            written.append(piece);
+        }
         ++k;
+    }
+    if (QString failed, reason; !placeStaged(pending, &written, &failed, &reason)) {
+        common::dialogs().runtimeError(QStringLiteral("File_Copy"), 75, failedOn(failed, reason));
+        return giveUp(RunResult::Failed);
+    }
+    pending.clear();
+    if (staged) {
+        removePiecesAfter(dir, baseName, count, numbering);
     }
     progress.M_End();
     progress.hide();
@@ -370,32 +498,6 @@ RunResult File_Copy(const QString &archive, const QString &folder, const QString
     }
     return RunResult::Done;
 }
-
-namespace {
-
-// The number of a piece from its extension ("003" is 3, "102" of the masters is 2); 0 when the
-// extension is not one of the numbering's.
-int pieceNumber(const QString &extension, PieceNumbering numbering)
-{
-    bool ok = false;
-    const int k = (numbering == PieceNumbering::Masters ? extension.mid(1) : extension).toInt(&ok);
-    return ok && k > 0 && pieceExtension(k, numbering) == extension ? k : 0;
-}
-
-// True when a piece numbered above missing lies in the folder: the set has a gap there rather
-// than an end.
-bool laterPieceExists(const QDir &folder, const QString &base, int missing, PieceNumbering numbering)
-{
-    const QStringList names = folder.entryList({base + QStringLiteral(".*")}, QDir::Files);
-    for (const QString &name : names) {
-        if (pieceNumber(name.mid(base.size() + 1), numbering) > missing) {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
 
 RunResult File_Joint(const QString &firstPiece, const QString &joinedArchive, PieceNumbering numbering)
 {
@@ -653,7 +755,9 @@ RunResult restoreMasters(const QString &firstPiece)
             return RunResult::Failed;
         }
     }
-    say(QStringLiteral("ﾏｽﾀｰﾌｧｲﾙの読込みが終了しました"), {}, Icon::Information);
+    say(QStringLiteral("ﾏｽﾀｰﾌｧｲﾙの読込みが終了しました\r\n読込先フォルダ：") +
+            QDir::toNativeSeparators(QDir(common::mstDir()).absolutePath()),
+        {}, Icon::Information);
     return RunResult::Done;
 }
 

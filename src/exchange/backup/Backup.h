@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Platform.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,12 +32,17 @@ enum class RunResult { Done, Cancelled, Failed };
 
 // Cuts the archive into pieces <folder>/<baseName>.<ext> of pieceSize bytes, asking what each
 // numbering asks before a piece (the disk prompt of floppy-sized project pieces, the master
-// question), before replacing an existing piece and when the folder lacks space. A run that is
-// cancelled or fails removes every piece it wrote and says that the backup is incomplete: a
-// partial set is never left looking like a backup. Done ends with the closing message, which names
-// the first piece with its folder and the last piece.
+// question), before replacing an existing piece and when the folder lacks the whole piece's length
+// (freeBytes tells the free space; the file system's own when empty). A run that is cancelled or
+// fails removes every piece it wrote and says that the backup is incomplete: a partial set is
+// never left looking like a backup. Pieces that all go into one folder (no disk swapped between
+// them) replace an earlier backup of the name only together, once the last one is written, and
+// the earlier backup's pieces past the new last one go then: a run that does not end leaves the
+// earlier backup as it was. Done ends with the closing message, which names the first piece with
+// its folder and the last piece.
 RunResult File_Copy(const QString &archive, const QString &folder, const QString &baseName,
-                    std::int64_t pieceSize, PieceNumbering numbering);
+                    std::int64_t pieceSize, PieceNumbering numbering,
+                    const common::FreeBytesProbe &freeBytes = {});
 
 // Joins the pieces that start with firstPiece (its name less the last four characters is the base
 // name; the others lie in its folder) into joinedArchive, up to the first missing number. Failed

@@ -12,10 +12,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -185,6 +187,184 @@ TEST_F(BackupTest, ABackupStoppedHalfWayLeavesNoPartialSet)
         EXPECT_FALSE(dialogs.texts().join(u'|').contains(QStringLiteral("圧縮保存が終了しました。")))
             << c.label;
         EXPECT_TRUE(dialogs.texts().last().startsWith(QStringLiteral("保存は完了していません。"))) << c.label;
+    }
+}
+
+// Every file of the folder, hidden ones too, with its bytes.
+QMap<QString, QByteArray> folderContents(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        files.insert(name, readFile(QDir(folder).filePath(name)));
+    }
+    return files;
+}
+
+// A disk of `room` bytes holding the folder and nothing else: the free space a backup sees.
+common::FreeBytesProbe diskOf(std::int64_t room)
+{
+    return [room](const QString &folder) -> std::optional<std::int64_t> {
+        std::int64_t used = 0;
+        for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+            used += f.size();
+        }
+        return room - used;
+    };
+}
+
+// Pieces that go into one folder replace an earlier backup of their name only once the last one
+// is written: a run cancelled or failed on the way leaves the earlier pieces byte for byte, with no
+// scratch file beside them; a shorter backup that completes takes away the earlier pieces past its
+// own last one, and nothing else.
+TEST_F(BackupTest, AnEarlierBackupInTheFolderGoesOnlyWhenTheNewOneIsComplete)
+{
+    constexpr std::int64_t pieceSize = 100000;
+    using enum Answer;
+    const struct
+    {
+        const char *label;
+        PieceNumbering numbering;
+        int earlier;       // pieces of the earlier backup of the name
+        qsizetype archive; // bytes of the new archive
+        std::int64_t room; // bytes of the disk holding the folder; 0 for the real one
+        int fullAt;        // the disk fills before this piece is written; 0 for never
+        int lostAt;        // this piece, written, is lost before the pieces take their names; 0 for none
+        QList<Answer> answers;
+        RunResult result;
+    } cases[] = {
+        {"a later piece does not fit", PieceNumbering::Project, 6, 950000, 800000, 0, 0, {Yes, Yes, Cancel},
+         RunResult::Cancelled},
+        {"a later master piece does not fit", PieceNumbering::Masters, 6, 950000, 800000, 0, 0,
+         {Ok, Yes, Ok, Yes, Ok, Ok, Cancel}, RunResult::Cancelled},
+        {"the disk fills at the third piece", PieceNumbering::Project, 4, 500000, 0, 3, 0, {Yes, Yes, Yes, Cancel},
+         RunResult::Failed},
+        {"the disk fills at the third master piece", PieceNumbering::Masters, 4, 500000, 0, 3, 0,
+         {Ok, Yes, Ok, Yes, Ok, Yes, Cancel}, RunResult::Failed},
+        {"no to replacing the second piece", PieceNumbering::Project, 4, 200000, 0, 0, 0, {Yes, No},
+         RunResult::Cancelled},
+        {"a shorter backup completes", PieceNumbering::Project, 4, 200000, 0, 0, 0, {Yes, Yes}, RunResult::Done},
+        {"a shorter master backup completes", PieceNumbering::Masters, 4, 200000, 0, 0, 0, {Ok, Yes, Ok, Yes},
+         RunResult::Done},
+        {"a piece cannot take its name", PieceNumbering::Project, 3, 300000, 0, 0, 2, {Yes, Yes, Yes},
+         RunResult::Failed},
+    };
+    const QByteArray archive = noise(1000000);
+    const QString archivePath = root() + QStringLiteral("/new.lzh");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(m_dest).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(m_dest));
+        const auto pieceName = [&](int k) { return QStringLiteral("BK.") + pieceExtension(k, c.numbering); };
+        for (int k = 1; k <= c.earlier; ++k) {
+            writeFile(QDir(m_dest).filePath(pieceName(k)), QByteArray(pieceSize, char('a' + k)));
+        }
+        // Files of other names, and of another case, are not the backup's.
+        for (const QString &other : {QStringLiteral("BK.txt"), QStringLiteral("BKX.") + pieceExtension(3, c.numbering),
+                                     QStringLiteral("bk.") + pieceExtension(3, c.numbering)}) {
+            writeFile(QDir(m_dest).filePath(other), other.toUtf8());
+        }
+        const QMap<QString, QByteArray> before = folderContents(m_dest);
+        writeFile(archivePath, archive.left(c.archive));
+
+        std::optional<common::SimulatedFullDisk> full;
+        dialogs.onMessage([&](const test::ScriptedDialogs::Message &m) {
+            if (c.fullAt > 0 && !full &&
+                m.text.startsWith(QDir(m_dest).filePath(pieceName(c.fullAt)) + QStringLiteral("が既に存在しています。"))) {
+                full.emplace(0);
+            }
+            // The written piece goes the way of a file removed by hand, whatever its scratch name.
+            if (c.lostAt > 0 && m.text.startsWith(QDir(m_dest).filePath(pieceName(c.lostAt + 1)))) {
+                const QByteArray lost = archive.mid((c.lostAt - 1) * pieceSize, pieceSize);
+                for (const auto &[name, bytes] : folderContents(m_dest).asKeyValueRange()) {
+                    if (!before.contains(name) && bytes == lost) {
+                        QFile::remove(QDir(m_dest).filePath(name));
+                    }
+                }
+            }
+        });
+        dialogs.clear();
+        answer(c.answers);
+        EXPECT_EQ(File_Copy(archivePath, m_dest, QStringLiteral("BK"), pieceSize, c.numbering,
+                            c.room > 0 ? diskOf(c.room) : common::FreeBytesProbe()),
+                  c.result);
+        dialogs.onMessage({});
+        full.reset();
+
+        QMap<QString, QByteArray> expected = before;
+        if (c.result == RunResult::Done) {
+            for (int k = 1; k <= c.earlier; ++k) {
+                expected.remove(pieceName(k));
+            }
+            for (int k = 1; std::int64_t(k - 1) * pieceSize < c.archive; ++k) {
+                expected.insert(pieceName(k), archive.left(c.archive).mid((k - 1) * pieceSize, pieceSize));
+            }
+        }
+        const QMap<QString, QByteArray> after = folderContents(m_dest);
+        EXPECT_EQ(after.keys(), expected.keys());
+        EXPECT_TRUE(after == expected);
+    }
+}
+
+// The space check counts what the write needs: a new piece is written whole beside the one it
+// replaces. A write that fails anyway is told with the reason it failed; the prompt of a failing
+// medium is not for a full disk.
+TEST_F(BackupTest, AFullDiskIsToldAsAFullDisk)
+{
+    constexpr std::int64_t pieceSize = 100000;
+    using enum Answer;
+    const QString piece = m_dest + QStringLiteral("/BK.001");
+    const QString master = m_dest + QStringLiteral("/BK.101");
+    const QString head = QStringLiteral(" でエラーが発生しました。 ");
+    const struct
+    {
+        const char *label;
+        PieceNumbering numbering;
+        bool earlier;                // an earlier first piece of the same length is there
+        std::int64_t room;           // bytes of the disk holding the folder; 0 for the real one
+        std::optional<qint64> fills; // a full disk, taking this many bytes of a file
+        QList<Answer> answers;
+        RunResult result;
+        QString told;
+    } cases[] = {
+        {"an old piece does not make room for its new one", PieceNumbering::Project, true, 160000, {}, {Cancel},
+         RunResult::Cancelled,
+         QStringLiteral("0040000 バイト容量が不足しています。\rこのﾌﾛｯﾋﾟｰﾃﾞｨｽｸには保存できません。\r"
+                        "別のﾌﾛｯﾋﾟｰﾃﾞｨｽｸに交換して下さい。")},
+        {"nor for a master piece", PieceNumbering::Masters, true, 160000, {}, {Ok, Ok, Cancel},
+         RunResult::Cancelled, QStringLiteral("0040000 バイト容量が不足しています。交換してください。")},
+        {"the disk fills while a piece is written", PieceNumbering::Project, false, 0, 0, {Cancel},
+         RunResult::Failed,
+         QStringLiteral("エラー番号 61 File_Copy") + head + piece + QStringLiteral("\nディスクの空き容量が足りません。")},
+        {"the disk fills as a piece is closed", PieceNumbering::Project, false, 0, -1, {Cancel}, RunResult::Failed,
+         QStringLiteral("エラー番号 61 File_Copy") + head + piece + QStringLiteral("\nディスクの空き容量が足りません。")},
+        {"the disk fills while a master piece is written", PieceNumbering::Masters, false, 0, 0, {Ok, Cancel},
+         RunResult::Failed,
+         QStringLiteral("エラー番号 61 File_Copy") + head + master + QStringLiteral("\nディスクの空き容量が足りません。")},
+    };
+    const QString archive = root() + QStringLiteral("/new.lzh");
+    writeFile(archive, noise(pieceSize));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(m_dest).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(m_dest));
+        const QString first = c.numbering == PieceNumbering::Masters ? master : piece;
+        if (c.earlier) {
+            writeFile(first, QByteArray(pieceSize, 'e'));
+        }
+        const QMap<QString, QByteArray> before = folderContents(m_dest);
+        std::optional<common::SimulatedFullDisk> disk;
+        if (c.fills) {
+            disk.emplace(*c.fills);
+        }
+        dialogs.clear();
+        answer(c.answers);
+        EXPECT_EQ(File_Copy(archive, m_dest, QStringLiteral("BK"), pieceSize, c.numbering,
+                            c.room > 0 ? diskOf(c.room) : common::FreeBytesProbe()),
+                  c.result);
+        disk.reset();
+        EXPECT_TRUE(dialogs.texts().contains(c.told)) << dialogs.texts().join(u'|').toStdString();
+        EXPECT_FALSE(dialogs.texts().join(u'|').contains(QStringLiteral("フロッピーのフォーマットが違います")));
+        EXPECT_TRUE(folderContents(m_dest) == before);
     }
 }
 
@@ -368,7 +548,9 @@ TEST_F(BackupTest, MastersGoIntoPiecesFrom101AndComeBack)
     ASSERT_EQ(restoreMasters(m_dest + QStringLiteral("/STMST.101")), RunResult::Done);
     EXPECT_EQ(rowCount(member, QStringLiteral("材種マスター")), rows);
     EXPECT_TRUE(readFile(untouched) == before);
-    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("ﾏｽﾀｰﾌｧｲﾙの読込みが終了しました"));
+    // The end names the folder the masters were written into.
+    EXPECT_EQ(dialogs.texts().last(), QStringLiteral("ﾏｽﾀｰﾌｧｲﾙの読込みが終了しました\r\n読込先フォルダ：") +
+                                          QDir::toNativeSeparators(root() + QStringLiteral("/QMZ3/MST")));
 }
 
 // Only the known master names are written into MST, whatever the archive holds.
