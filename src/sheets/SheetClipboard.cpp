@@ -5,14 +5,15 @@
 
 namespace qmz3::sheets {
 
-namespace {
-const QString RowClipKind = QStringLiteral("C9");
-} // namespace
-
 ClipState &clipState()
 {
     static ClipState state;
     return state;
+}
+
+void resetClipState()
+{
+    clipState() = ClipState();
 }
 
 QString joinClipText(const QVector<QStringList> &cells)

@@ -14,8 +14,15 @@ struct SheetLists;
 // What the last copy in a grid left behind (gClipRows, gClipKind, gClipRowCount): one state for
 // every grid, shared with the sheet lists and the node/floor grid, which store their own tags in
 // it, so that rows copied there are never pasted as sheet rows.
+// It outlives every window: rows copied in a grid are inserted after its window was closed and
+// opened again.
 using ClipState = sheets::GridClip;
 ClipState &clipState();
+// Back to nothing copied (for tests).
+void resetClipState();
+// The tag of whole rows copied in a take-off style grid (the sheet grids and the reference-list
+// master's).
+inline const QString RowClipKind = QStringLiteral("C9");
 
 // A grid selection: rows and columns inclusive, 1-based. Whole rows were selected on the row
 // headers and span every column.

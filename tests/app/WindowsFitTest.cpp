@@ -13,6 +13,7 @@
 #include "masters/ui/BuzaiEditor.h"
 #include "masters/ui/CodeMasterWindow.h"
 #include "masters/ui/TugiteNameDialog.h"
+#include "overview/ui/GussetWindow.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
 #include "settings/ui/FilletWindow.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QTabBar>
 #include <QAbstractItemView>
 #include <QTest>
@@ -175,6 +177,18 @@ TEST_F(WindowsFitTest, TheScreenIsTheSmallOne)
 {
     const QSize size = QGuiApplication::primaryScreen()->geometry().size();
     EXPECT_EQ(size, QSize(1366, 768));
+}
+
+TEST_F(WindowsFitTest, TheGussetCalculatorAndItsTitleBarFitTheScreen)
+{
+    // Opened from the reference-list master on an H-section of the shipped master.
+    overview::ui::GussetWindow window(nullptr, QStringLiteral("H"), 400, 200, 8, 13);
+    expectFits(&window, "ｶﾞｾｯﾄ計算");
+    const QRect available = window.screen()->availableGeometry();
+    // Offscreen a window has no frame: the room of the title bar a desktop adds is kept free.
+    const int titleBar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    const QRect frame = window.frameGeometry().adjusted(0, -titleBar, 0, 0);
+    EXPECT_TRUE(available.contains(frame)) << frame.y() << "+" << frame.height();
 }
 
 TEST_F(WindowsFitTest, ProjectWindowsShowEveryCaption)

@@ -74,7 +74,7 @@ TEST_F(BuzaiStoreTest, LoadedSheetsShowTheStoredValues)
     const int h = ss_Find(steel, u"H"_s, 1, 1);
     ASSERT_GT(h, 0);
     EXPECT_EQ(steel.row(h),
-              (QStringList{u"H"_s, u"Ｈ形鋼"_s, u"ｍ"_s, u"5"_s, QString(), u"0"_s, u"1"_s, u"1"_s, u"0"_s}));
+              (QStringList{u"H"_s, u"Ｈ形鋼"_s, u"ｍ"_s, u"5"_s, QString(), u"0"_s, u"1"_s, u"1"_s, u"1"_s}));
     EXPECT_EQ(steel.rowCount(), steel.lastDataRow() + SpareRows);
     const BuzaiSheet list = load(BuzaiMode::WeldList);
     EXPECT_EQ(list.cell(1, 1), u"WB"_s);

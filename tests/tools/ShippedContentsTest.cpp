@@ -107,6 +107,22 @@ TEST(ShippedContents, KindTableHoldsTheSpecialKindsInTheirClasses)
               (QStringList{u"0"_s, u"1"_s, u"2"_s, u"3"_s}));
 }
 
+TEST(ShippedContents, TheGussetCalculatorOffersTheHSectionsTheMasterHoldsSizesFor)
+{
+    // The calculator stiffens an H-section: its list holds the sizes of H, HY, BH and LH, and of
+    // no other kind.
+    test::ShippedFiles files;
+    db::Connection &m = files.open(u"鉄骨部材マスター"_s);
+    const QStringList flagged =
+        column(m, u"SELECT 材種コード FROM 材種マスター WHERE 分類コード = 1 AND ガセット = 1 ORDER BY 材種コード"_s);
+    const QStringList hSectionsWithSizes =
+        column(m, u"SELECT 材種コード FROM 材種マスター k WHERE 分類コード = 1 AND 材種コード IN ('H', 'HY', "
+                  "'BH', 'LH') AND EXISTS (SELECT 1 FROM 材料マスター s WHERE s.材種コード = k.材種コード) "
+                  "ORDER BY 材種コード"_s);
+    EXPECT_FALSE(hSectionsWithSizes.isEmpty());
+    EXPECT_EQ(flagged, hSectionsWithSizes);
+}
+
 TEST(ShippedContents, SettingsNameKindsTheMemberMasterHolds)
 {
     test::ShippedFiles files;

@@ -19,12 +19,17 @@ QWidget *loadedForm(const QString &name);
 [[nodiscard]] bool Form_IsLoaded(WindowId id);
 QWidget *loadedForm(WindowId id);
 
-// Every live widget (what the lookups by class go through).
+// Whether the window has been closed and waits for its deletion (it was to be deleted on closing
+// and its close was accepted): it is done with, though the next turn of the event loop deletes it.
+[[nodiscard]] bool isClosedForDeletion(const QWidget *window);
+
+// Every live widget but the windows closed for deletion (what the lookups by class go through):
+// two windows closed in one turn, each asking whether the other is still open, see each other
+// gone.
 QList<QWidget *> liveWidgets();
 
-// Every loaded window of class T (or derived from it), shown or hidden, for a window that stays
-// loaded a moment after it is done with (closed, its deletion pending) and says so itself. A
-// window is found by what it is, so a stranger that shares its name is never taken for it.
+// Every loaded window of class T (or derived from it), shown or hidden. A window is found by what
+// it is, so a stranger that shares its name is never taken for it.
 template <class T> QList<T *> loadedWindows()
 {
     QList<T *> windows;

@@ -16,6 +16,7 @@
 #include "masters/ui/TugiteNameDialog.h"
 #include "overview/ui/BuzaiSanshouWindow.h"
 #include "overview/ui/KindShapes.h"
+#include "sheets/SheetClipboard.h"
 #include "sheets/SheetKeys.h"
 #include "sheets/ui/SheetEditMenu.h"
 
@@ -542,7 +543,7 @@ void BuzaiEditor::popupCommand(int item)
     if (item < 0 || item > 7) {
         return;
     }
-    runClipEdit(sheets::ItemCut + item, sheet, block, row, column, m_clip);
+    runClipEdit(sheets::ItemCut + item, sheet, block, row, column, sheets::clipState(), MemberRowClipKind);
     if (item == 1) {
         return; // a copy leaves the sheet as it is
     }

@@ -139,7 +139,6 @@ private:
     bool m_turningBack = false;
     bool m_closed = false;
     QString m_picture;
-    BuzaiClip m_clip;
 };
 
 // The help window of the editors ("部材編集ヘルプ"); onTop keeps it above every window.

@@ -20,11 +20,22 @@ bool confirmRowDelete()
                                      Dialogs::Answer::Cancel) == Dialogs::Answer::Ok;
 }
 
-void runClipEdit(int item, BuzaiSheet &sheet, const BuzaiBlock &block, int row, int column, BuzaiClip &clip)
+const QString MemberRowClipKind = u"BuzaiMst"_s;
+
+void runClipEdit(int item, BuzaiSheet &sheet, const BuzaiBlock &block, int row, int column, sheets::GridClip &clip,
+                 const QString &rowKind)
 {
-    const auto remember = [&clip](const BuzaiClip &taken) {
-        clip = taken;
+    const auto remember = [&](const BuzaiClip &taken) {
+        clip.gClipRows = taken.rows;
+        clip.gClipKind = taken.rows ? rowKind : QString();
+        clip.gClipRowCount = taken.rows ? int(taken.cells.size()) : 0;
+        clip.cells = taken.cells;
         QGuiApplication::clipboard()->setText(taken.text());
+    };
+    const auto pasted = [&] {
+        const BuzaiClip copy{clip.gClipRows && clip.gClipKind == rowKind, clip.cells};
+        const QString text = QGuiApplication::clipboard()->text();
+        return text == copy.text() ? copy : BuzaiClip::fromText(text);
     };
     switch (item) {
     case sheets::ItemCut:
@@ -33,16 +44,14 @@ void runClipEdit(int item, BuzaiSheet &sheet, const BuzaiBlock &block, int row, 
     case sheets::ItemCopy:
         remember(SS_Copy(sheet, block));
         break;
-    case sheets::ItemPaste: {
-        const QString text = QGuiApplication::clipboard()->text();
-        SS_Paste(sheet, row, column, text == clip.text() ? clip : BuzaiClip::fromText(text));
+    case sheets::ItemPaste:
+        SS_Paste(sheet, row, column, pasted());
         break;
-    }
     case sheets::ItemInsertRow:
         SS_InsertRow(sheet, block);
         break;
     case sheets::ItemInsertCopyRow:
-        SS_InsertCopyRow(sheet, row, clip);
+        SS_InsertCopyRow(sheet, row, pasted());
         break;
     case sheets::ItemClear:
         SS_Clear(sheet, block);

@@ -94,12 +94,23 @@ QList<ColumnSpec> refColumns(const sheets::SheetLists &lists)
         columns.append(textColumn);
     }
     columns[0] = {QString(), CellKind::Text, 16, 6, 110, {}};
+    columns[sheets::SheetCol::ZaisituTugite - 1].kind = CellKind::Locked; // see dropGrades
     columns[34] = {QString(), CellKind::Text, 5, 6, 60, {}};
     const int widths[][2] = {{2, 120}, {4, 50}, {20, 70}, {24, 50}, {31, 50}};
     for (const auto &w : widths) {
         columns[w[0] - 1] = {QString(), CellKind::Combo, 0, 0, w[1], lists.columnItems.value(w[0])};
     }
     return columns;
+}
+
+// The master keeps no grade or joint code (its save writes a blank), so its column 3 takes no text:
+// typing there is refused, and what a paste or a pick puts there is dropped at once, so that the
+// grid shows what will be stored.
+void dropGrades(BuzaiSheet &sheet)
+{
+    for (int r = 1; r <= sheet.rowCount(); ++r) {
+        sheet.setCell(r, sheets::SheetCol::ZaisituTugite, QString());
+    }
 }
 
 sheets::SheetDocument toDocument(const BuzaiSheet &sheet)
@@ -314,6 +325,7 @@ void Frm_D1B_MST::showDocument(const sheets::SheetDocument &doc)
     for (int r = 1; r <= doc.rowCount(); ++r) {
         sheet.setRow(r, doc.row(r));
     }
+    dropGrades(sheet);
     m_grid->setSheet(sheet);
     m_grid->setActiveCell(1, 1);
 }
@@ -462,7 +474,8 @@ void Frm_D1B_MST::mnuEdit_Click(int index)
             sheet.setCell(row, column, *count);
         }
     } else {
-        runClipEdit(index, sheet, block, row, column, m_clip);
+        runClipEdit(index, sheet, block, row, column, sheets::clipState(), sheets::RowClipKind);
+        dropGrades(sheet);
     }
     m_grid->setSheet(sheet);
     m_grid->setActiveCell(row, column);
@@ -701,7 +714,7 @@ QString Frm_D1B_MST::MasterKeys::cell(int row, int column) const
 
 void Frm_D1B_MST::MasterKeys::setCell(int row, int column, const QString &text)
 {
-    m_w.m_grid->setCellText(row, column, text);
+    m_w.m_grid->setCellText(row, column, column == sheets::SheetCol::ZaisituTugite ? QString() : text);
 }
 
 void Frm_D1B_MST::MasterKeys::formatCell(int row, int column)

@@ -107,7 +107,11 @@ private:
         QString cell(int row, int column) const override;
         void setCell(int row, int column, const QString &text) override;
         QStringList columnItems(int column) const override { return m_w.m_lists.columnItems.value(column); }
-        [[nodiscard]] bool isLockedCell(int) const override { return false; }
+        // The master keeps no grade or joint code.
+        [[nodiscard]] bool isLockedCell(int column) const override
+        {
+            return column == sheets::SheetCol::ZaisituTugite;
+        }
         void formatCell(int row, int column) override;
         void refreshCells(int row1, int column1, int row2, int column2) override;
         void undoStep() override {}
@@ -145,7 +149,6 @@ private:
     sheets::TotalsPanel *m_panel = nullptr;
     bool m_closed = false;
     bool m_selecting = false;
-    BuzaiClip m_clip; // what the grid's cut or copy took (with the system clipboard's text)
 };
 
 // Opens the window as the launcher (mode 1, modal, after the work copy was made) or the project

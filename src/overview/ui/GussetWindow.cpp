@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/Paths.h"
+#include "common/ui/PlatformUi.h"
 #include "common/ui/TabOrder.h"
 #include "db/Connection.h"
 #include "overview/OverviewState.h"
@@ -118,6 +119,12 @@ GussetWindow::GussetWindow(project::ProjectDb *project, const QString &kind, dou
     }
     top->addWidget(frame1);
 
+    // The settings beside the results, the paste mode beside the buttons: stacked one under the
+    // other the window is taller than a small screen.
+    auto *middle = new QHBoxLayout;
+    layout->addLayout(middle);
+    auto *bottom = new QHBoxLayout;
+
     auto *frame2 = new QGroupBox(QStringLiteral("詳細設定"), this);
     frame2->setObjectName(QStringLiteral("Frame2"));
     auto *f2 = new QGridLayout(frame2);
@@ -148,7 +155,7 @@ GussetWindow::GussetWindow(project::ProjectDb *project, const QString &kind, dou
     calc->setObjectName(QStringLiteral("Command3"));
     f2->addWidget(new QLabel(QStringLiteral("⑥"), frame2), 5, 0, Qt::AlignRight);
     f2->addWidget(calc, 5, 1);
-    layout->addWidget(frame2);
+    middle->addWidget(frame2);
 
     auto *frame3 = new QGroupBox(QStringLiteral("計算結果"), this);
     frame3->setObjectName(QStringLiteral("Frame3"));
@@ -181,7 +188,7 @@ GussetWindow::GussetWindow(project::ProjectDb *project, const QString &kind, dou
     f3->addWidget(LB2[1], 4, 3);
     f3->addWidget(text(QStringLiteral("・ＰＬ②溶接")), 5, 0);
     f3->addWidget(LB2[2], 5, 1);
-    layout->addWidget(frame3);
+    middle->addWidget(frame3);
 
     auto *frame4 = new QGroupBox(QStringLiteral("貼り付けモード"), this);
     frame4->setObjectName(QStringLiteral("Frame4"));
@@ -200,7 +207,8 @@ GussetWindow::GussetWindow(project::ProjectDb *project, const QString &kind, dou
             }
         });
     }
-    layout->addWidget(frame4);
+    layout->addLayout(bottom);
+    bottom->addWidget(frame4);
 
     auto *buttons = new QHBoxLayout;
     auto *set = new QPushButton(QStringLiteral("計算結果をセット"), this);
@@ -210,7 +218,8 @@ GussetWindow::GussetWindow(project::ProjectDb *project, const QString &kind, dou
     buttons->addStretch();
     buttons->addWidget(set);
     buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    bottom->addLayout(buttons);
+    bottom->setAlignment(buttons, Qt::AlignBottom);
     set->setAutoDefault(false);
     cancel->setAutoDefault(false);
     calc->setAutoDefault(false);
@@ -268,6 +277,8 @@ GussetWindow::GussetWindow(project::ProjectDb *project, const QString &kind, dou
         w->installEventFilter(this);
     }
     common::setTabRing(this, m_ring);
+    adjustSize();
+    common::centreOnScreen(this);
 }
 
 std::optional<GussetHandOver> GussetWindow::Display(project::ProjectDb *project, const QString &kind,

@@ -1,7 +1,9 @@
 #include "common/ui/FormRegistry.h"
 
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -68,4 +70,56 @@ TEST(FormRegistry, WindowsByClassNeverTakeAStrangerOfTheSameName)
     EXPECT_EQ(loadedWindow<Viewer>(WindowId::Frm_G2), nullptr);
     EXPECT_EQ(loadedWindow<Viewer>(WindowId::Other), nullptr) << "an id without a name finds nothing";
     EXPECT_EQ(loadedWindows<Viewer>().size(), 2) << "both variants, not the stranger";
+}
+
+namespace {
+
+// A viewer that refuses to close when told to.
+class StubbornViewer : public Viewer
+{
+public:
+    bool refuse = false;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (refuse) {
+            event->ignore();
+        }
+    }
+};
+
+} // namespace
+
+TEST(FormRegistry, AWindowClosedForDeletionIsNoLongerLoaded)
+{
+    using qmz3::common::loadedWindow;
+    using qmz3::common::loadedWindows;
+    using qmz3::common::WindowId;
+
+    const struct
+    {
+        const char *what;
+        bool deleteOnClose;
+        bool refuses;
+        bool found;
+    } cases[] = {
+        {"closed, its deletion pending", true, false, false},
+        {"its close refused", true, true, true},
+        {"closed and kept, as a hidden window", false, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<StubbornViewer> viewer = new StubbornViewer;
+        viewer->setObjectName(QStringLiteral("Frm_G1"));
+        viewer->setAttribute(Qt::WA_DeleteOnClose, c.deleteOnClose);
+        viewer->refuse = c.refuses;
+        viewer->show();
+        EXPECT_EQ(viewer->close(), !c.refuses);
+        ASSERT_FALSE(viewer.isNull()) << "deleted only by the next turn of the event loop";
+        EXPECT_EQ(loadedWindow<Viewer>() != nullptr, c.found);
+        EXPECT_EQ(loadedWindow<Viewer>(WindowId::Frm_G1) != nullptr, c.found);
+        EXPECT_EQ(loadedWindows<Viewer>().size(), c.found ? 1 : 0);
+        delete viewer.data();
+    }
 }

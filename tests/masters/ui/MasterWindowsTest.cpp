@@ -9,6 +9,7 @@
 #include "overview/BuzaiRefData.h"
 #include "project/ProjectState.h"
 #include "shell/CreateBukkenData.h"
+#include "sheets/SheetClipboard.h"
 #include "shell/ShellState.h"
 #include "support/ProjectFrame.h"
 #include "support/RecordingPrinting.h"
@@ -231,6 +232,34 @@ TEST_F(MasterWindows, SpecialKindsAreNotCutAndRowsDeleteAfterTheQuestion)
     editor.popupCommand(6);
     EXPECT_EQ(lastRow(steel), count - 1);
     EXPECT_EQ(rowOf(steel, u"H"_s), -1);
+}
+
+TEST_F(MasterWindows, RowsCopiedBeforeTheEditorClosedAreInsertedAfterItOpensAgain)
+{
+    makeWorkCopy();
+    sheets::resetClipState();
+    test::ScriptedDialogs dialogs{Answer::No, Answer::Yes};
+    QStringList copied;
+    {
+        BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr, test::recordingPrinting());
+        BuzaiGrid *steel = editor.ssSyu(0);
+        const int ct = rowOf(steel, u"CT"_s);
+        steel->setCurrentCell(ct - 1, 0);
+        steel->selectRows(ct, ct + 1);
+        editor.popupCommand(1); // ｺﾋﾟｰ
+        copied = QStringList{steel->cellText(ct, 1), steel->cellText(ct + 1, 1)};
+        editor.close();
+    }
+    makeWorkCopy();
+    BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr, test::recordingPrinting());
+    ASSERT_TRUE(editor.isUsable());
+    BuzaiGrid *steel = editor.ssSyu(0);
+    const int count = lastRow(steel);
+    steel->setCurrentCell(0, 0);
+    steel->selectRows(1, 1);
+    editor.popupCommand(4); // 行挿入(ｺﾋﾟｰ)
+    EXPECT_EQ(lastRow(steel), count + 2);
+    EXPECT_EQ((QStringList{steel->cellText(1, 1), steel->cellText(2, 1)}), copied);
 }
 
 TEST_F(MasterWindows, ProjectSizesAreAddedToTheCompanyMaster)

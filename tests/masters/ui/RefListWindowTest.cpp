@@ -7,8 +7,10 @@
 #include "overview/BuzaiTransfer.h"
 #include "overview/ui/GussetWindow.h"
 #include "sheets/SheetCalculators.h"
+#include "sheets/SheetClipboard.h"
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetEditState.h"
+#include "sheets/SheetKeys.h"
 #include "sheets/SheetUndo.h"
 #include "sheets/ui/Frm_D1B.h"
 #include "support/RecordingPrinting.h"
@@ -28,6 +30,8 @@
 #include <QTimer>
 
 #include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +149,37 @@ TEST_F(RefListWindow, AFailedSaveKeepsTheWindowOpenAndTheMasterWhole)
     EXPECT_TRUE(QFileInfo::exists(m_work));
     dialogs.script({Answer::No, Answer::Yes});
     window.close();
+}
+
+TEST_F(RefListWindow, RowsCopiedBeforeTheWindowClosedAreInsertedAfterItOpensAgain)
+{
+    sheets::resetClipState();
+    test::ScriptedDialogs dialogs{Answer::No, Answer::Yes};
+    {
+        Frm_D1B_MST window(Frm_D1B_MST::Edit, test::recordingPrinting());
+        window.SS()->setCellText(1, 4, u"H"_s);
+        window.SS()->setCellText(2, 4, u"PL"_s);
+        window.SS()->setActiveCell(1, 1);
+        window.SS()->selectRows(1, 2);
+        window.SS_MenuEnabled(1, 1);
+        window.mnuEdit_Click(sheets::ItemCopy);
+        window.close();
+    }
+    Frm_D1B_MST window(Frm_D1B_MST::Edit, test::recordingPrinting());
+    window.SS()->setCellText(1, 4, u"C"_s);
+    window.SS()->setActiveCell(1, 1);
+    window.SS()->selectRows(1, 1);
+    window.SS_MenuEnabled(1, 1);
+    ASSERT_TRUE(window.editAction(sheets::ItemInsertCopyRow)->isEnabled());
+    window.mnuEdit_Click(sheets::ItemInsertCopyRow);
+    EXPECT_EQ((QStringList{window.SS()->cellText(1, 4), window.SS()->cellText(2, 4), window.SS()->cellText(3, 4)}),
+              (QStringList{u"H"_s, u"PL"_s, u"C"_s}));
+    // A paste over whole rows puts in the same rows.
+    window.SS()->setActiveCell(5, 1);
+    window.SS()->selectRows(5, 5);
+    window.SS_MenuEnabled(1, 5);
+    window.mnuEdit_Click(sheets::ItemPaste);
+    EXPECT_EQ((QStringList{window.SS()->cellText(5, 4), window.SS()->cellText(6, 4)}), (QStringList{u"H"_s, u"PL"_s}));
 }
 
 TEST_F(RefListWindow, TheMasterMemberReferenceWritesIntoTheActiveRow)
@@ -405,6 +440,32 @@ TEST_F(RefListKeys, F3CopiesFromTheRowAboveAndFunctionKeysSwitchTheModes)
             EXPECT_EQ(pictureShown(name), qstrcmp(name, c.picture) == 0) << c.picture << " " << name;
         }
         EXPECT_EQ(pictureShown("SSPanel2"), c.mode == sheets::InputMode::Results) << c.picture;
+    }
+}
+
+TEST_F(RefListKeys, TheGradeColumnShowsNothingAsTheMasterStoresNoGrade)
+{
+    const std::pair<const char *, std::function<void(int row)>> ways[] = {
+        {"typed", [this](int row) { type(row, 3, u"A"_s); }},
+        {"pasted",
+         [this](int row) {
+             QGuiApplication::clipboard()->setText(u"\t\tA\tH\r\n"_s);
+             grid()->setActiveCell(row, 1);
+             m_window->SS_MenuEnabled(1, row);
+             m_window->mnuEdit_Click(sheets::ItemPaste);
+             EXPECT_EQ(grid()->cellText(row, 4), u"H"_s) << "the rest of the row is pasted";
+         }},
+        {"copied from the row above",
+         [this](int row) {
+             grid()->setCellText(row - 1, 3, u"A"_s); // as a stored row could never hold
+             key(row, 3, Qt::Key_F3);
+         }},
+    };
+    int row = 1;
+    for (const auto &[how, put] : ways) {
+        row += 2;
+        put(row);
+        EXPECT_EQ(grid()->cellText(row, 3), QString()) << how;
     }
 }
 

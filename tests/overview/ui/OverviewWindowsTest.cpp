@@ -475,6 +475,26 @@ TEST_F(OverviewWindows, ModalPickersReturnTheirChoice)
     EXPECT_EQ(bunrui, 2);
 }
 
+TEST_F(OverviewWindows, TheShippedMastersOfferTheirHSectionsToTheGussetCalculator)
+{
+    ASSERT_TRUE(project::BukkenDB_Open(project::projectState().WorkFile));
+    const struct
+    {
+        const char *variant;
+        project::ProjectDb *project;
+    } variants[] = {{"a new project's", &project::bukken()}, {"the member master's", nullptr}};
+    for (const auto &v : variants) {
+        SCOPED_TRACE(v.variant);
+        overview::ui::GussetWindow w(v.project, u"H"_s, 400, 200, 8, 13);
+        const QComboBox *combo = w.findChild<QComboBox *>(u"Combo1"_s);
+        ASSERT_GT(combo->count(), 0);
+        for (int i = 0; i < combo->count(); ++i) {
+            EXPECT_TRUE(combo->itemText(i).startsWith(u"H "_s)) << qPrintable(combo->itemText(i));
+        }
+        EXPECT_EQ(combo->currentText(), u"H   400.0  200.0   8.0  13.0"_s) << "the member row above";
+    }
+}
+
 TEST_F(OverviewWindows, GussetRowsAndShapeLettersReachTheSheet)
 {
     ASSERT_TRUE(project::BukkenDB_Open(project::projectState().WorkFile));

@@ -539,6 +539,31 @@ TEST_F(RefListWindowTest, TheMemberReferenceClosesWithTheLastSheetWindow)
     EXPECT_TRUE(dialogs.texts().isEmpty());
 }
 
+TEST_F(RefListWindowTest, TheMemberReferenceClosesWhenBothSheetWindowsCloseInOneTurn)
+{
+    test::ScriptedDialogs dialogs;
+    for (const bool takeOffFirst : {true, false}) {
+        SCOPED_TRACE(takeOffFirst ? "take-off window first" : "reference list first");
+        int referenceClosed = 0;
+        sheetHooks().closeMemberReference = [&] { ++referenceClosed; };
+        QPointer<Frm_C1B> takeOff = new Frm_C1B(project::ui::Session(m_project), m_state);
+        takeOff->Display();
+        QPointer<Frm_D1B> list = new Frm_D1B(project::ui::Session(m_project), m_state);
+        list->Display();
+
+        // As the frame closes its children: one after the other, no deletion in between.
+        QWidget *first = takeOffFirst ? static_cast<QWidget *>(takeOff.data()) : list.data();
+        QWidget *second = takeOffFirst ? static_cast<QWidget *>(list.data()) : takeOff.data();
+        EXPECT_TRUE(first->close());
+        EXPECT_EQ(referenceClosed, 0) << "the other window still uses it";
+        EXPECT_TRUE(second->close());
+        EXPECT_EQ(referenceClosed, 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(takeOff.isNull() && list.isNull());
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
 TEST_F(RefListWindowTest, ModesShowOnlyTheirGroupAndEnterStaysInIt)
 {
     open<Frm_D1B>();
