@@ -349,18 +349,18 @@ TEST(XlsxWorkbookTest, AnExistingFileStaysUntilTheWorkbookIsCompleteAndACancelLe
         ASSERT_TRUE(book.open());
         book.takeReportSheet(u"計算書"_s).writeText(0, 0, u"途中"_s);
         EXPECT_EQ(contents(), QByteArray("old contents"));
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // target and scratch
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // target and scratch
         book.discard();
     }
     EXPECT_EQ(contents(), QByteArray("old contents"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"工事.xlsx"_s});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"工事.xlsx"_s});
     {
         // No data: the workbook is dropped without a commit.
         XlsxWorkbook book(target);
         ASSERT_TRUE(book.open());
     }
     EXPECT_EQ(contents(), QByteArray("old contents"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"工事.xlsx"_s});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"工事.xlsx"_s});
     {
         XlsxWorkbook book(target);
         ASSERT_TRUE(book.open());
@@ -368,7 +368,7 @@ TEST(XlsxWorkbookTest, AnExistingFileStaysUntilTheWorkbookIsCompleteAndACancelLe
         ASSERT_TRUE(book.commit());
     }
     EXPECT_TRUE(contents().startsWith("PK"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"工事.xlsx"_s});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"工事.xlsx"_s});
 }
 
 // A workbook killed while it is written leaves its scratch file under a name known as scratch, never
