@@ -2,10 +2,10 @@
 
 #include "common/Platform.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -144,7 +144,8 @@ QString scratchPrefixFor(const QString &targetName)
 
 const QRegularExpression &scratchPattern()
 {
-    static const QRegularExpression p(QStringLiteral("^\\.qmz3-[0-9a-f]{12}-[0-9a-f]{8}\\.tmp(-journal|-wal|-shm)?$"));
+    static const QRegularExpression p(
+        QStringLiteral("^\\.qmz3-[0-9a-f]{12}-[0-9a-f]{8}\\.tmp(-journal|-wal|-shm)?$"));
     return p;
 }
 

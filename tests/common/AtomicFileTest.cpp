@@ -252,7 +252,8 @@ TEST(AtomicFile, ScratchNamesAreShortAndEveryNameTheFileSystemTakesIsSaved)
         for (const Writer &w : writers) {
             QFile::remove(target);
             QString error;
-            EXPECT_TRUE(w.save(target, "new", &error)) << t.label << " " << w.label << " " << error.toStdString();
+            EXPECT_TRUE(w.save(target, "new", &error))
+                << t.label << " " << w.label << " " << error.toStdString();
             EXPECT_EQ(readFile(target), QByteArray("new")) << t.label << " " << w.label;
             EXPECT_EQ(filesIn(dir.path()), QStringList{t.name}) << t.label << " " << w.label;
         }
@@ -261,9 +262,9 @@ TEST(AtomicFile, ScratchNamesAreShortAndEveryNameTheFileSystemTakesIsSaved)
     // What an earlier release left is known too.
     EXPECT_TRUE(isScratchName(u8(".見積.pdf.0123456789ab.tmp")));
     EXPECT_TRUE(isScratchName(u8(".A.SD3.0123456789ab.tmp-wal")));
-    for (const char *other : {"~見積-AB12cd.xlsx", ".見積.pdf.swp", "見積.pdf.0123456789ab.tmp", ".見積.pdf.tmp",
-                              ".qmz3-0123456789ab-0123.tmp", ".qmz3-0123456789ab-01234567.tmp-old",
-                              ".A.SD3.0123456789ab.tmp.kept"}) {
+    for (const char *other : {"~見積-AB12cd.xlsx", ".見積.pdf.swp", "見積.pdf.0123456789ab.tmp",
+                              ".見積.pdf.tmp", ".qmz3-0123456789ab-0123.tmp",
+                              ".qmz3-0123456789ab-01234567.tmp-old", ".A.SD3.0123456789ab.tmp.kept"}) {
         EXPECT_FALSE(isScratchName(u8(other))) << other;
     }
 }
@@ -361,7 +362,9 @@ TEST(AtomicFile, ASaveWritesThroughALinkAndRefusesAReadOnlyFile)
             EXPECT_EQ(readFile(readOnly), QByteArray("fixed")) << target.toStdString();
         }
         EXPECT_TRUE(QFileInfo(readOnlyLink).isSymLink());
-        EXPECT_EQ(filesIn(dir.path()), sorted({u8("固定.csv"), u8("未作成.csv"), u8("見積.csv"), u8("連鎖.csv")}));
-        EXPECT_EQ(filesIn(dir.filePath(u8("実体"))), sorted({u8("固定.csv"), u8("新規.csv"), u8("見積.csv")}));
+        EXPECT_EQ(filesIn(dir.path()),
+                  sorted({u8("固定.csv"), u8("未作成.csv"), u8("見積.csv"), u8("連鎖.csv")}));
+        EXPECT_EQ(filesIn(dir.filePath(u8("実体"))),
+                  sorted({u8("固定.csv"), u8("新規.csv"), u8("見積.csv")}));
     }
 }
