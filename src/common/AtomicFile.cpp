@@ -2,18 +2,22 @@
 
 #include "common/Platform.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QUuid>
 
 #include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <vector>
 
+#include <climits>
+
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,21 +55,37 @@ void syncFolder(const QString &folder)
     }
 }
 
-// The room of the simulated full disk, while one is alive.
-std::optional<qint64> simulatedRoom;
+// The simulated full disk, while one is alive.
+struct Simulation
+{
+    qint64 room = -1; // negative: every byte is taken
+    bool failsAtClose = false;
+};
+std::optional<Simulation> simulated;
 
 // How many of `wanted` bytes the disk takes after `handedOut` bytes of the same file.
 qint64 roomFor(qint64 handedOut, qint64 wanted)
 {
-    if (!simulatedRoom || *simulatedRoom < 0) {
+    if (!simulated || simulated->room < 0) {
         return wanted;
     }
-    return std::clamp<qint64>(*simulatedRoom - handedOut, 0, wanted);
+    return std::clamp<qint64>(simulated->room - handedOut, 0, wanted);
 }
 
 bool failsAtEnd()
 {
-    return simulatedRoom && *simulatedRoom < 0;
+    return simulated && simulated->room < 0 && !simulated->failsAtClose;
+}
+
+// Closes a file that was written; 0 or the error number. A network file system or a quota may
+// tell only here that the bytes found no room.
+int closeWritten(int fd)
+{
+    const int failure = ::close(fd) == 0 ? 0 : errno;
+    if (failure == 0 && simulated && simulated->failsAtClose) {
+        return EDQUOT;
+    }
+    return failure;
 }
 
 // Writes all bytes to fd; 0 or the error number.
@@ -91,30 +111,215 @@ int writeAll(int fd, const char *data, qint64 size, qint64 *handedOut)
 
 SimulatedFullDisk::SimulatedFullDisk(qint64 room)
 {
-    Q_ASSERT(!simulatedRoom);
-    simulatedRoom = room;
+    Q_ASSERT(!simulated);
+    simulated = Simulation{room, false};
+}
+
+SimulatedFullDisk::SimulatedFullDisk(AtClose)
+{
+    Q_ASSERT(!simulated);
+    simulated = Simulation{-1, true};
 }
 
 SimulatedFullDisk::~SimulatedFullDisk()
 {
-    simulatedRoom.reset();
+    simulated.reset();
 }
+
+namespace {
+
+// The logs SQLite keeps beside a database, a copied one under a scratch name included.
+const QStringList &logSuffixes()
+{
+    static const QStringList s{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+    return s;
+}
+
+// The start of every scratch name made for a target of this name.
+QString scratchPrefixFor(const QString &targetName)
+{
+    const QByteArray digest = QCryptographicHash::hash(targetName.toUtf8(), QCryptographicHash::Sha1);
+    return QStringLiteral(".qmz3-") + QString::fromLatin1(digest.toHex().left(12)) + u'-';
+}
+
+const QRegularExpression &scratchPattern()
+{
+    static const QRegularExpression p(
+        QStringLiteral("^\\.qmz3-[0-9a-f]{12}-[0-9a-f]{8}\\.tmp(-journal|-wal|-shm)?$"));
+    return p;
+}
+
+// What an earlier release named its scratch files: the target's name in full, which made a long
+// name too long for the file system.
+const QRegularExpression &earlierScratchPattern()
+{
+    static const QRegularExpression p(QStringLiteral("^\\.(.+)\\.[0-9a-f]{12}\\.tmp(-journal|-wal|-shm)?$"));
+    return p;
+}
+
+bool existsOrLinks(const QString &path)
+{
+    struct stat status
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+// Whether a save at work holds the file (createHeldFile); a file that cannot be opened to ask is
+// taken as held, and so left alone.
+bool isHeld(const QString &path)
+{
+    const QByteArray p = QFile::encodeName(path);
+    int fd = ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) {
+        fd = ::open(p.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        return errno != ENOENT;
+    }
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+// The file a link at path points at, through every link of a chain; path itself when it is no link.
+// 0 or the error number.
+int followLinks(const QString &path, QString *file)
+{
+    QString at = QFileInfo(path).absoluteFilePath();
+    bool followed = false;
+    for (int hops = 0; hops < 40; ++hops) {
+        const QByteArray p = QFile::encodeName(at);
+        struct stat status
+        {
+        };
+        if (::lstat(p.constData(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            if (followed) {
+                // The link's text may lead through ".." of a linked folder: the folder is taken as
+                // the system finds it, never by the letters of the path.
+                const QFileInfo info(at);
+                const QString folder = QFileInfo(info.path()).canonicalFilePath();
+                if (!folder.isEmpty()) {
+                    at = folder + u'/' + info.fileName();
+                }
+            }
+            *file = at;
+            return 0;
+        }
+        QByteArray to(PATH_MAX, Qt::Uninitialized);
+        const ssize_t n = ::readlink(p.constData(), to.data(), size_t(to.size()));
+        if (n < 0) {
+            return errno;
+        }
+        to.truncate(n);
+        const QString next = QFile::decodeName(to);
+        if (next.startsWith(u'/')) {
+            at = next;
+        } else {
+            const QString folder = QFileInfo(QFileInfo(at).path()).canonicalFilePath();
+            at = (folder.isEmpty() ? QFileInfo(at).path() : folder) + u'/' + next;
+        }
+        followed = true;
+    }
+    return ELOOP;
+}
+
+} // namespace
 
 QString scratchPathFor(const QString &target)
 {
     const QFileInfo info(target);
+    const QString start = info.absolutePath() + u'/' + scratchPrefixFor(info.fileName());
     QString path;
     do {
-        path = info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.' +
-               QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
-    } while (QFileInfo::exists(path));
+        path = start + QString::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, u'0') +
+               QStringLiteral(".tmp");
+    } while (existsOrLinks(path));
     return path;
 }
 
 bool isScratchName(const QString &fileName)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.[0-9a-f]{12}\\.tmp(-journal)?$"));
-    return pattern.match(fileName).hasMatch();
+    return scratchPattern().match(fileName).hasMatch() || earlierScratchPattern().match(fileName).hasMatch();
+}
+
+QStringList removeLeftScratchFor(const QString &target)
+{
+    const QFileInfo info(target);
+    const QString name = info.fileName();
+    const QString prefix = scratchPrefixFor(name);
+    QStringList removed;
+    if (name.isEmpty()) {
+        return removed;
+    }
+    const QDir folder(info.absolutePath());
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &entry : names) {
+        bool mine = entry.startsWith(prefix) && scratchPattern().match(entry).hasMatch();
+        if (!mine) {
+            const QRegularExpressionMatch earlier = earlierScratchPattern().match(entry);
+            mine = earlier.hasMatch() && earlier.captured(1) == name;
+        }
+        if (!mine) {
+            continue;
+        }
+        const QString path = folder.filePath(entry);
+        struct stat status
+        {
+        };
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode)) {
+            continue;
+        }
+        // A log is judged by its database: a copy at work keeps its logs.
+        QString file = path;
+        for (const QString &suffix : logSuffixes()) {
+            if (entry.endsWith(suffix)) {
+                file.chop(suffix.size());
+                break;
+            }
+        }
+        if (!isHeld(file) && ::unlink(QFile::encodeName(path).constData()) == 0) {
+            removed << path;
+        }
+    }
+    return removed;
+}
+
+bool beginSave(const QString &target, QString *file, QString *error)
+{
+    QString real;
+    if (const int failure = followLinks(target, &real)) {
+        setError(error, fileWriteReason(QFileInfo(target).absolutePath(), failure));
+        return false;
+    }
+    const QByteArray p = QFile::encodeName(real);
+    struct stat status
+    {
+    };
+    if (::stat(p.constData(), &status) == 0) {
+        // Read-only by its rights, also for a superuser, who could write it all the same; or read-only
+        // for the user who saves.
+        if (S_ISREG(status.st_mode) &&
+            ((status.st_mode & S_IWUSR) == 0 || (::access(p.constData(), W_OK) != 0 && errno == EACCES))) {
+            setError(error, QStringLiteral("このファイルは読み取り専用です。"));
+            return false;
+        }
+    }
+    removeLeftScratchFor(real);
+    *file = real;
+    return true;
+}
+
+int createHeldFile(const QString &path, unsigned mode)
+{
+    const QByteArray p = QFile::encodeName(path);
+    const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
+    if (fd < 0) {
+        return -1;
+    }
+    // Advisory: only the cleanup of scratch files asks. A file system without locks holds nothing.
+    (void)::flock(fd, LOCK_EX | LOCK_NB);
+    return fd;
 }
 
 bool replaceWithScratch(const QString &scratch, const QString &target, QString *error)
@@ -167,7 +372,7 @@ bool copyFileData(const QString &source, const QString &target, QString *error)
         ::close(in);
         return readFailed(failure);
     }
-    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int out = createHeldFile(target, 0600);
     if (out < 0) {
         const int failure = errno;
         ::close(in);
@@ -198,8 +403,8 @@ bool copyFileData(const QString &source, const QString &target, QString *error)
         writeFailure = errno;
     }
     ::close(in);
-    if (::close(out) != 0 && writeFailure == 0) {
-        writeFailure = errno;
+    if (const int failure = closeWritten(out); failure != 0 && writeFailure == 0) {
+        writeFailure = failure;
     }
     if (readFailure != 0 || writeFailure != 0) {
         ::unlink(to.constData());
@@ -210,11 +415,15 @@ bool copyFileData(const QString &source, const QString &target, QString *error)
 
 bool copyFileAtomic(const QString &source, const QString &target, QString *error)
 {
-    const QString scratch = scratchPathFor(target);
+    QString file;
+    if (!beginSave(target, &file, error)) {
+        return false;
+    }
+    const QString scratch = scratchPathFor(file);
     if (!copyFileData(source, scratch, error)) {
         return false;
     }
-    return replaceWithScratch(scratch, target, error);
+    return replaceWithScratch(scratch, file, error);
 }
 
 // --- SaveFile ---
@@ -239,25 +448,29 @@ bool SaveFile::create(QString *error)
     m_errno = 0;
     m_replaceFailure.clear();
     m_size = m_bufferAt = m_handedOut = 0;
-    const QString folder = QFileInfo(m_target).absolutePath();
-    if (QFileInfo(m_target).isDir()) {
+    if (!beginSave(m_target, &m_file, error)) {
+        return false;
+    }
+    const QString folder = QFileInfo(m_file).absolutePath();
+    if (QFileInfo(m_file).isDir()) {
         setError(error, fileWriteReason(folder, EISDIR));
         return false;
     }
-    m_scratch = scratchPathFor(m_target);
-    const QByteArray path = QFile::encodeName(m_scratch);
-    m_fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    m_scratch = scratchPathFor(m_file);
+    m_fd = createHeldFile(m_scratch, 0666);
     if (m_fd < 0) {
         const int failure = errno;
         m_scratch.clear();
         setError(error, fileWriteReason(folder, failure));
         return false;
     }
+    // Held past the close that finish() checks, until the file is in place or gone.
+    m_hold = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
     // The new file keeps the rights of the one it replaces.
     struct stat existing
     {
     };
-    if (::stat(QFile::encodeName(m_target).constData(), &existing) == 0) {
+    if (::stat(QFile::encodeName(m_file).constData(), &existing) == 0) {
         (void)::fchmod(m_fd, existing.st_mode & 07777); // the umask's rights are the fallback
     }
     if (!QIODevice::open(QIODevice::WriteOnly)) {
@@ -280,7 +493,7 @@ QString SaveFile::reason() const
     if (!m_replaceFailure.isEmpty()) {
         return m_replaceFailure;
     }
-    return m_errno == 0 ? QString() : fileWriteReason(QFileInfo(m_target).absolutePath(), m_errno);
+    return m_errno == 0 ? QString() : fileWriteReason(QFileInfo(m_file).absolutePath(), m_errno);
 }
 
 bool SaveFile::flushBuffer()
@@ -343,8 +556,8 @@ bool SaveFile::finish()
     if (m_errno == 0 && ::fsync(m_fd) != 0) {
         fail(errno);
     }
-    if (::close(m_fd) != 0) {
-        fail(errno);
+    if (const int failure = closeWritten(m_fd)) {
+        fail(failure);
     }
     m_fd = -1;
     m_finished = true;
@@ -352,9 +565,18 @@ bool SaveFile::finish()
     if (m_errno != 0) {
         QFile::remove(m_scratch);
         m_scratch.clear();
+        releaseHold();
         return false;
     }
     return true;
+}
+
+void SaveFile::releaseHold()
+{
+    if (m_hold >= 0) {
+        ::close(m_hold);
+        m_hold = -1;
+    }
 }
 
 bool SaveFile::commit(QString *error)
@@ -367,7 +589,9 @@ bool SaveFile::commit(QString *error)
     m_scratch.clear();
     m_finished = false;
     QString failure;
-    if (!replaceWithScratch(scratch, m_target, &failure)) {
+    const bool replaced = replaceWithScratch(scratch, m_file, &failure);
+    releaseHold();
+    if (!replaced) {
         m_errno = EIO;
         m_replaceFailure = failure;
         setError(error, failure);
@@ -386,6 +610,7 @@ void SaveFile::cancel()
         QFile::remove(m_scratch);
         m_scratch.clear();
     }
+    releaseHold();
     m_buffer.clear();
     m_finished = false;
     if (isOpen()) {

@@ -2,6 +2,7 @@
 
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 
 namespace qmz3::common {
 
@@ -10,14 +11,35 @@ namespace qmz3::common {
 // whole, never a half-written one. A failure is told as the user reads it: a Japanese reason (the
 // folder is missing, the disk is full, ...), never the system's English text.
 
-// A fresh, not yet existing scratch path in the same folder as target.
+// A fresh, not yet existing scratch path in the same folder as target. The name has one short length
+// whatever the target's, so that every name the file system takes can be saved: "." + "qmz3-" + 12
+// hex digits that stand for the target's name + "-" + 8 random hex digits + ".tmp". The digits of the
+// name tell which target a scratch file left behind belongs to.
 QString scratchPathFor(const QString &target);
 
-// A name scratchPathFor makes (or the journal of one): what an interrupted save leaves behind.
+// A name scratchPathFor makes (or an earlier release made: "." + target name + "." + 12 hex digits
+// + ".tmp"), or the journal, log or log index of a database copied under one: what an interrupted
+// save leaves behind.
 [[nodiscard]] bool isScratchName(const QString &fileName);
 
+// Removes what interrupted saves of target left in its folder: the scratch files made for that
+// name and their logs, except those a save at work holds (see createHeldFile). Never another
+// target's scratch files, never a name this program does not make. Returns the removed paths.
+QStringList removeLeftScratchFor(const QString &target);
+
+// The file a save to target writes, checked before anything is written: a symbolic link is followed
+// to the file it points at (the link stays as it is), a read-only file is refused (「このファイルは
+// 読み取り専用です。」), and what interrupted saves of that file left beside it goes. False with the
+// reason.
+[[nodiscard]] bool beginSave(const QString &target, QString *file, QString *error = nullptr);
+
+// Creates path, which must not exist yet, for writing with the given rights, and holds it as in use
+// until the returned descriptor is closed: the cleanup of a later save leaves it alone. -1 with
+// errno set on failure.
+int createHeldFile(const QString &path, unsigned mode);
+
 // Renames a finished scratch file over target after flushing it; on failure the scratch file is
-// removed and target is unchanged.
+// removed and target is unchanged. Target is the file itself, not a link to it (see beginSave).
 [[nodiscard]] bool replaceWithScratch(const QString &scratch, const QString &target, QString *error = nullptr);
 
 // Copies source's bytes and rights into target, which must not exist yet. On failure whatever was
@@ -25,7 +47,8 @@ QString scratchPathFor(const QString &target);
 // the target's folder refused it).
 bool copyFileData(const QString &source, const QString &target, QString *error = nullptr);
 
-// Copies source over target atomically (target may exist). The source is not changed.
+// Copies source over target atomically (target may exist, checked as beginSave does). The source is
+// not changed.
 [[nodiscard]] bool copyFileAtomic(const QString &source, const QString &target, QString *error = nullptr);
 
 // A file saved as a whole, for every writer that builds a file piece by piece (settings, records,
@@ -68,10 +91,13 @@ protected:
 private:
     bool flushBuffer();
     void fail(int errnum);
+    void releaseHold();
 
     QString m_target;
+    QString m_file; // what the save replaces: the target, or the file its link points at
     QString m_scratch;
     int m_fd = -1;
+    int m_hold = -1; // keeps the scratch file marked as in use from its creation until it goes
     int m_errno = 0;
     bool m_finished = false; // the scratch file is complete and closed, not yet in place
     QString m_replaceFailure;
@@ -88,7 +114,14 @@ private:
 class SimulatedFullDisk
 {
 public:
+    // Takes every byte and every flush, and fails when the file is closed, as a network file system
+    // or a quota tells a full disk (EDQUOT): the case a writer that ignores its close misses.
+    struct AtClose
+    {
+    };
+
     explicit SimulatedFullDisk(qint64 room = -1);
+    explicit SimulatedFullDisk(AtClose);
     ~SimulatedFullDisk();
     SimulatedFullDisk(const SimulatedFullDisk &) = delete;
     SimulatedFullDisk &operator=(const SimulatedFullDisk &) = delete;

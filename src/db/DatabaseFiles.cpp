@@ -120,6 +120,8 @@ bool replaceDatabase(const QString &scratch, const QString &target, QString *err
 
 bool copyDatabase(const QString &source, const QString &target, QString *error)
 {
+    // What a copy to the same target that was killed left (the copy with its journal or log) goes.
+    common::removeLeftScratchFor(target);
     const QString scratch = common::scratchPathFor(target);
     const auto fail = [&](const QString &why) {
         (void)removeDatabase(scratch);

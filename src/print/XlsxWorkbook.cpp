@@ -8,11 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -133,20 +133,22 @@ XlsxWorkbook::~XlsxWorkbook()
 bool XlsxWorkbook::open(QString *error)
 {
     discard();
-    // The scratch file sits beside the target so that the final rename stays on one file system.
-    const QFileInfo target(m_target);
-    QTemporaryFile probe(target.absolutePath() + u"/~"_s + target.completeBaseName() + u"-XXXXXX.xlsx"_s);
-    errno = 0;
-    if (!probe.open()) {
+    // The scratch file sits beside the file it replaces so that the final rename stays on one file
+    // system; a link is written through to its file.
+    if (!common::beginSave(m_target, &m_file, error)) {
+        return false;
+    }
+    const QFileInfo target(m_file);
+    const QString scratch = common::scratchPathFor(m_file);
+    m_hold = common::createHeldFile(scratch, 0600);
+    if (m_hold < 0) {
         const int errnum = errno;
         if (error) {
             *error = common::fileWriteReason(target.absolutePath(), errnum);
         }
         return false;
     }
-    m_scratch = probe.fileName();
-    probe.setAutoRemove(false);
-    probe.close();
+    m_scratch = scratch;
     lxw_workbook_options options{};
     options.constant_memory = m_constantMemory ? LXW_TRUE : LXW_FALSE;
     // The library's own row files go beside the scratch workbook, not into a memory-backed /tmp.
@@ -158,6 +160,7 @@ bool XlsxWorkbook::open(QString *error)
         const int errnum = errno;
         QFile::remove(m_scratch);
         m_scratch.clear();
+        releaseHold();
         if (error) {
             *error = common::fileWriteReason(target.absolutePath(), errnum);
         }
@@ -259,7 +262,7 @@ bool XlsxWorkbook::commit(QString *error)
     m_sheets.clear();
     m_formats.clear();
     QString failure = m_writeError;
-    const QString folder = QFileInfo(m_target).absolutePath();
+    const QString folder = QFileInfo(m_file).absolutePath();
     if (closed != LXW_NO_ERROR) {
         failure = common::fileWriteReason(folder, errno);
     }
@@ -277,7 +280,7 @@ bool XlsxWorkbook::commit(QString *error)
         {
         };
         mode_t mode;
-        if (::stat(QFile::encodeName(m_target).constData(), &existing) == 0) {
+        if (::stat(QFile::encodeName(m_file).constData(), &existing) == 0) {
             mode = existing.st_mode & 07777;
         } else {
             const mode_t mask = ::umask(0);
@@ -292,7 +295,7 @@ bool XlsxWorkbook::commit(QString *error)
         const QString scratch = m_scratch;
         m_scratch.clear(); // removed on failure
         QString why;
-        if (!common::replaceWithScratch(scratch, m_target, &why)) {
+        if (!common::replaceWithScratch(scratch, m_file, &why)) {
             failure = why;
         }
     }
@@ -301,12 +304,14 @@ bool XlsxWorkbook::commit(QString *error)
             QFile::remove(m_scratch);
             m_scratch.clear();
         }
+        releaseHold();
         if (error) {
             *error = failure;
         }
         return false;
     }
     m_scratch.clear();
+    releaseHold();
     return true;
 }
 
@@ -323,6 +328,15 @@ void XlsxWorkbook::discard()
     if (!m_scratch.isEmpty()) {
         QFile::remove(m_scratch);
         m_scratch.clear();
+    }
+    releaseHold();
+}
+
+void XlsxWorkbook::releaseHold()
+{
+    if (m_hold >= 0) {
+        ::close(m_hold);
+        m_hold = -1;
     }
 }
 

@@ -103,7 +103,9 @@ public:
 private:
     friend class XlsxSheet;
     QString m_target;
+    QString m_file; // what the workbook replaces: the target, or the file its link points at
     QString m_scratch;
+    int m_hold = -1; // keeps the scratch file marked as in use while the workbook is written
     lxw_workbook *m_book = nullptr;
     std::vector<std::unique_ptr<XlsxSheet>> m_sheets;
     QHash<XlsxFormat, lxw_format *> m_formats;
@@ -115,6 +117,7 @@ private:
     bool m_constantMemory = true;
     QByteArray m_tmpdir;
     void noteError(int lxwError);
+    void releaseHold();
 };
 
 } // namespace qmz3::print

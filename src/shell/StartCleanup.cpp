@@ -74,6 +74,19 @@ QString keptFor(const QFileInfo &f)
     return m.hasMatch() ? f.absolutePath() + u'/' + m.captured(1) : QString();
 }
 
+// Whether f is the log of a database copy (a journal, log or log index beside it) whose database
+// changed since `since`: a copy at work in another installation keeps its logs.
+bool databaseOfLogChangedSince(const QFileInfo &f, const QDateTime &since)
+{
+    for (const QString &suffix : {journalSuffix(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (f.fileName().endsWith(suffix)) {
+            const QFileInfo database(f.absoluteFilePath().chopped(suffix.size()));
+            return database.exists() && database.lastModified() >= since;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 QStringList cleanUpAtStart(const QString &tempDir, const QStringList &sharedFolders, const QDateTime &now)
@@ -113,7 +126,8 @@ QStringList cleanUpAtStart(const QString &tempDir, const QStringList &sharedFold
         }
         const QFileInfoList list = QDir(folder).entryInfoList(files, QDir::Name);
         for (const QFileInfo &f : list) {
-            if (common::isScratchName(f.fileName()) && f.lastModified() < abandoned) {
+            if (common::isScratchName(f.fileName()) && f.lastModified() < abandoned &&
+                !databaseOfLogChangedSince(f, abandoned)) {
                 remove(f);
             }
             // Put back under its name unless a finished conversion has put a new file there (which

@@ -7,8 +7,9 @@
 namespace qmz3::shell {
 
 // What a program that ended abnormally leaves behind, deleted at the next start: copies of the
-// other-project viewer, scratch files of interrupted saves, repairs and compactions, journals and
-// owner records whose file is gone, the work folders of killed backups and restores. Work copies
+// other-project viewer, scratch files of interrupted saves, copies, repairs and compactions (with the
+// journals and logs of the database copies among them), journals and owner records whose file is
+// gone, the work folders of killed backups and restores. Work copies
 // (with their journals) stay: they are offered back. A project that an interrupted conversion of an
 // earlier release left set aside in a shared folder (".<name>.<hex>.tmp.kept") is put back under its
 // name when nothing has taken that name since.

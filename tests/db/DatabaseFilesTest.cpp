@@ -1,7 +1,9 @@
+#include "common/AtomicFile.h"
 #include "db/Connection.h"
 #include "db/DatabaseFiles.h"
 #include "support/InterruptedWrite.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -82,6 +84,35 @@ TEST_F(DatabaseFiles, ACopyCarriesWhatIsCommittedInTheSourcesLog)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     EXPECT_GT(QFileInfo(db::walPath(source)).size(), 0);
+}
+
+// A copy killed half way leaves its scratch copy with the log and log index that bringing the log
+// in made. Their names are known as scratch, and the next copy to the same file removes them; a
+// killed copy to another file is left for its own next copy.
+TEST_F(DatabaseFiles, TheNextCopyToAFileRemovesWhatAKilledCopyToItLeft)
+{
+    const QString source = make(QStringLiteral("a.SD3"), 1);
+    const QString target = path(QStringLiteral("b.SD3"));
+    const QString killed = common::scratchPathFor(target);
+    const QString othersKilled = common::scratchPathFor(path(QStringLiteral("c.SD3")));
+    for (const QString &scratch : {killed, othersKilled}) {
+        ASSERT_TRUE(QFile::copy(source, scratch));
+        ASSERT_TRUE(leaveUncheckpointedWal(scratch, committedWrite()));
+        ASSERT_TRUE(QFileInfo::exists(db::walIndexPath(scratch)));
+    }
+    const QStringList left = {killed, db::walPath(killed), db::walIndexPath(killed)};
+    for (const QString &file : left) {
+        EXPECT_TRUE(common::isScratchName(QFileInfo(file).fileName())) << qPrintable(file);
+    }
+    QString error;
+    ASSERT_TRUE(db::copyDatabase(source, target, &error)) << qPrintable(error);
+    EXPECT_EQ(content(target).first, 1);
+    for (const QString &file : left) {
+        EXPECT_FALSE(QFileInfo::exists(file)) << qPrintable(file);
+    }
+    for (const QString &file : {othersKilled, db::walPath(othersKilled), db::walIndexPath(othersKilled)}) {
+        EXPECT_TRUE(QFileInfo::exists(file)) << qPrintable(file);
+    }
 }
 
 TEST_F(DatabaseFiles, ACopyOfAFileInWalModeWithoutALogIsTurnedToTheRollbackJournal)

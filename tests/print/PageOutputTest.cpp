@@ -18,6 +18,9 @@
 
 #include <optional>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace qmz3;
 using namespace qmz3::print;
 using namespace Qt::StringLiterals;
@@ -346,18 +349,18 @@ TEST(XlsxWorkbookTest, AnExistingFileStaysUntilTheWorkbookIsCompleteAndACancelLe
         ASSERT_TRUE(book.open());
         book.takeReportSheet(u"計算書"_s).writeText(0, 0, u"途中"_s);
         EXPECT_EQ(contents(), QByteArray("old contents"));
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // target and scratch
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // target and scratch
         book.discard();
     }
     EXPECT_EQ(contents(), QByteArray("old contents"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"工事.xlsx"_s});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"工事.xlsx"_s});
     {
         // No data: the workbook is dropped without a commit.
         XlsxWorkbook book(target);
         ASSERT_TRUE(book.open());
     }
     EXPECT_EQ(contents(), QByteArray("old contents"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"工事.xlsx"_s});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"工事.xlsx"_s});
     {
         XlsxWorkbook book(target);
         ASSERT_TRUE(book.open());
@@ -365,7 +368,69 @@ TEST(XlsxWorkbookTest, AnExistingFileStaysUntilTheWorkbookIsCompleteAndACancelLe
         ASSERT_TRUE(book.commit());
     }
     EXPECT_TRUE(contents().startsWith("PK"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"工事.xlsx"_s});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"工事.xlsx"_s});
+}
+
+// A workbook killed while it is written leaves its scratch file under a name known as scratch, never
+// one that looks like a workbook; the next workbook written to the same file removes it, and leaves
+// another workbook's. The workbook is saved as every file is: through a link to the file it points
+// at, and never over a read-only file.
+TEST(XlsxWorkbookTest, AKilledWorkbookLeavesScratchThatTheNextOneRemovesAndLinksAreWrittenThrough)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"工事.xlsx"_s);
+    const QString other = dir.filePath(u"別.xlsx"_s);
+    for (const QString &killed : {target, other}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            XlsxWorkbook book(killed);
+            if (!book.open()) {
+                ::_exit(2);
+            }
+            book.takeReportSheet(u"計算書"_s).writeText(0, 0, u"途中"_s);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 2);
+    for (const QString &name : left) {
+        EXPECT_TRUE(common::isScratchName(name)) << name.toStdString();
+    }
+    {
+        XlsxWorkbook book(target);
+        ASSERT_TRUE(book.open());
+        book.takeReportSheet(u"計算書"_s).writeText(0, 0, u"完成"_s);
+        ASSERT_TRUE(book.commit());
+    }
+    const QStringList after = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(after.size(), 2);
+    EXPECT_TRUE(after.contains(u"工事.xlsx"_s));
+    EXPECT_EQ(common::removeLeftScratchFor(other).size(), 1);
+
+    // Through a link; then the file behind it made read-only.
+    const QString link = dir.filePath(u"リンク.xlsx"_s);
+    ASSERT_TRUE(QFile::link(target, link));
+    {
+        XlsxWorkbook book(link);
+        ASSERT_TRUE(book.open());
+        book.takeReportSheet(u"計算書"_s).writeText(0, 0, u"リンク先"_s);
+        ASSERT_TRUE(book.commit());
+    }
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(unzipEntry(target, u"xl/worksheets/sheet1.xml"_s).contains(u"リンク先"_s));
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+    for (const QString &path : {target, link}) {
+        XlsxWorkbook book(path);
+        QString error;
+        EXPECT_FALSE(book.open(&error)) << path.toStdString();
+        EXPECT_EQ(error, u"このファイルは読み取り専用です。"_s);
+    }
+    EXPECT_TRUE(unzipEntry(target, u"xl/worksheets/sheet1.xml"_s).contains(u"リンク先"_s));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 TEST(XlsxWorkbookTest, AWriteAboveTheRowsAlreadyWrittenFailsTheCommitAndKeepsTheOldFile)

@@ -232,6 +232,7 @@ TEST_F(CrashRecoveryTest, LeftoversOfAnAbnormalEndAreCleanedAtStart)
 {
     const QString stem = QStringLiteral(".A.SD3.0123456789ab.tmp");
     const QString fresh = QStringLiteral(".B.SD3.0123456789ab.tmp");
+    const QString scratch = QStringLiteral(".qmz3-0123456789ab-01234567.tmp");
     const QDateTime now = QDateTime::currentDateTime();
     const QString a = data(QStringLiteral("A.SD3"));
     const QString owned = temp(QStringLiteral("X~ref1.SD3")); // a project whose name looks like a copy's
@@ -252,6 +253,13 @@ TEST_F(CrashRecoveryTest, LeftoversOfAnAbnormalEndAreCleanedAtStart)
         {temp(QStringLiteral("D.SD3.owner")), 0, true},                // a record without its file
         {temp(stem), 0, true},                                         // an interrupted save's scratch
         {temp(stem + QStringLiteral("-journal")), 0, true},            //
+        {temp(stem + QStringLiteral("-wal")), 0, true},                // a killed database copy's log
+        {temp(stem + QStringLiteral("-shm")), 0, true},                // and its index
+        {temp(scratch), 0, true},                                      // scratch names of this release
+        {temp(scratch + QStringLiteral("-wal")), 0, true},             //
+        {data(scratch + QStringLiteral("-shm")), 3600, true},          //
+        {data(scratch), 3600, true},                                   //
+        {data(fresh + QStringLiteral("-shm")), 3600, false},           // a copy at work elsewhere
         {temp(QStringLiteral(".repair-0123456789ab-A.SD3")), 0, true}, // an interrupted repair
         {data(stem), 3600, true},                                      // long abandoned in DATA
         {data(fresh), 60, false},                                      // maybe a save running elsewhere
