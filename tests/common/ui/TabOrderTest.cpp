@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -149,15 +151,19 @@ TEST(TabOrder, TabFollowsWhatTheReaderSees)
          {u"close"_s, u"grid"_s}},
         {"a field of no size is passed", gridAndBox, u"close"_s, Qt::Key_Backtab, {u"close"_s, u"grid"_s}},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        QWidget window;
-        std::map<QString, QWidget *> made;
-        c.build(window, made);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        EXPECT_EQ(walk(made[c.start], int(c.expected.size()) - 1, c.key), c.expected);
+    // A dialog is read like any other window.
+    for (const bool dialog : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(dialog ? "in a dialog" : "in a window");
+            std::unique_ptr<QWidget> window = dialog ? std::make_unique<QDialog>() : std::make_unique<QWidget>();
+            std::map<QString, QWidget *> made;
+            c.build(*window, made);
+            window->show();
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            EXPECT_EQ(walk(made[c.start], int(c.expected.size()) - 1, c.key), c.expected);
+        }
     }
 }
 
