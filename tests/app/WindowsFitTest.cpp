@@ -6,7 +6,12 @@
 #include "common/ui/TabOrder.h"
 #include "db/Connection.h"
 #include "exchange/backup/ui/BackupWindows.h"
+#include "exchange/cards/ui/Frm_OCR.h"
+#include "exchange/cards/ui/help_外部入力.h"
 #include "exchange/exports/ui/Frm_CSV_OUT.h"
+#include "exchange/ver2/ui/Frm_BKCNV.h"
+#include "overview/ui/BuzaiSanshouWindow.h"
+#include "shell/ui/Frm_Repair_Msg.h"
 #include "exchange/exports/ui/Frm_Zazuzid_Txt_Out.h"
 #include "lists/ui/MasterPrintDialogs.h"
 #include "overview/ui/BunruiDialog.h"
@@ -587,6 +592,12 @@ TEST_F(WindowsFitTest, TabFollowsTheReadingOrderInEveryDialog)
         {"参照ﾘｽﾄﾏｽﾀｰ印刷", [] { return new lists::ui::Frm_Mst_Sanshou_Print(test::recordingPrinting()); }},
         {"物件保存", [&] { return new exchange::ui::Frm_FDD_Write(projectFile); }},
         {"バージョン情報", [] { return new shell::Dlg_About; }},
+        {"修復", [] { return new shell::Frm_Repair_Msg(u"テストビル.SD3"_s); }},
+        {"Ver.2.0変換", [&] { return new exchange::Frm_BKCNV(projectFile); }},
+        {"外部入力", [&] { return new exchange::Frm_OCR(0, u"テストビル"_s, common::dataDir()); }},
+        {"外部入力の注意事項", [] { return new exchange::help_外部入力; }},
+        {"物件概要２のドッキング", [] { return new exchange::Frm_Dokkingu_G2(exchange::Gaiyo2Comparison{}); }},
+        {"部材参照", [] { return new overview::ui::BuzaiSanshouWindow(true); }},
     };
     for (const auto &[what, make] : dialogs) {
         SCOPED_TRACE(what);
