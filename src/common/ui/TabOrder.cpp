@@ -262,7 +262,7 @@ QWidget *stopHolding(QWidget *w, const QList<QWidget *> &stops)
     return nullptr;
 }
 
-// The next stop that takes the focus after (or before) place `at` of `seen`, round the window.
+// The next stop that takes the focus after (or before) `from`, round the window.
 QWidget *stopAfter(const Order &order, QWidget *from, bool forward)
 {
     const QList<QWidget *> &stops = order.stops;
@@ -291,7 +291,7 @@ QWidget *stopAfter(const Order &order, QWidget *from, bool forward)
 }
 
 // The field a window opens with: its Enter ring's start, or the first field that takes a value,
-// or none where there is only buttons.
+// or none where there are only buttons.
 QWidget *firstField(const Order &order)
 {
     for (const TabRing *ring : order.rings) {
