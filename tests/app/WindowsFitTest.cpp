@@ -6,6 +6,32 @@
 #include "common/ui/TabOrder.h"
 #include "db/Connection.h"
 #include "exchange/backup/ui/BackupWindows.h"
+#include "exchange/cards/ui/Frm_OCR.h"
+#include "exchange/cards/ui/help_外部入力.h"
+#include "exchange/exports/ui/Frm_CSV_OUT.h"
+#include "exchange/ver2/ui/Frm_BKCNV.h"
+#include "overview/ui/BuzaiSanshouWindow.h"
+#include "shell/ui/Frm_Repair_Msg.h"
+#include "exchange/exports/ui/Frm_Zazuzid_Txt_Out.h"
+#include "lists/ui/MasterPrintDialogs.h"
+#include "overview/ui/BunruiDialog.h"
+#include "print/PrintMainState.h"
+#include "print/PrintSettings.h"
+#include "print/ReportState.h"
+#include "print/ui/Frm_PrintNo.h"
+#include "print/ui/Frm_印刷設定Sub.h"
+#include "print/ui/Frm_印刷設定_塗装重量Sub.h"
+#include "print/ui/PageRangeDialog.h"
+#include "settings/ui/AnchorDialog.h"
+#include "settings/ui/BoltDialog.h"
+#include "settings/ui/BunkaiDialog.h"
+#include "settings/ui/HijyuDialog.h"
+#include "sheets/ui/Dlg_SEQSearch.h"
+#include "shell/ui/Dlg_About.h"
+#include "shell/ui/Frm_Copy.h"
+#include "shell/ui/Frm_DELETE.h"
+#include "shell/ui/Frm_Kihon.h"
+#include "shell/ui/Frm_filejyouhou.h"
 #include "exchange/docking/Docking.h"
 #include "exchange/docking/ui/Frm_Dokkingu.h"
 #include "exchange/docking/ui/Frm_Dokkingu_G2.h"
@@ -29,10 +55,15 @@
 #include "support/WindowFit.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QFile>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QSet>
+#include <QToolButton>
 #include <QSettings>
 #include <QStyle>
 #include <QTabBar>
@@ -110,10 +141,9 @@ protected:
             << window->window()->frameGeometry().width() << "x" << window->window()->frameGeometry().height();
     }
 
-    // Tab walked once round from the window's first field: each step that goes against the
-    // reading order of two fields of one panel (to a field above, or to the left on the same
-    // row), as "from → to".
-    static QStringList tabFaults(QWidget *window)
+    // The widgets of `window` that Tab is to reach: shown, enabled, taking Tab, no part of a grid or
+    // a tab bar, and seen: a scroll area that carries a panel is no field, nor a widget of no size.
+    static QList<QWidget *> fieldsOf(QWidget *window)
     {
         QList<QWidget *> fields;
         for (QWidget *w : window->findChildren<QWidget *>()) {
@@ -122,46 +152,169 @@ protected:
                 part = part || qobject_cast<QAbstractItemView *>(p) || qobject_cast<QTabBar *>(p);
             }
             if (!part && w->window() == window->window() && (w->focusPolicy() & Qt::TabFocus) &&
-                !w->focusProxy() && w->isVisible() && w->isEnabled()) {
+                !w->focusProxy() && w->isVisible() && w->isEnabled() && !qobject_cast<QScrollArea *>(w) &&
+                !w->size().isEmpty()) {
                 fields << w;
             }
         }
+        return fields;
+    }
+    static bool keepsTab(const QWidget *w)
+    {
+        const auto *grid = qobject_cast<const QAbstractItemView *>(w);
+        return grid && grid->tabKeyNavigation();
+    }
+    static QString nameOf(const QWidget *w)
+    {
+        return w ? QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName() : u"nothing"_s;
+    }
+
+    // The keyboard of `window` as it has just opened: it is the active window, with the focus in its
+    // first field (the first on the screen that takes a value; a button where there is no such
+    // field); Tab and Shift+Tab, walked round from there, stop on fields only and reach every one
+    // (a grid keeps Tab for its cells: a walk ends there); and each Tab step that goes against the
+    // reading order of two fields of one panel (to a field above, or to the left on the same row).
+    static QStringList keyboardFaults(QWidget *window)
+    {
+        QStringList faults;
+        const QList<QWidget *> fields = fieldsOf(window);
         if (fields.isEmpty()) {
-            return {};
+            return faults;
         }
         auto at = [window](const QWidget *w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
-        // The walk starts on the first field that is no grid, as a grid keeps Tab for its cells;
-        // the step back to the window's first field closes the round.
-        QWidget *first = *std::min_element(fields.begin(), fields.end(), [&](QWidget *a, QWidget *b) {
-            return std::tuple(bool(qobject_cast<QAbstractItemView *>(a)), at(a).top(), at(a).left()) <
-                   std::tuple(bool(qobject_cast<QAbstractItemView *>(b)), at(b).top(), at(b).left());
-        });
-        QWidget *top = *std::min_element(fields.begin(), fields.end(), [&](QWidget *a, QWidget *b) {
-            return std::pair(at(a).top(), at(a).left()) < std::pair(at(b).top(), at(b).left());
-        });
-        QApplication::setActiveWindow(window->window());
-        first->setFocus(Qt::TabFocusReason);
-        QStringList faults;
-        QWidget *from = QApplication::focusWidget();
-        qsizetype steps = 0;
-        for (qsizetype i = 0; from && i < 2 * fields.size() + 2; ++i) {
-            QTest::keyClick(from, Qt::Key_Tab);
-            QWidget *to = QApplication::focusWidget();
-            // A grid takes Tab for its own cells.
-            if (!to || to == first || (to == from && qobject_cast<QAbstractItemView *>(to))) {
-                break;
+        auto firstOf = [&](const QList<QWidget *> &among) {
+            return *std::min_element(among.begin(), among.end(), [&](QWidget *a, QWidget *b) {
+                return std::pair(at(a).top(), at(a).left()) < std::pair(at(b).top(), at(b).left());
+            });
+        };
+        QList<QWidget *> values;
+        for (QWidget *w : fields) {
+            if (!qobject_cast<QPushButton *>(w) && !qobject_cast<QToolButton *>(w) && !qobject_cast<QTabBar *>(w)) {
+                values << w;
             }
-            ++steps;
-            const QRect a = at(from), b = at(to);
-            const bool above = b.bottom() < a.center().y();
-            const bool leftOnTheRow = !above && b.top() <= a.center().y() && b.right() <= a.left();
-            if (to != top && to->parentWidget() == from->parentWidget() && (above || leftOnTheRow)) {
-                faults << from->objectName() + u" → "_s + to->objectName();
-            }
-            from = to;
         }
-        if (fields.size() > 1 && steps == 0 && !qobject_cast<QAbstractItemView *>(first)) {
-            faults << u"Tab does not move from "_s + first->objectName();
+        if (QApplication::activeWindow() != window->window()) {
+            faults << u"opens inactive"_s;
+        }
+        // The start of the window's Enter ring, or else no field that takes a value comes before
+        // the opening one: above it, or left on its row.
+        QWidget *ringStart = nullptr;
+        QList<QWidget *> owners = window->findChildren<QWidget *>();
+        owners << window;
+        for (QWidget *owner : owners) {
+            for (QWidget *w : common::tabRing(owner)) {
+                if (!ringStart && fields.contains(w)) {
+                    ringStart = w;
+                }
+            }
+        }
+        QWidget *opening = window->window()->focusWidget();
+        if (!opening || !window->isAncestorOf(opening) || !fields.contains(opening) ||
+            (!values.isEmpty() && !values.contains(opening))) {
+            faults << u"opens with the focus on "_s + nameOf(opening);
+        } else if (ringStart) {
+            if (opening != ringStart) {
+                faults << u"opens with the focus on "_s + nameOf(opening) + u", not the Enter ring's start "_s +
+                              nameOf(ringStart);
+            }
+        } else {
+            const QRect o = at(opening);
+            for (QWidget *v : values) {
+                const QRect r = at(v);
+                const bool across = r.left() < o.right() && o.left() < r.right();
+                const bool onTheRow = r.top() < o.bottom() && o.top() < r.bottom();
+                if ((across && r.bottom() < o.top()) || (onTheRow && r.right() < o.left())) {
+                    faults << u"opens with the focus on "_s + nameOf(opening) + u" after "_s + nameOf(v);
+                    break;
+                }
+            }
+        }
+
+        QWidget *top = firstOf(fields);
+        QList<QWidget *> others;
+        for (QWidget *w : fields) {
+            if (!keepsTab(w)) {
+                others << w;
+            }
+        }
+        if (others.isEmpty()) {
+            return faults;
+        }
+        QWidget *start = fields.contains(opening) && !keepsTab(opening) ? opening : firstOf(others);
+        QApplication::setActiveWindow(window->window());
+        QSet<QWidget *> reached{start};
+        QList<QWidget *> walls;
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            start->setFocus(Qt::OtherFocusReason);
+            QWidget *from = start;
+            bool round = false;
+            bool wall = false;
+            for (qsizetype i = 0; i < 2 * fields.size() + 2; ++i) {
+                QTest::keyClick(from, key);
+                QWidget *to = QApplication::focusWidget();
+                // A grid may hand its focus to a box of its own: the grid is reached.
+                for (QWidget *p = to; p && p != window && !fields.contains(to); p = p->parentWidget()) {
+                    if (qobject_cast<QAbstractItemView *>(p) && fields.contains(p)) {
+                        to = p;
+                    }
+                }
+                if (to == start) {
+                    round = true;
+                    break;
+                }
+                if (to == from && keepsTab(to)) {
+                    walls << to;
+                    wall = true;
+                    break;
+                }
+                const QString step = nameOf(from) + (key == Qt::Key_Tab ? u" → "_s : u" ← "_s) + nameOf(to);
+                if (!to || !fields.contains(to)) {
+                    faults << step + u", no field"_s;
+                    break;
+                }
+                reached << to;
+                const QRect a = at(from), b = at(to);
+                // Above: its middle higher than the top of the field Tab left (not beside a tall one).
+                const bool above = b.center().y() < a.top();
+                const bool leftOnTheRow = !above && b.top() <= a.center().y() && b.right() <= a.left();
+                if (key == Qt::Key_Tab && to != top && to->parentWidget() == from->parentWidget() &&
+                    (above || leftOnTheRow)) {
+                    faults << step;
+                }
+                if (to != QApplication::focusWidget() && keepsTab(to)) {
+                    walls << to;
+                    wall = true;
+                    break;
+                }
+                from = to;
+            }
+            if (!round && !wall) {
+                faults << (key == Qt::Key_Tab ? u"Tab"_s : u"Shift+Tab"_s) + u" does not come round to "_s +
+                              nameOf(start);
+            }
+        }
+        // Fields between two grids are out of the walks' reach. Of a group of radio buttons Tab
+        // reaches one, the arrow keys the others.
+        auto groupOf = [](const QWidget *w) -> const QObject * {
+            const auto *radio = qobject_cast<const QRadioButton *>(w);
+            if (!radio) {
+                return nullptr;
+            }
+            return radio->group() ? static_cast<const QObject *>(radio->group())
+                                  : radio->autoExclusive() ? radio->parent() : nullptr;
+        };
+        QSet<const QObject *> groupsReached;
+        for (QWidget *w : reached) {
+            if (const QObject *g = groupOf(w)) {
+                groupsReached << g;
+            }
+        }
+        if (walls.size() < 2 || walls[0] == walls[1]) {
+            for (QWidget *w : fields) {
+                if (!reached.contains(w) && !walls.contains(w) && !groupsReached.contains(groupOf(w))) {
+                    faults << nameOf(w) + u" is not reached"_s;
+                }
+            }
         }
         return faults;
     }
@@ -300,8 +453,8 @@ TEST_F(WindowsFitTest, MasterAndExchangeWindowsShowEveryCaption)
     }
 }
 
-// Tab moves through every window's fields as they are seen: down the window, and along a row to
-// the right.
+// Every window opens active with the focus in its first field, and Tab moves through its fields
+// as they are seen: down the window, and along a row to the right.
 TEST_F(WindowsFitTest, TabFollowsTheReadingOrderInEveryProjectWindow)
 {
     common::TabOrder tabOrder;
@@ -314,22 +467,52 @@ TEST_F(WindowsFitTest, TabFollowsTheReadingOrderInEveryProjectWindow)
     {
         menu::Id command;
         const char *form;
+        // A button of the window that opens the next one in its place, and that window.
+        const char *next = nullptr;
+        const char *nextForm = nullptr;
     } projectWindows[] = {
-        {menu::mnu_G1, "Frm_G1"},        {menu::mnu_G2, "Frm_G2"},
-        {menu::mnu_G3, "Frm_G3"},        {menu::mnu_KEISANJYOUKEN, "Frm_KEISAN"},
+        {menu::mnu_G1, "Frm_G1"},
+        {menu::mnu_G2, "Frm_G2"},
+        {menu::mnu_G3, "Frm_G3"},
+        {menu::mnu_KKIJYUN, "Frm_節階基準"},
+        {menu::mnu_KEISANJYOUKEN, "Frm_KEISAN"},
+        {menu::mnu_IINSATU, "Frm_印刷設定"},
         {menu::Frm_Dokkingu, "Frm_Dokkingu"},
+        {menu::Frm_部材検索置換, "Frm_部材検索置換", "Run", "Frm_検索一致"},
     };
     for (const auto &w : projectWindows) {
         SCOPED_TRACE(w.form);
+        // The frame is active, as its menu was used.
+        QApplication::setActiveWindow(frame);
         frame->trigger(w.command);
         QApplication::processEvents();
-        QWidget *form = common::loadedForm(QString::fromLatin1(w.form));
+        QWidget *form = common::loadedForm(QString::fromUtf8(w.form));
         ASSERT_NE(form, nullptr);
-        QWidget *scope = form->parentWidget() ? form->parentWidget() : form;
-        const QStringList faults = tabFaults(scope);
+        QWidget *scope = form->isWindow() ? form : form->parentWidget();
+        QStringList faults = keyboardFaults(scope);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-        form->close();
+        if (w.next) {
+            auto *next = form->findChild<QPushButton *>(QString::fromLatin1(w.next));
+            ASSERT_NE(next, nullptr);
+            next->click();
+            QApplication::processEvents();
+            QWidget *opened = common::loadedForm(QString::fromUtf8(w.nextForm));
+            ASSERT_NE(opened, nullptr);
+            SCOPED_TRACE(w.nextForm);
+            faults = keyboardFaults(opened);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+            opened->close();
+            QApplication::processEvents();
+        }
+        if (common::loadedForm(QString::fromUtf8(w.form)) == form) {
+            form->close();
+        }
         QApplication::processEvents();
+        // A closed overview screen opens the next one: each window is looked at on its own.
+        for (int i = 0; i < 10 && !frame->mdiArea()->subWindowList().isEmpty(); ++i) {
+            frame->mdiArea()->closeAllSubWindows();
+            QApplication::processEvents();
+        }
     }
 }
 
@@ -369,9 +552,74 @@ TEST_F(WindowsFitTest, TabFollowsTheReadingOrderInEveryMasterWindow)
         std::unique_ptr<QWidget> window(make());
         window->show();
         QApplication::processEvents();
-        const QStringList faults = tabFaults(window.get());
+        const QStringList faults = keyboardFaults(window.get());
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
         // Closing asks; the answers are the boxes' defaults, on a tree of the test's own.
         window->close();
+    }
+}
+
+// The dialogs too: each opens with the focus in its first field, and Tab reads it. Some of them are
+// built in an order of their own (the buttons first, a column at a time), which the reading order
+// puts right.
+TEST_F(WindowsFitTest, TabFollowsTheReadingOrderInEveryDialog)
+{
+    common::TabOrder tabOrder;
+    qApp->installEventFilter(&tabOrder);
+    ASSERT_TRUE(app::openProjectWindow(test::recordingPrinting()));
+    db::Connection &cn = project::bukken().connection();
+    const QString projectFile = project::projectState().BukkenFile;
+    ASSERT_TRUE(QFile::copy(common::mstFile(u"鉄骨部材マスター.SD3"_s),
+                            common::masterWorkFile(u"鉄骨部材マスター.SD3"_s)));
+    QFile::setPermissions(common::masterWorkFile(u"鉄骨部材マスター.SD3"_s), QFile::ReadOwner | QFile::WriteOwner);
+    db::Connection memberMaster;
+    ASSERT_TRUE(memberMaster.open(common::masterWorkFile(u"鉄骨部材マスター.SD3"_s)));
+    print::PrintState run;
+    run.FromPage = 1;
+    run.ToPage = 12;
+    std::array<bool, print::ReportCount> checked{};
+    checked.fill(true);
+    print::PrintChoices choices;
+    using settings::Store;
+    const std::pair<const char *, std::function<QWidget *()>> dialogs[] = {
+        {"分解詳細設定",
+         [&] { return new settings::ui::BunkaiDialog(Store::Project, cn, settings::BunkaiShape::BH, true); }},
+        {"単重詳細設定",
+         [&] { return new settings::ui::HijyuDialog(Store::Project, cn, settings::HijyuKind::BB, true); }},
+        {"ボルト単重設定", [&] { return new settings::ui::BoltDialog(Store::Project, cn, settings::BoltKind::TS); }},
+        {"アンカー単重設定",
+         [&] { return new settings::ui::AnchorDialog(Store::Project, cn, settings::AnchorKind::AB); }},
+        {"分類", [] { return new overview::ui::BunruiDialog(1); }},
+        {"頁指定", [&] { return new print::Frm_PageSelect(run); }},
+        {"単位設定", [] { return new print::ui::Frm_印刷設定Sub(1, 0, 0); }},
+        {"塗装重量", [] { return new print::ui::Frm_印刷設定_塗装重量Sub(0); }},
+        {"印刷順", [&] { return new print::ui::Frm_PrintNo(checked, choices); }},
+        {"SEQ検索", [] { return new sheets::Dlg_SEQSearch; }},
+        {"基本設定", [] { return new shell::Frm_Kihon; }},
+        {"物件複写", [&] { return new shell::Frm_Copy(projectFile, false); }},
+        {"物件削除", [&] { return new shell::Frm_DELETE(projectFile); }},
+        {"ファイル情報", [] { return new shell::Frm_filejyouhou(project::bukken()); }},
+        {"CSV出力", [&] { return new exchange::Frm_CSV_OUT(projectFile); }},
+        {"CSV出力設定", [] { return new exchange::Frm_CSV_SUB(0, 0, 0); }},
+        {"テキスト出力", [&] { return new exchange::Frm_Zazuzid_Txt_Out(projectFile, u"テストビル"_s); }},
+        {"部材ﾏｽﾀｰ印刷", [&] { return new lists::ui::Frm_Mst_Buzai_Print(memberMaster, test::recordingPrinting()); }},
+        {"参照ﾘｽﾄﾏｽﾀｰ印刷", [] { return new lists::ui::Frm_Mst_Sanshou_Print(test::recordingPrinting()); }},
+        {"物件保存", [&] { return new exchange::ui::Frm_FDD_Write(projectFile); }},
+        {"バージョン情報", [] { return new shell::Dlg_About; }},
+        {"修復", [] { return new shell::Frm_Repair_Msg(u"テストビル.SD3"_s); }},
+        {"Ver.2.0変換", [&] { return new exchange::Frm_BKCNV(projectFile); }},
+        {"外部入力", [&] { return new exchange::Frm_OCR(0, u"テストビル"_s, common::dataDir()); }},
+        {"外部入力の注意事項", [] { return new exchange::help_外部入力; }},
+        {"物件概要２のドッキング", [] { return new exchange::Frm_Dokkingu_G2(exchange::Gaiyo2Comparison{}); }},
+        {"部材参照", [] { return new overview::ui::BuzaiSanshouWindow(true); }},
+    };
+    for (const auto &[what, make] : dialogs) {
+        SCOPED_TRACE(what);
+        std::unique_ptr<QWidget> dialog(make());
+        dialog->show();
+        QApplication::processEvents();
+        const QStringList faults = keyboardFaults(dialog.get());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        dialog->hide();
     }
 }

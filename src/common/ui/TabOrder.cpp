@@ -2,11 +2,20 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
+#include <QTextEdit>
+#include <QToolButton>
 
 #include <algorithm>
+#include <optional>
 
 namespace qmz3::common {
 
@@ -41,9 +50,12 @@ QWidget *scopeOf(QWidget *w)
     return w;
 }
 
+// A scroll area that carries a panel shows the panel's fields and is no field itself; a widget of
+// no size is not seen.
 bool isStop(const QWidget *w)
 {
-    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && !qobject_cast<const QScrollArea *>(w) &&
+           !w->size().isEmpty();
 }
 
 // The parts of a grid or a tab bar (cell editors, scroll buttons) are its own business.
@@ -52,33 +64,131 @@ bool keepsItsParts(const QWidget *w)
     return qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QTabBar *>(w);
 }
 
-// Direct children in reading order: rows by the top edge, a widget whose middle lies beside the
-// first of a row belongs to that row, and a row runs left to right.
-QList<QWidget *> readingOrder(QList<QWidget *> children)
+// A grid moves through its cells with Tab, a text box may type it.
+bool keepsTab(const QWidget *w)
 {
-    std::stable_sort(children.begin(), children.end(), [](const QWidget *a, const QWidget *b) {
-        return a->geometry().top() != b->geometry().top() ? a->geometry().top() < b->geometry().top()
-                                                          : a->geometry().left() < b->geometry().left();
+    if (const auto *view = qobject_cast<const QAbstractItemView *>(w)) {
+        return view->tabKeyNavigation();
+    }
+    if (const auto *text = qobject_cast<const QTextEdit *>(w)) {
+        return !text->tabChangesFocus() && !text->isReadOnly();
+    }
+    if (const auto *text = qobject_cast<const QPlainTextEdit *>(w)) {
+        return !text->tabChangesFocus() && !text->isReadOnly();
+    }
+    return false;
+}
+
+struct Span
+{
+    int lo = 0;
+    int hi = 0;
+};
+
+Span spanOf(const QWidget *w, Qt::Orientation o)
+{
+    const QRect g = w->geometry();
+    return o == Qt::Vertical ? Span{g.top(), g.bottom() + 1} : Span{g.left(), g.right() + 1};
+}
+
+// The widgets in rows (Qt::Vertical) or columns (Qt::Horizontal): a widget that lies at least half
+// beside the row so far (half its own height, or half the row's) belongs to it.
+QList<QList<QWidget *>> bands(QList<QWidget *> items, Qt::Orientation o)
+{
+    const Qt::Orientation across = o == Qt::Vertical ? Qt::Horizontal : Qt::Vertical;
+    std::stable_sort(items.begin(), items.end(), [&](const QWidget *a, const QWidget *b) {
+        return std::pair(spanOf(a, o).lo, spanOf(a, across).lo) < std::pair(spanOf(b, o).lo, spanOf(b, across).lo);
     });
-    QList<QWidget *> out;
-    for (qsizetype start = 0; start < children.size();) {
-        const QRect first = children[start]->geometry();
-        qsizetype end = start + 1;
-        while (end < children.size() && children[end]->geometry().center().y() <= first.bottom()) {
-            ++end;
+    QList<QList<QWidget *>> out;
+    Span band;
+    for (QWidget *w : items) {
+        const Span s = spanOf(w, o);
+        const int overlap = std::min(band.hi, s.hi) - s.lo;
+        if (!out.isEmpty() && 2 * overlap > std::min(s.hi - s.lo, band.hi - band.lo)) {
+            out.last().append(w);
+            band.hi = std::max(band.hi, s.hi);
+        } else {
+            out.append({w});
+            band = s;
         }
-        QList<QWidget *> row = children.mid(start, end - start);
-        std::stable_sort(row.begin(), row.end(), [](const QWidget *a, const QWidget *b) {
-            return a->geometry().left() != b->geometry().left() ? a->geometry().left() < b->geometry().left()
-                                                                : a->geometry().top() < b->geometry().top();
-        });
-        out += row;
-        start = end;
     }
     return out;
 }
 
-void collect(QWidget *container, QList<QWidget *> &stops, QList<const TabRing *> &rings)
+// Whether the widgets read plainly on their own: one, rows of them that do not reach into one
+// another, or one row of single widgets.
+bool readsPlainly(const QList<QWidget *> &items)
+{
+    if (items.size() < 2) {
+        return true;
+    }
+    const QList<QList<QWidget *>> rows = bands(items, Qt::Vertical);
+    if (rows.size() > 1) {
+        std::optional<int> bottom;
+        for (const QList<QWidget *> &row : rows) {
+            int top = std::numeric_limits<int>::max();
+            for (const QWidget *w : row) {
+                top = std::min(top, spanOf(w, Qt::Vertical).lo);
+            }
+            // Columns of boxes of their own heights are no rows, if they stand side by side.
+            if (bottom && top < *bottom - 2) {
+                return false;
+            }
+            for (const QWidget *w : row) {
+                bottom = std::max(bottom.value_or(top), spanOf(w, Qt::Vertical).hi);
+            }
+        }
+        return true;
+    }
+    const QList<QList<QWidget *>> columns = bands(items, Qt::Horizontal);
+    return std::all_of(columns.begin(), columns.end(), [](const QList<QWidget *> &c) { return c.size() == 1; });
+}
+
+// Direct children in reading order: row after row, a row left to right. Where a widget is taller
+// than the row (a list at the left), it is read before what stands beside it, and that is read in
+// rows again.
+QList<QWidget *> readingOrder(const QList<QWidget *> &items)
+{
+    if (items.size() < 2) {
+        return items;
+    }
+    QList<QWidget *> out;
+    const QList<QList<QWidget *>> rows = bands(items, Qt::Vertical);
+    if (rows.size() > 1) {
+        for (const QList<QWidget *> &row : rows) {
+            out += readingOrder(row);
+        }
+        return out;
+    }
+    const QList<QList<QWidget *>> columns = bands(items, Qt::Horizontal);
+    if (columns.size() < 2) {
+        // Widgets over one another: by their top left corners.
+        out = items;
+        std::stable_sort(out.begin(), out.end(), [](const QWidget *a, const QWidget *b) {
+            return std::pair(a->geometry().top(), a->geometry().left()) <
+                   std::pair(b->geometry().top(), b->geometry().left());
+        });
+        return out;
+    }
+    // The first cut from the left that leaves two plain parts, else column after column.
+    for (qsizetype cut = 1; cut < columns.size(); ++cut) {
+        QList<QWidget *> left;
+        QList<QWidget *> right;
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            (c < cut ? left : right) += columns[c];
+        }
+        if (readsPlainly(left) && readsPlainly(right)) {
+            return readingOrder(left) + readingOrder(right);
+        }
+    }
+    for (const QList<QWidget *> &column : columns) {
+        out += readingOrder(column);
+    }
+    return out;
+}
+
+// Every shown widget of `container` in reading order (`seen`), and the stops among them.
+void collect(QWidget *container, QList<QWidget *> &seen, QList<QWidget *> &stops, QList<const TabRing *> &rings)
 {
     if (const TabRing *ring = ringOf(container)) {
         rings.append(ring);
@@ -92,27 +202,234 @@ void collect(QWidget *container, QList<QWidget *> &stops, QList<const TabRing *>
         }
     }
     for (QWidget *w : readingOrder(children)) {
+        seen.append(w);
         if (isStop(w)) {
             stops.append(w);
         }
         if (!keepsItsParts(w)) {
-            collect(w, stops, rings);
+            collect(w, seen, stops, rings);
         }
     }
+}
+
+struct Order
+{
+    QList<QWidget *> seen;
+    QList<QWidget *> stops;
+    QList<const TabRing *> rings;
+};
+
+Order orderOf(QWidget *scope)
+{
+    Order order;
+    if (!scope) {
+        return order;
+    }
+    collect(scope, order.seen, order.stops, order.rings);
+    QList<QWidget *> &stops = order.stops;
+    for (const TabRing *ring : order.rings) {
+        // The ring's fields, found at their reading places, are dealt out again in ring order.
+        QList<QWidget *> fields;
+        QList<qsizetype> places;
+        for (const QPointer<QWidget> &w : ring->fields) {
+            const qsizetype at = w ? stops.indexOf(w.data()) : -1;
+            if (at >= 0 && !places.contains(at)) {
+                fields.append(w.data());
+                places.append(at);
+            }
+        }
+        std::sort(places.begin(), places.end());
+        for (qsizetype i = 0; i < places.size(); ++i) {
+            stops[places[i]] = fields[i];
+        }
+    }
+    return order;
+}
+
+bool takesFocus(const QWidget *w)
+{
+    return w->isVisible() && w->isEnabled();
+}
+
+// The stop at or around `w` that holds the focus: `w` itself, or the grid whose cell it edits.
+QWidget *stopHolding(QWidget *w, const QList<QWidget *> &stops)
+{
+    for (; w && !startsScope(w); w = w->parentWidget()) {
+        if (stops.contains(w)) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+// The next stop that takes the focus after (or before) `from`, round the window.
+QWidget *stopAfter(const Order &order, QWidget *from, bool forward)
+{
+    const QList<QWidget *> &stops = order.stops;
+    if (stops.isEmpty()) {
+        return nullptr;
+    }
+    qsizetype at = stops.indexOf(from);
+    if (at < 0) {
+        // A widget that is no stop: the stops that come after it in reading order.
+        const qsizetype seenAt = order.seen.indexOf(from);
+        at = forward ? -1 : stops.size();
+        for (qsizetype i = 0; seenAt >= 0 && i < stops.size(); ++i) {
+            if (order.seen.indexOf(stops[i]) < seenAt) {
+                at = forward ? i : i + 1;
+            }
+        }
+    }
+    const qsizetype n = stops.size();
+    for (qsizetype step = 1; step <= n; ++step) {
+        QWidget *w = stops[((at + (forward ? step : -step)) % n + n) % n];
+        if (takesFocus(w)) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+// The field a window opens with: its Enter ring's start, or the first field that takes a value,
+// or none where there are only buttons.
+QWidget *firstField(const Order &order)
+{
+    for (const TabRing *ring : order.rings) {
+        for (const QPointer<QWidget> &w : ring->fields) {
+            if (w && order.stops.contains(w.data()) && takesFocus(w)) {
+                return w;
+            }
+        }
+    }
+    for (QWidget *w : order.stops) {
+        if (takesFocus(w) && !qobject_cast<QPushButton *>(w) && !qobject_cast<QToolButton *>(w) &&
+            !qobject_cast<QTabBar *>(w)) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+// A scroll area that carries a panel takes no focus, by Tab or by a click: its panel's fields do.
+void settle(QWidget *scope)
+{
+    for (QScrollArea *area : scope->findChildren<QScrollArea *>()) {
+        area->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+// Qt's own dialogs place their focus and order their fields themselves.
+bool ordersItself(const QWidget *scope)
+{
+    return !scope || qobject_cast<const QMessageBox *>(scope) || qobject_cast<const QFileDialog *>(scope);
+}
+
+const char *const choseFocus = "qmz3_chose_focus";
+
+// Before a window is first shown: whether it gave one of its fields the focus itself.
+void polished(QWidget *scope)
+{
+    if (scope->property(choseFocus).isValid()) {
+        return;
+    }
+    QWidget *chosen = scope->focusWidget();
+    if (const auto *sub = qobject_cast<const QMdiSubWindow *>(scope); sub && !chosen && sub->widget()) {
+        chosen = sub->widget()->focusWidget();
+    }
+    scope->setProperty(choseFocus, chosen != nullptr);
+}
+
+// A window that has just opened has the focus in its first field, unless it chose one itself; a
+// window shown again keeps its field.
+void opened(QWidget *scope)
+{
+    settle(scope);
+    const Order order = orderOf(scope);
+    QWidget *current = scope->focusWidget();
+    const bool keep = scope->property(choseFocus).toBool() && current && current != scope &&
+                      takesFocus(current) && stopHolding(current, order.stops);
+    // From now on the field the window holds is its own.
+    scope->setProperty(choseFocus, true);
+    if (keep) {
+        return;
+    }
+    if (QWidget *first = firstField(order)) {
+        first->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool isTab(const QKeyEvent *key, bool *forward)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+        return false;
+    }
+    *forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+    return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
 }
 
 } // namespace
 
 bool TabOrder::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        // Only on the way in: a key goes on to the parents of a widget that leaves it.
-        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
-            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && watched->isWidgetType() &&
-            watched == QApplication::focusWidget()) {
-            orderTabChain(static_cast<QWidget *>(watched));
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Polish && type != QEvent::Show && type != QEvent::KeyPress && type != QEvent::FocusIn) ||
+        !watched->isWidgetType()) {
+        return false;
+    }
+    bool forward = true;
+    if (type == QEvent::KeyPress && !isTab(static_cast<QKeyEvent *>(event), &forward)) {
+        return false;
+    }
+    auto *widget = static_cast<QWidget *>(watched);
+    QWidget *scope = scopeOf(widget);
+    if (ordersItself(scope)) {
+        return false;
+    }
+    switch (type) {
+    case QEvent::Polish:
+        if (startsScope(widget)) {
+            polished(widget);
         }
+        break;
+    case QEvent::Show:
+        if (startsScope(widget) && widget->windowType() != Qt::Popup && widget->windowType() != Qt::ToolTip) {
+            opened(widget);
+        }
+        break;
+    case QEvent::KeyPress: {
+        // Only on the way in: a key goes on to the parents of a widget that leaves it.
+        if (widget != QApplication::focusWidget()) {
+            break;
+        }
+        settle(scope);
+        const Order order = orderOf(scope);
+        QWidget *holder = stopHolding(widget, order.stops);
+        // A grid's cells and a text box's own Tab; when the grid lets Tab go, Qt's chain takes it.
+        if (holder && (holder != widget || keepsTab(widget))) {
+            orderTabChain(widget);
+            break;
+        }
+        if (QWidget *next = stopAfter(order, widget, forward); next && next != widget) {
+            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        }
+        return true;
+    }
+    case QEvent::FocusIn: {
+        // Qt's chain, where a grid let Tab go, may hold a widget that is no stop: on to the next.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) {
+            break;
+        }
+        const Order order = orderOf(scope);
+        if (!stopHolding(widget, order.stops)) {
+            if (QWidget *next = stopAfter(order, widget, reason == Qt::TabFocusReason); next && next != widget) {
+                next->setFocus(reason);
+            }
+        }
+        break;
+    }
+    default:
+        break;
     }
     return false;
 }
@@ -135,32 +452,22 @@ void setTabRing(QWidget *owner, const QList<QWidget *> &ring)
     }
 }
 
-QList<QWidget *> tabStops(QWidget *widget)
+QList<QWidget *> tabRing(const QWidget *owner)
 {
-    QWidget *scope = scopeOf(widget);
-    QList<QWidget *> stops;
-    QList<const TabRing *> rings;
-    if (!scope) {
-        return stops;
-    }
-    collect(scope, stops, rings);
-    for (const TabRing *ring : rings) {
-        // The ring's fields, found at their reading places, are dealt out again in ring order.
-        QList<QWidget *> fields;
-        QList<qsizetype> places;
+    QList<QWidget *> fields;
+    if (const TabRing *ring = ringOf(owner)) {
         for (const QPointer<QWidget> &w : ring->fields) {
-            const qsizetype at = w ? stops.indexOf(w.data()) : -1;
-            if (at >= 0 && !places.contains(at)) {
+            if (w) {
                 fields.append(w.data());
-                places.append(at);
             }
         }
-        std::sort(places.begin(), places.end());
-        for (qsizetype i = 0; i < places.size(); ++i) {
-            stops[places[i]] = fields[i];
-        }
     }
-    return stops;
+    return fields;
+}
+
+QList<QWidget *> tabStops(QWidget *widget)
+{
+    return orderOf(scopeOf(widget)).stops;
 }
 
 void orderTabChain(QWidget *widget)

@@ -75,6 +75,8 @@ Frm_検索一致 *Frm_検索一致::Display(project::ProjectDb &project, SheetsS
 {
     auto *form = new Frm_検索一致(project, state, link, criteria);
     common::SetTopMost(form, 0, 0, 1);
+    // A tool window is not given the keyboard by the desktop on its own.
+    form->activateWindow();
     return form;
 }
 

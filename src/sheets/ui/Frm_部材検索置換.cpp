@@ -58,6 +58,8 @@ Frm_部材検索置換 *Frm_部材検索置換::Display(project::ProjectDb &proj
     }
     common::SetTopMost(form, 0, 0, 1);
     form->raise();
+    // A tool window is not given the keyboard by the desktop on its own.
+    form->activateWindow();
     return form;
 }
 

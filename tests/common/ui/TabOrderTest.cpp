@@ -2,18 +2,24 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +60,17 @@ TEST(TabOrder, TabFollowsWhatTheReaderSees)
         QString start;
         Qt::Key key;
         QStringList expected;
+    };
+    const auto gridAndBox = [](QWidget &w, std::map<QString, QWidget *> &m) {
+        auto *layout = new QVBoxLayout(&w);
+        auto *grid = field<QTableWidget>(m, u"grid"_s);
+        grid->setRowCount(1);
+        grid->setColumnCount(1);
+        layout->addWidget(grid);
+        grid->setCellWidget(0, 0, field<QComboBox>(m, u"box"_s));
+        layout->addWidget(field<QLineEdit>(m, u"none"_s));
+        m[u"none"_s]->setFixedSize(0, 0);
+        layout->addWidget(field<QPushButton>(m, u"close"_s));
     };
     const Case cases[] = {
         {"rows top to bottom, a row left to right; hidden and disabled fields are passed",
@@ -103,6 +120,98 @@ TEST(TabOrder, TabFollowsWhatTheReaderSees)
              setTabRing(&w, {m[u"z"_s], m[u"x"_s], m[u"y"_s]});
          },
          u"top"_s, Qt::Key_Tab, {u"top"_s, u"z"_s, u"x"_s, u"y"_s, u"bottom"_s, u"top"_s}},
+        {"beside a tall list, the fields at its right are read along their rows",
+         [](QWidget &w, std::map<QString, QWidget *> &m) {
+             auto *grid = new QGridLayout(&w);
+             grid->addWidget(field<QLineEdit>(m, u"d"_s), 1, 2);
+             grid->addWidget(field<QLineEdit>(m, u"b"_s), 0, 2);
+             grid->addWidget(field<QLineEdit>(m, u"c"_s), 1, 1);
+             grid->addWidget(field<QLineEdit>(m, u"a"_s), 0, 1);
+             auto *list = field<QListWidget>(m, u"list"_s);
+             list->setMinimumHeight(200);
+             grid->addWidget(list, 0, 0, 3, 1);
+             grid->setRowStretch(2, 1);
+         },
+         u"list"_s, Qt::Key_Tab, {u"list"_s, u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"list"_s}},
+        {"a scroll area that carries the fields is no stop, either way round",
+         [](QWidget &w, std::map<QString, QWidget *> &m) {
+             auto *layout = new QVBoxLayout(&w);
+             layout->addWidget(field<QPushButton>(m, u"close"_s));
+             auto *scroll = new QScrollArea;
+             scroll->setWidgetResizable(true);
+             auto *panel = new QWidget;
+             auto *inner = new QVBoxLayout(panel);
+             inner->addWidget(field<QLineEdit>(m, u"a"_s));
+             inner->addWidget(field<QLineEdit>(m, u"b"_s));
+             scroll->setWidget(panel);
+             layout->addWidget(scroll);
+         },
+         u"close"_s, Qt::Key_Backtab, {u"close"_s, u"b"_s, u"a"_s, u"close"_s, u"b"_s}},
+        {"a grid's own box is not reached from outside the grid", gridAndBox, u"close"_s, Qt::Key_Tab,
+         {u"close"_s, u"grid"_s}},
+        {"a field of no size is passed", gridAndBox, u"close"_s, Qt::Key_Backtab, {u"close"_s, u"grid"_s}},
+    };
+    // A dialog is read like any other window.
+    for (const bool dialog : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(dialog ? "in a dialog" : "in a window");
+            std::unique_ptr<QWidget> window = dialog ? std::make_unique<QDialog>() : std::make_unique<QWidget>();
+            std::map<QString, QWidget *> made;
+            c.build(*window, made);
+            window->show();
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            EXPECT_EQ(walk(made[c.start], int(c.expected.size()) - 1, c.key), c.expected);
+        }
+    }
+}
+
+// A window opens with the focus in its first field that takes a value, or its Enter ring's start;
+// a field the window chose itself keeps the focus.
+TEST(TabOrder, AWindowOpensInItsFirstField)
+{
+    TabOrder filter;
+    qApp->installEventFilter(&filter);
+    struct Case
+    {
+        const char *what;
+        std::function<void(QWidget &, std::map<QString, QWidget *> &)> build;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"the fields of a scrolled panel under the buttons, made last",
+         [](QWidget &w, std::map<QString, QWidget *> &m) {
+             auto *layout = new QVBoxLayout(&w);
+             auto *scroll = new QScrollArea;
+             scroll->setWidgetResizable(true);
+             auto *panel = new QWidget;
+             auto *inner = new QVBoxLayout(panel);
+             inner->addWidget(field<QLineEdit>(m, u"b"_s));
+             inner->insertWidget(0, field<QLineEdit>(m, u"a"_s));
+             scroll->setWidget(panel);
+             layout->addWidget(scroll);
+             layout->insertWidget(0, field<QPushButton>(m, u"close"_s));
+         },
+         u"a"_s},
+        {"the start of the Enter ring",
+         [](QWidget &w, std::map<QString, QWidget *> &m) {
+             auto *layout = new QVBoxLayout(&w);
+             for (const QString &name : {u"x"_s, u"y"_s, u"z"_s}) {
+                 layout->addWidget(field<QLineEdit>(m, name));
+             }
+             setTabRing(&w, {m[u"y"_s], m[u"z"_s], m[u"x"_s]});
+         },
+         u"y"_s},
+        {"the field the window chose",
+         [](QWidget &w, std::map<QString, QWidget *> &m) {
+             auto *layout = new QVBoxLayout(&w);
+             for (const QString &name : {u"x"_s, u"y"_s}) {
+                 layout->addWidget(field<QLineEdit>(m, name));
+             }
+             m[u"y"_s]->setFocus();
+         },
+         u"y"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,7 +221,8 @@ TEST(TabOrder, TabFollowsWhatTheReaderSees)
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        EXPECT_EQ(walk(made[c.start], int(c.expected.size()) - 1, c.key), c.expected);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), c.expected);
     }
 }
 
