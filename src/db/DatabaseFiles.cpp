@@ -1,11 +1,18 @@
 #include "db/DatabaseFiles.h"
 
 #include "common/AtomicFile.h"
+#include "common/Log.h"
 #include "common/Platform.h"
 #include "db/Connection.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -70,7 +77,127 @@ bool needsBringingIn(const QString &database)
     return hasHotJournal(database) || QFileInfo::exists(walPath(database));
 }
 
+// Whether another process holds a lock that SQLite takes on the file: the pending, reserved and
+// shared bytes of the database, and the bytes of the log's index that every connection in WAL mode
+// holds. Asked of files that no connection of this process has open only: closing a descriptor of
+// a file drops every lock the process holds on it.
+bool lockedByAnotherProcess(const QString &file, off_t start, off_t length)
+{
+    const QByteArray path = QFile::encodeName(file);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct flock lock
+    {
+    };
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = length;
+    const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+bool inUseElsewhere(const QString &database)
+{
+    constexpr off_t PendingByte = 0x40000000; // then the reserved byte and 510 shared bytes
+    constexpr off_t IndexLocks = 120;         // eight locks and the one every connection holds
+    return lockedByAnotherProcess(database, PendingByte, 512) ||
+           (QFileInfo::exists(walIndexPath(database)) && lockedByAnotherProcess(walIndexPath(database), IndexLocks, 9));
+}
+
+// What bringing the log in made of the copy: empty when it is whole and the log its own, else why
+// not (for the program's log).
+QString checkCopy(const QString &copy, bool walModeFile)
+{
+    sqlite3 *db = nullptr;
+    const QByteArray path = QFile::encodeName(copy);
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("cannot open");
+        sqlite3_close(db);
+        return why;
+    }
+    QString why;
+    const auto firstRow = [&](const char *sql, QString *text, qint64 *number) {
+        sqlite3_stmt *st = nullptr;
+        bool ok = sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK;
+        const int rc = ok ? sqlite3_step(st) : SQLITE_ERROR;
+        ok = rc == SQLITE_ROW;
+        if (ok && text) {
+            *text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        }
+        if (ok && number) {
+            *number = sqlite3_column_int64(st, 1);
+        }
+        if (!ok) {
+            why = QString::fromUtf8(sqlite3_errmsg(db));
+        }
+        sqlite3_finalize(st);
+        return ok;
+    };
+    // The first read takes the journal or the log in, as an open in place would.
+    QString integrity;
+    if (firstRow("PRAGMA integrity_check", &integrity, nullptr) && integrity != QLatin1String("ok")) {
+        why = integrity;
+    }
+    // The second column: the pages that the log holds.
+    qint64 framesInLog = 0;
+    if (why.isEmpty() && !walModeFile && firstRow("PRAGMA wal_checkpoint(PASSIVE)", nullptr, &framesInLog) &&
+        framesInLog > 0) {
+        why = QStringLiteral("a write-ahead log of %1 pages beside a file in the rollback journal mode").arg(framesInLog);
+    }
+    sqlite3_close(db);
+    return why;
+}
+
 } // namespace
+
+bool checkLogBeside(const QString &database, bool writing, QString *reason)
+{
+    const QString wal = walPath(database);
+    const bool hasWal = QFileInfo(wal).size() > 0;
+    const bool hotJournal = writing && hasHotJournal(database);
+    if ((!hasWal && !hotJournal) || isOpenInThisProcess(database) || inUseElsewhere(database)) {
+        return true;
+    }
+    const QString log = hotJournal ? journalPath(database) : wal;
+    const QString logName = QFileInfo(log).fileName();
+    const auto refuse = [&](const QString &why) {
+        setError(reason, why);
+        return false;
+    };
+    // Beside the file, where there is room for it as for the open in place; in the temporary folder
+    // when its folder takes no files.
+    QString copy;
+    QString why;
+    for (const QString &folder : {QFileInfo(database).absolutePath(), QDir::tempPath()}) {
+        const QString candidate = common::scratchPathFor(QDir(folder).filePath(QFileInfo(database).fileName()));
+        if (common::copyFileData(database, candidate, &why)) {
+            copy = candidate;
+            break;
+        }
+    }
+    if (copy.isEmpty()) {
+        return refuse(logName + QStringLiteral(" を確かめられないため、ファイルもログもそのままにしました。") + why);
+    }
+    const bool copied = (!hotJournal || common::copyFileData(journalPath(database), journalPath(copy), &why)) &&
+                        (!hasWal || common::copyFileData(wal, walPath(copy), &why));
+    QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner);
+    const QString damage = copied ? checkCopy(copy, isInWalMode(database)) : QString();
+    (void)removeDatabase(copy);
+    if (!copied) {
+        return refuse(logName + QStringLiteral(" を確かめられないため、ファイルもログもそのままにしました。") + why);
+    }
+    if (!damage.isEmpty()) {
+        qCWarning(lcDb).noquote() << "a log that does not belong to" << database << "was left as it is:" << log
+                                  << damage;
+        return refuse(logName +
+                      QStringLiteral(" はこのファイルのログではありません。取り込むとファイルが壊れるため、ファイルもログもそのままにしました。"));
+    }
+    return true;
+}
 
 bool recoverDatabase(const QString &database, QString *error)
 {
@@ -85,8 +212,7 @@ bool recoverDatabase(const QString &database, QString *error)
         // log into the file and deletes it.
         Connection c;
         if (!c.open(database, Connection::Mode::ReadWrite)) {
-            const QString reason = errorReason(c.lastErrorCode());
-            setError(error, reason.isEmpty() ? QStringLiteral("ファイルを読み書きできません。") : reason);
+            setError(error, reasonOf(c));
             return false;
         }
         c.close();
@@ -120,6 +246,10 @@ bool replaceDatabase(const QString &scratch, const QString &target, QString *err
 
 bool copyDatabase(const QString &source, const QString &target, QString *error)
 {
+    // Told of the source's log: the copy's own check would name the scratch file's.
+    if (!checkLogBeside(source, true, error)) {
+        return false;
+    }
     const QString scratch = common::scratchPathFor(target);
     const auto fail = [&](const QString &why) {
         (void)removeDatabase(scratch);

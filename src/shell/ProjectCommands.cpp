@@ -58,8 +58,8 @@ WorkCopy makeWorkCopy(const QString &bukkenFile, QString &workFile, bool &freshC
         case Answer::Yes:
             // A run killed during a calculation or a save leaves the journal of its last write.
             makeWritable(leftover);
-            if (!db::recoverDatabase(leftover)) {
-                common::showMessage(QStringLiteral("前回の作業ファイルを復旧できませんでした。"),
+            if (QString reason; !db::recoverDatabase(leftover, &reason)) {
+                common::showMessage(QStringLiteral("前回の作業ファイルを復旧できませんでした。\n") + reason,
                                     Icon::Critical);
                 return WorkCopy::Cancelled;
             }
