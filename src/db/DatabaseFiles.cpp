@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QVariant>
 
 #include <sqlite3.h>
 
@@ -108,48 +109,68 @@ bool inUseElsewhere(const QString &database)
            (QFileInfo::exists(walIndexPath(database)) && lockedByAnotherProcess(walIndexPath(database), IndexLocks, 9));
 }
 
-// What bringing the log in made of the copy: empty when it is whole and the log its own, else why
-// not (for the program's log).
-QString checkCopy(const QString &copy, bool walModeFile)
+// Runs pragmas in turn on one connection to a database opened read-write, as an open in place would
+// (its first read takes a journal or log in): the first row's column of each, or SQLite's text in
+// failure when one failed (the values are then those before it).
+QVariantList pragmasOn(const QString &database, const QList<std::pair<const char *, int>> &pragmas, QString *failure)
 {
     sqlite3 *db = nullptr;
-    const QByteArray path = QFile::encodeName(copy);
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("cannot open");
-        sqlite3_close(db);
-        return why;
+    const QByteArray path = QFile::encodeName(database);
+    QVariantList values;
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        for (const auto &[sql, column] : pragmas) {
+            sqlite3_stmt *st = nullptr;
+            const bool row = sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
+            if (row) {
+                values << (sqlite3_column_type(st, column) == SQLITE_INTEGER
+                               ? QVariant(sqlite3_column_int64(st, column))
+                               : QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column)))));
+            }
+            sqlite3_finalize(st);
+            if (!row) {
+                break;
+            }
+        }
     }
-    QString why;
-    const auto firstRow = [&](const char *sql, QString *text, qint64 *number) {
-        sqlite3_stmt *st = nullptr;
-        bool ok = sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK;
-        const int rc = ok ? sqlite3_step(st) : SQLITE_ERROR;
-        ok = rc == SQLITE_ROW;
-        if (ok && text) {
-            *text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-        }
-        if (ok && number) {
-            *number = sqlite3_column_int64(st, 1);
-        }
-        if (!ok) {
-            why = QString::fromUtf8(sqlite3_errmsg(db));
-        }
-        sqlite3_finalize(st);
-        return ok;
-    };
-    // The first read takes the journal or the log in, as an open in place would.
-    QString integrity;
-    if (firstRow("PRAGMA integrity_check", &integrity, nullptr) && integrity != QLatin1String("ok")) {
-        why = integrity;
-    }
-    // The second column: the pages that the log holds.
-    qint64 framesInLog = 0;
-    if (why.isEmpty() && !walModeFile && firstRow("PRAGMA wal_checkpoint(PASSIVE)", nullptr, &framesInLog) &&
-        framesInLog > 0) {
-        why = QStringLiteral("a write-ahead log of %1 pages beside a file in the rollback journal mode").arg(framesInLog);
+    if (values.size() < pragmas.size()) {
+        *failure = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("cannot open");
     }
     sqlite3_close(db);
-    return why;
+    return values;
+}
+
+// SQLite's integrity check of a database (journal or log brought in), "ok" when it is whole.
+QString integrityOf(const QString &database)
+{
+    QString failure;
+    const QVariantList result = pragmasOn(database, {{"PRAGMA integrity_check", 0}}, &failure);
+    return result.isEmpty() ? failure : result.first().toString();
+}
+
+// Why a copy of database with its log shows, once the log is brought in, that the log is another
+// file's; empty when it does not. A log that holds pages beside a file in the rollback journal mode
+// is never its own. A result that fails the integrity check tells only when the file alone passes
+// it: the log then damages it (a file damaged before is left to be opened as it was, and repaired).
+QString foreignLog(const QString &database, const QString &copy)
+{
+    QString failure;
+    // The integrity, then the pages that the log holds (-1 when the copy is not in the WAL mode).
+    const QVariantList checked =
+        pragmasOn(copy, {{"PRAGMA integrity_check", 0}, {"PRAGMA wal_checkpoint(PASSIVE)", 1}}, &failure);
+    const QString integrity = checked.isEmpty() ? failure : checked.first().toString();
+    if (integrity != QLatin1String("ok")) {
+        const QString alone = common::scratchPathFor(copy);
+        const bool aloneWhole = common::copyFileData(database, alone, &failure) &&
+                                QFile::setPermissions(alone, QFile::permissions(alone) | QFileDevice::WriteOwner) &&
+                                integrityOf(alone) == QLatin1String("ok");
+        (void)removeDatabase(alone);
+        return aloneWhole ? integrity : QString();
+    }
+    const qint64 pagesInLog = checked.value(1).toLongLong();
+    if (!isInWalMode(database) && pagesInLog > 0) {
+        return QStringLiteral("a write-ahead log of %1 pages beside a file in the rollback journal mode").arg(pagesInLog);
+    }
+    return {};
 }
 
 } // namespace
@@ -185,7 +206,7 @@ bool checkLogBeside(const QString &database, bool writing, QString *reason)
     const bool copied = (!hotJournal || common::copyFileData(journalPath(database), journalPath(copy), &why)) &&
                         (!hasWal || common::copyFileData(wal, walPath(copy), &why));
     QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner);
-    const QString damage = copied ? checkCopy(copy, isInWalMode(database)) : QString();
+    const QString damage = copied ? foreignLog(database, copy) : QString();
     (void)removeDatabase(copy);
     if (!copied) {
         return refuse(logName + QStringLiteral(" を確かめられないため、ファイルもログもそのままにしました。") + why);

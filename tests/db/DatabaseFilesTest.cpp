@@ -59,6 +59,21 @@ protected:
         EXPECT_EQ(int(header[19]), 1);
     }
 
+    // A table of 100 rows and an index on it: x = row * step, y a blob spreading the rows over pages.
+    QString indexed(const QString &name, int step, bool walMode) const
+    {
+        const QString file = path(name);
+        db::Connection c;
+        EXPECT_TRUE(c.open(file, db::Connection::Mode::Create));
+        EXPECT_TRUE(c.execScript(QStringLiteral(
+            "CREATE TABLE t(x, y); CREATE INDEX tx ON t(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+            "SELECT i + 1 FROM n WHERE i < 100) INSERT INTO t SELECT i * %1, randomblob(500) FROM n")
+                                     .arg(step)));
+        // Closed cleanly in the WAL mode, a file keeps the mode in its header and has no log.
+        EXPECT_TRUE(!walMode || c.execScript(QStringLiteral("PRAGMA journal_mode = WAL")));
+        return file;
+    }
+
     static QString committedWrite()
     {
         return QStringLiteral("UPDATE t SET x = 2; CREATE TABLE added(y); INSERT INTO added VALUES(7)");
@@ -178,19 +193,6 @@ QByteArray digest(const QString &path)
 // Every way in refuses it, names it, and leaves the file and the log as they were.
 TEST_F(DatabaseFiles, ALogOfAnotherFileIsRefusedAndBothAreLeftAsTheyWere)
 {
-    // A table of 100 rows and an index on it: x = row * step, y a blob spreading the rows over pages.
-    const auto indexed = [this](const QString &name, int step, bool walMode) {
-        const QString file = path(name);
-        db::Connection c;
-        EXPECT_TRUE(c.open(file, db::Connection::Mode::Create));
-        EXPECT_TRUE(c.execScript(QStringLiteral(
-            "CREATE TABLE t(x, y); CREATE INDEX tx ON t(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-            "SELECT i + 1 FROM n WHERE i < 100) INSERT INTO t SELECT i * %1, randomblob(500) FROM n")
-                                     .arg(step)));
-        // Closed cleanly in the WAL mode, a file keeps the mode in its header and has no log.
-        EXPECT_TRUE(!walMode || c.execScript(QStringLiteral("PRAGMA journal_mode = WAL")));
-        return file;
-    };
     // A write of the other file that changes the table's pages and none of the index's.
     const QString tableOnly = QStringLiteral("UPDATE t SET y = zeroblob(500)");
     // Each makes a file with the log of another file beside it, and returns the file and the log.
@@ -269,6 +271,26 @@ TEST_F(DatabaseFiles, ALogOfAnotherFileIsRefusedAndBothAreLeftAsTheyWere)
             }
         }
     }
+}
+
+// A file damaged on its own is no worse for its own log: the log is brought in as ever, never told
+// as another file's (the file is then there to be repaired).
+TEST_F(DatabaseFiles, AFileDamagedOnItsOwnStillTakesItsOwnLog)
+{
+    const QString file = indexed(QStringLiteral("a.SD3"), 1, true);
+    ASSERT_TRUE(leaveUncheckpointedWal(file, QStringLiteral("CREATE TABLE added(y)")));
+    {
+        QFile f(file); // the index's page, which the log does not hold
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(2 * 4096 + 8));
+        f.write(QByteArray(2000, '\x07'));
+    }
+    QString error;
+    EXPECT_TRUE(db::recoverDatabase(file, &error)) << qPrintable(error);
+    EXPECT_FALSE(QFileInfo::exists(db::walPath(file)));
+    db::Connection c;
+    ASSERT_TRUE(c.open(file));
+    EXPECT_TRUE(c.hasTable(QStringLiteral("added")));
 }
 
 } // namespace
