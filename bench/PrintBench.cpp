@@ -14,6 +14,7 @@
 #include "reports/SummaryReports.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include <sys/resource.h>
 
@@ -289,13 +290,21 @@ std::unique_ptr<print::PageDocument> runReport(const print::ReportRegistry &regi
     return std::make_unique<print::PageDocument>(std::move(engine.pages()));
 }
 
+// The file of one of several reports printed apart: OUT-CODE.pdf for OUT.pdf, each code its own.
+QString reportPdf(const QString &pdf, const QString &code)
+{
+    const QString suffix = QFileInfo(pdf).suffix();
+    const QString base = suffix.isEmpty() ? pdf : pdf.left(pdf.size() - suffix.size() - 1);
+    return base + u'-' + code + (suffix.isEmpty() ? QString() : u'.' + suffix);
+}
+
 } // namespace
 
 int runPrintBench(const PrintBenchOptions &options)
 {
     db::Connection cn;
     if (!cn.open(options.file)) {
-        say(u"cannot open "_s + options.file + u": "_s + cn.lastError());
+        say(u"cannot open "_s + options.file + u": "_s + db::reasonOf(cn));
         return 1;
     }
     QStringList reports = options.reports.isEmpty() ? QStringList{u"16"_s} : options.reports;
@@ -374,9 +383,7 @@ int runPrintBench(const PrintBenchOptions &options)
         } else if (!options.pdf.isEmpty() && doc->pageCount() > 0) {
             timer.restart();
             QString error;
-            const QString out = reports.size() == 1
-                                    ? options.pdf
-                                    : QString(options.pdf).replace(u".pdf"_s, u"-"_s + code + u".pdf"_s);
+            const QString out = reports.size() == 1 ? options.pdf : reportPdf(options.pdf, code);
             if (!print::writePdf(*doc, out, 0, -1, {}, &error)) {
                 say(u"pdf failed: "_s + error);
                 exitCode = 2;

@@ -132,7 +132,7 @@ bool generateProject(const QString &path, const GeneratorOptions &o, QString *er
     }
     db::Connection cn;
     if (!cn.open(path)) {
-        return fail(cn.lastError());
+        return fail(db::reasonOf(cn));
     }
     db::Transaction tx(cn);
     // 部位: columns taken off by section, girders by floor range, the third by neither.
@@ -141,22 +141,22 @@ bool generateProject(const QString &path, const GeneratorOptions &o, QString *er
         if (!cn.exec(u"UPDATE "_s + q(u"物件概要２部位"_s) + u" SET "_s + q(u"垂直水平区分"_s) + u" = ?, "_s +
                         q(u"使用区分"_s) + u" = 1 WHERE "_s + q(u"部位コード"_s) + u" = ?"_s,
                     {vh[part - 1], part})) {
-            return fail(cn.lastError());
+            return fail(db::reasonOf(cn));
         }
     }
     // Painting and fire-proofing kind 1 in use, for rows that leave the kind blank.
     if (!cn.exec(u"UPDATE "_s + q(u"物件概要３塗装"_s) + u" SET "_s + q(u"使用区分"_s) + u" = 1 WHERE "_s +
                 q(u"塗装コード"_s) + u" = 1"_s)) {
-        return fail(cn.lastError());
+        return fail(db::reasonOf(cn));
     }
     if (!cn.exec(u"UPDATE "_s + q(u"物件概要３耐火"_s) + u" SET "_s + q(u"使用区分"_s) + u" = 1 WHERE "_s +
                 q(u"耐火コード"_s) + u" = 1"_s)) {
-        return fail(cn.lastError());
+        return fail(db::reasonOf(cn));
     }
     // Floors B1, 1..12, R with a section every third floor.
     const int floorCount = 14;
     if (!cn.exec(u"DELETE FROM "_s + q(u"節階基準"_s))) {
-        return fail(cn.lastError());
+        return fail(db::reasonOf(cn));
     }
     for (int f = 0; f < floorCount; ++f) {
         const QString label = f == 0 ? u"B1"_s : (f == floorCount - 1 ? u"R "_s : r(f, 2));
@@ -164,7 +164,7 @@ bool generateProject(const QString &path, const GeneratorOptions &o, QString *er
         if (!cn.exec(u"INSERT INTO "_s + q(u"節階基準"_s) + u" ("_s + q(u"キー"_s) + u", "_s + q(u"階"_s) +
                         u", "_s + q(u"節"_s) + u") VALUES (?, ?, ?)"_s,
                     {f + 1, label, setsu})) {
-            return fail(cn.lastError());
+            return fail(db::reasonOf(cn));
         }
     }
 
@@ -188,7 +188,7 @@ bool generateProject(const QString &path, const GeneratorOptions &o, QString *er
                    q(u"出力順キー"_s) + u", "_s + q(u"登録リスト記号"_s) + u", "_s + q(u"塗装指示"_s) +
                    u", "_s + q(u"ＳＥＱ"_s) + u") VALUES (?, ?, ?, ?, ?)"_s);
     if (!c9.isValid() || !d9.isValid() || !c1.isValid() || !d1.isValid()) {
-        return fail(cn.lastError());
+        return fail(db::reasonOf(cn));
     }
 
     int listSeq = 0;
@@ -196,12 +196,12 @@ bool generateProject(const QString &path, const GeneratorOptions &o, QString *er
         d1.reset();
         d1.bindAll({l, l, u"L-"_s + QString::number(l), u" "_s, r(++listSeq, 5)});
         if (!d1.exec()) {
-            return fail(d1.errorText());
+            return fail(db::reasonOf(cn));
         }
         for (int i = 0; i < o.rowsPerList; ++i) {
             const Member &m = memberPattern[(l + i) % 4]; // H, BH, BT, PL
             if (!insertMember(d9, l, i + 1, m, ++listSeq, QString(), false)) {
-                return fail(d9.errorText());
+                return fail(db::reasonOf(cn));
             }
         }
     }
@@ -218,18 +218,18 @@ bool generateProject(const QString &path, const GeneratorOptions &o, QString *er
                     (u"S"_s + QString::number(s)).leftJustified(10), QString(10, u' '),
                     s % 5 == 0 ? u"  2"_s : u"   "_s, s % 2 == 0 ? u"1"_s : u" "_s, r(++seq, 5)});
         if (!c1.exec()) {
-            return fail(c1.errorText());
+            return fail(db::reasonOf(cn));
         }
         for (int i = 0; i < o.rowsPerSheet; ++i) {
             const Member &m = memberPattern[(s + i) % patternSize];
             const QString list = u"L-"_s + QString::number((s + i) % o.lists + 1);
             if (!insertMember(c9, s, i + 1, m, ++seq, list, part == 3)) {
-                return fail(c9.errorText());
+                return fail(db::reasonOf(cn));
             }
         }
     }
     if (!tx.commit()) {
-        return fail(cn.lastError());
+        return fail(db::reasonOf(cn));
     }
     return cn.close();
 }

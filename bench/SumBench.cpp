@@ -17,7 +17,7 @@ bool fillSyntheticKeisan(db::Connection &project, std::int64_t rows, QString *er
 {
     auto fail = [&]() {
         if (error) {
-            *error = project.lastError();
+            *error = db::reasonOf(project);
         }
         return false;
     };

@@ -37,6 +37,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QStringList>
 
 #include <sys/resource.h>
@@ -79,7 +80,7 @@ QString option(const QStringList &args, const QString &name, const QString &fall
 void must(bool ok, const db::Connection &cn)
 {
     if (!ok) {
-        print(u"database error: "_s + cn.lastError());
+        print(u"database error: "_s + db::reasonOf(cn));
         std::exit(1);
     }
 }
@@ -122,7 +123,7 @@ int run(const QString &file, bool check)
 {
     db::Connection cn;
     if (!cn.open(file)) {
-        print(u"cannot open "_s + file + u": "_s + cn.lastError());
+        print(u"cannot open "_s + file + u": "_s + db::reasonOf(cn));
         return 1;
     }
     QElapsedTimer timer;
@@ -141,7 +142,7 @@ int run(const QString &file, bool check)
     if (check) {
         timer.restart();
         if (!checks::emptyCheckTables(cn)) {
-            print(u"cannot empty the check tables: "_s + cn.lastError());
+            print(u"cannot empty the check tables: "_s + db::reasonOf(cn));
             return 2;
         }
         checks::InputCheck inputCheck(cn);
@@ -216,7 +217,9 @@ QString usageOf(const QString &command)
     if (command == u"print") {
         return u"usage: qmz3-bench print FILE [--report CODE]... [--combined] --pdf OUT.pdf [--root DIR]\n"
                u"       qmz3-bench print FILE [--report CODE]... --xlsx OUT.xlsx [--root DIR]\n"
-               u"  prints reports of a calculated project FILE headless (CODE 16: the calculation sheet)\n"_s +
+               u"  prints reports of a calculated project FILE headless (CODE 16: the calculation sheet)\n"
+               u"  several reports go into one document with --combined, into one workbook with --xlsx,\n"
+               u"  else each into a file of its own, OUT-CODE.pdf; each option and each code is given once\n"_s +
                rootHelp;
     }
     return u"usage: qmz3-bench generate FILE [--sheets N] [--rows N] [--span N] [--lists N] [--root DIR]\n"
@@ -246,6 +249,31 @@ QString treeRoot(const QString &given)
     return {};
 }
 
+// The first option given twice, with its value where that is what repeats: a command takes one
+// value of each option, and either one would be dropped without a word. Only --report of print
+// repeats, once for each report.
+QString repeatedOption(const QStringList &args)
+{
+    QStringList seen;
+    QStringList reports;
+    for (qsizetype i = 2; i < args.size(); ++i) {
+        const QString &word = args[i];
+        if (word == u"--report" && args[1] == u"print") {
+            const QString code = args.value(++i);
+            if (reports.contains(code)) {
+                return word + u' ' + code;
+            }
+            reports << code;
+        } else if (word.startsWith(u"--"_s)) {
+            if (seen.contains(word)) {
+                return word;
+            }
+            seen << word;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -257,8 +285,16 @@ int main(int argc, char *argv[])
     }
     std::unique_ptr<QCoreApplication> app(printing ? new QGuiApplication(argc, argv)
                                                    : new QCoreApplication(argc, argv));
+    // The commands speak to a user at the terminal: a failed open or read is told in the program's
+    // words, and SQLite's own English texts stay out of it (QT_LOGGING_RULES=qmz3.db.warning=true
+    // shows them).
+    QLoggingCategory::setFilterRules(u"qmz3.db.warning=false"_s);
     const QStringList args = app->arguments();
     const bool help = args.contains(u"--help"_s) || args.contains(u"-h"_s);
+    if (const QString repeated = repeatedOption(args); !help && args.value(1) != u"lha" && !repeated.isEmpty()) {
+        print(repeated + u" が二回指定されています。"_s);
+        return 64;
+    }
     if (args.size() > 1 && args[1] == u"lha") {
         return bench::runLhaBench(args.mid(1));
     }

@@ -2,13 +2,58 @@
 
 #include "common/AtomicFile.h"
 #include "common/Log.h"
+#include "db/DatabaseFiles.h"
 #include "db/Recordset.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
 #include <sqlite3.h>
 
 namespace qmz3::db {
+
+namespace {
+
+// The files that connections of this process have open, by their canonical path, and how many.
+struct OpenFiles
+{
+    QMutex mutex;
+    QHash<QString, int> count;
+};
+
+OpenFiles &openFiles()
+{
+    static OpenFiles files;
+    return files;
+}
+
+QString canonical(const QString &path)
+{
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    return resolved.isEmpty() ? QFileInfo(path).absoluteFilePath() : resolved;
+}
+
+void countOpen(const QString &key, int step)
+{
+    OpenFiles &files = openFiles();
+    const QMutexLocker lock(&files.mutex);
+    const int now = files.count.value(key) + step;
+    if (now > 0) {
+        files.count.insert(key, now);
+    } else {
+        files.count.remove(key);
+    }
+}
+
+} // namespace
+
+bool isOpenInThisProcess(const QString &path)
+{
+    OpenFiles &files = openFiles();
+    const QMutexLocker lock(&files.mutex);
+    return files.count.contains(canonical(path));
+}
 
 Connection::~Connection()
 {
@@ -21,8 +66,14 @@ bool Connection::open(const QString &path, Mode mode)
         setLastError(QStringLiteral("connection is already open"), SQLITE_MISUSE);
         return false;
     }
+    m_reason.clear();
     if (mode != Mode::Create && !QFileInfo(path).isFile()) {
         setLastError(QStringLiteral("file not found: ") + path, SQLITE_CANTOPEN);
+        return false;
+    }
+    if (QString why; QFileInfo(path).isFile() && !checkLogBeside(path, mode != Mode::ReadOnly, &why)) {
+        setLastError(why, SQLITE_CANTOPEN);
+        m_reason = why;
         return false;
     }
     // Each connection is used by one thread only (the UI thread), so SQLite need not lock.
@@ -74,6 +125,8 @@ bool Connection::open(const QString &path, Mode mode)
     }
     m_db = db;
     m_path = path;
+    m_openKey = canonical(path);
+    countOpen(m_openKey, 1);
     setLastError({});
     return true;
 }
@@ -93,6 +146,8 @@ bool Connection::close()
         qCWarning(lcDb) << "closing" << m_path << "failed:" << sqlite3_errstr(rc);
     }
     m_db = nullptr;
+    countOpen(m_openKey, -1);
+    m_openKey.clear();
     m_path.clear();
     return rc == SQLITE_OK;
 }
@@ -338,8 +393,22 @@ QString failureText(const QString &what, const QString &detail, int code)
     return reason.isEmpty() ? what : what + u'\n' + reason;
 }
 
+QString reasonOf(const Connection &connection)
+{
+    qCWarning(lcDb).noquote() << connection.lastError();
+    if (!connection.reason().isEmpty()) {
+        return connection.reason();
+    }
+    const QString reason = errorReason(connection.lastErrorCode());
+    return reason.isEmpty() ? QStringLiteral("データベースの処理に失敗しました。") : reason;
+}
+
 QString failureText(const QString &what, const Connection &connection)
 {
+    if (!connection.reason().isEmpty()) {
+        qCWarning(lcDb).noquote() << what << connection.lastError();
+        return what + u'\n' + connection.reason();
+    }
     return failureText(what, connection.lastError(), connection.lastErrorCode());
 }
 

@@ -74,7 +74,11 @@ public:
     {
         m_lastError = text;
         m_lastErrorCode = code;
+        m_reason.clear();
     }
+    // The reason in the user's words when the failure was this layer's own decision (a log beside
+    // the file that would damage it): more than the result code can say. Empty otherwise.
+    QString reason() const { return m_reason; }
 
 private:
     friend class Recordset;
@@ -84,6 +88,8 @@ private:
     QString m_path;
     QString m_lastError;
     int m_lastErrorCode = 0;
+    QString m_reason;
+    QString m_openKey; // the file as isOpenInThisProcess knows it while open
 };
 
 // A transaction that rolls back unless committed. Nested use takes savepoints.
@@ -114,6 +120,10 @@ private:
 // What kind of failure an SQLite result code is, in words for the user (SQLite's own texts are
 // English and technical: they go to the log). Empty for 0.
 QString errorReason(int code);
+// Why the last call on connection failed, in the user's words: its own reason, else the reason of
+// its result code, else a general one; never empty. SQLite's text goes to the qmz3.db log. Every
+// command that tells a failed open or read of a file says it in these words.
+QString reasonOf(const Connection &connection);
 // The text to show when a step failed: what failed, in the user's words, and why (errorReason).
 // The technical detail (SQLite's text) goes to the qmz3.db log, not to the user.
 QString failureText(const QString &what, const QString &detail, int code);
@@ -134,6 +144,10 @@ void resetCount();
 // The text of the injected failure, as lastError() reports it.
 QString injectedText();
 } // namespace faults
+
+// Whether a connection of this process has the file open now (its journal or log is then that
+// connection's own, at work).
+[[nodiscard]] bool isOpenInThisProcess(const QString &path);
 
 // Compacts a closed database file in place: a compacted scratch copy is written beside it and
 // renamed over it, so a failure leaves the original whole.

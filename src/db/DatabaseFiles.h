@@ -23,10 +23,23 @@ QString walIndexPath(const QString &database);
 // (changes may have reached the database file).
 [[nodiscard]] bool hasHotJournal(const QString &database);
 
+// A journal or log beside a file names no file: SQLite takes in whatever lies under that name, and
+// one copied or renamed there by hand from another file damages the file, or silently turns it
+// into that other file's content. Before a connection opens a file in place, the log that the open
+// would take in (a write-ahead log; with writing, also a hot journal) is brought in on a scratch
+// copy and the copy checked: the result must pass SQLite's integrity check, and a write-ahead log
+// that holds pages belongs only to a file in WAL mode (a file turns to that mode in its own header
+// before it has any log). True when there is nothing to take in, when a connection has the file
+// open (the log is then its own, at work), or when the copy came out whole. False with a reason
+// naming the log, in the user's words, when it did not or could not be checked; the file and its
+// log are then left exactly as they were.
+[[nodiscard]] bool checkLogBeside(const QString &database, bool writing, QString *reason = nullptr);
+
 // Rolls back the write that was interrupted in a database killed mid-write, and checkpoints a
 // write-ahead log beside it into the file (nothing to do when it has neither). True when the file
 // is left without a journal or log, so that it is whole on its own; false when the file cannot be
-// written or another program still holds it.
+// written, another program still holds it, or the log would damage it (checkLogBeside: the file
+// and the log are then left as they were).
 [[nodiscard]] bool recoverDatabase(const QString &database, QString *error = nullptr);
 
 // Renames a finished scratch database over target. Target's journal and write-ahead log belong to
@@ -37,7 +50,8 @@ QString walIndexPath(const QString &database);
 // rolled back in the copy, so the copy is the source as it was before the interrupted write; one
 // with a write-ahead log, or in WAL mode, is copied with its log, which is checkpointed into the
 // copy, and the copy is turned to the rollback journal mode. Either way the copy is one whole file
-// and the source itself is not touched; a copy whose journal or log cannot be brought in fails.
+// and the source itself is not touched; a copy whose journal or log cannot be brought in fails, as
+// does one of a source with another file's log beside it (checkLogBeside, naming the source's log).
 [[nodiscard]] bool copyDatabase(const QString &source, const QString &target, QString *error = nullptr);
 
 // Deletes a database file, its journal and its write-ahead log; false when the file is still there.

@@ -42,10 +42,10 @@ void makeWritable(const QString &file)
 enum class WorkCopy { Ready, Cancelled, Failed };
 
 // Makes (or takes back) the work copy of bukkenFile. freshCopy tells whether it was made now from
-// the DATA file, so that a refused file leaves nothing behind in TEMP. Every copy goes with the
+// the DATA file, so that a refused file leaves nothing behind in TEMP; why, when the copy failed. Every copy goes with the
 // file's journal: a DATA file or a work copy killed in the middle of a write is rolled back to the
 // state before that write, never read half-written or overwritten with its journal left behind.
-WorkCopy makeWorkCopy(const QString &bukkenFile, QString &workFile, bool &freshCopy)
+WorkCopy makeWorkCopy(const QString &bukkenFile, QString &workFile, bool &freshCopy, QString &why)
 {
     const WorkCopies copies(common::tempDir());
     QDir().mkpath(common::tempDir());
@@ -58,12 +58,12 @@ WorkCopy makeWorkCopy(const QString &bukkenFile, QString &workFile, bool &freshC
         case Answer::Yes:
             // A run killed during a calculation or a save leaves the journal of its last write.
             makeWritable(leftover);
-            if (!db::recoverDatabase(leftover)) {
-                common::showMessage(QStringLiteral("前回の作業ファイルを復旧できませんでした。"),
+            if (QString reason; !db::recoverDatabase(leftover, &reason)) {
+                common::showMessage(QStringLiteral("前回の作業ファイルを復旧できませんでした。\n") + reason,
                                     Icon::Critical);
                 return WorkCopy::Cancelled;
             }
-            if (!dataExists && !db::copyDatabase(leftover, bukkenFile)) {
+            if (!dataExists && !db::copyDatabase(leftover, bukkenFile, &why)) {
                 return WorkCopy::Failed;
             }
             // The earlier work began from the DATA file as it was then; a save asks when it has
@@ -74,7 +74,7 @@ WorkCopy makeWorkCopy(const QString &bukkenFile, QString &workFile, bool &freshC
             if (!dataExists) {
                 return WorkCopy::Cancelled;
             }
-            if (!db::copyDatabase(bukkenFile, leftover)) {
+            if (!db::copyDatabase(bukkenFile, leftover, &why)) {
                 return WorkCopy::Failed;
             }
             // What was left is gone now: the copy holds only the DATA file.
@@ -89,7 +89,7 @@ WorkCopy makeWorkCopy(const QString &bukkenFile, QString &workFile, bool &freshC
         // The owner is recorded before the copy exists, so that a copy in TEMP never lacks it.
         // Recorded again once the copy is there, where a failure is told.
         (void)copies.recordOwner(workFile, bukkenFile);
-        if (!db::copyDatabase(bukkenFile, workFile)) {
+        if (!db::copyDatabase(bukkenFile, workFile, &why)) {
             (void)WorkCopies::remove(workFile); // already failing: a half copy left is no project
             return WorkCopy::Failed;
         }
@@ -106,11 +106,16 @@ CommandResult openProject(const QString &bukkenFile, const QString &copyFailure,
 {
     QString workFile;
     bool fresh = false;
-    switch (makeWorkCopy(bukkenFile, workFile, fresh)) {
+    QString why;
+    switch (makeWorkCopy(bukkenFile, workFile, fresh, why)) {
     case WorkCopy::Cancelled:
         return CommandResult::Cancelled;
     case WorkCopy::Failed:
-        common::showMessage(copyFailure);
+        // A file that is there failed for a reason of its own (a log of another file beside it, a
+        // full disk): told with it.
+        common::showMessage(QFileInfo(bukkenFile).isFile() && !why.isEmpty()
+                                ? QStringLiteral("ファイルオープンに失敗しました\n") + why
+                                : copyFailure);
         return onCopyFailure;
     case WorkCopy::Ready:
         break;

@@ -75,12 +75,14 @@ bool CopyOrRenameProject(const QString &sourcePath, const QString &typedName, bo
     // A file killed in the middle of a write is renamed only once its journal is rolled back (the
     // journal would not follow the new name); a copy takes the journal along.
     // A journal without its file under the new name would be replayed into the renamed one.
-    const bool ok = rename ? db::recoverDatabase(source) && db::removeDatabase(name.path) &&
+    QString reason;
+    const bool ok = rename ? db::recoverDatabase(source, &reason) && db::removeDatabase(name.path) &&
                                  QFile::rename(source, name.path)
-                           : db::copyDatabase(source, name.path);
+                           : db::copyDatabase(source, name.path, &reason);
     if (!ok) {
-        common::showMessage(rename ? QStringLiteral("名前の変更に失敗しました")
-                                   : QStringLiteral("複写に失敗しました"));
+        common::showMessage((rename ? QStringLiteral("名前の変更に失敗しました")
+                                    : QStringLiteral("複写に失敗しました")) +
+                            (reason.isEmpty() ? QString() : u'\n' + reason));
         return false;
     }
     return true;

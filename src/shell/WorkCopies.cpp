@@ -197,8 +197,8 @@ MasterWorkCopy takeMasterWorkCopy(const QString &masterName)
         switch (common::dialogs().yesNoCancel(leftoverQuestion(), {}, common::Dialogs::Icon::Question)) {
         case common::Dialogs::Answer::Yes:
             // An editor killed in the middle of a write left the journal of that write.
-            if (!db::recoverDatabase(work)) {
-                common::showMessage(QStringLiteral("前回の作業ファイルを復旧できませんでした。"),
+            if (QString reason; !db::recoverDatabase(work, &reason)) {
+                common::showMessage(QStringLiteral("前回の作業ファイルを復旧できませんでした。\n") + reason,
                                     common::Dialogs::Icon::Critical);
                 return MasterWorkCopy::Cancelled;
             }

@@ -3,14 +3,18 @@
 #include "db/DatabaseFiles.h"
 #include "support/InterruptedWrite.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace qmz3;
+using qmz3::test::leaveInterruptedWrite;
 using qmz3::test::leaveUncheckpointedWal;
 
 namespace {
@@ -54,6 +58,21 @@ protected:
         ASSERT_EQ(header.size(), 20);
         EXPECT_EQ(int(header[18]), 1);
         EXPECT_EQ(int(header[19]), 1);
+    }
+
+    // A table of 100 rows and an index on it: x = row * step, y a blob spreading the rows over pages.
+    QString indexed(const QString &name, int step, bool walMode) const
+    {
+        const QString file = path(name);
+        db::Connection c;
+        EXPECT_TRUE(c.open(file, db::Connection::Mode::Create));
+        EXPECT_TRUE(c.execScript(QStringLiteral(
+            "CREATE TABLE t(x, y); CREATE INDEX tx ON t(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+            "SELECT i + 1 FROM n WHERE i < 100) INSERT INTO t SELECT i * %1, randomblob(500) FROM n")
+                                     .arg(step)));
+        // Closed cleanly in the WAL mode, a file keeps the mode in its header and has no log.
+        EXPECT_TRUE(!walMode || c.execScript(QStringLiteral("PRAGMA journal_mode = WAL")));
+        return file;
     }
 
     static QString committedWrite()
@@ -190,6 +209,118 @@ TEST_F(DatabaseFiles, ALogThatAnotherConnectionHoldsIsRefusedNotDropped)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(db::walPath(file)));
     other.close();
+}
+
+QByteArray digest(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
+}
+
+// A log beside a file names no file: one copied or renamed there by hand from another file would be
+// taken in as the file's own, damaging it or turning it silently into the other file's content.
+// Every way in refuses it, names it, and leaves the file and the log as they were.
+TEST_F(DatabaseFiles, ALogOfAnotherFileIsRefusedAndBothAreLeftAsTheyWere)
+{
+    // A write of the other file that changes the table's pages and none of the index's.
+    const QString tableOnly = QStringLiteral("UPDATE t SET y = zeroblob(500)");
+    // Each makes a file with the log of another file beside it, and returns the file and the log.
+    const struct
+    {
+        const char *what;
+        std::function<std::pair<QString, QString>()> make;
+    } logs[] = {
+        {"the log of a copy, in the WAL mode, beside a file in the rollback journal mode",
+         [&] {
+             const QString file = make(QStringLiteral("a.SD3"), 1);
+             const QString other = path(QStringLiteral("copy.SD3"));
+             EXPECT_TRUE(QFile::copy(file, other));
+             EXPECT_TRUE(leaveUncheckpointedWal(other, committedWrite()));
+             EXPECT_TRUE(QFile::copy(db::walPath(other), db::walPath(file)));
+             return std::make_pair(file, db::walPath(file));
+         }},
+        {"the log of another file beside a file in the WAL mode",
+         [&] {
+             const QString file = indexed(QStringLiteral("a.SD3"), 1, true);
+             const QString other = indexed(QStringLiteral("other.SD3"), 2, false);
+             EXPECT_TRUE(leaveUncheckpointedWal(other, tableOnly));
+             EXPECT_TRUE(QFile::copy(db::walPath(other), db::walPath(file)));
+             return std::make_pair(file, db::walPath(file));
+         }},
+        {"the journal of another file killed mid-write",
+         [&] {
+             const QString file = indexed(QStringLiteral("a.SD3"), 1, false);
+             const QString other = indexed(QStringLiteral("other.SD3"), 2, false);
+             EXPECT_TRUE(leaveInterruptedWrite(other, tableOnly));
+             EXPECT_TRUE(QFile::copy(db::journalPath(other), db::journalPath(file)));
+             return std::make_pair(file, db::journalPath(file));
+         }},
+    };
+    const struct
+    {
+        const char *what;
+        std::function<bool(const QString &file, QString *why)> run;
+    } ways[] = {
+        {"recovering", [](const QString &file, QString *why) { return db::recoverDatabase(file, why); }},
+        {"opening",
+         [](const QString &file, QString *why) {
+             db::Connection c;
+             const bool opened = c.open(file);
+             *why = db::reasonOf(c);
+             return opened;
+         }},
+        {"copying",
+         [this](const QString &file, QString *why) { return db::copyDatabase(file, path(QStringLiteral("to.SD3")), why); }},
+    };
+    for (const auto &log : logs) {
+        for (const auto &way : ways) {
+            SCOPED_TRACE(std::string(log.what) + ", " + way.what);
+            const auto [file, beside] = log.make();
+            const QByteArray fileBefore = digest(file);
+            const QByteArray logBefore = digest(beside);
+            ASSERT_FALSE(logBefore.isEmpty());
+
+            QString why;
+            EXPECT_FALSE(way.run(file, &why));
+            EXPECT_TRUE(why.startsWith(QFileInfo(beside).fileName() + QStringLiteral(" はこのファイルのログではありません。")))
+                << qPrintable(why);
+            EXPECT_EQ(digest(file), fileBefore);
+            EXPECT_EQ(digest(beside), logBefore);
+            EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("to.SD3"))));
+            // The file on its own is as whole as it was.
+            const QString alone = path(QStringLiteral("alone.SD3"));
+            ASSERT_TRUE(QFile::copy(file, alone));
+            {
+                db::Connection c;
+                ASSERT_TRUE(c.open(alone)) << qPrintable(c.lastError());
+                EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+            }
+            for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+                QFile::remove(path(name));
+            }
+        }
+    }
+}
+
+// A file damaged on its own is no worse for its own log: the log is brought in as ever, never told
+// as another file's (the file is then there to be repaired).
+TEST_F(DatabaseFiles, AFileDamagedOnItsOwnStillTakesItsOwnLog)
+{
+    const QString file = indexed(QStringLiteral("a.SD3"), 1, true);
+    ASSERT_TRUE(leaveUncheckpointedWal(file, QStringLiteral("CREATE TABLE added(y)")));
+    {
+        QFile f(file); // the index's page, which the log does not hold
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(2 * 4096 + 8));
+        f.write(QByteArray(2000, '\x07'));
+    }
+    QString error;
+    EXPECT_TRUE(db::recoverDatabase(file, &error)) << qPrintable(error);
+    EXPECT_FALSE(QFileInfo::exists(db::walPath(file)));
+    db::Connection c;
+    ASSERT_TRUE(c.open(file));
+    EXPECT_TRUE(c.hasTable(QStringLiteral("added")));
 }
 
 } // namespace

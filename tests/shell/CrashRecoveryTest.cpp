@@ -215,6 +215,46 @@ TEST_F(CrashRecoveryTest, ANewProjectTakesWhatTheTemplatesLogHolds)
     EXPECT_FALSE(QFileInfo::exists(db::walPath(work)));
 }
 
+// A log copied or renamed by hand beside a project from another file (here a copy's) is never taken
+// in: opening, copying and renaming the project refuse it, say so naming the log, and leave the
+// project and the log as they were.
+TEST_F(CrashRecoveryTest, ALogOfAnotherFileBesideAProjectIsRefusedByEveryFileCommand)
+{
+    const struct
+    {
+        const char *what;
+        std::function<bool(const QString &)> act; // true when the command went through
+    } cases[] = {
+        {"opening", [](const QString &a) { return OpenProjectFromDialog(a) == CommandResult::Done; }},
+        {"copy", [](const QString &a) { return CopyOrRenameProject(a, QStringLiteral("B"), false); }},
+        {"rename", [](const QString &a) { return CopyOrRenameProject(a, QStringLiteral("B"), true); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        startAfresh();
+        const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
+        const QString other = temp(QStringLiteral("other.SD3"));
+        ASSERT_TRUE(QFile::copy(a, other));
+        ASSERT_TRUE(leaveUncheckpointedWal(other, QStringLiteral("UPDATE \"物件概要１\" SET \"キー\" = 4")));
+        ASSERT_TRUE(QFile::copy(db::walPath(other), db::walPath(a)));
+        ASSERT_TRUE(db::removeDatabase(other));
+        const QByteArray file = digest(a);
+        const QByteArray log = digest(db::walPath(a));
+
+        EXPECT_FALSE(c.act(a));
+        EXPECT_TRUE(dialogs.texts().join(u'\n').contains(QStringLiteral("A.SD3-wal はこのファイルのログではありません。")))
+            << qPrintable(dialogs.texts().join(u'\n'));
+        EXPECT_EQ(digest(a), file);
+        EXPECT_EQ(digest(db::walPath(a)), log);
+        EXPECT_FALSE(QFileInfo::exists(data(QStringLiteral("B.SD3"))));
+        EXPECT_TRUE(QDir(temp({})).entryList(QDir::Files | QDir::Hidden).isEmpty())
+            << qPrintable(QDir(temp({})).entryList(QDir::Files | QDir::Hidden).join(u' '));
+        const QString alone = temp(QStringLiteral("alone.SD3"));
+        ASSERT_TRUE(QFile::copy(a, alone));
+        expectWhole(alone, 1);
+    }
+}
+
 TEST_F(CrashRecoveryTest, OpeningADataFileKilledMidWriteLeavesItAsItIs)
 {
     const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);

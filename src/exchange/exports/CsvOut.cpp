@@ -141,7 +141,7 @@ public:
     {
         CsvOutResult result;
         if (!m_cn.open(m_source, db::Connection::Mode::ReadOnly)) {
-            result.error = exportFailure(u"物件ファイルが開けません。処理を中止します"_s, m_source, databaseReason(m_cn));
+            result.error = exportFailure(u"物件ファイルが開けません。処理を中止します"_s, m_source, db::reasonOf(m_cn));
             return result;
         }
         const bool ok = kind == CsvBuzaiSum ? buzaiSum() : buiKakouSum(kind == CsvKakouSum, steelUnit, boltUnit);
@@ -190,7 +190,7 @@ private:
         db::Statement row = m_cn.prepare(u"SELECT * FROM "_s + db::quoteIdentifier(table) + u" ORDER BY "_s +
                                          db::quoteIdentifier(u"キー"_s));
         if (!row.isValid()) {
-            return readFailure(table, databaseReason(m_cn));
+            return readFailure(table, db::reasonOf(m_cn));
         }
         if (!m_file.open()) {
             return false;
@@ -223,11 +223,11 @@ private:
                 csvNumber(numberOf(row, u"所要重量"_s)),
             };
             if (row.failed() || !write(fields)) {
-                return row.failed() ? readFailure(table, databaseReason(m_cn)) : false;
+                return row.failed() ? readFailure(table, db::reasonOf(m_cn)) : false;
             }
         }
         if (row.failed()) {
-            return readFailure(table, databaseReason(m_cn));
+            return readFailure(table, db::reasonOf(m_cn));
         }
         return true;
     }
@@ -245,7 +245,7 @@ private:
             db::Statement name = m_cn.prepare(u"SELECT * FROM "_s + db::quoteIdentifier(names) + u" ORDER BY "_s +
                                               db::quoteIdentifier(codeColumn));
             if (!name.isValid()) {
-                return readFailure(names, databaseReason(m_cn));
+                return readFailure(names, db::reasonOf(m_cn));
             }
             int used = 0;
             while (name.next() && used < 16) {
@@ -254,13 +254,13 @@ private:
                 }
             }
             if (name.failed()) {
-                return readFailure(names, databaseReason(m_cn));
+                return readFailure(names, db::reasonOf(m_cn));
             }
         }
         db::Statement row = m_cn.prepare(u"SELECT * FROM "_s + db::quoteIdentifier(table) + u" ORDER BY "_s +
                                          db::quoteIdentifier(u"キー"_s));
         if (!row.isValid()) {
-            return readFailure(table, databaseReason(m_cn));
+            return readFailure(table, db::reasonOf(m_cn));
         }
         if (!m_file.open()) {
             return false;
@@ -344,7 +344,7 @@ private:
                 colSum[k - 1] += writtenValue(field);
             }
             if (row.failed()) {
-                return readFailure(table, databaseReason(m_cn));
+                return readFailure(table, db::reasonOf(m_cn));
             }
             if (!write(fields)) {
                 return false;
@@ -354,7 +354,7 @@ private:
             first = false;
         }
         if (row.failed()) {
-            return readFailure(table, databaseReason(m_cn));
+            return readFailure(table, db::reasonOf(m_cn));
         }
         if (!first && !sumLine()) {
             return false;

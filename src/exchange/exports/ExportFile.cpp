@@ -1,9 +1,7 @@
 #include "exchange/exports/ExportFile.h"
 
 #include "common/AtomicFile.h"
-#include "common/Log.h"
 #include "common/Platform.h"
-#include "db/Connection.h"
 
 #include <QFileInfo>
 
@@ -14,13 +12,6 @@ namespace qmz3::exchange {
 QString exportFailure(const QString &what, const QString &path, const QString &reason)
 {
     return what + QStringLiteral(": ") + path + u'\n' + reason;
-}
-
-QString databaseReason(const db::Connection &connection)
-{
-    qCWarning(lcDb).noquote() << connection.lastError();
-    const QString reason = db::errorReason(connection.lastErrorCode());
-    return reason.isEmpty() ? QStringLiteral("データベースの処理に失敗しました。") : reason;
 }
 
 ExportFile::ExportFile(const QString &target)

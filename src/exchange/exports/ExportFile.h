@@ -5,15 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace qmz3::db {
-class Connection;
-}
-
 namespace qmz3::exchange {
-
-// Why the last database call on connection failed, in the user's words (SQLite's own text is
-// English: it goes to the log).
-QString databaseReason(const db::Connection &connection);
 
 // The output file of an export. Lines go to a scratch file in the target's folder; commit()
 // renames it over the target. Until then an existing file of that name stays as it was, and a

@@ -272,7 +272,7 @@ public:
     {
         ZazuzidResult result;
         if (!m_cn.open(m_project, db::Connection::Mode::ReadOnly)) {
-            result.error = exportFailure(u"物件ファイルが開けません。処理を中止します"_s, m_project, databaseReason(m_cn));
+            result.error = exportFailure(u"物件ファイルが開けません。処理を中止します"_s, m_project, db::reasonOf(m_cn));
             return result;
         }
         const bool ok = write();
@@ -316,14 +316,14 @@ private:
         header.rowCount =
             m_cn.scalar(u"SELECT count(*) FROM "_s + db::quoteIdentifier(u"部材別集計"_s), {}, &ok).toInt();
         if (!ok) {
-            return readFailure(u"部材別集計 を読めません"_s, databaseReason(m_cn));
+            return readFailure(u"部材別集計 を読めません"_s, db::reasonOf(m_cn));
         }
         {
             db::Statement s = m_cn.prepare(u"SELECT 工事名称 FROM 物件概要１ Where キー = 1"_s);
             if (!s.isValid() || !s.next()) {
                 return readFailure(u"物件概要１ の 工事名称 を読めません"_s,
                                    s.isValid() && !s.failed() ? u"キー 1 の行がありません。"_s
-                                                             : databaseReason(m_cn));
+                                                             : db::reasonOf(m_cn));
             }
             const QVariant name = s.value(0);
             if (name.isNull()) {
@@ -334,7 +334,7 @@ private:
         db::Statement row = m_cn.prepare(u"SELECT キー, 部材コード, 材料名称, 規格名称上段, 規格名称下段, 設計数量, "
                                          u"設計重量, 所要重量, 所要数量 FROM 部材別集計 ORDER BY キー"_s);
         if (!row.isValid()) {
-            return readFailure(u"部材別集計 を読めません"_s, databaseReason(m_cn));
+            return readFailure(u"部材別集計 を読めません"_s, db::reasonOf(m_cn));
         }
         if (!m_file.open()) {
             return false;
@@ -382,7 +382,7 @@ private:
             }
         }
         if (row.failed()) {
-            return readFailure(u"部材別集計 を読めません"_s, databaseReason(m_cn));
+            return readFailure(u"部材別集計 を読めません"_s, db::reasonOf(m_cn));
         }
         return true;
     }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 extern "C" {
 #include <lhasa.h>
@@ -173,8 +174,27 @@ LhaMember memberOf(const LHAFileHeader *h)
 
 } // namespace
 
+QString repeatedMemberName(const QList<LhaSource> &sources)
+{
+    // Compared as an extraction reads them back: two names that Shift-JIS writes alike are one.
+    QSet<QString> names;
+    for (const LhaSource &source : sources) {
+        const QString name = common::fromCp932(common::toCp932(source.storedName));
+        if (names.contains(name)) {
+            return name;
+        }
+        names.insert(name);
+    }
+    return {};
+}
+
 bool writeLhaArchive(const QString &archivePath, const QList<LhaSource> &sources, QString *error)
 {
+    // An archive with two members of one name is refused by every extraction: it is never written.
+    if (const QString repeated = repeatedMemberName(sources); !repeated.isEmpty()) {
+        fail(error, repeated + QStringLiteral(": 同じ名前のファイルが二つあるため、書庫を作りませんでした。"));
+        return false;
+    }
     common::SaveFile out(archivePath);
     if (!out.create(error)) {
         return false;

@@ -19,9 +19,13 @@ struct LhaSource
 // Writes a new LHA archive at archivePath holding the sources in order: each packed with lh5, or
 // stored (lh0) when packing would not make it smaller, under a level-2 header with the member's
 // CRC-16 and the header's own CRC. The archive is written beside its target and renamed into place,
-// so a failure leaves no half archive. False (with a reason) when a source cannot be read or the
+// so a failure leaves no half archive. False (with a reason) when two sources have one stored name
+// (no extraction would take the archive; nothing is written), a source cannot be read or the
 // archive cannot be written.
 [[nodiscard]] bool writeLhaArchive(const QString &archivePath, const QList<LhaSource> &sources, QString *error = nullptr);
+
+// The first stored name that two sources share, as an extraction reads it; empty when none.
+QString repeatedMemberName(const QList<LhaSource> &sources);
 
 // One member of an archive as its header describes it.
 struct LhaMember

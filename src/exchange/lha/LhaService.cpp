@@ -79,6 +79,9 @@ int pack(const LhaCommandLine &cmd)
         }
         sources.append({info.fileName(), path});
     }
+    if (!repeatedMemberName(sources).isEmpty()) {
+        return LhaDuplicateName;
+    }
     return writeLhaArchive(cmd.archive, sources) ? 0 : LhaWriteFailed;
 }
 

@@ -37,7 +37,8 @@ enum LhaError : int {
 };
 
 // Runs a command line: "a ARCHIVE FILE..." packs the files (stored under their bare names) into a
-// new archive, replacing one of that name; "e ARCHIVE FOLDER" extracts every member into the
+// new archive, replacing one of that name, and refuses two files of one bare name
+// (LhaDuplicateName: nothing is written); "e ARCHIVE FOLDER" extracts every member into the
 // folder, which must exist. An extraction refuses an archive with a member that is not a plain
 // file name (a folder part, "..", an absolute path, a link), one with two members of one name
 // (LhaDuplicateName: only one of them could be written), one with a member whose name the folder

@@ -233,8 +233,17 @@ TEST(LhaService, AnArchiveWithTwoMembersOfOneNameIsRefused)
     const QString second = dir.filePath(QStringLiteral("2"));
     writeFile(first, "first");
     writeFile(second, "second");
+    // The writer refuses such an archive: two archives of one member each, joined at their ends.
     const QString archive = dir.filePath(QStringLiteral("a.lzh"));
-    ASSERT_TRUE(writeLhaArchive(archive, {{QStringLiteral("A.SD3"), first}, {QStringLiteral("A.SD3"), second}}));
+    QByteArray joined;
+    for (const QString &source : {first, second}) {
+        const QString single = source + QStringLiteral(".lzh");
+        ASSERT_TRUE(writeLhaArchive(single, {{QStringLiteral("A.SD3"), source}}));
+        QFile f(single);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        joined += f.readAll().chopped(1); // the end-of-archive byte
+    }
+    writeFile(archive, joined + QByteArray(1, '\0'));
     const QString out = dir.filePath(QStringLiteral("out"));
     ASSERT_TRUE(QDir().mkpath(out));
     EXPECT_EQ(Unlha(QStringLiteral("e \"") + archive + QStringLiteral("\" \"") + out + QStringLiteral("/\"")),
@@ -244,6 +253,42 @@ TEST(LhaService, AnArchiveWithTwoMembersOfOneNameIsRefused)
     EXPECT_TRUE(LHAMelted(QStringLiteral("e"), archive, CheckDir(out)));
     EXPECT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(QDir(out).isEmpty());
+}
+
+// Two files of one bare name would make an archive that no extraction takes: packing refuses them,
+// says why and writes nothing, whether the names are alike as given or only once written in
+// Shift-JIS; the archiver's command line refuses them too.
+TEST(LhaService, PackingRefusesTwoFilesOfOneName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("x"))));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("y"))));
+    const QString first = dir.filePath(QStringLiteral("x/A.SD3"));
+    const QString second = dir.filePath(QStringLiteral("y/A.SD3"));
+    writeFile(first, "first");
+    writeFile(second, "second");
+    const QString archive = dir.filePath(QStringLiteral("a.lzh"));
+    const struct
+    {
+        const char *what;
+        QString firstName;
+        QString secondName;
+    } cases[] = {
+        {"one name", QStringLiteral("A.SD3"), QStringLiteral("A.SD3")},
+        // Characters that Shift-JIS lacks: each is written as the same substitute.
+        {"names that Shift-JIS writes alike", QStringLiteral("\u00e9.SD3"), QStringLiteral("\u00e8.SD3")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString why;
+        EXPECT_FALSE(writeLhaArchive(archive, {{c.firstName, first}, {c.secondName, second}}, &why));
+        EXPECT_TRUE(why.contains(QStringLiteral("同じ名前のファイルが二つあるため、書庫を作りませんでした。")))
+            << qPrintable(why);
+        EXPECT_FALSE(QFileInfo::exists(archive));
+    }
+    EXPECT_EQ(Unlha(QStringLiteral("a \"%1\" \"%2\" \"%3\"").arg(archive, first, second)), int(LhaDuplicateName));
+    EXPECT_FALSE(QFileInfo::exists(archive));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0) << "no scratch file is left";
 }
 
 } // namespace

@@ -1,0 +1,260 @@
+// The benchmark program's headless commands, run as a user runs them: what they refuse, what they
+// say and what they leave on disk.
+
+#include "db/Connection.h"
+#include "db/DatabaseFiles.h"
+#include "support/InterruptedWrite.h"
+#include "support/TempRoot.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace qmz3;
+
+namespace {
+
+struct Outcome
+{
+    int exitCode = -1; // -1: the program did not end by itself
+    QString output;
+};
+
+QByteArray digest(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
+}
+
+class BenchCommands : public ::testing::Test
+{
+protected:
+    // The bench on the test's own program tree.
+    Outcome bench(QStringList args) const
+    {
+        args << QStringLiteral("--root") << m_root.root();
+        if (args.first() == u"lha") {
+            args.removeLast();
+            args.removeLast();
+        }
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(QMZ3_BENCH_PROGRAM), args);
+        p.waitForFinished(-1);
+        Outcome o;
+        o.output = QString::fromLocal8Bit(p.readAll());
+        if (p.exitStatus() == QProcess::NormalExit) {
+            o.exitCode = p.exitCode();
+        }
+        return o;
+    }
+
+    // A small calculated project under name in the test's folder.
+    QString project(const QString &name)
+    {
+        const QString file = m_dir.filePath(name);
+        if (m_made.isEmpty()) {
+            m_made = m_dir.filePath(QStringLiteral("made.SD3.orig"));
+            for (const QStringList &step : {QStringList{QStringLiteral("generate"), m_made, QStringLiteral("--sheets"),
+                                                        QStringLiteral("1"), QStringLiteral("--rows"), QStringLiteral("20")},
+                                            QStringList{QStringLiteral("run"), m_made}}) {
+                const Outcome o = bench(step);
+                EXPECT_EQ(o.exitCode, 0) << qPrintable(o.output);
+            }
+        }
+        QFile::remove(file);
+        EXPECT_TRUE(QFile::copy(m_made, file));
+        return file;
+    }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    // The files of the test's folder but the project it started from.
+    QStringList files() const
+    {
+        QStringList names = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden);
+        names.removeAll(QStringLiteral("made.SD3.orig"));
+        return names;
+    }
+
+    static QString integrityAlone(const QString &file, const QString &alone)
+    {
+        QFile::remove(alone);
+        if (!QFile::copy(file, alone)) {
+            return QStringLiteral("not copied");
+        }
+        db::Connection c;
+        if (!c.open(alone, db::Connection::Mode::ReadOnly)) {
+            return c.lastError();
+        }
+        return c.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+    }
+
+    test::TempRoot m_root;
+    QTemporaryDir m_dir;
+    QString m_made;
+};
+
+// What print and run would need to open in place: a project with the log of another file beside it
+// (here a copy's, put there by hand). Both are refused with the log named, and neither file is
+// touched.
+TEST_F(BenchCommands, ALogOfAnotherFileBesideTheProjectIsRefusedAndBothAreLeftAsTheyWere)
+{
+    const QString pdf = path(QStringLiteral("out.pdf"));
+    const struct
+    {
+        const char *what;
+        QStringList args; // after the command, before the project
+        QStringList options;
+    } commands[] = {
+        {"print", {QStringLiteral("print")}, {QStringLiteral("--report"), QStringLiteral("16"), QStringLiteral("--pdf"), pdf}},
+        {"run", {QStringLiteral("run")}, {}},
+    };
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.what);
+        const QString file = project(QStringLiteral("P.SD3"));
+        const QString other = project(QStringLiteral("Q.SD3"));
+        ASSERT_TRUE(test::leaveUncheckpointedWal(
+            other, QStringLiteral("CREATE TABLE \"後から\"(x); INSERT INTO \"後から\" VALUES(1)")));
+        const QString log = db::walPath(file);
+        ASSERT_TRUE(QFile::copy(db::walPath(other), log));
+        ASSERT_TRUE(db::removeDatabase(other));
+        const QByteArray fileBefore = digest(file);
+        const QByteArray logBefore = digest(log);
+
+        const Outcome o = bench(c.args + QStringList{file} + c.options);
+        EXPECT_NE(o.exitCode, 0) << qPrintable(o.output);
+        EXPECT_TRUE(o.output.contains(QStringLiteral("P.SD3-wal はこのファイルのログではありません。")))
+            << qPrintable(o.output);
+        EXPECT_EQ(digest(file), fileBefore);
+        EXPECT_EQ(digest(log), logBefore);
+        EXPECT_EQ(integrityAlone(file, path(QStringLiteral("alone.SD3"))), QStringLiteral("ok"));
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+        ASSERT_TRUE(db::removeDatabase(file));
+        QFile::remove(path(QStringLiteral("alone.SD3")));
+    }
+}
+
+// A project that cannot be read is told in the words of every other command, never in SQLite's.
+TEST_F(BenchCommands, AProjectThatCannotBeReadIsToldInJapanese)
+{
+    const QString pdf = path(QStringLiteral("out.pdf"));
+    const struct
+    {
+        const char *what;
+        QString reason;
+        std::function<void(const QString &file, const std::function<void()> &runCommand)> inState;
+    } states[] = {
+        {"held by another program", QStringLiteral("ファイルが他のプログラムで使用中です。"),
+         [](const QString &file, const std::function<void()> &runCommand) {
+             db::Connection holder;
+             ASSERT_TRUE(holder.open(file));
+             ASSERT_TRUE(holder.execScript(QStringLiteral("BEGIN EXCLUSIVE")));
+             runCommand();
+         }},
+        {"damaged", QStringLiteral("ファイルが壊れています。"),
+         [](const QString &file, const std::function<void()> &runCommand) {
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.seek(100)); // the first page's tree, past the file header
+             f.write(QByteArray(400, '\xA5'));
+             f.close();
+             runCommand();
+         }},
+    };
+    const struct
+    {
+        const char *what;
+        QString command;
+        QStringList options;
+    } commands[] = {
+        {"print", QStringLiteral("print"), {QStringLiteral("--report"), QStringLiteral("16"), QStringLiteral("--pdf"), pdf}},
+        {"run", QStringLiteral("run"), {}},
+    };
+    for (const auto &s : states) {
+        for (const auto &c : commands) {
+            SCOPED_TRACE(std::string(s.what) + ", " + c.what);
+            const QString file = project(QStringLiteral("P.SD3"));
+            Outcome o;
+            s.inState(file, [&] { o = bench(QStringList{c.command, file} + c.options); });
+            EXPECT_NE(o.exitCode, 0) << qPrintable(o.output);
+            EXPECT_TRUE(o.output.contains(s.reason)) << qPrintable(o.output);
+            for (const char *english : {"database is locked", "malformed", "not a database"}) {
+                EXPECT_FALSE(o.output.contains(QLatin1String(english))) << qPrintable(o.output);
+            }
+            EXPECT_FALSE(QFileInfo::exists(pdf));
+            ASSERT_TRUE(db::removeDatabase(file));
+        }
+    }
+}
+
+// An option given twice would leave one of its values unused without a word (a second --pdf, or one
+// report printed twice over its own file): refused before anything is written.
+TEST_F(BenchCommands, AnOptionGivenTwiceIsRefusedAndNothingIsWritten)
+{
+    const QString file = project(QStringLiteral("P.SD3"));
+    const QString a = path(QStringLiteral("a"));
+    const QString b = path(QStringLiteral("b"));
+    const QStringList cases[] = {
+        {QStringLiteral("print"), file, QStringLiteral("--report"), QStringLiteral("16"), QStringLiteral("--report"),
+         QStringLiteral("16"), QStringLiteral("--pdf"), a + QStringLiteral(".pdf")},
+        {QStringLiteral("print"), file, QStringLiteral("--report"), QStringLiteral("16"), QStringLiteral("--pdf"),
+         a + QStringLiteral(".pdf"), QStringLiteral("--pdf"), b + QStringLiteral(".pdf")},
+        {QStringLiteral("print"), file, QStringLiteral("--xlsx"), a + QStringLiteral(".xlsx"), QStringLiteral("--xlsx"),
+         b + QStringLiteral(".xlsx")},
+        {QStringLiteral("export"), file, QStringLiteral("--csv"), a + QStringLiteral(".csv"), QStringLiteral("--csv"),
+         b + QStringLiteral(".csv")},
+    };
+    const QStringList before = files();
+    for (const QStringList &args : cases) {
+        SCOPED_TRACE(qPrintable(args.join(u' ')));
+        const Outcome o = bench(args);
+        EXPECT_NE(o.exitCode, 0) << qPrintable(o.output);
+        EXPECT_TRUE(o.output.contains(QStringLiteral("が二回指定されています。"))) << qPrintable(o.output);
+        EXPECT_EQ(files(), before);
+    }
+}
+
+// Reports printed apart each go into a file of their own, whatever the case of the name's suffix.
+TEST_F(BenchCommands, ReportsPrintedApartEachGoIntoAFileOfTheirOwn)
+{
+    const QString file = project(QStringLiteral("P.SD3"));
+    const Outcome o = bench({QStringLiteral("print"), file, QStringLiteral("--report"), QStringLiteral("16"),
+                             QStringLiteral("--report"), QStringLiteral("8"), QStringLiteral("--pdf"),
+                             path(QStringLiteral("out.PDF"))});
+    EXPECT_EQ(o.exitCode, 0) << qPrintable(o.output);
+    for (const char *name : {"out-16.PDF", "out-8.PDF"}) {
+        EXPECT_GT(QFileInfo(path(QString::fromLatin1(name))).size(), 0) << name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out.PDF"))));
+}
+
+// Two files of one name make an archive that the bench's own extraction refuses: packing them is
+// refused, said in Japanese, and no archive is written.
+TEST_F(BenchCommands, PackingTwoFilesOfOneNameIsRefused)
+{
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("x"))));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("y"))));
+    for (const char *name : {"x/A.SD3", "y/A.SD3"}) {
+        QFile f(path(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name);
+    }
+    const QString archive = path(QStringLiteral("A.LZH"));
+    const Outcome o = bench({QStringLiteral("lha"), QStringLiteral("a"), archive, path(QStringLiteral("x/A.SD3")),
+                             path(QStringLiteral("y/A.SD3"))});
+    EXPECT_NE(o.exitCode, 0) << qPrintable(o.output);
+    EXPECT_TRUE(o.output.contains(QStringLiteral("同じ名前のファイルが二つあるため、書庫を作りませんでした。")))
+        << qPrintable(o.output);
+    EXPECT_TRUE(files().isEmpty()) << qPrintable(files().join(u' '));
+}
+
+} // namespace
