@@ -462,7 +462,13 @@ void InputCheck::ChkHiroi()
             if (!nextRow(counter)) {
                 return;
             }
-            addFindings(checkMemberRow(u"C9"_s, project::readMemberRow(s), m_cache, *m_lookup, m_ryakuSize));
+            const Findings findings =
+                checkMemberRow(u"C9"_s, project::readMemberRow(s), m_cache, *m_lookup, m_ryakuSize);
+            if (!m_lookup->readError().isEmpty()) {
+                fail(m_lookup->readError()); // a master row that could not be read is not missing
+                return;
+            }
+            addFindings(findings);
         }
         if (s.failed()) {
             fail(s.errorText());
@@ -509,7 +515,13 @@ void InputCheck::ChkToroku()
             if (!nextRow(counter)) {
                 return;
             }
-            addFindings(checkMemberRow(u"D9"_s, project::readMemberRow(s), m_cache, *m_lookup, m_ryakuSize));
+            const Findings findings =
+                checkMemberRow(u"D9"_s, project::readMemberRow(s), m_cache, *m_lookup, m_ryakuSize);
+            if (!m_lookup->readError().isEmpty()) {
+                fail(m_lookup->readError()); // a master row that could not be read is not missing
+                return;
+            }
+            addFindings(findings);
         }
         if (s.failed()) {
             fail(s.errorText());

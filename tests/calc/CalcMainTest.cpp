@@ -1,5 +1,6 @@
 #include "GoldenProject.h"
 
+#include "calc/CalcCacheLoader.h"
 #include "calc/CalcMain.h"
 #include "calc/SetsuKaiHenkan.h"
 #include "common/Progress.h"
@@ -341,6 +342,31 @@ TEST(CalcRun, aMissingColumnFailsTheRunInsteadOfCalculatingFewerRows)
         EXPECT_EQ(run.progress.CancelFlag, 0) << "a failure, not a cancel";
         EXPECT_EQ(run.rows, 0) << "no part of the run stays";
     }
+}
+
+TEST(CalcCacheLoad, aReadThatFailsFailsTheLoadInsteadOfReadingAsNoRow)
+{
+    test::TestProject p;
+    ASSERT_TRUE(p.ok);
+    test::buildGoldenProject(p);
+    calc::CalcCache cache;
+    db::faults::failStatement(0);
+    ASSERT_TRUE(calc::loadCalcCache(p.cn, cache));
+    const qint64 statements = db::faults::statementsRun();
+    // Every statement of the load reads something the run depends on.
+    for (qint64 k = 1; k <= statements; ++k) {
+        SCOPED_TRACE(k);
+        QString error;
+        db::faults::failStatement(k);
+        EXPECT_FALSE(calc::loadCalcCache(p.cn, cache, &error));
+        db::faults::failStatement(0);
+        EXPECT_FALSE(error.isEmpty());
+    }
+    // A decomposition rule without one of its columns is no rule that decomposes nothing.
+    ASSERT_TRUE(p.cn.exec(u"ALTER TABLE \"分解ＢＨ\" RENAME COLUMN \"分解フラグ\" TO \"旧\""_s));
+    QString error;
+    EXPECT_FALSE(calc::loadCalcCache(p.cn, cache, &error));
+    EXPECT_TRUE(error.contains(u"分解フラグ"_s)) << error.toStdString();
 }
 
 TEST(CalcRun, aCommitThatFailsFailsTheRunAndLeavesNoRows)
