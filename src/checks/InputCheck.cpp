@@ -196,7 +196,14 @@ bool InputCheck::ChkLoadCache()
             continue;
         }
         BunkaiSetting &b = m_cache.bunkai[i];
-        const auto has = [&](const QString &c) { return m_project.hasColumn(table, c); };
+        const auto has = [&](const QString &c) {
+            bool read = false;
+            const bool found = m_project.hasColumn(table, c, &read);
+            if (!read) {
+                fail(m_project.lastError()); // a column that could not be looked for is not missing
+            }
+            return found;
+        };
         b.bunkaiFlag = byteValue(s, u"分解フラグ"_s);
         b.yosetuFlag = byteValue(s, u"溶接フラグ"_s);
         b.yosetuTugite = byteValue(s, u"溶接継手コード"_s);

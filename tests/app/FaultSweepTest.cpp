@@ -223,6 +223,12 @@ const MainCommand mainCommands[] = {
     {"MemberMasterSave", "部材マスター保存"},
 };
 
+// Named by its id in the test's listing (a stable name, not the bytes of the pointers).
+void PrintTo(const MainCommand &c, std::ostream *os)
+{
+    *os << c.id;
+}
+
 class MainCommandSweep : public FaultSweep, public ::testing::WithParamInterface<MainCommand>
 {
 };
