@@ -63,13 +63,18 @@ public:
         }
         return true;
     }
-    // The first row of a one-row table; false when it has none (or cannot be read).
+    // The first row of a one-row table; false when it has none or cannot be read, and failed
+    // tells which: a step that fails is a read that failed, never a table without rows.
     bool firstRow(const QString &table, db::Statement &st, bool *failed)
     {
         *failed = !query(QStringLiteral("SELECT * FROM ") + db::quoteIdentifier(table) +
                              QStringLiteral(" ORDER BY rowid LIMIT 1"),
                          st);
-        return !*failed && st.next();
+        if (*failed || st.next()) {
+            return !*failed;
+        }
+        *failed = !readToEnd(st);
+        return false;
     }
     // Hands every row of the query to visit; false when the query cannot be run or a read fails.
     template <typename Visit> bool eachRow(const QString &sql, Visit visit)
@@ -177,6 +182,10 @@ bool loadBunkaiRules(Reader &r, CalcCache &cache)
         if (s <= 2) {
             rule.zaisitu1 = grade(u"材質名称１");
             rule.zaisitu2 = grade(u"材質名称２");
+        }
+        // A column the row lacks fails the statement rather than reading as Null.
+        if (!r.readToEnd(st)) {
+            return false;
         }
     }
     return true;

@@ -25,10 +25,10 @@ struct NumericColumn
 
 // The numeric columns of a table by their declared type; the codes kept as text that the
 // calculation reads as numbers are named here.
-QList<NumericColumn> numericColumns(db::Connection &cn, const QString &table)
+QList<NumericColumn> numericColumns(db::Connection &cn, const QString &table, bool *ok)
 {
     QList<NumericColumn> result;
-    for (const db::ColumnInfo &c : cn.columns(table)) {
+    for (const db::ColumnInfo &c : cn.columns(table, ok)) {
         const QString type = c.declaredType.toUpper();
         if (type.contains(u"INT"_s)) {
             result.append({c.name, Kind::Whole});
@@ -42,16 +42,17 @@ QList<NumericColumn> numericColumns(db::Connection &cn, const QString &table)
     return result;
 }
 
-// The columns of the table's key, in key order; empty when it has none.
-QStringList keyColumns(db::Connection &cn, const QString &table)
+// The columns of the table's key, in key order; empty when it has none. False when they cannot
+// be read.
+bool keyColumns(db::Connection &cn, const QString &table, QStringList &names)
 {
-    QStringList names;
+    names.clear();
     db::Statement st = cn.prepare(u"SELECT name FROM pragma_index_info(?1) ORDER BY seqno"_s);
     st.bind(1, table + u".PrimaryKey"_s);
     while (st.next()) {
         names << st.value(0).toString();
     }
-    return names;
+    return !st.failed();
 }
 
 bool wholeFits(double v)
@@ -143,12 +144,19 @@ bool findBadMasterValue(db::Connection &cn, std::optional<BadMasterValue> &bad)
 {
     bad.reset();
     for (const QString &table : calcMasterTables()) {
-        const QList<NumericColumn> columns = numericColumns(cn, table);
+        bool read = false;
+        const QList<NumericColumn> columns = numericColumns(cn, table, &read);
+        if (!read) {
+            return false;
+        }
         if (columns.isEmpty()) {
             // A table the file lacks fails where the calculation reads it, with its own message.
             continue;
         }
-        const QStringList key = keyColumns(cn, table);
+        QStringList key;
+        if (!keyColumns(cn, table, key)) {
+            return false;
+        }
         QStringList selected = key;
         for (const NumericColumn &c : columns) {
             selected << c.name;

@@ -72,6 +72,10 @@ bool ErrorListData::load(db::Connection &project, const QString &catalogPath, bo
             e.itemName = texts.value(2).toString();
             e.remedy = texts.value(3).toString();
             e.message = texts.value(4).toString();
+        } else if (texts.failed()) {
+            // A text that could not be read is not a code the catalogue lacks.
+            m_error = texts.errorText();
+            return false;
         } else {
             e.level = u"E"_s;
         }
@@ -86,8 +90,10 @@ bool ErrorListData::load(db::Connection &project, const QString &catalogPath, bo
         m_entries.append(e);
     }
     if (list.failed()) {
-        // What was read is shown; the rest is missing, and the log says why.
+        // What was read is shown, and the user is told that the rest is missing.
         qCWarning(lcDb) << "reading stopped early:" << list.errorText();
+        m_error = list.errorText();
+        return false;
     }
     return true;
 }

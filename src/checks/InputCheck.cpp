@@ -196,7 +196,14 @@ bool InputCheck::ChkLoadCache()
             continue;
         }
         BunkaiSetting &b = m_cache.bunkai[i];
-        const auto has = [&](const QString &c) { return m_project.hasColumn(table, c); };
+        const auto has = [&](const QString &c) {
+            bool read = false;
+            const bool found = m_project.hasColumn(table, c, &read);
+            if (!read) {
+                fail(m_project.lastError()); // a column that could not be looked for is not missing
+            }
+            return found;
+        };
         b.bunkaiFlag = byteValue(s, u"分解フラグ"_s);
         b.yosetuFlag = byteValue(s, u"溶接フラグ"_s);
         b.yosetuTugite = byteValue(s, u"溶接継手コード"_s);
@@ -462,7 +469,13 @@ void InputCheck::ChkHiroi()
             if (!nextRow(counter)) {
                 return;
             }
-            addFindings(checkMemberRow(u"C9"_s, project::readMemberRow(s), m_cache, *m_lookup, m_ryakuSize));
+            const Findings findings =
+                checkMemberRow(u"C9"_s, project::readMemberRow(s), m_cache, *m_lookup, m_ryakuSize);
+            if (!m_lookup->readError().isEmpty()) {
+                fail(m_lookup->readError()); // a master row that could not be read is not missing
+                return;
+            }
+            addFindings(findings);
         }
         if (s.failed()) {
             fail(s.errorText());
@@ -509,7 +522,13 @@ void InputCheck::ChkToroku()
             if (!nextRow(counter)) {
                 return;
             }
-            addFindings(checkMemberRow(u"D9"_s, project::readMemberRow(s), m_cache, *m_lookup, m_ryakuSize));
+            const Findings findings =
+                checkMemberRow(u"D9"_s, project::readMemberRow(s), m_cache, *m_lookup, m_ryakuSize);
+            if (!m_lookup->readError().isEmpty()) {
+                fail(m_lookup->readError()); // a master row that could not be read is not missing
+                return;
+            }
+            addFindings(findings);
         }
         if (s.failed()) {
             fail(s.errorText());

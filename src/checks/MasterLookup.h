@@ -42,6 +42,10 @@ public:
     virtual qint64 d1Key(const QString &symbol) = 0;
     // 拾い（Ｃ１）.部位 of the header with that キー, "" when none.
     virtual QString c1Bui(qint64 key) = 0;
+
+    // Why a question could not be read from the file, empty while every answer was read. An
+    // answer given after a failed read is no answer ("no row"), so the check stops on it.
+    virtual QString readError() const { return {}; }
 };
 
 } // namespace qmz3::checks

@@ -52,6 +52,17 @@ db::Statement &ProjectLookup::statement(const QString &sql)
     return s;
 }
 
+bool ProjectLookup::found(db::Statement &s)
+{
+    if (s.next()) {
+        return true;
+    }
+    if (s.failed() && m_error.isEmpty()) {
+        m_error = s.errorText();
+    }
+    return false;
+}
+
 // A kind filed under two classes answers with the first in key order.
 std::optional<MasterLookup::Zaisyu> ProjectLookup::zaisyu(const QString &zaisyuCode)
 {
@@ -64,7 +75,7 @@ std::optional<MasterLookup::Zaisyu> ProjectLookup::zaisyu(const QString &zaisyuC
         statement(u"SELECT \"分類コード\", \"単位コード\", \"超音波算出\" FROM \"物件材種マスター\" "
                   u"WHERE \"材種コード\" IN (?, ?) ORDER BY \"分類コード\", rowid LIMIT 1"_s);
     s.bindAll(kindForms(zaisyuCode));
-    if (!s.next()) {
+    if (!found(s)) {
         return answer;
     }
     Zaisyu z;
@@ -87,9 +98,9 @@ bool ProjectLookup::zairyoExists(const QString &kind, Currency a, Currency b, Cu
         statement(u"SELECT 1 FROM \"物件材料マスター\" WHERE \"材種コード\" IN (?, ?) AND \"サイズＡ\" = ? "
                   u"AND \"サイズＢ\" = ? AND \"サイズＣ\" = ? AND \"サイズＤ\" = ? LIMIT 1"_s);
     s.bindAll(kindForms(kind) + QVariantList{a.toVariant(), b.toVariant(), c.toVariant(), d.toVariant()});
-    const bool found = s.next();
-    m_zairyo.insert(key, found);
-    return found;
+    const bool exists = found(s);
+    m_zairyo.insert(key, exists);
+    return exists;
 }
 
 std::optional<std::array<Currency, 4>> ProjectLookup::ryakuSizes(const QString &kind,
@@ -104,7 +115,7 @@ std::optional<std::array<Currency, 4>> ProjectLookup::ryakuSizes(const QString &
         u"SELECT \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\" FROM \"物件材料マスター\" "
         u"WHERE \"材種コード\" IN (?, ?) AND trim(\"省略記号\") = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"_s);
     s.bindAll(kindForms(kind) + QVariantList{codeKey(ryakukigou)});
-    if (!s.next()) {
+    if (!found(s)) {
         return answer;
     }
     std::array<Currency, 4> sizes;
@@ -125,9 +136,9 @@ bool ProjectLookup::yosetuExists(int joint, const QString &kind, Currency size)
         statement(u"SELECT 1 FROM \"物件溶接マスター\" WHERE \"継手コード\" = ? AND \"材種コード\" IN (?, ?) "
                   u"AND \"溶接サイズ\" = ? LIMIT 1"_s);
     s.bindAll(QVariantList{joint} + kindForms(kind) + QVariantList{size.toVariant()});
-    const bool found = s.next();
-    m_yosetu.insert(key, found);
-    return found;
+    const bool exists = found(s);
+    m_yosetu.insert(key, exists);
+    return exists;
 }
 
 std::optional<std::array<Currency, 3>> ProjectLookup::sumiSizes(Currency thickness)
@@ -140,7 +151,7 @@ std::optional<std::array<Currency, 3>> ProjectLookup::sumiSizes(Currency thickne
         statement(u"SELECT \"隅肉０\", \"隅肉１\", \"隅肉２\" FROM \"隅肉サイズ\" WHERE \"板厚\" = ? "
                   u"ORDER BY rowid LIMIT 1"_s);
     s.bind(1, thickness.toVariant());
-    if (!s.next()) {
+    if (!found(s)) {
         return answer;
     }
     std::array<Currency, 3> sizes;
@@ -170,9 +181,9 @@ bool ProjectLookup::anchorExists(const QString &shape, Currency diameter)
     db::Statement &s =
         statement(u"SELECT 1 FROM "_s + db::quoteIdentifier(table) + u" WHERE \"径\" = ? LIMIT 1"_s);
     s.bind(1, diameter.toVariant());
-    const bool found = s.next();
-    m_anchor.insert(key, found);
-    return found;
+    const bool exists = found(s);
+    m_anchor.insert(key, exists);
+    return exists;
 }
 
 qint64 ProjectLookup::d1Key(const QString &symbol)
@@ -186,7 +197,7 @@ qint64 ProjectLookup::d1Key(const QString &symbol)
                                  u"rtrim(\"登録リスト記号\") = rtrim(?) COLLATE NOCASE "
                                  u"ORDER BY \"登録リスト記号\", rowid LIMIT 1"_s);
     s.bind(1, symbol);
-    const qint64 key = s.next() ? s.value(0).toLongLong() : 0;
+    const qint64 key = found(s) ? s.value(0).toLongLong() : 0;
     m_d1Key.insert(symbol, key);
     return key;
 }
@@ -198,7 +209,7 @@ QString ProjectLookup::c1Bui(qint64 key)
     }
     db::Statement &s = statement(u"SELECT \"部位\" FROM \"拾い（Ｃ１）\" WHERE \"キー\" = ? LIMIT 1"_s);
     s.bind(1, key);
-    const QString bui = s.next() ? s.value(0).toString() : QString();
+    const QString bui = found(s) ? s.value(0).toString() : QString();
     m_c1Bui.insert(key, bui);
     return bui;
 }

@@ -33,9 +33,15 @@ public:
     [[nodiscard]] bool anchorExists(const QString &shape, common::Currency diameter) override;
     qint64 d1Key(const QString &symbol) override;
     QString c1Bui(qint64 key) override;
+    QString readError() const override { return m_error; }
 
 private:
     db::Statement &statement(const QString &sql);
+    // Steps the question once: true on a row. A step that fails is kept as the read error, which
+    // ends the check.
+    bool found(db::Statement &s);
+
+    QString m_error;
 
     db::Connection &m_project;
     QHash<QString, std::shared_ptr<db::Statement>> m_statements;

@@ -206,9 +206,12 @@ qint64 Connection::lastInsertRowId() const
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
-QStringList Connection::listTables() const
+QStringList Connection::listTables(bool *ok) const
 {
     QStringList names;
+    if (ok) {
+        *ok = m_db != nullptr;
+    }
     if (!m_db) {
         return names;
     }
@@ -219,14 +222,20 @@ QStringList Connection::listTables() const
         names << st.value(0).toString();
     }
     if (st.failed()) {
-        // Callers take a missing table for what it is; the reason stays in lastError() and here.
+        // The reason stays in lastError() and here.
         qCWarning(lcDb) << "cannot list the tables of" << m_path << st.errorText();
+        if (ok) {
+            *ok = false;
+        }
     }
     return names;
 }
 
-bool Connection::hasTable(const QString &name) const
+bool Connection::hasTable(const QString &name, bool *ok) const
 {
+    if (ok) {
+        *ok = m_db != nullptr;
+    }
     if (!m_db) {
         return false;
     }
@@ -238,13 +247,19 @@ bool Connection::hasTable(const QString &name) const
     const bool found = st.next();
     if (st.failed()) {
         qCWarning(lcDb) << "cannot look for table" << name << "in" << m_path << st.errorText();
+        if (ok) {
+            *ok = false;
+        }
     }
     return found;
 }
 
-QList<ColumnInfo> Connection::columns(const QString &table) const
+QList<ColumnInfo> Connection::columns(const QString &table, bool *ok) const
 {
     QList<ColumnInfo> result;
+    if (ok) {
+        *ok = m_db != nullptr;
+    }
     if (!m_db) {
         return result;
     }
@@ -263,13 +278,16 @@ QList<ColumnInfo> Connection::columns(const QString &table) const
     if (st.failed()) {
         qCWarning(lcDb) << "cannot read the columns of" << table << "in" << m_path << st.errorText();
         result.clear(); // a part of the columns would be taken for the whole table
+        if (ok) {
+            *ok = false;
+        }
     }
     return result;
 }
 
-bool Connection::hasColumn(const QString &table, const QString &column) const
+bool Connection::hasColumn(const QString &table, const QString &column, bool *ok) const
 {
-    const QList<ColumnInfo> cols = columns(table);
+    const QList<ColumnInfo> cols = columns(table, ok);
     for (const ColumnInfo &c : cols) {
         if (c.name.compare(column, Qt::CaseInsensitive) == 0) {
             return true;

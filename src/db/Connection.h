@@ -57,10 +57,12 @@ public:
     qint64 lastInsertRowId() const;
 
     // Tables of the file, in place of the schema catalogue; internal sqlite_ tables left out.
-    QStringList listTables() const;
-    [[nodiscard]] bool hasTable(const QString &name) const;
-    QList<ColumnInfo> columns(const QString &table) const;
-    [[nodiscard]] bool hasColumn(const QString &table, const QString &column) const;
+    // ok, when given, tells a catalogue that could not be read from a table or column that is not
+    // there (lastError() then says why): a failed read is never taken for a missing name.
+    QStringList listTables(bool *ok = nullptr) const;
+    [[nodiscard]] bool hasTable(const QString &name, bool *ok = nullptr) const;
+    QList<ColumnInfo> columns(const QString &table, bool *ok = nullptr) const;
+    [[nodiscard]] bool hasColumn(const QString &table, const QString &column, bool *ok = nullptr) const;
 
     // Writes a compacted copy of the open database to target (VACUUM INTO); the target must not exist.
     [[nodiscard]] bool compactTo(const QString &target);

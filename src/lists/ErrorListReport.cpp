@@ -10,6 +10,8 @@
 #include "print/ReportState.h"
 #include "common/Progress.h"
 
+#include <QFileInfo>
+
 using namespace Qt::StringLiterals;
 
 namespace qmz3::lists {
@@ -89,21 +91,32 @@ void clsPrintErrorList::Initialize()
     m_bottom = &l.control(u"dlineBottom"_s);
 }
 
-void clsPrintErrorList::loadCatalogue()
+bool clsPrintErrorList::loadCatalogue()
 {
+    // Without the catalogue file the findings print without their texts; a catalogue that is
+    // there but cannot be read fails the report, as its findings would print as unknown numbers.
+    if (!QFileInfo(m_cataloguePath).isFile()) {
+        return true;
+    }
     db::Connection cn;
     if (!cn.open(m_cataloguePath, db::Connection::Mode::ReadOnly)) {
-        return;
+        readFailed(cn);
+        return false;
     }
     db::Statement st =
         cn.prepare(u"SELECT \"エラーNO\", \"項目名\", \"レベル\", \"メッセージ\", \"対処\" FROM \"エラーＦ\""_s);
-    while (st.isValid() && st.next()) {
+    while (st.next()) {
         // The catalogue's key compares without regard to case.
         const QString key = st.text(0).toUpper();
         if (!m_catalogue.contains(key)) {
             m_catalogue.insert(key, {st.text(1), st.text(2), st.text(3), st.text(4)});
         }
     }
+    if (st.failed()) {
+        readFailed(cn);
+        return false;
+    }
+    return true;
 }
 
 void clsPrintErrorList::ReportStart()
@@ -123,7 +136,9 @@ void clsPrintErrorList::ReportStart()
         readFailed(m_project);
         return;
     }
-    loadCatalogue();
+    if (!loadCatalogue()) {
+        return;
+    }
     if (followsProgress(state)) {
         printProgressDisplay(state).M_Start(u"エラーリスト印刷中"_s, QString(), std::int32_t(count), 0);
     }

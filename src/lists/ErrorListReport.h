@@ -52,7 +52,8 @@ private:
     void show(RowKind kind);
     // One row of the page: a break after the 40th, which carries the bottom rule.
     void rowStep();
-    void loadCatalogue();
+    // False when the catalogue is there but cannot be read: the report has failed.
+    [[nodiscard]] bool loadCatalogue();
 
     db::Connection &m_project;
     const print::PrintMainState &m_run;

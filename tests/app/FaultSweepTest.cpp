@@ -16,6 +16,7 @@
 #include "masters/BuzaiStore.h"
 #include "print/PageRender.h"
 #include "print/PrintService.h"
+#include "print/PrintSettings.h"
 #include "print/ReportState.h"
 #include "project/ProjectDb.h"
 #include "shell/CalcRun.h"
@@ -27,6 +28,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 
 #include <gtest/gtest.h>
@@ -39,9 +41,6 @@ using namespace qmz3::test;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Runs per command: a long run is sampled evenly, its first and last statements always included.
-constexpr qint64 MostRuns = 40;
 
 struct Command
 {
@@ -91,6 +90,15 @@ bool replaceFile(const QString &from, const QString &to)
     return QFile::copy(from, to) && QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
 }
 
+// A built-up H decomposed into its plates, so that every decomposition setting the calculation
+// reads changes its result: a setting that could not be read must not pass for one left unset.
+constexpr const char *DecomposedMember = R"SQL(
+INSERT INTO "分解ＢＨ" ("キー", "分解フラグ", "溶接フラグ", "メモフラグ") VALUES (1, 1, 0, 0);
+INSERT INTO "拾い（Ｃ９）" ("リンクキー", "明細キー", "材質継手コード", "材種コード", "サイズＡ", "サイズＢ",
+  "サイズＣ", "サイズＤ", "寸法Ｌ", "個所", "ＳＥＱ") VALUES
+  (1, 2, 'A', 'BH', ' 4000', ' 2000', '  90', ' 120', '  3000', '  1', '    3');
+)SQL";
+
 class FaultSweep : public ::testing::Test
 {
 protected:
@@ -108,7 +116,8 @@ protected:
             db::Connection cn;
             ASSERT_TRUE(cn.open(m_typed));
             ASSERT_TRUE(cn.execScript(u"INSERT INTO \"バージョン\" (\"キー\") VALUES (1);"_s +
-                                      QString::fromUtf8(SmallBuilding) + QString::fromUtf8(OneColumnSheet)))
+                                      QString::fromUtf8(SmallBuilding) + QString::fromUtf8(OneColumnSheet) +
+                                      QString::fromUtf8(DecomposedMember)))
                 << qPrintable(cn.lastError());
         }
         m_calculated = path(u"QMZ3/ST/DATA/本社ビル.SD3"_s);
@@ -116,8 +125,16 @@ protected:
         project::ProjectDb project;
         ASSERT_TRUE(project.open(m_calculated)) << qPrintable(project.lastError());
         const shell::CalcRunReport report = shell::RunCalculation(project, 0);
-        ASSERT_EQ(report.status, shell::CalcFinished) << qPrintable(m_dialogs.texts().join(u'\n'));
+        // The plates of the built-up H are not in the member master: listed, and calculated.
+        ASSERT_EQ(report.status, shell::CalcFinishedWithMismatches) << qPrintable(m_dialogs.texts().join(u'\n'));
         project.close();
+        // The print settings as the settings window saves them first: without them no report runs.
+        {
+            db::Connection cn;
+            ASSERT_TRUE(cn.open(m_calculated));
+            QString error;
+            ASSERT_TRUE(print::writePrintInfo(cn, print::PrintSettings(), error)) << qPrintable(error);
+        }
         m_dialogs.clear();
     }
     void TearDown() override
@@ -143,13 +160,16 @@ protected:
         db::faults::failStatement(0);
         const bool cleanFailed = c.run();
         const qint64 n = db::faults::statementsRun();
-        ASSERT_FALSE(cleanFailed) << "the clean run failed: " << qPrintable(m_dialogs.texts().join(u'\n'));
+        ASSERT_FALSE(cleanFailed) << "the clean run failed: " << qPrintable(m_dialogs.texts().join(u'\n'))
+                                  << qPrintable(m_reportFailure);
         if (!c.mayRunNone) {
             ASSERT_GT(n, 0) << "the command ran no statement";
         }
+        RecordProperty("statements", std::to_string(n));
         const QString clean = c.result();
-        const qint64 stride = std::max<qint64>(1, n / MostRuns);
-        for (qint64 k = 1; k <= n; k = k == n ? n + 1 : std::min(n, k + stride)) {
+        ASSERT_FALSE(clean.isEmpty()) << "the clean run made nothing";
+        // Every statement, none left out: a read that fails unnoticed hides in any one of them.
+        for (qint64 k = 1; k <= n; ++k) {
             c.prepare();
             QMap<QString, QByteArray> before;
             for (const QString &f : c.guarded) {
@@ -171,14 +191,49 @@ protected:
         }
     }
 
-    TempRoot m_tree;
+    // Each command runs once for each of its statements: the files' safety on the disk is not what
+    // the sweep tests, and in memory (where the system has it) their many syncs cost nothing.
+    TempRoot m_tree{QFileInfo(u"/dev/shm"_s).isDir() && QFileInfo(u"/dev/shm"_s).isWritable() ? u"/dev/shm"_s
+                                                                                             : QDir::tempPath()};
     ScriptedDialogs m_dialogs;
     common::SilentProgress m_progress;
     QString m_typed;
+    QString m_reportFailure; // why a report run failed, as the print run would show it
     QString m_calculated;
 };
 
-TEST_F(FaultSweep, EveryMainCommandToldAndLeftAsItWas)
+// The main commands, one test case each so that every case stays short: the case's name, and the
+// command's name in the table below.
+struct MainCommand
+{
+    const char *id;
+    const char *name;
+};
+
+const MainCommand mainCommands[] = {
+    {"Calculation", "計算"},
+    {"CsvByMember", "CSV 大集計内訳形式"},
+    {"CsvByPart", "CSV 部位別集計形式"},
+    {"ZazuzidText", "ZAZUZID標準TXT"},
+    {"Backup", "バックアップ"},
+    {"MasterBackup", "マスターバックアップ"},
+    {"Restore", "リストア"},
+    {"Docking", "ドッキング"},
+    {"CardImport", "カード取込（OCR）"},
+    {"MemberMasterSave", "部材マスター保存"},
+};
+
+// Named by its id in the test's listing (a stable name, not the bytes of the pointers).
+void PrintTo(const MainCommand &c, std::ostream *os)
+{
+    *os << c.id;
+}
+
+class MainCommandSweep : public FaultSweep, public ::testing::WithParamInterface<MainCommand>
+{
+};
+
+TEST_P(MainCommandSweep, ToldAndLeftAsItWas)
 {
     const QString work = path(u"QMZ3/ST/TEMP/作業.SD3"_s);
     const QString out = path(u"out/出力"_s);
@@ -353,44 +408,60 @@ TEST_F(FaultSweep, EveryMainCommandToldAndLeftAsItWas)
          {masterCopy},
          [&] { return tableDump(masterCopy, {u"材種マスター"_s}); }},
     };
-    for (const Command &c : commands) {
-        sweep(c);
-    }
+    const std::string wanted = GetParam().name;
+    const auto swept = std::find_if(std::begin(commands), std::end(commands),
+                                    [&](const Command &c) { return wanted == c.name; });
+    ASSERT_NE(swept, std::end(commands)) << "no command " << wanted;
+    sweep(*swept);
     masterCn.close();
 }
 
-// Each report to PDF: a failed read anywhere in a report is told and no PDF is written.
-TEST_F(FaultSweep, EachReportToPdfToldAndLeftUnwritten)
+INSTANTIATE_TEST_SUITE_P(EveryStatement, MainCommandSweep, ::testing::ValuesIn(mainCommands),
+                         [](const ::testing::TestParamInfo<MainCommand> &info) { return std::string(info.param.id); });
+
+// Each report to PDF, one test case per report: a failed read anywhere in a report is told and no
+// PDF is written.
+class ReportSweep : public FaultSweep, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(ReportSweep, ToldAndLeftUnwritten)
 {
     print::RecordingPresenter presenter;
     print::PrintService printing(presenter);
     app::addReports(printing);
     const QString pdf = path(u"out/報告.pdf"_s);
-    for (int code = 0; code < print::ReportCount; ++code) {
-        print::ReportKind *kind = printing.registry().find(print::ReportCode(code));
-        if (!kind) {
-            continue;
-        }
-        const std::string name = "report " + std::to_string(code);
-        const Command c{name.c_str(),
-                        [&] { ASSERT_TRUE(!QFile::exists(pdf) || QFile::remove(pdf)); },
-                        [&] {
-                            db::Connection cn;
-                            if (!cn.open(m_calculated)) {
-                                return true;
-                            }
-                            print::ReportContext context{cn};
-                            const std::unique_ptr<print::PageDocument> pages = kind->run(context);
-                            if (!pages) {
-                                return toldOfFailure();
-                            }
-                            QString error;
-                            return !print::writePdf(*pages, pdf, 0, -1, {}, &error) || toldOfFailure();
-                        },
-                        {m_calculated, pdf},
-                        [&] { return QString::number(readFile(pdf).size()); }};
-        sweep(c);
+    print::ReportKind *kind = printing.registry().find(print::ReportCode(GetParam()));
+    if (!kind) {
+        GTEST_SKIP() << "no report of code " << GetParam();
     }
+    const std::string name = "report " + std::to_string(GetParam());
+    const Command c{name.c_str(),
+                    [&] { ASSERT_TRUE(!QFile::exists(pdf) || QFile::remove(pdf)); },
+                    [&] {
+                        db::Connection cn;
+                        if (!cn.open(m_calculated)) {
+                            return true;
+                        }
+                        print::ReportContext context{cn};
+                        const std::unique_ptr<print::PageDocument> pages = kind->run(context);
+                        if (!context.failure.isEmpty()) {
+                            // The print run shows the cause and outputs nothing of the report.
+                            m_reportFailure = context.failure;
+                            return true;
+                        }
+                        if (!pages) {
+                            return toldOfFailure();
+                        }
+                        QString error;
+                        return !print::writePdf(*pages, pdf, 0, -1, {}, &error) || toldOfFailure();
+                    },
+                    {m_calculated, pdf},
+                    // A report with nothing to print for the small building writes no PDF.
+                    [&] { return QFile::exists(pdf) ? QString::number(readFile(pdf).size()) : u"no PDF"_s; }};
+    sweep(c);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryStatement, ReportSweep, ::testing::Range(0, print::ReportCount));
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "GoldenProject.h"
 
+#include "calc/CalcCacheLoader.h"
 #include "calc/CalcMain.h"
+#include "calc/MasterValues.h"
 #include "calc/SetsuKaiHenkan.h"
 #include "common/Progress.h"
 #include "support/ScriptedDialogs.h"
 
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -354,6 +357,41 @@ TEST(CalcRun, aMissingColumnFailsTheRunInsteadOfCalculatingFewerRows)
         EXPECT_EQ(run.progress.CancelFlag, 0) << "a failure, not a cancel";
         EXPECT_EQ(run.rows, 0) << "no part of the run stays";
     }
+}
+
+TEST(CalcReads, aReadThatFailsFailsTheReadingInsteadOfReadingAsNoRow)
+{
+    test::TestProject p;
+    ASSERT_TRUE(p.ok);
+    test::buildGoldenProject(p);
+    calc::CalcCache cache;
+    std::optional<calc::BadMasterValue> bad;
+    // Every statement of these reads something the run depends on.
+    struct Reading
+    {
+        const char *name;
+        std::function<bool()> read;
+    } const readings[] = {
+        {"the calculation's masters and settings", [&] { return calc::loadCalcCache(p.cn, cache); }},
+        {"the look for values that are no number", [&] { return calc::findBadMasterValue(p.cn, bad); }},
+    };
+    for (const Reading &r : readings) {
+        SCOPED_TRACE(r.name);
+        db::faults::failStatement(0);
+        ASSERT_TRUE(r.read());
+        const qint64 statements = db::faults::statementsRun();
+        for (qint64 k = 1; k <= statements; ++k) {
+            SCOPED_TRACE(k);
+            db::faults::failStatement(k);
+            EXPECT_FALSE(r.read());
+            db::faults::failStatement(0);
+        }
+    }
+    // A decomposition rule without one of its columns is no rule that decomposes nothing.
+    ASSERT_TRUE(p.cn.exec(u"ALTER TABLE \"分解ＢＨ\" RENAME COLUMN \"分解フラグ\" TO \"旧\""_s));
+    QString error;
+    EXPECT_FALSE(calc::loadCalcCache(p.cn, cache, &error));
+    EXPECT_TRUE(error.contains(u"分解フラグ"_s)) << error.toStdString();
 }
 
 TEST(CalcRun, aCommitThatFailsFailsTheRunAndLeavesNoRows)

@@ -79,6 +79,23 @@ TEST_F(ErrorListDataTest, ListedInKeyOrderWithCatalogueTexts)
 }
 
 // A group without findings lands where its findings would be listed, not on the last row.
+// A read that fails is told: never a finding of an unknown code, never a list that ends early.
+TEST_F(ErrorListDataTest, AReadThatFailsIsToldNotListed)
+{
+    sql(R"SQL(INSERT INTO "エラーリスト" VALUES ('A5', '    2', 'A50010', ' '), ('C1', '    3', 'C10041', '0');)SQL");
+    const QString catalogue = m_root.path(QStringLiteral("QMZ3/MST/鉄骨エラーファイル.SD3"));
+    ErrorListData data;
+    db::faults::failStatement(0);
+    ASSERT_TRUE(data.load(m_project, catalogue, false));
+    const qint64 statements = db::faults::statementsRun();
+    for (qint64 k = 1; k <= statements; ++k) {
+        db::faults::failStatement(k);
+        EXPECT_FALSE(data.load(m_project, catalogue, false)) << "statement " << k;
+        db::faults::failStatement(0);
+        EXPECT_FALSE(data.error().isEmpty()) << "statement " << k;
+    }
+}
+
 TEST_F(ErrorListDataTest, EmptyGroupLandsWhereItWouldStart)
 {
     struct Case

@@ -452,6 +452,37 @@ TEST_F(InputCheckTest, CancelIsToldApartFromAClean)
     EXPECT_EQ(errorList(), QStringList{QStringLiteral("C1/1/C10041")});
 }
 
+// A read that fails stops the check with its reason: a master row or a column that could not be
+// read never passes for one that is missing, nor for one that was found.
+TEST_F(InputCheckTest, EveryReadThatFailsFailsTheCheck)
+{
+    // A BX decomposed into sections by its pattern, so that the rule's columns are read too.
+    sql(R"SQL(
+INSERT INTO "分解ＢＸ" ("キー", "分解フラグ", "溶接フラグ", "鋼材分解パターン", "分解形鋼材種①", "分解形鋼材種②")
+  VALUES (1, 1, 0, 1, 'H', 'T');
+INSERT INTO "拾い（Ｃ９）" ("リンクキー", "明細キー", "材種コード", "サイズＡ", "サイズＢ", "サイズＣ", "サイズＤ",
+  "寸法Ｌ", "個所", "ＳＥＱ") VALUES (1, 4, 'BX', ' 4000', ' 2000', '  90', ' 120', '  5000', '  1', '    7');
+)SQL");
+    ASSERT_TRUE(emptyCheckTables(m_project));
+    db::faults::failStatement(0);
+    const CheckResult clean = InputCheck(m_project).ChkMain();
+    const qint64 statements = db::faults::statementsRun();
+    ASSERT_NE(clean.verdict, CheckVerdict::Failed) << clean.error.toStdString();
+    const QStringList cleanList = errorList();
+    for (qint64 k = 1; k <= statements; ++k) {
+        ASSERT_TRUE(emptyCheckTables(m_project));
+        db::faults::failStatement(k);
+        const CheckResult result = InputCheck(m_project).ChkMain();
+        db::faults::failStatement(0);
+        if (result.verdict == CheckVerdict::Failed) {
+            EXPECT_FALSE(result.error.isEmpty()) << "statement " << k;
+        } else {
+            EXPECT_EQ(result.verdict, clean.verdict) << "statement " << k;
+            EXPECT_EQ(errorList(), cleanList) << "statement " << k;
+        }
+    }
+}
+
 TEST_F(InputCheckTest, MissingCatalogueFails)
 {
     ASSERT_TRUE(QFile::remove(m_root.path(QStringLiteral("QMZ3/MST/鉄骨エラーファイル.SD3"))));

@@ -1,5 +1,6 @@
 #include "ListsFixture.h"
 
+#include "db/Connection.h"
 #include "lists/ErrorListReport.h"
 #include "print/PrintMainOutput.h"
 
@@ -131,6 +132,22 @@ TEST_F(ErrorListTest, MissingCatalogueLeavesTheTextsOut)
     const PageText *errors = pages[0].find(u"   ｴﾗｰ件数"_s);
     ASSERT_TRUE(errors);
     EXPECT_EQ(textsAt(pages[0], errors->y).value(1), u"0"_s);
+}
+
+// A catalogue that is there but cannot be read fails the report: its findings never print as
+// unknown numbers in a list that passes for complete.
+TEST_F(ErrorListTest, ACatalogueThatCannotBeReadFailsTheReport)
+{
+    findings(2);
+    db::faults::failStatement(0);
+    ASSERT_EQ(count(run(), u"誤り"_s), 2);
+    const qint64 statements = db::faults::statementsRun();
+    for (qint64 k = 1; k <= statements; ++k) {
+        db::faults::failStatement(k);
+        const std::vector<PageModel> pages = run();
+        db::faults::failStatement(0);
+        EXPECT_TRUE(pages.empty() || count(pages, u"誤り"_s) == 2) << "statement " << k;
+    }
 }
 
 TEST_F(ErrorListTest, CombinedPrintingNumbersFromTheRunningPage)

@@ -31,6 +31,16 @@ bool copyTree(const QString &from, const QString &to, const QStringList &skip)
 
 TempRoot::TempRoot()
 {
+    populate();
+}
+
+TempRoot::TempRoot(const QString &base) : m_dir(base + QStringLiteral("/qmz3-XXXXXX"))
+{
+    populate();
+}
+
+void TempRoot::populate()
+{
     if (!m_dir.isValid()) {
         return;
     }

@@ -13,6 +13,9 @@ class TempRoot
 {
 public:
     TempRoot();
+    // The same in a folder of its own below base (a file system in memory, for a test that
+    // writes the same files many hundred times).
+    explicit TempRoot(const QString &base);
     bool isValid() const { return m_valid; }
     // The folder that stands for the program's drive.
     QString root() const { return m_dir.path(); }
@@ -20,6 +23,8 @@ public:
     QString path(const QString &relative) const;
 
 private:
+    void populate();
+
     QTemporaryDir m_dir;
     bool m_valid = false;
 };
