@@ -459,29 +459,9 @@ void InputCheck::ChkHiroi()
             fail(s.errorText());
         }
     }
-    counter = 0;
-    progress().M_Start(u"Ｃ９チェック"_s, QString(), std::int32_t(rowCount(u"拾い（Ｃ９）"_s)), 0);
-    {
-        db::Statement s =
-            m_project.prepare(u"SELECT "_s + project::memberColumns() +
-                              u" FROM \"拾い（Ｃ９）\" ORDER BY \"リンクキー\", \"明細キー\", rowid"_s);
-        while (s.next()) {
-            if (!nextRow(counter)) {
-                return;
-            }
-            const Findings findings =
-                checkMemberRow(u"C9"_s, project::readMemberRow(s), m_cache, *m_lookup, m_ryakuSize);
-            if (!m_lookup->readError().isEmpty()) {
-                fail(m_lookup->readError()); // a master row that could not be read is not missing
-                return;
-            }
-            addFindings(findings);
-        }
-        if (s.failed()) {
-            fail(s.errorText());
-        }
+    if (checkMemberRows(u"C9"_s, u"拾い（Ｃ９）"_s, u"Ｃ９チェック"_s)) {
+        progress().M_End();
     }
-    progress().M_End();
 }
 
 void InputCheck::ChkToroku()
@@ -512,29 +492,33 @@ void InputCheck::ChkToroku()
             fail(s.errorText());
         }
     }
-    counter = 0;
-    progress().M_Start(u"Ｄ９チェック"_s, QString(), std::int32_t(rowCount(u"登録リスト（Ｄ９）"_s)), 0);
-    {
-        db::Statement s =
-            m_project.prepare(u"SELECT "_s + project::memberColumns() +
-                              u" FROM \"登録リスト（Ｄ９）\" ORDER BY \"リンクキー\", \"明細キー\", rowid"_s);
-        while (s.next()) {
-            if (!nextRow(counter)) {
-                return;
-            }
-            const Findings findings =
-                checkMemberRow(u"D9"_s, project::readMemberRow(s), m_cache, *m_lookup, m_ryakuSize);
-            if (!m_lookup->readError().isEmpty()) {
-                fail(m_lookup->readError()); // a master row that could not be read is not missing
-                return;
-            }
-            addFindings(findings);
-        }
-        if (s.failed()) {
-            fail(s.errorText());
-        }
+    if (checkMemberRows(u"D9"_s, u"登録リスト（Ｄ９）"_s, u"Ｄ９チェック"_s)) {
+        progress().M_End();
     }
-    progress().M_End();
+}
+
+bool InputCheck::checkMemberRows(const QString &kbn, const QString &table, const QString &caption)
+{
+    int counter = 0;
+    progress().M_Start(caption, QString(), std::int32_t(rowCount(table)), 0);
+    db::Statement s = m_project.prepare(u"SELECT "_s + project::memberColumns() + u" FROM \""_s + table +
+                                        u"\" ORDER BY \"リンクキー\", \"明細キー\", rowid"_s);
+    while (s.next()) {
+        if (!nextRow(counter)) {
+            return false;
+        }
+        const Findings findings =
+            checkMemberRow(kbn, project::readMemberRow(s), m_cache, *m_lookup, m_ryakuSize);
+        if (!m_lookup->readError().isEmpty()) {
+            fail(m_lookup->readError()); // a master row that could not be read is not missing
+            return false;
+        }
+        addFindings(findings);
+    }
+    if (s.failed()) {
+        fail(s.errorText());
+    }
+    return true;
 }
 
 void InputCheck::ChkKeisanJyouken()

@@ -63,6 +63,8 @@ private:
     void ChkHiroi();
     void ChkToroku();
     void ChkKeisanJyouken();
+    // The member rows of one sheet kind (C9 or D9); false when the walk stopped early.
+    [[nodiscard]] bool checkMemberRows(const QString &kbn, const QString &table, const QString &caption);
     CheckVerdict ChkResult();
     void ChkClose();
 
