@@ -335,6 +335,11 @@ int main(int argc, char *argv[])
         o.combined = args.contains(u"--combined"_s);
         o.pdf = option(args, u"--pdf"_s, QString());
         o.xlsx = option(args, u"--xlsx"_s, QString());
+        if (!o.pdf.isEmpty() && !o.xlsx.isEmpty()) {
+            // One run writes one kind of output; the other file would be left unwritten without a word.
+            print(u"--pdf と --xlsx は一緒に指定できません。"_s);
+            return 64;
+        }
         return bench::runPrintBench(o);
     }
     if (args[1] == u"generate") {

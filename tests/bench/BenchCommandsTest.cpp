@@ -223,6 +223,19 @@ TEST_F(BenchCommands, AnOptionGivenTwiceIsRefusedAndNothingIsWritten)
     }
 }
 
+// A PDF and a workbook in one run: one of them would be left unwritten, so neither is begun.
+TEST_F(BenchCommands, APdfAndAWorkbookInOneRunAreRefused)
+{
+    const QString file = project(QStringLiteral("P.SD3"));
+    const QStringList before = files();
+    const Outcome o = bench({QStringLiteral("print"), file, QStringLiteral("--report"), QStringLiteral("16"),
+                             QStringLiteral("--pdf"), path(QStringLiteral("a.pdf")), QStringLiteral("--xlsx"),
+                             path(QStringLiteral("a.xlsx"))});
+    EXPECT_EQ(o.exitCode, 64) << qPrintable(o.output);
+    EXPECT_TRUE(o.output.contains(QStringLiteral("一緒に指定できません。"))) << qPrintable(o.output);
+    EXPECT_EQ(files(), before);
+}
+
 // Reports printed apart each go into a file of their own, whatever the case of the name's suffix.
 TEST_F(BenchCommands, ReportsPrintedApartEachGoIntoAFileOfTheirOwn)
 {
