@@ -52,6 +52,15 @@ protected:
     {
         form.findChild<QPushButton *>(QString::fromLatin1(name))->click();
     }
+    // The program's font while it lives, so that column widths are measured as the user sees them.
+    struct ProgramFont
+    {
+        ProgramFont() { QApplication::setFont(QFont(QStringLiteral("Noto Sans Mono CJK JP"), 9)); }
+        ~ProgramFont() { QApplication::setFont(m_testFont); }
+        ProgramFont(const ProgramFont &) = delete;
+        ProgramFont &operator=(const ProgramFont &) = delete;
+        const QFont m_testFont = QApplication::font();
+    };
 
     SheetLists m_lists;
     SheetDocument m_doc{project::SheetKind::TakeOff};
@@ -130,8 +139,7 @@ TEST_F(IndexWindowTest, ReferenceListShowsItsSymbolsAndRefusesTakeOffSheets)
 // At its opening size and in the program's font the take-off list shows every column to SEQ.
 TEST_F(IndexWindowTest, TheTakeOffListShowsEveryColumnToSeq)
 {
-    const QFont testFont = QApplication::font();
-    QApplication::setFont(QFont(QStringLiteral("Noto Sans Mono CJK JP"), 9));
+    const ProgramFont font;
     {
         Frm_C1_INDEX form(m_project, m_lists, m_host);
         form.show();
@@ -140,7 +148,6 @@ TEST_F(IndexWindowTest, TheTakeOffListShowsEveryColumnToSeq)
         EXPECT_LE(grid->columnViewportPosition(8) + grid->columnWidth(8), grid->viewport()->width());
         EXPECT_EQ(grid->columnWidth(1), int(2.62 * 7.5)) << "節 keeps its width";
     }
-    QApplication::setFont(testFont);
 }
 
 // A painted sheet's "あり" and the caption 塗装 show whole in their column, not as "…", and the list
@@ -148,8 +155,7 @@ TEST_F(IndexWindowTest, TheTakeOffListShowsEveryColumnToSeq)
 TEST_F(IndexWindowTest, ThePaintColumnIsWideEnoughForItsText)
 {
     exec(QStringLiteral("UPDATE \"拾い（Ｃ１）\" SET \"塗装指示\" = '1' WHERE \"キー\" = 2"));
-    const QFont testFont = QApplication::font();
-    QApplication::setFont(QFont(QStringLiteral("Noto Sans Mono CJK JP"), 9));
+    const ProgramFont font;
     {
         Frm_C1_INDEX form(m_project, m_lists, m_host);
         form.show();
@@ -162,7 +168,6 @@ TEST_F(IndexWindowTest, ThePaintColumnIsWideEnoughForItsText)
         grid->resizeColumnToContents(7);
         EXPECT_LE(grid->columnWidth(7), width);
     }
-    QApplication::setFont(testFont);
 }
 
 } // namespace
