@@ -151,6 +151,14 @@ bool Statement::start()
     return true;
 }
 
+Fetch Statement::fetch()
+{
+    if (next()) {
+        return Fetch::Row;
+    }
+    return m_failed ? Fetch::Failed : Fetch::End;
+}
+
 bool Statement::next()
 {
     if (!m_stmt || m_done || m_failed || !start()) {

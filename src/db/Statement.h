@@ -5,12 +5,20 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <type_traits>
+#include <utility>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace qmz3::db {
 
 class Connection;
+
+// What one read of a row gave. A failed read (an I/O error, a lock held past the busy wait, an
+// injected fault) is never the end of the rows: a caller that took it for "no more rows" would
+// show, and then save, a part of the data as the whole.
+enum class Fetch { Row, End, Failed };
 
 // One prepared SQL statement. Every value goes in as a bound parameter; nothing is pasted into
 // the SQL text. Movable, not copyable; finalised when destroyed.
@@ -38,8 +46,21 @@ public:
     Statement &bindAll(const QVariantList &values);
     void reset();
 
-    // Steps once: true when a row is available. False at the end or on error; failed() tells which.
+    // Reads one row. Written as the subject of a switch over all three outcomes (the build
+    // refuses a switch that leaves one out), so that a failed read is handled where it happens.
+    [[nodiscard]] Fetch fetch();
+
+    // Hands every row to onRow in order, until the rows end or onRow returns false (when it
+    // returns bool). False when a read failed, before or after onRow stopped: the rows handed
+    // until then are not the whole, and what was built of them is neither shown nor saved as
+    // the data.
+    template <typename OnRow>
+    [[nodiscard]] bool forEachRow(OnRow &&onRow);
+
+    // Steps once: true when a row is available. False at the end or on error; failed() tells
+    // which. Being taken out of use for fetch() and forEachRow().
     [[nodiscard]] bool next();
+
     // Runs to completion (for statements without rows); false on error.
     [[nodiscard]] bool exec();
 
@@ -57,6 +78,7 @@ public:
 
 private:
     friend class Connection;
+
     Connection *m_connection = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
     // Set from const reads too: a value asked for by a name the row lacks fails the statement.
@@ -70,5 +92,28 @@ private:
 
     void setFailed(const QString &text, int code) const;
 };
+
+template <typename OnRow>
+bool Statement::forEachRow(OnRow &&onRow)
+{
+    for (;;) {
+        switch (fetch()) {
+        case Fetch::Failed:
+            return false;
+        case Fetch::End:
+            return true;
+        case Fetch::Row:
+            break;
+        }
+        if constexpr (std::is_same_v<std::invoke_result_t<OnRow &>, bool>) {
+            if (!onRow()) {
+                // A value read by a name the row lacks fails the statement, also on the last row.
+                return !m_failed;
+            }
+        } else {
+            onRow();
+        }
+    }
+}
 
 } // namespace qmz3::db
