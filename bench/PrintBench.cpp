@@ -2,13 +2,10 @@
 
 #include "common/Progress.h"
 #include "db/Connection.h"
-#include "db/Statement.h"
 #include "lists/ListReports.h"
 #include "print/PageRender.h"
 #include "print/PrintMainState.h"
 #include "print/PrintService.h"
-#include "print/ReportDriver.h"
-#include "print/ReportEngine.h"
 #include "print/ReportState.h"
 #include "print/XlsxWorkbook.h"
 #include "reports/SummaryReports.h"
@@ -39,229 +36,7 @@ long peakMb()
     return usage.ru_maxrss / 1024;
 }
 
-constexpr int LinesPerPage = 36;
-
-// Columns of 計算 the listing prints, with their left edge in twips and their format: the load of a
-// calculation-sheet line (about twenty fields).
-struct Column
-{
-    const char16_t *field;
-    int left;
-    int width;
-    int decimals; // -1: text
-};
-const Column Columns[] = {
-    {u"メモ", 90, 1400, -1},         {u"加工コード", 1540, 760, -1},
-    {u"工現指示", 2350, 200, -1},    {u"材質継手コード", 2570, 700, -1},
-    {u"材種コード", 3320, 280, -1},  {u"サイズＡ", 3620, 640, 1},
-    {u"サイズＢ", 4300, 640, 1},     {u"サイズＣ", 4975, 500, 1},
-    {u"サイズＤ", 5515, 400, 1},     {u"寸法Ｗ", 5935, 720, 3},
-    {u"寸法Ｌ", 6700, 620, 3},       {u"個所", 7360, 520, 0},
-    {u"倍数", 7930, 320, 0},         {u"数量", 8275, 1100, 3},
-    {u"単重換算率", 9415, 620, 3},   {u"重量溶接長", 10075, 1060, 2},
-    {u"塗装コード", 11175, 700, -1}, {u"単位面積", 11900, 680, 3},
-    {u"塗装面積", 12620, 680, 2},    {u"耐火コード", 13340, 700, -1},
-    {u"耐火厚", 14060, 280, 0},      {u"耐火面積", 14360, 680, 2},
-    {u"超音波数量", 15080, 480, 0},
-};
-constexpr int ColumnCount = int(std::size(Columns));
-
-class KeisanListing : public print::ReportDriver
-{
-public:
-    explicit KeisanListing(db::Connection &cn) : m_cn(cn) {}
-
-    static void buildLayout(print::ReportLayout &layout)
-    {
-        using namespace print;
-        layout.setTitle(u"計算書"_s);
-        layout.setPrintWidth(15570);
-        layout.centreHorizontally();
-        layout.setTopMargin(1133);
-        layout.setBottomMargin(layout.paperHeight() - 11043);
-        const ReportFont font{u"ＭＳ 明朝"_s, 90};
-        ReportSection &ph = layout.section(SectionKind::PageHeader, 1935);
-        ph.addLabel(u"lblDocName"_s, 90, 0, 3000, 240, u"（鉄骨　計算書）"_s, {u"ＭＳ 明朝"_s, 120});
-        ph.addField(u"HedKoujiName"_s, 3720, 0, 5835, 240, font);
-        ph.addField(u"HedDate"_s, 10755, 0, 2000, 240, font);
-        ph.addField(u"HedPage"_s, 13140, 0, 1500, 240, font);
-        ph.addBox(u"boxSheet"_s, 90, 400, 9000, 700);
-        const char16_t *captions[] = {u"部位", u"節", u"階", u"記号", u"部分名称", u"倍数"};
-        const char16_t *fields[] = {u"HedBui",   u"HedSetu",     u"HedKai",
-                                    u"HedKigou", u"HedBubunMei", u"HedBaisuT"};
-        for (int i = 0; i < 6; ++i) {
-            ph.addLabel(u"lblSheet"_s + QString::number(i), 150 + i * 1450, 450, 1400, 240,
-                        QString::fromUtf16(captions[i]), font);
-            ph.addField(QString::fromUtf16(fields[i]), 150 + i * 1450, 800, 1400, 240, font);
-        }
-        for (const Column &c : Columns) {
-            ph.addLabel(u"cap"_s + QString::fromUtf16(c.field), c.left, 1500, c.width, 240,
-                        QString::fromUtf16(c.field).left(4), font, TextAlign::Center);
-        }
-        ph.addLine(u"lineHead"_s, 0, 1900, 15570, 1900, 15);
-        ReportSection &detail = layout.section(SectionKind::Detail, 210);
-        for (const Column &c : Columns) {
-            detail.addField(u"fld"_s + QString::fromUtf16(c.field), c.left, 0, c.width, 210, font,
-                            c.decimals < 0 ? TextAlign::Left : TextAlign::Right);
-        }
-        ReportSection &pf = layout.section(SectionKind::PageFooter, 400);
-        pf.addBox(u"boxFoot"_s, 0, 0, 15570, 400);
-        const char16_t *totals[] = {u"鋼材計", u"ボルト計", u"溶接計", u"塗装計", u"耐火被覆計", u"超音波計"};
-        for (int i = 0; i < 6; ++i) {
-            pf.addField(u"FotLbl"_s + QString::number(i + 1), 100 + i * 2590, 80, 900, 240, font);
-            pf.addField(u"FotTotal"_s + QString::number(i + 1), 1000 + i * 2590, 80, 1200, 240, font,
-                        TextAlign::Right);
-            Q_UNUSED(totals);
-        }
-    }
-
-    void Initialize() override
-    {
-        print::ReportLayout &l = layout();
-        for (int i = 0; i < ColumnCount; ++i) {
-            m_fields[i] = &l.control(u"fld"_s + QString::fromUtf16(Columns[i].field));
-        }
-        m_hedPage = &l.control(u"HedPage"_s);
-    }
-
-    void ReportStart() override
-    {
-        QString sql = u"SELECT \"部位コード\", \"節コード\", \"階コード\", \"Ｃ１ＳＥＱＮＯ\", "
-                      u"\"Ｃ１記号\", \"Ｃ１部分名称\", \"大分類コード\""_s;
-        for (const Column &c : Columns) {
-            sql += u", \""_s + QString::fromUtf16(c.field) + u"\""_s;
-        }
-        sql += u" FROM \"計算\" ORDER BY \"部位コード\", \"節コード\", \"階コード\", "
-               u"\"Ｃ１ＳＥＱＮＯ\", \"キー\""_s;
-        m_rows = m_cn.prepare(sql);
-        m_has = m_rows.isValid() && m_rows.next();
-        m_pageNum = runState().combined() ? runState().PageNo : 1;
-        m_lineCnt = 0;
-        m_groupEnd = false;
-        if (m_has) {
-            engine().requestLine();
-        }
-    }
-
-    void HeadFormat() override
-    {
-        if (print::XlsxSheet *sheet = runState().XlSheet; sheet && m_has) {
-            print::PrintState &state = runState();
-            sheet->writeText(state.XlRow++, 0, m_rows.text(4) + u" "_s + m_rows.text(5));
-            for (int i = 0; i < ColumnCount; ++i) {
-                sheet->writeText(state.XlRow, i, QString::fromUtf16(Columns[i].field), &m_boxed);
-            }
-            ++state.XlRow;
-        }
-        m_hedPage->setText(u"PAGE-"_s + QString::number(m_pageNum).leftJustified(4));
-        engine().setPrintedPageNumber(m_pageNum);
-        ++m_pageNum;
-        if (m_has) {
-            print::ReportLayout &l = layout();
-            l.control(u"HedBui"_s).setText(m_rows.text(0));
-            l.control(u"HedSetu"_s).setText(m_rows.text(1));
-            l.control(u"HedKai"_s).setText(m_rows.text(2));
-            l.control(u"HedKigou"_s).setText(m_rows.text(4));
-            l.control(u"HedBubunMei"_s).setText(m_rows.text(5));
-        }
-        m_groupEnd = false;
-        m_lineCnt = 0;
-    }
-
-    void DetailFormat() override
-    {
-        ++m_lineCnt;
-        if (m_groupEnd || !m_has) {
-            m_groupEnd = true;
-            for (print::ReportControl *f : m_fields) {
-                f->setText(QString());
-            }
-        } else {
-            if (!lineStep()) {
-                return;
-            }
-            print::XlsxSheet *sheet = runState().XlSheet;
-            const std::int32_t xlRow = runState().XlRow;
-            for (int i = 0; i < ColumnCount; ++i) {
-                const Column &c = Columns[i];
-                if (c.decimals < 0) {
-                    m_fields[i]->setText(m_rows.text(7 + i));
-                    if (sheet) {
-                        sheet->writeText(xlRow, i, m_fields[i]->text(), &m_boxed);
-                    }
-                } else {
-                    const double v = m_rows.real(7 + i);
-                    m_fields[i]->setText(v == 0 ? QString() : QString::number(v, 'f', c.decimals));
-                    if (sheet) {
-                        sheet->writeNumber(xlRow, i, v, &m_number[std::min(c.decimals, 3)]);
-                    }
-                }
-            }
-            if (sheet) {
-                runState().XlRow = xlRow + 1;
-                runState().xlHasData = true;
-            }
-            const qint64 keys[4] = {m_rows.integer(0), m_rows.integer(1), m_rows.integer(2),
-                                    m_rows.integer(3)};
-            m_has = m_rows.next();
-            if (!m_has || m_rows.integer(0) != keys[0] || m_rows.integer(1) != keys[1] ||
-                m_rows.integer(2) != keys[2] || m_rows.integer(3) != keys[3]) {
-                m_groupEnd = true;
-            }
-        }
-        print::ReportSection &detail = layout().section(print::SectionKind::Detail);
-        detail.setNewPage(print::NewPage::None);
-        if (m_lineCnt == LinesPerPage) {
-            if (m_has) {
-                detail.setNewPage(print::NewPage::After);
-                engine().requestLine();
-            }
-        } else {
-            engine().requestLine();
-        }
-    }
-
-    void FootFormat() override
-    {
-        print::ReportLayout &l = layout();
-        for (int i = 1; i <= 6; ++i) {
-            l.control(u"FotLbl"_s + QString::number(i)).setText(m_groupEnd ? u"計"_s : QString());
-        }
-        m_groupEnd = false;
-        m_lineCnt = 0;
-    }
-
-    void ReportEnd() override { m_rows = db::Statement(); }
-
-    KeisanListing &withFormats()
-    {
-        m_boxed.setBox();
-        const char16_t *formats[] = {u"0", u"0.0", u"0.00", u"0.000"};
-        for (int i = 0; i < 4; ++i) {
-            m_number[i].setBox();
-            m_number[i].numberFormat = QString::fromUtf16(formats[i]);
-        }
-        return *this;
-    }
-
-private:
-    db::Connection &m_cn;
-    db::Statement m_rows;
-    bool m_has = false;
-    bool m_groupEnd = false;
-    int m_lineCnt = 0;
-    int m_pageNum = 1;
-    print::ReportControl *m_fields[ColumnCount] = {};
-    print::ReportControl *m_hedPage = nullptr;
-    print::XlsxFormat m_boxed;
-    print::XlsxFormat m_number[4];
-};
-
-} // namespace
-
-namespace {
-
-// The pages of one report: the registered report of the code, else the bench's own listing.
+// The pages of one report: the registered report of the code.
 // Nothing when the report failed (failure says why) or is not available.
 std::unique_ptr<print::PageDocument> runReport(const print::ReportRegistry &registry, db::Connection &cn,
                                                print::PrintMainState &run, int code, QString &failure)
@@ -277,17 +52,7 @@ std::unique_ptr<print::PageDocument> runReport(const print::ReportRegistry &regi
             return pages ? std::move(pages) : std::make_unique<print::PageDocument>();
         }
     }
-    if (code != int(print::ReportCode::Calc)) {
-        return nullptr;
-    }
-    print::ReportLayout layout;
-    KeisanListing::buildLayout(layout);
-    KeisanListing driver(cn);
-    driver.withFormats();
-    driver.setRunState(run.print());
-    print::ReportEngine engine(layout, driver);
-    (void)engine.run(); // nothing cancels the bench: the pages are all that was formatted
-    return std::make_unique<print::PageDocument>(std::move(engine.pages()));
+    return nullptr;
 }
 
 // The file of one of several reports printed apart: OUT-CODE.pdf for OUT.pdf, each code its own.
@@ -312,6 +77,15 @@ int runPrintBench(const PrintBenchOptions &options)
     print::PrintService printing(presenter);
     reports::registerSummaryReports(printing.registry());
     lists::registerListReports(printing.registry());
+    // Every code answers to a report before the first is printed: a mistaken code found late would
+    // leave the files of the reports before it written.
+    for (const QString &code : reports) {
+        const int n = code.toInt();
+        if (n < 0 || n >= print::ReportCount || !printing.registry().find(print::ReportCode(n))) {
+            say(u"report "_s + code + u": この番号の帳票はありません。"_s);
+            return 64;
+        }
+    }
     common::SilentProgress progress;
     common::setProgress(&progress);
     print::PrintMainState run;
@@ -342,11 +116,6 @@ int runPrintBench(const PrintBenchOptions &options)
     for (const QString &code : reports) {
         QElapsedTimer timer;
         timer.start();
-        // A registered report takes its own worksheet; only the bench's own listing needs one here.
-        if (book && !printing.registry().find(print::ReportCode(code.toInt()))) {
-            state.XlSheet = &book->takeReportSheet(code == u"16"_s ? u"計算書"_s : code);
-            state.XlRow = 0;
-        }
         QString failure;
         std::unique_ptr<print::PageDocument> doc =
             runReport(printing.registry(), cn, run, code.toInt(), failure);
@@ -356,10 +125,7 @@ int runPrintBench(const PrintBenchOptions &options)
             break;
         }
         if (!doc) {
-            // A code no report answers to is a mistake of the caller, never an empty success.
-            say(u"report "_s + code + u": この番号の帳票はありません。"_s);
-            exitCode = 64;
-            break;
+            doc = std::make_unique<print::PageDocument>(); // every code was found above
         }
         // Pages are what the run is for: a report that made none is said so, and the run does not
         // end as if it had printed. (A workbook run writes sheets, not pages.)

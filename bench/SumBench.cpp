@@ -129,6 +129,17 @@ bool fillSyntheticKeisan(db::Connection &project, std::int64_t rows, QString *er
     return transaction.commit() || fail();
 }
 
+namespace {
+
+SumBenchTimes failed(SumBenchTimes t, const QString &what, const db::Connection &project)
+{
+    t.ok = false;
+    t.error = db::failureText(what, project);
+    return t;
+}
+
+} // namespace
+
 SumBenchTimes runSumBench(db::Connection &project)
 {
     SumBenchTimes t;
@@ -136,10 +147,15 @@ SumBenchTimes runSumBench(db::Connection &project)
     tables << u"部材別集計"_s;
     for (const QString &table : std::as_const(tables)) {
         if (!project.exec(u"DELETE FROM "_s + db::quoteIdentifier(table))) {
-            qWarning("cannot empty a summary table: %s", qPrintable(project.lastError()));
+            return failed(t, u"集計表を空にできませんでした。"_s, project);
         }
     }
-    t.keisanRows = project.scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(u"計算"_s)).toLongLong();
+    bool counted = false;
+    t.keisanRows =
+        project.scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(u"計算"_s), {}, &counted).toLongLong();
+    if (!counted) {
+        return failed(t, u"計算結果を読み込めませんでした。"_s, project);
+    }
 
     // The floor: SQLite grouping 計算 once, as the grand summary's query does, every row read.
     QStringList keys;
@@ -153,8 +169,8 @@ SumBenchTimes runSumBench(db::Connection &project)
         u"SELECT "_s + keys.join(u", "_s) + u", SUM("_s + db::quoteIdentifier(u"数量"_s) + u"), SUM("_s +
         db::quoteIdentifier(u"塗装有重量"_s) + u") FROM "_s + db::quoteIdentifier(u"計算"_s) + u" WHERE "_s +
         keys[0] + u" <> 0 GROUP BY "_s + keys.join(u", "_s) + u" ORDER BY "_s + keys.join(u", "_s));
-    while (floor.next()) {
-        floor.value(0);
+    if (!floor.forEachRow([&] { floor.value(0); })) {
+        return failed(t, u"計算結果を読み込めませんでした。"_s, project);
     }
     t.groupByFloor = timer.nsecsElapsed() / 1e6;
 
@@ -164,8 +180,17 @@ SumBenchTimes runSumBench(db::Connection &project)
     timer.restart();
     const calc::BuzaiSumResult bill = calc::BuzaiSumMain(project);
     t.materialBill = timer.nsecsElapsed() / 1e6;
-    t.ok = sums.ok && bill.ok;
-    t.error = !sums.ok ? sums.error : bill.error;
+    // Told as the menu's calculation run tells them: what failed and why, in the program's words.
+    if (sums.outOfRange) {
+        t.ok = false;
+        t.error = sums.error;
+    } else if (!sums.ok) {
+        t.ok = false;
+        t.error = db::failureText(u"集計結果を作成できませんでした。"_s, sums.error, project.lastErrorCode());
+    } else if (!bill.ok) {
+        t.ok = false;
+        t.error = db::failureText(u"部材別集計を作成できませんでした。"_s, bill.error, project.lastErrorCode());
+    }
     return t;
 }
 

@@ -18,7 +18,7 @@ struct SumBenchTimes
     double summaries = 0;    // SumMain
     double materialBill = 0; // BuzaiSumMain
     bool ok = true;
-    QString error;
+    QString error; // what failed and why, in the program's words
 };
 
 // Fills 計算 of a project made from the template with rows (replacing what it holds): a spread of

@@ -17,6 +17,7 @@
 // rows into the same file, the floor no calculation can beat, and prints the ratio.
 
 #include "BtrieveBench.h"
+#include "CommandLine.h"
 #include "ExportBench.h"
 #include "LhaBench.h"
 #include "PrintBench.h"
@@ -103,15 +104,15 @@ qint64 insertFloor(db::Connection &cn, qint64 *rows)
             cn.prepare(u"INSERT INTO "_s + twin + u" ("_s + calc::KeisanWriter::keisanColumns() +
                        u") VALUES ("_s + QStringList(n, u"?"_s).join(u", "_s) + u")"_s);
         *rows = 0;
-        while (read.next()) {
+        must(read.forEachRow([&] {
             insert.reset();
             for (int c = 0; c < n; ++c) {
                 insert.bind(c + 1, read.value(c));
             }
             must(insert.exec(), cn);
             ++*rows;
-        }
-        must(!read.failed(), cn);
+        }),
+             cn);
         must(tx.commit(), cn);
     }
     const qint64 ms = timer.elapsed();
@@ -150,9 +151,12 @@ int run(const QString &file, bool check)
         checkMs = timer.elapsed();
         print(u"check: "_s + seconds(checkMs) + u", "_s + QString::number(checked.findings) + u" findings"_s);
         if (checked.verdict != checks::CheckVerdict::Clean) {
+            // The check's own error is SQLite's text: the user is told the reason in the program's
+            // words, as the menu's calculation run tells it.
             print(checked.verdict == checks::CheckVerdict::Errors
-                      ? u"input errors: the calculation does not run"_s
-                      : u"check did not finish: "_s + checked.error);
+                      ? u"入力エラーがあるため、計算しませんでした。"_s
+                      : db::failureText(u"入力チェックを実行できませんでした。"_s, checked.error,
+                                        cn.lastErrorCode()));
             return 3;
         }
     }
@@ -161,7 +165,7 @@ int run(const QString &file, bool check)
     const calc::CalcResult result = calc::CalcMain(cn);
     const qint64 calcMs = timer.elapsed();
     if (!result.ok) {
-        print(u"calculation stopped: "_s + result.error);
+        print(result.error); // already in the program's words, with the reason
         return 2;
     }
     print(u"calculation: "_s + seconds(calcMs) + u", "_s + QString::number(result.sheets) + u" sheets, "_s +
@@ -175,7 +179,7 @@ int run(const QString &file, bool check)
     // The summaries and the material bill on the rows just calculated, against one GROUP BY pass.
     const bench::SumBenchTimes sums = bench::runSumBench(cn);
     if (!sums.ok) {
-        print(u"summaries stopped: "_s + sums.error);
+        print(sums.error);
         return 2;
     }
     print(u"group-by floor: "_s + seconds(qint64(sums.groupByFloor)) + u", "_s +
@@ -249,31 +253,6 @@ QString treeRoot(const QString &given)
     return {};
 }
 
-// The first option given twice, with its value where that is what repeats: a command takes one
-// value of each option, and either one would be dropped without a word. Only --report of print
-// repeats, once for each report.
-QString repeatedOption(const QStringList &args)
-{
-    QStringList seen;
-    QStringList reports;
-    for (qsizetype i = 2; i < args.size(); ++i) {
-        const QString &word = args[i];
-        if (word == u"--report" && args[1] == u"print") {
-            const QString code = args.value(++i);
-            if (reports.contains(code)) {
-                return word + u' ' + code;
-            }
-            reports << code;
-        } else if (word.startsWith(u"--"_s)) {
-            if (seen.contains(word)) {
-                return word;
-            }
-            seen << word;
-        }
-    }
-    return {};
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -291,8 +270,11 @@ int main(int argc, char *argv[])
     QLoggingCategory::setFilterRules(u"qmz3.db.warning=false"_s);
     const QStringList args = app->arguments();
     const bool help = args.contains(u"--help"_s) || args.contains(u"-h"_s);
-    if (const QString repeated = repeatedOption(args); !help && args.value(1) != u"lha" && !repeated.isEmpty()) {
-        print(repeated + u" が二回指定されています。"_s);
+    // A line the command does not take whole is refused before anything is read or written: an
+    // unknown or misspelt option, a value of the wrong form or a word too many would otherwise be
+    // dropped without a word.
+    if (const QString error = bench::commandLineError(args); !error.isEmpty()) {
+        print(error);
         return 64;
     }
     if (args.size() > 1 && args[1] == u"lha") {
@@ -335,11 +317,6 @@ int main(int argc, char *argv[])
         o.combined = args.contains(u"--combined"_s);
         o.pdf = option(args, u"--pdf"_s, QString());
         o.xlsx = option(args, u"--xlsx"_s, QString());
-        if (!o.pdf.isEmpty() && !o.xlsx.isEmpty()) {
-            // One run writes one kind of output; the other file would be left unwritten without a word.
-            print(u"--pdf と --xlsx は一緒に指定できません。"_s);
-            return 64;
-        }
         return bench::runPrintBench(o);
     }
     if (args[1] == u"generate") {

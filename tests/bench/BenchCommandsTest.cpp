@@ -40,10 +40,9 @@ protected:
     // The bench on the test's own program tree.
     Outcome bench(QStringList args) const
     {
-        args << QStringLiteral("--root") << m_root.root();
-        if (args.first() == u"lha") {
-            args.removeLast();
-            args.removeLast();
+        // Only the commands that read the masters take the program's tree.
+        if (args.first() == u"generate" || args.first() == u"run" || args.first() == u"print") {
+            args << QStringLiteral("--root") << m_root.root();
         }
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
@@ -234,6 +233,71 @@ TEST_F(BenchCommands, APdfAndAWorkbookInOneRunAreRefused)
     EXPECT_EQ(o.exitCode, 64) << qPrintable(o.output);
     EXPECT_TRUE(o.output.contains(QStringLiteral("一緒に指定できません。"))) << qPrintable(o.output);
     EXPECT_EQ(files(), before);
+}
+
+// A line the command does not take whole would drop a word without saying so (a misspelt option,
+// a second output, a code that is no number, a file too many): refused before anything is read or
+// written, with the reason in Japanese.
+TEST_F(BenchCommands, ALineTheCommandDoesNotTakeIsRefusedBeforeAnythingIsWritten)
+{
+    const QString file = project(QStringLiteral("P.SD3"));
+    const QString a = path(QStringLiteral("a"));
+    const QString b = path(QStringLiteral("b"));
+    const auto line = [](const char *words) { return QString::fromUtf8(words).split(u' '); };
+    const struct
+    {
+        QStringList args;
+        QString reason;
+    } cases[] = {
+        {line("export F --csv A.csv --txt B.txt"), QStringLiteral("--csv と --txt は一緒に指定できません。")},
+        {line("export F --txt B.txt --layout 1"), QStringLiteral("--layout と --txt は一緒に指定できません。")},
+        {line("export F --csv A.csv --units 0,3"), QStringLiteral("--units の値「0,3」は使えません。")},
+        {line("print F --report 16 --pfd A.pdf"), QStringLiteral("--pfd は print のオプションではありません。")},
+        {line("print F --report 16 --pdf=A.pdf"), QStringLiteral("--pdf=")},
+        {line("print F --report abc --pdf A.pdf"), QStringLiteral("--report の値「abc」は使えません。")},
+        {line("print F --report 16 --report 99 --pdf A.pdf"), QStringLiteral("report 99: この番号の帳票はありません。")},
+        {line("print F Z.SD3 --report 16 --pdf A.pdf"), QStringLiteral("余分な引数「Z.SD3」があります。")},
+        {line("print F --report 16"), QStringLiteral("--pdf か --xlsx で出力先を指定してください。")},
+        {line("print F --combined --xlsx A.xlsx"), QStringLiteral("--combined と --xlsx は一緒に指定できません。")},
+        {line("run F --no-chek"), QStringLiteral("--no-chek は run のオプションではありません。")},
+        {line("generate G.SD3 --rows --sheets 1"), QStringLiteral("--rows の値がありません。")},
+        {line("generate G.SD3 --sheets -1"), QStringLiteral("--sheets の値「-1」は使えません。")},
+        {line("btrieve F --record-length x"), QStringLiteral("--record-length の値「x」は使えません。")},
+        {line("lha e A.LZH B C"), QStringLiteral("余分な引数「C」があります。")},
+    };
+    const QStringList before = files();
+    for (const auto &c : cases) {
+        QStringList args = c.args;
+        args.replaceInStrings(QStringLiteral("A."), a + u'.');
+        args.replaceInStrings(QStringLiteral("B."), b + u'.');
+        args.replaceInStrings(QStringLiteral("G.SD3"), path(QStringLiteral("G.SD3")));
+        for (QString &word : args) {
+            if (word == u"F") {
+                word = file;
+            }
+        }
+        SCOPED_TRACE(qPrintable(args.join(u' ')));
+        const Outcome o = bench(args);
+        EXPECT_EQ(o.exitCode, 64) << qPrintable(o.output);
+        EXPECT_TRUE(o.output.contains(c.reason)) << qPrintable(o.output);
+        EXPECT_EQ(files(), before);
+    }
+}
+
+// A project whose check cannot run is told why in the program's words, never in SQLite's.
+TEST_F(BenchCommands, ACheckThatCannotRunIsToldInJapanese)
+{
+    const QString file = project(QStringLiteral("P.SD3"));
+    {
+        db::Connection cn;
+        ASSERT_TRUE(cn.open(file));
+        ASSERT_TRUE(cn.exec(QStringLiteral("DROP TABLE \"分解ＢＨ\"")));
+    }
+    const Outcome o = bench({QStringLiteral("run"), file});
+    EXPECT_NE(o.exitCode, 0) << qPrintable(o.output);
+    EXPECT_TRUE(o.output.contains(QStringLiteral("入力チェックを実行できませんでした。"))) << qPrintable(o.output);
+    EXPECT_TRUE(o.output.contains(QStringLiteral("ファイルの表または項目が足りません。"))) << qPrintable(o.output);
+    EXPECT_FALSE(o.output.contains(QLatin1String("no such table"))) << qPrintable(o.output);
 }
 
 // Reports printed apart each go into a file of their own, whatever the case of the name's suffix.
