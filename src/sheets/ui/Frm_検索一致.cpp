@@ -212,7 +212,8 @@ void Frm_検索一致::load()
 {
     JumpedFlag = false;
     m_grid->setUpdatesEnabled(false);
-    m_hits = searchRun(m_project, m_state.searchCriteria, m_state.searchCodeLists);
+    QString error;
+    m_hits = searchRun(m_project, m_state.searchCriteria, m_state.searchCodeLists, &error);
     m_grid->clearContents();
     m_grid->setRowCount(int(m_hits.size()) + SpareRows);
     for (int r = 0; r < m_grid->rowCount(); ++r) {
@@ -225,6 +226,9 @@ void Frm_検索一致::load()
     }
     m_grid->setCurrentCell(0, 1);
     m_grid->setUpdatesEnabled(true);
+    if (!error.isEmpty()) {
+        common::dialogs().error(error); // the list is empty rather than short
+    }
 }
 
 void Frm_検索一致::cmdAllCheck_Click()

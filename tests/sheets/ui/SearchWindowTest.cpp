@@ -45,7 +45,7 @@ protected:
             "(1, 2, 'H ', ' 300 ', ' 150 ', ' 65 ', '  9 '), (2, 1, 'L ', '  65 ', '  65 ', '  6 ', '    "
             "')"));
         reopen();
-        Hiroi_ListSet(m_project, project::SheetKind::TakeOff, m_lists);
+        ASSERT_TRUE(Hiroi_ListSet(m_project, project::SheetKind::TakeOff, m_lists));
         m_state.searchCriteria = SearchCriteria();
         m_doc.header.lblKey = QStringLiteral("0");
         TakeOffWindowLink &link = m_link;
