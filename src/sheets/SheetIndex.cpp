@@ -195,15 +195,12 @@ void indexLoad(SheetIndexList &list, project::ProjectDb &project, const SheetLis
     const SheetKind kind = list.kind();
     db::Recordset &rs = project.rs(headerSlot(kind));
     QVector<QStringList> rows;
-    if (db::rewind(rs, QStringLiteral("出力順キー"))) {
-        // A read error that ends the walk is told below, as a failed rewind is.
-        (void)rs.walkFromFirst([&](db::Recordset &r) {
-            rows << indexRow(
-                kind, lists, [&](const char16_t *f) { return r.text(QString::fromUtf16(f)); },
-                r.text(QStringLiteral("キー")), r.text(QStringLiteral("出力順キー")));
-        });
-    }
-    list.readWhole = !rs.failed() && rs.isOpen();
+    // A read error that ends the walk is told below, as a failed rewind is.
+    list.readWhole = db::rewind(rs, QStringLiteral("出力順キー")) && rs.walkFromFirst([&](db::Recordset &r) {
+        rows << indexRow(
+            kind, lists, [&](const char16_t *f) { return r.text(QString::fromUtf16(f)); },
+            r.text(QStringLiteral("キー")), r.text(QStringLiteral("出力順キー")));
+    });
     if (!list.readWhole) {
         // The list shows what could be read; the user is told that it is not all.
         common::dialogs().error(db::failureText(QStringLiteral("拾いデータの一覧を読み込めませんでした。"),
