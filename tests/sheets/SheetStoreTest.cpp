@@ -229,7 +229,7 @@ TEST_F(SheetStoreTest, ASheetNotReadWholeIsToldAndNeitherSavedNorDeleted)
             db::faults::failStatement(0);
             EXPECT_FALSE(dialogs.texts().isEmpty()) << "statement " << k << " failed unnoticed";
             (void)Hiroi_Commit(shown, m_project, m_lists, 2);
-            EXPECT_EQ(stored(), before) << "statement " << k << ": " << qPrintable(dialogs.texts().join(u'|'));
+            EXPECT_EQ(stored().toStdString(), before.toStdString()) << "statement " << k << ": " << qPrintable(dialogs.texts().join(u'|'));
             if (stored() != before) {
                 return; // the sheet is gone; the rounds after would only repeat it
             }

@@ -2,6 +2,7 @@
 #include "support/ProjectFixture.h"
 
 #include "common/ui/FormRegistry.h"
+#include "db/Connection.h"
 #include "project/ui/Session.h"
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetLists.h"
@@ -123,6 +124,54 @@ TEST_F(SearchWindowTest, CheckedHitsAreReplacedOverAnOpenSheetWithoutLosingItsEd
     // The window shows the replaced rows, so its next save keeps them.
     EXPECT_EQ(m_doc.cell(2, 7), QStringLiteral(" 200"));
     EXPECT_FALSE(common::Form_IsLoaded(QStringLiteral("Frm_検索一致")));
+}
+
+// The hit list read with one failure, at each statement of its load in turn, and then the replace
+// the user runs next: a list short of its hits is never shown without a word, and the replace
+// changes the rows that were found or none.
+TEST_F(SearchWindowTest, AHitListThatCouldNotBeReadIsToldAndReplacesNothingElse)
+{
+    const QString stored = members();
+    auto searchAndReplace = [&](qint64 failing, QString *replaced, int *found, bool *told) {
+        test::ScriptedDialogs dialogs{Answer::Yes};
+        Frm_部材検索置換 *criteria = Frm_部材検索置換::Display(m_project, m_state, m_link);
+        QComboBox *choices = criteria->combo("cmdZaishu");
+        choices->setCurrentIndex(choices->findText(QStringLiteral("H | 300 | 150 | 65 |  9 ")));
+        db::faults::failStatement(failing);
+        criteria->Run_Click();
+        const qint64 statements = db::faults::statementsRun();
+        db::faults::failStatement(0);
+        Frm_検索一致 *hits = common::loadedWindow<Frm_検索一致>();
+        EXPECT_NE(hits, nullptr);
+        if (hits) {
+            *found = int(hits->hits().size());
+            *told = !dialogs.texts().isEmpty();
+            hits->cmdAllCheck_Click();
+            typeReplacement(hits, QStringLiteral("BH"), 3, QStringLiteral("200"));
+            hits->Run_Click();
+        }
+        *replaced = members();
+        for (const char16_t *name : {u"Frm_検索一致", u"Frm_部材検索置換"}) {
+            delete common::loadedForm(QString::fromUtf16(name));
+        }
+        return statements;
+    };
+    QString clean;
+    int found = 0;
+    bool told = false;
+    const qint64 statements = searchAndReplace(0, &clean, &found, &told);
+    ASSERT_EQ(found, 2);
+    ASSERT_NE(clean, stored);
+    for (qint64 k = 1; k <= statements; ++k) {
+        exec(QStringLiteral("UPDATE \"拾い（Ｃ９）\" SET \"サイズＢ\" = ' 150 ' WHERE \"材種コード\" = 'H '"));
+        ASSERT_EQ(members(), stored);
+        QString replaced;
+        searchAndReplace(k, &replaced, &found, &told);
+        if (found != 2) {
+            EXPECT_TRUE(told) << "statement " << k << ": " << found << " of 2 hits shown without a word";
+        }
+        EXPECT_TRUE(replaced == clean || replaced == stored) << "statement " << k << ": " << qPrintable(replaced);
+    }
 }
 
 TEST_F(SearchWindowTest, AJumpLandsOnTheRowAndRefusesLaterReplaces)

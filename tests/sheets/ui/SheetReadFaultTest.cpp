@@ -166,7 +166,7 @@ TEST_F(SheetReadFaultTest, ASheetWindowThatCouldNotReadItsSheetNeverSavesOrDelet
                         seqSearchFor(QStringLiteral("22")); // a row of the other sheet
                         break;
                     }
-                    EXPECT_EQ(storedRows(kind), before) << qPrintable(dialogs.texts().join(u'|'));
+                    EXPECT_EQ(storedRows(kind).toStdString(), before.toStdString()) << qPrintable(dialogs.texts().join(u'|'));
                     delete m_window.data();
                 }
             }
@@ -216,7 +216,7 @@ TEST_F(SheetReadFaultTest, TheSheetListPastesWholeSheetsOrNothing)
         db::faults::failStatement(0);
         const QString after = storedRows(SheetKind::TakeOff);
         if (after != pasted) {
-            EXPECT_EQ(after, before) << "a part of the copy was pasted";
+            EXPECT_EQ(after.toStdString(), before.toStdString()) << "a part of the copy was pasted";
             EXPECT_FALSE(dialogs.texts().isEmpty()) << "nothing was pasted without a word";
         }
     }
