@@ -127,50 +127,63 @@ TEST_F(SearchWindowTest, CheckedHitsAreReplacedOverAnOpenSheetWithoutLosingItsEd
 }
 
 // The hit list read with one failure, at each statement of its load in turn, and then the replace
-// the user runs next: a list short of its hits is never shown without a word, and the replace
-// changes the rows that were found or none.
+// the user runs next: a list short of its hits or of its member kinds is never shown without a word,
+// and the replace changes the rows that were found or none.
 TEST_F(SearchWindowTest, AHitListThatCouldNotBeReadIsToldAndReplacesNothingElse)
 {
-    const QString stored = members();
-    auto searchAndReplace = [&](qint64 failing, QString *replaced, int *found, bool *told) {
+    struct Run
+    {
+        qint64 statements = 0;
+        int hits = 0;
+        int kinds = 0; // the member kinds the entry line offers
+        bool told = false;
+        QString stored; // the members after the replace
+    };
+    auto searchAndReplace = [&](qint64 failing) {
+        Run run;
         test::ScriptedDialogs dialogs{Answer::Yes};
         Frm_部材検索置換 *criteria = Frm_部材検索置換::Display(m_project, m_state, m_link);
         QComboBox *choices = criteria->combo("cmdZaishu");
         choices->setCurrentIndex(choices->findText(QStringLiteral("H | 300 | 150 | 65 |  9 ")));
         db::faults::failStatement(failing);
         criteria->Run_Click();
-        const qint64 statements = db::faults::statementsRun();
+        run.statements = db::faults::statementsRun();
         db::faults::failStatement(0);
         Frm_検索一致 *hits = common::loadedWindow<Frm_検索一致>();
         EXPECT_NE(hits, nullptr);
         if (hits) {
-            *found = int(hits->hits().size());
-            *told = !dialogs.texts().isEmpty();
+            run.hits = int(hits->hits().size());
+            run.kinds = qobject_cast<QComboBox *>(hits->entryGrid()->cellWidget(0, 0))->count();
+            run.told = !dialogs.texts().isEmpty();
             hits->cmdAllCheck_Click();
             typeReplacement(hits, QStringLiteral("BH"), 3, QStringLiteral("200"));
             hits->Run_Click();
         }
-        *replaced = members();
+        run.stored = members();
         for (const char16_t *name : {u"Frm_検索一致", u"Frm_部材検索置換"}) {
             delete common::loadedForm(QString::fromUtf16(name));
         }
-        return statements;
+        return run;
     };
-    QString clean;
-    int found = 0;
-    bool told = false;
-    const qint64 statements = searchAndReplace(0, &clean, &found, &told);
-    ASSERT_EQ(found, 2);
-    ASSERT_NE(clean, stored);
-    for (qint64 k = 1; k <= statements; ++k) {
+    exec(QStringLiteral("INSERT INTO \"物件材種マスター\" (\"分類コード\", \"材種コード\", \"材種名称\", "
+                        "\"単位コード\", \"材種コンボ\") VALUES (1, 'H', 'H形鋼', '1', 1), "
+                        "(1, 'L', '山形鋼', '1', 1)"));
+    reopen();
+    const QString stored = members();
+    const Run clean = searchAndReplace(0);
+    ASSERT_EQ(clean.hits, 2);
+    ASSERT_GT(clean.kinds, 1);
+    ASSERT_NE(clean.stored, stored);
+    for (qint64 k = 1; k <= clean.statements; ++k) {
         exec(QStringLiteral("UPDATE \"拾い（Ｃ９）\" SET \"サイズＢ\" = ' 150 ' WHERE \"材種コード\" = 'H '"));
         ASSERT_EQ(members(), stored);
-        QString replaced;
-        searchAndReplace(k, &replaced, &found, &told);
-        if (found != 2) {
-            EXPECT_TRUE(told) << "statement " << k << ": " << found << " of 2 hits shown without a word";
+        const Run run = searchAndReplace(k);
+        if (run.hits != clean.hits || run.kinds != clean.kinds) {
+            EXPECT_TRUE(run.told) << "statement " << k << ": " << run.hits << " hits and " << run.kinds
+                                  << " kinds shown without a word";
         }
-        EXPECT_TRUE(replaced == clean || replaced == stored) << "statement " << k << ": " << qPrintable(replaced);
+        EXPECT_TRUE(run.stored == clean.stored || run.stored == stored)
+            << "statement " << k << ": " << qPrintable(run.stored);
     }
 }
 
