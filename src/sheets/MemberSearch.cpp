@@ -29,11 +29,11 @@ QVector<CodeName> usedCodes(project::ProjectDb &project, project::Slot slot, con
         QStringLiteral("SELECT ") + db::quoteIdentifier(codeColumn) + u',' + db::quoteIdentifier(nameColumn) +
         QStringLiteral(" FROM ") + tableName(slot) + QStringLiteral(" WHERE \"使用区分\" = 1 ORDER BY ") +
         db::quoteIdentifier(codeColumn));
-    while (st.next()) {
+    const bool read = st.forEachRow([&] {
         const QString code = st.value(0).toString();
         out.append({codeWidth > 0 ? rightAligned(code, codeWidth) : code, st.value(1).toString()});
-    }
-    if (st.failed() && error && error->isEmpty()) {
+    });
+    if (!read && error && error->isEmpty()) {
         *error = db::failureText(QStringLiteral("検索の一覧を読めませんでした。"), project.connection());
     }
     return out;
@@ -128,7 +128,7 @@ void searchCodeListsLoad(project::ProjectDb &project, SearchCodeLists &lists)
                                                         QStringLiteral(" ORDER BY \"キー\""));
     QString previous;
     bool first = true;
-    while (floors.next()) {
+    const bool floorsRead = floors.forEachRow([&] {
         const QString setsu = floors.value(0).toString();
         if (first || setsu != previous) {
             lists.setsu << setsu;
@@ -136,8 +136,8 @@ void searchCodeListsLoad(project::ProjectDb &project, SearchCodeLists &lists)
         previous = setsu;
         first = false;
         lists.kai << floors.value(1).toString();
-    }
-    if (floors.failed() && lists.error.isEmpty()) {
+    });
+    if (!floorsRead && lists.error.isEmpty()) {
         lists.error = db::failureText(QStringLiteral("検索の一覧を読めませんでした。"), project.connection());
     }
 
@@ -149,21 +149,20 @@ void searchCodeListsLoad(project::ProjectDb &project, SearchCodeLists &lists)
         QStringLiteral(" WHERE trim(\"材種コード\") <> '' "
                        "GROUP BY \"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\" "
                        "ORDER BY \"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\""));
-    while (members.next()) {
+    const bool membersRead = members.forEachRow([&] {
         lists.members.append({members.value(0).toString(), members.value(1).toString(),
                               members.value(2).toString(), members.value(3).toString(),
                               members.value(4).toString()});
-    }
-    if (members.failed() && lists.error.isEmpty()) {
+    });
+    if (!membersRead && lists.error.isEmpty()) {
         lists.error = db::failureText(QStringLiteral("検索の一覧を読めませんでした。"), project.connection());
     }
 
     db::Statement names = project.connection().prepare(
         QStringLiteral("SELECT \"部位コード\", \"部位名称\" FROM ") + tableName(project::Slot::Bui));
-    while (names.next()) {
-        lists.buiNames.insert(names.value(0).toInt(), names.value(1).toString());
-    }
-    if (names.failed() && lists.error.isEmpty()) {
+    const bool namesRead =
+        names.forEachRow([&] { lists.buiNames.insert(names.value(0).toInt(), names.value(1).toString()); });
+    if (!namesRead && lists.error.isEmpty()) {
         lists.error = db::failureText(QStringLiteral("検索の一覧を読めませんでした。"), project.connection());
     }
 }
@@ -227,7 +226,7 @@ bool FloorOrder::matches(const QString &floor, const QString &first, const QStri
 }
 
 QVector<SearchHit> searchRun(project::ProjectDb &project, const SearchCriteria &criteria,
-                             const SearchCodeLists &lists)
+                             const SearchCodeLists &lists, QString *error)
 {
     static const char16_t *const detailFields[] = {
         u"メモ",           u"材質継手コード", u"材種コード", u"サイズＡ",       u"サイズＢ",     u"サイズＣ",
@@ -269,10 +268,10 @@ QVector<SearchHit> searchRun(project::ProjectDb &project, const SearchCriteria &
     QVector<SearchHit> hits;
     db::Statement st = project.connection().prepare(sql);
     st.bindAll(params);
-    while (st.next()) {
+    const bool read = st.forEachRow([&] {
         auto v = [&](int i) { return st.value(i).toString(); };
         if (!floors.matches(criteria.SearchKai, v(2), v(3))) {
-            continue;
+            return;
         }
         SearchHit hit;
         QStringList &c = hit.cells;
@@ -337,10 +336,14 @@ QVector<SearchHit> searchRun(project::ProjectDb &project, const SearchCriteria &
         hit.seqBlank = d(30).trimmed().isEmpty();
         hit.member = {d(2), d(3), d(4), d(5), d(6)};
         hits << hit;
-    }
-    if (st.failed()) {
-        // What was read is shown; the rest is missing, and the log says why.
-        qCWarning(lcDb) << "reading stopped early:" << st.errorText();
+    });
+    if (!read) {
+        // A part of the hits is never shown as all of them: a replace would miss the others.
+        qCWarning(lcDb) << "reading the hits stopped early:" << st.errorText();
+        if (error) {
+            *error = db::failureText(QStringLiteral("検索の一覧を読めませんでした。"), project.connection());
+        }
+        return {};
     }
     return hits;
 }

@@ -85,9 +85,9 @@ struct SearchHit
 constexpr int HitColumns = 49;
 
 // Runs the search: every value bound, the floor compared in building order, hits in display order
-// of the sheets and then by 明細キー.
+// of the sheets and then by 明細キー. When the rows cannot be read whole: no hits, and *error says why.
 QVector<SearchHit> searchRun(project::ProjectDb &project, const SearchCriteria &criteria,
-                             const SearchCodeLists &lists);
+                             const SearchCodeLists &lists, QString *error = nullptr);
 
 // Where a jump lands: the sheet's key and the grid row the hit has once the sheet is shown (its
 // place among the sheet's stored rows). Empty when the row no longer exists.

@@ -1,5 +1,6 @@
 #include "sheets/SeqSearch.h"
 
+#include "common/Dialogs.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
 #include "project/ProjectDb.h"
@@ -42,14 +43,28 @@ SeqSearchResult SEQ_Search(SheetDocument &doc, project::ProjectDb &project, cons
     }
     const QString detail = db::quoteIdentifier(project::slotTable(project::detailSlot(kind)));
     const QString header = db::quoteIdentifier(project::slotTable(project::headerSlot(kind)));
+    // A failed read is told, never taken for a number that no row carries.
+    auto readError = [&] {
+        common::dialogs().error(db::failureText(kind == project::SheetKind::TakeOff
+                                                    ? QStringLiteral("拾いデータを読み込めませんでした。")
+                                                    : QStringLiteral("リストデータを読み込めませんでした。"),
+                                                project.connection()));
+        return result;
+    };
     int linkKey = -1;
     {
         db::Statement st =
             project.connection().prepare(QStringLiteral("SELECT \"リンクキー\" FROM ") + detail +
                                          QStringLiteral(" WHERE TRIM(\"ＳＥＱ\") = ? ORDER BY rowid"));
         st.bind(1, s);
-        if (st.next()) {
+        switch (st.fetch()) {
+        case db::Fetch::Row:
             linkKey = st.value(0).toString().trimmed().toInt();
+            break;
+        case db::Fetch::End:
+            break;
+        case db::Fetch::Failed:
+            return readError();
         }
     }
     if (linkKey >= 0) {
@@ -64,16 +79,22 @@ SeqSearchResult SEQ_Search(SheetDocument &doc, project::ProjectDb &project, cons
         project.connection().prepare(QStringLiteral("SELECT \"キー\", \"出力順キー\" FROM ") + header +
                                      QStringLiteral(" WHERE TRIM(\"ＳＥＱ\") = ? ORDER BY rowid"));
     st.bind(1, s);
-    if (st.next()) {
-        const int key = st.value(0).toInt();
-        const QString dspNo = st.value(1).toString().trimmed();
-        st = db::Statement();
-        if (dspNo != doc.header.lblDspNo.trimmed()) {
-            Hiroi_Select(doc, project, lists, key, undoKind);
-            result.sheetChanged = true;
-        }
-        result.row = 1;
+    switch (st.fetch()) {
+    case db::Fetch::Row:
+        break;
+    case db::Fetch::End:
+        return result; // no row and no sheet carries it: nothing happens
+    case db::Fetch::Failed:
+        return readError();
     }
+    const int key = st.value(0).toInt();
+    const QString dspNo = st.value(1).toString().trimmed();
+    st = db::Statement();
+    if (dspNo != doc.header.lblDspNo.trimmed()) {
+        Hiroi_Select(doc, project, lists, key, undoKind);
+        result.sheetChanged = true;
+    }
+    result.row = 1;
     return result;
 }
 

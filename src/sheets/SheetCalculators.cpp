@@ -132,17 +132,27 @@ bool Keisan_Stiffener(SheetDocument &doc, int row, int column, int mmUnit)
     return true;
 }
 
-StudSettings readStudSettings(project::ProjectDb &project)
+StudSettings readStudSettings(project::ProjectDb &project, QString *error)
 {
     StudSettings s;
     db::Statement st = project.connection().prepare(
         QStringLiteral("SELECT \"スタッド配置\", \"スタッド端数\", \"スタッドピッチ\" "
                        "FROM \"画面オプション\" ORDER BY rowid"));
-    if (st.next()) {
+    switch (st.fetch()) {
+    case db::Fetch::Row:
         s.present = true;
         s.haichi = st.value(0).toInt();
         s.hasuu = st.value(1).toInt();
         s.pitch = st.value(2).toInt();
+        break;
+    case db::Fetch::End:
+        break;
+    case db::Fetch::Failed:
+        if (error) {
+            *error =
+                db::failureText(QStringLiteral("スタッドの設定を読み込めませんでした。"), project.connection());
+        }
+        break;
     }
     return s;
 }

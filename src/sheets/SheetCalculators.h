@@ -48,7 +48,8 @@ struct StudSettings
     int hasuu = 0;  // スタッド端数: 0 rounds up, else down
     int pitch = 0;
 };
-StudSettings readStudSettings(project::ProjectDb &project);
+// A row that cannot be read is not taken for a project without settings: *error then says why.
+StudSettings readStudSettings(project::ProjectDb &project, QString *error = nullptr);
 [[nodiscard]] bool Keisan_Stud(SheetDocument &doc, int row, int column, const StudSettings &settings);
 
 // The H-section the gusset calculator opens with: the nearest H, HY, BH or LH row above the active

@@ -67,6 +67,11 @@ public:
     // the texts as they are.
     bool blockMode = false;
 
+    // False while the shown sheet could not be read whole (its detail rows, or the sheet itself
+    // after a failed move): the grid then holds none of its rows, and the commit neither writes
+    // nor deletes anything of it. Set by every show of a sheet.
+    bool readWhole = true;
+
     // Called by the navigation after a sheet has been shown with an undo kind: the window
     // starts the undo history there.
     std::function<void(UndoKind undoKind)> onShown;

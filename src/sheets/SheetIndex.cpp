@@ -195,15 +195,13 @@ void indexLoad(SheetIndexList &list, project::ProjectDb &project, const SheetLis
     const SheetKind kind = list.kind();
     db::Recordset &rs = project.rs(headerSlot(kind));
     QVector<QStringList> rows;
-    if (db::rewind(rs, QStringLiteral("出力順キー"))) {
-        // A read error that ends the walk is told below, as a failed rewind is.
-        (void)rs.walkFromFirst([&](db::Recordset &r) {
-            rows << indexRow(
-                kind, lists, [&](const char16_t *f) { return r.text(QString::fromUtf16(f)); },
-                r.text(QStringLiteral("キー")), r.text(QStringLiteral("出力順キー")));
-        });
-    }
-    if (rs.failed() || !rs.isOpen()) {
+    // A read error that ends the walk is told below, as a failed rewind is.
+    list.readWhole = db::rewind(rs, QStringLiteral("出力順キー")) && rs.walkFromFirst([&](db::Recordset &r) {
+        rows << indexRow(
+            kind, lists, [&](const char16_t *f) { return r.text(QString::fromUtf16(f)); },
+            r.text(QStringLiteral("キー")), r.text(QStringLiteral("出力順キー")));
+    });
+    if (!list.readWhole) {
         // The list shows what could be read; the user is told that it is not all.
         common::dialogs().error(db::failureText(QStringLiteral("拾いデータの一覧を読み込めませんでした。"),
                                                 project.connection()));
@@ -228,8 +226,8 @@ bool ChkTSS_Data(const SheetIndexList &list, int firstRow, int lastRow)
     return true;
 }
 
-void Index_Copy(SheetIndexList &list, project::ProjectDb &project, int firstRow, int lastRow, SheetClip &clip,
-                ClipState &state)
+bool Index_Copy(SheetIndexList &list, project::ProjectDb &project, int firstRow, int lastRow, SheetClip &clip,
+                ClipState &state, QString *error)
 {
     const SheetKind kind = list.kind();
     state.gClipRows = true;
@@ -249,6 +247,16 @@ void Index_Copy(SheetIndexList &list, project::ProjectDb &project, int firstRow,
     // Columns a reference list does not have are carried empty.
     static const QSet<QString> notInLists{QStringLiteral("参照リスト記号"), QStringLiteral("加工コード"),
                                           QStringLiteral("耐火階"), QStringLiteral("ＳＲＣ階")};
+    // Nothing of a copy that could not be read whole is kept: a paste would report success with
+    // a part of the sheets, or a sheet without its rows.
+    auto fail = [&] {
+        if (error) {
+            *error =
+                db::failureText(QStringLiteral("拾いデータを読み込めませんでした。"), project.connection());
+        }
+        Index_ClipClear(clip, state);
+        return false;
+    };
 
     for (int b = 0; b < state.gClipRowCount; ++b) {
         SheetClipEntry &entry = clip.gSheetClip[b];
@@ -259,8 +267,13 @@ void Index_Copy(SheetIndexList &list, project::ProjectDb &project, int firstRow,
         }
         head.reset();
         head.bind(1, key);
-        if (!head.next()) {
-            continue;
+        switch (head.fetch()) {
+        case db::Fetch::Row:
+            break;
+        case db::Fetch::End:
+            continue; // gone since the list was read: nothing to copy
+        case db::Fetch::Failed:
+            return fail();
         }
         entry.valid = true;
         for (int i = 0; i < headerColumns.size(); ++i) {
@@ -268,7 +281,7 @@ void Index_Copy(SheetIndexList &list, project::ProjectDb &project, int firstRow,
         }
         detail.reset();
         detail.bind(1, key);
-        while (detail.next()) {
+        const bool read = detail.forEachRow([&] {
             QStringList row;
             for (int i = 0; i < rowColumns.size(); ++i) {
                 row << (kind == SheetKind::ReferenceList && notInLists.contains(rowColumns[i])
@@ -276,8 +289,12 @@ void Index_Copy(SheetIndexList &list, project::ProjectDb &project, int firstRow,
                             : detail.value(i).toString());
             }
             entry.rows << row;
+        });
+        if (!read) {
+            return fail();
         }
     }
+    return true;
 }
 
 bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists,
@@ -292,6 +309,10 @@ bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const S
     };
     if (state.gClipKind != sheetClipKind(kind) || beforeRow < 1) {
         return fail(QString());
+    }
+    if (!list.readWhole) {
+        // Renumbered by a part of the sheets, the others would keep numbers the new ones take.
+        return fail(QStringLiteral("拾いデータの一覧を読み込めませんでした。"));
     }
     SheetIndexList work = list;
     const int count = int(clip.gSheetClip.size());
@@ -397,6 +418,12 @@ bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRo
     if (firstRow < 1 || lastRow < firstRow) {
         return false;
     }
+    if (!list.readWhole) {
+        if (error) {
+            *error = QStringLiteral("拾いデータの一覧を読み込めませんでした。");
+        }
+        return false;
+    }
     SheetIndexList work = list;
     db::Transaction tx(project.connection());
     if (!tx.isActive()) {
@@ -478,10 +505,7 @@ int Index_FreeDspNo(project::ProjectDb &project, SheetKind kind)
     db::Statement st =
         project.connection().prepare(QStringLiteral("SELECT DISTINCT \"出力順キー\" FROM ") +
                                      db::quoteIdentifier(project::slotTable(headerSlot(kind))));
-    while (st.next()) {
-        used.insert(st.value(0).toInt());
-    }
-    if (st.failed()) {
+    if (!st.forEachRow([&] { used.insert(st.value(0).toInt()); })) {
         // Taken for "none free": the caller then uses number 1, which a renumbering puts right.
         qCWarning(lcDb) << "cannot read the display numbers:" << st.errorText();
         return 0;

@@ -54,6 +54,10 @@ public:
     // The first row whose display-number column equals the text, or 0.
     int rowOfDspNo(const QString &dspNo) const;
 
+    // False when indexLoad could not read every sheet: the list then shows a part of them, and
+    // the commands that renumber the sheets by the list (insert, delete) refuse to run.
+    bool readWhole = true;
+
 private:
     project::SheetKind m_kind;
     QVector<QStringList> m_rows;
@@ -82,20 +86,23 @@ const QStringList &sheetClipHeaderColumns(project::SheetKind kind);
 const QStringList &sheetClipRowColumns();
 
 // Fills the list from the header table in display order: the sheets, then IndexSpareRows empty rows.
+// A read that fails is told; the list then shows what was read and is marked not whole.
 void indexLoad(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists);
 // True when every row of the block holds a sheet.
 [[nodiscard]] bool ChkTSS_Data(const SheetIndexList &list, int firstRow, int lastRow);
 
 // Copies the sheets of the block into the buffer; a row without a sheet becomes an invalid entry.
-void Index_Copy(SheetIndexList &list, project::ProjectDb &project, int firstRow, int lastRow, SheetClip &clip,
-                ClipState &state);
+// False, with the buffer emptied and *error saying why, when a sheet or its rows could not be read:
+// a sheet is never buffered without a part of its rows.
+[[nodiscard]] bool Index_Copy(SheetIndexList &list, project::ProjectDb &project, int firstRow, int lastRow,
+                              SheetClip &clip, ClipState &state, QString *error = nullptr);
 // Inserts the buffered sheets (when the state names the list's kind) as new sheets before the row (new keys,
 // details numbered 1..n, SEQ blank) and renumbers the list. One transaction: on failure nothing is written,
-// the list is unchanged and *error says why.
+// the list is unchanged and *error says why. A list not read whole inserts nothing.
 [[nodiscard]] bool Index_InsertCopy(SheetIndexList &list, project::ProjectDb &project, const SheetLists &lists,
                       int beforeRow, const SheetClip &clip, const ClipState &state, QString *error = nullptr);
 // Deletes the sheets of the block with their rows, removes the block's rows and renumbers. One
-// transaction, as the insert.
+// transaction, as the insert; a list not read whole deletes nothing.
 [[nodiscard]] bool Index_Delete(SheetIndexList &list, project::ProjectDb &project, int firstRow, int lastRow,
                   QString *error = nullptr);
 // 出力順キー = list row for every listed sheet, and the row number into the display-number column.

@@ -17,39 +17,49 @@ bool used(db::Recordset &rs)
     return rs.value(QStringLiteral("使用区分")).toInt() == 1;
 }
 
-// Walks a shared recordset from its first row in its current order.
-template <typename F> void walk(db::Recordset &rs, F &&f)
+// Walks a shared recordset from its first row in its current order; false when a read ended it
+// early (the lists then offer what was read, and the log says why the rest is missing).
+template <typename F> [[nodiscard]] bool walk(db::Recordset &rs, F &&f)
 {
     if (!rs.walkFromFirst(f)) {
-        // The lists offer what was read; the log says why the rest is missing.
         qCWarning(lcDb) << "reading" << rs.table() << "stopped early:" << rs.lastError();
+        return false;
     }
+    return true;
 }
 
 } // namespace
 
-QStringList LoadJointNames(project::ProjectDb &project)
+QStringList LoadJointNames(project::ProjectDb &project, bool *ok)
 {
     QStringList names{QString()};
     db::Recordset &rs = project.rs(project::Slot::Tsugite);
-    if (!rs.setIndex(QStringLiteral("PrimaryKey"))) {
-        // The names stay blank, as for codes without a name.
-        qCWarning(lcDb) << "cannot read the joint names:" << rs.lastError();
-    }
+    bool read = rs.setIndex(QStringLiteral("PrimaryKey"));
     for (int code = 1; code <= 3; ++code) {
-        if (rs.seek({code})) {
+        if (read && rs.seek({code})) {
             names << rs.text(QStringLiteral("継手名称"));
         } else {
+            // A name that cannot be read stays blank, as for codes without a name.
+            read = read && !rs.failed();
             names << QString(8, u' ');
         }
+    }
+    if (!read) {
+        qCWarning(lcDb) << "cannot read the joint names:" << rs.lastError();
+    }
+    if (ok) {
+        *ok = read;
     }
     return names;
 }
 
-void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLists &l)
+bool Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLists &l)
 {
     const bool takeOff = kind == project::SheetKind::TakeOff;
     auto &items = l.columnItems;
+    // Every list is built, whatever failed before it, so that the window shows what could be read.
+    bool shared = true;
+    bool takeOffOnly = true;
 
     // 1. Parts.
     if (takeOff) {
@@ -58,6 +68,7 @@ void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
         l.gBuiName = QStringList{QString(16, u' ')};
         l.cmbBui = QStringList{QString()};
         const qint64 count = rs.recordCount();
+        takeOffOnly = count >= 0;
         if (count > 0) {
             // Sized to the row count; parts not in use leave empty entries at the end.
             l.gBuiCode = QStringList();
@@ -67,7 +78,7 @@ void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
                 l.gBuiName << QString();
             }
             int j = 0;
-            walk(rs, [&](db::Recordset &r) {
+            takeOffOnly = walk(rs, [&](db::Recordset &r) {
                 if (used(r)) {
                     ++j;
                     l.gBuiCode[j] = rightAligned(r.text(QStringLiteral("部位コード")), 2);
@@ -89,18 +100,18 @@ void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
             QStringLiteral("SELECT \"節\" FROM \"節階基準\" WHERE trim(\"節\") <> '' ORDER BY \"節\""));
         QString previous;
         bool first = true;
-        while (st.next()) {
-            const QString s = st.value(0).toString();
-            if (first || s != previous) {
-                l.gSetsuList << s;
-                l.cmbSetsu << s;
-            }
-            previous = s;
-            first = false;
-        }
-        if (st.failed()) {
+        if (!st.forEachRow([&] {
+                const QString s = st.text(0);
+                if (first || s != previous) {
+                    l.gSetsuList << s;
+                    l.cmbSetsu << s;
+                }
+                previous = s;
+                first = false;
+            })) {
             // What was read is shown; the rest is missing, and the log says why.
-            qCWarning(lcDb) << "reading stopped early:" << st.errorText();
+            qCWarning(lcDb) << "reading the nodes stopped early:" << st.errorText();
+            takeOffOnly = false;
         }
     }
 
@@ -109,7 +120,7 @@ void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
         l.gKaiList = QStringList{QString(2, u' ')};
         l.cmbKai = QStringList{QString()};
         l.cmbSrcKai = QStringList{QString(), QStringLiteral(" 0")};
-        walk(project.rs(project::Slot::SetsuKaiKijun), [&](db::Recordset &r) {
+        takeOffOnly &= walk(project.rs(project::Slot::SetsuKaiKijun), [&](db::Recordset &r) {
             const QString kai = r.text(QStringLiteral("階"));
             l.gKaiList << kai;
             l.cmbKai << kai;
@@ -120,7 +131,7 @@ void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
     // 5. Reference-list symbols, as stored.
     if (takeOff) {
         QStringList symbols;
-        walk(project.rs(project::Slot::D1),
+        takeOffOnly &= walk(project.rs(project::Slot::D1),
              [&](db::Recordset &r) { symbols << r.text(QStringLiteral("登録リスト記号")); });
         items[18] = symbols;
     }
@@ -128,7 +139,7 @@ void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
     // 6. Memo lines.
     {
         QStringList memo{QString(16, u' ')};
-        walk(project.rs(project::Slot::Memo), [&](db::Recordset &r) {
+        shared &= walk(project.rs(project::Slot::Memo), [&](db::Recordset &r) {
             const QString m = r.text(QStringLiteral("メモ"));
             if (!m.trimmed().isEmpty()) {
                 memo << m;
@@ -143,7 +154,7 @@ void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
         l.gZaisyuCode.clear();
         l.gZaisyuCombo.clear();
         QStringList kinds;
-        walk(project.rs(project::Slot::Zaisyu), [&](db::Recordset &r) {
+        shared &= walk(project.rs(project::Slot::Zaisyu), [&](db::Recordset &r) {
             l.gZaisyuBunrui << r.text(QStringLiteral("分類コード"));
             l.gZaisyuCode << r.text(QStringLiteral("材種コード"));
             l.gZaisyuCombo << r.text(QStringLiteral("材種コンボ"));
@@ -169,7 +180,7 @@ void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
     {
         l.gZaisituCode = QStringList{QStringLiteral(" ")};
         l.gZaisituName = QStringList{QString(4, u' ')};
-        walk(project.rs(project::Slot::Zaisitu), [&](db::Recordset &r) {
+        shared &= walk(project.rs(project::Slot::Zaisitu), [&](db::Recordset &r) {
             if (used(r)) {
                 const QString code = r.text(QStringLiteral("材質コード"));
                 l.gZaisituCode << code;
@@ -177,7 +188,9 @@ void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
                                                                : r.text(QStringLiteral("材質名称")));
             }
         });
-        l.gTsugiteName = LoadJointNames(project);
+        bool joints = true;
+        l.gTsugiteName = LoadJointNames(project, &joints);
+        shared &= joints;
         for (int j = 1; j <= 3; ++j) {
             l.gZaisituCode << QString::number(j);
             l.gZaisituName << l.gTsugiteName[j];
@@ -195,7 +208,7 @@ void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
         QStringList col19{QString(6, u' ')};
         l.cmbKakou = QStringList{QString()};
         int usedCount = 0;
-        walk(project.rs(project::Slot::Kakou), [&](db::Recordset &r) {
+        takeOffOnly &= walk(project.rs(project::Slot::Kakou), [&](db::Recordset &r) {
             if (used(r)) {
                 const QString code = rightAligned(r.text(QStringLiteral("加工コード")), 2);
                 const QString item = code + u':' + r.text(QStringLiteral("加工名称"));
@@ -238,7 +251,7 @@ void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
                         QStringList &codes) {
         codes = QStringList{QString(18, u' ')};
         QStringList list{QString(18, u' ')};
-        walk(project.rs(slot), [&](db::Recordset &r) {
+        shared &= walk(project.rs(slot), [&](db::Recordset &r) {
             if (used(r)) {
                 const QString code = r.text(codeField).left(1);
                 codes << code;
@@ -251,6 +264,12 @@ void Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
                          l.gTaikaCode);
     items[32] = codeList(project::Slot::Tosou, QStringLiteral("塗装コード"), QStringLiteral("塗装名称"),
                          l.gTosouCode);
+
+    l.sharedWhole = shared;
+    if (takeOff) {
+        l.takeOffWhole = takeOffOnly;
+    }
+    return l.whole(kind);
 }
 
 } // namespace qmz3::sheets

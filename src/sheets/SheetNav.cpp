@@ -29,21 +29,25 @@ QString byKind(SheetKind kind, const char16_t *takeOff, const char16_t *list)
     return QString::fromUtf16(kind == SheetKind::TakeOff ? takeOff : list);
 }
 
+// Tells the user that the sheets could not be read; SQLite's detail goes to the log.
+void readError(project::ProjectDb &project, SheetKind kind)
+{
+    common::dialogs().error(db::failureText(
+        byKind(kind, u"拾いデータを読み込めませんでした。", u"リストデータを読み込めませんでした。"),
+        project.connection()));
+}
+
 void show(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, UndoKind undoKind)
 {
     Hiroi_HeadDsp(doc, project, lists);
     const int key = project.rs(doc.headerSlot()).value(QStringLiteral("キー")).toInt();
-    Hiroi_MeisaiDsp(doc, project, lists, key);
+    if (!Hiroi_MeisaiDsp(doc, project, lists, key)) {
+        // The sheet is shown without rows and is not saved (Hiroi_Commit): the user is told why.
+        readError(project, doc.kind());
+    }
     if (undoKind != UndoKind::None && doc.onShown) {
         doc.onShown(undoKind);
     }
-}
-
-// Tells the user that the sheets could not be read; SQLite's detail goes to the log.
-void readError(project::ProjectDb &project)
-{
-    common::dialogs().error(
-        db::failureText(QStringLiteral("拾いデータを読み込めませんでした。"), project.connection()));
 }
 
 // Puts the header recordset back on the sheet the window shows. The window goes on showing it
@@ -64,7 +68,7 @@ void showSought(bool found, SheetDocument &doc, project::ProjectDb &project, con
     if (found) {
         show(doc, project, lists, undoKind);
     } else if (project.rs(doc.headerSlot()).failed()) {
-        readError(project);
+        readError(project, doc.kind());
     } else {
         exclaim(missing);
         seekShown(doc, project);
@@ -108,10 +112,7 @@ int Hiroi_NewKey(project::ProjectDb &project, SheetKind kind)
     db::Statement st =
         project.connection().prepare(QStringLiteral("SELECT \"キー\" FROM ") +
                                      db::quoteIdentifier(project::slotTable(project::headerSlot(kind))));
-    while (st.next()) {
-        used.insert(st.value(0).toInt());
-    }
-    if (st.failed()) {
+    if (!st.forEachRow([&] { used.insert(st.value(0).toInt()); })) {
         return -1;
     }
     for (int k = 1; k <= MaxKey; ++k) {
@@ -127,7 +128,7 @@ bool Hiroi_NewRecord(project::ProjectDb &project, SheetKind kind, int displayNum
     const project::Slot headerSlot = project::headerSlot(kind);
     const int key = Hiroi_NewKey(project, kind);
     if (key < 0) {
-        readError(project);
+        readError(project, kind);
         return false;
     }
     if (key == 0) {
@@ -137,7 +138,7 @@ bool Hiroi_NewRecord(project::ProjectDb &project, SheetKind kind, int displayNum
     }
     db::Recordset &rs = project.rs(headerSlot);
     if (!project.reopenHeader(kind) || !rs.setIndex(QStringLiteral("出力順キー"))) {
-        readError(project);
+        readError(project, kind);
         return false;
     }
     QList<QPair<int, int>> order;
@@ -149,7 +150,7 @@ bool Hiroi_NewRecord(project::ProjectDb &project, SheetKind kind, int displayNum
         }
     });
     if (!read) {
-        readError(project);
+        readError(project, kind);
         return false;
     }
     if (order.isEmpty()) {
@@ -186,7 +187,7 @@ bool Hiroi_NewRecord(project::ProjectDb &project, SheetKind kind, int displayNum
         return false;
     }
     if (!project.reopenHeader(kind) || !rs.setIndex(QStringLiteral("PrimaryKey")) || !rs.seek({key})) {
-        readError(project);
+        readError(project, kind);
         return false;
     }
     return true;
@@ -196,8 +197,10 @@ void Hiroi_First(SheetDocument &doc, project::ProjectDb &project, const SheetLis
 {
     const project::Slot slot = doc.headerSlot();
     db::Recordset &rs = project.rs(slot);
+    // No sheet shown: there is nothing to save or delete when the window is left.
+    doc.readWhole = false;
     if (!project.reopenHeader(doc.kind()) || !rs.setIndex(QStringLiteral("出力順キー"))) {
-        readError(project);
+        readError(project, doc.kind());
         return;
     }
     // The new index leaves the cursor on the first sheet; a project without sheets gets one.
@@ -213,7 +216,7 @@ void Hiroi_Next(SheetDocument &doc, project::ProjectDb &project, const SheetList
     const project::Slot slot = doc.headerSlot();
     db::Recordset &rs = project.rs(slot);
     if (!db::rewind(rs, QStringLiteral("出力順キー"))) {
-        readError(project);
+        readError(project, doc.kind());
         return;
     }
     showSought(rs.seek({displayNumber}, db::Recordset::SeekMode::After), doc, project, lists, undoKind,
@@ -226,7 +229,7 @@ void Hiroi_Prev(SheetDocument &doc, project::ProjectDb &project, const SheetList
     const project::Slot slot = doc.headerSlot();
     db::Recordset &rs = project.rs(slot);
     if (!project.reopenHeader(doc.kind()) || !rs.setIndex(QStringLiteral("出力順キー"))) {
-        readError(project);
+        readError(project, doc.kind());
         return;
     }
     showSought(rs.seek({displayNumber}, db::Recordset::SeekMode::Before), doc, project, lists, undoKind,
@@ -239,7 +242,7 @@ void Hiroi_Select(SheetDocument &doc, project::ProjectDb &project, const SheetLi
     const project::Slot slot = doc.headerSlot();
     db::Recordset &rs = project.rs(slot);
     if (!db::rewind(rs, QStringLiteral("PrimaryKey"))) {
-        readError(project);
+        readError(project, doc.kind());
         return;
     }
     showSought(rs.seek({key}), doc, project, lists, undoKind,
@@ -270,9 +273,11 @@ void Hiroi_Delete(SheetDocument &doc, project::ProjectDb &project, const SheetLi
         seekShown(doc, project);
         return;
     }
+    // Until another sheet is shown, the window holds the deleted one: it is not written back.
+    doc.readWhole = false;
     db::Recordset &rs = project.rs(slot);
     if (!db::rewind(rs, QStringLiteral("出力順キー"))) {
-        readError(project);
+        readError(project, doc.kind());
         return;
     }
     bool found = rs.seek({displayNumber}, db::Recordset::SeekMode::After);
@@ -280,7 +285,7 @@ void Hiroi_Delete(SheetDocument &doc, project::ProjectDb &project, const SheetLi
         found = rs.seek({displayNumber}, db::Recordset::SeekMode::Before);
     }
     if (rs.failed()) {
-        readError(project);
+        readError(project, doc.kind());
         return;
     }
     if (!found) {

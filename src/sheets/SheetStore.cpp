@@ -334,7 +334,7 @@ void Hiroi_HeadDsp(SheetDocument &doc, project::ProjectDb &project, const SheetL
     }
 }
 
-void Hiroi_MeisaiDsp(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int key)
+bool Hiroi_MeisaiDsp(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int key)
 {
     const bool takeOff = doc.isTakeOff();
     db::Statement st = project.connection().prepare(
@@ -343,8 +343,11 @@ void Hiroi_MeisaiDsp(SheetDocument &doc, project::ProjectDb &project, const Shee
         QStringLiteral(" WHERE \"リンクキー\" = ?1 ORDER BY \"明細キー\" ASC"));
     st.bind(1, key);
     QVector<QStringList> rows;
-    while (st.next()) {
-        rows << decodeDetailRow(project::readMemberRow(st), takeOff);
+    doc.readWhole = st.forEachRow([&] { rows << decodeDetailRow(project::readMemberRow(st), takeOff); });
+    if (!doc.readWhole) {
+        // A part of the rows is never shown as the sheet: saved, it would cut the sheet down.
+        qCWarning(lcDb) << "cannot read the rows of sheet" << key << ":" << st.errorText();
+        rows.clear();
     }
     doc.clearCells();
     doc.setRowCount(0);
@@ -364,6 +367,7 @@ void Hiroi_MeisaiDsp(SheetDocument &doc, project::ProjectDb &project, const Shee
         SS_ComboSelTosou(doc, lists, r + 1);
     }
     doc.blockMode = block;
+    return doc.readWhole;
 }
 
 bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int key,
@@ -559,6 +563,11 @@ bool headerHasContent(const SheetDocument &doc)
 bool Hiroi_Commit(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int leaveMode)
 {
     if (leaveMode == 1) {
+        return true;
+    }
+    if (!doc.readWhole || !lists.whole(doc.kind())) {
+        // The user was told when the sheet was shown; what was not read is not written back over
+        // the stored sheet, which stays as it is, and nothing keeps the user on it.
         return true;
     }
     const project::Slot slot = doc.headerSlot();

@@ -42,15 +42,19 @@ HeaderValues encodeHeader(const SheetDocument &doc, const SheetLists &lists);
 
 // Shows the current row of the header slot in the document's header.
 void Hiroi_HeadDsp(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists);
-// Loads the detail rows of the sheet with that key into the grid rows (row count + 100 rows).
-void Hiroi_MeisaiDsp(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int key);
+// Loads the detail rows of the sheet with that key into the grid rows (row count + 100 rows). When
+// they cannot be read whole, the grid gets none of them (100 empty rows), doc.readWhole turns
+// false and so does the result; the caller tells the user.
+[[nodiscard]] bool Hiroi_MeisaiDsp(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int key);
 // Writes the header and the filled grid rows as the sheet with that key, in one transaction:
 // either everything is written or nothing changes. False (with the reason in *error) when the
 // header row does not exist or a write fails.
 [[nodiscard]] bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int key,
                 QString *error = nullptr);
 // The commit when the user leaves a sheet. Leave mode 1 skips it, 0 means a new sheet is wanted,
-// any other value that the sheet is being left. True when the caller may go on.
+// any other value that the sheet is being left. True when the caller may go on. A sheet that was
+// not read whole (doc.readWhole, or lists short of a list) is neither written nor deleted: the
+// stored sheet stays as it is, and the caller goes on.
 [[nodiscard]] bool Hiroi_Commit(SheetDocument &doc, project::ProjectDb &project, const SheetLists &lists, int leaveMode);
 // Delete the header row of the key (when it exists) and all detail rows of the key; false when
 // the table could not be read or written. Run together through deleteSheet().

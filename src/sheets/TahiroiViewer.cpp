@@ -146,9 +146,13 @@ bool TahiroiViewer::Tahiroi_Select()
         warn(QStringLiteral("選択した参照拾いﾃﾞｰﾀがありません。"));
         return false;
     }
-    Hiroi_ListSet(p, project::SheetKind::TakeOff, lists);
+    // A sheet shown without its rows, or with its codes undecoded, would look like the stored one.
+    const bool listed = Hiroi_ListSet(p, project::SheetKind::TakeOff, lists);
     Hiroi_HeadDsp(doc, p, lists);
-    Hiroi_MeisaiDsp(doc, p, lists, key);
+    if (!Hiroi_MeisaiDsp(doc, p, lists, key) || !listed) {
+        warn(db::failureText(QStringLiteral("参照拾いﾃﾞｰﾀを読み込めませんでした。"), p.connection()));
+        return false;
+    }
     return true;
 }
 

@@ -37,7 +37,7 @@ public:
     void fillList(SheetIndexList &list, const SheetLists &openProjectLists);
 
     // Shows the sheet gTahiroiKey in the viewer's document with the viewed project's own code lists.
-    // False, with the message shown, when the sheet no longer exists.
+    // False, with the message shown, when the sheet no longer exists or cannot be read whole.
     [[nodiscard]] bool Tahiroi_Select();
 
     // Closes the viewed project and deletes its TEMP copy (never the work copy).

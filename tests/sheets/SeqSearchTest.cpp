@@ -1,4 +1,5 @@
 #include "sheets/SeqSearch.h"
+#include "db/Connection.h"
 #include "support/ProjectFixture.h"
 #include "sheets/SheetLists.h"
 #include "sheets/SheetNav.h"
@@ -21,7 +22,7 @@ protected:
     void SetUp() override
     {
         ProjectFixture::SetUp();
-        Hiroi_ListSet(m_project, project::SheetKind::TakeOff, m_lists);
+        ASSERT_TRUE(Hiroi_ListSet(m_project, project::SheetKind::TakeOff, m_lists));
         Hiroi_First(m_doc, m_project, m_lists);
         fill(QStringLiteral("C1"), 1, 3);
         Hiroi_Add(m_doc, m_project, m_lists, m_doc.header.lblDspNo.toInt());
@@ -101,6 +102,38 @@ TEST_F(SeqSearchTest, AnEmptyEntryStillCommitsAndAQuoteReachesNoStatement)
                    UndoKind::TakeOff);
     EXPECT_EQ(r.row, 0);
     EXPECT_FALSE(r.sheetChanged);
+}
+
+// A read of the search that fails is told: it is never taken for a number that no row carries.
+TEST_F(SeqSearchTest, AFailedReadIsToldNotTakenForNotFound)
+{
+    const struct
+    {
+        const char *seq;
+        const char *carrier;
+    } cases[] = {{"12", "a row of sheet C2"}, {"20", "the header of sheet C3"}};
+    for (const auto &c : cases) {
+        const QString seq = QString::fromLatin1(c.seq);
+        db::faults::failStatement(0);
+        const SeqSearchResult clean =
+            SEQ_Search(m_doc, m_project, m_lists, SheetKind::TakeOff, seq, UndoKind::TakeOff);
+        const qint64 statements = db::faults::statementsRun();
+        const QString found = m_doc.header.imKigou.trimmed();
+        ASSERT_GE(clean.row, 1) << c.carrier;
+        for (qint64 k = 1; k <= statements; ++k) {
+            Hiroi_First(m_doc, m_project, m_lists);
+            test::ScriptedDialogs dialogs;
+            db::faults::failStatement(k);
+            const SeqSearchResult r =
+                SEQ_Search(m_doc, m_project, m_lists, SheetKind::TakeOff, seq, UndoKind::TakeOff);
+            db::faults::failStatement(0);
+            if (r.row != clean.row || m_doc.header.imKigou.trimmed() != found) {
+                EXPECT_FALSE(dialogs.texts().isEmpty())
+                    << c.carrier << " not found without a word, statement " << k << " of " << statements;
+            }
+        }
+        Hiroi_First(m_doc, m_project, m_lists);
+    }
 }
 
 TEST(SeqEntry, DigitsUpToFive)

@@ -21,7 +21,7 @@ protected:
             "INSERT INTO \"物件概要２部位\" (\"部位コード\", \"部位名称\", \"使用区分\") VALUES "
             "(1, '柱', 1), (2, '梁', 1)"));
         reopen();
-        Hiroi_ListSet(m_project, project::SheetKind::TakeOff, m_lists);
+        ASSERT_TRUE(Hiroi_ListSet(m_project, project::SheetKind::TakeOff, m_lists));
     }
 
     void addSheet(int key, int dspNo, const QString &kigou, const QString &seq = QStringLiteral("   10"))
@@ -112,7 +112,7 @@ TEST_F(SheetIndexTest, CopiesInsertWithLowestFreeKeysGaplessRowsAndBlankSeq)
     fiveSheets();
     SheetIndexList list(SheetKind::TakeOff);
     indexLoad(list, m_project, m_lists);
-    Index_Copy(list, m_project, 3, 5, m_clip, m_state);
+    ASSERT_TRUE(Index_Copy(list, m_project, 3, 5, m_clip, m_state));
     EXPECT_EQ(m_state.gClipKind, QStringLiteral("H2_SubTC9"));
     EXPECT_EQ(m_state.gClipRowCount, 3);
 
@@ -145,7 +145,7 @@ TEST_F(SheetIndexTest, ReferenceListCopyBlanksTheColumnsListsDoNotHave)
     addRow(Slot::D9, 1, 4, QStringLiteral("H"));
     SheetIndexList list(SheetKind::ReferenceList);
     indexLoad(list, m_project, m_lists);
-    Index_Copy(list, m_project, 1, 1, m_clip, m_state);
+    ASSERT_TRUE(Index_Copy(list, m_project, 1, 1, m_clip, m_state));
     EXPECT_EQ(m_state.gClipKind, QStringLiteral("H2_SubTD9"));
     ASSERT_TRUE(Index_InsertCopy(list, m_project, m_lists, 2, m_clip, m_state));
     EXPECT_EQ(order(Slot::D1), QStringLiteral("1:1 2:2"));
@@ -172,7 +172,7 @@ TEST_F(SheetIndexTest, InsertBelowTheLastSheetKeepsItsRowAsDisplayNumber)
     fiveSheets();
     SheetIndexList list(SheetKind::TakeOff);
     indexLoad(list, m_project, m_lists);
-    Index_Copy(list, m_project, 1, 1, m_clip, m_state);
+    ASSERT_TRUE(Index_Copy(list, m_project, 1, 1, m_clip, m_state));
     ASSERT_TRUE(Index_InsertCopy(list, m_project, m_lists, 8, m_clip, m_state));
     EXPECT_EQ(order(), QStringLiteral("1:1 2:2 4:3 5:4 7:5 3:8"));
     EXPECT_EQ(Index_FreeDspNo(m_project, SheetKind::TakeOff), 6);
@@ -186,7 +186,7 @@ TEST_F(SheetIndexTest, InsertThatRunsOutOfKeysWritesNothing)
     fiveSheets();
     SheetIndexList list(SheetKind::TakeOff);
     indexLoad(list, m_project, m_lists);
-    Index_Copy(list, m_project, 1, 2, m_clip, m_state);
+    ASSERT_TRUE(Index_Copy(list, m_project, 1, 2, m_clip, m_state));
     // Every key but 9999 taken: the first copy would get it, the second finds none.
     exec(QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 9998) "
                         "INSERT INTO \"拾い（Ｃ１）\" (\"キー\", \"出力順キー\") SELECT n, 1000 + n FROM k "
@@ -272,7 +272,7 @@ TEST_F(SheetIndexTest, SelectionHoldsSheetsOnlyWhenEveryRowHasOne)
     }
 
     // A copy of such a block keeps an invalid entry that inserts as an empty row.
-    Index_Copy(list, m_project, 5, 6, m_clip, m_state);
+    ASSERT_TRUE(Index_Copy(list, m_project, 5, 6, m_clip, m_state));
     ASSERT_EQ(m_clip.gSheetClip.size(), 2);
     EXPECT_TRUE(m_clip.gSheetClip[0].valid);
     EXPECT_FALSE(m_clip.gSheetClip[1].valid);

@@ -1,5 +1,6 @@
 #include "support/ProjectFixture.h"
 
+#include "db/Connection.h"
 #include "sheets/SheetCells.h"
 #include "sheets/SheetLists.h"
 #include "sheets/SheetNav.h"
@@ -32,7 +33,7 @@ protected:
             "INSERT INTO \"物件概要２加工\" (\"加工コード\", \"加工名称\", \"使用区分\") VALUES "
             "(1, '切断', 1), (2, '孔明', 1)"));
         reopen();
-        Hiroi_ListSet(m_project, project::SheetKind::TakeOff, m_lists);
+        ASSERT_TRUE(Hiroi_ListSet(m_project, project::SheetKind::TakeOff, m_lists));
     }
 
     int headerCount(Slot slot = Slot::C1)
@@ -180,6 +181,62 @@ TEST_F(SheetStoreTest, CommitDecisions)
     }
 }
 
+// Sheet 1 of three rows read with a failure, at each statement of the move to it in turn: the user
+// is told, and leaving the sheet neither writes what was shown over it nor deletes it.
+TEST_F(SheetStoreTest, ASheetNotReadWholeIsToldAndNeitherSavedNorDeleted)
+{
+    auto stored = [&] {
+        QString out;
+        for (const char16_t *table : {u"拾い（Ｃ１）", u"拾い（Ｃ９）"}) {
+            db::Statement st = m_project.connection().prepare(
+                QStringLiteral("SELECT * FROM ") + db::quoteIdentifier(QString::fromUtf16(table)) +
+                QStringLiteral(" ORDER BY rowid"));
+            EXPECT_TRUE(st.forEachRow([&] {
+                for (int c = 0; c < st.columnCount(); ++c) {
+                    out += st.value(c).toString() + u'|';
+                }
+                out += u'\n';
+            }));
+        }
+        return out;
+    };
+    for (const bool header : {true, false}) {
+        SCOPED_TRACE(header ? "a sheet with a header" : "a sheet with a blank header");
+        exec(QStringLiteral("DELETE FROM \"拾い（Ｃ１）\""));
+        exec(QStringLiteral("DELETE FROM \"拾い（Ｃ９）\""));
+        exec(QStringLiteral("INSERT INTO \"拾い（Ｃ１）\" (\"キー\", \"出力順キー\") VALUES (1, 1)"));
+        reopen();
+        SheetDocument made(project::SheetKind::TakeOff);
+        Hiroi_First(made, m_project, m_lists);
+        made.header.imKigou = header ? QStringLiteral("C1") : QString();
+        for (int r = 1; r <= 3; ++r) {
+            made.setCell(r, 4, QStringLiteral("H "));
+            made.setCell(r, 15, QString::number(1000 * r));
+        }
+        ASSERT_TRUE(Hiroi_Save(made, m_project, m_lists, 1));
+        const QString before = stored();
+
+        db::faults::failStatement(0);
+        SheetDocument clean(project::SheetKind::TakeOff);
+        Hiroi_First(clean, m_project, m_lists);
+        const qint64 statements = db::faults::statementsRun();
+        ASSERT_EQ(clean.dataRowCount(), 3);
+        for (qint64 k = 1; k <= statements; ++k) {
+            test::ScriptedDialogs dialogs; // a question is answered No
+            SheetDocument shown(project::SheetKind::TakeOff);
+            db::faults::failStatement(k);
+            Hiroi_First(shown, m_project, m_lists);
+            db::faults::failStatement(0);
+            EXPECT_FALSE(dialogs.texts().isEmpty()) << "statement " << k << " failed unnoticed";
+            (void)Hiroi_Commit(shown, m_project, m_lists, 2);
+            EXPECT_EQ(stored().toStdString(), before.toStdString()) << "statement " << k << ": " << qPrintable(dialogs.texts().join(u'|'));
+            if (stored() != before) {
+                return; // the sheet is gone; the rounds after would only repeat it
+            }
+        }
+    }
+}
+
 TEST_F(SheetStoreTest, SheetDeletedElsewhereIsSavedUnderANewKey)
 {
     test::ScriptedDialogs dialogs;
@@ -315,7 +372,7 @@ TEST_F(SheetStoreTest, ListsFromTheProjectTables)
     exec(QStringLiteral("INSERT INTO \"継手コード名称\" VALUES (1, '溶接    '), (3, '高力ボルト')"));
     reopen();
     SheetLists lists;
-    Hiroi_ListSet(m_project, project::SheetKind::TakeOff, lists);
+    ASSERT_TRUE(Hiroi_ListSet(m_project, project::SheetKind::TakeOff, lists));
     EXPECT_EQ(lists.columnItems[19].size(), 7);
     EXPECT_EQ(lists.gKakouCode.size(), 7);
     EXPECT_TRUE(lists.columnItems[3].contains(QStringLiteral("X:材質無し")));
@@ -382,7 +439,7 @@ TEST_F(SheetStoreTest, DeletingASheetTakesItsDetailRowsWithItOrNothing)
             ASSERT_TRUE(reader.open(m_project.connection().path(), db::Connection::Mode::ReadOnly));
             ASSERT_TRUE(reader.exec(QStringLiteral("BEGIN")));
             db::Statement held = reader.prepare(QStringLiteral("SELECT * FROM ") + header);
-            ASSERT_TRUE(held.next());
+            ASSERT_EQ(held.fetch(), db::Fetch::Row);
             QString error;
             EXPECT_FALSE(deleteSheet(m_project, c.kind, 1, &error));
             EXPECT_EQ(error, (c.kind == SheetKind::TakeOff ? QStringLiteral("拾いデータを削除できませんでした。")
@@ -408,7 +465,7 @@ TEST_F(SheetStoreTest, ADeleteThatFailsIsToldAndTheSheetStaysShown)
     ASSERT_TRUE(reader.open(m_project.connection().path(), db::Connection::Mode::ReadOnly));
     ASSERT_TRUE(reader.exec(QStringLiteral("BEGIN")));
     db::Statement held = reader.prepare(QStringLiteral("SELECT * FROM \"拾い（Ｃ９）\""));
-    ASSERT_TRUE(held.next());
+    ASSERT_EQ(held.fetch(), db::Fetch::Row);
     test::ScriptedDialogs dialogs{Answer::Yes};
     Hiroi_Delete(m_doc, m_project, m_lists, 1);
     EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("この拾いデータを削除してもいいですか"),

@@ -28,7 +28,7 @@ protected:
         m_temp = m_root.path(QStringLiteral("QMZ3/ST/TEMP"));
         m_bukkenFile = m_root.path(QStringLiteral("QMZ3/ST/DATA/試験物件.SD3"));
         ASSERT_TRUE(QFile::copy(m_file, m_bukkenFile));
-        Hiroi_ListSet(m_project, project::SheetKind::TakeOff, m_openLists);
+        ASSERT_TRUE(Hiroi_ListSet(m_project, project::SheetKind::TakeOff, m_openLists));
     }
     void TearDown() override
     {

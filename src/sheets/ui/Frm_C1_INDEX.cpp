@@ -219,7 +219,10 @@ void Frm_C1_INDEX::Command2_Click()
         return;
     }
     if (sheets::ChkTSS_Data(m_list, first, last)) {
-        Index_Copy(m_list, m_project, first, last, sheetClip(), clipState());
+        QString error;
+        if (!Index_Copy(m_list, m_project, first, last, sheetClip(), clipState(), &error)) {
+            common::dialogs().error(error); // nothing is held to paste
+        }
         selectBlock(first, first);
         m_grid->setFocus();
     } else {

@@ -149,16 +149,17 @@ Frm_検索一致::Frm_検索一致(project::ProjectDb &project, SheetsState &sta
     kinds->setEditable(true);
     kinds->addItem(QString());
     db::Recordset &rs = m_project.rs(project::Slot::Zaisyu);
-    if (!rs.setIndex(u"PrimaryKey"_s)) {
-        // The kinds list stays empty but for the blank entry; typing a kind still works.
+    // Kinds that could not be read are left out (typing them still works), and the user is told
+    // that the list is short.
+    if (!rs.setIndex(u"PrimaryKey"_s) || !rs.walkFromFirst([kinds](db::Recordset &r) {
+            if (r.value(u"材種コンボ"_s).toInt() == 1) {
+                kinds->addItem(r.text(u"材種コード"_s));
+            }
+        })) {
         qCWarning(lcDb) << "cannot read the kinds:" << rs.lastError();
+        common::dialogs().error(
+            db::failureText(u"材種の一覧を読み込めませんでした。"_s, m_project.connection()));
     }
-    // Kinds that could not be read are left out; typing them still works.
-    (void)rs.walkFromFirst([kinds](db::Recordset &r) {
-        if (r.value(u"材種コンボ"_s).toInt() == 1) {
-            kinds->addItem(r.text(u"材種コード"_s));
-        }
-    });
     m_entry->setCellWidget(0, 0, kinds);
     kinds->lineEdit()->installEventFilter(this);
     kinds->lineEdit()->setMaxLength(ZaisyuWidth);
@@ -212,7 +213,8 @@ void Frm_検索一致::load()
 {
     JumpedFlag = false;
     m_grid->setUpdatesEnabled(false);
-    m_hits = searchRun(m_project, m_state.searchCriteria, m_state.searchCodeLists);
+    QString error;
+    m_hits = searchRun(m_project, m_state.searchCriteria, m_state.searchCodeLists, &error);
     m_grid->clearContents();
     m_grid->setRowCount(int(m_hits.size()) + SpareRows);
     for (int r = 0; r < m_grid->rowCount(); ++r) {
@@ -225,6 +227,9 @@ void Frm_検索一致::load()
     }
     m_grid->setCurrentCell(0, 1);
     m_grid->setUpdatesEnabled(true);
+    if (!error.isEmpty()) {
+        common::dialogs().error(error); // the list is empty rather than short
+    }
 }
 
 void Frm_検索一致::cmdAllCheck_Click()

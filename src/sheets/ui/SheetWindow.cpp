@@ -265,7 +265,11 @@ void SheetWindow::load()
 {
     BusyGrid busy(m_grid);
     sheetEditState().gInputMode = InputMode::Standard;
-    Hiroi_ListSet(project(), m_doc.kind(), m_lists);
+    if (!Hiroi_ListSet(project(), m_doc.kind(), m_lists)) {
+        // The sheets are shown with what was read, and none is saved while a list is short.
+        common::dialogs().error(
+            db::failureText(QStringLiteral("コードの一覧を読み込めませんでした。"), project().connection()));
+    }
     headerToControls(); // the combos take their lists
     Hiroi_First(m_doc, project(), m_lists);
     sheetShown();

@@ -116,12 +116,17 @@ void SheetWindow::runEditCommand(int index)
         }
         break;
     }
-    case ItemStud:
-        if (Keisan_Stud(m_doc, row, column, readStudSettings(project()))) {
+    case ItemStud: {
+        QString error;
+        const StudSettings settings = readStudSettings(project(), &error);
+        if (!error.isEmpty()) {
+            common::dialogs().error(error); // not taken for a project without settings
+        } else if (Keisan_Stud(m_doc, row, column, settings)) {
             m_grid->refreshCells(row, column, row, column);
             undoStep();
         }
         break;
+    }
     case ItemModeStandard:
     case ItemModeTaika:
     case ItemModeTosou:

@@ -118,9 +118,8 @@ protected:
         QStringList findings;
         db::Statement st = cn.prepare(QStringLiteral(
             "SELECT \"区分\", \"ＳＥＱ\" FROM \"エラーリスト\" ORDER BY \"区分\", \"ＳＥＱ\""));
-        while (st.next()) {
-            findings << st.value(0).toString() + u'/' + st.value(1).toString().trimmed();
-        }
+        ASSERT_TRUE(st.forEachRow(
+            [&] { findings << st.value(0).toString() + u'/' + st.value(1).toString().trimmed(); }));
         ASSERT_EQ(findings.join(u' ').toStdString(), "C1/5 C9/7 D9/3");
 
         m_mdi->trigger(menu::mnu_ErrList);

@@ -2,6 +2,7 @@
 #include "support/ProjectFixture.h"
 
 #include "common/ui/FormRegistry.h"
+#include "db/Connection.h"
 #include "project/ui/Session.h"
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetLists.h"
@@ -45,7 +46,7 @@ protected:
             "(1, 2, 'H ', ' 300 ', ' 150 ', ' 65 ', '  9 '), (2, 1, 'L ', '  65 ', '  65 ', '  6 ', '    "
             "')"));
         reopen();
-        Hiroi_ListSet(m_project, project::SheetKind::TakeOff, m_lists);
+        ASSERT_TRUE(Hiroi_ListSet(m_project, project::SheetKind::TakeOff, m_lists));
         m_state.searchCriteria = SearchCriteria();
         m_doc.header.lblKey = QStringLiteral("0");
         TakeOffWindowLink &link = m_link;
@@ -123,6 +124,67 @@ TEST_F(SearchWindowTest, CheckedHitsAreReplacedOverAnOpenSheetWithoutLosingItsEd
     // The window shows the replaced rows, so its next save keeps them.
     EXPECT_EQ(m_doc.cell(2, 7), QStringLiteral(" 200"));
     EXPECT_FALSE(common::Form_IsLoaded(QStringLiteral("Frm_検索一致")));
+}
+
+// The hit list read with one failure, at each statement of its load in turn, and then the replace
+// the user runs next: a list short of its hits or of its member kinds is never shown without a word,
+// and the replace changes the rows that were found or none.
+TEST_F(SearchWindowTest, AHitListThatCouldNotBeReadIsToldAndReplacesNothingElse)
+{
+    struct Run
+    {
+        qint64 statements = 0;
+        int hits = 0;
+        int kinds = 0; // the member kinds the entry line offers
+        bool told = false;
+        QString stored; // the members after the replace
+    };
+    auto searchAndReplace = [&](qint64 failing) {
+        Run run;
+        test::ScriptedDialogs dialogs{Answer::Yes};
+        Frm_部材検索置換 *criteria = Frm_部材検索置換::Display(m_project, m_state, m_link);
+        QComboBox *choices = criteria->combo("cmdZaishu");
+        choices->setCurrentIndex(choices->findText(QStringLiteral("H | 300 | 150 | 65 |  9 ")));
+        db::faults::failStatement(failing);
+        criteria->Run_Click();
+        run.statements = db::faults::statementsRun();
+        db::faults::failStatement(0);
+        Frm_検索一致 *hits = common::loadedWindow<Frm_検索一致>();
+        EXPECT_NE(hits, nullptr);
+        if (hits) {
+            run.hits = int(hits->hits().size());
+            run.kinds = qobject_cast<QComboBox *>(hits->entryGrid()->cellWidget(0, 0))->count();
+            run.told = !dialogs.texts().isEmpty();
+            hits->cmdAllCheck_Click();
+            typeReplacement(hits, QStringLiteral("BH"), 3, QStringLiteral("200"));
+            hits->Run_Click();
+        }
+        run.stored = members();
+        for (const char16_t *name : {u"Frm_検索一致", u"Frm_部材検索置換"}) {
+            delete common::loadedForm(QString::fromUtf16(name));
+        }
+        return run;
+    };
+    exec(QStringLiteral("INSERT INTO \"物件材種マスター\" (\"分類コード\", \"材種コード\", \"材種名称\", "
+                        "\"単位コード\", \"材種コンボ\") VALUES (1, 'H', 'H形鋼', '1', 1), "
+                        "(1, 'L', '山形鋼', '1', 1)"));
+    reopen();
+    const QString stored = members();
+    const Run clean = searchAndReplace(0);
+    ASSERT_EQ(clean.hits, 2);
+    ASSERT_GT(clean.kinds, 1);
+    ASSERT_NE(clean.stored, stored);
+    for (qint64 k = 1; k <= clean.statements; ++k) {
+        exec(QStringLiteral("UPDATE \"拾い（Ｃ９）\" SET \"サイズＢ\" = ' 150 ' WHERE \"材種コード\" = 'H '"));
+        ASSERT_EQ(members(), stored);
+        const Run run = searchAndReplace(k);
+        if (run.hits != clean.hits || run.kinds != clean.kinds) {
+            EXPECT_TRUE(run.told) << "statement " << k << ": " << run.hits << " hits and " << run.kinds
+                                  << " kinds shown without a word";
+        }
+        EXPECT_TRUE(run.stored == clean.stored || run.stored == stored)
+            << "statement " << k << ": " << qPrintable(run.stored);
+    }
 }
 
 TEST_F(SearchWindowTest, AJumpLandsOnTheRowAndRefusesLaterReplaces)

@@ -96,14 +96,14 @@ TEST_F(TakeOffWindowTest, TypedRowsAreStoredWhenTheSheetIsLeftAndComeBack)
     db::Statement st = m_project.connection().prepare(
         QStringLiteral("SELECT * FROM \"拾い（Ｃ９）\" ORDER BY \"明細キー\""));
     QList<QVariantList> stored;
-    while (st.next()) {
+    ASSERT_TRUE(st.forEachRow([&] {
         QVariantList v;
         for (const QString &column : detailColumns()) {
             v << st.value(column);
         }
         stored << v;
         EXPECT_EQ(st.value(QStringLiteral("リンクキー")).toInt(), 1);
-    }
+    }));
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[0], encodeDetailRow(row1, true));
     EXPECT_EQ(stored[0][detailColumns().indexOf(QStringLiteral("材種コード"))].toString(),
@@ -643,7 +643,7 @@ TEST_F(TakeOffWindowTest, HeaderTextsComeBackAsStoredUnlessChanged)
         EXPECT_EQ(doc().header.lblKey, QStringLiteral("1"));
         db::Statement st = m_project.connection().prepare(
             QStringLiteral("SELECT \"記号\", \"部分名称\" FROM \"拾い（Ｃ１）\" WHERE \"キー\" = 1"));
-        ASSERT_TRUE(st.next());
+        ASSERT_EQ(st.fetch(), db::Fetch::Row);
         EXPECT_EQ(st.value(0).toString(), QStringLiteral("  C1      "));
         EXPECT_EQ(st.value(1).toString(), QString::fromUtf16(c.storedName));
         delete m_window.data();

@@ -37,7 +37,7 @@ protected:
         shell::resetShellState(m_root.root());
         project::projectState().WorkFile = m_file;
         project::projectState().BukkenFile = m_root.path(QStringLiteral("QMZ3/ST/DATA/試験物件.SD3"));
-        Hiroi_ListSet(m_project, project::SheetKind::TakeOff, m_lists);
+        ASSERT_TRUE(Hiroi_ListSet(m_project, project::SheetKind::TakeOff, m_lists));
     }
     void TearDown() override
     {
