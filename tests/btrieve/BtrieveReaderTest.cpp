@@ -8,6 +8,7 @@
 #include "support/BtrieveImage.h"
 #include "support/TempRoot.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -36,12 +37,15 @@ QByteArray fixtureBytes(const char *name = "MBBSEMU.DAT")
     return f.readAll();
 }
 
-// A fixture too large to keep with the tests: from the shared fixtures beside the clone, or the
-// folder QMZ3_SHARED names.
-QString sharedFixture(const char *name)
+// A fixture kept packed in Qt's compressed form (a 4-byte big-endian length, then a zlib stream),
+// for its 3.6 MB pack to about 310 kB; the name without ".qz".
+QByteArray packedFixture(const char *name)
 {
-    const QString shared = qEnvironmentVariable("QMZ3_SHARED", qmz3::test::fixturePath(u"../../../shared"_s));
-    return shared + u"/fixtures/btrieve/"_s + QString::fromLatin1(name);
+    QFile f(fixture(name) + u".qz"_s);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(f.fileName());
+    const QByteArray bytes = qUncompress(f.readAll());
+    EXPECT_FALSE(bytes.isEmpty()) << name << " does not unpack";
+    return bytes;
 }
 
 // The CRC-32 the records file lists: polynomial 0x04C11DB7, initial value 0xFFFFFFFF, bits not
@@ -177,11 +181,10 @@ TEST(BtrieveReader, DeletedAndReusedSlotsReadInKeyThenInsertionOrder)
 // than their logical one): every record, in key-0 order, as its records file lists them.
 TEST(BtrieveReader, TheRealFormat6FileReadsRecordByRecord)
 {
-    QFile list(sharedFixture("WCCACMS2.records.txt"));
-    ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text)) << qPrintable(list.fileName());
-    QFile data(sharedFixture("WCCACMS2.DAT"));
-    ASSERT_TRUE(data.open(QIODevice::ReadOnly)) << qPrintable(data.fileName());
-    const BtrieveContents read = readBtrieve(data.readAll());
+    QByteArray listed = packedFixture("WCCACMS2.records.txt");
+    QBuffer list(&listed);
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    const BtrieveContents read = readBtrieve(packedFixture("WCCACMS2.DAT"));
     ASSERT_EQ(read.status, Status::Ok) << qPrintable(read.reason);
     EXPECT_EQ(read.version, 6);
     EXPECT_EQ(read.pageSize, 4096);
@@ -681,9 +684,7 @@ TEST(BtrieveReader, DamagedFilesAreRefusedOrReadWhole)
         files << i.bytes();
     }
     files << fixtureBytes("GALTELA.DAT");
-    QFile large(sharedFixture("WCCACMS2.DAT"));
-    ASSERT_TRUE(large.open(QIODevice::ReadOnly)) << qPrintable(large.fileName());
-    files << large.readAll();
+    files << packedFixture("WCCACMS2.DAT");
     std::mt19937 rng(20261213);
     for (const QByteArray &original : files) {
         ASSERT_EQ(readBtrieve(original).status, Status::Ok) << qPrintable(readBtrieve(original).reason);
