@@ -205,6 +205,9 @@ QByteArray BtrieveImage::bytes() const
                 entries.append({i, i});
             }
         }
+        if (16 + entries.size() * entryLength > pageSize) {
+            qFatal("BtrieveImage: key 0's index of %lld entries does not fit one page", qlonglong(entries.size()));
+        }
         putWord(f, indexPage + 4, quint32(entries.size()));
         putWord(f, indexPage + 6, quint32(entries.size()));
         putDword(f, indexPage + 8, NoRecord);
