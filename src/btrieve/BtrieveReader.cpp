@@ -236,7 +236,7 @@ public:
     BtrieveContents read()
     {
         if (readControlRecord() && readKeys() && checkRecordLayout() && findDataPages() && findLiveSlots() &&
-            readCollation() && orderByKey0()) {
+            readCollation() && orderByKey0() && checkKey0Index()) {
             checkValueCounts();
         }
         return m_c;
@@ -281,8 +281,11 @@ private:
     bool orderByKey0();
     int compareKey0(const Slot &a, const Slot &b) const;
     bool chainDuplicates(QList<Slot> &found);
+    bool checkKey0Index();
+    bool walkIndexPage(qint64 logical, int depth, QSet<qint64> &visited, QList<qint64> &addresses);
     bool checkValueCounts();
     QString describe(const Place &p) const;
+    QString describePointer(qint64 address) const;
 
     const QByteArray &m_file;
     const Bytes m_f;
@@ -303,6 +306,15 @@ private:
     // The byte order of each segment of key 0.
     QList<Collation> m_orders;
     qint64 m_distinctKey0 = 0;
+    // Format 6: the pages of key 0's index by their logical numbers (the page type 0x80 + the key's
+    // number), and the slots in the order the data pages give key 0.
+    QHash<qint64, qint64> m_key0IndexPages;
+    QList<Place> m_order;
+    // Format 6: where each record's slot stands, by its address; the lengths of key 0's index
+    // keys and entries.
+    QHash<qint64, qint64> m_atOf;
+    qint64 m_indexKeyLength = 0;
+    qint64 m_indexEntryLength = 0;
 };
 
 // The page size, the current control record and the counts it holds.
@@ -519,6 +531,17 @@ bool FileReading::mapLogicalPages()
             return true;
         }
         const qint64 table = m_f.count(first + 4) > m_f.count(first + pageSize + 4) ? first : first + pageSize;
+        // The record manager writes the control record with the tables it belongs to, under one
+        // usage count (in the real files of the format 2689, 2 and 2 in both). A current table of
+        // another count was not written with the control record, and the one of the pair that was
+        // may be the other: its pages would give an older version of some records.
+        if (m_f.count(table + 4) != m_f.count(m_fcr + 4)) {
+            return refuse(Status::IoError,
+                          u"the current page allocation table at page "_s + n(table / pageSize) +
+                              u" has usage count "_s + n(m_f.count(table + 4)) +
+                              u", the current file control record "_s + n(m_f.count(m_fcr + 4)) +
+                              u": they were not written together"_s);
+        }
         for (qint64 i = 0; i < entries; ++i) {
             if (!takePage(table, table + TableHead + 4 * i, pair * entries + i + 1, taken)) {
                 return false;
@@ -551,6 +574,9 @@ bool FileReading::takePage(qint64 table, qint64 entry, qint64 logical, QSet<qint
         return refuse(Status::IoError, u"page "_s + n(physical) + u" heads itself as logical page "_s +
                                            n(m_f.page(at)) + u" of type "_s + hex(m_f.byte(at + 1)) +
                                            u", but "_s + named + u" maps it as type "_s + hex(type));
+    }
+    if (type == IndexPages) {
+        m_key0IndexPages.insert(logical, at);
     }
     if (type & IndexPages) {
         return true;
@@ -721,14 +747,26 @@ bool FileReading::orderByKey0()
     }
     std::stable_sort(found.begin(), found.end(),
                      [this](const Slot &a, const Slot &b) { return compareKey0(a, b) < 0; });
+    qsizetype repeated = -1;
     for (qsizetype i = 0; i < found.size(); ++i) {
-        m_distinctKey0 += (i == 0 || compareKey0(found[i - 1], found[i]) != 0) ? 1 : 0;
+        const bool same = i > 0 && compareKey0(found[i - 1], found[i]) == 0;
+        m_distinctKey0 += same ? 0 : 1;
+        repeated = same && repeated < 0 ? i : repeated;
     }
-    if ((m_c.keys.first().segments.first().flags & Duplicates) && !chainDuplicates(found)) {
-        return false;
+    if (m_c.keys.first().segments.first().flags & Duplicates) {
+        if (!chainDuplicates(found)) {
+            return false;
+        }
+    } else if (repeated >= 0) {
+        // The record manager never lets a unique key hold one value twice: one of the two is no
+        // record (a freed or never-used slot taken for one), or the key is not what the file says.
+        return refuse(Status::IoError, describe(found[repeated - 1].place) + u" and "_s +
+                                           describe(found[repeated].place) +
+                                           u" hold one value of key 0, which allows no duplicates"_s);
     }
     for (const Slot &s : std::as_const(found)) {
         m_c.records << s.record;
+        m_order << s.place;
     }
     return true;
 }
@@ -740,6 +778,12 @@ QString FileReading::describe(const Place &p) const
     }
     return u"the record at logical page "_s + n(p.address / m_c.pageSize) + u" offset "_s +
            n(p.address % m_c.pageSize);
+}
+
+QString FileReading::describePointer(qint64 address) const
+{
+    return u"the record at logical page "_s + n(address / m_c.pageSize) + u" offset "_s +
+           n(address % m_c.pageSize);
 }
 
 // Each record's first duplicate pointers (those of key 0, right after the record) link it to the
@@ -794,6 +838,138 @@ bool FileReading::chainDuplicates(QList<Slot> &found)
         }
     }
     return true;
+}
+
+// Format 6 keeps key 0's index as a tree of pages of type 0x80 (0x80 + the key's number), whose
+// root key 0's first segment names in its first 4 bytes, in the page form [high][type][low][mid].
+// The segment gives at 0x0A the length of the key (its segments together) and at 0x0C that of an
+// index entry. An index page heads itself as other pages do and counts its entries at 6; at 12 it
+// names the page of the entries below its first entry, at 8 the page of those above its last
+// (FFFFFFFF both in a leaf). The entries follow from 16: the key, the record's address (as the
+// duplicate pointers give it), for a key with duplicates the address of the last record of that
+// value, then the page of the entries between this entry and the next (unused after the last).
+// The public loaders read no index page; this layout is the one the real files of the format bear
+// out, WCCACMS2.DAT's tree of 38 pages naming its 7,639 records in the order of its records list.
+// Walked in order, the index names every record in key-0 order: where the data pages, read by the
+// key's definition, give another set of records or another order, the file is refused, for one
+// of the two does not tell the records the record manager holds. Where key 0 names no page of its
+// index (a file written without one), the order rests on the data pages alone.
+bool FileReading::checkKey0Index()
+{
+    if (!m_format6) {
+        return true;
+    }
+    const qint64 segment = m_keyAt.first();
+    const qint64 root = m_f.page(segment);
+    if (m_f.byte(segment + 1) != IndexPages || !m_key0IndexPages.contains(root)) {
+        return true;
+    }
+    qint64 keyLength = 0;
+    for (const KeySegment &s : std::as_const(m_c.keys.first().segments)) {
+        keyLength += s.length;
+    }
+    const bool duplicates = m_c.keys.first().segments.first().flags & Duplicates;
+    m_indexKeyLength = m_f.word(segment + 0x0A);
+    m_indexEntryLength = m_f.word(segment + 0x0C);
+    if (m_indexKeyLength != keyLength || m_indexEntryLength != keyLength + (duplicates ? 12 : 8)) {
+        return refuse(Status::IoError, u"key 0's index gives keys of "_s + n(m_indexKeyLength) +
+                                           u" bytes in entries of "_s + n(m_indexEntryLength) +
+                                           u", where its segments make keys of "_s + n(keyLength) +
+                                           u" bytes"_s);
+    }
+    for (const Place &p : std::as_const(m_order)) {
+        m_atOf.insert(p.address, p.at);
+    }
+    QSet<qint64> visited;
+    QList<qint64> addresses;
+    if (!walkIndexPage(root, 0, visited, addresses)) {
+        return false;
+    }
+    for (qsizetype i = 0; i < std::max(addresses.size(), m_order.size()); ++i) {
+        if (i >= addresses.size() || i >= m_order.size()) {
+            return refuse(Status::IoError, u"key 0's index names "_s + n(addresses.size()) +
+                                               u" records, the data pages hold "_s + n(m_order.size()) +
+                                               u": they disagree on the records of the file"_s);
+        }
+        if (addresses[i] != m_order[i].address) {
+            return refuse(Status::IoError,
+                          u"key 0's index puts "_s + describePointer(addresses[i]) + u" at place "_s +
+                              n(i + 1) + u", the data pages read by key 0 "_s + describe(m_order[i]) +
+                              u": they disagree on the records of the file or their order"_s);
+        }
+    }
+    return true;
+}
+
+// One page of key 0's index and the pages below it, in key order: the record addresses its entries
+// name go to addresses (for a key with duplicates, each value's records along their duplicate
+// pointers, from its first to its last).
+bool FileReading::walkIndexPage(qint64 logical, int depth, QSet<qint64> &visited, QList<qint64> &addresses)
+{
+    const QString named = u"page "_s + n(logical) + u" of key 0's index"_s;
+    // A page named twice is a loop; the bound on the depth keeps a damaged tree from going deeper
+    // than any the record manager writes (one of 64 levels would index more records than a file
+    // can hold).
+    if (!m_key0IndexPages.contains(logical) || visited.contains(logical) || depth > 64) {
+        return refuse(Status::IoError,
+                      named + u" is named where it cannot stand (no page of the index, or named twice)"_s);
+    }
+    visited.insert(logical);
+    const qint64 at = m_key0IndexPages.value(logical);
+    const qint64 entries = m_f.word(at + 6);
+    const bool leaf = m_f.dword(at + 12) == NoRecord;
+    if (16 + entries * m_indexEntryLength > m_c.pageSize || (!leaf && entries == 0)) {
+        return refuse(Status::IoError,
+                      named + u" counts "_s + n(entries) + u" entries, which it cannot hold"_s);
+    }
+    const auto below = [&](qint64 pointer) -> bool {
+        if (leaf) {
+            return true;
+        }
+        if (m_f.byte(pointer + 1) != IndexPages) {
+            return refuse(Status::IoError,
+                          named + u" names a page below it that is no page of key 0's index"_s);
+        }
+        return walkIndexPage(m_f.page(pointer), depth + 1, visited, addresses);
+    };
+    const bool duplicates = m_indexEntryLength == m_indexKeyLength + 12;
+    const qint64 links = m_prefix + m_c.recordLength;
+    for (qint64 e = 0; e < entries; ++e) {
+        const qint64 entry = at + 16 + e * m_indexEntryLength;
+        if (!below(e == 0 ? at + 12 : entry - 4)) {
+            return false;
+        }
+        const qint64 first = m_f.dword(entry + m_indexKeyLength);
+        if (!duplicates) {
+            addresses << first;
+        } else {
+            const qint64 last = m_f.dword(entry + m_indexKeyLength + 4);
+            qint64 address = first;
+            for (;;) {
+                // Every step must name a record of the file, and no more of them than it holds.
+                if (!m_atOf.contains(address) || addresses.size() >= m_order.size() ||
+                    (address == first && m_f.dword(m_atOf.value(address) + links) != NoRecord)) {
+                    return refuse(Status::IoError,
+                                  named + u" names "_s + describePointer(first) +
+                                      u" as the first of a value of key 0, and its duplicate "
+                                      u"pointers do not lead through records to the last"_s);
+                }
+                addresses << address;
+                const qint64 next = m_f.dword(m_atOf.value(address) + links + 4);
+                if (address == last) {
+                    if (next != NoRecord) {
+                        return refuse(Status::IoError,
+                                      named + u" names "_s + describePointer(last) +
+                                          u" as the last of a value of key 0, but its duplicate "
+                                          u"pointers go on"_s);
+                    }
+                    break;
+                }
+                address = next;
+            }
+        }
+    }
+    return below(at + 8);
 }
 
 // Each key's first segment counts the distinct values of the key (at 0x04, in the files the record

@@ -20,13 +20,15 @@ namespace qmz3::btrieve {
 //  File control record (format 5: page 0, beginning with four zero bytes, version code 3 to 5 in
 //  the byte at 7, FFFF at 0x22 when the file needs recovery; format 6: physical pages 0 and 1,
 //  "FC" and two zero bytes at their start, a little-endian usage count at 0x04, the copy with the
-//  higher count current):
+//  higher count current, and the current allocation tables of the same count):
 //    0x08 page size (a multiple of 512 up to 4096)      0x10 first deleted record (format 5)
 //    0x14 number of keys     0x16 record length      0x18 physical record length
 //    0x1A number of records  0x2A free bytes of the data page being filled (format 5)
 //    key segments of 30 bytes each: 0x04 the key's count of distinct values (first segment),
 //    0x08 flags, 0x14 position, 0x16 length, 0x1C key type. Format 5 lists them from 0x110;
-//    format 6 gives each key's first segment's offset in a table whose place 0x78 holds.
+//    format 6 gives each key's first segment's offset in a table whose place 0x78 holds, and in
+//    the first segment the root page of the key's index (0x00, in the page form below), the
+//    length of its keys (0x0A) and of its entries (0x0C).
 //  Page allocation tables (format 6 only): pairs of pages at physical pages 2 and 3 and every
 //    quarter page size of pages on, "PP" first and a usage count at 0x04 (the higher count is
 //    current); then one 4-byte entry per logical page, logical page 1 first, [high][type][low][mid]:
@@ -42,8 +44,13 @@ namespace qmz3::btrieve {
 //    slot's first 4 bytes giving the next one's address; the slots never used are the last ones of
 //    the last data page, all zero, as many as 0x2A or the record count say.
 //  The alternate collating sequence: 256 bytes at 0x0F of its page (format 5: page 1).
-//  The index pages are not read; the record order is taken from key 0's values and duplicate
-//  pointers, and checked against the keys' counts of values.
+//  The record order is taken from key 0's values and duplicate pointers, and checked against the
+//  keys' counts of values; a unique key 0 must hold no value twice. Format 6 index pages (type
+//  0x80 + the key's number, as the real files of the format bear them out): entries counted at 6,
+//  the pages below the first and past the last entry at 12 and 8 (FFFFFFFF in a leaf), then from
+//  16 one entry a value: the key, its record's address (its first and last record's with
+//  duplicates), the page below it. Where key 0 names its index, the index walked in order must
+//  name the records the data pages give, in the same order.
 //
 // Variable-length or compressed records, a key-0 segment with a null value or of a type or length
 // whose order the public descriptions do not give (integers other than 1, 2, 4 or 8 bytes, an

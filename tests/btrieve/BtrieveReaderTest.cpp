@@ -8,11 +8,13 @@
 #include "support/BtrieveImage.h"
 #include "support/TempRoot.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 
 using namespace qmz3;
@@ -36,12 +38,15 @@ QByteArray fixtureBytes(const char *name = "MBBSEMU.DAT")
     return f.readAll();
 }
 
-// A fixture too large to keep with the tests: from the shared fixtures beside the clone, or the
-// folder QMZ3_SHARED names.
-QString sharedFixture(const char *name)
+// A fixture kept packed in Qt's compressed form (a 4-byte big-endian length, then a zlib stream),
+// for its 3.6 MB pack to about 310 kB; the name without ".qz".
+QByteArray packedFixture(const char *name)
 {
-    const QString shared = qEnvironmentVariable("QMZ3_SHARED", qmz3::test::fixturePath(u"../../../shared"_s));
-    return shared + u"/fixtures/btrieve/"_s + QString::fromLatin1(name);
+    QFile f(fixture(name) + u".qz"_s);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(f.fileName());
+    const QByteArray bytes = qUncompress(f.readAll());
+    EXPECT_FALSE(bytes.isEmpty()) << name << " does not unpack";
+    return bytes;
 }
 
 // The CRC-32 the records file lists: polynomial 0x04C11DB7, initial value 0xFFFFFFFF, bits not
@@ -177,11 +182,10 @@ TEST(BtrieveReader, DeletedAndReusedSlotsReadInKeyThenInsertionOrder)
 // than their logical one): every record, in key-0 order, as its records file lists them.
 TEST(BtrieveReader, TheRealFormat6FileReadsRecordByRecord)
 {
-    QFile list(sharedFixture("WCCACMS2.records.txt"));
-    ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text)) << qPrintable(list.fileName());
-    QFile data(sharedFixture("WCCACMS2.DAT"));
-    ASSERT_TRUE(data.open(QIODevice::ReadOnly)) << qPrintable(data.fileName());
-    const BtrieveContents read = readBtrieve(data.readAll());
+    QByteArray listed = packedFixture("WCCACMS2.records.txt");
+    QBuffer list(&listed);
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    const BtrieveContents read = readBtrieve(packedFixture("WCCACMS2.DAT"));
     ASSERT_EQ(read.status, Status::Ok) << qPrintable(read.reason);
     EXPECT_EQ(read.version, 6);
     EXPECT_EQ(read.pageSize, 4096);
@@ -227,6 +231,21 @@ TEST(BtrieveReader, RealFormat6FilesWithACollatingSequence)
     EXPECT_TRUE(menus.reason.contains(u"variable-length"_s)) << qPrintable(menus.reason);
 }
 
+// A format 5 file of three 16-byte records on a page of 512 bytes, key 0 unique over the first 4
+// bytes (a string): its record count at 0x1A and key 0's count of values at 0x114 say 3.
+QByteArray threeRecordsFormat5()
+{
+    BtrieveImage i;
+    i.version = 5;
+    i.pageSize = 512;
+    i.recordLength = 16;
+    i.keys = {{BtrieveSegment{0, 4, 0, 0x0100}}};
+    i.records = {{QByteArray("b").leftJustified(16, '.')},
+                 {QByteArray("a").leftJustified(16, '.')},
+                 {QByteArray("c").leftJustified(16, '.')}};
+    return i.bytes();
+}
+
 // Files the record manager cannot have left, made from the real and the generated ones by a few
 // bytes: a record count the pages do not hold, duplicate links that do not chain the records of
 // one key 0. Each is refused as a damaged file, and no record (least of all an empty slot) is read.
@@ -236,26 +255,37 @@ TEST(BtrieveReader, CountsAndLinksThePagesDoNotBearOutAreRefused)
     const struct
     {
         const char *name;
-        const char *file;
+        QByteArray file;
         Edits edits;
     } cases[] = {
-        {"a count one above the records", "MBBSEMU.DAT", {{0x1C, QByteArray("\x05\x00", 2)}}},
-        {"a count one below the records", "MBBSEMU.DAT", {{0x1C, QByteArray("\x03\x00", 2)}}},
-        {"a count that takes in the deleted record", "DELETED1.DAT", {{0x1C, QByteArray("\x06\x00", 2)}}},
-        {"a duplicate chain cut short", "DUPS1.DAT", {{0x4A6, QByteArray(4, char(0xFF))}}},
-        {"a duplicate chain in a loop", "DUPS1.DAT", {{0x454, QByteArray("\x00\x00\x58\x04", 4)}}},
-        {"a key byte changed in a chained record", "DUPS1.DAT", {{0x4AC, QByteArray("B")}}},
+        {"a count one above the records", fixtureBytes("MBBSEMU.DAT"), {{0x1C, QByteArray("\x05\x00", 2)}}},
+        {"a count one below the records", fixtureBytes("MBBSEMU.DAT"), {{0x1C, QByteArray("\x03\x00", 2)}}},
+        {"a count that takes in the deleted record",
+         fixtureBytes("DELETED1.DAT"),
+         {{0x1C, QByteArray("\x06\x00", 2)}}},
+        {"a duplicate chain cut short", fixtureBytes("DUPS1.DAT"), {{0x4A6, QByteArray(4, char(0xFF))}}},
+        {"a duplicate chain in a loop",
+         fixtureBytes("DUPS1.DAT"),
+         {{0x454, QByteArray("\x00\x00\x58\x04", 4)}}},
+        {"a key byte changed in a chained record", fixtureBytes("DUPS1.DAT"), {{0x4AC, QByteArray("B")}}},
         // Two lies that agree: the freed slot is off the deleted chain and counted as a record.
         {"a deleted chain cut off and the count raised to match",
-         "DELETED1.DAT",
+         fixtureBytes("DELETED1.DAT"),
          {{0x10, QByteArray(4, char(0xFF))}, {0x1C, QByteArray("\x06\x00", 2)}}},
         {"format 6, a free slot marked used and the count raised to match",
-         "GALTELA.DAT",
+         fixtureBytes("GALTELA.DAT"),
          {{0x1E3CE, QByteArray("\x01\x00", 2)}, {0x101C, QByteArray("\x4A\x00", 2)}}},
+        // No deleted chain, and key 0's count of values raised with the record count, so that
+        // neither tells the slot after the last record for a never-used one: only the free bytes
+        // of the last data page at 0x2A do (the record count alone would read it as a record of
+        // zeros).
+        {"format 5, the record count and key 0's count of values raised together",
+         threeRecordsFormat5(),
+         {{0x1C, QByteArray("\x04\x00", 2)}, {0x116, QByteArray("\x04\x00", 2)}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QByteArray file = fixtureBytes(c.file);
+        QByteArray file = c.file;
         ASSERT_EQ(readBtrieve(file).status, Status::Ok) << qPrintable(readBtrieve(file).reason);
         for (const auto &[at, bytes] : c.edits) {
             file.replace(qsizetype(at), bytes.size(), bytes);
@@ -265,6 +295,172 @@ TEST(BtrieveReader, CountsAndLinksThePagesDoNotBearOutAreRefused)
         EXPECT_TRUE(read.records.isEmpty());
         EXPECT_FALSE(read.reason.isEmpty());
     }
+}
+
+// One damaged word or a few, written into a file.
+using Damage = std::function<void(QByteArray &)>;
+
+Damage put(qint64 at, const QByteArray &bytes)
+{
+    return [=](QByteArray &f) { f.replace(qsizetype(at), bytes.size(), bytes); };
+}
+
+Damage setBits(qint64 at, quint16 bits, bool on = true)
+{
+    return [=](QByteArray &f) {
+        const quint16 v = quint16(uchar(f[qsizetype(at)]) | (uchar(f[qsizetype(at + 1)]) << 8));
+        const quint16 w = on ? quint16(v | bits) : quint16(v & ~bits);
+        f[qsizetype(at)] = char(w & 0xFF);
+        f[qsizetype(at + 1)] = char(w >> 8);
+    };
+}
+
+Damage swap(qint64 a, qint64 b, int length)
+{
+    return [=](QByteArray &f) {
+        const QByteArray x = f.mid(qsizetype(a), length);
+        f.replace(qsizetype(a), length, f.mid(qsizetype(b), length));
+        f.replace(qsizetype(b), length, x);
+    };
+}
+
+struct DamageCase
+{
+    const char *name;
+    QByteArray file;
+    QList<Damage> damage;
+};
+
+// Each file reads before its damage, and is refused as a damaged one after it, with its reason and
+// no record.
+void expectRefused(const QList<DamageCase> &cases, const QString &reason)
+{
+    for (const DamageCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray file = c.file;
+        ASSERT_EQ(readBtrieve(file).status, Status::Ok) << qPrintable(readBtrieve(file).reason);
+        for (const Damage &d : c.damage) {
+            d(file);
+        }
+        const BtrieveContents read = readBtrieve(file);
+        EXPECT_EQ(read.status, Status::IoError) << qPrintable(read.reason);
+        EXPECT_TRUE(read.records.isEmpty());
+        EXPECT_TRUE(read.reason.contains(reason)) << qPrintable(read.reason);
+    }
+}
+
+// Where the current control record stands (format 6, as BtrieveImage builds it and in the real
+// files) and its key 0's first segment.
+constexpr qint64 Fcr4096 = 4096;
+constexpr qint64 Key0At = 0x110;
+
+// Format 6 keeps two control records and two copies of each allocation table, the one written last
+// current by its higher usage count. A control record and a table of different counts were not
+// written together: the table of the two that goes with the control record may be the other, and
+// its pages would give an older version of a record.
+TEST(BtrieveReader, AControlRecordAndTablesNotWrittenTogetherAreRefused)
+{
+    // The older table still names the first data page's shadow, where the second record stands in
+    // its previous version.
+    const QByteArray first = QByteArray("K1").leftJustified(40, '1');
+    const QByteArray second = QByteArray("K2").leftJustified(40, '2');
+    const QByteArray secondBefore = QByteArray("K2").leftJustified(40, 'o');
+    BtrieveImage i;
+    i.pageSize = 1024;
+    i.recordLength = 40;
+    i.keys = {{BtrieveSegment{0, 2, 0, 0x0100}}};
+    i.records = {{first}, {second}};
+    i.staleRecords = {first, secondBefore};
+    i.indexOrder = {0, 1};
+    const QByteArray built = i.bytes();
+    ASSERT_EQ(readBtrieve(built).records, (QList<QByteArray>{first, second}));
+    const QByteArray zero(4, '\0');
+    const QByteArray galtela = fixtureBytes("GALTELA.DAT");
+    const QByteArray large = packedFixture("WCCACMS2.DAT");
+    expectRefused(
+        {{"the current table's usage count 0", built, {put(3 * 1024 + 4, zero)}},
+         {"the current control record's usage count 0", built, {put(1024 + 4, zero)}},
+         {"the current table's usage count raised", built, {put(3 * 1024 + 4, QByteArray("\x09\0\0\0", 4))}},
+         {"GALTELA.DAT, the current table's usage count 0", galtela, {put(3 * 4096 + 4, zero)}},
+         {"WCCACMS2.DAT, the current table's usage count 0", large, {put(3 * 4096 + 4, zero)}},
+         {"WCCACMS2.DAT, the current control record's usage count 0", large, {put(Fcr4096 + 4, zero)}}},
+        u"were not written together"_s);
+}
+
+// A unique key 0 never holds one value twice. Where the data pages give it twice, a freed or
+// never-used slot has been taken for a record (here by the usage counts of two slots swapped) and
+// a record lost: the file is refused. The files have no index, so that the values alone tell.
+TEST(BtrieveReader, AUniqueKeyZeroThatHoldsAValueTwiceIsRefused)
+{
+    const auto file = [](QList<BtrieveSlot> records, qsizetype a, qsizetype b) {
+        BtrieveImage i;
+        i.pageSize = 512;
+        i.recordLength = 16;
+        i.keys = {{BtrieveSegment{0, 4, 0, 0x0100}}};
+        i.records = std::move(records);
+        return DamageCase{"", i.bytes(), {swap(i.slotOffset(a), i.slotOffset(b), 2)}};
+    };
+    const QByteArray a = QByteArray("A").leftJustified(16, 'a');
+    const QByteArray b = QByteArray("B").leftJustified(16, 'b');
+    const QByteArray bBefore = QByteArray("Bbbb").leftJustified(16, 'o');
+    const QByteArray zeros(16, '\0');
+    DamageCase older = file({{a}, {b}, {bBefore, true}}, 0, 2);
+    older.name = "a live slot and a freed one holding an older version of another record";
+    DamageCase neverUsed = file({{a}, {zeros}}, 0, 2);
+    neverUsed.name = "a live slot and a never-used one, beside a record of zeros";
+    expectRefused({older, neverUsed}, u"allows no duplicates"_s);
+}
+
+// Format 6: key 0's index names the records in key-0 order. Where the data pages, read by key 0's
+// definition, give other records or another order (a bit or a number of the definition damaged, a
+// freed slot taken for a live one, the index itself damaged), the file is refused.
+TEST(BtrieveReader, Format6IndexAndDataPagesThatDisagreeAreRefused)
+{
+    BtrieveImage i;
+    i.pageSize = 1024;
+    i.recordLength = 16;
+    i.keys = {{BtrieveSegment{0, 4, 0, 0x0100}}};
+    for (const char *r : {"B3", "a1", "C2", "d0", "E5"}) {
+        i.records << BtrieveSlot{QByteArray(r).leftJustified(16, '.'), r[0] == 'E'};
+    }
+    i.indexOrder = {0, 2, 1, 3};
+    // A sequence in the file that reverses the byte order, which key 0 does not use.
+    for (int c = 0; c < 256; ++c) {
+        i.collation += char(255 - c);
+    }
+    const QByteArray built = i.bytes();
+    const BtrieveContents read = readBtrieve(built);
+    ASSERT_EQ(read.status, Status::Ok) << qPrintable(read.reason);
+    QByteArray order;
+    for (const QByteArray &r : read.records) {
+        order += r.left(2);
+    }
+    EXPECT_EQ(order, "B3C2a1d0");
+
+    const qint64 key0 = 1024 + Key0At;
+    // The index page (physical page 4): entries of 12 bytes from 16, the record's address at 4.
+    const qint64 entries = 4 * 1024 + 16;
+    // WCCACMS2.DAT's root (physical page 818): the pages below its first two entries.
+    const qint64 root = 818 * 4096;
+    const QByteArray large = packedFixture("WCCACMS2.DAT");
+    const QByteArray galtela = fixtureBytes("GALTELA.DAT");
+    expectRefused(
+        {{"key 0 descending", built, {setBits(key0 + 0x08, 0x0040)}},
+         {"key 0 without case", built, {setBits(key0 + 0x08, 0x0400)}},
+         {"key 0 through the file's collating sequence", built, {setBits(key0 + 0x08, 0x0020)}},
+         {"key 0 a byte further on", built, {put(key0 + 0x14, QByteArray("\x03\x00", 2))}},
+         {"key 0 an unsigned binary", built, {put(key0 + 0x1C, QByteArray("\x0E"))}},
+         {"a live and a freed slot's usage counts swapped",
+          built,
+          {swap(i.slotOffset(2), i.slotOffset(4), 2)}},
+         {"the index's first two records swapped", built, {swap(entries + 4, entries + 12 + 4, 4)}},
+         {"GALTELA.DAT, key 0 descending", galtela, {setBits(Fcr4096 + Key0At + 0x08, 0x0040)}},
+         {"WCCACMS2.DAT, key 0 descending", large, {setBits(Fcr4096 + Key0At + 0x08, 0x0040)}},
+         {"WCCACMS2.DAT, two pages of the index swapped", large, {swap(root + 16 + 6, root + 26 + 6, 4)}},
+         {"WCCACMS2.DAT, the index's root named below itself",
+          large,
+          {put(root + 12, QByteArray("\x00\x80\x28\x00", 4))}}},
+        u"index"_s);
 }
 
 // The two records of the card import's record-stream test.
@@ -502,6 +698,12 @@ TEST(BtrieveReader, KeyZeroOrdersByItsType)
             for (const QByteArray &r : c.written) {
                 file.records << BtrieveSlot{r};
             }
+            // Format 6 with key 0's index in the same order: the index and the data pages agree.
+            if (version == 6) {
+                for (const int i : c.order) {
+                    file.indexOrder << i;
+                }
+            }
             const BtrieveContents read = readBtrieve(file.bytes());
             ASSERT_EQ(read.status, Status::Ok) << qPrintable(read.reason);
             QList<QByteArray> expected;
@@ -557,6 +759,8 @@ TEST(BtrieveReader, Format6DuplicatesFollowTheirPointers)
     file.keys = {{BtrieveSegment{0, 8, 11}}};
     file.records = {{a}, {z}, {b}, {c}, {a}, {b}, {c}};
     file.linksReversed = true;
+    // Key 0's index: one entry for "K", from the first record of its chain to the last, one for "Z".
+    file.indexOrder = {6, 5, 4, 3, 2, 0, 1};
     const BtrieveContents read = readBtrieve(file.bytes());
     ASSERT_EQ(read.status, Status::Ok) << qPrintable(read.reason);
     QByteArray tags;
@@ -574,6 +778,14 @@ TEST(BtrieveReader, Format6DuplicatesFollowTheirPointers)
     const BtrieveContents refused = readBtrieve(broken);
     EXPECT_EQ(refused.status, Status::IoError);
     EXPECT_TRUE(refused.reason.contains(u"order of its duplicates cannot be read"_s)) << qPrintable(refused.reason);
+
+    // The index's entry for "K" (physical page 4, from 16) naming its first record as its last too.
+    QByteArray cut = file.bytes();
+    const qint64 entry = 4 * 512 + 16;
+    cut.replace(qsizetype(entry + 12), 4, cut.mid(qsizetype(entry + 8), 4));
+    const BtrieveContents short_ = readBtrieve(cut);
+    EXPECT_EQ(short_.status, Status::IoError);
+    EXPECT_TRUE(short_.reason.contains(u"as the last of a value of key 0"_s)) << qPrintable(short_.reason);
 }
 
 // A record of all zero bytes is a record: in format 5 the slots never used are told by the word at
@@ -680,10 +892,27 @@ TEST(BtrieveReader, DamagedFilesAreRefusedOrReadWhole)
         i.staleRecords.clear();
         files << i.bytes();
     }
+    // Format 6 with key 0's index, unique and with duplicates (a deleted slot in both).
+    const struct
+    {
+        quint16 flags;
+        QList<const char *> records;
+        QList<qsizetype> indexOrder;
+    } indexed[] = {{0x0100, {"B3", "a1", "C2", "d0", "E5"}, {0, 2, 1, 3}},
+                   {0x0101, {"B3", "a1", "C2", "d0", "E5", "C2"}, {0, 2, 5, 1, 3}}};
+    for (const auto &x : indexed) {
+        BtrieveImage i;
+        i.pageSize = 1024;
+        i.recordLength = 16;
+        i.keys = {{BtrieveSegment{0, 2, 0, x.flags}}};
+        for (const char *r : x.records) {
+            i.records << BtrieveSlot{QByteArray(r).leftJustified(16, '.'), r[0] == 'E'};
+        }
+        i.indexOrder = x.indexOrder;
+        files << i.bytes();
+    }
     files << fixtureBytes("GALTELA.DAT");
-    QFile large(sharedFixture("WCCACMS2.DAT"));
-    ASSERT_TRUE(large.open(QIODevice::ReadOnly)) << qPrintable(large.fileName());
-    files << large.readAll();
+    files << packedFixture("WCCACMS2.DAT");
     std::mt19937 rng(20261213);
     for (const QByteArray &original : files) {
         ASSERT_EQ(readBtrieve(original).status, Status::Ok) << qPrintable(readBtrieve(original).reason);

@@ -73,6 +73,7 @@ QByteArray BtrieveImage::bytes() const
     const qsizetype perPage = (pageSize - 6) / physical;
     const qsizetype dataPages = std::max<qsizetype>(1, (records.size() + perPage - 1) / perPage);
     const bool sequence = !collation.isEmpty();
+    const bool index = format6 && !indexOrder.isEmpty();
     // Format 5: the control record, the collating sequence (if any), an index page, the data pages.
     // Format 6: two control records, two allocation tables, an index page (logical 1), the
     // collating sequence (if any, logical 2), the data pages (logical numbers on from there), then
@@ -132,9 +133,7 @@ QByteArray BtrieveImage::bytes() const
     qint64 live = 0;
     qint64 liveOnFirstPage = 0;
     QList<qint64> deleted;
-    const auto slotAt = [&](qsizetype i) {
-        return (firstData + i / perPage) * qint64(pageSize) + 6 + (i % perPage) * physical;
-    };
+    const auto slotAt = [&](qsizetype i) { return slotOffset(i); };
     // The address the file's pointers give a slot: its offset in format 5, logical page × page size
     // + offset in format 6.
     const auto addressOf = [&](qint64 at) {
@@ -182,6 +181,53 @@ QByteArray BtrieveImage::bytes() const
         block += duplicates ? 1 : 0;
     }
 
+    // Key 0's index, one leaf page (logical 1): the page's head, its entry count at 6, no pages
+    // below (FFFFFFFF at 8 and 12), then from 16 an entry per value: the key's bytes, the address
+    // of its first record, of its last with duplicates, and no page below (0 after the last entry).
+    int keyLength = 0;
+    for (const BtrieveSegment &s : keys.first()) {
+        keyLength += s.length;
+    }
+    const bool key0Duplicates = keys.first().first().flags & 0x0001;
+    const int entryLength = keyLength + (key0Duplicates ? 12 : 8);
+    if (index) {
+        QList<std::pair<qsizetype, qsizetype>> entries;
+        for (const qsizetype i : indexOrder) {
+            const QByteArray value =
+                keyValue(records[i].record.leftJustified(recordLength, ' ', true), keys.first(), collation);
+            const bool same =
+                !entries.isEmpty() && key0Duplicates &&
+                keyValue(records[entries.last().second].record.leftJustified(recordLength, ' ', true),
+                         keys.first(), collation) == value;
+            if (same) {
+                entries.last().second = i;
+            } else {
+                entries.append({i, i});
+            }
+        }
+        if (16 + entries.size() * entryLength > pageSize) {
+            qFatal("BtrieveImage: key 0's index of %lld entries does not fit one page", qlonglong(entries.size()));
+        }
+        putWord(f, indexPage + 4, quint32(entries.size()));
+        putWord(f, indexPage + 6, quint32(entries.size()));
+        putDword(f, indexPage + 8, NoRecord);
+        putDword(f, indexPage + 12, NoRecord);
+        for (qsizetype e = 0; e < entries.size(); ++e) {
+            const qint64 at = indexPage + 16 + e * entryLength;
+            const qint64 first = slotAt(entries[e].first);
+            qint64 k = at;
+            for (const BtrieveSegment &s : keys.first()) {
+                f.replace(qsizetype(k), s.length, f.mid(qsizetype(first + prefix + s.offset), s.length));
+                k += s.length;
+            }
+            putDword(f, k, quint32(addressOf(first)));
+            if (key0Duplicates) {
+                putDword(f, k + 4, quint32(addressOf(slotAt(entries[e].second))));
+            }
+            putDword(f, at + entryLength - 4, e + 1 < entries.size() ? NoRecord : 0);
+        }
+    }
+
     const qsizetype usedOnLastPage = records.size() - (dataPages - 1) * perPage;
     const auto controlRecord = [&](qint64 at, quint32 usage, qint64 count) {
         if (format6) {
@@ -215,6 +261,15 @@ QByteArray BtrieveImage::bytes() const
                 putWord(f, at + table + 2 * k, quint32(0x110 + 30 * segment));
             }
             putDword(f, at + 0x110 + 30 * segment + 4, quint32(valueCounts[k]));
+            if (index && k == 0) {
+                // The root of key 0's index, the length of its keys and of its entries.
+                const qint64 e = at + 0x110;
+                f[qsizetype(e)] = 0;
+                f[qsizetype(e + 1)] = char(0x80);
+                putWord(f, e + 2, 1);
+                putWord(f, e + 0x0A, quint32(keyLength));
+                putWord(f, e + 0x0C, quint32(entryLength));
+            }
             for (qsizetype j = 0; j < key.size(); ++j) {
                 const qint64 e = at + 0x110 + 30 * segment++;
                 putWord(f, e + 0x08, key[j].flags | (j + 1 < key.size() ? 0x0010 : 0));
@@ -264,6 +319,21 @@ QByteArray BtrieveImage::bytes() const
         }
     }
     return f.left(f.size() - cut);
+}
+
+qint64 BtrieveImage::slotOffset(qsizetype i) const
+{
+    int duplicateKeys = 0;
+    for (const QList<BtrieveSegment> &key : keys) {
+        duplicateKeys += (key.first().flags & 0x0001) ? 1 : 0;
+    }
+    if (keys.isEmpty()) {
+        duplicateKeys = 1;
+    }
+    const int physical = (version == 6 ? 2 : 0) + recordLength + 8 * duplicateKeys;
+    const qsizetype perPage = (pageSize - 6) / physical;
+    const qsizetype firstData = (version == 6 ? 5 : 2) + (collation.isEmpty() ? 0 : 1);
+    return (firstData + i / perPage) * qint64(pageSize) + 6 + (i % perPage) * physical;
 }
 
 bool BtrieveImage::write(const QString &path) const

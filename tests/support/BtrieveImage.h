@@ -58,6 +58,13 @@ struct BtrieveImage
     // Format 5: the free bytes of the last data page the control record gives at 0x2A; -1: the
     // true ones.
     int lastPageFree = -1;
+    // Format 6: key 0's index, one page of entries naming the live records (by their place in
+    // records) in this order, records of one value of a key with duplicates in a row, first to last
+    // as their duplicate links run; empty: key 0 names no index page.
+    QList<qsizetype> indexOrder;
+
+    // Where the slot of records[i] stands in bytes().
+    qint64 slotOffset(qsizetype i) const;
 
     QByteArray bytes() const;
     // Writes bytes() to path.
