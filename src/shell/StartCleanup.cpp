@@ -126,10 +126,8 @@ QStringList cleanUpAtStart(const QString &tempDir, const QStringList &sharedFold
     // The folders the backups went to last hold their pieces: a backup killed while they took their
     // names is finished or undone, and its scratch pieces go as any scratch file does.
     QStringList cleaned = sharedFolders;
-    for (const exchange::PieceNumbering numbering :
-         {exchange::PieceNumbering::Project, exchange::PieceNumbering::Masters}) {
-        const QString backups = exchange::backupFolder(numbering);
-        if (QFileInfo(backups).isDir() && !cleaned.contains(backups)) {
+    for (const QString &backups : exchange::rememberedBackupFolders()) {
+        if (!cleaned.contains(backups)) {
             cleaned.append(backups);
         }
     }

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -20,6 +21,14 @@ using namespace qmz3::common;
 namespace {
 
 using Contents = QMap<QString, QByteArray>;
+
+// Each case runs once for each file step: in memory (where the system has it) the many syncs cost
+// nothing.
+QString sweepFolderTemplate()
+{
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    return (shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath()) + QStringLiteral("/qmz3-XXXXXX");
+}
 
 Contents contentsOf(const QString &folder)
 {
@@ -115,7 +124,7 @@ TEST(FileSet, AKillAtAnyStepLeavesTheEarlierSetOrTheNewOneWhole)
         bool finished = false;
         for (qint64 step = 1; !finished; ++step) {
             SCOPED_TRACE(std::string(c.label) + ", killed after step " + std::to_string(step));
-            QTemporaryDir dir;
+            QTemporaryDir dir(sweepFolderTemplate());
             const Contents before = earlierSet(dir.path(), c.earlier);
             const Contents after = newSet(c.count);
             const pid_t child = ::fork();
@@ -153,7 +162,7 @@ TEST(FileSet, AStepThatFailsLeavesTheEarlierSetAndTellsWhatCouldNotBePutBack)
             for (qint64 step = 1; !passed; ++step) {
                 SCOPED_TRACE(std::string(c.label) + ", failing from step " + std::to_string(step) + " on, " +
                              std::to_string(failing) + " steps");
-                QTemporaryDir dir;
+                QTemporaryDir dir(sweepFolderTemplate());
                 const Contents before = earlierSet(dir.path(), c.earlier);
                 const Contents after = newSet(c.count);
                 failFileSteps(step, failing);
