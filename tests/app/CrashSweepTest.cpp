@@ -71,8 +71,6 @@ protected:
             QDir().mkpath(dir);
         }
         shell::resetShellState(root());
-        exchange::rememberBackupFolder(exchange::PieceNumbering::Project, m_backups);
-        exchange::rememberBackupFolder(exchange::PieceNumbering::Masters, m_backups);
         dialogs.clear();
     }
 

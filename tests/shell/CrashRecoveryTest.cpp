@@ -368,7 +368,6 @@ TEST_F(CrashRecoveryTest, ABackupKilledWhileItsPiecesTakeTheirNamesIsPutRightAtT
         ASSERT_LT(step, 200);
         QDir(folder).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(folder));
-        exchange::rememberBackupFolder(exchange::PieceNumbering::Project, folder);
         for (int k = 1; k <= 4; ++k) {
             QFile f(folder + QStringLiteral("/BK.") + exchange::pieceExtension(k, exchange::PieceNumbering::Project));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -295,7 +295,18 @@ QStringList possiblePieces(const QDir &folder, const QString &base, int count, P
 
 using StagedPieces = std::vector<std::unique_ptr<common::SaveFile>>;
 
+// The settings entry of the folder a backup is putting its pieces into while it runs.
+QString underWayKey()
+{
+    return QStringLiteral("BackupUnderWay");
+}
+
 } // namespace
+
+QString interruptedBackupFolder()
+{
+    return common::lastFolder(underWayKey(), QString());
+}
 
 QString archiveWorkFolderTemplate()
 {
@@ -340,6 +351,15 @@ RunResult File_Copy(const QString &archive, const QString &folder, const QString
         return RunResult::Failed;
     }
     common::removeLeftScratchFor(possiblePieces(dir, baseName, count, numbering));
+    // Noted while the run lasts: a run that is killed leaves the folder for the next start.
+    common::rememberFolder(underWayKey(), dir.absolutePath());
+    struct Noted
+    {
+        Noted() = default;
+        Noted(const Noted &) = delete;
+        Noted &operator=(const Noted &) = delete;
+        ~Noted() { common::rememberFolder(underWayKey(), QString()); }
+    } const noted;
     // Pieces that all go into one folder are written complete under scratch names and take their
     // names together once the last one is written: a run that ends early leaves an earlier backup
     // of the name as it was. A disk holds one piece, which takes its name when it is written.

@@ -40,6 +40,10 @@ enum class RunResult { Done, Cancelled, Failed };
 // the earlier backup's pieces past the new last one go then: a run that does not end leaves the
 // earlier backup as it was. Done ends with the closing message, which names the first piece with
 // its folder and the last piece.
+// The folder a backup in pieces was putting its pieces into when the program ended before the run
+// did (it was killed); empty when none. The next start puts that folder right.
+QString interruptedBackupFolder();
+
 RunResult File_Copy(const QString &archive, const QString &folder, const QString &baseName,
                     std::int64_t pieceSize, PieceNumbering numbering,
                     const common::FreeBytesProbe &freeBytes = {});

@@ -64,6 +64,9 @@ QStringList rememberedBackupFolders()
             folders.append(folder);
         }
     }
+    if (const QString killed = interruptedBackupFolder(); !killed.isEmpty() && !folders.contains(killed)) {
+        folders.append(killed);
+    }
     return folders;
 }
 
