@@ -77,7 +77,8 @@ bool sameFile(const QString &a, const QString &b)
     {
     };
     return ::lstat(QFile::encodeName(a).constData(), &sa) == 0 &&
-           ::lstat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+           ::lstat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 void syncFolder(const QString &folder)
@@ -113,7 +114,8 @@ std::optional<Record> readRecord(const QString &path)
         const QStringList fields = QString::fromUtf8(lines[i]).split(u'\t');
         if (fields.size() != 3 || !isPlainName(fields[0]) ||
             (!fields[1].isEmpty() && !isScratchName(fields[1])) ||
-            (!fields[2].isEmpty() && !isScratchName(fields[2])) || (fields[1].isEmpty() && fields[2].isEmpty())) {
+            (!fields[2].isEmpty() && !isScratchName(fields[2])) ||
+            (fields[1].isEmpty() && fields[2].isEmpty())) {
             return std::nullopt;
         }
         record.entries.append({fields[0], fields[1], fields[2]});
@@ -227,8 +229,8 @@ int finish(const QDir &folder, const Record &record, QString *failedFile)
     int first = 0;
     for (const Entry &e : record.entries) {
         if (!e.aside.isEmpty()) {
-            if (const int failure = removeFile(folder.filePath(e.aside)); failure != 0 && failure != ENOENT &&
-                                                                          first == 0) {
+            if (const int failure = removeFile(folder.filePath(e.aside));
+                failure != 0 && failure != ENOENT && first == 0) {
                 first = failure;
                 *failedFile = folder.filePath(e.aside);
             }
@@ -239,7 +241,8 @@ int finish(const QDir &folder, const Record &record, QString *failedFile)
 
 QString notPutBackText()
 {
-    return QStringLiteral("以前のファイルを元の名前に戻せませんでした。次にこのフォルダを使うときに戻します。");
+    return QStringLiteral(
+        "以前のファイルを元の名前に戻せませんでした。次にこのフォルダを使うときに戻します。");
 }
 
 } // namespace
@@ -285,7 +288,8 @@ bool recoverFileSets(const QString &folder, QString *error)
             continue;
         }
         QString failedFile;
-        const int failure = record->placed ? finish(dir, *record, &failedFile) : undo(dir, *record, &failedFile);
+        const int failure =
+            record->placed ? finish(dir, *record, &failedFile) : undo(dir, *record, &failedFile);
         if (failure != 0) {
             setError(error, QDir::toNativeSeparators(failedFile) + u'\n' + fileWriteReason(folder, failure));
             whole = false;
@@ -302,8 +306,8 @@ bool recoverFileSets(const QString &folder, QString *error)
     return whole;
 }
 
-bool replaceFileSet(std::vector<std::unique_ptr<SaveFile>> &files, const QStringList &dropped, QString *failedFile,
-                    QString *error)
+bool replaceFileSet(std::vector<std::unique_ptr<SaveFile>> &files, const QStringList &dropped,
+                    QString *failedFile, QString *error)
 {
     QString failed;
     const auto fail = [&](const QString &file, const QString &reason) {
@@ -346,13 +350,15 @@ bool replaceFileSet(std::vector<std::unique_ptr<SaveFile>> &files, const QString
             return fail(target.filePath(), fileWriteReason(folder, EINVAL));
         }
         record.entries.append({target.fileName(), QFileInfo(fresh).fileName(),
-                               exists(target.filePath()) ? QFileInfo(scratchPathFor(target.filePath())).fileName()
-                                                         : QString()});
+                               exists(target.filePath())
+                                   ? QFileInfo(scratchPathFor(target.filePath())).fileName()
+                                   : QString()});
     }
     files.clear();
     for (const QString &path : dropped) {
         if (QFileInfo(path).absolutePath() == folder && exists(path)) {
-            record.entries.append({QFileInfo(path).fileName(), QString(), QFileInfo(scratchPathFor(path)).fileName()});
+            record.entries.append(
+                {QFileInfo(path).fileName(), QString(), QFileInfo(scratchPathFor(path)).fileName()});
         }
     }
     // Two entries must not be kept under one name: the names are picked before any is made.

@@ -86,8 +86,9 @@ bool CopyOrRenameProject(const QString &sourcePath, const QString &typedName, bo
         }
         return true;
     };
-    const bool ok = rename ? db::recoverDatabase(source, &reason) && db::removeDatabase(name.path) && renamed()
-                           : db::copyDatabase(source, name.path, &reason);
+    const bool ok = rename
+                        ? db::recoverDatabase(source, &reason) && db::removeDatabase(name.path) && renamed()
+                        : db::copyDatabase(source, name.path, &reason);
     if (!ok) {
         common::showMessage((rename ? QStringLiteral("名前の変更に失敗しました")
                                     : QStringLiteral("複写に失敗しました")) +

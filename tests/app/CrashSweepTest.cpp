@@ -87,8 +87,8 @@ protected:
     {
         QStringList left;
         for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-            if (common::isScratchName(name) || common::isFileSetRecordName(name) || name.endsWith(u"-journal"_s) ||
-                name.endsWith(u"-wal"_s)) {
+            if (common::isScratchName(name) || common::isFileSetRecordName(name) ||
+                name.endsWith(u"-journal"_s) || name.endsWith(u"-wal"_s)) {
                 left.append(name);
             }
         }
@@ -133,7 +133,8 @@ protected:
             EXPECT_TRUE(leftIn(m_output).isEmpty()) << leftIn(m_output).join(u' ').toStdString();
             EXPECT_TRUE(leftIn(mst({})).isEmpty()) << leftIn(mst({})).join(u' ').toStdString();
             // TEMP keeps only a work copy and its record, which the next open offers back.
-            for (const QString &name : QDir(temp({})).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            for (const QString &name :
+                 QDir(temp({})).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
                 EXPECT_TRUE(name == u"A.SD3"_s || name == u"A.SD3.owner"_s) << name.toStdString();
             }
         }
@@ -141,7 +142,8 @@ protected:
 
     static void setMarker(const QString &file, int marker)
     {
-        ASSERT_TRUE(exec(file, u"UPDATE \"物件概要１\" SET \"キー\" = ?1 WHERE \"物件名称\" = 'marker'"_s, {marker}));
+        ASSERT_TRUE(
+            exec(file, u"UPDATE \"物件概要１\" SET \"キー\" = ?1 WHERE \"物件名称\" = 'marker'"_s, {marker}));
     }
 
     QString m_backups;
@@ -298,7 +300,8 @@ TEST_F(CrashSweep, Workbook)
         [&] { return save(u"後"_s); },
         [&](bool finished) {
             const QByteArray now = readAll(book);
-            const bool whole = now.startsWith("PK") && now.size() > 22 && now.mid(now.size() - 22, 4) == "PK\x05\x06";
+            const bool whole =
+                now.startsWith("PK") && now.size() > 22 && now.mid(now.size() - 22, 4) == "PK\x05\x06";
             EXPECT_TRUE(whole);
             EXPECT_TRUE(now != earlier || !finished);
             EXPECT_EQ(QDir(m_output).entryList(QDir::Files | QDir::Hidden), QStringList{u"工事.xlsx"_s});

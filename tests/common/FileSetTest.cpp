@@ -1,8 +1,8 @@
 // Files of one folder replaced as a set: killed at any step, or failing at any step, the folder
 // holds the earlier set or the new one whole once the next run has looked at it.
 
-#include "common/AtomicFile.h"
 #include "common/FileSet.h"
+#include "common/AtomicFile.h"
 #include "common/FileSteps.h"
 
 #include <QDir>
@@ -27,7 +27,8 @@ using Contents = QMap<QString, QByteArray>;
 QString sweepFolderTemplate()
 {
     const QFileInfo shm(QStringLiteral("/dev/shm"));
-    return (shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath()) + QStringLiteral("/qmz3-XXXXXX");
+    return (shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath()) +
+           QStringLiteral("/qmz3-XXXXXX");
 }
 
 Contents contentsOf(const QString &folder)
@@ -137,14 +138,16 @@ TEST(FileSet, AKillAtAnyStepLeavesTheEarlierSetOrTheNewOneWhole)
             int status = 0;
             ASSERT_EQ(::waitpid(child, &status, 0), child);
             ASSERT_TRUE(WIFEXITED(status));
-            ASSERT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == CrashedExitCode) << WEXITSTATUS(status);
+            ASSERT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == CrashedExitCode)
+                << WEXITSTATUS(status);
             finished = WEXITSTATUS(status) == 0;
             nextRun(dir.path());
             const Contents left = contentsOf(dir.path());
             if (finished) {
                 EXPECT_TRUE(left == after) << QStringList(left.keys()).join(u' ').toStdString();
             } else {
-                EXPECT_TRUE(left == before || left == after) << QStringList(left.keys()).join(u' ').toStdString();
+                EXPECT_TRUE(left == before || left == after)
+                    << QStringList(left.keys()).join(u' ').toStdString();
             }
             ASSERT_LT(step, 200) << "the replacement never finished";
         }
@@ -180,13 +183,15 @@ TEST(FileSet, AStepThatFailsLeavesTheEarlierSetAndTellsWhatCouldNotBePutBack)
                         earlierInPlace = earlierInPlace && now.value(name) == bytes;
                     }
                     if (!earlierInPlace) {
-                        EXPECT_TRUE(error.contains(QStringLiteral("以前のファイルを元の名前に戻せませんでした。")))
+                        EXPECT_TRUE(
+                            error.contains(QStringLiteral("以前のファイルを元の名前に戻せませんでした。")))
                             << error.toStdString();
                     }
                 }
                 nextRun(dir.path());
                 const Contents left = contentsOf(dir.path());
-                EXPECT_TRUE(left == (replaced ? after : before)) << QStringList(left.keys()).join(u' ').toStdString();
+                EXPECT_TRUE(left == (replaced ? after : before))
+                    << QStringList(left.keys()).join(u' ').toStdString();
                 ASSERT_LT(step, 200);
             }
         }

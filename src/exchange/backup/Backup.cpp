@@ -346,7 +346,8 @@ RunResult File_Copy(const QString &archive, const QString &folder, const QString
     // killed backup of this name left under scratch names goes: none of it is this run's.
     if (QString reason; !common::recoverFileSets(folder, &reason)) {
         common::dialogs().runtimeError(QStringLiteral("File_Copy"), 75, reason);
-        say(masters ? startOver() : QStringLiteral("保存処理中に異常が発生しました。最初からやり直してください"),
+        say(masters ? startOver()
+                    : QStringLiteral("保存処理中に異常が発生しました。最初からやり直してください"),
             masters ? QString() : QStringLiteral("確認"));
         return RunResult::Failed;
     }
@@ -471,8 +472,8 @@ RunResult File_Copy(const QString &archive, const QString &folder, const QString
             placed.append(out->file());
         }
         // The earlier backup's pieces past the new last one go with it, in the same step.
-        if (QString failed, reason;
-            !common::replaceFileSet(pending, piecesAfter(dir, baseName, count, numbering), &failed, &reason)) {
+        if (QString failed, reason; !common::replaceFileSet(
+                pending, piecesAfter(dir, baseName, count, numbering), &failed, &reason)) {
             common::dialogs().runtimeError(QStringLiteral("File_Copy"), 75, failedOn(failed, reason));
             return giveUp(RunResult::Failed);
         }
