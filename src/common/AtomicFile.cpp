@@ -1,5 +1,8 @@
 #include "common/AtomicFile.h"
 
+#include "common/FileSet.h"
+
+#include "common/FileSteps.h"
 #include "common/Platform.h"
 
 #include <QCryptographicHash>
@@ -8,6 +11,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -102,6 +106,7 @@ int writeAll(int fd, const char *data, qint64 size, qint64 *handedOut)
             return errno;
         }
         done += w;
+        fileStepTaken();
     }
     *handedOut += done;
     return done < size ? ENOSPC : 0;
@@ -245,22 +250,41 @@ bool isScratchName(const QString &fileName)
 
 QStringList removeLeftScratchFor(const QString &target)
 {
-    const QFileInfo info(target);
-    const QString name = info.fileName();
-    const QString prefix = scratchPrefixFor(name);
+    return removeLeftScratchFor(QStringList{target});
+}
+
+QStringList removeLeftScratchFor(const QStringList &targets)
+{
     QStringList removed;
-    if (name.isEmpty()) {
+    if (targets.isEmpty()) {
         return removed;
     }
-    const QDir folder(info.absolutePath());
+    const QFileInfo first(targets.constFirst());
+    QSet<QString> targetNames;
+    QSet<QString> prefixes;
+    for (const QString &target : targets) {
+        const QFileInfo info(target);
+        if (info.fileName().isEmpty() || info.absolutePath() != first.absolutePath()) {
+            continue;
+        }
+        targetNames.insert(info.fileName());
+        prefixes.insert(scratchPrefixFor(info.fileName()));
+    }
+    if (targetNames.isEmpty()) {
+        return removed;
+    }
+    const qsizetype prefixLength = scratchPrefixFor(QString()).size();
+    const QDir folder(first.absolutePath());
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    // The earlier and the new files of a set replacement that did not finish wait for its recovery.
+    const QSet<QString> heldBySet = filesNamedBySetRecords(folder.absolutePath());
     for (const QString &entry : names) {
-        bool mine = entry.startsWith(prefix) && scratchPattern().match(entry).hasMatch();
+        bool mine = prefixes.contains(entry.left(prefixLength)) && scratchPattern().match(entry).hasMatch();
         if (!mine) {
             const QRegularExpressionMatch earlier = earlierScratchPattern().match(entry);
-            mine = earlier.hasMatch() && earlier.captured(1) == name;
+            mine = earlier.hasMatch() && targetNames.contains(earlier.captured(1));
         }
-        if (!mine) {
+        if (!mine || heldBySet.contains(entry)) {
             continue;
         }
         const QString path = folder.filePath(entry);
@@ -278,7 +302,7 @@ QStringList removeLeftScratchFor(const QString &target)
                 break;
             }
         }
-        if (!isHeld(file) && ::unlink(QFile::encodeName(path).constData()) == 0) {
+        if (!isHeld(file) && removeFile(path) == 0) {
             removed << path;
         }
     }
@@ -317,6 +341,7 @@ int createHeldFile(const QString &path, unsigned mode)
     if (fd < 0) {
         return -1;
     }
+    fileStepTaken();
     // Advisory: only the cleanup of scratch files asks. A file system without locks holds nothing.
     (void)::flock(fd, LOCK_EX | LOCK_NB);
     return fd;
@@ -326,15 +351,12 @@ bool replaceWithScratch(const QString &scratch, const QString &target, QString *
 {
     const QString folder = QFileInfo(target).absolutePath();
     if (const int failure = syncFile(scratch)) {
-        QFile::remove(scratch);
+        (void)removeFile(scratch); // one left behind is what the next save's cleanup removes
         setError(error, fileWriteReason(folder, failure));
         return false;
     }
-    const QByteArray from = QFile::encodeName(scratch);
-    const QByteArray to = QFile::encodeName(target);
-    if (::rename(from.constData(), to.constData()) != 0) {
-        const int failure = errno;
-        QFile::remove(scratch);
+    if (const int failure = renameFile(scratch, target)) {
+        (void)removeFile(scratch); // one left behind is what the next save's cleanup removes
         setError(error, fileWriteReason(folder, failure));
         return false;
     }
@@ -563,7 +585,7 @@ bool SaveFile::finish()
     m_finished = true;
     QIODevice::close();
     if (m_errno != 0) {
-        QFile::remove(m_scratch);
+        (void)removeFile(m_scratch); // one left behind is what the next save's cleanup removes
         m_scratch.clear();
         releaseHold();
         return false;
@@ -600,6 +622,18 @@ bool SaveFile::commit(QString *error)
     return true;
 }
 
+QString SaveFile::takeFinished()
+{
+    if (m_fd >= 0 || !m_finished || m_errno != 0) {
+        return {};
+    }
+    const QString scratch = m_scratch;
+    m_scratch.clear();
+    m_finished = false;
+    releaseHold();
+    return scratch;
+}
+
 void SaveFile::cancel()
 {
     if (m_fd >= 0) {
@@ -607,7 +641,7 @@ void SaveFile::cancel()
         m_fd = -1;
     }
     if (!m_scratch.isEmpty()) {
-        QFile::remove(m_scratch);
+        (void)removeFile(m_scratch); // one left behind is what the next save's cleanup removes
         m_scratch.clear();
     }
     releaseHold();

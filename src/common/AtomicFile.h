@@ -26,6 +26,8 @@ QString scratchPathFor(const QString &target);
 // name and their logs, except those a save at work holds (see createHeldFile). Never another
 // target's scratch files, never a name this program does not make. Returns the removed paths.
 QStringList removeLeftScratchFor(const QString &target);
+// The same for several targets of one folder, which is read once.
+QStringList removeLeftScratchFor(const QStringList &targets);
 
 // The file a save to target writes, checked before anything is written: a symbolic link is followed
 // to the file it points at (the link stays as it is), a read-only file is refused (「このファイルは
@@ -66,6 +68,8 @@ public:
     SaveFile &operator=(const SaveFile &) = delete;
 
     const QString &target() const { return m_target; }
+    // The file the save replaces: the target, or the file its link points at (known after create).
+    const QString &file() const { return m_file; }
 
     // Creates the scratch file and opens the device for writing.
     [[nodiscard]] bool create(QString *error = nullptr);
@@ -74,6 +78,9 @@ public:
     // The first half of commit: every byte reached the disk (flushed, synced, closed). A caller
     // that tells a failed write from a failed replacement calls it before commit.
     [[nodiscard]] bool finish();
+    // After finish: hands the complete scratch file to the caller, who puts it in place (see
+    // replaceFileSet) or removes it; the SaveFile forgets it. Empty when nothing was finished.
+    [[nodiscard]] QString takeFinished();
     // Drops what was written.
     void cancel();
 

@@ -190,13 +190,14 @@ bool isWorksheet(const QByteArray &name)
 
 } // namespace
 
-bool shortenWorkbookNumbers(const QString &path, QString *error)
+Shortened shortenWorkbookNumbers(const QString &path, common::SaveFile &out, QString *error)
 {
-    const auto fail = [error](const QString &why) {
+    const auto fail = [error, &out](const QString &why) {
         if (error) {
             *error = why;
         }
-        return false;
+        out.cancel();
+        return Shortened::Failed;
     };
     QFile in(path);
     errno = 0;
@@ -210,20 +211,20 @@ bool shortenWorkbookNumbers(const QString &path, QString *error)
     }
     // The end record: 22 bytes, no archive comment (the library writes none).
     if (total < 22 || le32(data + total - 22) != 0x06054b50) {
-        return true;
+        return Shortened::AsWritten;
     }
     const uchar *eocd = data + total - 22;
     const quint16 count = le16(eocd + 10);
     const quint32 dirSize = le32(eocd + 12);
     const quint32 dirOffset = le32(eocd + 16);
     if (dirOffset == 0xffffffffu || qint64(dirOffset) + dirSize > total - 22) {
-        return true; // zip64 or not ours: left as written
+        return Shortened::AsWritten; // zip64 or not ours: left as written
     }
     std::vector<Entry> entries;
     const uchar *p = data + dirOffset;
     for (int i = 0; i < count; ++i) {
         if (p + 46 > eocd || le32(p) != 0x02014b50) {
-            return true;
+            return Shortened::AsWritten;
         }
         const int len = 46 + le16(p + 28) + le16(p + 30) + le16(p + 32);
         Entry e;
@@ -235,28 +236,23 @@ bool shortenWorkbookNumbers(const QString &path, QString *error)
         e.size = le32(p + 24);
         e.localOffset = le32(p + 42);
         if (e.packed == 0xffffffffu || e.size == 0xffffffffu || e.localOffset == 0xffffffffu) {
-            return true;
+            return Shortened::AsWritten;
         }
         entries.push_back(std::move(e));
         p += len;
     }
 
-    common::SaveFile out(path);
-    QString why;
-    if (!out.create(&why)) {
-        return fail(why);
-    }
     QByteArray directory;
     for (Entry &e : entries) {
         const uchar *local = data + e.localOffset;
         if (qint64(e.localOffset) + 30 > total || le32(local) != 0x04034b50) {
             out.cancel();
-            return true;
+            return Shortened::AsWritten;
         }
         const uchar *packed = local + 30 + le16(local + 26) + le16(local + 28);
         if (packed + e.packed > data + total) {
             out.cancel();
-            return true;
+            return Shortened::AsWritten;
         }
         const quint32 offset = quint32(out.pos());
         // The local header without a data descriptor: sizes and CRC are patched in afterwards.
@@ -327,10 +323,10 @@ bool shortenWorkbookNumbers(const QString &path, QString *error)
     }
     in.unmap(const_cast<uchar *>(data));
     in.close();
-    if (!out.commit()) {
+    if (!out.finish()) {
         return fail(out.reason());
     }
-    return true;
+    return Shortened::Written;
 }
 
 } // namespace qmz3::print

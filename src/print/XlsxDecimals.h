@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+namespace qmz3::common {
+class SaveFile;
+}
+
 namespace qmz3::print {
 
 // The shortest decimal that reads back as `value` ("65.4" for the double nearest to 65.4), as a
@@ -14,9 +18,11 @@ QByteArray shortestDecimal(double value);
 // 65.40000000000001. Other cells and all markup stay as they are.
 QByteArray shortenCellNumbers(const QByteArray &sheetXml);
 
-// Applies shortenCellNumbers to every worksheet of the workbook file at `path`, in place. A
-// workbook in a zip form this does not read (zip64) is left as written. False with the reason
-// when the file cannot be read or written; the file is then as it was.
-bool shortenWorkbookNumbers(const QString &path, QString *error);
+// Writes the workbook file at `path` into `out` (created, not yet committed) with shortenCellNumbers
+// applied to every worksheet; `out` is finished, and its owner puts it in place. AsWritten: a
+// workbook in a zip form this does not read (zip64) stays as the file at `path` is, and `out` is
+// dropped. Failed with the reason when the file cannot be read or `out` written; `out` is dropped.
+enum class Shortened { Written, AsWritten, Failed };
+Shortened shortenWorkbookNumbers(const QString &path, common::SaveFile &out, QString *error);
 
 } // namespace qmz3::print

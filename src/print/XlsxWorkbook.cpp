@@ -2,6 +2,7 @@
 #include "print/XlsxDecimals.h"
 
 #include "common/AtomicFile.h"
+#include "common/FileSteps.h"
 #include "common/Log.h"
 #include "common/Platform.h"
 
@@ -267,15 +268,34 @@ bool XlsxWorkbook::commit(QString *error)
         failure = common::fileWriteReason(folder, errno);
     }
     // Each cell then holds the figure as the report prints it, not its 16-digit binary neighbour.
+    // The rewrite goes to a scratch file of the target's own (the next save of the workbook finds
+    // it when a kill leaves it) and takes the target's place; the library's file then goes.
+    bool rewritten = false;
     if (failure.isEmpty()) {
+        common::SaveFile out(m_file);
         QString why;
-        if (!shortenWorkbookNumbers(m_scratch, &why)) {
+        if (!out.create(&why)) {
             failure = why;
+        } else {
+            switch (shortenWorkbookNumbers(m_scratch, out, &why)) {
+            case Shortened::Written:
+                rewritten = true;
+                if (!out.commit(&why)) {
+                    failure = why;
+                }
+                break;
+            case Shortened::AsWritten:
+                out.cancel();
+                break;
+            case Shortened::Failed:
+                failure = why;
+                break;
+            }
         }
     }
     // The scratch file was made private; the workbook gets the rights of the file it replaces, or
     // those of any new file.
-    if (failure.isEmpty()) {
+    if (failure.isEmpty() && !rewritten) {
         struct stat existing
         {
         };
@@ -291,7 +311,7 @@ bool XlsxWorkbook::commit(QString *error)
     }
     // rename(2) replaces the target in one step: the user's file is either the old or the new one.
     // It is synced first: a disk that fills at the last moment fails here, not after the rename.
-    if (failure.isEmpty()) {
+    if (failure.isEmpty() && !rewritten) {
         const QString scratch = m_scratch;
         m_scratch.clear(); // removed on failure
         QString why;
@@ -310,7 +330,11 @@ bool XlsxWorkbook::commit(QString *error)
         }
         return false;
     }
-    m_scratch.clear();
+    if (!m_scratch.isEmpty()) {
+        // The workbook is in place: a library file left behind is what the next save removes.
+        (void)common::removeFile(m_scratch);
+        m_scratch.clear();
+    }
     releaseHold();
     return true;
 }

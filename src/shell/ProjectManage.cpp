@@ -1,6 +1,8 @@
 #include "shell/ProjectManage.h"
 
 #include "common/Dialogs.h"
+#include "common/FileSteps.h"
+#include "common/Platform.h"
 #include "db/DatabaseFiles.h"
 #include "shell/FileRules.h"
 
@@ -76,9 +78,17 @@ bool CopyOrRenameProject(const QString &sourcePath, const QString &typedName, bo
     // journal would not follow the new name); a copy takes the journal along.
     // A journal without its file under the new name would be replayed into the renamed one.
     QString reason;
-    const bool ok = rename ? db::recoverDatabase(source, &reason) && db::removeDatabase(name.path) &&
-                                 QFile::rename(source, name.path)
-                           : db::copyDatabase(source, name.path, &reason);
+    const auto renamed = [&] {
+        // One step of the file helpers, which the crash sweep stops after.
+        if (const int failure = common::renameFile(source, name.path)) {
+            reason = common::fileWriteReason(QFileInfo(source).absolutePath(), failure);
+            return false;
+        }
+        return true;
+    };
+    const bool ok = rename
+                        ? db::recoverDatabase(source, &reason) && db::removeDatabase(name.path) && renamed()
+                        : db::copyDatabase(source, name.path, &reason);
     if (!ok) {
         common::showMessage((rename ? QStringLiteral("名前の変更に失敗しました")
                                     : QStringLiteral("複写に失敗しました")) +

@@ -1,9 +1,11 @@
 #include "shell/StartCleanup.h"
 
 #include "common/AtomicFile.h"
+#include "common/FileSet.h"
 #include "common/Log.h"
 #include "db/DatabaseFiles.h"
 #include "exchange/backup/Backup.h"
+#include "exchange/backup/BackupCommands.h"
 #include "project/ViewerCopies.h"
 #include "shell/Repair.h"
 #include "shell/WorkCopies.h"
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -120,14 +123,27 @@ QStringList cleanUpAtStart(const QString &tempDir, const QStringList &sharedFold
             deleted << f.absoluteFilePath();
         }
     }
-    for (const QString &folder : sharedFolders) {
+    // The folders the backups went to last hold their pieces: a backup killed while they took their
+    // names is finished or undone, and its scratch pieces go as any scratch file does.
+    QStringList cleaned = sharedFolders;
+    for (const QString &backups : exchange::rememberedBackupFolders()) {
+        if (!cleaned.contains(backups)) {
+            cleaned.append(backups);
+        }
+    }
+    for (const QString &folder : std::as_const(cleaned)) {
         if (folder.isEmpty() || QDir(folder) == QDir(tempDir)) {
             continue;
         }
+        if (QString why; !common::recoverFileSets(folder, &why)) {
+            qCWarning(lcIo).noquote() << "cannot finish an interrupted replacement:" << why;
+        }
+        // What a replacement that could not be finished still names stays.
+        const QSet<QString> held = common::filesNamedBySetRecords(folder);
         const QFileInfoList list = QDir(folder).entryInfoList(files, QDir::Name);
         for (const QFileInfo &f : list) {
             if (common::isScratchName(f.fileName()) && f.lastModified() < abandoned &&
-                !databaseOfLogChangedSince(f, abandoned)) {
+                !databaseOfLogChangedSince(f, abandoned) && !held.contains(f.fileName())) {
                 remove(f);
             }
             // Put back under its name unless a finished conversion has put a new file there (which

@@ -9,7 +9,9 @@ namespace qmz3::shell {
 // What a program that ended abnormally leaves behind, deleted at the next start: copies of the
 // other-project viewer, scratch files of interrupted saves, copies, repairs and compactions (with the
 // journals and logs of the database copies among them), journals and owner records whose file is
-// gone, the work folders of killed backups and restores. Work copies
+// gone, the work folders of killed backups and restores. A replacement of a set of files (a backup's
+// pieces) that was killed on the way is finished or undone in the shared folders and in the folders
+// the backups went to last, whose scratch files go as the shared folders' do. Work copies
 // (with their journals) stay: they are offered back. A project that an interrupted conversion of an
 // earlier release left set aside in a shared folder (".<name>.<hex>.tmp.kept") is put back under its
 // name when nothing has taken that name since.

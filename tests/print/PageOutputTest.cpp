@@ -1,4 +1,5 @@
 #include "common/AtomicFile.h"
+#include "common/FileSteps.h"
 #include "print/PageDocument.h"
 #include "print/PageRender.h"
 #include "print/ReportLayout.h"
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -369,6 +371,62 @@ TEST(XlsxWorkbookTest, AnExistingFileStaysUntilTheWorkbookIsCompleteAndACancelLe
     }
     EXPECT_TRUE(contents().startsWith("PK"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"工事.xlsx"_s});
+}
+
+// A workbook saved over an earlier one is killed after each file step of its save in turn (its
+// scratch file, the rewrite of its figures, the renames, the removals): the target is the earlier
+// workbook or the new one whole, and the next complete save of it leaves it alone in its folder,
+// whatever scratch file the killed save had made.
+TEST(XlsxWorkbookTest, AWorkbookKilledAtAnyStepOfItsSaveLeavesNothingAfterTheNextSave)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"工事.xlsx"_s);
+    const auto save = [&](const QString &text) {
+        XlsxWorkbook book(target);
+        if (!book.open()) {
+            return false;
+        }
+        XlsxSheet &sheet = book.takeReportSheet(u"計算書"_s);
+        sheet.writeText(0, 0, text);
+        // A figure the rewrite shortens.
+        sheet.writeNumber(1, 0, 65.4);
+        return book.commit();
+    };
+    const auto isWholeWorkbook = [](const QByteArray &bytes) {
+        return bytes.startsWith("PK") && bytes.size() > 22 && bytes.mid(bytes.size() - 22, 4) == "PK\x05\x06";
+    };
+    bool finished = false;
+    for (qint64 step = 1; !finished; ++step) {
+        SCOPED_TRACE("killed after step " + std::to_string(step));
+        ASSERT_LT(step, 500) << "the save never finished";
+        ASSERT_TRUE(save(u"前"_s));
+        const QByteArray earlier = [&] {
+            QFile f(target);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // A forked child would draw the random part of its scratch names as the parent draws
+            // them next; the killed process and the next one draw apart.
+            for (int i = 0; i < 64; ++i) {
+                (void)QRandomGenerator::global()->generate();
+            }
+            common::crashAfterFileStep(step);
+            ::_exit(save(u"後"_s) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == common::CrashedExitCode);
+        finished = WEXITSTATUS(status) == 0;
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray now = f.readAll();
+        EXPECT_TRUE(now == earlier || isWholeWorkbook(now));
+        ASSERT_TRUE(save(u"次"_s));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(), "工事.xlsx");
+    }
 }
 
 // A workbook killed while it is written leaves its scratch file under a name known as scratch, never

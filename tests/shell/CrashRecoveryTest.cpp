@@ -2,7 +2,9 @@
 
 #include "db/Connection.h"
 #include "db/DatabaseFiles.h"
+#include "common/FileSteps.h"
 #include "exchange/backup/Backup.h"
+#include "exchange/backup/BackupCommands.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
 #include "shell/FileRules.h"
@@ -330,6 +332,76 @@ TEST_F(CrashRecoveryTest, LeftoversOfAnAbnormalEndAreCleanedAtStart)
 // A restore killed at its question (the joined archive and the extracted project lie in its work
 // folder) leaves that folder in TEMP; start-up removes it once it has been left alone as long as an
 // abandoned scratch file, and leaves other folders alone.
+// A backup into the folder the backups went to last is killed after each file step in turn, while
+// its pieces are written and while they take their names (three where there were four). The next start alone (nothing reads the
+// pieces before it) leaves the earlier backup or the new one there, whole: the pieces in number
+// order are the one archive or the other, and no scratch piece or record of the killed run stays.
+TEST_F(CrashRecoveryTest, ABackupKilledWhileItsPiecesTakeTheirNamesIsPutRightAtTheNextStart)
+{
+    constexpr std::int64_t pieceSize = 1000;
+    const QString folder = root() + QStringLiteral("/backups");
+    const QString archive = root() + QStringLiteral("/new.lzh");
+    QByteArray earlier(4 * pieceSize, 'e');
+    QByteArray fresh(2 * pieceSize + 10, 'n');
+    for (qsizetype i = 0; i < earlier.size(); ++i) {
+        earlier[i] = char('a' + i % 23);
+        fresh[i % fresh.size()] = char('A' + i % 19);
+    }
+    {
+        QFile f(archive);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(fresh);
+    }
+    const auto joined = [&] {
+        QByteArray all;
+        for (int k = 1;; ++k) {
+            QFile f(folder + QStringLiteral("/BK.") + exchange::pieceExtension(k, exchange::PieceNumbering::Project));
+            if (!f.open(QIODevice::ReadOnly)) {
+                return all;
+            }
+            all += f.readAll();
+        }
+    };
+    bool finished = false;
+    for (qint64 step = 1; !finished; ++step) {
+        SCOPED_TRACE("killed after file step " + std::to_string(step));
+        ASSERT_LT(step, 200);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (int k = 1; k <= 4; ++k) {
+            QFile f(folder + QStringLiteral("/BK.") + exchange::pieceExtension(k, exchange::PieceNumbering::Project));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(earlier.mid((k - 1) * pieceSize, pieceSize));
+        }
+        dialogs.clear();
+        answer({Answer::Yes, Answer::Yes, Answer::Yes});
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            common::crashAfterFileStep(step);
+            ::_exit(exchange::File_Copy(archive, folder, QStringLiteral("BK"), pieceSize,
+                                        exchange::PieceNumbering::Project) == exchange::RunResult::Done
+                        ? 0
+                        : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == common::CrashedExitCode);
+        finished = WEXITSTATUS(status) == 0;
+
+        cleanUpAtStart(temp({}), {}, QDateTime::currentDateTime().addSecs(AbandonedScratchSeconds + 60));
+        const QByteArray now = joined();
+        EXPECT_TRUE(now == fresh || (!finished && now == earlier));
+        QStringList pieces{QStringLiteral("BK.001"), QStringLiteral("BK.002"), QStringLiteral("BK.003")};
+        if (now == earlier) {
+            pieces << QStringLiteral("BK.004");
+        }
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(),
+                  pieces.join(u' ').toStdString());
+    }
+}
+
 TEST_F(CrashRecoveryTest, AWorkFolderOfAKilledRestoreIsCleanedAtStart)
 {
     const QString project = makeProjectFile(data(QStringLiteral("K.SD3")), 1);

@@ -27,6 +27,11 @@ struct ShellTreeColumns
 class ShellTree : public ::testing::Test
 {
 protected:
+    ShellTree() = default;
+    // The tree in a folder of its own below base (a file system in memory, for a sweep that writes
+    // the same files many hundred times).
+    explicit ShellTree(const QString &base) : m_dir(base + QStringLiteral("/qmz3-XXXXXX")) {}
+
     void SetUp() override;
     void TearDown() override;
 

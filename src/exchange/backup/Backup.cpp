@@ -2,6 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/Dialogs.h"
+#include "common/FileSet.h"
 #include "common/Paths.h"
 #include "common/Platform.h"
 #include "common/Progress.h"
@@ -265,78 +266,47 @@ bool laterPieceExists(const QDir &folder, const QString &base, int missing, Piec
     return false;
 }
 
-// Removes the pieces of an earlier backup of that name numbered past last: what is left of it
-// once a shorter backup has taken its name. Only the name's own pieces, as its case stands.
-void removePiecesAfter(const QDir &folder, const QString &base, int last, PieceNumbering numbering)
+// The pieces of an earlier backup of that name numbered past last: what is left of it once a
+// shorter backup has taken its name. Only the name's own pieces, as its case stands.
+QStringList piecesAfter(const QDir &folder, const QString &base, int last, PieceNumbering numbering)
 {
     const QString prefix = base + u'.';
+    QStringList found;
     for (const QString &name : folder.entryList({base + QStringLiteral(".*")}, QDir::Files)) {
         if (name.startsWith(prefix) && pieceNumber(name.mid(prefix.size()), numbering) > last) {
-            QFile::remove(folder.filePath(name));
+            found.append(folder.filePath(name));
         }
     }
+    return found;
+}
+
+// Every name a piece of that backup can have, for the scratch files a killed run left of any of
+// them: a longer backup of the name leaves some that the next, shorter one never writes.
+QStringList possiblePieces(const QDir &folder, const QString &base, int count, PieceNumbering numbering)
+{
+    const int last = std::max(count, numbering == PieceNumbering::Masters ? 99 : 999);
+    QStringList names;
+    names.reserve(last);
+    for (int k = 1; k <= last; ++k) {
+        names.append(folder.filePath(base + u'.' + pieceExtension(k, numbering)));
+    }
+    return names;
 }
 
 using StagedPieces = std::vector<std::unique_ptr<common::SaveFile>>;
 
-// Puts staged pieces in place, in order. Each earlier piece one replaces is kept under a scratch
-// name of its own (a second link to it, or the piece itself moved aside where the file system has
-// no links) until all are in: when one cannot be put in place, those put in before it get their
-// earlier pieces back, and the earlier backup stands as it was. failedPiece and reason tell the
-// piece that could not be put in place.
-bool placeStaged(StagedPieces &pending, QStringList *placed, QString *failedPiece, QString *reason)
+// The settings entry of the folder a backup is putting its pieces into while it runs.
+QString underWayKey()
 {
-    struct Kept
-    {
-        QString target;
-        QString aside; // the earlier piece; empty when there was none
-        bool linked;   // aside is a second link: the target still holds the earlier piece too
-    };
-    QList<Kept> kept;
-    const auto putBack = [](const Kept &k) {
-        if (k.aside.isEmpty()) {
-            QFile::remove(k.target);
-        } else {
-            (void)::rename(QFile::encodeName(k.aside).constData(), QFile::encodeName(k.target).constData());
-        }
-    };
-    for (const std::unique_ptr<common::SaveFile> &out : pending) {
-        Kept k{out->target(), {}, false};
-        if (QFileInfo::exists(k.target)) {
-            const QString aside = common::scratchPathFor(k.target);
-            const QByteArray from = QFile::encodeName(k.target);
-            const QByteArray to = QFile::encodeName(aside);
-            if (::link(from.constData(), to.constData()) == 0) {
-                k = {k.target, aside, true};
-            } else if (::rename(from.constData(), to.constData()) == 0) {
-                k = {k.target, aside, false};
-            }
-        }
-        if (!out->commit(reason)) {
-            // This piece's own earlier one is where it was, or comes back from aside.
-            if (k.linked) {
-                QFile::remove(k.aside);
-            } else {
-                putBack(k);
-            }
-            for (auto it = kept.crbegin(); it != kept.crend(); ++it) {
-                putBack(*it);
-            }
-            *failedPiece = k.target;
-            return false;
-        }
-        kept.append(k);
-    }
-    for (const Kept &k : kept) {
-        if (!k.aside.isEmpty()) {
-            QFile::remove(k.aside);
-        }
-        placed->append(k.target);
-    }
-    return true;
+    return QStringLiteral("BackupUnderWay");
 }
 
 } // namespace
+
+QString interruptedBackupFolder()
+{
+    return common::lastFolder(underWayKey(), QString());
+}
 
 QString archiveWorkFolderTemplate()
 {
@@ -372,6 +342,25 @@ RunResult File_Copy(const QString &archive, const QString &folder, const QString
     const std::int64_t length = in.size();
     const int count = int((length + pieceSize - 1) / pieceSize);
     const QDir dir(folder);
+    // A backup killed while its pieces took their names is finished or undone first, and what a
+    // killed backup of this name left under scratch names goes: none of it is this run's.
+    if (QString reason; !common::recoverFileSets(folder, &reason)) {
+        common::dialogs().runtimeError(QStringLiteral("File_Copy"), 75, reason);
+        say(masters ? startOver()
+                    : QStringLiteral("保存処理中に異常が発生しました。最初からやり直してください"),
+            masters ? QString() : QStringLiteral("確認"));
+        return RunResult::Failed;
+    }
+    common::removeLeftScratchFor(possiblePieces(dir, baseName, count, numbering));
+    // Noted while the run lasts: a run that is killed leaves the folder for the next start.
+    common::rememberFolder(underWayKey(), dir.absolutePath());
+    struct Noted
+    {
+        Noted() = default;
+        Noted(const Noted &) = delete;
+        Noted &operator=(const Noted &) = delete;
+        ~Noted() { common::rememberFolder(underWayKey(), QString()); }
+    } const noted;
     // Pieces that all go into one folder are written complete under scratch names and take their
     // names together once the last one is written: a run that ends early leaves an earlier backup
     // of the name as it was. A disk holds one piece, which takes its name when it is written.
@@ -420,6 +409,12 @@ RunResult File_Copy(const QString &archive, const QString &folder, const QString
             if (masters) {
                 say(missing + QStringLiteral(" バイト容量が不足しています。交換してください。"));
                 continue;
+            }
+            // No other disk can be put into a folder: the full disk is told, and the run ends.
+            if (!diskMode) {
+                common::dialogs().runtimeError(QStringLiteral("File_Copy"), 61,
+                                               failedOn(piece, common::fileWriteReason(folder, ENOSPC)));
+                return giveUp(RunResult::Failed);
             }
             if (ask(missing + QStringLiteral(" バイト容量が不足しています。\rこのﾌﾛｯﾋﾟｰﾃﾞｨｽｸには保存できません。\r"
                                              "別のﾌﾛｯﾋﾟｰﾃﾞｨｽｸに交換して下さい。"),
@@ -471,13 +466,18 @@ RunResult File_Copy(const QString &archive, const QString &folder, const QString
         }
         ++k;
     }
-    if (QString failed, reason; !placeStaged(pending, &written, &failed, &reason)) {
-        common::dialogs().runtimeError(QStringLiteral("File_Copy"), 75, failedOn(failed, reason));
-        return giveUp(RunResult::Failed);
-    }
-    pending.clear();
     if (staged) {
-        removePiecesAfter(dir, baseName, count, numbering);
+        QStringList placed;
+        for (const auto &out : pending) {
+            placed.append(out->file());
+        }
+        // The earlier backup's pieces past the new last one go with it, in the same step.
+        if (QString failed, reason; !common::replaceFileSet(
+                pending, piecesAfter(dir, baseName, count, numbering), &failed, &reason)) {
+            common::dialogs().runtimeError(QStringLiteral("File_Copy"), 75, failedOn(failed, reason));
+            return giveUp(RunResult::Failed);
+        }
+        written = placed;
     }
     progress.M_End();
     progress.hide();
@@ -504,6 +504,11 @@ RunResult File_Joint(const QString &firstPiece, const QString &joinedArchive, Pi
     const QFileInfo first(firstPiece);
     const QString base = first.fileName().chopped(4);
     const QDir folder = first.absoluteDir();
+    // A backup killed while its pieces took their names is finished or undone before any is read.
+    if (QString reason; !common::recoverFileSets(folder.absolutePath(), &reason)) {
+        common::dialogs().runtimeError(QStringLiteral("File_Joint"), 75, reason);
+        return RunResult::Failed;
+    }
     common::SaveFile out(joinedArchive);
     const auto writeFailed = [&](int number, const QString &reason) {
         common::dialogs().runtimeError(QStringLiteral("File_Joint"), number, failedOn(joinedArchive, reason));

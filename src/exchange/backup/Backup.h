@@ -37,9 +37,16 @@ enum class RunResult { Done, Cancelled, Failed };
 // fails removes every piece it wrote and says that the backup is incomplete: a partial set is
 // never left looking like a backup. Pieces that all go into one folder (no disk swapped between
 // them) replace an earlier backup of the name only together, once the last one is written, and
-// the earlier backup's pieces past the new last one go then: a run that does not end leaves the
-// earlier backup as it was. Done ends with the closing message, which names the first piece with
-// its folder and the last piece.
+// the earlier backup's pieces past the new last one go with them (common::replaceFileSet): a run
+// that does not end, killed included, leaves the earlier backup or the new one whole, and the next
+// start, backup or restore of the folder puts right what a killed run left (the scratch pieces of
+// the name go too). A folder that lacks the room is told as a full disk and ends the run: no other
+// disk can be put into a folder. Done ends with the closing message, which names the first piece
+// with its folder and the last piece.
+// The folder a backup in pieces was putting its pieces into when the program ended before the run
+// did (it was killed); empty when none. The next start puts that folder right.
+QString interruptedBackupFolder();
+
 RunResult File_Copy(const QString &archive, const QString &folder, const QString &baseName,
                     std::int64_t pieceSize, PieceNumbering numbering,
                     const common::FreeBytesProbe &freeBytes = {});

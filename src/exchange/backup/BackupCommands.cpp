@@ -55,6 +55,21 @@ void rememberBackupFolder(PieceNumbering numbering, const QString &folder)
     common::rememberFolder(folderKey(numbering), folder);
 }
 
+QStringList rememberedBackupFolders()
+{
+    QStringList folders;
+    for (const PieceNumbering numbering : {PieceNumbering::Project, PieceNumbering::Masters}) {
+        const QString folder = common::lastFolder(folderKey(numbering), QString());
+        if (!folder.isEmpty() && !folders.contains(folder)) {
+            folders.append(folder);
+        }
+    }
+    if (const QString killed = interruptedBackupFolder(); !killed.isEmpty() && !folders.contains(killed)) {
+        folders.append(killed);
+    }
+    return folders;
+}
+
 bool backupTargetOf(const QString &chosenPath, BackupTarget *target)
 {
     QFileInfo info(chosenPath);

@@ -3,6 +3,7 @@
 #include "exchange/backup/Backup.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace qmz3::exchange {
 
@@ -31,6 +32,10 @@ bool backupFolderOf(const QString &typed, QString *folder);
 // backup windows offer it and the restore dialogs open in it. Remembered in the user's settings.
 QString backupFolder(PieceNumbering numbering);
 void rememberBackupFolder(PieceNumbering numbering, const QString &folder);
+// The folders the backups went to as remembered, of both numberings (none before a backup was
+// made), and the one a killed backup was writing into: where a backup killed on the way may have
+// left its pieces, for the next start to put right.
+QStringList rememberedBackupFolders();
 
 // The restore commands of the launcher: the open dialog for the first piece (asked again after a
 // wrong pick), then the restore. Cancelled when the dialog was cancelled.

@@ -2,6 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/Dialogs.h"
+#include "common/FileSteps.h"
 #include "db/Connection.h"
 #include "exchange/backup/Backup.h"
 #include "exchange/lha/LhaArchive.h"
@@ -21,6 +22,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace qmz3;
 using namespace qmz3::exchange;
@@ -232,8 +236,8 @@ TEST_F(BackupTest, AnEarlierBackupInTheFolderGoesOnlyWhenTheNewOneIsComplete)
         QList<Answer> answers;
         RunResult result;
     } cases[] = {
-        {"a later piece does not fit", PieceNumbering::Project, 6, 950000, 800000, 0, 0, {Yes, Yes, Cancel},
-         RunResult::Cancelled},
+        {"a later piece does not fit", PieceNumbering::Project, 6, 950000, 800000, 0, 0, {Yes, Yes},
+         RunResult::Failed},
         {"a later master piece does not fit", PieceNumbering::Masters, 6, 950000, 800000, 0, 0,
          {Ok, Yes, Ok, Yes, Ok, Ok, Cancel}, RunResult::Cancelled},
         {"the disk fills at the third piece", PieceNumbering::Project, 4, 500000, 0, 3, 0, {Yes, Yes, Yes, Cancel},
@@ -305,6 +309,132 @@ TEST_F(BackupTest, AnEarlierBackupInTheFolderGoesOnlyWhenTheNewOneIsComplete)
     }
 }
 
+// A backup of four pieces replaces an earlier one of five (or of two) in a folder, and is killed
+// after each file step in turn, from its first scratch piece to its last removal. The next restore
+// from that folder joins the earlier backup or the new one byte for byte, never a mix; the next
+// backup of the name, a shorter one, leaves its own pieces and nothing else: no piece and no
+// scratch file of the killed run.
+TEST_F(BackupTest, ABackupKilledAtAnyStepLeavesTheEarlierOrTheNewOneWhole)
+{
+    constexpr std::int64_t pieceSize = 100000;
+    const QByteArray all = noise(1000000);
+    const QByteArray earlierArchive = all.left(500000);
+    const QByteArray newArchive = all.mid(500000, 350000);
+    const QByteArray nextArchive = all.mid(850000, 150000);
+    const QString archivePath = root() + QStringLiteral("/new.lzh");
+    const QString nextPath = root() + QStringLiteral("/next.lzh");
+    const QString joinedPath = root() + QStringLiteral("/joined.lzh");
+    writeFile(nextPath, nextArchive);
+    const auto piecesOf = [&](const QByteArray &archive) {
+        QMap<QString, QByteArray> files;
+        for (int k = 1; std::int64_t(k - 1) * pieceSize < archive.size(); ++k) {
+            files.insert(QStringLiteral("BK.") + pieceExtension(k, PieceNumbering::Project),
+                         archive.mid((k - 1) * pieceSize, pieceSize));
+        }
+        files.insert(QStringLiteral("BK.txt"), "not a piece");
+        return files;
+    };
+    for (const qsizetype earlierSize : {qsizetype(500000), qsizetype(200000)}) {
+        bool finished = false;
+        for (qint64 step = 1; !finished; ++step) {
+            SCOPED_TRACE("an earlier backup of " + std::to_string(earlierSize) + " bytes, killed after step " +
+                         std::to_string(step));
+            ASSERT_LT(step, 300) << "the backup never finished";
+            QDir(m_dest).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(m_dest));
+            const QMap<QString, QByteArray> earlier = piecesOf(earlierArchive.left(earlierSize));
+            for (const auto &[name, bytes] : earlier.asKeyValueRange()) {
+                writeFile(QDir(m_dest).filePath(name), bytes);
+            }
+            writeFile(archivePath, newArchive);
+            dialogs.clear();
+            answer(QList<Answer>(6, Answer::Yes));
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                common::crashAfterFileStep(step);
+                const RunResult result =
+                    File_Copy(archivePath, m_dest, QStringLiteral("BK"), pieceSize, PieceNumbering::Project);
+                ::_exit(result == RunResult::Done ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            ASSERT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == common::CrashedExitCode)
+                << WEXITSTATUS(status);
+            finished = WEXITSTATUS(status) == 0;
+
+            dialogs.clear();
+            ASSERT_EQ(File_Joint(QDir(m_dest).filePath(QStringLiteral("BK.001")), joinedPath, PieceNumbering::Project),
+                      RunResult::Done)
+                << dialogs.texts().join(u'|').toStdString();
+            const QByteArray joined = readFile(joinedPath);
+            if (finished) {
+                EXPECT_TRUE(joined == newArchive);
+            } else {
+                EXPECT_TRUE(joined == earlierArchive.left(earlierSize) || joined == newArchive);
+            }
+
+            dialogs.clear();
+            answer(QList<Answer>(6, Answer::Yes));
+            ASSERT_EQ(File_Copy(nextPath, m_dest, QStringLiteral("BK"), pieceSize, PieceNumbering::Project),
+                      RunResult::Done)
+                << dialogs.texts().join(u'|').toStdString();
+            const QMap<QString, QByteArray> left = folderContents(m_dest);
+            EXPECT_EQ(left.keys(), piecesOf(nextArchive).keys());
+            EXPECT_TRUE(left == piecesOf(nextArchive));
+        }
+    }
+}
+
+// Each rename, link and removal of a backup in a folder fails in turn, alone or with every one
+// after it, so that an earlier piece can be neither kept aside nor put back. A backup that could
+// not be put in place says so and ends as failed; one that ends as done restores as the new
+// backup, with no earlier piece past its last; the next restore from the folder gets the earlier
+// backup or the new one whole.
+TEST_F(BackupTest, AFileStepThatFailsIsToldAndLeavesTheEarlierOrTheNewBackupWhole)
+{
+    constexpr std::int64_t pieceSize = 100000;
+    const QByteArray all = noise(1000000);
+    const QByteArray earlierArchive = all.left(600000);
+    const QByteArray newArchive = all.mid(600000, 250000);
+    const QString archivePath = root() + QStringLiteral("/new.lzh");
+    const QString joinedPath = root() + QStringLiteral("/joined.lzh");
+    writeFile(archivePath, newArchive);
+    for (const qint64 failing : {qint64(1), qint64(1000)}) {
+        bool passed = false;
+        for (qint64 step = 1; !passed; ++step) {
+            SCOPED_TRACE("failing from step " + std::to_string(step) + " on, " + std::to_string(failing) + " steps");
+            ASSERT_LT(step, 300);
+            QDir(m_dest).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(m_dest));
+            for (int k = 1; k <= 6; ++k) {
+                writeFile(QDir(m_dest).filePath(QStringLiteral("BK.") + pieceExtension(k, PieceNumbering::Project)),
+                          earlierArchive.mid((k - 1) * pieceSize, pieceSize));
+            }
+            dialogs.clear();
+            answer(QList<Answer>(3, Answer::Yes));
+            common::failFileSteps(step, failing);
+            const RunResult result =
+                File_Copy(archivePath, m_dest, QStringLiteral("BK"), pieceSize, PieceNumbering::Project);
+            passed = common::fileStepsTried() < step;
+            common::failFileSteps(0);
+            const QString told = dialogs.texts().join(u'|');
+            if (result == RunResult::Done) {
+                EXPECT_FALSE(told.contains(QStringLiteral("エラー番号"))) << told.toStdString();
+            } else {
+                EXPECT_EQ(result, RunResult::Failed);
+                EXPECT_TRUE(told.contains(QStringLiteral("エラー番号 75 File_Copy"))) << told.toStdString();
+            }
+            dialogs.clear();
+            ASSERT_EQ(File_Joint(QDir(m_dest).filePath(QStringLiteral("BK.001")), joinedPath, PieceNumbering::Project),
+                      RunResult::Done)
+                << dialogs.texts().join(u'|').toStdString();
+            EXPECT_TRUE(readFile(joinedPath) == (result == RunResult::Done ? newArchive : earlierArchive));
+        }
+    }
+}
+
 // The space check counts what the write needs: a new piece is written whole beside the one it
 // replaces. A write that fails anyway is told with the reason it failed; the prompt of a failing
 // medium is not for a full disk.
@@ -325,11 +455,17 @@ TEST_F(BackupTest, AFullDiskIsToldAsAFullDisk)
         QList<Answer> answers;
         RunResult result;
         QString told;
+        std::int64_t size = pieceSize; // of a piece: a floppy disk's is asked to be swapped
     } cases[] = {
-        {"an old piece does not make room for its new one", PieceNumbering::Project, true, 160000, {}, {Cancel},
+        // No other disk can be put into a folder: the full disk is told, and the run ends.
+        {"an old piece does not make room for its new one", PieceNumbering::Project, true, 160000, {}, {Yes},
+         RunResult::Failed,
+         QStringLiteral("エラー番号 61 File_Copy") + head + piece + QStringLiteral("\nディスクの空き容量が足りません。")},
+        {"nor on a floppy disk, which can be swapped", PieceNumbering::Project, true, 160000, {}, {Ok, Cancel},
          RunResult::Cancelled,
          QStringLiteral("0040000 バイト容量が不足しています。\rこのﾌﾛｯﾋﾟｰﾃﾞｨｽｸには保存できません。\r"
-                        "別のﾌﾛｯﾋﾟｰﾃﾞｨｽｸに交換して下さい。")},
+                        "別のﾌﾛｯﾋﾟｰﾃﾞｨｽｸに交換して下さい。"),
+         DiskPieceSize},
         {"nor for a master piece", PieceNumbering::Masters, true, 160000, {}, {Ok, Ok, Cancel},
          RunResult::Cancelled, QStringLiteral("0040000 バイト容量が不足しています。交換してください。")},
         {"the disk fills while a piece is written", PieceNumbering::Project, false, 0, 0, {Cancel},
@@ -358,7 +494,7 @@ TEST_F(BackupTest, AFullDiskIsToldAsAFullDisk)
         }
         dialogs.clear();
         answer(c.answers);
-        EXPECT_EQ(File_Copy(archive, m_dest, QStringLiteral("BK"), pieceSize, c.numbering,
+        EXPECT_EQ(File_Copy(archive, m_dest, QStringLiteral("BK"), c.size, c.numbering,
                             c.room > 0 ? diskOf(c.room) : common::FreeBytesProbe()),
                   c.result);
         disk.reset();

@@ -1,0 +1,96 @@
+#include "common/FileSteps.h"
+
+#include <QFile>
+
+#include <cerrno>
+
+#include <stdio.h> // rename
+#include <unistd.h>
+
+namespace qmz3::common {
+
+namespace {
+
+qint64 crashAt = 0;
+qint64 taken = 0;
+qint64 failFrom = 0;
+qint64 failCount = 0;
+qint64 tried = 0;
+
+// Whether the step about to be tried is one to fail.
+bool failsNow()
+{
+    ++tried;
+    return failFrom > 0 && tried >= failFrom && tried - failFrom < failCount;
+}
+
+} // namespace
+
+void crashAfterFileStep(qint64 n)
+{
+    crashAt = n;
+    taken = 0;
+}
+
+qint64 fileStepsTaken()
+{
+    return taken;
+}
+
+void fileStepTaken()
+{
+    ++taken;
+    if (crashAt > 0 && taken == crashAt) {
+        ::_exit(CrashedExitCode);
+    }
+}
+
+void failFileSteps(qint64 n, qint64 count)
+{
+    failFrom = n;
+    failCount = count;
+    tried = 0;
+}
+
+qint64 fileStepsTried()
+{
+    return tried;
+}
+
+int renameFile(const QString &from, const QString &to)
+{
+    if (failsNow()) {
+        return EIO;
+    }
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        return errno;
+    }
+    fileStepTaken();
+    return 0;
+}
+
+int linkFile(const QString &existing, const QString &newPath)
+{
+    if (failsNow()) {
+        return EIO;
+    }
+    if (::link(QFile::encodeName(existing).constData(), QFile::encodeName(newPath).constData()) != 0) {
+        return errno;
+    }
+    fileStepTaken();
+    return 0;
+}
+
+int removeFile(const QString &path)
+{
+    if (failsNow()) {
+        return EIO;
+    }
+    if (::unlink(QFile::encodeName(path).constData()) != 0) {
+        return errno;
+    }
+    fileStepTaken();
+    return 0;
+}
+
+} // namespace qmz3::common
