@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <iterator>
 
 namespace qmz3::test {
 
@@ -46,6 +47,25 @@ inline QStringList storedRows(const QString &file)
         return {QStringLiteral("<cannot open>")};
     }
     return storedRows(cn);
+}
+
+// The rows that only one of two dumps holds, "- " for before and "+ " for after: empty when what is
+// stored did not change, and short enough to read in a failure when it did.
+inline QStringList changedRows(QStringList before, QStringList after)
+{
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    QStringList gone, added;
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(gone));
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
+    QStringList out;
+    for (const QString &row : gone) {
+        out << QStringLiteral("- ") + row;
+    }
+    for (const QString &row : added) {
+        out << QStringLiteral("+ ") + row;
+    }
+    return out;
 }
 
 } // namespace qmz3::test

@@ -12,6 +12,7 @@
 #include "sheets/SheetClipboard.h"
 #include "shell/ShellState.h"
 #include "support/ProjectFrame.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingPrinting.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StoredRows.h"
@@ -490,7 +491,7 @@ TEST_F(MasterWindows, AnEditorSheetNotReadWholeIsToldAndNeverSaved)
                 editor->close(); // saves everything, and the company editor's copy replaces the master
             }
             editor.reset();
-            EXPECT_EQ(stored(), before);
+            EXPECT_EQ(test::changedRows(before, stored()), QStringList());
         }
     }
 }
@@ -537,7 +538,35 @@ TEST_F(MasterWindows, SizesNotReadWholeAreNeverSavedOverTheKind)
         editor->ssRyoT_Click(0, next);
         editor->close();
         editor.reset();
-        EXPECT_EQ(test::storedRows(m_master), before);
+        EXPECT_EQ(test::changedRows(before, test::storedRows(m_master)), QStringList());
+    }
+}
+
+// The joint names cannot be read at any statement of the name dialog's load: the failure is told
+// and closing the dialog stores no blank names over them.
+TEST_F(MasterWindows, JointNamesNotReadAreToldAndNeverSaved)
+{
+    makeWorkCopy();
+    db::Connection cn;
+    ASSERT_TRUE(cn.open(m_work));
+    const QStringList before = test::storedRows(cn);
+    db::faults::failStatement(0);
+    {
+        test::ScriptedDialogs dialogs;
+        TugiteNameDialog clean(BuzaiEditor::Variant::Company, cn, BuzaiTables::company(), [] {});
+        ASSERT_TRUE(dialogs.texts().isEmpty());
+    }
+    const qint64 statements = db::faults::statementsRun();
+    ASSERT_GT(statements, 0);
+    for (qint64 n = 1; n <= statements; ++n) {
+        SCOPED_TRACE(n);
+        test::ScriptedDialogs dialogs{Answer::Ok, Answer::Yes, Answer::Yes};
+        db::faults::failStatement(n);
+        TugiteNameDialog dialog(BuzaiEditor::Variant::Company, cn, BuzaiTables::company(), [] {});
+        db::faults::failStatement(0);
+        EXPECT_TRUE(toldUnread(dialogs)) << qPrintable(dialogs.texts().join(u'\n'));
+        dialog.close();
+        EXPECT_EQ(test::changedRows(before, test::storedRows(cn)), QStringList());
     }
 }
 
@@ -570,7 +599,7 @@ TEST_F(MasterWindows, ACodeMasterNotReadWholeIsToldAndSavesNothing)
             window.show();
             window.close();
             EXPECT_FALSE(window.isVisible());
-            EXPECT_EQ(test::storedRows(path), before);
+            EXPECT_EQ(test::changedRows(before, test::storedRows(path)), QStringList());
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "sheets/SheetKeys.h"
 #include "sheets/SheetUndo.h"
 #include "sheets/ui/Frm_D1B.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingPrinting.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SheetWindowFixture.h"
@@ -188,7 +189,7 @@ TEST_F(RefListWindow, APickedListNotReadKeepsTheShownOneAndTheSaveDeletesNothing
             dialogs.script({Answer::Yes, Answer::Yes});
             window->close();
             window.reset();
-            EXPECT_EQ(test::storedRows(m_master), before);
+            EXPECT_EQ(test::changedRows(before, test::storedRows(m_master)), QStringList());
         }
     }
 }

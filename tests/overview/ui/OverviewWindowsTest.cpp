@@ -28,6 +28,7 @@
 #include "shell/CreateBukkenData.h"
 #include "shell/ShellState.h"
 #include "shell/ui/MDIFrm_STMENU.h"
+#include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StoredRows.h"
 #include "support/TempRoot.h"
@@ -271,7 +272,7 @@ TEST_F(OverviewWindows, AScreenNotReadWholeSaysSoAndItsCloseStoresNothing)
                                     [](const QString &t) { return t.contains(u"を読み込めませんでした。"_s); }))
                 << qPrintable(told.join(u'\n'));
             closeAsTheUserDoes(w);
-            EXPECT_EQ(test::storedRows(cn), stored);
+            EXPECT_EQ(test::changedRows(stored, test::storedRows(cn)), QStringList());
         }
     }
 }
