@@ -30,7 +30,8 @@ public:
     // Rows of the weld list: kind and weld size, for one joint code (Yosetu_ListSet).
     QVector<QStringList> welds(const QString &code, int joint, QString *error = nullptr) const;
     // The unit text of a kind ("個", "ｍ", "㎡"); nothing when the kind is missing or not read.
-    [[nodiscard]] bool unitText(int bunrui, const QString &code, QString &unit, QString *error = nullptr) const;
+    [[nodiscard]] bool unitText(int bunrui, const QString &code, QString &unit,
+                                QString *error = nullptr) const;
     // Captions of the joint options 1..3: the code digit, ":" and the joint name (eight blanks when
     // the code is missing). The master variant keeps its design captions. A name that cannot be
     // read stays blank and error (when given) says why.

@@ -131,7 +131,8 @@ Gaiyou1Form gaiyou1Load(project::ProjectDb &project, const QStringList &useList,
     switch (st.fetch()) {
     case db::Fetch::Failed:
         if (error) {
-            *error = db::failureText(QStringLiteral("物件概要１を読み込めませんでした。"), project.connection());
+            *error =
+                db::failureText(QStringLiteral("物件概要１を読み込めませんでした。"), project.connection());
         }
         return f;
     case db::Fetch::End:

@@ -64,7 +64,8 @@ Gaiyou3Form gaiyou3Load(project::ProjectDb &project, bool newFile, QString *erro
     if (!loadTable(project.connection(), paint, f.chkTos, f.cmbTos) ||
         !loadTable(project.connection(), fire, f.chkTai, f.cmbTai)) {
         if (error) {
-            *error = db::failureText(QStringLiteral("物件概要３を読み込めませんでした。"), project.connection());
+            *error =
+                db::failureText(QStringLiteral("物件概要３を読み込めませんでした。"), project.connection());
         }
         return Gaiyou3Form();
     }

@@ -202,7 +202,10 @@ TEST_F(MemberLists, AListNotReadSaysWhy)
         {"sizes", [&](QString *error) { return data.sizes(u"H"_s, error).size(); }},
         {"welds", [&](QString *error) { return data.welds(u"WQ"_s, 2, error).size(); }},
         {"unit", [&](QString *error) { return qsizetype(data.unitText(1, u"H"_s, unit, error)); }},
-        {"gusset", [&](QString *error) { return overview::gussetListItems(m_project.connection(), false, error).size(); }},
+        {"gusset",
+         [&](QString *error) {
+             return overview::gussetListItems(m_project.connection(), false, error).size();
+         }},
     };
     for (const auto &l : lists) {
         SCOPED_TRACE(l.list);

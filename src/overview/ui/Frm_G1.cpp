@@ -119,8 +119,8 @@ Frm_G1::Frm_G1(const project::ui::Session &projectSession, QWidget *parent)
         gaiyou1StructureList(common::mstFile(QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3")), &errors[1]);
     YOUTO->addItems(uses);
     KOZO->addItems(structures);
-    m_loaded = gaiyou1Load(session().project(), uses, structures, GuidedEntry::isNewFile(), s.WorkFile,
-                           &errors[2]);
+    m_loaded =
+        gaiyou1Load(session().project(), uses, structures, GuidedEntry::isNewFile(), s.WorkFile, &errors[2]);
     showForm(m_loaded);
     errors.removeAll(QString());
     if (!errors.isEmpty()) {

@@ -45,8 +45,8 @@ Frm_G2::Frm_G2(const project::ui::Session &projectSession, QWidget *parent)
 {
     // The masters only suggest names: one not read whole is told, and the screen stays editable.
     QStringList suggestionErrors(2);
-    const QStringList materials =
-        gaiyou2MaterialSuggestions(common::mstFile(QStringLiteral("鉄骨材質マスター.SD3")), &suggestionErrors[0]);
+    const QStringList materials = gaiyou2MaterialSuggestions(
+        common::mstFile(QStringLiteral("鉄骨材質マスター.SD3")), &suggestionErrors[0]);
     const QStringList parts =
         gaiyou2PartSuggestions(common::mstFile(QStringLiteral("鉄骨部位マスター.SD3")), &suggestionErrors[1]);
 

@@ -22,8 +22,8 @@ Frm_G3::Frm_G3(const project::ui::Session &projectSession, QWidget *parent)
 {
     // The masters only suggest names: one not read whole is told, and the screen stays editable.
     QStringList suggestionErrors(2);
-    const QStringList paints =
-        gaiyou3PaintSuggestions(common::mstFile(QStringLiteral("鉄骨塗装マスター.SD3")), &suggestionErrors[0]);
+    const QStringList paints = gaiyou3PaintSuggestions(
+        common::mstFile(QStringLiteral("鉄骨塗装マスター.SD3")), &suggestionErrors[0]);
     const QStringList fires =
         gaiyou3FireSuggestions(common::mstFile(QStringLiteral("鉄骨耐火マスター.SD3")), &suggestionErrors[1]);
 

@@ -8,8 +8,8 @@
 #include "masters/ui/TugiteNameDialog.h"
 #include "overview/BuzaiRefData.h"
 #include "project/ProjectState.h"
-#include "shell/CreateBukkenData.h"
 #include "sheets/SheetClipboard.h"
+#include "shell/CreateBukkenData.h"
 #include "shell/ShellState.h"
 #include "support/ProjectFrame.h"
 #include "support/QtPrinters.h"
@@ -485,7 +485,8 @@ TEST_F(MasterWindows, AnEditorSheetNotReadWholeIsToldAndNeverSaved)
             db::faults::failStatement(n);
             auto editor = open();
             db::faults::failStatement(0);
-            EXPECT_TRUE(toldUnread(dialogs) || !editor->isUsable()) << qPrintable(dialogs.texts().join(u'\n'));
+            EXPECT_TRUE(toldUnread(dialogs) || !editor->isUsable())
+                << qPrintable(dialogs.texts().join(u'\n'));
             EXPECT_FALSE(dialogs.texts().isEmpty());
             if (editor->isUsable()) {
                 editor->close(); // saves everything, and the company editor's copy replaces the master
@@ -502,8 +503,8 @@ TEST_F(MasterWindows, SizesNotReadWholeAreNeverSavedOverTheKind)
 {
     const auto open = [&] {
         makeWorkCopy();
-        auto editor = std::make_unique<BuzaiEditor>(BuzaiEditor::Variant::Company, nullptr,
-                                                    test::recordingPrinting());
+        auto editor =
+            std::make_unique<BuzaiEditor>(BuzaiEditor::Variant::Company, nullptr, test::recordingPrinting());
         editor->tabSyuRyo()->setCurrentIndex(1);
         return editor;
     };

@@ -221,9 +221,12 @@ TEST_F(OverviewWindows, AScreenNotReadWholeSaysSoAndItsCloseStoresNothing)
     exec(u"UPDATE \"物件概要２材質\" SET \"使用区分\" = 1 WHERE \"材質コード\" IN ('A', 'B')"_s);
     exec(u"UPDATE \"計算情報\" SET \"材質基準値鋼材\" = 'A', \"材質基準値ボルト\" = 'B'"_s);
     exec(u"UPDATE \"物件概要２部位\" SET \"使用区分\" = 1, \"垂直水平区分\" = 2 WHERE \"部位コード\" <= 2"_s);
-    exec(u"UPDATE \"物件概要２加工\" SET \"使用区分\" = 1, \"加工名称\" = '孔明け' WHERE \"加工コード\" <= 3"_s);
-    exec(u"UPDATE \"物件概要３塗装\" SET \"使用区分\" = 1, \"塗装名称\" = '錆止め' WHERE \"塗装コード\" <= 2"_s);
-    exec(u"UPDATE \"物件概要３耐火\" SET \"使用区分\" = 1, \"耐火名称\" = '吹付け' WHERE \"耐火コード\" = 1"_s);
+    exec(
+        u"UPDATE \"物件概要２加工\" SET \"使用区分\" = 1, \"加工名称\" = '孔明け' WHERE \"加工コード\" <= 3"_s);
+    exec(
+        u"UPDATE \"物件概要３塗装\" SET \"使用区分\" = 1, \"塗装名称\" = '錆止め' WHERE \"塗装コード\" <= 2"_s);
+    exec(
+        u"UPDATE \"物件概要３耐火\" SET \"使用区分\" = 1, \"耐火名称\" = '吹付け' WHERE \"耐火コード\" = 1"_s);
     ASSERT_TRUE(overview::RebuildSetsuKaiKijun(project, 1, 2, 0));
 
     const project::ui::Session session(project);
@@ -268,9 +271,9 @@ TEST_F(OverviewWindows, AScreenNotReadWholeSaysSoAndItsCloseStoresNothing)
             db::faults::failStatement(0);
             ASSERT_FALSE(w.isNull());
             const QStringList told = m_dialogs.texts();
-            EXPECT_TRUE(std::any_of(told.begin(), told.end(),
-                                    [](const QString &t) { return t.contains(u"を読み込めませんでした。"_s); }))
-                << qPrintable(told.join(u'\n'));
+            EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](const QString &t) {
+                return t.contains(u"を読み込めませんでした。"_s);
+            })) << qPrintable(told.join(u'\n'));
             closeAsTheUserDoes(w);
             EXPECT_EQ(test::changedRows(stored, test::storedRows(cn)), QStringList());
         }
