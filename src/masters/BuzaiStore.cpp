@@ -123,7 +123,7 @@ StoreResult LoadBuzaiSheet(db::Connection &cn, const BuzaiTables &tables, BuzaiM
     db::Statement st = cn.prepare(sql);
     st.bindAll(params);
     int row = 0;
-    while (st.next()) {
+    const bool read = st.forEachRow([&] {
         ++row;
         switch (mode) {
         case BuzaiMode::SteelList:
@@ -174,8 +174,8 @@ StoreResult LoadBuzaiSheet(db::Connection &cn, const BuzaiTables &tables, BuzaiM
             sheet.setCell(row, SizeCol::WeldRate, currencyTextOf(st.value(1)));
             break;
         }
-    }
-    if (st.failed()) {
+    });
+    if (!read) {
         sheet.setRowCount(SpareRows);
         return failed(u"部材マスターを読み込めませんでした。"_s, cn);
     }
@@ -318,10 +318,17 @@ KindInfo findKind(db::Connection &cn, const BuzaiTables &tables, int classCode, 
         u"SELECT \"材種名称\", \"単位コード\" FROM %1 WHERE \"分類コード\" = ? AND \"材種コード\" = ?"_s.arg(
             db::quoteIdentifier(tables.kinds)));
     st.bindAll({classCode, kind});
-    if (st.next()) {
+    switch (st.fetch()) {
+    case db::Fetch::Failed:
+        info.failed = true;
+        break;
+    case db::Fetch::End:
+        break;
+    case db::Fetch::Row:
         info.found = true;
         info.name = st.text(0);
         info.unitName = unitName(st.text(1));
+        break;
     }
     return info;
 }
@@ -335,14 +342,17 @@ QStringList companyGradeItems()
     return items;
 }
 
-QStringList projectGradeItems(db::Connection &cn)
+QStringList projectGradeItems(db::Connection &cn, StoreResult *result)
 {
     QStringList items;
     db::Statement st = cn.prepare(
         u"SELECT \"材質コード\", \"材質名称\" FROM \"物件概要２材質\" WHERE \"使用区分\" = 1 ORDER BY \"材質コード\""_s);
-    while (st.next()) {
+    const bool read = st.forEachRow([&] {
         const QString code = st.text(0);
         items.append(code + u':' + (code == u"X" ? u"材質無し"_s : st.text(1)));
+    });
+    if (result) {
+        *result = read ? StoreResult() : failed(u"物件概要２を読み込めませんでした。"_s, cn);
     }
     if (!items.isEmpty()) {
         items.prepend(QString(10, u' '));
@@ -356,15 +366,14 @@ StoreResult LoadTugiteNames(db::Connection &cn, const BuzaiTables &tables, Tugit
     db::Statement st =
         cn.prepare(u"SELECT \"継手コード\", \"継手名称\" FROM %1 ORDER BY \"継手コード\""_s.arg(
             db::quoteIdentifier(tables.joints)));
-    while (st.next()) {
-        names.tableEmpty = false;
-        const qint64 code = st.integer(0);
-        if (code >= 1 && code <= 3) {
-            names.names[code - 1] = st.text(1);
-            names.present[code - 1] = true;
-        }
-    }
-    if (st.failed()) {
+    if (!st.forEachRow([&] {
+            names.tableEmpty = false;
+            const qint64 code = st.integer(0);
+            if (code >= 1 && code <= 3) {
+                names.names[code - 1] = st.text(1);
+                names.present[code - 1] = true;
+            }
+        })) {
         return failed(u"継手名称を読み込めませんでした。"_s, cn);
     }
     return {};

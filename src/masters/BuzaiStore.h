@@ -48,10 +48,11 @@ StoreResult LoadBuzaiSheet(db::Connection &cn, const BuzaiTables &tables, BuzaiM
 StoreResult SaveBuzaiSheet(db::Connection &cn, const BuzaiTables &tables, BuzaiMode mode, const QString &kind,
                            int joint, const BuzaiSheet &sheet);
 
-// A kind of the kinds table: its name and unit name, when found.
+// A kind of the kinds table: its name and unit name, when found; failed when it could not be read.
 struct KindInfo
 {
     bool found = false;
+    bool failed = false;
     QString name;
     QString unitName;
 };
@@ -60,7 +61,8 @@ KindInfo findKind(db::Connection &cn, const BuzaiTables &tables, int classCode, 
 // The items of the grade drop-down: the company editor's " ", "A".."W", "X"; the project editor's
 // ten blanks, then "code:name" for each grade the project uses ("材質無し" for "X").
 QStringList companyGradeItems();
-QStringList projectGradeItems(db::Connection &cn);
+// A list not read whole holds what was read, and *result (when given) says why.
+QStringList projectGradeItems(db::Connection &cn, StoreResult *result = nullptr);
 
 // The joint names of codes 1..3; a missing row reads as an empty text (present[i] false).
 struct TugiteNames

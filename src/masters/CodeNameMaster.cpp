@@ -57,13 +57,12 @@ StoreResult loadCodeNames(const CodeMasterInfo &info, const QString &path, QStri
     db::Statement st = cn.prepare(u"SELECT %1, %2 FROM %3"_s.arg(db::quoteIdentifier(info.codeColumn),
                                                                  db::quoteIdentifier(info.nameColumn),
                                                                  db::quoteIdentifier(info.table)));
-    while (st.next()) {
-        const qint64 code = st.integer(0);
-        if (code >= 1 && code <= info.rows) {
-            names[code - 1] = st.text(1);
-        }
-    }
-    if (st.failed()) {
+    if (!st.forEachRow([&] {
+            const qint64 code = st.integer(0);
+            if (code >= 1 && code <= info.rows) {
+                names[code - 1] = st.text(1);
+            }
+        })) {
         return {false, db::failureText(what, cn)};
     }
     return {};

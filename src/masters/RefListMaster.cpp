@@ -1,6 +1,7 @@
 #include "masters/RefListMaster.h"
 
 #include "common/ByteText.h"
+#include "common/Log.h"
 #include "common/NumberText.h"
 #include "common/NumericText.h"
 #include "common/Rounding.h"
@@ -212,11 +213,9 @@ QStringList kigouListItems(db::Connection &cn, StoreResult *result)
 {
     QStringList items = {allListsText()};
     db::Statement st = cn.prepare(u"SELECT \"登録リスト記号\" FROM %1 ORDER BY \"キー\""_s.arg(D1));
-    while (st.next()) {
-        items.append(st.text(0));
-    }
+    const bool read = st.forEachRow([&] { items.append(st.text(0)); });
     if (result) {
-        *result = st.failed() ? failed(u"参照リストマスターを読み込めませんでした。"_s, cn) : StoreResult();
+        *result = read ? StoreResult() : failed(u"参照リストマスターを読み込めませんでした。"_s, cn);
     }
     items.append(QString());
     return items;
@@ -397,17 +396,16 @@ StoreResult SansyoListMst_Dsp(db::Connection &cn, const QString &selection, shee
     st.bindAll(params);
     QVector<QStringList> rows;
     QString previous;
-    while (st.next()) {
-        QStringList cells = cellsOf(st);
-        const QString symbol = st.text(2);
-        if (rows.isEmpty() || symbol != previous) {
-            previous = symbol;
-        } else {
-            cells[0].clear();
-        }
-        rows.append(cells);
-    }
-    if (st.failed()) {
+    if (!st.forEachRow([&] {
+            QStringList cells = cellsOf(st);
+            const QString symbol = st.text(2);
+            if (rows.isEmpty() || symbol != previous) {
+                previous = symbol;
+            } else {
+                cells[0].clear();
+            }
+            rows.append(cells);
+        })) {
         return failed(what, cn);
     }
     grid.clearCells();
@@ -425,12 +423,12 @@ StoreResult refListRows(db::Connection &cn, const QString &symbol, QVector<QStri
         u"SELECT %1 FROM %2 WHERE rtrim(\"登録リスト記号\") = ? COLLATE NOCASE ORDER BY \"明細キー\""_s.arg(
             D9Columns, D9));
     st.bindAll({symbol.trimmed()});
-    while (st.next()) {
-        QStringList cells = cellsOf(st);
-        cells[0].clear();
-        rows.append(cells);
-    }
-    if (st.failed()) {
+    if (!st.forEachRow([&] {
+            QStringList cells = cellsOf(st);
+            cells[0].clear();
+            rows.append(cells);
+        })) {
+        rows.clear();
         return failed(u"参照リストマスターを読み込めませんでした。"_s, cn);
     }
     return {};
@@ -456,8 +454,15 @@ std::optional<QString> SansyoListMst_Stud(const sheets::SheetDocument &grid, int
     }
     db::Statement st = cn.prepare(
         u"SELECT \"スタッド配置\", \"スタッド端数\", \"スタッドピッチ\" FROM \"画面オプション\" ORDER BY \"キー\" LIMIT 1"_s);
-    if (!st.next()) {
+    switch (st.fetch()) {
+    case db::Fetch::Failed:
+        // The count is only offered: without the settings nothing is written into the cell.
+        qCWarning(lcDb) << "stud settings not read:" << st.errorText();
         return std::nullopt;
+    case db::Fetch::End:
+        return std::nullopt;
+    case db::Fetch::Row:
+        break;
     }
     const int perPitch = st.integer(0) == 0 ? 2 : 1;
     const int mode = st.integer(1) == 0 ? 1 : 2;

@@ -1,6 +1,5 @@
 #include "overview/BuzaiRefData.h"
 
-#include "common/Log.h"
 #include "common/NumberText.h"
 #include "db/Connection.h"
 
@@ -40,7 +39,14 @@ QString BuzaiRefData::table(const char16_t *project, const char16_t *master) con
     return db::quoteIdentifier(QString::fromUtf16(m_master ? master : project));
 }
 
-QVector<BuzaiRefData::Kind> BuzaiRefData::kinds(int bunrui) const
+void BuzaiRefData::tellFailure(QString *error) const
+{
+    if (error && error->isEmpty()) {
+        *error = db::failureText(QStringLiteral("部材マスターを読み込めませんでした。"), m_cn);
+    }
+}
+
+QVector<BuzaiRefData::Kind> BuzaiRefData::kinds(int bunrui, QString *error) const
 {
     QVector<Kind> list;
     db::Statement st = m_cn.prepare(
@@ -48,17 +54,13 @@ QVector<BuzaiRefData::Kind> BuzaiRefData::kinds(int bunrui) const
             "SELECT \"材種コード\", \"材種名称\" FROM %1 WHERE \"分類コード\" = ? ORDER BY \"材種コード\"")
             .arg(table(u"物件材種マスター", u"材種マスター")));
     st.bind(1, bunrui);
-    while (st.next()) {
-        list.append({st.value(0).toString(), st.value(1).toString()});
-    }
-    if (st.failed()) {
-        // What was read is shown; the rest is missing, and the log says why.
-        qCWarning(lcDb) << "reading stopped early:" << st.errorText();
+    if (!st.forEachRow([&] { list.append({st.value(0).toString(), st.value(1).toString()}); })) {
+        tellFailure(error);
     }
     return list;
 }
 
-QVector<QStringList> BuzaiRefData::sizes(const QString &code) const
+QVector<QStringList> BuzaiRefData::sizes(const QString &code, QString *error) const
 {
     QVector<QStringList> rows;
     db::Statement st = m_cn.prepare(
@@ -67,18 +69,16 @@ QVector<QStringList> BuzaiRefData::sizes(const QString &code) const
                        "ORDER BY \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", \"サイズＤ\"")
             .arg(table(u"物件材料マスター", u"材料マスター")));
     st.bind(1, code);
-    while (st.next()) {
-        rows.append({st.value(0).toString(), sizeCell(st.value(1)), sizeCell(st.value(2)),
-                     sizeCell(st.value(3)), sizeCell(st.value(4))});
-    }
-    if (st.failed()) {
-        // What was read is shown; the rest is missing, and the log says why.
-        qCWarning(lcDb) << "reading stopped early:" << st.errorText();
+    if (!st.forEachRow([&] {
+            rows.append({st.value(0).toString(), sizeCell(st.value(1)), sizeCell(st.value(2)),
+                         sizeCell(st.value(3)), sizeCell(st.value(4))});
+        })) {
+        tellFailure(error);
     }
     return rows;
 }
 
-QVector<QStringList> BuzaiRefData::welds(const QString &code, int joint) const
+QVector<QStringList> BuzaiRefData::welds(const QString &code, int joint, QString *error) const
 {
     QVector<QStringList> rows;
     // Weld sizes ascending, so the list reads like the size lists.
@@ -87,24 +87,26 @@ QVector<QStringList> BuzaiRefData::welds(const QString &code, int joint) const
                                     "WHERE \"材種コード\" = ? AND \"継手コード\" = ? ORDER BY \"溶接サイズ\"")
                          .arg(table(u"物件溶接マスター", u"溶接マスター")));
     st.bind(1, code).bind(2, joint);
-    while (st.next()) {
-        rows.append({st.value(0).toString(), sizeCell(st.value(1))});
-    }
-    if (st.failed()) {
-        // What was read is shown; the rest is missing, and the log says why.
-        qCWarning(lcDb) << "reading stopped early:" << st.errorText();
+    if (!st.forEachRow([&] { rows.append({st.value(0).toString(), sizeCell(st.value(1))}); })) {
+        tellFailure(error);
     }
     return rows;
 }
 
-bool BuzaiRefData::unitText(int bunrui, const QString &code, QString &unit) const
+bool BuzaiRefData::unitText(int bunrui, const QString &code, QString &unit, QString *error) const
 {
     db::Statement st = m_cn.prepare(
         QStringLiteral("SELECT \"単位コード\" FROM %1 WHERE \"分類コード\" = ? AND \"材種コード\" = ?")
             .arg(table(u"物件材種マスター", u"材種マスター")));
     st.bind(1, bunrui).bind(2, code);
-    if (!st.next()) {
+    switch (st.fetch()) {
+    case db::Fetch::Failed:
+        tellFailure(error);
         return false;
+    case db::Fetch::End:
+        return false;
+    case db::Fetch::Row:
+        break;
     }
     unit = GetTaniName(st.value(0));
     return true;

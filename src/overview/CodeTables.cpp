@@ -1,8 +1,9 @@
 #include "overview/CodeTables.h"
 
 #include "common/ByteText.h"
-#include "common/Log.h"
 #include "db/Connection.h"
+
+#include <QFileInfo>
 
 namespace qmz3::overview {
 
@@ -23,24 +24,28 @@ QString shownName(const QString &stored)
     return stored.left(end);
 }
 
-QStringList nameSuggestions(const QString &masterFile, const QString &table, const QString &column, int width)
+QStringList nameSuggestions(const QString &masterFile, const QString &table, const QString &column, int width,
+                            QString *error)
 {
     QStringList list{QString(width, u' ')};
+    const QString what = QFileInfo(masterFile).fileName() + QStringLiteral("を読み込めませんでした。");
     db::Connection cn;
     if (!cn.open(masterFile, db::Connection::Mode::ReadOnly)) {
+        if (error) {
+            *error = db::failureText(what, cn);
+        }
         return list;
     }
     db::Statement st = cn.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY \"キー\"")
                                       .arg(db::quoteIdentifier(column), db::quoteIdentifier(table)));
-    while (st.next()) {
-        const QString name = st.value(0).toString();
-        if (!name.trimmed().isEmpty()) {
-            list << shownName(name);
-        }
-    }
-    if (st.failed()) {
-        // What was read is shown; the rest is missing, and the log says why.
-        qCWarning(lcDb) << "reading stopped early:" << st.errorText();
+    if (!st.forEachRow([&] {
+            const QString name = st.value(0).toString();
+            if (!name.trimmed().isEmpty()) {
+                list << shownName(name);
+            }
+        }) &&
+        error) {
+        *error = db::failureText(what, cn);
     }
     return list;
 }

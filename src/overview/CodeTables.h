@@ -22,8 +22,9 @@ QString cutName(const QString &text, int width);
 QString shownName(const QString &stored);
 
 // Suggestions of an editable name box: an entry of blanks of the field's width, then every name of
-// the master table that is not blank, in key order, as shownName shows it.
-QStringList nameSuggestions(const QString &masterFile, const QString &table, const QString &column,
-                            int width);
+// the master table that is not blank, in key order, as shownName shows it. A master that could not
+// be read whole gives what was read, and error (when given) says why.
+QStringList nameSuggestions(const QString &masterFile, const QString &table, const QString &column, int width,
+                            QString *error = nullptr);
 
 } // namespace qmz3::overview

@@ -3,7 +3,6 @@
 #include "common/ByteText.h"
 #include "common/Currency.h"
 #include "common/Dialogs.h"
-#include "common/Log.h"
 #include "common/NumberText.h"
 #include "common/NumericText.h"
 #include "db/Connection.h"
@@ -18,20 +17,20 @@ namespace qmz3::overview {
 
 namespace {
 
-QStringList masterList(const QString &file, const QString &sql)
+QStringList masterList(const QString &file, const QString &sql, QString *error)
 {
     QStringList list{QString(10, u' ')};
+    const QString what = QFileInfo(file).fileName() + QStringLiteral("を読み込めませんでした。");
     db::Connection cn;
     if (!cn.open(file, db::Connection::Mode::ReadOnly)) {
+        if (error) {
+            *error = db::failureText(what, cn);
+        }
         return list;
     }
     db::Statement st = cn.prepare(sql);
-    while (st.next()) {
-        list << st.value(1).toString();
-    }
-    if (st.failed()) {
-        // What was read is shown; the rest is missing, and the log says why.
-        qCWarning(lcDb) << "reading stopped early:" << st.errorText();
+    if (!st.forEachRow([&] { list << st.value(1).toString(); }) && error) {
+        *error = db::failureText(what, cn);
     }
     return list;
 }
@@ -79,18 +78,18 @@ QString showText(const QVariant &v)
 
 } // namespace
 
-QStringList gaiyou1UseList(const QString &masterFile)
+QStringList gaiyou1UseList(const QString &masterFile, QString *error)
 {
     return masterList(
         masterFile,
-        QStringLiteral("SELECT \"用途ｺｰﾄﾞ\", \"用途名称\" FROM \"用途ﾏｽﾀｰ\" ORDER BY \"用途ｺｰﾄﾞ\""));
+        QStringLiteral("SELECT \"用途ｺｰﾄﾞ\", \"用途名称\" FROM \"用途ﾏｽﾀｰ\" ORDER BY \"用途ｺｰﾄﾞ\""), error);
 }
 
-QStringList gaiyou1StructureList(const QString &masterFile)
+QStringList gaiyou1StructureList(const QString &masterFile, QString *error)
 {
     return masterList(
         masterFile,
-        QStringLiteral("SELECT \"構造ｺｰﾄﾞ\", \"構造名称\" FROM \"構造ﾏｽﾀｰ\" ORDER BY \"構造ｺｰﾄﾞ\""));
+        QStringLiteral("SELECT \"構造ｺｰﾄﾞ\", \"構造名称\" FROM \"構造ﾏｽﾀｰ\" ORDER BY \"構造ｺｰﾄﾞ\""), error);
 }
 
 QString gaiyou1FormatArea(int area, const QString &text)
@@ -119,7 +118,8 @@ int gaiyou1Count(const QString &text)
 }
 
 Gaiyou1Form gaiyou1Load(project::ProjectDb &project, const QStringList &useList,
-                        const QStringList &structureList, bool newFile, const QString &workFile)
+                        const QStringList &structureList, bool newFile, const QString &workFile,
+                        QString *error)
 {
     Gaiyou1Form f;
     db::Statement st = project.connection().prepare(QStringLiteral(
@@ -127,7 +127,21 @@ Gaiyou1Form gaiyou1Load(project::ProjectDb &project, const QStringList &useList,
         "\"構造コード\", "
         "\"階構成地下\", \"階構成一般\", \"階構成ペント\", \"建築面積\", \"延床面積\", \"延容積\" "
         "FROM \"物件概要１\" ORDER BY \"キー\""));
-    if (st.next()) {
+    bool found = false;
+    switch (st.fetch()) {
+    case db::Fetch::Failed:
+        if (error) {
+            *error =
+                db::failureText(QStringLiteral("物件概要１を読み込めませんでした。"), project.connection());
+        }
+        return f;
+    case db::Fetch::End:
+        break;
+    case db::Fetch::Row:
+        found = true;
+        break;
+    }
+    if (found) {
         f.kojiNoYear = showText(st.value(0));
         f.kojiNoMonth = showText(st.value(1));
         f.kojiNoDay = showText(st.value(2));

@@ -33,13 +33,17 @@ struct Gaiyou1Form
 };
 
 // The use and structure lists: ten blanks first, then one entry per master row in key order.
-QStringList gaiyou1UseList(const QString &masterFile);
-QStringList gaiyou1StructureList(const QString &masterFile);
+// error (when given) tells a master that could not be read whole: the stored codes cannot be shown
+// by such a list, and a close would store them as none.
+QStringList gaiyou1UseList(const QString &masterFile, QString *error = nullptr);
+QStringList gaiyou1StructureList(const QString &masterFile, QString *error = nullptr);
 
 // Loads the row. A new project's name is preset to the work copy's file name without its
-// extension (cut to KoujiNameBytes); a zero area (never a stored value) is shown blank.
+// extension (cut to KoujiNameBytes); a zero area (never a stored value) is shown blank. A failed
+// read leaves the form blank and sets error (when given): such a form is never written back.
 Gaiyou1Form gaiyou1Load(project::ProjectDb &project, const QStringList &useList,
-                        const QStringList &structureList, bool newFile, const QString &workFile);
+                        const QStringList &structureList, bool newFile, const QString &workFile,
+                        QString *error = nullptr);
 
 // Re-formatting when a field is left: areas by their formats, counts by "#0"; non-numbers stay.
 QString gaiyou1FormatArea(int area, const QString &text);

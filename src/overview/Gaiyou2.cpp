@@ -1,7 +1,6 @@
 #include "overview/Gaiyou2.h"
 
 #include "common/Dialogs.h"
-#include "common/Log.h"
 #include "db/Connection.h"
 #include "overview/CodeTables.h"
 #include "overview/Gaiyou1.h"
@@ -42,73 +41,81 @@ QStringList gaiyou2ClassList()
     return {QString(6, u' '), QStringLiteral("節拾い"), QStringLiteral("階拾い"), QStringLiteral("な　し")};
 }
 
-QStringList gaiyou2MaterialSuggestions(const QString &masterFile)
+QStringList gaiyou2MaterialSuggestions(const QString &masterFile, QString *error)
 {
-    return nameSuggestions(masterFile, QStringLiteral("材質"), QStringLiteral("材質名称"), 8);
+    return nameSuggestions(masterFile, QStringLiteral("材質"), QStringLiteral("材質名称"), 8, error);
 }
 
-QStringList gaiyou2PartSuggestions(const QString &masterFile)
+QStringList gaiyou2PartSuggestions(const QString &masterFile, QString *error)
 {
-    return nameSuggestions(masterFile, QStringLiteral("部位"), QStringLiteral("部位名称"), 16);
+    return nameSuggestions(masterFile, QStringLiteral("部位"), QStringLiteral("部位名称"), 16, error);
 }
 
-Gaiyou2Form gaiyou2Load(project::ProjectDb &project)
+Gaiyou2Form gaiyou2Load(project::ProjectDb &project, QString *error)
 {
     Gaiyou2Form f;
     db::Connection &cn = project.connection();
+    // Every part is read whole or the form is not the data: the close would store the parts not
+    // read as not in use, or refuse them as never entered.
+    const auto failed = [&] {
+        if (error) {
+            *error = db::failureText(QStringLiteral("物件概要２を読み込めませんでした。"), cn);
+        }
+        return f;
+    };
     {
         db::Statement st = cn.prepare(
             QStringLiteral("SELECT \"材質コード\", \"材質名称\", \"使用区分\" FROM \"物件概要２材質\""));
-        while (st.next()) {
-            const int i = letterPosition(st.value(0).toString());
-            if (i > 0 && st.value(0).toString().size() == 1) {
-                f.chkZai[i] = st.value(2).toInt() != 0;
-                f.cmbZai[i] = shownName(st.value(1).toString());
-            }
-        }
-        if (st.failed()) {
-            // What was read is shown; the rest is missing, and the log says why.
-            qCWarning(lcDb) << "reading stopped early:" << st.errorText();
+        if (!st.forEachRow([&] {
+                const int i = letterPosition(st.value(0).toString());
+                if (i > 0 && st.value(0).toString().size() == 1) {
+                    f.chkZai[i] = st.value(2).toInt() != 0;
+                    f.cmbZai[i] = shownName(st.value(1).toString());
+                }
+            })) {
+            return failed();
         }
     }
     {
         db::Statement st = cn.prepare(QStringLiteral(
             "SELECT \"材質基準値鋼材\", \"材質基準値ボルト\" FROM \"計算情報\" ORDER BY \"キー\" LIMIT 1"));
-        if (st.next()) {
+        switch (st.fetch()) {
+        case db::Fetch::Failed:
+            return failed();
+        case db::Fetch::End:
+            break;
+        case db::Fetch::Row:
             f.defaultSteel = letterPosition(st.value(0).toString());
             f.defaultBolt = letterPosition(st.value(1).toString());
+            break;
         }
     }
     {
         db::Statement st = cn.prepare(QStringLiteral(
             "SELECT \"部位コード\", \"部位名称\", \"垂直水平区分\", \"使用区分\" FROM \"物件概要２部位\""));
-        while (st.next()) {
-            const int i = st.value(0).toInt();
-            if (i >= 1 && i <= 16) {
-                f.chkBui[i] = st.value(3).toInt() != 0;
-                f.cmbBuiM[i] = shownName(st.value(1).toString());
-                const int c = st.value(2).toInt();
-                f.cmbBuiS[i] = c >= 1 && c <= 3 ? c : -1;
-            }
-        }
-        if (st.failed()) {
-            // What was read is shown; the rest is missing, and the log says why.
-            qCWarning(lcDb) << "reading stopped early:" << st.errorText();
+        if (!st.forEachRow([&] {
+                const int i = st.value(0).toInt();
+                if (i >= 1 && i <= 16) {
+                    f.chkBui[i] = st.value(3).toInt() != 0;
+                    f.cmbBuiM[i] = shownName(st.value(1).toString());
+                    const int c = st.value(2).toInt();
+                    f.cmbBuiS[i] = c >= 1 && c <= 3 ? c : -1;
+                }
+            })) {
+            return failed();
         }
     }
     {
         db::Statement st = cn.prepare(
             QStringLiteral("SELECT \"加工コード\", \"加工名称\", \"使用区分\" FROM \"物件概要２加工\""));
-        while (st.next()) {
-            const int i = st.value(0).toInt();
-            if (i >= 1 && i <= 16) {
-                f.chkKRui[i] = st.value(2).toInt() != 0;
-                f.imKRui[i] = shownName(st.value(1).toString());
-            }
-        }
-        if (st.failed()) {
-            // What was read is shown; the rest is missing, and the log says why.
-            qCWarning(lcDb) << "reading stopped early:" << st.errorText();
+        if (!st.forEachRow([&] {
+                const int i = st.value(0).toInt();
+                if (i >= 1 && i <= 16) {
+                    f.chkKRui[i] = st.value(2).toInt() != 0;
+                    f.imKRui[i] = shownName(st.value(1).toString());
+                }
+            })) {
+            return failed();
         }
     }
     return f;

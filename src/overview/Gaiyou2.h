@@ -37,12 +37,13 @@ QStringList gaiyou2DefaultList(const Gaiyou2Form &form);
 // The entries of the node/floor class lists.
 QStringList gaiyou2ClassList();
 // Suggestions: an entry of blanks of the name's width, then every non-blank name of the master
-// in key order.
-QStringList gaiyou2MaterialSuggestions(const QString &masterFile);
-QStringList gaiyou2PartSuggestions(const QString &masterFile);
+// in key order; error (when given) tells a master not read whole.
+QStringList gaiyou2MaterialSuggestions(const QString &masterFile, QString *error = nullptr);
+QStringList gaiyou2PartSuggestions(const QString &masterFile, QString *error = nullptr);
 
-// The names come without their padding blanks (shownName).
-Gaiyou2Form gaiyou2Load(project::ProjectDb &project);
+// The names come without their padding blanks (shownName). A failed read sets error (when given)
+// and the form is not the data: it is never written back.
+Gaiyou2Form gaiyou2Load(project::ProjectDb &project, QString *error = nullptr);
 
 // Checks (the letters of the two defaults are marked used as they are checked), then writes the
 // rows that exist and the two default letters in one transaction.

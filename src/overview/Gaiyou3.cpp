@@ -1,6 +1,5 @@
 #include "overview/Gaiyou3.h"
 
-#include "common/Log.h"
 #include "db/Connection.h"
 #include "overview/CodeTables.h"
 #include "project/ProjectDb.h"
@@ -16,23 +15,20 @@ struct Table
 const Table paint{u"物件概要３塗装", u"塗装コード", u"塗装名称"};
 const Table fire{u"物件概要３耐火", u"耐火コード", u"耐火名称"};
 
-void loadTable(db::Connection &cn, const Table &t, std::array<bool, 10> &used, std::array<QString, 10> &names)
+[[nodiscard]] bool loadTable(db::Connection &cn, const Table &t, std::array<bool, 10> &used,
+                             std::array<QString, 10> &names)
 {
     db::Statement st = cn.prepare(QStringLiteral("SELECT %1, %2, \"使用区分\" FROM %3")
                                       .arg(db::quoteIdentifier(QString::fromUtf16(t.key)),
                                            db::quoteIdentifier(QString::fromUtf16(t.name)),
                                            db::quoteIdentifier(QString::fromUtf16(t.table))));
-    while (st.next()) {
+    return st.forEachRow([&] {
         const int i = st.value(0).toInt();
         if (i >= 1 && i <= 9) {
             used[i] = st.value(2).toInt() != 0;
             names[i] = shownName(st.value(1).toString());
         }
-    }
-    if (st.failed()) {
-        // What was read is shown; the rest is missing, and the log says why.
-        qCWarning(lcDb) << "reading stopped early:" << st.errorText();
-    }
+    });
 }
 
 bool saveTable(db::Connection &cn, const Table &t, const std::array<bool, 10> &used,
@@ -52,21 +48,27 @@ bool saveTable(db::Connection &cn, const Table &t, const std::array<bool, 10> &u
 
 } // namespace
 
-QStringList gaiyou3PaintSuggestions(const QString &masterFile)
+QStringList gaiyou3PaintSuggestions(const QString &masterFile, QString *error)
 {
-    return nameSuggestions(masterFile, QStringLiteral("塗装"), QStringLiteral("塗装名称"), 16);
+    return nameSuggestions(masterFile, QStringLiteral("塗装"), QStringLiteral("塗装名称"), 16, error);
 }
 
-QStringList gaiyou3FireSuggestions(const QString &masterFile)
+QStringList gaiyou3FireSuggestions(const QString &masterFile, QString *error)
 {
-    return nameSuggestions(masterFile, QStringLiteral("耐火"), QStringLiteral("耐火名称"), 16);
+    return nameSuggestions(masterFile, QStringLiteral("耐火"), QStringLiteral("耐火名称"), 16, error);
 }
 
-Gaiyou3Form gaiyou3Load(project::ProjectDb &project, bool newFile)
+Gaiyou3Form gaiyou3Load(project::ProjectDb &project, bool newFile, QString *error)
 {
     Gaiyou3Form f;
-    loadTable(project.connection(), paint, f.chkTos, f.cmbTos);
-    loadTable(project.connection(), fire, f.chkTai, f.cmbTai);
+    if (!loadTable(project.connection(), paint, f.chkTos, f.cmbTos) ||
+        !loadTable(project.connection(), fire, f.chkTai, f.cmbTai)) {
+        if (error) {
+            *error =
+                db::failureText(QStringLiteral("物件概要３を読み込めませんでした。"), project.connection());
+        }
+        return Gaiyou3Form();
+    }
     if (newFile) {
         f.chkTos[1] = true;
         f.chkTai[1] = true;

@@ -20,12 +20,14 @@ struct Gaiyou3Form
     std::array<QString, 10> cmbTai;
 };
 
-QStringList gaiyou3PaintSuggestions(const QString &masterFile);
-QStringList gaiyou3FireSuggestions(const QString &masterFile);
+// error (when given) tells a master not read whole.
+QStringList gaiyou3PaintSuggestions(const QString &masterFile, QString *error = nullptr);
+QStringList gaiyou3FireSuggestions(const QString &masterFile, QString *error = nullptr);
 
 // Loads the rows, names without their padding blanks (shownName); a new project starts with
-// painting code 1 and fire-proofing code 1 in use.
-Gaiyou3Form gaiyou3Load(project::ProjectDb &project, bool newFile);
+// painting code 1 and fire-proofing code 1 in use. A failed read gives a blank form and sets
+// error (when given): such a form is never written back.
+Gaiyou3Form gaiyou3Load(project::ProjectDb &project, bool newFile, QString *error = nullptr);
 // Writes the eighteen rows that exist, in one transaction; nothing is refused.
 [[nodiscard]] bool gaiyou3Save(const Gaiyou3Form &form, project::ProjectDb &project);
 

@@ -1,6 +1,5 @@
 #include "overview/GussetCalc.h"
 
-#include "common/Log.h"
 #include "common/NumberText.h"
 #include "common/Rounding.h"
 #include "db/Connection.h"
@@ -45,7 +44,7 @@ bool gussetItemSizes(const QString &item, std::array<Currency, 4> &sizes)
     return ok[0] && ok[1] && ok[2] && ok[3];
 }
 
-QStringList gussetListItems(db::Connection &cn, bool master)
+QStringList gussetListItems(db::Connection &cn, bool master, QString *error)
 {
     const QString sizes =
         db::quoteIdentifier(master ? QStringLiteral("材料マスター") : QStringLiteral("物件材料マスター"));
@@ -60,14 +59,13 @@ QStringList gussetListItems(db::Connection &cn, bool master)
             "ORDER BY A.\"材種コード\", A.\"サイズＡ\", A.\"サイズＢ\", A.\"サイズＣ\", A.\"サイズＤ\"")
             .arg(sizes, kinds));
     QStringList items;
-    while (st.next()) {
-        items << gussetItemText(st.value(0).toString(), Currency::fromVariant(st.value(1)),
-                                Currency::fromVariant(st.value(2)), Currency::fromVariant(st.value(3)),
-                                Currency::fromVariant(st.value(4)));
-    }
-    if (st.failed()) {
-        // What was read is shown; the rest is missing, and the log says why.
-        qCWarning(lcDb) << "reading stopped early:" << st.errorText();
+    if (!st.forEachRow([&] {
+            items << gussetItemText(st.value(0).toString(), Currency::fromVariant(st.value(1)),
+                                    Currency::fromVariant(st.value(2)), Currency::fromVariant(st.value(3)),
+                                    Currency::fromVariant(st.value(4)));
+        }) &&
+        error) {
+        *error = db::failureText(QStringLiteral("部材マスターを読み込めませんでした。"), cn);
     }
     return items;
 }

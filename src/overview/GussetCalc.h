@@ -20,8 +20,9 @@ QString gussetItemText(const QString &kind, common::Currency a, common::Currency
 // Reads the sizes A..D of an item; false when the text is too short or a size is not a number.
 [[nodiscard]] bool gussetItemSizes(const QString &item, std::array<common::Currency, 4> &sizes);
 // The items, from the project's tables (master false) or from the member master file's (true), in
-// the order of kind and sizes; steel kinds marked ガセット only.
-QStringList gussetListItems(db::Connection &cn, bool master);
+// the order of kind and sizes; steel kinds marked ガセット only. A list not read whole holds what
+// was read, and error (when given) says why.
+QStringList gussetListItems(db::Connection &cn, bool master, QString *error = nullptr);
 // Position of the item of the given kind and sizes, -1 when there is none.
 int gussetFindItem(const QStringList &items, const QString &kind, double a, double b, double c, double d);
 

@@ -77,23 +77,19 @@ void SetsuKaiGrid::resetRowCount()
     }
 }
 
-void SetsuKaiGrid::load(project::ProjectDb &project)
+bool SetsuKaiGrid::load(project::ProjectDb &project)
 {
     m_rows.fill(emptyRow(), MaxRows);
     db::Statement read = project.connection().prepare(
         QStringLiteral("SELECT \"階\", \"節\", \"ＳＥＱ\" FROM %1 ORDER BY \"キー\"")
             .arg(db::quoteIdentifier(QStringLiteral("節階基準"))));
     int r = 0;
-    while (read.next()) {
+    return read.forEachRow([&] {
         ++r;
         setCell(r, 1, read.value(0).toString());
         setCell(r, 2, read.value(1).toString().trimmed());
         setCell(r, 3, read.value(2).toString());
-    }
-    if (read.failed()) {
-        // What was read is shown; the rest is missing, and the log says why.
-        qCWarning(lcDb) << "reading stopped early:" << read.errorText();
-    }
+    });
 }
 
 bool SetsuKaiGrid::save(project::ProjectDb &project) const

@@ -38,8 +38,9 @@ public:
     // the row commands refuse to push data there).
     void resetRowCount();
 
-    // Table to grid (DataDsp).
-    void load(project::ProjectDb &project);
+    // Table to grid (DataDsp); false when the rows could not be read whole (the grid then holds
+    // only what was read, and is not to be saved over the table).
+    [[nodiscard]] bool load(project::ProjectDb &project);
     // Grid to table (DataSave), in one transaction: either the whole grid is stored or the table
     // stays as it was.
     [[nodiscard]] bool save(project::ProjectDb &project) const;

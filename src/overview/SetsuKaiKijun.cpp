@@ -1,6 +1,5 @@
 #include "overview/SetsuKaiKijun.h"
 
-#include "common/Log.h"
 #include "db/Connection.h"
 #include "project/ProjectDb.h"
 
@@ -47,13 +46,12 @@ bool RebuildSetsuKaiKijun(project::ProjectDb &project, int basement, int general
     {
         db::Statement read = project.connection().prepare(
             QStringLiteral("SELECT \"階\", \"階高\", \"節高\" FROM %1 ORDER BY \"キー\"").arg(table));
-        while (read.next()) {
-            heights.insert(read.value(0).toString(),
-                           {orBlanks(read.value(1), 5), orBlanks(read.value(2), 5)});
-        }
-        if (read.failed()) {
-            // What was read is shown; the rest is missing, and the log says why.
-            qCWarning(lcDb) << "reading stopped early:" << read.errorText();
+        // Heights not read would be rebuilt blank: nothing is rebuilt then.
+        if (!read.forEachRow([&] {
+                heights.insert(read.value(0).toString(),
+                               {orBlanks(read.value(1), 5), orBlanks(read.value(2), 5)});
+            })) {
+            return false;
         }
     }
 

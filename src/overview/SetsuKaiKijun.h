@@ -15,7 +15,8 @@ namespace qmz3::overview {
 QStringList floorCodes(int basement, int general, int penthouse);
 
 // Regenerates 節階基準 from the floor counts: one row per floor code, キー and ＳＥＱ 1..n, every
-// floor in node 1; the heights of floor codes that survive are carried over. One transaction.
+// floor in node 1; the heights of floor codes that survive are carried over. One transaction;
+// false, with nothing changed, when the old rows could not be read or the new ones written.
 [[nodiscard]] bool RebuildSetsuKaiKijun(project::ProjectDb &project, int basement, int general, int penthouse);
 
 } // namespace qmz3::overview

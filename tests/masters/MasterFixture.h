@@ -33,14 +33,13 @@ protected:
         QStringList out;
         db::Statement st = m_cn.prepare(sql);
         st.bindAll(params);
-        while (st.next()) {
+        EXPECT_TRUE(st.forEachRow([&] {
             QStringList cells;
             for (int c = 0; c < st.columnCount(); ++c) {
                 cells.append(st.isNull(c) ? QStringLiteral("<null>") : st.value(c).toString());
             }
             out.append(cells.join(u'|'));
-        }
-        EXPECT_FALSE(st.failed()) << qPrintable(st.errorText());
+        })) << qPrintable(st.errorText());
         return out;
     }
     QByteArray fileBytes(const QString &path)

@@ -59,9 +59,7 @@ protected:
         QStringList out;
         db::Statement st = m_cn.prepare(
             u"SELECT \"キー\", \"出力順キー\", \"登録リスト記号\" FROM \"鉄骨参照リストマスター（Ｄ１）\" ORDER BY 1"_s);
-        while (st.next()) {
-            out << u"%1|%2|%3"_s.arg(st.text(0), st.text(1), st.text(2));
-        }
+        EXPECT_TRUE(st.forEachRow([&] { out << u"%1|%2|%3"_s.arg(st.text(0), st.text(1), st.text(2)); }));
         return out;
     }
     QStringList details(const QString &columns = u"\"キー\", \"明細キー\", \"材種コード\""_s)
@@ -70,13 +68,13 @@ protected:
         db::Statement st = m_cn.prepare(
             u"SELECT %1 FROM \"鉄骨参照リストマスター（Ｄ９）\" ORDER BY \"キー\", \"明細キー\""_s.arg(
                 columns));
-        while (st.next()) {
+        EXPECT_TRUE(st.forEachRow([&] {
             QStringList cells;
             for (int c = 0; c < st.columnCount(); ++c) {
                 cells << st.text(c);
             }
             out << cells.join(u'|');
-        }
+        }));
         return out;
     }
 

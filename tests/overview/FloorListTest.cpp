@@ -76,7 +76,7 @@ TEST_F(FloorList, SaveKeepsRowNumbersAsKeysAndNumbersTheFloors)
               (QStringList{u"1|B1| 1|    1"_s, u"2|R |  |    2"_s, u"4| R|  |    3"_s, u"5|  | 3|    4"_s}));
 
     SetsuKaiGrid shown;
-    shown.load(m_project);
+    ASSERT_TRUE(shown.load(m_project));
     EXPECT_EQ(shown.rowCount(), SetsuKaiGrid::MaxRows);
     EXPECT_EQ(shown.cell(1, 2), u"1"_s); // node shown trimmed
     EXPECT_EQ(shown.cell(3, 1), u" R"_s);

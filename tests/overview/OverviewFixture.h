@@ -41,11 +41,11 @@ protected:
         QStringList rows;
         db::Statement st = m_project.connection().prepare(QStringLiteral(
             "SELECT \"キー\", \"階\", \"節\", \"ＳＥＱ\" FROM \"節階基準\" ORDER BY \"キー\""));
-        while (st.next()) {
+        EXPECT_TRUE(st.forEachRow([&] {
             rows << QStringLiteral("%1|%2|%3|%4")
                         .arg(st.value(0).toString(), st.value(1).toString(), st.value(2).toString(),
                              st.value(3).toString());
-        }
+        }));
         return rows;
     }
 };

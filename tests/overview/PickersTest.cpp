@@ -1,5 +1,6 @@
 #include "OverviewFixture.h"
 
+#include "db/Connection.h"
 #include "overview/Bunrui.h"
 #include "overview/BuzaiRefData.h"
 #include "overview/BuzaiTransfer.h"
@@ -7,6 +8,8 @@
 #include "overview/ShapePicker.h"
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetLists.h"
+
+#include <functional>
 
 using namespace qmz3;
 using namespace Qt::StringLiterals;
@@ -177,6 +180,43 @@ TEST_F(MemberLists, KindsSizesWeldsAndUnitsFromTheProjectCopies)
 
     EXPECT_EQ(overview::gussetListItems(m_project.connection(), false),
               (QStringList{u"H   300.0  150.0   6.5   9.0"_s, u"H   400.0  200.0   8.0  13.0"_s}));
+}
+
+// A list of the member reference or the gusset calculator that cannot be read says why instead of
+// showing a short list as the whole.
+TEST_F(MemberLists, AListNotReadSaysWhy)
+{
+    exec(u"INSERT INTO \"物件材種マスター\" (\"分類コード\", \"材種コード\", \"材種名称\", \"単位コード\", "
+         u"\"ガセット\") VALUES (1, 'H', 'Ｈ形鋼', '1', 1)"_s);
+    exec(u"INSERT INTO \"物件材料マスター\" (\"材種コード\", \"サイズＡ\", \"サイズＢ\", \"サイズＣ\", "
+         u"\"サイズＤ\") VALUES ('H', 300, 150, 6.5, 9)"_s);
+    exec(u"INSERT INTO \"物件溶接マスター\" VALUES (2, 'WQ', 9, 1)"_s);
+    const overview::BuzaiRefData data(m_project.connection(), false);
+    QString unit;
+    const struct
+    {
+        const char *list;
+        std::function<qsizetype(QString *)> read;
+    } lists[] = {
+        {"kinds", [&](QString *error) { return data.kinds(1, error).size(); }},
+        {"sizes", [&](QString *error) { return data.sizes(u"H"_s, error).size(); }},
+        {"welds", [&](QString *error) { return data.welds(u"WQ"_s, 2, error).size(); }},
+        {"unit", [&](QString *error) { return qsizetype(data.unitText(1, u"H"_s, unit, error)); }},
+        {"gusset",
+         [&](QString *error) {
+             return overview::gussetListItems(m_project.connection(), false, error).size();
+         }},
+    };
+    for (const auto &l : lists) {
+        SCOPED_TRACE(l.list);
+        QString error;
+        EXPECT_EQ(l.read(&error), 1);
+        EXPECT_TRUE(error.isEmpty());
+        db::faults::failStatement(1);
+        EXPECT_EQ(l.read(&error), 0);
+        db::faults::failStatement(0);
+        EXPECT_TRUE(error.startsWith(u"部材マスターを読み込めませんでした。"_s)) << qPrintable(error);
+    }
 }
 
 TEST(ShapePickers, TheRowKindChoosesTheForm)

@@ -76,7 +76,12 @@ BuzaiEditor::BuzaiEditor(Variant variant, db::Connection *project, print::PrintS
         m_gradeItems = companyGradeItems();
     } else {
         m_cn = project;
-        m_gradeItems = projectGradeItems(*m_cn);
+        // The grades only offer choices: the kinds keep the grade they hold either way.
+        StoreResult grades;
+        m_gradeItems = projectGradeItems(*m_cn, &grades);
+        if (!grades) {
+            showError(grades.error);
+        }
     }
     buildUi();
     InitBuzaiCombos();
@@ -228,7 +233,8 @@ void BuzaiEditor::InitBuzaiCombos()
 void BuzaiEditor::SetTsugiteCaptions()
 {
     TugiteNames names;
-    if (!LoadTugiteNames(*m_cn, m_tables, names)) {
+    if (const StoreResult result = LoadTugiteNames(*m_cn, m_tables, names); !result) {
+        showError(result.error);
         return;
     }
     if (m_variant == Variant::Company && names.tableEmpty) {
@@ -244,6 +250,7 @@ bool BuzaiEditor::load(BuzaiMode mode, const QString &kind, int joint)
 {
     const int m = int(mode);
     BuzaiSheet sheet;
+    StoreResult result;
     if (mode >= BuzaiMode::SteelSizes) {
         const int i = m - int(BuzaiMode::SteelSizes);
         m_curKind[i] = kind;
@@ -251,7 +258,9 @@ bool BuzaiEditor::load(BuzaiMode mode, const QString &kind, int joint)
             m_curTsugite = joint;
         }
         const KindInfo info = findKind(*m_cn, m_tables, i + 1, kind);
-        if (info.found) {
+        if (info.failed) {
+            result = {false, db::failureText(u"部材マスターを読み込めませんでした。"_s, *m_cn)};
+        } else if (info.found) {
             m_lblRyoName[i]->setText(info.name);
             if (m_lblRyoTani[i]) {
                 m_lblRyoTani[i]->setText(info.unitName);
@@ -259,8 +268,15 @@ bool BuzaiEditor::load(BuzaiMode mode, const QString &kind, int joint)
             ShowShapePicture(kind);
         }
     }
-    const StoreResult result = LoadBuzaiSheet(*m_cn, m_tables, mode, kind, joint, sheet);
+    if (result) {
+        result = LoadBuzaiSheet(*m_cn, m_tables, mode, kind, joint, sheet);
+    }
+    // A sheet not read whole is shown empty and locked, and is never saved: a save would replace
+    // the stored rows of its scope (every size of the kind) by the few or none that were read.
+    m_unread[m] = !result.ok;
     if (!result) {
+        sheet = BuzaiSheet(mode);
+        sheet.setRowCount(SpareRows);
         showError(result.error);
     }
     if (mode <= BuzaiMode::WeldKinds) {
@@ -273,12 +289,16 @@ bool BuzaiEditor::load(BuzaiMode mode, const QString &kind, int joint)
     } else {
         m_ssRyo[m - int(BuzaiMode::SteelSizes)]->setSheet(sheet);
     }
+    setGridStates();
     return result.ok;
 }
 
 bool BuzaiEditor::save(BuzaiMode mode)
 {
     const int m = int(mode);
+    if (m_unread[m]) {
+        return true; // the store keeps what it holds (see load)
+    }
     StoreResult result;
     if (mode <= BuzaiMode::WeldKinds) {
         result = SaveBuzaiSheet(*m_cn, m_tables, mode, QString(), 0, m_ssSyu[m - 1]->sheet());
@@ -347,9 +367,9 @@ void BuzaiEditor::setGridStates()
 {
     const bool kinds = m_tabSyuRyo->currentIndex() == 0;
     for (int i = 0; i < 3; ++i) {
-        m_ssSyu[i]->setEnabled(kinds && m_tabSel[0]->currentIndex() == i);
+        m_ssSyu[i]->setEnabled(kinds && m_tabSel[0]->currentIndex() == i && !m_unread[int(kindMode(i))]);
         m_ssRyoT[i]->setEnabled(!kinds && m_tabSel[1]->currentIndex() == i);
-        m_ssRyo[i]->setEnabled(!kinds && m_tabSel[1]->currentIndex() == i);
+        m_ssRyo[i]->setEnabled(!kinds && m_tabSel[1]->currentIndex() == i && !m_unread[int(materialMode(i))]);
     }
     m_frameT->setEnabled(!kinds && m_tabSel[1]->currentIndex() == 2);
 }

@@ -133,6 +133,8 @@ private:
     QMenu *m_pop = nullptr;
 
     std::array<QString, 3> m_curKind;
+    // By mode: the sheet could not be read whole, and is not saved.
+    std::array<bool, 10> m_unread{};
     int m_curTsugite = 0;
     int m_outerTab = 0;
     std::array<int, 2> m_innerTab{0, 0};

@@ -62,6 +62,9 @@ CodeMasterWindow::CodeMasterWindow(CodeMaster master, const QString &path, QWidg
     const StoreResult result = loadCodeNames(m_info, m_path, names);
     if (!result) {
         common::dialogs().error(result.error);
+        m_unreadable = true;
+        m_decided = true; // nothing to save: the close asks nothing
+        names = QStringList();
     }
     for (int r = 0; r < m_info.rows; ++r) {
         if (m_info.gridColumns == 2) {
@@ -136,7 +139,9 @@ void CodeMasterWindow::closeEvent(QCloseEvent *event)
 void showCodeMaster(CodeMaster master, QWidget *parent)
 {
     CodeMasterWindow window(master, common::mstFile(codeMasterInfo(master).file), parent);
-    window.exec();
+    if (window.isUsable()) {
+        window.exec();
+    }
 }
 
 } // namespace qmz3::masters::ui

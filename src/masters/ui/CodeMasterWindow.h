@@ -17,6 +17,9 @@ class CodeMasterWindow : public QDialog
 public:
     CodeMasterWindow(CodeMaster master, const QString &path, QWidget *parent = nullptr);
 
+    // False when the names could not be read whole (the reason was shown): the window is not
+    // shown, and closing it writes nothing, so that blanks never replace the names.
+    [[nodiscard]] bool isUsable() const { return !m_unreadable; }
     QTableWidget *grid() const { return m_grid; }
     QStringList names() const;
     const CodeMasterInfo &info() const { return m_info; }
@@ -33,9 +36,10 @@ private:
     QString m_path;
     QTableWidget *m_grid = nullptr;
     bool m_decided = false;
+    bool m_unreadable = false;
 };
 
-// Shows the window of the master on its file in MST, modally.
+// Shows the window of the master on its file in MST, modally; not when its names cannot be read.
 void showCodeMaster(CodeMaster master, QWidget *parent);
 
 } // namespace qmz3::masters::ui

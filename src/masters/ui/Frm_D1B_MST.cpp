@@ -54,34 +54,37 @@ namespace {
 const QString MasterFile = u"鉄骨参照リストマスター.SD3"_s;
 constexpr int Columns = 42;
 
-// The combo items of the memo and kind columns, from their master files.
-QStringList memoItems()
+// The combo items of a column, from a master file: what was read, and the reason in *error when the
+// file could not be read whole (the items only offer texts; the grid keeps what it holds).
+QStringList comboItems(const QString &file, const QString &sql, bool trimmed, QStringList items,
+                       QStringList &errors)
 {
-    QStringList items = {QString(8, u' ')};
+    const QString what = file + u"を読み込めませんでした。"_s;
     db::Connection cn;
-    if (cn.open(common::mstFile(u"鉄骨メモマスター.SD3"_s), db::Connection::Mode::ReadOnly)) {
-        db::Statement st =
-            cn.prepare(u"SELECT \"メモ\" FROM \"メモ\" WHERE trim(\"メモ\") <> '' ORDER BY \"キー\""_s);
-        while (st.next()) {
-            items.append(st.text(0).trimmed());
-        }
+    if (!cn.open(common::mstFile(file), db::Connection::Mode::ReadOnly)) {
+        errors.append(db::failureText(what, cn));
+        return items;
+    }
+    db::Statement st = cn.prepare(sql);
+    if (!st.forEachRow([&] { items.append(trimmed ? st.text(0).trimmed() : st.text(0)); })) {
+        errors.append(db::failureText(what, cn));
     }
     return items;
 }
 
-QStringList kindItems()
+QStringList memoItems(QStringList &errors)
 {
-    QStringList items;
-    db::Connection cn;
-    if (cn.open(common::mstFile(u"鉄骨部材マスター.SD3"_s), db::Connection::Mode::ReadOnly)) {
-        db::Statement st =
-            cn.prepare(u"SELECT \"材種コード\" FROM \"材種マスター\" WHERE \"材種コンボ\" <> 0 "
-                       "ORDER BY \"分類コード\", \"材種コード\""_s);
-        while (st.next()) {
-            items.append(st.text(0));
-        }
-    }
-    return items;
+    return comboItems(u"鉄骨メモマスター.SD3"_s,
+                      u"SELECT \"メモ\" FROM \"メモ\" WHERE trim(\"メモ\") <> '' ORDER BY \"キー\""_s, true,
+                      {QString(8, u' ')}, errors);
+}
+
+QStringList kindItems(QStringList &errors)
+{
+    return comboItems(u"鉄骨部材マスター.SD3"_s,
+                      u"SELECT \"材種コード\" FROM \"材種マスター\" WHERE \"材種コンボ\" <> 0 "
+                      "ORDER BY \"分類コード\", \"材種コード\""_s,
+                      false, {}, errors);
 }
 
 QList<ColumnSpec> refColumns(const sheets::SheetLists &lists)
@@ -174,7 +177,15 @@ Frm_D1B_MST::Frm_D1B_MST(int mode, print::PrintService &printing, QWidget *paren
     if (mode == Browse) {
         setWindowFlag(Qt::WindowStaysOnTopHint);
     }
-    m_lists = refListMstLists(memoItems(), kindItems());
+    QStringList itemErrors;
+    const QStringList memos = memoItems(itemErrors);
+    const QStringList kinds = kindItems(itemErrors);
+    if (!itemErrors.isEmpty()) {
+        QApplication::restoreOverrideCursor();
+        common::dialogs().error(itemErrors.join(u'\n'));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    m_lists = refListMstLists(memos, kinds);
     m_keys = std::make_unique<MasterKeys>(*this);
 
     auto *layout = new QVBoxLayout(this);
@@ -306,6 +317,11 @@ void Frm_D1B_MST::SetKigouList()
     const QStringList items = kigouListItems(*m_fdb, &result);
     if (!result) {
         common::dialogs().error(result.error);
+        // A list cut short would leave the shown selection out and the selector on "全件": the
+        // items read before stay.
+        if (m_cmbKigou->count() > 0) {
+            return;
+        }
     }
     m_selecting = true;
     m_cmbKigou->clear();
@@ -338,15 +354,21 @@ void Frm_D1B_MST::cmbKigou_Click(int index)
     sheets::SheetDocument doc = document();
     bool missing = false;
     const StoreResult result = SansyoListMst_Dsp(*m_fdb, m_cmbKigou->itemText(index), doc, &missing);
-    if (!result) {
-        common::dialogs().error(result.error);
+    if (!result || missing) {
+        // The grid still holds the rows of the selection shown before: the selector goes back to
+        // it, so that a save writes them where they came from and never replaces the picked list.
+        m_selecting = true;
+        m_cmbKigou->setCurrentIndex(m_cmbKigou->findText(m_shown, Qt::MatchExactly));
+        m_selecting = false;
+        if (!result) {
+            common::dialogs().error(result.error);
+        } else {
+            common::SetMousePos(0, 0);
+            common::dialogs().message(missingListText(), QString(), Icon::Warning, Buttons::Ok, Answer::Ok);
+        }
         return;
     }
-    if (missing) {
-        common::SetMousePos(0, 0);
-        common::dialogs().message(missingListText(), QString(), Icon::Warning, Buttons::Ok, Answer::Ok);
-        return;
-    }
+    m_shown = m_cmbKigou->itemText(index);
     showDocument(doc);
     if (m_flg == Browse) {
         LockAllCells();

@@ -149,6 +149,8 @@ private:
     sheets::TotalsPanel *m_panel = nullptr;
     bool m_closed = false;
     bool m_selecting = false;
+    // The selector's text whose rows the grid holds.
+    QString m_shown;
 };
 
 // Opens the window as the launcher (mode 1, modal, after the work copy was made) or the project

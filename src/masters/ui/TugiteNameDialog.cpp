@@ -46,8 +46,18 @@ void TugiteNameDialog::LoadTugiteNames()
     const StoreResult result = masters::LoadTugiteNames(m_cn, m_tables, names);
     if (!result) {
         common::dialogs().error(result.error);
+        // Names not read are never saved over the stored ones: the boxes stay empty and locked, and
+        // the close writes nothing.
+        m_unread = true;
+        for (QLineEdit *box : m_ImText1) {
+            box->clear();
+            box->setEnabled(false);
+        }
+        return;
     }
+    m_unread = false;
     for (int i = 0; i < 3; ++i) {
+        m_ImText1[i]->setEnabled(true);
         m_ImText1[i]->setText(names.names[i]);
     }
 }
@@ -67,6 +77,10 @@ bool TugiteNameDialog::SaveTugiteNames()
 
 void TugiteNameDialog::closeEvent(QCloseEvent *event)
 {
+    if (m_unread) {
+        event->accept();
+        return;
+    }
     // A failed save has been shown; the names typed are dropped only when the user says so.
     if (SaveTugiteNames() ||
         common::dialogs().yesNo(u"保存しなくてもよろしいですか？"_s, u"再確認"_s, common::Dialogs::Icon::Critical,

@@ -18,7 +18,8 @@ namespace qmz3::masters::ui {
 
 // The joint-name editors: Frm_Mst_継手名称 (company, modal) and Frm_継手名称 (project, shown
 // without waiting). Closing saves the three names and relabels the owner's options; when the save
-// fails, the dialog stays open with the names unless the user confirms leaving without them.
+// fails, the dialog stays open with the names unless the user confirms leaving without them. Names
+// that could not be read are told, shown locked and never saved.
 class TugiteNameDialog : public QDialog
 {
     Q_OBJECT
@@ -40,6 +41,7 @@ private:
     BuzaiTables m_tables;
     std::function<void()> m_relabel;
     std::array<QLineEdit *, 3> m_ImText1{};
+    bool m_unread = false; // the names could not be read: nothing is saved
 };
 
 } // namespace qmz3::masters::ui

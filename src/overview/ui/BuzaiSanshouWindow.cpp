@@ -211,12 +211,17 @@ void BuzaiSanshouWindow::showMasterWindow()
 void BuzaiSanshouWindow::fillKinds()
 {
     const BuzaiRefData data(m_cn, m_master);
+    QString error;
     for (int p = 0; p < 3; ++p) {
         QVector<QStringList> rows;
-        for (const BuzaiRefData::Kind &k : data.kinds(p + 1)) {
+        for (const BuzaiRefData::Kind &k : data.kinds(p + 1, &error)) {
             rows.append({k.code, k.name});
         }
         fillRows(m_kinds[p], rows, 20);
+    }
+    if (!error.isEmpty()) {
+        // The lists show what was read; the window only shows and picks.
+        common::dialogs().error(error);
     }
 }
 
@@ -228,20 +233,24 @@ void BuzaiSanshouWindow::kindClicked(int page, int column, int row)
     const QString code = cellText(m_kinds[page], row - 1, column - 1).trimmed();
     const QString name = cellText(m_kinds[page], row - 1, column).trimmed();
     const BuzaiRefData data(m_cn, m_master);
+    QString error;
     if (page < 2) {
         QString unit;
-        if (data.unitText(page + 1, code, unit)) {
+        if (data.unitText(page + 1, code, unit, &error)) {
             m_units[page]->setText(unit);
         }
-        fillRows(m_sizes[page], data.sizes(code), 31);
+        fillRows(m_sizes[page], data.sizes(code, &error), 31);
     } else {
         const int joint = jointOption();
         if (joint < 0) {
             return;
         }
-        fillRows(m_sizes[2], data.welds(code, joint), 31);
+        fillRows(m_sizes[2], data.welds(code, joint, &error), 31);
     }
     m_names[page]->setText(name);
+    if (!error.isEmpty()) {
+        common::dialogs().error(error);
+    }
 }
 
 void BuzaiSanshouWindow::showDetails(int page, int row)

@@ -111,12 +111,21 @@ Frm_G1::Frm_G1(const project::ui::Session &projectSession, QWidget *parent)
     setRing(gaiyou1Ring());
 
     const project::ProjectState &s = project::projectState();
-    const QStringList uses = gaiyou1UseList(common::mstFile(QStringLiteral("鉄骨用途ﾏｽﾀｰ.SD3")));
-    const QStringList structures = gaiyou1StructureList(common::mstFile(QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3")));
+    // A use or structure list not read whole cannot show the stored code, and the close would store
+    // it as none: like a row not read, it makes the screen read-only.
+    QStringList errors(3);
+    const QStringList uses = gaiyou1UseList(common::mstFile(QStringLiteral("鉄骨用途ﾏｽﾀｰ.SD3")), &errors[0]);
+    const QStringList structures =
+        gaiyou1StructureList(common::mstFile(QStringLiteral("鉄骨構造ﾏｽﾀｰ.SD3")), &errors[1]);
     YOUTO->addItems(uses);
     KOZO->addItems(structures);
-    m_loaded = gaiyou1Load(session().project(), uses, structures, GuidedEntry::isNewFile(), s.WorkFile);
+    m_loaded =
+        gaiyou1Load(session().project(), uses, structures, GuidedEntry::isNewFile(), s.WorkFile, &errors[2]);
     showForm(m_loaded);
+    errors.removeAll(QString());
+    if (!errors.isEmpty()) {
+        showUnreadable(errors.join(u'\n'));
+    }
 }
 
 void Frm_G1::showForm(const Gaiyou1Form &f)
@@ -155,6 +164,9 @@ Gaiyou1Form Frm_G1::form() const
 
 bool Frm_G1::queryUnload()
 {
+    if (isUnreadable()) {
+        return true;
+    }
     Gaiyou1Form f = form();
     const CloseResult r = gaiyou1Close(f, session().project(), GuidedEntry::isNewFile(), common::dialogs());
     // The blank-area answer may have filled boxes; show what was (or would be) stored.

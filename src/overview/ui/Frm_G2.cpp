@@ -43,9 +43,12 @@ QCheckBox *check(const QString &name, QWidget *parent)
 Frm_G2::Frm_G2(const project::ui::Session &projectSession, QWidget *parent)
     : OverviewScreen(GuidedEntry::Screen::G2, QStringLiteral("物件概要２"), projectSession, parent)
 {
-    const QStringList materials =
-        gaiyou2MaterialSuggestions(common::mstFile(QStringLiteral("鉄骨材質マスター.SD3")));
-    const QStringList parts = gaiyou2PartSuggestions(common::mstFile(QStringLiteral("鉄骨部位マスター.SD3")));
+    // The masters only suggest names: one not read whole is told, and the screen stays editable.
+    QStringList suggestionErrors(2);
+    const QStringList materials = gaiyou2MaterialSuggestions(
+        common::mstFile(QStringLiteral("鉄骨材質マスター.SD3")), &suggestionErrors[0]);
+    const QStringList parts =
+        gaiyou2PartSuggestions(common::mstFile(QStringLiteral("鉄骨部位マスター.SD3")), &suggestionErrors[1]);
 
     auto *columns = new QHBoxLayout(panel());
 
@@ -162,7 +165,8 @@ Frm_G2::Frm_G2(const project::ui::Session &projectSession, QWidget *parent)
 
     setRing(gaiyou2Ring());
 
-    const Gaiyou2Form f = gaiyou2Load(session().project());
+    QString error;
+    const Gaiyou2Form f = gaiyou2Load(session().project(), &error);
     for (int i = 1; i <= 23; ++i) {
         chkZai[i]->setChecked(f.chkZai[i]);
         cmbZai[i]->setEditText(f.cmbZai[i]);
@@ -178,6 +182,12 @@ Frm_G2::Frm_G2(const project::ui::Session &projectSession, QWidget *parent)
         cmbBuiS[k]->setCurrentIndex(f.cmbBuiS[k]);
         chkKRui[k]->setChecked(f.chkKRui[k]);
         imKRui[k]->setText(f.imKRui[k]);
+    }
+    suggestionErrors.removeAll(QString());
+    if (!error.isEmpty()) {
+        showUnreadable(error);
+    } else if (!suggestionErrors.isEmpty()) {
+        common::dialogs().error(suggestionErrors.join(u'\n'));
     }
 }
 
@@ -209,6 +219,9 @@ Gaiyou2Form Frm_G2::form() const
 
 bool Frm_G2::queryUnload()
 {
+    if (isUnreadable()) {
+        return true;
+    }
     Gaiyou2Form f = form();
     const CloseResult r = gaiyou2Close(f, session().project(), common::dialogs());
     // The defaults' letters stay marked used even when a later check fails.

@@ -20,9 +20,12 @@ namespace qmz3::overview::ui {
 Frm_G3::Frm_G3(const project::ui::Session &projectSession, QWidget *parent)
     : OverviewScreen(GuidedEntry::Screen::G3, QStringLiteral("物件概要３"), projectSession, parent)
 {
-    const QStringList paints =
-        gaiyou3PaintSuggestions(common::mstFile(QStringLiteral("鉄骨塗装マスター.SD3")));
-    const QStringList fires = gaiyou3FireSuggestions(common::mstFile(QStringLiteral("鉄骨耐火マスター.SD3")));
+    // The masters only suggest names: one not read whole is told, and the screen stays editable.
+    QStringList suggestionErrors(2);
+    const QStringList paints = gaiyou3PaintSuggestions(
+        common::mstFile(QStringLiteral("鉄骨塗装マスター.SD3")), &suggestionErrors[0]);
+    const QStringList fires =
+        gaiyou3FireSuggestions(common::mstFile(QStringLiteral("鉄骨耐火マスター.SD3")), &suggestionErrors[1]);
 
     auto *outer = new QVBoxLayout(panel());
     auto *columns = new QHBoxLayout;
@@ -62,12 +65,19 @@ Frm_G3::Frm_G3(const project::ui::Session &projectSession, QWidget *parent)
 
     setRing(gaiyou3Ring());
 
-    const Gaiyou3Form f = gaiyou3Load(session().project(), GuidedEntry::isNewFile());
+    QString error;
+    const Gaiyou3Form f = gaiyou3Load(session().project(), GuidedEntry::isNewFile(), &error);
     for (int i = 1; i <= 9; ++i) {
         chkTos[i]->setChecked(f.chkTos[i]);
         cmbTos[i]->setEditText(f.cmbTos[i]);
         chkTai[i]->setChecked(f.chkTai[i]);
         cmbTai[i]->setEditText(f.cmbTai[i]);
+    }
+    suggestionErrors.removeAll(QString());
+    if (!error.isEmpty()) {
+        showUnreadable(error);
+    } else if (!suggestionErrors.isEmpty()) {
+        common::dialogs().error(suggestionErrors.join(u'\n'));
     }
 }
 
@@ -85,6 +95,9 @@ Gaiyou3Form Frm_G3::form() const
 
 bool Frm_G3::queryUnload()
 {
+    if (isUnreadable()) {
+        return true;
+    }
     if (!gaiyou3Save(form(), session().project())) {
         common::dialogs().runtimeError(
             QStringLiteral("Frm_G3"), 0,

@@ -239,14 +239,21 @@ GussetWindow::GussetWindow(project::ProjectDb *project, const QString &kind, dou
 
     // The sections of the kinds marked for the calculator, and the member passed in.
     QStringList items;
+    QString listError;
     if (master) {
         db::Connection cn;
         if (cn.open(common::mstFile(QStringLiteral("鉄骨部材マスター.SD3")),
                     db::Connection::Mode::ReadOnly)) {
-            items = gussetListItems(cn, true);
+            items = gussetListItems(cn, true, &listError);
+        } else {
+            listError = db::failureText(QStringLiteral("部材マスターを読み込めませんでした。"), cn);
         }
     } else if (project->isOpen()) {
-        items = gussetListItems(project->connection(), false);
+        items = gussetListItems(project->connection(), false, &listError);
+    }
+    if (!listError.isEmpty()) {
+        // The list offers what was read; the calculation itself writes nothing.
+        common::dialogs().error(listError);
     }
     Combo1->addItems(items);
     Combo1->setCurrentIndex(gussetFindItem(items, kind, a, b, c, d));

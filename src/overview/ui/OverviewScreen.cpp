@@ -1,15 +1,19 @@
 #include "overview/ui/OverviewScreen.h"
 
+#include "common/Dialogs.h"
 #include "common/ui/MdiFrame.h"
 #include "common/ui/TabOrder.h"
 #include "overview/ui/OverviewWindows.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -48,6 +52,19 @@ void OverviewScreen::closeScreen()
     } else {
         close();
     }
+}
+
+void OverviewScreen::showUnreadable(const QString &error)
+{
+    m_unreadable = true;
+    // Every field shows what it holds and takes no input; the close buttons stay.
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QCheckBox *>(w) ||
+            qobject_cast<QRadioButton *>(w) || qobject_cast<QAbstractItemView *>(w)) {
+            w->setEnabled(false);
+        }
+    }
+    common::dialogs().error(error);
 }
 
 void OverviewScreen::setRing(const QStringList &objectNames)

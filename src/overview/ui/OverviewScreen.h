@@ -34,6 +34,11 @@ public:
 protected:
     // Validates and writes; false keeps the screen open (the field to focus is set by the screen).
     [[nodiscard]] virtual bool queryUnload() = 0;
+    // The screen's data could not be read whole: tells why and shows the screen read-only. Its
+    // close then checks and writes nothing (queryUnload asks isUnreadable()), so that no blank or
+    // partly read field is stored over the data; the estimator opens it again when the file reads.
+    void showUnreadable(const QString &error);
+    [[nodiscard]] bool isUnreadable() const { return m_unreadable; }
     void setRing(const QStringList &objectNames);
     // The inner panel, inside a scroll area that shows bars when the window is smaller.
     QWidget *panel() const { return m_panel; }
@@ -50,6 +55,7 @@ private:
     QStringList m_ring;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_panel = nullptr;
+    bool m_unreadable = false;
 };
 
 } // namespace qmz3::overview::ui

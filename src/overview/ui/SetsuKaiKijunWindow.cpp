@@ -219,9 +219,13 @@ SetsuKaiKijunWindow::SetsuKaiKijunWindow(const project::ui::Session &projectSess
                 });
     }
 
-    m_model->grid().load(session().project());
+    const bool read = m_model->grid().load(session().project());
     m_model->reload();
     setActive(1, 1);
+    if (!read) {
+        showUnreadable(db::failureText(QStringLiteral("節・階基準を読み込めませんでした。"),
+                                       session().project().connection()));
+    }
 }
 
 int SetsuKaiKijunWindow::activeRow() const
@@ -462,6 +466,9 @@ bool SetsuKaiKijunWindow::eventFilter(QObject *watched, QEvent *event)
 
 bool SetsuKaiKijunWindow::queryUnload()
 {
+    if (isUnreadable()) {
+        return true;
+    }
     if (!m_model->grid().save(session().project())) {
         common::dialogs().runtimeError(
             QStringLiteral("Frm_節階基準"), 0,

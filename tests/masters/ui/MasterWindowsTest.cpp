@@ -8,12 +8,14 @@
 #include "masters/ui/TugiteNameDialog.h"
 #include "overview/BuzaiRefData.h"
 #include "project/ProjectState.h"
-#include "shell/CreateBukkenData.h"
 #include "sheets/SheetClipboard.h"
+#include "shell/CreateBukkenData.h"
 #include "shell/ShellState.h"
 #include "support/ProjectFrame.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingPrinting.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StoredRows.h"
 #include "support/TempRoot.h"
 
 #include <QApplication>
@@ -27,6 +29,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using Answer = qmz3::common::Dialogs::Answer;
@@ -73,6 +78,13 @@ protected:
         return -1;
     }
     static int lastRow(BuzaiGrid *grid) { return grid->sheet().lastDataRow(); }
+    // Whether a box told that something could not be read.
+    static bool toldUnread(const test::ScriptedDialogs &dialogs)
+    {
+        const QStringList texts = dialogs.texts();
+        return std::any_of(texts.begin(), texts.end(),
+                           [](const QString &t) { return t.contains(u"を読み込めませんでした。"_s); });
+    }
     // Materials tab, steel sheet, the sizes of kind `kind` on view.
     static void showSizes(BuzaiEditor &editor, int sheet, const QString &kind)
     {
@@ -424,6 +436,173 @@ TEST_F(MasterWindows, TypedAbbreviationsAreUpperCaseSingleByte)
     typeInto(grid, u"H"_s);
     grid.endEdit();
     EXPECT_TRUE(grid.cellText(3, 1).isEmpty());
+}
+
+// A read of the member master editor's load that fails at any statement (an I/O error, a lock held
+// past the busy wait) is told, and what the user does next, Yes to every question, stores nothing
+// over the master: a sheet that was not read whole is never saved over its kinds or sizes. The
+// project's 部材編集 takes the same path into the project.
+TEST_F(MasterWindows, AnEditorSheetNotReadWholeIsToldAndNeverSaved)
+{
+    ASSERT_TRUE(shell::CreateBukkenData(u"新築.SD3"_s));
+    db::Connection project;
+    ASSERT_TRUE(project.open(project::projectState().WorkFile));
+    const struct
+    {
+        BuzaiEditor::Variant variant;
+        const char *name;
+    } variants[] = {
+        {BuzaiEditor::Variant::Company, "部材ﾏｽﾀｰﾒﾝﾃﾅﾝｽ"},
+        {BuzaiEditor::Variant::Project, "部材編集"},
+    };
+    for (const auto &v : variants) {
+        SCOPED_TRACE(v.name);
+        const bool company = v.variant == BuzaiEditor::Variant::Company;
+        const auto stored = [&] { return company ? test::storedRows(m_master) : test::storedRows(project); };
+        const auto open = [&] {
+            if (company) {
+                makeWorkCopy();
+            }
+            return std::make_unique<BuzaiEditor>(v.variant, company ? nullptr : &project,
+                                                 test::recordingPrinting());
+        };
+        qint64 statements = 0;
+        {
+            // Read whole and saved, the rows are as the editor writes them: the rows to keep.
+            test::ScriptedDialogs dialogs{Answer::Yes};
+            db::faults::failStatement(0);
+            auto clean = open();
+            statements = db::faults::statementsRun();
+            ASSERT_TRUE(clean->isUsable());
+            ASSERT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'\n'));
+            clean->close();
+        }
+        ASSERT_GT(statements, 0);
+        const QStringList before = stored();
+        for (qint64 n = 1; n <= statements; ++n) {
+            SCOPED_TRACE(n);
+            test::ScriptedDialogs dialogs{Answer::Yes, Answer::Yes, Answer::Yes};
+            db::faults::failStatement(n);
+            auto editor = open();
+            db::faults::failStatement(0);
+            EXPECT_TRUE(toldUnread(dialogs) || !editor->isUsable())
+                << qPrintable(dialogs.texts().join(u'\n'));
+            EXPECT_FALSE(dialogs.texts().isEmpty());
+            if (editor->isUsable()) {
+                editor->close(); // saves everything, and the company editor's copy replaces the master
+            }
+            editor.reset();
+            EXPECT_EQ(test::changedRows(before, stored()), QStringList());
+        }
+    }
+}
+
+// The sizes of the kind clicked cannot be read: the click is told, and neither the next click on
+// another kind nor saving everything writes the empty sheet over the kind's sizes.
+TEST_F(MasterWindows, SizesNotReadWholeAreNeverSavedOverTheKind)
+{
+    const auto open = [&] {
+        makeWorkCopy();
+        auto editor =
+            std::make_unique<BuzaiEditor>(BuzaiEditor::Variant::Company, nullptr, test::recordingPrinting());
+        editor->tabSyuRyo()->setCurrentIndex(1);
+        return editor;
+    };
+    qint64 statements = 0;
+    int clicked = 0, next = 0;
+    {
+        test::ScriptedDialogs dialogs{Answer::Yes};
+        auto clean = open();
+        ASSERT_TRUE(clean->isUsable());
+        clicked = rowOf(clean->ssRyoT(0), u"L"_s);
+        next = rowOf(clean->ssRyoT(0), u"H"_s);
+        ASSERT_GT(clicked, 0);
+        ASSERT_GT(next, 0);
+        db::faults::failStatement(0);
+        clean->ssRyoT_Click(0, clicked);
+        statements = db::faults::statementsRun();
+        ASSERT_EQ(clean->CurKind(0), u"L"_s);
+        ASSERT_GT(lastRow(clean->ssRyo(0)), 0);
+        ASSERT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'\n'));
+        clean->close();
+    }
+    ASSERT_GT(statements, 0);
+    const QStringList before = test::storedRows(m_master);
+    for (qint64 n = 1; n <= statements; ++n) {
+        SCOPED_TRACE(n);
+        test::ScriptedDialogs dialogs{Answer::Yes, Answer::Yes, Answer::Yes};
+        auto editor = open();
+        db::faults::failStatement(n);
+        editor->ssRyoT_Click(0, clicked);
+        db::faults::failStatement(0);
+        EXPECT_FALSE(dialogs.texts().isEmpty()); // a failed save or a failed read, told
+        editor->ssRyoT_Click(0, next);
+        editor->close();
+        editor.reset();
+        EXPECT_EQ(test::changedRows(before, test::storedRows(m_master)), QStringList());
+    }
+}
+
+// The joint names cannot be read at any statement of the name dialog's load: the failure is told
+// and closing the dialog stores no blank names over them.
+TEST_F(MasterWindows, JointNamesNotReadAreToldAndNeverSaved)
+{
+    makeWorkCopy();
+    db::Connection cn;
+    ASSERT_TRUE(cn.open(m_work));
+    const QStringList before = test::storedRows(cn);
+    db::faults::failStatement(0);
+    {
+        test::ScriptedDialogs dialogs;
+        TugiteNameDialog clean(BuzaiEditor::Variant::Company, cn, BuzaiTables::company(), [] {});
+        ASSERT_TRUE(dialogs.texts().isEmpty());
+    }
+    const qint64 statements = db::faults::statementsRun();
+    ASSERT_GT(statements, 0);
+    for (qint64 n = 1; n <= statements; ++n) {
+        SCOPED_TRACE(n);
+        test::ScriptedDialogs dialogs{Answer::Ok, Answer::Yes, Answer::Yes};
+        db::faults::failStatement(n);
+        TugiteNameDialog dialog(BuzaiEditor::Variant::Company, cn, BuzaiTables::company(), [] {});
+        db::faults::failStatement(0);
+        EXPECT_TRUE(toldUnread(dialogs)) << qPrintable(dialogs.texts().join(u'\n'));
+        dialog.close();
+        EXPECT_EQ(test::changedRows(before, test::storedRows(cn)), QStringList());
+    }
+}
+
+// A code master that cannot be read at any statement of its load is told, and the close stores no
+// blank names over the master, whatever the user answers.
+TEST_F(MasterWindows, ACodeMasterNotReadWholeIsToldAndSavesNothing)
+{
+    for (int m = 0; m <= int(CodeMaster::Kozo); ++m) {
+        const CodeMasterInfo &info = codeMasterInfo(CodeMaster(m));
+        SCOPED_TRACE(qPrintable(info.file));
+        const QString path = common::mstFile(info.file);
+        const QStringList before = test::storedRows(path);
+        ASSERT_GT(before.size(), 1);
+        db::faults::failStatement(0);
+        {
+            CodeMasterWindow clean(CodeMaster(m), path);
+        }
+        const qint64 statements = db::faults::statementsRun();
+        ASSERT_GT(statements, 0);
+        for (qint64 n = 1; n <= statements; ++n) {
+            SCOPED_TRACE(n);
+            test::ScriptedDialogs dialogs{Answer::Yes, Answer::Yes};
+            db::faults::failStatement(n);
+            CodeMasterWindow window(CodeMaster(m), path);
+            db::faults::failStatement(0);
+            const QStringList told = dialogs.texts();
+            EXPECT_TRUE(std::any_of(told.begin(), told.end(), [&](const QString &t) {
+                return t.startsWith(info.file + u"を読み込めませんでした。"_s);
+            })) << qPrintable(told.join(u'\n'));
+            window.show();
+            window.close();
+            EXPECT_FALSE(window.isVisible());
+            EXPECT_EQ(test::changedRows(before, test::storedRows(path)), QStringList());
+        }
+    }
 }
 
 TEST_F(MasterWindows, CodeMasterWindowAsksUntilDecidedAndNewProjectsTakeTheMemo)

@@ -13,9 +13,11 @@
 #include "sheets/SheetKeys.h"
 #include "sheets/SheetUndo.h"
 #include "sheets/ui/Frm_D1B.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingPrinting.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SheetWindowFixture.h"
+#include "support/StoredRows.h"
 #include "support/TempRoot.h"
 
 #include <QAction>
@@ -31,7 +33,9 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +107,91 @@ TEST_F(RefListWindow, ANewListIsStoredThroughTheSelectorAndOnClosing)
     EXPECT_EQ(dialogs.texts(), QStringList{u"修正内容を保存しますか？"_s});
     EXPECT_EQ(countLists(m_master, u"NEWLIST"_s), 1);
     EXPECT_FALSE(QFileInfo::exists(m_work));
+}
+
+// The list picked in the selector cannot be read at any statement: the failure is told, the
+// selector goes back to the list the grid holds, and saving on closing deletes no list.
+TEST_F(RefListWindow, APickedListNotReadKeepsTheShownOneAndTheSaveDeletesNothing)
+{
+    {
+        db::Connection cn;
+        ASSERT_TRUE(cn.open(m_work));
+        sheets::SheetDocument lists(project::SheetKind::ReferenceList);
+        lists.setRowCount(10);
+        const auto row = [](const QString &symbol, const QString &kind, const QString &a) {
+            QStringList cells(42);
+            cells[0] = symbol;
+            cells[3] = kind;
+            cells[4] = a;
+            return cells;
+        };
+        lists.setRow(1, row(u"LA"_s, u"H"_s, u"300"_s));
+        lists.setRow(2, row(QString(), u"PL"_s, u"9"_s));
+        lists.setRow(3, row(u"LB"_s, u"L"_s, u"65"_s));
+        const StoreResult saved = SaveRefListMst(cn, lists, QString());
+        ASSERT_TRUE(saved.ok) << qPrintable(saved.error);
+    }
+    const auto pick = [](Frm_D1B_MST &window, const QString &symbol) {
+        for (int i = 0; i < window.cmbKigou()->count(); ++i) {
+            if (window.cmbKigou()->itemText(i).trimmed() == symbol) {
+                window.cmbKigou()->setCurrentIndex(i);
+                window.cmbKigou_Click(i);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no list " << qPrintable(symbol);
+    };
+    const QString work = m_work;
+    const auto open = [&](const QString &shown) {
+        if (!QFileInfo::exists(work)) {
+            EXPECT_TRUE(db::copyDatabase(m_master, work));
+        }
+        auto window = std::make_unique<Frm_D1B_MST>(Frm_D1B_MST::Edit, test::recordingPrinting());
+        if (!shown.isEmpty()) {
+            pick(*window, shown);
+        }
+        return window;
+    };
+    qint64 statements = 0;
+    {
+        // Read whole and saved, the lists are as the window writes them: the rows to keep.
+        test::ScriptedDialogs dialogs{Answer::Yes};
+        auto clean = open(u"LA"_s);
+        ASSERT_TRUE(clean->isUsable());
+        ASSERT_EQ(clean->SS()->cellText(1, 1).trimmed(), u"LA"_s);
+        db::faults::failStatement(0);
+        pick(*clean, u"LB"_s);
+        statements = db::faults::statementsRun();
+        ASSERT_EQ(clean->SS()->cellText(1, 4).trimmed(), u"L"_s);
+        pick(*clean, u"LA"_s);
+        clean->close();
+        ASSERT_TRUE(dialogs.texts() == QStringList{u"修正内容を保存しますか？"_s})
+            << qPrintable(dialogs.texts().join(u'\n'));
+    }
+    ASSERT_GT(statements, 0);
+    const QStringList before = test::storedRows(m_master);
+    ASSERT_EQ(countLists(m_master, u"LB"_s), 1);
+    // From the empty item a new window shows, and from another list.
+    for (const QString &shown : {QString(), u"LA"_s}) {
+        SCOPED_TRACE(qPrintable(u"from \""_s + shown + u'"'));
+        for (qint64 n = 1; n <= statements; ++n) {
+            SCOPED_TRACE(n);
+            test::ScriptedDialogs dialogs;
+            auto window = open(shown);
+            db::faults::failStatement(n);
+            pick(*window, u"LB"_s);
+            db::faults::failStatement(0);
+            const QStringList told = dialogs.texts();
+            EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](const QString &t) {
+                return t.startsWith(u"参照リストマスターを読み込めませんでした。"_s);
+            })) << qPrintable(told.join(u'\n'));
+            EXPECT_EQ(window->cmbKigou()->currentText().trimmed(), shown);
+            dialogs.script({Answer::Yes, Answer::Yes});
+            window->close();
+            window.reset();
+            EXPECT_EQ(test::changedRows(before, test::storedRows(m_master)), QStringList());
+        }
+    }
 }
 
 TEST_F(RefListWindow, NoThenYesLeavesTheMasterAndAFailedCheckKeepsTheWindow)

@@ -9,6 +9,7 @@
 #include "overview/Gaiyou2.h"
 #include "overview/Gaiyou3.h"
 #include "overview/OverviewState.h"
+#include "overview/SetsuKaiKijun.h"
 #include "overview/ui/BunruiDialog.h"
 #include "overview/ui/BuzaiSanshouWindow.h"
 #include "overview/ui/Frm_G1.h"
@@ -27,7 +28,9 @@
 #include "shell/CreateBukkenData.h"
 #include "shell/ShellState.h"
 #include "shell/ui/MDIFrm_STMENU.h"
+#include "support/QtPrinters.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StoredRows.h"
 #include "support/TempRoot.h"
 
 #include <QApplication>
@@ -50,6 +53,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace qmz3;
 using namespace Qt::StringLiterals;
@@ -195,6 +200,84 @@ TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
     flushDeletes();
     EXPECT_FALSE(common::Form_IsLoaded(u"Frm_G2"_s));
     EXPECT_EQ(scalar(u"SELECT count(*) FROM \"節階基準\""_s).toInt(), 4);
+}
+
+// A read that fails at any statement of a screen's load (an I/O error, a lock held past the busy
+// wait) is told, and closing the screen as the user does, Yes to every question, stores nothing
+// over what the project holds: no blank overview, no process set to not in use, no empty floor
+// list.
+TEST_F(OverviewWindows, AScreenNotReadWholeSaysSoAndItsCloseStoresNothing)
+{
+    using Screen = overview::GuidedEntry::Screen;
+    project::projectState().NewFileFlag = 0;
+    ASSERT_TRUE(project::BukkenDB_Open(project::projectState().WorkFile));
+    project::ProjectDb &project = project::bukken();
+    db::Connection &cn = project.connection();
+    const auto exec = [&](const QString &sql) { ASSERT_TRUE(cn.exec(sql)) << qPrintable(sql); };
+    exec(u"UPDATE \"物件概要１\" SET \"工事NO年\" = '2026', \"工事NO月\" = '4', \"工事NO日\" = '1', "
+         u"\"工事NO棟\" = 'A', \"工事名称\" = '本社ビル', \"用途コード\" = 10, \"構造コード\" = 10, "
+         u"\"階構成地下\" = 1, \"階構成一般\" = 2, \"階構成ペント\" = 0, \"建築面積\" = 250.5, "
+         u"\"延床面積\" = 800, \"延容積\" = 2400"_s);
+    exec(u"UPDATE \"物件概要２材質\" SET \"使用区分\" = 1 WHERE \"材質コード\" IN ('A', 'B')"_s);
+    exec(u"UPDATE \"計算情報\" SET \"材質基準値鋼材\" = 'A', \"材質基準値ボルト\" = 'B'"_s);
+    exec(u"UPDATE \"物件概要２部位\" SET \"使用区分\" = 1, \"垂直水平区分\" = 2 WHERE \"部位コード\" <= 2"_s);
+    exec(
+        u"UPDATE \"物件概要２加工\" SET \"使用区分\" = 1, \"加工名称\" = '孔明け' WHERE \"加工コード\" <= 3"_s);
+    exec(
+        u"UPDATE \"物件概要３塗装\" SET \"使用区分\" = 1, \"塗装名称\" = '錆止め' WHERE \"塗装コード\" <= 2"_s);
+    exec(
+        u"UPDATE \"物件概要３耐火\" SET \"使用区分\" = 1, \"耐火名称\" = '吹付け' WHERE \"耐火コード\" = 1"_s);
+    ASSERT_TRUE(overview::RebuildSetsuKaiKijun(project, 1, 2, 0));
+
+    const project::ui::Session session(project);
+    const auto open = [&](Screen screen) {
+        return QPointer<overview::ui::OverviewScreen>(
+            qobject_cast<overview::ui::OverviewScreen *>(overview::ui::displayScreen(screen, session)));
+    };
+    const auto closeAsTheUserDoes = [&](QPointer<overview::ui::OverviewScreen> w) {
+        m_dialogs.script({Answer::Yes, Answer::Yes, Answer::Yes, Answer::Yes});
+        w->closeScreen();
+        flushDeletes();
+        delete w.data(); // a screen whose close was refused
+    };
+    const struct
+    {
+        Screen screen;
+        const char *name;
+    } screens[] = {
+        {Screen::G1, "物件概要１"},
+        {Screen::G2, "物件概要２"},
+        {Screen::G3, "物件概要３"},
+        {Screen::SetsuKai, "節・階基準"},
+    };
+    for (const auto &s : screens) {
+        SCOPED_TRACE(s.name);
+        // Read whole, the screen closes and stores the rows as it writes them: the rows to keep.
+        db::faults::failStatement(0);
+        QPointer<overview::ui::OverviewScreen> clean = open(s.screen);
+        const qint64 statements = db::faults::statementsRun();
+        ASSERT_FALSE(clean.isNull());
+        ASSERT_GT(statements, 0);
+        m_dialogs.clear();
+        closeAsTheUserDoes(clean);
+        ASSERT_TRUE(clean.isNull()) << qPrintable(m_dialogs.texts().join(u'\n'));
+        const QStringList stored = test::storedRows(cn);
+
+        for (qint64 n = 1; n <= statements; ++n) {
+            SCOPED_TRACE(n);
+            m_dialogs.clear();
+            db::faults::failStatement(n);
+            QPointer<overview::ui::OverviewScreen> w = open(s.screen);
+            db::faults::failStatement(0);
+            ASSERT_FALSE(w.isNull());
+            const QStringList told = m_dialogs.texts();
+            EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](const QString &t) {
+                return t.contains(u"を読み込めませんでした。"_s);
+            })) << qPrintable(told.join(u'\n'));
+            closeAsTheUserDoes(w);
+            EXPECT_EQ(test::changedRows(stored, test::storedRows(cn)), QStringList());
+        }
+    }
 }
 
 // At their opening size (15270 x 9400 twips) and in the program's font the three overviews show
