@@ -17,16 +17,19 @@ namespace {
 using Version = std::array<int, 3>;
 
 // The latest version in the バージョン row: the one that made the file or the last that ran on it.
-Version latestVersion(db::Connection &c)
+// None when the rows could not be read: an unread version is no older one.
+std::optional<Version> latestVersion(db::Connection &c)
 {
     Version latest{0, 0, 0};
     db::Statement st = c.prepare(QStringLiteral(
         "SELECT \"作成メジャー\", \"作成マイナ\", \"作成リビジョン\", \"運用メジャー\", \"運用マイナ\", "
         "\"運用リビジョン\" FROM \"バージョン\""));
-    while (st.next()) {
-        const Version made{st.value(0).toInt(), st.value(1).toInt(), st.value(2).toInt()};
-        const Version used{st.value(3).toInt(), st.value(4).toInt(), st.value(5).toInt()};
-        latest = std::max({latest, made, used});
+    if (!st.forEachRow([&] {
+            const Version made{st.value(0).toInt(), st.value(1).toInt(), st.value(2).toInt()};
+            const Version used{st.value(3).toInt(), st.value(4).toInt(), st.value(5).toInt()};
+            latest = std::max({latest, made, used});
+        })) {
+        return std::nullopt;
     }
     return latest;
 }
@@ -62,15 +65,20 @@ bool hasUnknownSheetColumns(const db::Connection &project)
 
 } // namespace
 
-bool isFromLaterRelease(const QString &projectFile)
+std::optional<bool> isFromLaterRelease(const QString &projectFile)
 {
     db::Connection c;
     if (!c.open(projectFile, db::Connection::Mode::ReadOnly)) {
         return false;
     }
     const Version program{ProgramMajor, ProgramMinor, ProgramRevision};
-    return latestVersion(c) > program || hasUnknownSheetColumns(c);
+    const std::optional<Version> latest = latestVersion(c);
+    if (!latest) {
+        return std::nullopt;
+    }
+    return *latest > program || hasUnknownSheetColumns(c);
 }
+
 
 QString laterReleaseMessage()
 {
