@@ -31,10 +31,9 @@ bool eachRow(db::Connection &project, const QString &sql, const QVariantList &pa
         return false;
     }
     st.bindAll(params);
-    while (st.next()) {
+    if (!st.forEachRow([&] {
         visit(st);
-    }
-    if (!st.errorText().isEmpty()) {
+    })) {
         error = st.errorText();
         return false;
     }

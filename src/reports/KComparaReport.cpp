@@ -271,7 +271,7 @@ bool clsPrintKCompara::OpenSumData()
         return false;
     }
     m_rows.clear();
-    while (st.next()) {
+    if (!st.forEachRow([&] {
         KComparaRow r;
         r.dataKbn = int(st.integer(0));
         r.bui = int(st.integer(1));
@@ -290,8 +290,7 @@ bool clsPrintKCompara::OpenSumData()
             *numbers[i] = Currency::fromVariant(st.value(int(i) + 10));
         }
         m_rows.push_back(std::move(r));
-    }
-    if (st.failed()) {
+    })) {
         readFailed(m_project);
         return false;
     }

@@ -77,7 +77,7 @@ std::vector<KigPageGroup> clsPrintKigSum::pageGroups(db::Connection &project,
         where + u" GROUP BY \"部位コード\", \"節階コード\", \"大分類コード\", \"工現指示\""_s);
     st.bindAll(params);
     std::vector<KigPageGroup> groups;
-    while (st.isValid() && st.next()) {
+    if (!st.isValid() || !st.forEachRow([&] {
         KigPageGroup g;
         g.bui = int(st.integer(0));
         g.setsuKai = int(st.integer(1));
@@ -89,8 +89,7 @@ std::vector<KigPageGroup> clsPrintKigSum::pageGroups(db::Connection &project,
         g.lastKey = st.integer(7);
         g.rows = int(st.integer(8));
         groups.push_back(g);
-    }
-    if (!st.isValid() || st.failed()) {
+    })) {
         if (ok) {
             *ok = false;
         }
@@ -131,15 +130,14 @@ bool clsPrintKigSum::loadGroup(std::size_t index)
         u"SELECT \"横軸ＮＯ\", \"Ｃ１記号\", \"Ｃ１倍数\" FROM \"記号別集計横軸\" WHERE \"部位コード\" = ? AND "
         u"\"節階コード\" = ? AND \"大分類コード\" = ? AND \"工現指示\" = ? ORDER BY \"横軸ＮＯ\""_s);
     axis.bindAll({g.bui, g.setsuKai, g.bunrui, g.kougen});
-    while (axis.isValid() && axis.next()) {
+    if (!axis.isValid() || !axis.forEachRow([&] {
         SumColInfo info;
         info.No = int(axis.integer(0));
         info.CaptionU = axis.text(1);
         info.Value = Currency::fromInt(axis.integer(2));
         m_columns.add(info);
         m_columnOf.insert(info.No, m_columns.ColCnt());
-    }
-    if (!axis.isValid() || axis.failed()) {
+    })) {
         readFailed(m_project);
         return false;
     }
@@ -204,12 +202,11 @@ void clsPrintKigSum::ReportStart()
     m_date = print::GetPrintDate(m_settings);
     m_partNames.clear();
     db::Statement parts = m_project.prepare(u"SELECT \"部位コード\", \"部位名称\" FROM \"物件概要２部位\""_s);
-    while (parts.isValid() && parts.next()) {
+    if (!parts.isValid() || !parts.forEachRow([&] {
         if (!m_partNames.contains(int(parts.integer(0)))) {
             m_partNames.insert(int(parts.integer(0)), parts.isNull(1) ? QString(16, u' ') : parts.text(1));
         }
-    }
-    if (!parts.isValid() || parts.failed()) {
+    })) {
         readFailed(m_project);
         return;
     }

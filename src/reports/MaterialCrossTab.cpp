@@ -395,10 +395,10 @@ void clsPrintSSum::makeColumns()
     db::Statement nodes = m_project.prepare(u"SELECT \"節\" FROM \"節階基準\" GROUP BY \"節\" ORDER BY \"節\""_s);
     m_nodeColumn.clear();
     int n = 0;
-    while (nodes.isValid() && nodes.next() && n < 99) {
+    if (!nodes.isValid() || !nodes.forEachRow([&] {
         const QString node = nodes.text(0).trimmed();
         if (node.isEmpty() || m_nodeColumn.contains(node)) {
-            continue;
+            return true;
         }
         SumColInfo info;
         info.No = ++n;
@@ -407,8 +407,8 @@ void clsPrintSSum::makeColumns()
         info.CaptionD = line1 + u"節"_s;
         m_columns.add(info);
         m_nodeColumn.insert(node, n);
-    }
-    if (!nodes.isValid() || nodes.failed()) {
+        return n < 99;
+    })) {
         readFailed(m_project);
     }
 }
