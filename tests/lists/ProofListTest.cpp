@@ -50,10 +50,10 @@ protected:
         EXPECT_TRUE(st.isValid()) << q.sql.toStdString();
         st.bindAll(q.params);
         QStringList out;
-        while (st.next()) {
+        EXPECT_TRUE(st.forEachRow([&] {
             const QString s = st.text(1).trimmed();
             out << (s.isEmpty() ? u"-"_s : s);
-        }
+        })) << qPrintable(st.errorText());
         return out;
     }
     std::vector<PageModel> run(int proofKbn)

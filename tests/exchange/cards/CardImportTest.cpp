@@ -9,6 +9,7 @@
 #include "exchange/cards/CardImport.h"
 
 #include "support/TempRoot.h"
+#include "support/ReadRow.h"
 
 #include <QFile>
 
@@ -84,14 +85,13 @@ protected:
         QStringList out;
         db::Statement st =
             cn.prepare(u"SELECT "_s + columns + u" FROM "_s + db::quoteIdentifier(table) + u" WHERE "_s + where + u" ORDER BY rowid"_s);
-        while (st.next()) {
+        EXPECT_TRUE(st.forEachRow([&] {
             QStringList f;
             for (int i = 0; i < st.columnCount(); ++i) {
                 f << (st.isNull(i) ? u"~"_s : st.value(i).toString());
             }
             out << f.join(u'|');
-        }
-        EXPECT_FALSE(st.failed()) << qPrintable(st.errorText());
+        })) << qPrintable(st.errorText());
         return out;
     }
 
@@ -276,13 +276,13 @@ TEST_F(Cards, EachCardTypeWritesItsFields)
             db::Statement st = cn.prepare(u"SELECT "_s + c.columns + u" FROM "_s + db::quoteIdentifier(c.table) + u" WHERE "_s +
                                           (c.where.isEmpty() ? u"1"_s : c.where) + u" ORDER BY rowid"_s);
             QStringList got;
-            while (st.next()) {
+            EXPECT_TRUE(st.forEachRow([&] {
                 QStringList f;
                 for (int i = 0; i < st.columnCount(); ++i) {
                     f << (st.isNull(i) ? u"~"_s : st.value(i).toString());
                 }
                 got << f.join(u'|');
-            }
+            })) << qPrintable(st.errorText());
             EXPECT_EQ(got, c.expected);
             undo.rollback();
         }
@@ -340,7 +340,7 @@ TEST_F(Cards, MemberRowsConvertTheOldCodes)
         const QString table = c.takeOff ? u"拾い（Ｃ９）"_s : u"登録リスト（Ｄ９）"_s;
         db::Statement st = cn.prepare(u"SELECT \"リンクキー\", \"明細キー\", \"ＳＥＱ\", "_s + columns + u" FROM "_s +
                                       db::quoteIdentifier(table));
-        ASSERT_TRUE(st.next()) << qPrintable(st.errorText());
+        ASSERT_TRUE(qmz3::test::readRow(st)) << qPrintable(st.errorText());
         QStringList f;
         for (int i = 3; i < st.columnCount(); ++i) {
             f << st.value(i).toString();
@@ -389,7 +389,7 @@ TEST_F(Cards, TheFilletTableNeedsRowsOneAndTwoAndRowThreeBeforeFour)
         for (int key : {1, 2, 18}) {
             db::Statement st = cn.prepare(u"SELECT \"板厚\", \"隅肉０\", \"隅肉１\", \"隅肉２\" FROM \"隅肉サイズ\" WHERE \"キー\" = ?"_s);
             st.bind(1, key);
-            ASSERT_TRUE(st.next());
+            ASSERT_TRUE(qmz3::test::readRow(st));
             got << QStringList{st.value(0).toString(), st.value(1).toString(), st.value(2).toString(), st.value(3).toString()}.join(u'|');
         }
         EXPECT_EQ(got, c.fillet);
