@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -479,6 +480,84 @@ TEST_F(Cards, AnOcrFileBecomesTheSheetsOfTheProject)
     EXPECT_TRUE(r.notices[0].contains(u"行4"_s)) << qPrintable(r.notices[0]);
     EXPECT_TRUE(r.notices[0].contains(u"45桁"_s)) << qPrintable(r.notices[0]);
     EXPECT_EQ(progress.maximum, 9); // 9 lines of 82 bytes but one short one, by 80
+}
+
+// Hands its bytes up to failAt, then fails every read as a device with an I/O error does.
+class FailingDevice : public QIODevice
+{
+public:
+    FailingDevice(QByteArray bytes, qint64 failAt) : m_bytes(std::move(bytes)), m_failAt(failAt)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    qint64 size() const override { return m_bytes.size(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_at >= m_failAt) {
+            setErrorString(u"I/O error"_s);
+            return -1;
+        }
+        const qint64 n = std::min(maxSize, m_failAt - m_at);
+        std::memcpy(data, m_bytes.constData() + m_at, size_t(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_failAt;
+    qint64 m_at = 0;
+};
+
+// A card file that cannot be read whole is told, and nothing of it is imported: the cards read
+// before the failure are no whole file.
+TEST_F(Cards, AnOcrFileThatCannotBeReadWholeImportsNothing)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 3; ++i) {
+        bytes += card("C1", {{16, u"C%1"_s.arg(i)}}) + "\r\n" + card("C9", {{13, u"H "_s}}) + "\r\n";
+    }
+    const qint64 twoCards = 2 * 82;
+    struct Case
+    {
+        const char *name;
+        std::function<CardImportResult(QString &path)> import;
+    } const cases[] = {
+        {"a file the system cannot read (an I/O error at the first read)",
+         [&](QString &path) {
+             path = u"/proc/self/mem"_s;
+             return OcrConv(path, work);
+         }},
+        {"cards, then a read that fails",
+         [&](QString &path) {
+             path = u"OCRDATA1.TXT"_s;
+             FailingDevice device(bytes, 2 * twoCards);
+             return OcrConv(device, path, work);
+         }},
+        {"a read that fails within a card",
+         [&](QString &path) {
+             path = u"OCRDATA1.TXT"_s;
+             FailingDevice device(bytes, twoCards + 40);
+             return OcrConv(device, path, work);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString path;
+        const CardImportResult r = c.import(path);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, path + u" を読めませんでした。"_s);
+        EXPECT_TRUE(rows(u"拾い（Ｃ１）"_s, u"*"_s).isEmpty());
+        EXPECT_TRUE(rows(u"拾い（Ｃ９）"_s, u"*"_s).isEmpty());
+    }
+    // The whole of the same bytes imports its three sheets.
+    FailingDevice whole(bytes, bytes.size());
+    const CardImportResult r = OcrConv(whole, u"OCRDATA1.TXT"_s, work);
+    ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    EXPECT_EQ(rows(u"拾い（Ｃ１）"_s, u"\"記号\""_s), (QStringList{u"C0        "_s, u"C1        "_s, u"C2        "_s}));
 }
 
 TEST_F(Cards, AnEmptyOcrFileLeavesAProjectWithoutSheets)
