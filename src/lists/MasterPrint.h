@@ -60,7 +60,7 @@ struct MemberPrintForm
 
 // CMB_SET: for each of the steel, bolt and weld lists, the kind codes of its class that have
 // sizes (welds: weld sizes), in code order, after an empty item. False when the master could not be
-// read whole: the lists then hold the empty item alone.
+// read whole: a list not read whole then holds the empty item alone.
 [[nodiscard]] bool fillKindLists(db::Connection &master, MemberPrintForm &form);
 
 // OK's first step: a range left on the empty item runs from the first to the last code, a blank

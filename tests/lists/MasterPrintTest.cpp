@@ -65,6 +65,17 @@ TEST_F(MasterPrintTest, KindListsByClass)
     QStringList sorted = form.codes[5];
     sorted.sort();
     EXPECT_EQ(form.codes[5], sorted);
+
+    // A read that fails, at each of the six reads (the class's kinds, then its sizes, for each
+    // list), is told, and the list it failed in offers no codes rather than a part of them.
+    for (int k = 1; k <= 6; ++k) {
+        SCOPED_TRACE(k);
+        MemberPrintForm unread;
+        db::faults::failStatement(k);
+        EXPECT_FALSE(fillKindLists(master, unread));
+        db::faults::failStatement(0);
+        EXPECT_EQ(unread.codes[std::size_t(5 + (k - 1) / 2)], QStringList{QString()});
+    }
 }
 
 TEST_F(MasterPrintTest, MemberOkFillsAndChecksTheForm)
