@@ -95,7 +95,6 @@ public:
             return readToEnd(st);
         }
         return true;
-
     }
     // Hands the first row of a one-row table to visit, when it has one; false when the table
     // cannot be read.

@@ -430,7 +430,6 @@ CalcResult CalcMain(db::Connection &cn)
         }
     }
     return finish();
-
 }
 
 } // namespace qmz3::calc

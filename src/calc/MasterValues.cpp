@@ -193,7 +193,6 @@ bool findBadMasterValue(db::Connection &cn, std::optional<BadMasterValue> &bad)
         if (!whole) {
             return false;
         }
-
     }
     return true;
 }

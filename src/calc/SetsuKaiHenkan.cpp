@@ -67,7 +67,6 @@ bool RebuildSetsuKaiHenkan(db::Connection &cn, QString *error, bool *badInput)
         if (!read) {
             return dbFail();
         }
-
     }
     db::Transaction tx(cn);
     if (!tx.isActive() || !cn.exec(u"DELETE FROM "_s + db::quoteIdentifier(u"節階変換"_s))) {

@@ -248,7 +248,9 @@ bool InputCheck::ChkLoadCache()
             query(u"SELECT \"径\", MAX(\"首下長さ\"), (SELECT f.\"加える長さ\" FROM "_s + t +
                   u" f WHERE f.\"径\" = g.\"径\" ORDER BY f.\"首下長さ\", f.rowid LIMIT 1) FROM "_s + t +
                   u" g GROUP BY \"径\" ORDER BY \"径\""_s);
-        if (!s.forEachRow([&] { out.append({s.value(0).toInt(), s.value(1).toInt(), s.value(2).toInt()}); })) {
+        if (!s.forEachRow([&] {
+                out.append({s.value(0).toInt(), s.value(1).toInt(), s.value(2).toInt()});
+            })) {
             fail(s.errorText());
         }
     };
@@ -433,42 +435,42 @@ void InputCheck::ChkHiroi()
         db::Statement s = m_project.prepare(u"SELECT * FROM \"拾い（Ｃ１）\" ORDER BY \"キー\", rowid"_s);
         bool stopped = false;
         if (!s.forEachRow([&] {
-            if (!nextRow(counter)) {
-                stopped = true;
-                return false;
-            }
-            C1Header h;
-            h.seq = text(s, u"ＳＥＱ"_s);
-            h.bui = text(s, u"部位"_s);
-            h.setsu = text(s, u"節"_s);
-            h.kai1 = text(s, u"階（１）"_s);
-            h.kai2 = text(s, u"階（２）"_s);
-            h.kigou = text(s, u"記号"_s);
-            h.shiryouNagasa = text(s, u"資料長さ"_s);
-            h.shiryouMenseki = text(s, u"資料面積"_s);
-            h.baisu = text(s, u"倍数"_s);
-            h.tosouShiji = text(s, u"塗装指示"_s);
-            h.kakouShiji = text(s, u"加工指示"_s);
-            h.srcKai = text(s, u"ＳＲＣ階"_s);
-            members.reset();
-            members.bind(1, s.value(u"キー"_s));
-            switch (members.fetch()) {
-            case db::Fetch::Row:
-                h.hasMembers = true;
-                break;
-            case db::Fetch::End:
-                h.hasMembers = false;
-                break;
-            case db::Fetch::Failed:
-                fail(members.errorText());
-                stopped = true;
-                return false;
-            }
-            for (const QString &code : checkC1Header(h, m_cache)) {
-                AddErrList(u"C1"_s, h.seq, code);
-            }
-            return true;
-        })) {
+                if (!nextRow(counter)) {
+                    stopped = true;
+                    return false;
+                }
+                C1Header h;
+                h.seq = text(s, u"ＳＥＱ"_s);
+                h.bui = text(s, u"部位"_s);
+                h.setsu = text(s, u"節"_s);
+                h.kai1 = text(s, u"階（１）"_s);
+                h.kai2 = text(s, u"階（２）"_s);
+                h.kigou = text(s, u"記号"_s);
+                h.shiryouNagasa = text(s, u"資料長さ"_s);
+                h.shiryouMenseki = text(s, u"資料面積"_s);
+                h.baisu = text(s, u"倍数"_s);
+                h.tosouShiji = text(s, u"塗装指示"_s);
+                h.kakouShiji = text(s, u"加工指示"_s);
+                h.srcKai = text(s, u"ＳＲＣ階"_s);
+                members.reset();
+                members.bind(1, s.value(u"キー"_s));
+                switch (members.fetch()) {
+                case db::Fetch::Row:
+                    h.hasMembers = true;
+                    break;
+                case db::Fetch::End:
+                    h.hasMembers = false;
+                    break;
+                case db::Fetch::Failed:
+                    fail(members.errorText());
+                    stopped = true;
+                    return false;
+                }
+                for (const QString &code : checkC1Header(h, m_cache)) {
+                    AddErrList(u"C1"_s, h.seq, code);
+                }
+                return true;
+            })) {
             fail(s.errorText());
         }
         if (stopped) {
@@ -593,7 +595,6 @@ CheckVerdict InputCheck::ChkResult()
         }
     }
     return errors ? CheckVerdict::Errors : CheckVerdict::Clean;
-
 }
 
 void InputCheck::ChkClose()

@@ -66,7 +66,6 @@ bool ProjectLookup::found(db::Statement &s)
         return false;
     }
     return false;
-
 }
 
 // A kind filed under two classes answers with the first in key order.

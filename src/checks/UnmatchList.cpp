@@ -41,7 +41,6 @@ bool UnmatchList::ErrTan_Read(db::Connection &project)
         qCWarning(lcDb) << "reading stopped early:" << s.errorText();
     }
     return read;
-
 }
 
 } // namespace qmz3::checks

@@ -276,24 +276,25 @@ bool clsPrintBGaiyou::fillLists()
             return false;
         }
         if (!st.forEachRow([&] {
-            int k = 0;
-            if (list.entries == 24) {
-                const QString code = st.text(0).trimmed().toUpper();
-                if (code.size() == 1 && code.at(0) >= u'A' && code.at(0) <= u'X') {
-                    k = code.at(0).unicode() - u'A' + 1;
+                int k = 0;
+                if (list.entries == 24) {
+                    const QString code = st.text(0).trimmed().toUpper();
+                    if (code.size() == 1 && code.at(0) >= u'A' && code.at(0) <= u'X') {
+                        k = code.at(0).unicode() - u'A' + 1;
+                    }
+                } else {
+                    k = int(st.integer(0));
                 }
-            } else {
-                k = int(st.integer(0));
-            }
-            if (k < 1 || k > list.entries) {
-                return;
-            }
-            l.control(fieldName(list, u"Chk", k)).setText(GetMarkText(st.integer(2)));
-            l.control(fieldName(list, u"Mei", k)).setText(list.entries == 24 && k == 24 ? u"材質無し"_s : st.text(1));
-            if (parts) {
-                l.control(u"fldG2_BuiKbn"_s + QString::number(k)).setText(GetHiroiKbnName(st.integer(3)));
-            }
-        })) {
+                if (k < 1 || k > list.entries) {
+                    return;
+                }
+                l.control(fieldName(list, u"Chk", k)).setText(GetMarkText(st.integer(2)));
+                l.control(fieldName(list, u"Mei", k))
+                    .setText(list.entries == 24 && k == 24 ? u"材質無し"_s : st.text(1));
+                if (parts) {
+                    l.control(u"fldG2_BuiKbn"_s + QString::number(k)).setText(GetHiroiKbnName(st.integer(3)));
+                }
+            })) {
             return false;
         }
     }

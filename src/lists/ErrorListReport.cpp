@@ -1,6 +1,7 @@
 #include "lists/ErrorListReport.h"
 
 #include "common/Paths.h"
+#include "common/Progress.h"
 #include "db/Connection.h"
 #include "lists/ListFrame.h"
 #include "print/FetchRow.h"
@@ -9,7 +10,6 @@
 #include "print/ReportEngine.h"
 #include "print/ReportLayout.h"
 #include "print/ReportState.h"
-#include "common/Progress.h"
 
 #include <QFileInfo>
 

@@ -129,10 +129,10 @@ bool fillKindLists(db::Connection &master, MemberPrintForm &form)
         db::Statement st = master.prepare(u"SELECT DISTINCT \"材種コード\" FROM "_s + db::quoteIdentifier(sizes) +
                                           u" ORDER BY \"材種コード\""_s);
         read = read && st.isValid() && st.forEachRow([&] {
-                   if (ofClass.contains(st.text(0).toUpper())) {
-                       items << st.text(0);
-                   }
-               });
+            if (ofClass.contains(st.text(0).toUpper())) {
+                items << st.text(0);
+            }
+        });
         // A list read in part is no list of the master's codes.
         form.codes[i] = read ? items : QStringList{QString()};
         form.cmbS[i] = form.cmbE[i] = 0;
@@ -225,7 +225,6 @@ ReferencePrintForm loadReferencePrint(const QString &masterPath)
     form.jokenE = hi.toString();
     form.loaded = st.forEachRow([&] { form.symbols << st.text(0); });
     return form;
-
 }
 
 std::optional<PrintRefusal> prepareReferencePrint(const ReferencePrintForm &form, MasterRange &range)

@@ -1,6 +1,7 @@
 #include "lists/ProofListReport.h"
 
 #include "common/ByteText.h"
+#include "common/Progress.h"
 #include "db/Connection.h"
 #include "lists/ListFrame.h"
 #include "print/FetchRow.h"
@@ -10,7 +11,6 @@
 #include "print/ReportEngine.h"
 #include "print/ReportLayout.h"
 #include "print/ReportState.h"
-#include "common/Progress.h"
 
 #include <array>
 #include <initializer_list>
@@ -80,7 +80,8 @@ QString seqText(std::int32_t n)
 
 // The first key the query finds; unread is set when it could not be read (a key not read is no
 // key the list lacks).
-QString firstKey(db::Connection &cn, const QString &sql, const QVariantList &params, bool &found, bool &unread)
+QString firstKey(db::Connection &cn, const QString &sql, const QVariantList &params, bool &found,
+                 bool &unread)
 {
     db::Statement st = cn.prepare(sql);
     found = false;

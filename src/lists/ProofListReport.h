@@ -33,7 +33,6 @@ struct ListQuery
     bool unread = false;
 };
 
-
 // The lines of プルーフリスト (proofKbn 1) or 参照リスト (2) of the project. Without a range the whole
 // list; SEQ 1 to 99999 one class (分類) alone; else the SEQ range turned into a 条件FLD range through
 // the first line at or after SEQ from and the last line at or before SEQ to (lines without a SEQ

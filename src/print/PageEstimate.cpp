@@ -31,9 +31,7 @@ bool eachRow(db::Connection &project, const QString &sql, const QVariantList &pa
         return false;
     }
     st.bindAll(params);
-    if (!st.forEachRow([&] {
-        visit(st);
-    })) {
+    if (!st.forEachRow([&] { visit(st); })) {
         error = st.errorText();
         return false;
     }

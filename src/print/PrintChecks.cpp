@@ -62,9 +62,7 @@ public:
         }
         st.bindAll(params);
         QStringList values;
-        if (!st.forEachRow([&] {
-            values << st.text(0).trimmed();
-        })) {
+        if (!st.forEachRow([&] { values << st.text(0).trimmed(); })) {
             m_error = st.errorText();
             return std::nullopt;
         }
@@ -115,9 +113,7 @@ public:
             return std::nullopt;
         }
         QList<int> codes;
-        if (!st.forEachRow([&] {
-            codes << int(st.integer(0));
-        })) {
+        if (!st.forEachRow([&] { codes << int(st.integer(0)); })) {
             m_error = st.errorText();
             return std::nullopt;
         }

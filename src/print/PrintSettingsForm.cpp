@@ -102,8 +102,8 @@ bool loadPickLists(db::Connection &project, PrintPickLists &lists, QString &erro
         return fail(parts);
     }
     if (!parts.forEachRow([&] {
-        read.parts.append({int(parts.integer(0)), parts.text(1), int(parts.integer(2))});
-    })) {
+            read.parts.append({int(parts.integer(0)), parts.text(1), int(parts.integer(2))});
+        })) {
         return fail(parts);
     }
     db::Statement setsu = project.prepare(
@@ -111,9 +111,7 @@ bool loadPickLists(db::Connection &project, PrintPickLists &lists, QString &erro
     if (!setsu.isValid()) {
         return fail(setsu);
     }
-    if (!setsu.forEachRow([&] {
-        read.setsu.append(int(setsu.integer(0)));
-    })) {
+    if (!setsu.forEachRow([&] { read.setsu.append(int(setsu.integer(0))); })) {
         return fail(setsu);
     }
     db::Statement kai =
@@ -121,9 +119,7 @@ bool loadPickLists(db::Connection &project, PrintPickLists &lists, QString &erro
     if (!kai.isValid()) {
         return fail(kai);
     }
-    if (!kai.forEachRow([&] {
-        read.kai.append({int(kai.integer(0)), kai.text(1)});
-    })) {
+    if (!kai.forEachRow([&] { read.kai.append({int(kai.integer(0)), kai.text(1)}); })) {
         return fail(kai);
     }
     lists = read;

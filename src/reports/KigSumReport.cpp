@@ -78,18 +78,18 @@ std::vector<KigPageGroup> clsPrintKigSum::pageGroups(db::Connection &project,
     st.bindAll(params);
     std::vector<KigPageGroup> groups;
     if (!st.isValid() || !st.forEachRow([&] {
-        KigPageGroup g;
-        g.bui = int(st.integer(0));
-        g.setsuKai = int(st.integer(1));
-        g.bunrui = int(st.integer(2));
-        g.kougen = int(st.integer(3));
-        g.setsuKaiKbn = int(st.integer(4));
-        g.setsuKaiLabel = st.text(5);
-        g.firstKey = st.integer(6);
-        g.lastKey = st.integer(7);
-        g.rows = int(st.integer(8));
-        groups.push_back(g);
-    })) {
+            KigPageGroup g;
+            g.bui = int(st.integer(0));
+            g.setsuKai = int(st.integer(1));
+            g.bunrui = int(st.integer(2));
+            g.kougen = int(st.integer(3));
+            g.setsuKaiKbn = int(st.integer(4));
+            g.setsuKaiLabel = st.text(5);
+            g.firstKey = st.integer(6);
+            g.lastKey = st.integer(7);
+            g.rows = int(st.integer(8));
+            groups.push_back(g);
+        })) {
         if (ok) {
             *ok = false;
         }
@@ -131,13 +131,13 @@ bool clsPrintKigSum::loadGroup(std::size_t index)
         u"\"節階コード\" = ? AND \"大分類コード\" = ? AND \"工現指示\" = ? ORDER BY \"横軸ＮＯ\""_s);
     axis.bindAll({g.bui, g.setsuKai, g.bunrui, g.kougen});
     if (!axis.isValid() || !axis.forEachRow([&] {
-        SumColInfo info;
-        info.No = int(axis.integer(0));
-        info.CaptionU = axis.text(1);
-        info.Value = Currency::fromInt(axis.integer(2));
-        m_columns.add(info);
-        m_columnOf.insert(info.No, m_columns.ColCnt());
-    })) {
+            SumColInfo info;
+            info.No = int(axis.integer(0));
+            info.CaptionU = axis.text(1);
+            info.Value = Currency::fromInt(axis.integer(2));
+            m_columns.add(info);
+            m_columnOf.insert(info.No, m_columns.ColCnt());
+        })) {
         readFailed(m_project);
         return false;
     }
@@ -203,10 +203,11 @@ void clsPrintKigSum::ReportStart()
     m_partNames.clear();
     db::Statement parts = m_project.prepare(u"SELECT \"部位コード\", \"部位名称\" FROM \"物件概要２部位\""_s);
     if (!parts.isValid() || !parts.forEachRow([&] {
-        if (!m_partNames.contains(int(parts.integer(0)))) {
-            m_partNames.insert(int(parts.integer(0)), parts.isNull(1) ? QString(16, u' ') : parts.text(1));
-        }
-    })) {
+            if (!m_partNames.contains(int(parts.integer(0)))) {
+                m_partNames.insert(int(parts.integer(0)),
+                                   parts.isNull(1) ? QString(16, u' ') : parts.text(1));
+            }
+        })) {
         readFailed(m_project);
         return;
     }

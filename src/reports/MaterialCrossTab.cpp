@@ -396,19 +396,19 @@ void clsPrintSSum::makeColumns()
     m_nodeColumn.clear();
     int n = 0;
     if (!nodes.isValid() || !nodes.forEachRow([&] {
-        const QString node = nodes.text(0).trimmed();
-        if (node.isEmpty() || m_nodeColumn.contains(node)) {
-            return true;
-        }
-        SumColInfo info;
-        info.No = ++n;
-        QString line1, line2;
-        print::SplitTwoLines(node, line1, line2, 8);
-        info.CaptionD = line1 + u"節"_s;
-        m_columns.add(info);
-        m_nodeColumn.insert(node, n);
-        return n < 99;
-    })) {
+            const QString node = nodes.text(0).trimmed();
+            if (node.isEmpty() || m_nodeColumn.contains(node)) {
+                return true;
+            }
+            SumColInfo info;
+            info.No = ++n;
+            QString line1, line2;
+            print::SplitTwoLines(node, line1, line2, 8);
+            info.CaptionD = line1 + u"節"_s;
+            m_columns.add(info);
+            m_nodeColumn.insert(node, n);
+            return n < 99;
+        })) {
         readFailed(m_project);
     }
 }

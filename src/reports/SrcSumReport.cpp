@@ -158,7 +158,8 @@ bool clsPrintSRCSum::OpenSumData()
     }
     std::vector<SrcRow> rows;
     if (!st.forEachRow([&] {
-            SrcRow r{int(st.integer(0)), int(st.integer(1)), st.text(2), Currency::fromVariant(st.value(3)), {}};
+            SrcRow r{
+                int(st.integer(0)), int(st.integer(1)), st.text(2), Currency::fromVariant(st.value(3)), {}};
             for (int k = 0; k < Slots; ++k) {
                 r.weights[std::size_t(k)] = Currency::fromVariant(st.value(4 + k));
             }

@@ -46,25 +46,25 @@ bool SummaryRows::load(db::Connection &cn, const QString &table, const QStringLi
     }
     st.bindAll(params);
     if (!st.forEachRow([&] {
-        for (int c = 0; c < m_columnCount; ++c) {
-            const QVariant v = st.value(c);
-            if (v.typeId() == QMetaType::QString) {
-                const QString t = v.toString();
-                bool ok = false;
-                const Currency n = Currency::fromString(t, &ok);
-                m_numbers.push_back(ok ? n : Currency());
-                m_texts.push_back(t);
-            } else if (v.isNull()) {
-                m_numbers.push_back(Currency());
-                m_texts.push_back(QString());
-            } else {
-                const Currency n = Currency::fromVariant(v);
-                m_numbers.push_back(n);
-                m_texts.push_back(n.toString());
+            for (int c = 0; c < m_columnCount; ++c) {
+                const QVariant v = st.value(c);
+                if (v.typeId() == QMetaType::QString) {
+                    const QString t = v.toString();
+                    bool ok = false;
+                    const Currency n = Currency::fromString(t, &ok);
+                    m_numbers.push_back(ok ? n : Currency());
+                    m_texts.push_back(t);
+                } else if (v.isNull()) {
+                    m_numbers.push_back(Currency());
+                    m_texts.push_back(QString());
+                } else {
+                    const Currency n = Currency::fromVariant(v);
+                    m_numbers.push_back(n);
+                    m_texts.push_back(n.toString());
+                }
             }
-        }
-        ++m_rowCount;
-    })) {
+            ++m_rowCount;
+        })) {
         if (error) {
             *error = st.errorText();
         }

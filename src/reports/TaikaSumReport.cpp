@@ -203,8 +203,8 @@ bool clsPrintTaikaSum::OpenSumData()
     }
     std::vector<TaikaRow> rows;
     if (!st.forEachRow([&] {
-            rows.push_back({int(st.integer(0)), st.text(1), int(st.integer(2)), st.text(3), int(st.integer(4)),
-                            Currency::fromVariant(st.value(5))});
+            rows.push_back({int(st.integer(0)), st.text(1), int(st.integer(2)), st.text(3),
+                            int(st.integer(4)), Currency::fromVariant(st.value(5))});
         })) {
 
         readFailed(m_project);

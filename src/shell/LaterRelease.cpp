@@ -79,7 +79,6 @@ std::optional<bool> isFromLaterRelease(const QString &projectFile)
     return *latest > program || hasUnknownSheetColumns(c);
 }
 
-
 QString laterReleaseMessage()
 {
     return QStringLiteral("この物件ファイルは新しいバージョンのQMZ/STで作成されています。\n"

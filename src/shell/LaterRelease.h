@@ -4,7 +4,6 @@
 
 #include <optional>
 
-
 namespace qmz3::shell {
 
 // A project file written by a later release of the program: its バージョン row names a later

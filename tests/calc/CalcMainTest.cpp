@@ -5,8 +5,8 @@
 #include "calc/MasterValues.h"
 #include "calc/SetsuKaiHenkan.h"
 #include "common/Progress.h"
-#include "support/ScriptedDialogs.h"
 #include "support/ReadRow.h"
+#include "support/ScriptedDialogs.h"
 
 #include <functional>
 #include <optional>

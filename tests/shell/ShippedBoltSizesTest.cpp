@@ -48,9 +48,8 @@ protected:
         QStringList out;
         db::Statement s = m_cn.prepare(
             u"SELECT \"ＳＥＱ\", \"エラーＮＯ\" FROM \"エラーリスト\" WHERE \"エラーＮＯ\" LIKE '__55%' ORDER BY rowid"_s);
-        EXPECT_TRUE(s.forEachRow([&] {
-            out << s.text(0).trimmed() + u'/' + s.text(1);
-        })) << qPrintable(s.errorText());
+        EXPECT_TRUE(s.forEachRow([&] { out << s.text(0).trimmed() + u'/' + s.text(1); }))
+            << qPrintable(s.errorText());
         return out;
     }
 

@@ -5,8 +5,8 @@
 #include "common/Currency.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
-#include "support/TempRoot.h"
 #include "support/ReadRow.h"
+#include "support/TempRoot.h"
 
 #include <QMap>
 #include <QSet>
@@ -135,9 +135,8 @@ TEST_F(Catalogue, SizeRowsKeepTheMemberMasterRules)
         db::Statement k = c.prepare(QStringLiteral("SELECT %1, %2 FROM %3")
                                         .arg(q(QStringLiteral("材種コード")), q(QStringLiteral("分類コード")),
                                              q(QStringLiteral("材種マスター"))));
-        EXPECT_TRUE(k.forEachRow([&] {
-            kindClass.insert(k.value(0).toString(), k.value(1).toInt());
-        })) << qPrintable(k.errorText());
+        EXPECT_TRUE(k.forEachRow([&] { kindClass.insert(k.value(0).toString(), k.value(1).toInt()); }))
+            << qPrintable(k.errorText());
     }
     ASSERT_FALSE(kindClass.isEmpty());
 

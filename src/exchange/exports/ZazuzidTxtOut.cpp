@@ -397,7 +397,6 @@ private:
         }
     }
 
-
     QString m_project;
     ZazuzidOptions m_options;
     db::Connection m_cn;

@@ -215,7 +215,8 @@ bool Ver2ConvCopy(db::Connection &project, Ver2Source &layout, Ver2Writer &write
                 more = false;
                 continue;
             case db::Fetch::Failed:
-                *error = db::failureText(tableText(table) + QStringLiteral("の読み込み"), rows.errorText(), 0);
+                *error =
+                    db::failureText(tableText(table) + QStringLiteral("の読み込み"), rows.errorText(), 0);
                 return false;
             }
             values.clear();

@@ -8,8 +8,8 @@
 #include "db/Statement.h"
 #include "exchange/cards/CardImport.h"
 
-#include "support/TempRoot.h"
 #include "support/ReadRow.h"
+#include "support/TempRoot.h"
 
 #include <QFile>
 
@@ -557,7 +557,8 @@ TEST_F(Cards, AnOcrFileThatCannotBeReadWholeImportsNothing)
     FailingDevice whole(bytes, bytes.size());
     const CardImportResult r = OcrConv(whole, u"OCRDATA1.TXT"_s, work);
     ASSERT_TRUE(r.ok) << qPrintable(r.error);
-    EXPECT_EQ(rows(u"拾い（Ｃ１）"_s, u"\"記号\""_s), (QStringList{u"C0        "_s, u"C1        "_s, u"C2        "_s}));
+    EXPECT_EQ(rows(u"拾い（Ｃ１）"_s, u"\"記号\""_s),
+              (QStringList{u"C0        "_s, u"C1        "_s, u"C2        "_s}));
 }
 
 TEST_F(Cards, AnEmptyOcrFileLeavesAProjectWithoutSheets)
