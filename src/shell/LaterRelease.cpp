@@ -34,16 +34,23 @@ std::optional<Version> latestVersion(db::Connection &c)
     return latest;
 }
 
-QSet<QString> columnNames(const db::Connection &c, const QString &table)
+// None when the columns could not be read.
+std::optional<QSet<QString>> columnNames(const db::Connection &c, const QString &table)
 {
+    bool ok = false;
+    const QList<db::ColumnInfo> columns = c.columns(table, &ok);
+    if (!ok) {
+        return std::nullopt;
+    }
     QSet<QString> names;
-    for (const db::ColumnInfo &col : c.columns(table)) {
+    for (const db::ColumnInfo &col : columns) {
         names.insert(col.name.toLower());
     }
     return names;
 }
 
-bool hasUnknownSheetColumns(const db::Connection &project)
+// None when the project's columns could not be read: columns not read are no known ones.
+std::optional<bool> hasUnknownSheetColumns(const db::Connection &project)
 {
     db::Connection templ;
     if (!templ.open(common::mstFile(QStringLiteral("鉄骨空ＤＢ.SD3")), db::Connection::Mode::ReadOnly)) {
@@ -52,11 +59,15 @@ bool hasUnknownSheetColumns(const db::Connection &project)
     for (const char16_t *table :
          {u"拾い（Ｃ１）", u"拾い（Ｃ９）", u"登録リスト（Ｄ１）", u"登録リスト（Ｄ９）"}) {
         const QString name = QString::fromUtf16(table);
-        const QSet<QString> known = columnNames(templ, name);
-        if (known.isEmpty()) {
-            continue;
+        const std::optional<QSet<QString>> known = columnNames(templ, name);
+        if (!known || known->isEmpty()) {
+            continue; // the template's own trouble, reported elsewhere, as its absence
         }
-        if (!known.contains(columnNames(project, name))) {
+        const std::optional<QSet<QString>> stored = columnNames(project, name);
+        if (!stored) {
+            return std::nullopt;
+        }
+        if (!known->contains(*stored)) {
             return true;
         }
     }
@@ -76,7 +87,10 @@ std::optional<bool> isFromLaterRelease(const QString &projectFile)
     if (!latest) {
         return std::nullopt;
     }
-    return *latest > program || hasUnknownSheetColumns(c);
+    if (*latest > program) {
+        return true;
+    }
+    return hasUnknownSheetColumns(c);
 }
 
 QString laterReleaseMessage()
