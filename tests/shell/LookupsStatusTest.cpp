@@ -115,10 +115,12 @@ TEST_F(LookupsStatusTest, StatusWrittenAndShown)
     const qint64 statements = db::faults::statementsRun();
     for (qint64 k = 1; k <= statements; ++k) {
         db::faults::failStatement(k);
-        EXPECT_FALSE(WriteCalcStatus(cn, CalcFinishedWithMismatches, QDateTime(QDate(2009, 3, 5), QTime(9, 7))))
+        EXPECT_FALSE(
+            WriteCalcStatus(cn, CalcFinishedWithMismatches, QDateTime(QDate(2009, 3, 5), QTime(9, 7))))
             << "statement " << k;
         db::faults::failStatement(0);
-        EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM \"バージョン\"")).toInt(), 1) << "statement " << k;
+        EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM \"バージョン\"")).toInt(), 1)
+            << "statement " << k;
     }
 
     // An empty table: the window says so; the writer adds the row.
