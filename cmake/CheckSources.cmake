@@ -1,10 +1,11 @@
 # The source checks of the test suite:
-#   cmake -DQMZ3_SOURCE_DIR=<repository> [-DQMZ3_CHECK=includes|lists] -P cmake/CheckSources.cmake
+#   cmake -DQMZ3_SOURCE_DIR=<repository> [-DQMZ3_CHECK=includes|lists|reads] -P cmake/CheckSources.cmake
 #
 # 1. Every quoted include under src/ points down the layer order of cmake/Layers.cmake: a file of
 #    folder X includes only the folders X may use (an include without a folder is X's own).
 # 2. Every .cpp and .h under src/, tests/, bench/ and tools/ is named in the CMakeLists.txt of its
 #    folder or of a folder above it, so that no file is silently left out of the build.
+# 3. No read of rows takes a failed read for the end of the rows (below).
 cmake_minimum_required(VERSION 3.25)
 if(NOT QMZ3_SOURCE_DIR)
   get_filename_component(QMZ3_SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
@@ -91,7 +92,100 @@ foreach(top IN ITEMS src tests bench tools)
 endforeach()
 endif()
 
+# 3. Every read of rows tells a failed read from the end of the rows: outside src/db no Statement
+#    is stepped with next() (false both at the end and on a read error), and fetch() is only ever
+#    the subject of a switch, which the build refuses to leave an outcome out of. Rows are read
+#    with forEachRow() or in such a switch. A Statement is known by its declaration in the file, in
+#    the header of the same name, or as a member (m_...) declared in any header.
+if(NOT QMZ3_CHECK OR QMZ3_CHECK STREQUAL "reads")
+set(name_regex "[A-Za-z_][A-Za-z0-9_]*")
+# The names a text declares as Statements: "Statement name", "Statement &name",
+# "<db::Statement> name" (a smart pointer or an optional) and "auto name = x.prepare(".
+function(qmz3_statement_names text out)
+  set(names "")
+  string(REGEX MATCHALL "Statement>?[ \t]*[&*]*[ \t]*${name_regex}" found "${text}")
+  foreach(f IN LISTS found)
+    string(REGEX REPLACE ".*[ \t&*>]" "" n "${f}")
+    list(APPEND names "${n}")
+  endforeach()
+  string(REGEX MATCHALL "auto[ \t&]+${name_regex}[ \t]*=[^=\n][^\n]*prepare\\(" found "${text}")
+  foreach(f IN LISTS found)
+    string(REGEX REPLACE "^auto[ \t&]+(${name_regex}).*" "\\1" n "${f}")
+    list(APPEND names "${n}")
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+set(sources "")
+foreach(top IN ITEMS src tests bench tools)
+  file(GLOB_RECURSE found RELATIVE "${QMZ3_SOURCE_DIR}" "${QMZ3_SOURCE_DIR}/${top}/*.cpp"
+       "${QMZ3_SOURCE_DIR}/${top}/*.h")
+  list(APPEND sources ${found})
+endforeach()
+list(FILTER sources EXCLUDE REGEX "^src/db/")
+list(SORT sources)
+# Members declared as Statements in any header, for the files of classes derived from them.
+set(members "")
+foreach(file IN LISTS sources)
+  if(file MATCHES "\\.h$")
+    file(READ "${QMZ3_SOURCE_DIR}/${file}" text)
+    qmz3_statement_names("${text}" names)
+    list(FILTER names INCLUDE REGEX "^m_")
+    list(APPEND members ${names})
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES members)
+set(bare_reads 0)
+foreach(file IN LISTS sources)
+  file(READ "${QMZ3_SOURCE_DIR}/${file}" text)
+  if(NOT text MATCHES "(next|fetch)\\(\\)")
+    continue()
+  endif()
+  qmz3_statement_names("${text}" names)
+  string(REGEX REPLACE "\\.cpp$" ".h" header "${file}")
+  if(NOT header STREQUAL file AND EXISTS "${QMZ3_SOURCE_DIR}/${header}")
+    file(READ "${QMZ3_SOURCE_DIR}/${header}" header_text)
+    qmz3_statement_names("${header_text}" header_names)
+    list(APPEND names ${header_names})
+  endif()
+  list(APPEND names ${members})
+  list(REMOVE_DUPLICATES names)
+  # One list element a line: the characters that split or group a CMake list are put aside.
+  string(REPLACE "\\" "<bs>" text "${text}")
+  string(REPLACE ";" "<sc>" text "${text}")
+  string(REPLACE "[" "<lb>" text "${text}")
+  string(REPLACE "]" "<rb>" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    if(NOT line MATCHES "(next|fetch)\\(\\)")
+      continue()
+    endif()
+    string(REGEX MATCHALL "${name_regex}(\\.|->)(next|fetch)\\(\\)" calls "${line}")
+    foreach(call IN LISTS calls)
+      string(REGEX REPLACE "(\\.|->)(next|fetch)\\(\\)$" "" receiver "${call}")
+      list(FIND names "${receiver}" is_statement)
+      if(is_statement EQUAL -1)
+        continue()
+      endif()
+      if(call MATCHES "next\\(\\)$")
+        message(NOTICE "${file}:${number}: ${call} takes a failed read for the end of the rows: read with forEachRow() or switch (${receiver}.fetch())")
+        math(EXPR bare_reads "${bare_reads} + 1")
+      elseif(NOT line MATCHES "switch \\(${receiver}(\\.|->)fetch\\(\\)\\)")
+        message(NOTICE "${file}:${number}: ${call} outside a switch: write it as switch (${receiver}.fetch()) over all three outcomes")
+        math(EXPR bare_reads "${bare_reads} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(bare_reads GREATER 0)
+  math(EXPR failures "${failures} + ${bare_reads}")
+endif()
+endif()
+
 if(failures GREATER 0)
-  message(FATAL_ERROR "${failures} problem(s) in the layering or the source lists")
+  message(FATAL_ERROR "${failures} problem(s) in the layering, the source lists or the reads of rows")
 endif()
 message(STATUS "No problem found")

@@ -100,10 +100,11 @@ public:
             m_error = m_project.lastError();
             return false;
         }
-        while (st.next() && !failed()) {
-            onRow(st);
-        }
-        if (!st.errorText().isEmpty()) {
+        if (!st.forEachRow([&] {
+                onRow(st);
+                return !failed();
+            })) {
+
             m_error = st.errorText();
             return false;
         }

@@ -70,10 +70,18 @@ public:
         *failed = !query(QStringLiteral("SELECT * FROM ") + db::quoteIdentifier(table) +
                              QStringLiteral(" ORDER BY rowid LIMIT 1"),
                          st);
-        if (*failed || st.next()) {
-            return !*failed;
+        if (*failed) {
+            return false;
         }
-        *failed = !readToEnd(st);
+        switch (st.fetch()) {
+        case db::Fetch::Row:
+            return true;
+        case db::Fetch::End:
+            return false;
+        case db::Fetch::Failed:
+            *failed = !readToEnd(st);
+            return false;
+        }
         return false;
     }
     // Hands every row of the query to visit; false when the query cannot be run or a read fails.
@@ -83,10 +91,10 @@ public:
         if (!query(sql, st)) {
             return false;
         }
-        while (st.next()) {
-            visit(st);
+        if (!st.forEachRow([&] { visit(st); })) {
+            return readToEnd(st);
         }
-        return readToEnd(st);
+        return true;
     }
     // Hands the first row of a one-row table to visit, when it has one; false when the table
     // cannot be read.

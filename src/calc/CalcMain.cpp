@@ -225,10 +225,7 @@ bool readMemberRows(db::Statement &members, const QVariant &sheetKey, QVector<Hi
     rows.clear();
     members.reset();
     members.bind(1, sheetKey);
-    while (members.next()) {
-        rows.append(memberRow(project::readMemberRow(members), false));
-    }
-    return !members.failed();
+    return members.forEachRow([&] { rows.append(memberRow(project::readMemberRow(members), false)); });
 }
 
 // What became of one member row of a pass.
@@ -363,7 +360,17 @@ CalcResult CalcMain(db::Connection &cn)
 
     QVector<HiroiRow> rows;
     std::int32_t sheetCounter = 0;
-    while (sheets.next()) {
+    for (bool more = true; more;) {
+        switch (sheets.fetch()) {
+        case db::Fetch::Row:
+            break;
+        case db::Fetch::End:
+            more = false;
+            continue;
+        case db::Fetch::Failed:
+            tx.rollback();
+            return end.fail(notRead());
+        }
         HiroiHead &head = rc.head;
         readHead(sheets, head);
         const QVariant sheetKey = sheets.value(13);
@@ -421,10 +428,6 @@ CalcResult CalcMain(db::Connection &cn)
                 }
             }
         }
-    }
-    if (sheets.failed()) {
-        tx.rollback();
-        return end.fail(notRead());
     }
     return finish();
 }

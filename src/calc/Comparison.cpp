@@ -179,13 +179,13 @@ void SumKigouHikaku(SummaryContext &ctx)
             ctx.fail(ctx.project.lastError());
             return;
         }
-        while (st.next()) {
-            const QString seq = st.value(0).toString();
-            if (!sheets.contains(seq)) {
-                sheets.insert(seq, {st.value(1).toString(), st.value(2).toString()});
-            }
-        }
-        if (st.failed()) {
+        if (!st.forEachRow([&] {
+                const QString seq = st.value(0).toString();
+                if (!sheets.contains(seq)) {
+                    sheets.insert(seq, {st.value(1).toString(), st.value(2).toString()});
+                }
+            })) {
+
             ctx.fail(st.errorText());
             return;
         }

@@ -49,10 +49,7 @@ bool keyColumns(db::Connection &cn, const QString &table, QStringList &names)
     names.clear();
     db::Statement st = cn.prepare(u"SELECT name FROM pragma_index_info(?1) ORDER BY seqno"_s);
     st.bind(1, table + u".PrimaryKey"_s);
-    while (st.next()) {
-        names << st.value(0).toString();
-    }
-    return !st.failed();
+    return st.forEachRow([&] { names << st.value(0).toString(); });
 }
 
 bool wholeFits(double v)
@@ -164,7 +161,8 @@ bool findBadMasterValue(db::Connection &cn, std::optional<BadMasterValue> &bad)
         db::Statement st = cn.prepare(u"SELECT "_s + db::nameList(selected) + u" FROM "_s +
                                       db::quoteIdentifier(table) + u" ORDER BY rowid"_s);
         qint64 row = 0;
-        while (st.next()) {
+        bool found = false;
+        const bool whole = st.forEachRow([&] {
             ++row;
             for (int i = 0; i < columns.size(); ++i) {
                 const QVariant v = st.value(int(key.size()) + i);
@@ -184,10 +182,15 @@ bool findBadMasterValue(db::Connection &cn, std::optional<BadMasterValue> &bad)
                 b.value = shown(v);
                 b.outOfRange = verdict == Verdict::OutOfRange;
                 bad = b;
-                return true;
+                found = true;
+                return false;
             }
+            return true;
+        });
+        if (found) {
+            return true;
         }
-        if (st.failed()) {
+        if (!whole) {
             return false;
         }
     }

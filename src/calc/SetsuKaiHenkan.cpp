@@ -37,7 +37,8 @@ bool RebuildSetsuKaiHenkan(db::Connection &cn, QString *error, bool *badInput)
             return dbFail();
         }
         int carried = 0;
-        while (st.next()) {
+        bool bad = false;
+        const bool read = st.forEachRow([&] {
             const QString kai = st.isNull(0) ? QStringLiteral("  ") : st.value(0).toString();
             const QString setsu = st.isNull(1) ? QString() : st.value(1).toString();
             int code = carried;
@@ -49,15 +50,21 @@ bool RebuildSetsuKaiHenkan(db::Connection &cn, QString *error, bool *badInput)
                     if (badInput) {
                         *badInput = true;
                     }
-                    return fail(u"節・階基準の階「"_s + kai.trimmed() + u"」の節「"_s + setsu.trimmed() +
-                                u"」は節の番号ではありません。"_s);
+                    fail(u"節・階基準の階「"_s + kai.trimmed() + u"」の節「"_s + setsu.trimmed() +
+                         u"」は節の番号ではありません。"_s);
+                    bad = true;
+                    return false;
                 }
                 code = int(n);
                 carried = code;
             }
             floors.append({kai, code});
+            return true;
+        });
+        if (bad) {
+            return false;
         }
-        if (st.failed()) {
+        if (!read) {
             return dbFail();
         }
     }

@@ -253,25 +253,24 @@ SheetCalcResult CalcSheet(db::Connection &cn, project::SheetKind kind, const Hir
     QHash<int, QString> joints;
     {
         db::Statement st = cn.prepare(u"SELECT \"材質コード\", \"材質名称\" FROM \"物件概要２材質\""_s);
-        while (st.next()) {
-            const QString code = st.value(0).toString().trimmed().toUpper();
-            if (!grades.contains(code)) {
-                grades.insert(code, st.isNull(1) ? QString(8, u' ') : st.value(1).toString());
-            }
-        }
-        if (st.failed()) {
+        if (!st.forEachRow([&] {
+                const QString code = st.value(0).toString().trimmed().toUpper();
+                if (!grades.contains(code)) {
+                    grades.insert(code, st.isNull(1) ? QString(8, u' ') : st.value(1).toString());
+                }
+            })) {
             result.ok = false;
             result.error = db::failureText(u"計算に使う物件データを読み込めませんでした。"_s, cn);
             return result;
         }
         db::Statement j = cn.prepare(u"SELECT \"継手コード\", \"継手名称\" FROM \"継手コード名称\""_s);
-        while (j.next()) {
-            const int code = int(j.value(0).toLongLong());
-            if (!joints.contains(code)) {
-                joints.insert(code, j.isNull(1) ? QString(8, u' ') : j.value(1).toString());
-            }
-        }
-        if (j.failed()) {
+        if (!j.forEachRow([&] {
+                const int code = int(j.value(0).toLongLong());
+                if (!joints.contains(code)) {
+                    joints.insert(code, j.isNull(1) ? QString(8, u' ') : j.value(1).toString());
+                }
+            })) {
+
             result.ok = false;
             result.error = db::failureText(u"計算に使う物件データを読み込めませんでした。"_s, cn);
             return result;

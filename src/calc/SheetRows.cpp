@@ -159,10 +159,7 @@ const ReferenceList *ReferenceLists::find(const QString &symbol, bool *ok)
         return nullptr;
     }
     rows.bind(1, h->key);
-    while (rows.next()) {
-        list.rows.append(memberRow(project::readMemberRow(rows), true));
-    }
-    if (rows.failed()) {
+    if (!rows.forEachRow([&] { list.rows.append(memberRow(project::readMemberRow(rows), true)); })) {
         if (ok) {
             *ok = false;
         }
@@ -182,7 +179,7 @@ bool ReferenceLists::loadHeads()
     if (!head.isValid()) {
         return false;
     }
-    while (head.next()) {
+    const bool read = head.forEachRow([&] {
         Head h;
         h.key = head.value(0).toLongLong();
         h.list.symbol = text(head, 1, 16);
@@ -192,8 +189,9 @@ bool ReferenceLists::loadHeads()
         if (!m_heads.contains(k)) {
             m_heads.insert(k, h);
         }
-    }
-    if (head.failed()) {
+    });
+    if (!read) {
+
         m_heads.clear();
         return false;
     }

@@ -615,7 +615,7 @@ bool SummaryGroups::load(db::Connection &project, const std::function<bool(std::
         return false;
     }
     InRow r;
-    while (st.next()) {
+    const bool read = st.forEachRow([&] {
         int c = 0;
         for (int f = Bui; f <= C1Seq; ++f) {
             r.f[f] = st.integer(c++);
@@ -646,8 +646,13 @@ bool SummaryGroups::load(db::Connection &project, const std::function<bool(std::
             m_cancelled = true;
             return false;
         }
+        return true;
+    });
+    if (m_cancelled) {
+        return false;
     }
-    if (!st.errorText().isEmpty()) {
+    if (!read) {
+
         m_error = st.errorText();
         return false;
     }

@@ -55,10 +55,8 @@ bool SummaryLookups::load(db::Connection &project)
             m_error = project.lastError();
             return false;
         }
-        while (st.next()) {
-            onRow(st);
-        }
-        if (!st.errorText().isEmpty()) {
+        if (!st.forEachRow([&] { onRow(st); })) {
+
             m_error = st.errorText();
             return false;
         }

@@ -57,7 +57,8 @@ bool ErrorListData::load(db::Connection &project, const QString &catalogPath, bo
         m_error = texts.isValid() ? list.errorText() : texts.errorText();
         return false;
     }
-    while (list.next()) {
+    bool textsRead = true;
+    const bool read = list.forEachRow([&] {
         Entry e;
         e.kbn = list.value(0).toString();
         e.seq = list.value(1).toString();
@@ -66,21 +67,24 @@ bool ErrorListData::load(db::Connection &project, const QString &catalogPath, bo
         e.ticked = !(tick == u"0" || tick.trimmed().isEmpty());
         texts.reset();
         texts.bind(1, e.code);
-        if (texts.next()) {
+        switch (texts.fetch()) {
+        case db::Fetch::Row:
             e.level = texts.value(0).toString();
             e.column = texts.value(1).toString();
             e.itemName = texts.value(2).toString();
             e.remedy = texts.value(3).toString();
             e.message = texts.value(4).toString();
-        } else if (texts.failed()) {
+            break;
+        case db::Fetch::Failed:
             // A text that could not be read is not a code the catalogue lacks.
-            m_error = texts.errorText();
+            textsRead = false;
             return false;
-        } else {
+        case db::Fetch::End:
             e.level = u"E"_s;
+            break;
         }
         if (errorsOnly && e.level == u"W") {
-            continue;
+            return true;
         }
         e.kbnName = ErrList_KbnName(e.kbn);
         e.group = groupOf(e.kbn);
@@ -88,8 +92,14 @@ bool ErrorListData::load(db::Connection &project, const QString &catalogPath, bo
             ++m_unticked[e.group];
         }
         m_entries.append(e);
+        return true;
+    });
+    if (!textsRead) {
+        m_error = texts.errorText();
+        return false;
     }
-    if (list.failed()) {
+    if (!read) {
+
         // What was read is shown, and the user is told that the rest is missing.
         qCWarning(lcDb) << "reading stopped early:" << list.errorText();
         m_error = list.errorText();

@@ -35,11 +35,15 @@ FindingLocation locateFinding(db::Connection &project, const QString &kbn, const
         db::Statement s = project.prepare(u"SELECT \"キー\" FROM "_s + db::quoteIdentifier(header) +
                                           u" WHERE "_s + seqMatch + u" ORDER BY \"キー\", rowid LIMIT 1"_s);
         s.bind(1, seq);
-        if (s.next()) {
+        switch (s.fetch()) {
+        case db::Fetch::Row:
             where.headerKey = s.value(0).toLongLong();
-        }
-        if (s.failed()) {
+            break;
+        case db::Fetch::End:
+            break;
+        case db::Fetch::Failed:
             where.error = unreadable(project);
+            break;
         }
         return where;
     }
@@ -47,12 +51,16 @@ FindingLocation locateFinding(db::Connection &project, const QString &kbn, const
         project.prepare(u"SELECT \"リンクキー\" FROM "_s + db::quoteIdentifier(members) +
                         u" WHERE \"ＳＥＱ\" = ? ORDER BY \"リンクキー\", \"明細キー\", rowid LIMIT 1"_s);
     s.bind(1, seq);
-    if (!s.next()) {
-        if (s.failed()) {
-            where.error = unreadable(project);
-        }
+    switch (s.fetch()) {
+    case db::Fetch::Row:
+        break;
+    case db::Fetch::End:
+        return where;
+    case db::Fetch::Failed:
+        where.error = unreadable(project);
         return where;
     }
+
     const QVariant key = s.value(0);
     bool ok = false;
     const bool headerExists =

@@ -141,20 +141,16 @@ bool InputCheck::ChkLoadCache()
     {
         db::Statement s = query(u"SELECT \"部位コード\", \"垂直水平区分\" FROM \"物件概要２部位\" "
                                 u"WHERE \"使用区分\" = 1 ORDER BY \"部位コード\", rowid"_s);
-        while (s.next()) {
-            m_cache.bui.append({s.value(0).toInt(), s.value(1).toInt()});
-        }
-        if (s.failed()) {
+        if (!s.forEachRow([&] { m_cache.bui.append({s.value(0).toInt(), s.value(1).toInt()}); })) {
             fail(s.errorText());
         }
     }
     {
         db::Statement s =
             query(u"SELECT \"階\", \"節\", \"ＳＥＱ\" FROM \"節階基準\" ORDER BY \"キー\", rowid"_s);
-        while (s.next()) {
-            m_cache.addFloorRow(s.value(0).toString(), s.value(1).toString(), s.value(2).toString());
-        }
-        if (s.failed()) {
+        if (!s.forEachRow([&] {
+                m_cache.addFloorRow(s.value(0).toString(), s.value(1).toString(), s.value(2).toString());
+            })) {
             fail(s.errorText());
         }
     }
@@ -162,10 +158,7 @@ bool InputCheck::ChkLoadCache()
         db::Statement s =
             query(u"SELECT "_s + db::quoteIdentifier(column) + u" FROM "_s + db::quoteIdentifier(table) +
                   u" WHERE \"使用区分\" = 1 ORDER BY "_s + db::quoteIdentifier(column) + u", rowid"_s);
-        while (s.next()) {
-            out.append(s.value(0).toInt());
-        }
-        if (s.failed()) {
+        if (!s.forEachRow([&] { out.append(s.value(0).toInt()); })) {
             fail(s.errorText());
         }
     };
@@ -175,10 +168,7 @@ bool InputCheck::ChkLoadCache()
     {
         db::Statement s = query(u"SELECT \"材質コード\" FROM \"物件概要２材質\" WHERE \"使用区分\" = 1 "
                                 u"ORDER BY \"材質コード\", rowid"_s);
-        while (s.next()) {
-            m_cache.zaisitu.append(s.isNull(0) ? u"0"_s : s.value(0).toString());
-        }
-        if (s.failed()) {
+        if (!s.forEachRow([&] { m_cache.zaisitu.append(s.isNull(0) ? u"0"_s : s.value(0).toString()); })) {
             fail(s.errorText());
         }
     }
@@ -189,10 +179,13 @@ bool InputCheck::ChkLoadCache()
         const QString table = QString::fromUtf16(bunkaiTables[i]);
         db::Statement s =
             query(u"SELECT * FROM "_s + db::quoteIdentifier(table) + u" ORDER BY rowid LIMIT 1"_s);
-        if (!s.next()) {
-            if (s.failed()) {
-                fail(s.errorText());
-            }
+        switch (s.fetch()) {
+        case db::Fetch::Row:
+            break;
+        case db::Fetch::End:
+            continue;
+        case db::Fetch::Failed:
+            fail(s.errorText());
             continue;
         }
         BunkaiSetting &b = m_cache.bunkai[i];
@@ -223,27 +216,28 @@ bool InputCheck::ChkLoadCache()
     }
     {
         db::Statement s = query(u"SELECT * FROM \"自動単重設定\" ORDER BY rowid LIMIT 1"_s);
-        if (s.next()) {
-            static const char16_t *const flags[CheckCache::AutoCount] = {
-                u"ＢＨフラグ", u"ＢＴフラグ", u"ＴＨフラグ", u"ＢＢフラグ", u"ＢＸフラグ",
-                u"ＢＹフラグ", u"ＰＬフラグ", u"ＡＢフラグ", u"ＡＬフラグ", u"ＡＲフラグ"};
-            for (int i = 0; i < CheckCache::AutoCount; ++i) {
-                m_cache.tanjyuFlags[i] = byteValue(s, QString::fromUtf16(flags[i]));
-            }
-        }
-        if (s.failed()) {
+        // The first row only; a flag read by a name the row lacks fails the read as well.
+        if (!s.forEachRow([&] {
+                static const char16_t *const flags[CheckCache::AutoCount] = {
+                    u"ＢＨフラグ", u"ＢＴフラグ", u"ＴＨフラグ", u"ＢＢフラグ", u"ＢＸフラグ",
+                    u"ＢＹフラグ", u"ＰＬフラグ", u"ＡＢフラグ", u"ＡＬフラグ", u"ＡＲフラグ"};
+                for (int i = 0; i < CheckCache::AutoCount; ++i) {
+                    m_cache.tanjyuFlags[i] = byteValue(s, QString::fromUtf16(flags[i]));
+                }
+                return false;
+            })) {
             fail(s.errorText());
         }
     }
     {
         db::Statement s = query(u"SELECT * FROM \"計算情報\" ORDER BY rowid LIMIT 1"_s);
-        if (s.next()) {
-            m_cache.sumiKinou = byteValue(s, u"隅肉サイズ機能"_s);
-            m_cache.kubiRoundTS = byteValue(s, u"首下丸めＴＳ"_s);
-            m_cache.kubiRoundHT = byteValue(s, u"首下丸めＨＴ"_s);
-            m_cache.kubiRoundBN = byteValue(s, u"首下丸めＢＮ"_s);
-        }
-        if (s.failed()) {
+        if (!s.forEachRow([&] {
+                m_cache.sumiKinou = byteValue(s, u"隅肉サイズ機能"_s);
+                m_cache.kubiRoundTS = byteValue(s, u"首下丸めＴＳ"_s);
+                m_cache.kubiRoundHT = byteValue(s, u"首下丸めＨＴ"_s);
+                m_cache.kubiRoundBN = byteValue(s, u"首下丸めＢＮ"_s);
+                return false;
+            })) {
             fail(s.errorText());
         }
     }
@@ -254,10 +248,9 @@ bool InputCheck::ChkLoadCache()
             query(u"SELECT \"径\", MAX(\"首下長さ\"), (SELECT f.\"加える長さ\" FROM "_s + t +
                   u" f WHERE f.\"径\" = g.\"径\" ORDER BY f.\"首下長さ\", f.rowid LIMIT 1) FROM "_s + t +
                   u" g GROUP BY \"径\" ORDER BY \"径\""_s);
-        while (s.next()) {
-            out.append({s.value(0).toInt(), s.value(1).toInt(), s.value(2).toInt()});
-        }
-        if (s.failed()) {
+        if (!s.forEachRow([&] {
+                out.append({s.value(0).toInt(), s.value(1).toInt(), s.value(2).toInt()});
+            })) {
             fail(s.errorText());
         }
     };
@@ -268,9 +261,16 @@ bool InputCheck::ChkLoadCache()
         db::Statement s = query(u"SELECT \"使用区分\" FROM "_s + db::quoteIdentifier(table) + u" WHERE "_s +
                                 db::quoteIdentifier(column) + u" = 1 ORDER BY "_s +
                                 db::quoteIdentifier(column) + u", rowid LIMIT 1"_s);
-        const bool used = s.next() && s.value(0).toInt() == 1;
-        if (s.failed()) {
+        bool used = false;
+        switch (s.fetch()) {
+        case db::Fetch::Row:
+            used = s.value(0).toInt() == 1;
+            break;
+        case db::Fetch::End:
+            break;
+        case db::Fetch::Failed:
             fail(s.errorText());
+            break;
         }
         return used;
     };
@@ -327,17 +327,19 @@ void InputCheck::ChkD1Duplicate()
             u"INSERT INTO \"チェック用参照リスト\" (\"登録リスト記号\", \"ＳＥＱ\") VALUES (?, ?)"_s);
         db::Statement headers = m_project.prepare(
             u"SELECT \"登録リスト記号\", \"ＳＥＱ\" FROM \"登録リスト（Ｄ１）\" ORDER BY \"キー\", rowid"_s);
-        while (headers.next()) {
-            insert.reset();
-            insert.bindAll({headers.isNull(0) ? QString(16, u' ') : headers.value(0).toString(),
-                            headers.isNull(1) ? QString(u""_s) : headers.value(1).toString()});
-            if (!insert.exec()) {
-                fail(insert.errorText());
-                return;
-            }
-        }
-        if (headers.failed()) {
+        bool written = true;
+        if (!headers.forEachRow([&] {
+                insert.reset();
+                insert.bindAll({headers.isNull(0) ? QString(16, u' ') : headers.value(0).toString(),
+                                headers.isNull(1) ? QString(u""_s) : headers.value(1).toString()});
+                written = insert.exec();
+                return written;
+            })) {
             fail(headers.errorText());
+            return;
+        }
+        if (!written) {
+            fail(insert.errorText());
             return;
         }
         if (!transaction.commit()) {
@@ -349,10 +351,7 @@ void InputCheck::ChkD1Duplicate()
     db::Statement work =
         m_project.prepare(u"SELECT \"登録リスト記号\", \"ＳＥＱ\" FROM \"チェック用参照リスト\" "
                           u"ORDER BY \"登録リスト記号\", rowid"_s);
-    while (work.next()) {
-        rows.append({work.value(0).toString(), work.value(1).toString()});
-    }
-    if (work.failed()) {
+    if (!work.forEachRow([&] { rows.append({work.value(0).toString(), work.value(1).toString()}); })) {
         fail(work.errorText());
     }
     addFindings(ChkD1DuplicateGroups(rows));
@@ -366,16 +365,21 @@ void InputCheck::ChkSetsuKai()
     {
         db::Statement s = m_project.prepare(
             u"SELECT \"階\", \"節\", \"ＳＥＱ\" FROM \"節階基準\" ORDER BY \"キー\", rowid"_s);
-        while (s.next()) {
-            if (!nextRow(counter)) {
-                return;
-            }
-            for (const QString &code : ChkSetsuKaiRow(s.value(0).toString(), s.value(1).toString())) {
-                AddErrList(u"A5"_s, s.value(2).toString(), code);
-            }
-        }
-        if (s.failed()) {
+        bool stopped = false;
+        if (!s.forEachRow([&] {
+                if (!nextRow(counter)) {
+                    stopped = true;
+                    return false;
+                }
+                for (const QString &code : ChkSetsuKaiRow(s.value(0).toString(), s.value(1).toString())) {
+                    AddErrList(u"A5"_s, s.value(2).toString(), code);
+                }
+                return true;
+            })) {
             fail(s.errorText());
+        }
+        if (stopped) {
+            return;
         }
     }
     progress().M_Start(u"節階基準チェック２"_s, QString(), count, 0);
@@ -383,10 +387,7 @@ void InputCheck::ChkSetsuKai()
     {
         db::Statement s =
             m_project.prepare(u"SELECT \"階\", \"ＳＥＱ\" FROM \"節階基準\" ORDER BY \"階\", rowid"_s);
-        while (s.next()) {
-            byFloorCode.append({s.value(0).toString(), s.value(1).toString()});
-        }
-        if (s.failed()) {
+        if (!s.forEachRow([&] { byFloorCode.append({s.value(0).toString(), s.value(1).toString()}); })) {
             fail(s.errorText());
         }
     }
@@ -403,11 +404,16 @@ void InputCheck::ChkSetsuKai()
     addFindings(ChkZaisyuMaster([this, &kind](int bunrui, const QString &code) {
         kind.reset();
         kind.bindAll({bunrui, code});
-        const bool found = kind.next();
-        if (kind.failed()) {
+        switch (kind.fetch()) {
+        case db::Fetch::Row:
+            return true;
+        case db::Fetch::End:
+            return false;
+        case db::Fetch::Failed:
             fail(kind.errorText());
+            return false;
         }
-        return found;
+        return false;
     }));
     progress().M_End();
 }
@@ -427,36 +433,48 @@ void InputCheck::ChkHiroi()
         db::Statement members =
             m_project.prepare(u"SELECT 1 FROM \"拾い（Ｃ９）\" WHERE \"リンクキー\" = ? LIMIT 1"_s);
         db::Statement s = m_project.prepare(u"SELECT * FROM \"拾い（Ｃ１）\" ORDER BY \"キー\", rowid"_s);
-        while (s.next()) {
-            if (!nextRow(counter)) {
-                return;
-            }
-            C1Header h;
-            h.seq = text(s, u"ＳＥＱ"_s);
-            h.bui = text(s, u"部位"_s);
-            h.setsu = text(s, u"節"_s);
-            h.kai1 = text(s, u"階（１）"_s);
-            h.kai2 = text(s, u"階（２）"_s);
-            h.kigou = text(s, u"記号"_s);
-            h.shiryouNagasa = text(s, u"資料長さ"_s);
-            h.shiryouMenseki = text(s, u"資料面積"_s);
-            h.baisu = text(s, u"倍数"_s);
-            h.tosouShiji = text(s, u"塗装指示"_s);
-            h.kakouShiji = text(s, u"加工指示"_s);
-            h.srcKai = text(s, u"ＳＲＣ階"_s);
-            members.reset();
-            members.bind(1, s.value(u"キー"_s));
-            h.hasMembers = members.next();
-            if (members.failed()) {
-                fail(members.errorText());
-                return;
-            }
-            for (const QString &code : checkC1Header(h, m_cache)) {
-                AddErrList(u"C1"_s, h.seq, code);
-            }
-        }
-        if (s.failed()) {
+        bool stopped = false;
+        if (!s.forEachRow([&] {
+                if (!nextRow(counter)) {
+                    stopped = true;
+                    return false;
+                }
+                C1Header h;
+                h.seq = text(s, u"ＳＥＱ"_s);
+                h.bui = text(s, u"部位"_s);
+                h.setsu = text(s, u"節"_s);
+                h.kai1 = text(s, u"階（１）"_s);
+                h.kai2 = text(s, u"階（２）"_s);
+                h.kigou = text(s, u"記号"_s);
+                h.shiryouNagasa = text(s, u"資料長さ"_s);
+                h.shiryouMenseki = text(s, u"資料面積"_s);
+                h.baisu = text(s, u"倍数"_s);
+                h.tosouShiji = text(s, u"塗装指示"_s);
+                h.kakouShiji = text(s, u"加工指示"_s);
+                h.srcKai = text(s, u"ＳＲＣ階"_s);
+                members.reset();
+                members.bind(1, s.value(u"キー"_s));
+                switch (members.fetch()) {
+                case db::Fetch::Row:
+                    h.hasMembers = true;
+                    break;
+                case db::Fetch::End:
+                    h.hasMembers = false;
+                    break;
+                case db::Fetch::Failed:
+                    fail(members.errorText());
+                    stopped = true;
+                    return false;
+                }
+                for (const QString &code : checkC1Header(h, m_cache)) {
+                    AddErrList(u"C1"_s, h.seq, code);
+                }
+                return true;
+            })) {
             fail(s.errorText());
+        }
+        if (stopped) {
+            return;
         }
     }
     if (checkMemberRows(u"C9"_s, u"拾い（Ｃ９）"_s, u"Ｃ９チェック"_s)) {
@@ -473,23 +491,35 @@ void InputCheck::ChkToroku()
             m_project.prepare(u"SELECT 1 FROM \"登録リスト（Ｄ９）\" WHERE \"リンクキー\" = ? LIMIT 1"_s);
         db::Statement s =
             m_project.prepare(u"SELECT * FROM \"登録リスト（Ｄ１）\" ORDER BY \"キー\", rowid"_s);
-        while (s.next()) {
-            if (!nextRow(counter)) {
-                return;
-            }
-            members.reset();
-            members.bind(1, s.value(u"キー"_s));
-            const bool hasMembers = members.next();
-            if (members.failed()) {
-                fail(members.errorText());
-                return;
-            }
-            for (const QString &code : checkD1Header(text(s, u"登録リスト記号"_s), hasMembers)) {
-                AddErrList(u"D1"_s, text(s, u"ＳＥＱ"_s), code);
-            }
-        }
-        if (s.failed()) {
+        bool stopped = false;
+        if (!s.forEachRow([&] {
+                if (!nextRow(counter)) {
+                    stopped = true;
+                    return false;
+                }
+                members.reset();
+                members.bind(1, s.value(u"キー"_s));
+                bool hasMembers = false;
+                switch (members.fetch()) {
+                case db::Fetch::Row:
+                    hasMembers = true;
+                    break;
+                case db::Fetch::End:
+                    break;
+                case db::Fetch::Failed:
+                    fail(members.errorText());
+                    stopped = true;
+                    return false;
+                }
+                for (const QString &code : checkD1Header(text(s, u"登録リスト記号"_s), hasMembers)) {
+                    AddErrList(u"D1"_s, text(s, u"ＳＥＱ"_s), code);
+                }
+                return true;
+            })) {
             fail(s.errorText());
+        }
+        if (stopped) {
+            return;
         }
     }
     if (checkMemberRows(u"D9"_s, u"登録リスト（Ｄ９）"_s, u"Ｄ９チェック"_s)) {
@@ -503,22 +533,25 @@ bool InputCheck::checkMemberRows(const QString &kbn, const QString &table, const
     progress().M_Start(caption, QString(), std::int32_t(rowCount(table)), 0);
     db::Statement s = m_project.prepare(u"SELECT "_s + project::memberColumns() + u" FROM \""_s + table +
                                         u"\" ORDER BY \"リンクキー\", \"明細キー\", rowid"_s);
-    while (s.next()) {
-        if (!nextRow(counter)) {
-            return false;
-        }
-        const Findings findings =
-            checkMemberRow(kbn, project::readMemberRow(s), m_cache, *m_lookup, m_ryakuSize);
-        if (!m_lookup->readError().isEmpty()) {
-            fail(m_lookup->readError()); // a master row that could not be read is not missing
-            return false;
-        }
-        addFindings(findings);
-    }
-    if (s.failed()) {
+    bool stopped = false;
+    if (!s.forEachRow([&] {
+            if (!nextRow(counter)) {
+                stopped = true;
+                return false;
+            }
+            const Findings findings =
+                checkMemberRow(kbn, project::readMemberRow(s), m_cache, *m_lookup, m_ryakuSize);
+            if (!m_lookup->readError().isEmpty()) {
+                fail(m_lookup->readError()); // a master row that could not be read is not missing
+                stopped = true;
+                return false;
+            }
+            addFindings(findings);
+            return true;
+        })) {
         fail(s.errorText());
     }
-    return true;
+    return !stopped;
 }
 
 void InputCheck::ChkKeisanJyouken()
@@ -537,24 +570,31 @@ CheckVerdict InputCheck::ChkResult()
     db::Statement level =
         m_catalog->prepare(u"SELECT \"レベル\" FROM \"エラーＦ\" WHERE \"エラーNO\" = ? LIMIT 1"_s);
     db::Statement list = m_project.prepare(u"SELECT DISTINCT \"エラーＮＯ\" FROM \"エラーリスト\""_s);
-    while (list.next()) {
-        level.reset();
-        level.bind(1, list.value(0));
-        if (level.next()) {
-            const QString l = level.value(0).toString();
-            if (l == u"E" || l == u"F") {
-                return CheckVerdict::Errors;
+    bool errors = false;
+    bool stopped = false;
+    if (!list.forEachRow([&] {
+            level.reset();
+            level.bind(1, list.value(0));
+            switch (level.fetch()) {
+            case db::Fetch::Row: {
+                const QString l = level.value(0).toString();
+                errors = l == u"E" || l == u"F";
+                return !errors;
             }
-        }
-        if (level.failed()) {
-            fail(level.errorText());
-            return CheckVerdict::Clean;
+            case db::Fetch::End:
+                return true;
+            case db::Fetch::Failed:
+                fail(level.errorText());
+                stopped = true;
+                return false;
+            }
+            return true;
+        })) {
+        if (!stopped && !errors) {
+            fail(list.errorText());
         }
     }
-    if (list.failed()) {
-        fail(list.errorText());
-    }
-    return CheckVerdict::Clean;
+    return errors ? CheckVerdict::Errors : CheckVerdict::Clean;
 }
 
 void InputCheck::ChkClose()

@@ -54,11 +54,16 @@ db::Statement &ProjectLookup::statement(const QString &sql)
 
 bool ProjectLookup::found(db::Statement &s)
 {
-    if (s.next()) {
+    switch (s.fetch()) {
+    case db::Fetch::Row:
         return true;
-    }
-    if (s.failed() && m_error.isEmpty()) {
-        m_error = s.errorText();
+    case db::Fetch::End:
+        return false;
+    case db::Fetch::Failed:
+        if (m_error.isEmpty()) {
+            m_error = s.errorText();
+        }
+        return false;
     }
     return false;
 }

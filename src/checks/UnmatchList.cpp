@@ -21,10 +21,10 @@ bool UnmatchList::ErrTan_Read(db::Connection &project)
     if (!s.isValid()) {
         return false;
     }
-    while (s.next()) {
+    const bool read = s.forEachRow([&] {
         const int kind = s.value(0).toInt();
         if (kind < 0 || kind >= KindCount) {
-            continue;
+            return;
         }
         Entry e;
         const int joint = s.value(1).toInt();
@@ -35,12 +35,12 @@ bool UnmatchList::ErrTan_Read(db::Connection &project)
         }
         e.zaisyuName = s.value(7).toString();
         lists[kind].append(e);
-    }
-    if (s.failed()) {
-        // What was read is shown; the rest is missing, and the log says why.
+    });
+    if (!read) {
+        // What was read is shown, and the user is told that the rest is missing.
         qCWarning(lcDb) << "reading stopped early:" << s.errorText();
     }
-    return true;
+    return read;
 }
 
 } // namespace qmz3::checks

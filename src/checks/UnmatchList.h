@@ -30,7 +30,7 @@ struct UnmatchList
     std::array<QList<Entry>, KindCount> lists;
 
     // ErrTan_Read: every row of アンマッチ in key order into the list of its 識別コード; rows of
-    // other codes are left out. False when the table could not be read.
+    // other codes are left out. False when the table could not be read whole (what was read stays).
     [[nodiscard]] bool ErrTan_Read(db::Connection &project);
 };
 

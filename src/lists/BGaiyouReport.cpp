@@ -237,8 +237,16 @@ bool clsPrintBGaiyou::fillHeader()
         u"SELECT \"工事NO年\", \"工事NO月\", \"工事NO日\", \"工事NO棟\", \"工事名称\", \"用途名称\", \"構造名称\","
         u" \"階構成地下\", \"階構成一般\", \"階構成ペント\", \"建築面積\", \"延床面積\", \"延容積\""
         u" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s);
-    if (!st.isValid() || !st.next()) {
-        return st.isValid() && !st.failed();
+    if (!st.isValid()) {
+        return false;
+    }
+    switch (st.fetch()) {
+    case db::Fetch::Row:
+        break;
+    case db::Fetch::End:
+        return true;
+    case db::Fetch::Failed:
+        return false;
     }
     const char16_t *texts[] = {u"fldG1_YY", u"fldG1_MM", u"fldG1_DD", u"fldG1_Tou", u"fldG1_KMei", u"fldG1_Youto", u"fldG1_Kozo"};
     for (int i = 0; i < 7; ++i) {
@@ -264,26 +272,29 @@ bool clsPrintBGaiyou::fillLists()
                                              QString::fromUtf16(list.nameColumn) + u"\", \"使用区分\""_s +
                                              (parts ? u", \"垂直水平区分\""_s : QString()) + u" FROM \""_s +
                                              QString::fromUtf16(list.table) + u"\""_s);
-        while (st.isValid() && st.next()) {
-            int k = 0;
-            if (list.entries == 24) {
-                const QString code = st.text(0).trimmed().toUpper();
-                if (code.size() == 1 && code.at(0) >= u'A' && code.at(0) <= u'X') {
-                    k = code.at(0).unicode() - u'A' + 1;
-                }
-            } else {
-                k = int(st.integer(0));
-            }
-            if (k < 1 || k > list.entries) {
-                continue;
-            }
-            l.control(fieldName(list, u"Chk", k)).setText(GetMarkText(st.integer(2)));
-            l.control(fieldName(list, u"Mei", k)).setText(list.entries == 24 && k == 24 ? u"材質無し"_s : st.text(1));
-            if (parts) {
-                l.control(u"fldG2_BuiKbn"_s + QString::number(k)).setText(GetHiroiKbnName(st.integer(3)));
-            }
+        if (!st.isValid()) {
+            return false;
         }
-        if (!st.isValid() || st.failed()) {
+        if (!st.forEachRow([&] {
+                int k = 0;
+                if (list.entries == 24) {
+                    const QString code = st.text(0).trimmed().toUpper();
+                    if (code.size() == 1 && code.at(0) >= u'A' && code.at(0) <= u'X') {
+                        k = code.at(0).unicode() - u'A' + 1;
+                    }
+                } else {
+                    k = int(st.integer(0));
+                }
+                if (k < 1 || k > list.entries) {
+                    return;
+                }
+                l.control(fieldName(list, u"Chk", k)).setText(GetMarkText(st.integer(2)));
+                l.control(fieldName(list, u"Mei", k))
+                    .setText(list.entries == 24 && k == 24 ? u"材質無し"_s : st.text(1));
+                if (parts) {
+                    l.control(u"fldG2_BuiKbn"_s + QString::number(k)).setText(GetHiroiKbnName(st.integer(3)));
+                }
+            })) {
             return false;
         }
     }
@@ -295,8 +306,16 @@ bool clsPrintBGaiyou::fillBaseMaterials()
     ReportLayout &l = layout();
     db::Statement st =
         m_project.prepare(u"SELECT \"材質基準値鋼材\", \"材質基準値ボルト\" FROM \"計算情報\" LIMIT 1"_s);
-    if (!st.isValid() || !st.next()) {
-        return st.isValid() && !st.failed();
+    if (!st.isValid()) {
+        return false;
+    }
+    switch (st.fetch()) {
+    case db::Fetch::Row:
+        break;
+    case db::Fetch::End:
+        return true;
+    case db::Fetch::Failed:
+        return false;
     }
     const char16_t *fields[2][2] = {{u"fldG2_ZaiDefCdKozai", u"fldG2_ZaiDefMeiKozai"},
                                     {u"fldG2_ZaiDefCdBolt", u"fldG2_ZaiDefMeiBolt"}};

@@ -1,14 +1,15 @@
 #include "lists/ErrorListReport.h"
 
 #include "common/Paths.h"
+#include "common/Progress.h"
 #include "db/Connection.h"
 #include "lists/ListFrame.h"
+#include "print/FetchRow.h"
 #include "print/PrintMainOutput.h"
 #include "print/PrintMainState.h"
 #include "print/ReportEngine.h"
 #include "print/ReportLayout.h"
 #include "print/ReportState.h"
-#include "common/Progress.h"
 
 #include <QFileInfo>
 
@@ -105,14 +106,13 @@ bool clsPrintErrorList::loadCatalogue()
     }
     db::Statement st =
         cn.prepare(u"SELECT \"エラーNO\", \"項目名\", \"レベル\", \"メッセージ\", \"対処\" FROM \"エラーＦ\""_s);
-    while (st.next()) {
-        // The catalogue's key compares without regard to case.
-        const QString key = st.text(0).toUpper();
-        if (!m_catalogue.contains(key)) {
-            m_catalogue.insert(key, {st.text(1), st.text(2), st.text(3), st.text(4)});
-        }
-    }
-    if (st.failed()) {
+    if (!st.forEachRow([&] {
+            // The catalogue's key compares without regard to case.
+            const QString key = st.text(0).toUpper();
+            if (!m_catalogue.contains(key)) {
+                m_catalogue.insert(key, {st.text(1), st.text(2), st.text(3), st.text(4)});
+            }
+        })) {
         readFailed(cn);
         return false;
     }
@@ -131,8 +131,8 @@ void clsPrintErrorList::ReportStart()
     bool ok = false;
     const std::int64_t count =
         m_project.scalar(u"SELECT count(*) FROM \"エラーリスト\""_s, {}, &ok).toLongLong();
-    m_hasRow = ok && m_rows.next();
-    if (!ok || m_rows.failed()) {
+    if (!ok || !fetchRow(m_rows, m_hasRow)) {
+        m_hasRow = false;
         readFailed(m_project);
         return;
     }
@@ -233,8 +233,8 @@ void clsPrintErrorList::DetailFormat()
         }
         m_prevOrigin = origin;
         m_newSection = false;
-        m_hasRow = m_rows.next();
-        if (m_rows.failed()) {
+        if (!fetchRow(m_rows, m_hasRow)) {
+
             readFailed(m_project);
             return;
         }

@@ -1,6 +1,7 @@
 #include "lists/ListFrame.h"
 
 #include "db/Connection.h"
+#include "print/FetchRow.h"
 #include "print/PrintMainState.h"
 #include "print/PrintText.h"
 #include "print/ReportEngine.h"
@@ -88,9 +89,8 @@ bool ListRowsDriver::openRows(db::Connection &cn, const QString &sql, const QVar
     m_rows = cn.prepare(sql);
     if (m_rows.isValid()) {
         m_rows.bindAll(params);
-        m_hasRow = m_rows.next();
     }
-    if (!m_rows.isValid() || m_rows.failed()) {
+    if (!m_rows.isValid() || !fetchRow(m_rows, m_hasRow)) {
         m_hasRow = false;
         readFailed(cn);
         return false;
@@ -100,8 +100,7 @@ bool ListRowsDriver::openRows(db::Connection &cn, const QString &sql, const QVar
 
 void ListRowsDriver::nextRow(const std::function<bool()> &groupEnds)
 {
-    m_hasRow = m_rows.next();
-    if (m_rows.failed() && m_rowsSource) {
+    if (!fetchRow(m_rows, m_hasRow) && m_rowsSource) {
         readFailed(*m_rowsSource);
         return;
     }

@@ -60,7 +60,16 @@ std::int64_t countOf(db::Connection &cn, const QString &sql, const QVariantList 
         return 0;
     }
     c.bindAll(params);
-    return c.next() ? c.integer(0) : 0;
+    // The count sizes the gauge alone: one that cannot be read leaves the gauge empty, and the
+    // report's own read of the rows tells the failure.
+    std::int64_t count = 0;
+    if (!c.forEachRow([&] {
+            count = c.integer(0);
+            return false;
+        })) {
+        return 0;
+    }
+    return count;
 }
 
 // The header line of a member-master list: no project name in master mode.
@@ -235,13 +244,12 @@ void clsPrintZaisyuList::ReportStart()
         table(m_src, u"材種マスター"_s) + u" ORDER BY \"分類コード\", \"材種コード\""_s;
     if (!m_src.master) {
         db::Statement g = m_src.cn.prepare(u"SELECT \"材質コード\", \"材質名称\" FROM \"物件概要２材質\""_s);
-        while (g.isValid() && g.next()) {
-            const QString key = g.text(0).trimmed().toUpper();
-            if (!m_gradeNames.contains(key)) {
-                m_gradeNames.insert(key, g.text(1));
-            }
-        }
-        if (!g.isValid() || g.failed()) {
+        if (!g.isValid() || !g.forEachRow([&] {
+                const QString key = g.text(0).trimmed().toUpper();
+                if (!m_gradeNames.contains(key)) {
+                    m_gradeNames.insert(key, g.text(1));
+                }
+            })) {
             readFailed(m_src.cn);
             return;
         }
@@ -522,12 +530,12 @@ void clsPrintYosetuList::ReportStart()
     m_sinceLabel = 1;
     m_labelFlag = true;
     db::Statement j = m_src.cn.prepare(u"SELECT \"継手コード\", \"継手名称\" FROM \"継手コード名称\""_s);
-    while (j.isValid() && j.next()) {
-        if (!m_joints.contains(j.integer(0))) {
-            m_joints.insert(j.integer(0), j.text(1));
-        }
-    }
-    if (!j.isValid() || j.failed()) {
+    if (!j.isValid() || !j.forEachRow([&] {
+            if (!m_joints.contains(j.integer(0))) {
+                m_joints.insert(j.integer(0), j.text(1));
+            }
+        })) {
+
         readFailed(m_src.cn);
         return;
     }

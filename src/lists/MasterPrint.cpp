@@ -113,17 +113,14 @@ MemberPrintForm::MemberPrintForm()
     date = todayBoxes();
 }
 
-void fillKindLists(db::Connection &master, MemberPrintForm &form)
+bool fillKindLists(db::Connection &master, MemberPrintForm &form)
 {
+    bool read = true;
     const auto kinds = [&](int cls) {
         QSet<QString> out;
         db::Statement st = master.prepare(u"SELECT \"材種コード\" FROM \"材種マスター\" WHERE \"分類コード\" = ?"_s);
-        if (st.isValid()) {
-            st.bind(1, cls);
-            while (st.next()) {
-                out.insert(st.text(0).toUpper());
-            }
-        }
+        st.bind(1, cls);
+        read = read && st.isValid() && st.forEachRow([&] { out.insert(st.text(0).toUpper()); });
         return out;
     };
     const auto fill = [&](int i, int cls, const QString &sizes) {
@@ -131,17 +128,19 @@ void fillKindLists(db::Connection &master, MemberPrintForm &form)
         QStringList items{QString()};
         db::Statement st = master.prepare(u"SELECT DISTINCT \"材種コード\" FROM "_s + db::quoteIdentifier(sizes) +
                                           u" ORDER BY \"材種コード\""_s);
-        while (st.isValid() && st.next()) {
+        read = read && st.isValid() && st.forEachRow([&] {
             if (ofClass.contains(st.text(0).toUpper())) {
                 items << st.text(0);
             }
-        }
-        form.codes[i] = items;
+        });
+        // A list read in part is no list of the master's codes.
+        form.codes[i] = read ? items : QStringList{QString()};
         form.cmbS[i] = form.cmbE[i] = 0;
     };
     fill(5, 1, u"材料マスター"_s);
     fill(6, 2, u"材料マスター"_s);
     fill(7, 3, u"溶接マスター"_s);
+    return read;
 }
 
 std::optional<PrintRefusal> prepareMemberPrint(MemberPrintForm &form)
@@ -224,10 +223,7 @@ ReferencePrintForm loadReferencePrint(const QString &masterPath)
     }
     form.jokenS = lo.toString();
     form.jokenE = hi.toString();
-    while (st.next()) {
-        form.symbols << st.text(0);
-    }
-    form.loaded = !st.failed();
+    form.loaded = st.forEachRow([&] { form.symbols << st.text(0); });
     return form;
 }
 

@@ -59,8 +59,10 @@ struct MemberPrintForm
 };
 
 // CMB_SET: for each of the steel, bolt and weld lists, the kind codes of its class that have
-// sizes (welds: weld sizes), in code order, after an empty item.
-void fillKindLists(db::Connection &master, MemberPrintForm &form);
+// sizes (welds: weld sizes), in code order, after an empty item. False when the master could not be
+// read whole: a list not read whole then holds the empty item alone.
+[[nodiscard]] bool fillKindLists(db::Connection &master, MemberPrintForm &form);
+
 // OK's first step: a range left on the empty item runs from the first to the last code, a blank
 // page number is 1; then the checks, stopping at the first failure.
 std::optional<PrintRefusal> prepareMemberPrint(MemberPrintForm &form);

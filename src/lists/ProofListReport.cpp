@@ -1,15 +1,16 @@
 #include "lists/ProofListReport.h"
 
 #include "common/ByteText.h"
+#include "common/Progress.h"
 #include "db/Connection.h"
 #include "lists/ListFrame.h"
+#include "print/FetchRow.h"
 #include "print/PrintMainOutput.h"
 #include "print/PrintMainState.h"
 #include "print/PrintSettings.h"
 #include "print/ReportEngine.h"
 #include "print/ReportLayout.h"
 #include "print/ReportState.h"
-#include "common/Progress.h"
 
 #include <array>
 #include <initializer_list>
@@ -77,19 +78,29 @@ QString seqText(std::int32_t n)
     return QString::number(n).rightJustified(5, u' ');
 }
 
-QString firstKey(db::Connection &cn, const QString &sql, const QVariantList &params, bool &found)
+// The first key the query finds; unread is set when it could not be read (a key not read is no
+// key the list lacks).
+QString firstKey(db::Connection &cn, const QString &sql, const QVariantList &params, bool &found,
+                 bool &unread)
 {
     db::Statement st = cn.prepare(sql);
     found = false;
     if (!st.isValid()) {
+        unread = true;
         return {};
     }
     st.bindAll(params);
-    if (!st.next()) {
+    switch (st.fetch()) {
+    case db::Fetch::Row:
+        found = true;
+        return st.text(0);
+    case db::Fetch::End:
+        return {};
+    case db::Fetch::Failed:
+        unread = true;
         return {};
     }
-    found = true;
-    return st.text(0);
+    return {};
 }
 
 } // namespace
@@ -159,11 +170,12 @@ ListQuery proofListQuery(db::Connection &project, int proofKbn, const ProofRange
     }
     QString lower, upper;
     bool found = false;
+    bool unread = false;
     lower = firstKey(project,
                      u"SELECT \"条件FLD\" FROM "_s + t +
                          u" WHERE \"ＳＥＱ\" >= ? AND trim(\"ＳＥＱ\") <> '' AND \"分類\" = ?"
                          u" ORDER BY \"ＳＥＱ\", \"条件FLD\" LIMIT 1"_s,
-                     {seqText(range.seqFrom), range.cls}, found);
+                     {seqText(range.seqFrom), range.cls}, found, unread);
     if (!found) {
         lower = QString::fromUtf16(NoUpperKey);
         upper = QString::fromUtf16(NothingKey);
@@ -174,7 +186,7 @@ ListQuery proofListQuery(db::Connection &project, int proofKbn, const ProofRange
                          u"SELECT \"条件FLD\" FROM "_s + t +
                              u" WHERE \"ＳＥＱ\" <= ? AND trim(\"ＳＥＱ\") <> '' AND \"分類\" = ?"
                              u" ORDER BY \"ＳＥＱ\" DESC, \"条件FLD\" DESC LIMIT 1"_s,
-                         {seqText(range.seqTo), range.cls}, found);
+                         {seqText(range.seqTo), range.cls}, found, unread);
         if (!found) {
             upper = QString::fromUtf16(NoUpperKey);
         }
@@ -183,7 +195,7 @@ ListQuery proofListQuery(db::Connection &project, int proofKbn, const ProofRange
         return {select + u" WHERE \"分類\" = ? AND \"条件FLD\" >= ? AND \"条件FLD\" <= ?"_s + order,
                 {range.cls, lower, upper}};
     }
-    return {select + u" WHERE \"条件FLD\" >= ? AND \"条件FLD\" <= ?"_s + order, {lower, upper}};
+    return {select + u" WHERE \"条件FLD\" >= ? AND \"条件FLD\" <= ?"_s + order, {lower, upper}, unread};
 }
 
 ListQuery masterListQuery(db::Connection &master, const MasterRange &range)
@@ -197,7 +209,8 @@ ListQuery masterListQuery(db::Connection &master, const MasterRange &range)
     const QString lookup = u"SELECT \"条件FLD\" FROM \"参照マスター\" WHERE \"リスト記号\" = ?"
                            u" AND trim(\"リスト記号\") <> '' AND \"分類\" = 1 ORDER BY \"明細キー\""_s;
     bool found = false;
-    QString lower = firstKey(master, lookup + u" LIMIT 1"_s, {range.kigouS}, found);
+    bool unread = false;
+    QString lower = firstKey(master, lookup + u" LIMIT 1"_s, {range.kigouS}, found, unread);
     QString upper;
     if (!found) {
         lower = range.jokenS;
@@ -205,12 +218,12 @@ ListQuery masterListQuery(db::Connection &master, const MasterRange &range)
     } else if (range.kigouE == u"ZZZZZZZZZZZZZZZZ"_s) {
         upper = range.jokenE;
     } else {
-        upper = firstKey(master, lookup + u" DESC LIMIT 1"_s, {range.kigouE}, found);
+        upper = firstKey(master, lookup + u" DESC LIMIT 1"_s, {range.kigouE}, found, unread);
         if (!found) {
             upper = range.jokenE;
         }
     }
-    return {select + u" WHERE \"条件FLD\" >= ? AND \"条件FLD\" <= ?"_s + order, {lower, upper}};
+    return {select + u" WHERE \"条件FLD\" >= ? AND \"条件FLD\" <= ?"_s + order, {lower, upper}, unread};
 }
 
 void buildProofListLayout(ReportLayout &layout)
@@ -273,16 +286,20 @@ void clsPrintProofList::ReportStart()
     m_firstPage = !m_master && state.combined() ? state.PageNo : 1;
     engine().setFirstPageNumber(m_firstPage);
     const ListQuery q = CreateSQL();
+    if (q.unread) {
+        readFailed(m_cn);
+        return;
+    }
     std::int64_t count = 0;
     {
         db::Statement c = m_cn.prepare(u"SELECT count(*) FROM ("_s + q.sql + u")"_s);
         if (c.isValid()) {
             c.bindAll(q.params);
-            if (c.next()) {
-                count = c.integer(0);
-            }
         }
-        if (!c.isValid() || c.failed()) {
+        if (!c.isValid() || !c.forEachRow([&] {
+                count = c.integer(0);
+                return false;
+            })) {
             readFailed(m_cn);
             return;
         }
@@ -293,8 +310,7 @@ void clsPrintProofList::ReportStart()
         return;
     }
     m_rows.bindAll(q.params);
-    m_hasRow = m_rows.next();
-    if (m_rows.failed()) {
+    if (!fetchRow(m_rows, m_hasRow)) {
         readFailed(m_cn);
         return;
     }
@@ -351,8 +367,7 @@ void clsPrintProofList::DetailFormat()
     const bool head = m_master ? m_rows.integer(5) == 0 : m_rows.text(2).mid(6, 1) == u"0"_s;
     m_data->setText(rulerLine(m_rows.text(4), lineKind(table, int(m_rows.integer(0)), head)));
     ++m_lineCnt;
-    m_hasRow = m_rows.next();
-    if (m_rows.failed()) {
+    if (!fetchRow(m_rows, m_hasRow)) {
         readFailed(m_cn);
         return;
     }

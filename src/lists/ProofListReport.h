@@ -28,6 +28,9 @@ struct ListQuery
 {
     QString sql;
     QVariantList params;
+    // A key of the range could not be read: the query is no range of the list, and the report
+    // stops on the read failure.
+    bool unread = false;
 };
 
 // The lines of プルーフリスト (proofKbn 1) or 参照リスト (2) of the project. Without a range the whole

@@ -5,6 +5,7 @@
 #include "db/Connection.h"
 #include "db/Sql.h"
 #include "print/CalcSheetColumns.h"
+#include "print/FetchRow.h"
 #include "print/PrintMainOutput.h"
 #include "print/PrintMainState.h"
 #include "print/PrintText.h"
@@ -259,10 +260,7 @@ bool clsPrintCalc::loadNames()
     bool ok = true;
     const auto read = [&](const QString &sql, const auto &onRow) {
         db::Statement st = m_project.prepare(sql);
-        while (st.isValid() && st.next()) {
-            onRow(st);
-        }
-        ok = ok && st.isValid() && !st.failed();
+        ok = st.isValid() && st.forEachRow([&] { onRow(st); }) && ok;
     };
     const auto names = [&](QHash<int, QString> &into, const QString &code, const QString &name,
                            const QString &table) {
@@ -345,9 +343,9 @@ bool clsPrintCalc::OpenData()
         return false;
     }
     m_rows.bindAll(s.params);
-    m_hasRow = m_rows.next();
+    const bool read = fetchRow(m_rows, m_hasRow);
     if (!m_hasRow) {
-        if (m_rows.failed()) {
+        if (!read) {
             readFailed(m_project);
         }
         m_rows = db::Statement();
@@ -499,8 +497,7 @@ void clsPrintCalc::DetailFormat()
             xlDetail(true);
         }
         m_prevKeys = {m_rows.integer(cBui), m_rows.integer(cSetsu), m_rows.integer(cKai), m_rows.integer(cC1Seq)};
-        m_hasRow = m_rows.next();
-        if (!m_hasRow && m_rows.failed()) {
+        if (!fetchRow(m_rows, m_hasRow)) {
             // A read error is not the end of the rows: the sheet would end short as if complete.
             readFailed(m_project);
             return;

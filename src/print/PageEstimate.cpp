@@ -31,10 +31,7 @@ bool eachRow(db::Connection &project, const QString &sql, const QVariantList &pa
         return false;
     }
     st.bindAll(params);
-    while (st.next()) {
-        visit(st);
-    }
-    if (!st.errorText().isEmpty()) {
+    if (!st.forEachRow([&] { visit(st); })) {
         error = st.errorText();
         return false;
     }

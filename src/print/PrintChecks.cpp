@@ -31,14 +31,16 @@ public:
             return std::nullopt;
         }
         st.bindAll(params);
-        if (st.next()) {
+        switch (st.fetch()) {
+        case db::Fetch::Row:
             return true;
-        }
-        if (!st.errorText().isEmpty()) {
+        case db::Fetch::End:
+            return false;
+        case db::Fetch::Failed:
             m_error = st.errorText();
             return std::nullopt;
         }
-        return false;
+        return std::nullopt;
     }
 
     std::optional<bool> tableHasRow(const QString &table)
@@ -60,10 +62,7 @@ public:
         }
         st.bindAll(params);
         QStringList values;
-        while (st.next()) {
-            values << st.text(0).trimmed();
-        }
-        if (!st.errorText().isEmpty()) {
+        if (!st.forEachRow([&] { values << st.text(0).trimmed(); })) {
             m_error = st.errorText();
             return std::nullopt;
         }
@@ -88,12 +87,14 @@ public:
         }
         st.bindAll(params);
         std::array<int, 16> codes{};
-        if (!st.next()) {
-            if (!st.errorText().isEmpty()) {
-                m_error = st.errorText();
-                return std::nullopt;
-            }
+        switch (st.fetch()) {
+        case db::Fetch::Row:
+            break;
+        case db::Fetch::End:
             return codes;
+        case db::Fetch::Failed:
+            m_error = st.errorText();
+            return std::nullopt;
         }
         for (int k = 0; k < 16; ++k) {
             codes[k] = int(st.integer(k));
@@ -112,10 +113,7 @@ public:
             return std::nullopt;
         }
         QList<int> codes;
-        while (st.next()) {
-            codes << int(st.integer(0));
-        }
-        if (!st.errorText().isEmpty()) {
+        if (!st.forEachRow([&] { codes << int(st.integer(0)); })) {
             m_error = st.errorText();
             return std::nullopt;
         }

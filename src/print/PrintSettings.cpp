@@ -216,12 +216,14 @@ PrintInfoRead readPrintInfo(db::Connection &project, PrintSettings &settings, QS
         error = st.errorText();
         return PrintInfoRead::Failed;
     }
-    if (!st.next()) {
-        if (!st.errorText().isEmpty()) {
-            error = st.errorText();
-            return PrintInfoRead::Failed;
-        }
+    switch (st.fetch()) {
+    case db::Fetch::Row:
+        break;
+    case db::Fetch::End:
         return PrintInfoRead::NoRow;
+    case db::Fetch::Failed:
+        error = st.errorText();
+        return PrintInfoRead::Failed;
     }
     QHash<QString, int> columns;
     for (int i = 0; i < st.columnCount(); ++i) {

@@ -88,10 +88,7 @@ bool loadPickLists(db::Connection &project, PrintPickLists &lists, QString &erro
             return fail(st);
         }
         st.bind(1, cls);
-        while (st.next()) {
-            out << st.text(0);
-        }
-        return st.errorText().isEmpty() || fail(st);
+        return st.forEachRow([&] { out << st.text(0); }) || fail(st);
     };
     if (!kinds(u"物件材料マスター"_s, 1, read.steelKinds) ||
         !kinds(u"物件材料マスター"_s, 2, read.boltKinds) ||
@@ -104,10 +101,9 @@ bool loadPickLists(db::Connection &project, PrintPickLists &lists, QString &erro
     if (!parts.isValid()) {
         return fail(parts);
     }
-    while (parts.next()) {
-        read.parts.append({int(parts.integer(0)), parts.text(1), int(parts.integer(2))});
-    }
-    if (!parts.errorText().isEmpty()) {
+    if (!parts.forEachRow([&] {
+            read.parts.append({int(parts.integer(0)), parts.text(1), int(parts.integer(2))});
+        })) {
         return fail(parts);
     }
     db::Statement setsu = project.prepare(
@@ -115,10 +111,7 @@ bool loadPickLists(db::Connection &project, PrintPickLists &lists, QString &erro
     if (!setsu.isValid()) {
         return fail(setsu);
     }
-    while (setsu.next()) {
-        read.setsu.append(int(setsu.integer(0)));
-    }
-    if (!setsu.errorText().isEmpty()) {
+    if (!setsu.forEachRow([&] { read.setsu.append(int(setsu.integer(0))); })) {
         return fail(setsu);
     }
     db::Statement kai =
@@ -126,10 +119,7 @@ bool loadPickLists(db::Connection &project, PrintPickLists &lists, QString &erro
     if (!kai.isValid()) {
         return fail(kai);
     }
-    while (kai.next()) {
-        read.kai.append({int(kai.integer(0)), kai.text(1)});
-    }
-    if (!kai.errorText().isEmpty()) {
+    if (!kai.forEachRow([&] { read.kai.append({int(kai.integer(0)), kai.text(1)}); })) {
         return fail(kai);
     }
     lists = read;

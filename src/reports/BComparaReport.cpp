@@ -208,15 +208,14 @@ bool clsPrintBCompara::OpenSumData()
         return false;
     }
     m_rows.clear();
-    while (st.next()) {
-        BComparaRow row;
-        row.name = st.text(0);
-        for (std::size_t i = 0; i < row.values.size(); ++i) {
-            row.values[i] = Currency::fromVariant(st.value(int(i) + 1));
-        }
-        m_rows.push_back(std::move(row));
-    }
-    if (st.failed()) {
+    if (!st.forEachRow([&] {
+            BComparaRow row;
+            row.name = st.text(0);
+            for (std::size_t i = 0; i < row.values.size(); ++i) {
+                row.values[i] = Currency::fromVariant(st.value(int(i) + 1));
+            }
+            m_rows.push_back(std::move(row));
+        })) {
         readFailed(m_project);
         return false;
     }
@@ -233,11 +232,11 @@ void clsPrintBCompara::start()
     m_at = 0;
     SumTotal = {};
     db::Statement st = m_project.prepare(u"SELECT \"延床面積\", \"延容積\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s);
-    if (st.isValid() && st.next()) {
-        m_floorArea = optionalReal(st.value(0));
-        m_volume = optionalReal(st.value(1));
-    }
-    if (!st.isValid() || st.failed()) {
+    if (!st.isValid() || !st.forEachRow([&] {
+            m_floorArea = optionalReal(st.value(0));
+            m_volume = optionalReal(st.value(1));
+            return false;
+        })) {
         readFailed(m_project);
     }
 }
@@ -282,10 +281,11 @@ void clsPrintBCompara::FootFormat()
     BComparaTotalsInput in{SumTotal[0], SumTotal[1], SumTotal[2], m_floorArea, m_volume, std::nullopt};
     db::Statement st = m_project.prepare(
         u"SELECT Sum(\"数量\") FROM \"計算\" GROUP BY \"大分類コード\" HAVING \"大分類コード\" = 2"_s);
-    if (st.isValid() && st.next()) {
-        in.boltCount = optionalReal(st.value(0));
-    }
-    if (!st.isValid() || st.failed()) {
+    if (!st.isValid() || !st.forEachRow([&] {
+            in.boltCount = optionalReal(st.value(0));
+            return false;
+        })) {
+
         readFailed(m_project);
         return;
     }

@@ -271,27 +271,26 @@ bool clsPrintKCompara::OpenSumData()
         return false;
     }
     m_rows.clear();
-    while (st.next()) {
-        KComparaRow r;
-        r.dataKbn = int(st.integer(0));
-        r.bui = int(st.integer(1));
-        r.setsuCode = st.text(2);
-        r.kaiCode = st.text(3);
-        r.buiName = st.text(4);
-        r.setsu = st.text(5);
-        r.kai = st.text(6);
-        r.setsuKaiKbn = int(st.integer(7));
-        r.kigou = st.text(8);
-        r.bubun = st.text(9);
-        Currency *numbers[] = {&r.baisu,  &r.length, &r.area,  &r.steelT, &r.steelKg,   &r.boltT,
-                               &r.boltKg, &r.bothT,  &r.bothKg, &r.weld,  &r.perMetre, &r.perSquareMetre,
-                               &r.weldPerTonne};
-        for (std::size_t i = 0; i < std::size(numbers); ++i) {
-            *numbers[i] = Currency::fromVariant(st.value(int(i) + 10));
-        }
-        m_rows.push_back(std::move(r));
-    }
-    if (st.failed()) {
+    if (!st.forEachRow([&] {
+            KComparaRow r;
+            r.dataKbn = int(st.integer(0));
+            r.bui = int(st.integer(1));
+            r.setsuCode = st.text(2);
+            r.kaiCode = st.text(3);
+            r.buiName = st.text(4);
+            r.setsu = st.text(5);
+            r.kai = st.text(6);
+            r.setsuKaiKbn = int(st.integer(7));
+            r.kigou = st.text(8);
+            r.bubun = st.text(9);
+            Currency *numbers[] = {&r.baisu,    &r.length,         &r.area,        &r.steelT, &r.steelKg,
+                                   &r.boltT,    &r.boltKg,         &r.bothT,       &r.bothKg, &r.weld,
+                                   &r.perMetre, &r.perSquareMetre, &r.weldPerTonne};
+            for (std::size_t i = 0; i < std::size(numbers); ++i) {
+                *numbers[i] = Currency::fromVariant(st.value(int(i) + 10));
+            }
+            m_rows.push_back(std::move(r));
+        })) {
         readFailed(m_project);
         return false;
     }

@@ -77,20 +77,19 @@ std::vector<KigPageGroup> clsPrintKigSum::pageGroups(db::Connection &project,
         where + u" GROUP BY \"部位コード\", \"節階コード\", \"大分類コード\", \"工現指示\""_s);
     st.bindAll(params);
     std::vector<KigPageGroup> groups;
-    while (st.isValid() && st.next()) {
-        KigPageGroup g;
-        g.bui = int(st.integer(0));
-        g.setsuKai = int(st.integer(1));
-        g.bunrui = int(st.integer(2));
-        g.kougen = int(st.integer(3));
-        g.setsuKaiKbn = int(st.integer(4));
-        g.setsuKaiLabel = st.text(5);
-        g.firstKey = st.integer(6);
-        g.lastKey = st.integer(7);
-        g.rows = int(st.integer(8));
-        groups.push_back(g);
-    }
-    if (!st.isValid() || st.failed()) {
+    if (!st.isValid() || !st.forEachRow([&] {
+            KigPageGroup g;
+            g.bui = int(st.integer(0));
+            g.setsuKai = int(st.integer(1));
+            g.bunrui = int(st.integer(2));
+            g.kougen = int(st.integer(3));
+            g.setsuKaiKbn = int(st.integer(4));
+            g.setsuKaiLabel = st.text(5);
+            g.firstKey = st.integer(6);
+            g.lastKey = st.integer(7);
+            g.rows = int(st.integer(8));
+            groups.push_back(g);
+        })) {
         if (ok) {
             *ok = false;
         }
@@ -131,15 +130,14 @@ bool clsPrintKigSum::loadGroup(std::size_t index)
         u"SELECT \"横軸ＮＯ\", \"Ｃ１記号\", \"Ｃ１倍数\" FROM \"記号別集計横軸\" WHERE \"部位コード\" = ? AND "
         u"\"節階コード\" = ? AND \"大分類コード\" = ? AND \"工現指示\" = ? ORDER BY \"横軸ＮＯ\""_s);
     axis.bindAll({g.bui, g.setsuKai, g.bunrui, g.kougen});
-    while (axis.isValid() && axis.next()) {
-        SumColInfo info;
-        info.No = int(axis.integer(0));
-        info.CaptionU = axis.text(1);
-        info.Value = Currency::fromInt(axis.integer(2));
-        m_columns.add(info);
-        m_columnOf.insert(info.No, m_columns.ColCnt());
-    }
-    if (!axis.isValid() || axis.failed()) {
+    if (!axis.isValid() || !axis.forEachRow([&] {
+            SumColInfo info;
+            info.No = int(axis.integer(0));
+            info.CaptionU = axis.text(1);
+            info.Value = Currency::fromInt(axis.integer(2));
+            m_columns.add(info);
+            m_columnOf.insert(info.No, m_columns.ColCnt());
+        })) {
         readFailed(m_project);
         return false;
     }
@@ -204,12 +202,12 @@ void clsPrintKigSum::ReportStart()
     m_date = print::GetPrintDate(m_settings);
     m_partNames.clear();
     db::Statement parts = m_project.prepare(u"SELECT \"部位コード\", \"部位名称\" FROM \"物件概要２部位\""_s);
-    while (parts.isValid() && parts.next()) {
-        if (!m_partNames.contains(int(parts.integer(0)))) {
-            m_partNames.insert(int(parts.integer(0)), parts.isNull(1) ? QString(16, u' ') : parts.text(1));
-        }
-    }
-    if (!parts.isValid() || parts.failed()) {
+    if (!parts.isValid() || !parts.forEachRow([&] {
+            if (!m_partNames.contains(int(parts.integer(0)))) {
+                m_partNames.insert(int(parts.integer(0)),
+                                   parts.isNull(1) ? QString(16, u' ') : parts.text(1));
+            }
+        })) {
         readFailed(m_project);
         return;
     }

@@ -395,20 +395,20 @@ void clsPrintSSum::makeColumns()
     db::Statement nodes = m_project.prepare(u"SELECT \"節\" FROM \"節階基準\" GROUP BY \"節\" ORDER BY \"節\""_s);
     m_nodeColumn.clear();
     int n = 0;
-    while (nodes.isValid() && nodes.next() && n < 99) {
-        const QString node = nodes.text(0).trimmed();
-        if (node.isEmpty() || m_nodeColumn.contains(node)) {
-            continue;
-        }
-        SumColInfo info;
-        info.No = ++n;
-        QString line1, line2;
-        print::SplitTwoLines(node, line1, line2, 8);
-        info.CaptionD = line1 + u"節"_s;
-        m_columns.add(info);
-        m_nodeColumn.insert(node, n);
-    }
-    if (!nodes.isValid() || nodes.failed()) {
+    if (!nodes.isValid() || !nodes.forEachRow([&] {
+            const QString node = nodes.text(0).trimmed();
+            if (node.isEmpty() || m_nodeColumn.contains(node)) {
+                return true;
+            }
+            SumColInfo info;
+            info.No = ++n;
+            QString line1, line2;
+            print::SplitTwoLines(node, line1, line2, 8);
+            info.CaptionD = line1 + u"節"_s;
+            m_columns.add(info);
+            m_nodeColumn.insert(node, n);
+            return n < 99;
+        })) {
         readFailed(m_project);
     }
 }

@@ -91,13 +91,13 @@ QHash<int, QString> tosouNames(db::Connection &project, bool *ok)
 {
     QHash<int, QString> names;
     db::Statement st = project.prepare(u"SELECT \"塗装コード\", \"塗装名称\" FROM \"物件概要３塗装\""_s);
-    while (st.isValid() && st.next()) {
+    const bool read = st.isValid() && st.forEachRow([&] {
         if (!names.contains(int(st.integer(0)))) {
             names.insert(int(st.integer(0)), st.isNull(1) ? QString(16, u' ') : st.text(1));
         }
-    }
+    });
     if (ok) {
-        *ok = st.isValid() && !st.failed();
+        *ok = read;
     }
     return names;
 }

@@ -3,6 +3,7 @@
 #include "common/NumberText.h"
 #include "common/Rounding.h"
 #include "db/Connection.h"
+#include "print/FetchRow.h"
 #include "print/PrintMainOutput.h"
 #include "print/PrintMainState.h"
 #include "print/PrintText.h"
@@ -363,11 +364,14 @@ void clsPrintPLM::Initialize()
 bool clsPrintPLM::has(std::size_t offset)
 {
     while (m_ahead.size() <= offset && !m_exhausted) {
-        if (!m_rows.isValid() || !m_rows.next()) {
+        bool hasRow = false;
+        if (!m_rows.isValid() || !print::fetchRow(m_rows, hasRow)) {
             m_exhausted = true;
-            if (!m_rows.isValid() || m_rows.failed()) {
-                readFailed(m_project); // not the end of the plates: the report cannot be completed
-            }
+            readFailed(m_project); // not the end of the plates: the report cannot be completed
+            break;
+        }
+        if (!hasRow) {
+            m_exhausted = true;
             break;
         }
         PlmRow r;
@@ -424,7 +428,7 @@ void clsPrintPLM::ReportStart()
     const auto readNames = [&](const QString &sql, auto &map, const QString &blank) {
         db::Statement st = m_project.prepare(sql);
         namesRead = namesRead && st.isValid();
-        while (st.isValid() && st.next()) {
+        namesRead = namesRead && st.forEachRow([&] {
             using Key = typename std::decay_t<decltype(map)>::key_type;
             Key key;
             if constexpr (std::is_same_v<Key, int>) {
@@ -435,8 +439,7 @@ void clsPrintPLM::ReportStart()
             if (!map.contains(key)) {
                 map.insert(key, st.isNull(1) ? blank : trimEnd(st.text(1)));
             }
-        }
-        namesRead = namesRead && !st.failed();
+        });
     };
     m_partNames.clear();
     m_floorNames.clear();
@@ -501,14 +504,18 @@ void clsPrintPLM::showMember(const PlmRow &r)
     }
     st.reset();
     st.bind(1, print::PadSpace(QString::number(r.d9Seq != 0 ? r.d9Seq : r.c9Seq), 5, 1));
-    if (st.next()) {
+    switch (st.fetch()) {
+    case db::Fetch::Row:
         m_fld[fYouzai]->setText(st.text(0));
         for (int s = 0; s < 4; ++s) {
             m_fld[std::size_t(fSizeA + s)]->setText(common::FormatNum(common::CnvSizeVal(st.text(1 + s)), fmt::Size));
         }
-    }
-    if (st.failed()) {
+        break;
+    case db::Fetch::End:
+        break;
+    case db::Fetch::Failed:
         readFailed(m_project);
+        break;
     }
     st.reset();
 }

@@ -143,27 +143,29 @@ bool clsPrintSRCSum::OpenSumData()
         return false;
     }
     m_columns.clear();
-    while (parts.next() && m_columns.ColCnt() < Slots) {
+    const bool partsRead = parts.forEachRow([&] {
         m_columns.addNamed(m_columns.ColCnt() + 1, parts.text(0), 8);
-    }
+        return m_columns.ColCnt() < Slots;
+    });
     QString sql = u"SELECT \"大分類コード\", \"ＳＲＣ階コード\", \"ＳＲＣ階\", \"設計重量\""_s;
     for (int k = 1; k <= Slots; ++k) {
         sql += u", \"重量%1\""_s.arg(k);
     }
     db::Statement st = m_project.prepare(sql + u" FROM \"ＳＲＣ階集計\" ORDER BY \"大分類コード\", \"ＳＲＣ階コード\""_s);
-    if (parts.failed() || !st.isValid()) {
+    if (!partsRead || !st.isValid()) {
         readFailed(m_project);
         return false;
     }
     std::vector<SrcRow> rows;
-    while (st.next()) {
-        SrcRow r{int(st.integer(0)), int(st.integer(1)), st.text(2), Currency::fromVariant(st.value(3)), {}};
-        for (int k = 0; k < Slots; ++k) {
-            r.weights[std::size_t(k)] = Currency::fromVariant(st.value(4 + k));
-        }
-        rows.push_back(std::move(r));
-    }
-    if (st.failed()) {
+    if (!st.forEachRow([&] {
+            SrcRow r{
+                int(st.integer(0)), int(st.integer(1)), st.text(2), Currency::fromVariant(st.value(3)), {}};
+            for (int k = 0; k < Slots; ++k) {
+                r.weights[std::size_t(k)] = Currency::fromVariant(st.value(4 + k));
+            }
+            rows.push_back(std::move(r));
+        })) {
+
         readFailed(m_project);
         return false;
     }

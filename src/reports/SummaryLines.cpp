@@ -45,27 +45,26 @@ bool SummaryRows::load(db::Connection &cn, const QString &table, const QStringLi
         return false;
     }
     st.bindAll(params);
-    while (st.next()) {
-        for (int c = 0; c < m_columnCount; ++c) {
-            const QVariant v = st.value(c);
-            if (v.typeId() == QMetaType::QString) {
-                const QString t = v.toString();
-                bool ok = false;
-                const Currency n = Currency::fromString(t, &ok);
-                m_numbers.push_back(ok ? n : Currency());
-                m_texts.push_back(t);
-            } else if (v.isNull()) {
-                m_numbers.push_back(Currency());
-                m_texts.push_back(QString());
-            } else {
-                const Currency n = Currency::fromVariant(v);
-                m_numbers.push_back(n);
-                m_texts.push_back(n.toString());
+    if (!st.forEachRow([&] {
+            for (int c = 0; c < m_columnCount; ++c) {
+                const QVariant v = st.value(c);
+                if (v.typeId() == QMetaType::QString) {
+                    const QString t = v.toString();
+                    bool ok = false;
+                    const Currency n = Currency::fromString(t, &ok);
+                    m_numbers.push_back(ok ? n : Currency());
+                    m_texts.push_back(t);
+                } else if (v.isNull()) {
+                    m_numbers.push_back(Currency());
+                    m_texts.push_back(QString());
+                } else {
+                    const Currency n = Currency::fromVariant(v);
+                    m_numbers.push_back(n);
+                    m_texts.push_back(n.toString());
+                }
             }
-        }
-        ++m_rowCount;
-    }
-    if (!st.errorText().isEmpty()) {
+            ++m_rowCount;
+        })) {
         if (error) {
             *error = st.errorText();
         }
@@ -376,13 +375,12 @@ bool addPartColumns(ColumnPages &columns, db::Connection &cn, int dataType, int 
     db::Statement st = cn.prepare(u"SELECT \"使用区分\", "_s + db::quoteIdentifier(name) + u" FROM "_s +
                                   db::quoteIdentifier(table) + u" ORDER BY "_s + db::quoteIdentifier(code));
     int position = 0;
-    while (st.isValid() && st.next()) {
+    return st.isValid() && st.forEachRow([&] {
         ++position;
         if (st.integer(0) == 1 && columns.ColCnt() < max) {
             columns.addNamed(position, st.text(1).trimmed());
         }
-    }
-    return st.isValid() && !st.failed();
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

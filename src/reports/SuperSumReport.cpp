@@ -184,22 +184,21 @@ bool clsPrintSuperSum::OpenSumData()
         return false;
     }
     m_columns.clear();
-    while (axis.next()) {
-        m_columns.addNamed(m_columns.ColCnt() + 1, axis.text(0), 10);
-    }
+    const bool axisRead =
+        axis.forEachRow([&] { m_columns.addNamed(m_columns.ColCnt() + 1, axis.text(0), 10); });
     db::Statement st =
         m_project.prepare(u"SELECT \"工現指示\", \"部位コード\", \"部位名称\", \"超音波節階コード\", \"超音波節階\", "
                           u"\"横軸ＮＯ\", \"超音波個所\" FROM \"超音波集計\" ORDER BY \"キー\""_s);
-    if (axis.failed() || !st.isValid()) {
+    if (!axisRead || !st.isValid()) {
         readFailed(m_project);
         return false;
     }
     std::vector<SuperRow> rows;
-    while (st.next()) {
-        rows.push_back({int(st.integer(0)), int(st.integer(1)), st.text(2), int(st.integer(3)), st.text(4),
-                        int(st.integer(5)), Currency::fromVariant(st.value(6))});
-    }
-    if (st.failed()) {
+    if (!st.forEachRow([&] {
+            rows.push_back({int(st.integer(0)), int(st.integer(1)), st.text(2), int(st.integer(3)),
+                            st.text(4), int(st.integer(5)), Currency::fromVariant(st.value(6))});
+        })) {
+
         readFailed(m_project);
         return false;
     }

@@ -188,25 +188,25 @@ bool clsPrintTaikaSum::OpenSumData()
         return false;
     }
     m_columns.clear();
-    while (axis.next()) {
+    const bool axisRead = axis.forEachRow([&] {
         SumColInfo c;
         c.No = m_columns.ColCnt() + 1;
         print::SplitTwoLines(axis.text(0), c.CaptionU, c.CaptionD, 8);
         c.Value = Currency::fromVariant(axis.value(1)); // 耐火厚, printed under the caption
         m_columns.add(std::move(c));
-    }
+    });
     db::Statement st = m_project.prepare(u"SELECT \"部位コード\", \"部位名称\", \"耐火階コード\", \"耐火階\", \"横軸ＮＯ\", "
                                          u"\"耐火面積\" FROM \"耐火部位階集計\" ORDER BY \"キー\""_s);
-    if (axis.failed() || !st.isValid()) {
+    if (!axisRead || !st.isValid()) {
         readFailed(m_project);
         return false;
     }
     std::vector<TaikaRow> rows;
-    while (st.next()) {
-        rows.push_back({int(st.integer(0)), st.text(1), int(st.integer(2)), st.text(3), int(st.integer(4)),
-                        Currency::fromVariant(st.value(5))});
-    }
-    if (st.failed()) {
+    if (!st.forEachRow([&] {
+            rows.push_back({int(st.integer(0)), st.text(1), int(st.integer(2)), st.text(3),
+                            int(st.integer(4)), Currency::fromVariant(st.value(5))});
+        })) {
+
         readFailed(m_project);
         return false;
     }

@@ -55,16 +55,15 @@ bool readKinds(db::Connection &cn, const QString &table, bool byKey, BunkaiLists
                             byKey ? db::quoteIdentifier(QStringLiteral("分類コード")) + u", "_s +
                                         db::quoteIdentifier(QStringLiteral("材種コード"))
                                   : QStringLiteral("rowid")));
-    while (st.next()) {
-        const qint64 group = st.integer(0);
-        const QString code = st.text(1);
-        if (group == 3) {
-            lists.weldKinds.append(kindItem(code, st.text(2)));
-        } else if (group == 1 && !notSections.contains(code.trimmed())) {
-            lists.sections.append(kindItem(code, st.text(2)));
-        }
-    }
-    if (st.failed()) {
+    if (!st.forEachRow([&] {
+            const qint64 group = st.integer(0);
+            const QString code = st.text(1);
+            if (group == 3) {
+                lists.weldKinds.append(kindItem(code, st.text(2)));
+            } else if (group == 1 && !notSections.contains(code.trimmed())) {
+                lists.sections.append(kindItem(code, st.text(2)));
+            }
+        })) {
         if (error) {
             *error = failure(table + QStringLiteral("を読めませんでした。"), st.errorText());
         }
@@ -79,12 +78,11 @@ bool readJoints(db::Connection &cn, BunkaiLists &lists, QString *error)
                                       .arg(db::quoteIdentifier(QStringLiteral("継手コード")),
                                            db::quoteIdentifier(QStringLiteral("継手名称")),
                                            db::quoteIdentifier(QStringLiteral("継手コード名称"))));
-    while (st.next()) {
-        const qint64 code = st.integer(0);
-        const QString name = code == 0 ? QStringLiteral("（なし）") : st.text(1);
-        lists.joints.append({QString::number(code), QString::number(code) + u':' + name});
-    }
-    if (st.failed()) {
+    if (!st.forEachRow([&] {
+            const qint64 code = st.integer(0);
+            const QString name = code == 0 ? QStringLiteral("（なし）") : st.text(1);
+            lists.joints.append({QString::number(code), QString::number(code) + u':' + name});
+        })) {
         if (error) {
             *error = failure(QStringLiteral("継手コード名称を読めませんでした。"), st.errorText());
         }
@@ -102,16 +100,16 @@ bool readMaterials(db::Connection &cn, BunkaiLists &lists, QString *error)
                                            db::quoteIdentifier(QStringLiteral("物件概要２材質"))));
     bool any = false;
     QVector<ListItem> items;
-    while (st.next()) {
-        any = true;
-        if (st.text(2).trimmed() != u"1"_s) {
-            continue;
-        }
-        const QString code = st.text(0);
-        const QString name = code == u"X"_s ? QStringLiteral("材質無し") : st.text(1);
-        items.append({code.left(1), code + u':' + name});
-    }
-    if (st.failed()) {
+    if (!st.forEachRow([&] {
+            any = true;
+            if (st.text(2).trimmed() != u"1"_s) {
+                return;
+            }
+            const QString code = st.text(0);
+            const QString name = code == u"X"_s ? QStringLiteral("材質無し") : st.text(1);
+            items.append({code.left(1), code + u':' + name});
+        })) {
+
         if (error) {
             *error = failure(QStringLiteral("物件概要２材質を読めませんでした。"), st.errorText());
         }

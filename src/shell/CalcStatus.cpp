@@ -12,6 +12,9 @@ bool WriteCalcStatus(db::Connection &project, std::uint8_t status, const QDateTi
         return false;
     }
     rs.moveFirst();
+    if (rs.failed()) {
+        return false; // a row that could not be read is no missing row: a second one is never added
+    }
     if (!rs.hasRow()) {
         rs.addNew();
         rs.setValue(QStringLiteral("キー"), 1);

@@ -131,14 +131,14 @@ public:
             return std::nullopt;
         }
         Rows rows;
-        while (st.next()) {
-            QVariantList r;
-            for (int i = 0; i < columns.size(); ++i) {
-                r << st.value(i);
-            }
-            rows << r;
-        }
-        if (!st.errorText().isEmpty()) {
+        if (!st.forEachRow([&] {
+                QVariantList r;
+                for (int i = 0; i < columns.size(); ++i) {
+                    r << st.value(i);
+                }
+                rows << r;
+            })) {
+
             fail(table + QStringLiteral(": ") + st.errorText());
             return std::nullopt;
         }

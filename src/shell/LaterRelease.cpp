@@ -17,30 +17,40 @@ namespace {
 using Version = std::array<int, 3>;
 
 // The latest version in the バージョン row: the one that made the file or the last that ran on it.
-Version latestVersion(db::Connection &c)
+// None when the rows could not be read: an unread version is no older one.
+std::optional<Version> latestVersion(db::Connection &c)
 {
     Version latest{0, 0, 0};
     db::Statement st = c.prepare(QStringLiteral(
         "SELECT \"作成メジャー\", \"作成マイナ\", \"作成リビジョン\", \"運用メジャー\", \"運用マイナ\", "
         "\"運用リビジョン\" FROM \"バージョン\""));
-    while (st.next()) {
-        const Version made{st.value(0).toInt(), st.value(1).toInt(), st.value(2).toInt()};
-        const Version used{st.value(3).toInt(), st.value(4).toInt(), st.value(5).toInt()};
-        latest = std::max({latest, made, used});
+    if (!st.forEachRow([&] {
+            const Version made{st.value(0).toInt(), st.value(1).toInt(), st.value(2).toInt()};
+            const Version used{st.value(3).toInt(), st.value(4).toInt(), st.value(5).toInt()};
+            latest = std::max({latest, made, used});
+        })) {
+        return std::nullopt;
     }
     return latest;
 }
 
-QSet<QString> columnNames(const db::Connection &c, const QString &table)
+// None when the columns could not be read.
+std::optional<QSet<QString>> columnNames(const db::Connection &c, const QString &table)
 {
+    bool ok = false;
+    const QList<db::ColumnInfo> columns = c.columns(table, &ok);
+    if (!ok) {
+        return std::nullopt;
+    }
     QSet<QString> names;
-    for (const db::ColumnInfo &col : c.columns(table)) {
+    for (const db::ColumnInfo &col : columns) {
         names.insert(col.name.toLower());
     }
     return names;
 }
 
-bool hasUnknownSheetColumns(const db::Connection &project)
+// None when the project's columns could not be read: columns not read are no known ones.
+std::optional<bool> hasUnknownSheetColumns(const db::Connection &project)
 {
     db::Connection templ;
     if (!templ.open(common::mstFile(QStringLiteral("鉄骨空ＤＢ.SD3")), db::Connection::Mode::ReadOnly)) {
@@ -49,11 +59,15 @@ bool hasUnknownSheetColumns(const db::Connection &project)
     for (const char16_t *table :
          {u"拾い（Ｃ１）", u"拾い（Ｃ９）", u"登録リスト（Ｄ１）", u"登録リスト（Ｄ９）"}) {
         const QString name = QString::fromUtf16(table);
-        const QSet<QString> known = columnNames(templ, name);
-        if (known.isEmpty()) {
-            continue;
+        const std::optional<QSet<QString>> known = columnNames(templ, name);
+        if (!known || known->isEmpty()) {
+            continue; // the template's own trouble, reported elsewhere, as its absence
         }
-        if (!known.contains(columnNames(project, name))) {
+        const std::optional<QSet<QString>> stored = columnNames(project, name);
+        if (!stored) {
+            return std::nullopt;
+        }
+        if (!known->contains(*stored)) {
             return true;
         }
     }
@@ -62,14 +76,21 @@ bool hasUnknownSheetColumns(const db::Connection &project)
 
 } // namespace
 
-bool isFromLaterRelease(const QString &projectFile)
+std::optional<bool> isFromLaterRelease(const QString &projectFile)
 {
     db::Connection c;
     if (!c.open(projectFile, db::Connection::Mode::ReadOnly)) {
         return false;
     }
     const Version program{ProgramMajor, ProgramMinor, ProgramRevision};
-    return latestVersion(c) > program || hasUnknownSheetColumns(c);
+    const std::optional<Version> latest = latestVersion(c);
+    if (!latest) {
+        return std::nullopt;
+    }
+    if (*latest > program) {
+        return true;
+    }
+    return hasUnknownSheetColumns(c);
 }
 
 QString laterReleaseMessage()

@@ -130,8 +130,18 @@ CommandResult openProject(const QString &bukkenFile, const QString &copyFailure,
     }
     // A file of a later release opens, but nothing is ever saved over it: this release would drop
     // what it does not know.
-    const bool newer = isFromLaterRelease(workFile);
+    const std::optional<bool> later = isFromLaterRelease(workFile);
+    if (!later) {
+        // A version that could not be read might be a later one: nothing is opened for saving.
+        if (fresh) {
+            (void)WorkCopies::remove(workFile); // a copy left behind is offered back, never used unasked
+        }
+        common::showMessage(QStringLiteral("ファイルオープンに失敗しました"));
+        return CommandResult::Failed;
+    }
+    const bool newer = *later;
     if (newer) {
+
         common::showMessage(laterReleaseMessage(), Icon::Warning);
     }
     project::ProjectState &state = project::projectState();

@@ -31,10 +31,7 @@ bool renumberSeries(db::Connection &cn, project::SheetKind kind, int mode, qint6
                                          QStringLiteral(" SET \"ＳＥＱ\" = ?1 WHERE rowid = ?2"));
     // The sheet order is read first, so the updates never run under an open read of the same table.
     QList<QPair<qint64, QVariant>> sheets;
-    while (headers.next()) {
-        sheets.append({headers.value(0).toLongLong(), headers.value(1)});
-    }
-    if (headers.failed()) {
+    if (!headers.forEachRow([&] { sheets.append({headers.value(0).toLongLong(), headers.value(1)}); })) {
         return false;
     }
     qint64 n = 0;
@@ -56,12 +53,10 @@ bool renumberSeries(db::Connection &cn, project::SheetKind kind, int mode, qint6
         details.reset();
         details.bind(1, key);
         QList<qint64> rows;
-        while (details.next()) {
-            rows.append(details.value(0).toLongLong());
-        }
-        if (details.failed()) {
+        if (!details.forEachRow([&] { rows.append(details.value(0).toLongLong()); })) {
             return false;
         }
+
         for (qint64 r : rows) {
             setDetail.reset();
             setDetail.bind(1, seqText(++n)).bind(2, r);

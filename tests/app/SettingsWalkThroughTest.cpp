@@ -102,9 +102,9 @@ QStringList calculate(db::Connection &cn)
     QStringList out;
     db::Statement st =
         cn.prepare(u"SELECT \"材種コード\", \"単重換算率\", \"サイズＡ\" FROM \"計算\" ORDER BY \"キー\""_s);
-    while (st.next()) {
+    EXPECT_TRUE(st.forEachRow([&] {
         out << u"%1|%2|%3"_s.arg(st.text(0).trimmed()).arg(st.real(1)).arg(st.real(2));
-    }
+    })) << qPrintable(st.errorText());
     return out;
 }
 

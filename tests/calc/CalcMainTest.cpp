@@ -5,6 +5,7 @@
 #include "calc/MasterValues.h"
 #include "calc/SetsuKaiHenkan.h"
 #include "common/Progress.h"
+#include "support/ReadRow.h"
 #include "support/ScriptedDialogs.h"
 
 #include <functional>
@@ -278,13 +279,13 @@ TEST(CalcMain, builtUpMemberKeptWholeGetsItsAutomaticWeld)
         u"\"数量\", \"単重換算率\", \"重量溶接長\", \"分解前材種\", \"工現指示\" FROM \"計算\" "
         u"WHERE \"Ｃ９ＳＥＱＮＯ\" = 10 AND \"階コード\" = 3 ORDER BY \"キー\""_s);
     QStringList lines;
-    while (st.next()) {
+    EXPECT_TRUE(st.forEachRow([&] {
         QStringList cells;
         for (int c = 0; c < st.columnCount(); ++c) {
             cells << st.value(c).toString();
         }
         lines << cells.join(u'|');
-    }
+    })) << qPrintable(st.errorText());
     EXPECT_EQ(lines, (QStringList{u"BH|1|C|G1              |600|1|5|121.455|607.28|  |0"_s,
                                   u"WQ|3|3|                |7|4|20|0.3|6|  |1"_s}));
 }
@@ -308,13 +309,13 @@ TEST(CalcMain, withoutTheCheckGapsInTheMastersAreListedOnce)
     EXPECT_EQ(run.result.unmatchRows, 4);
     QStringList unmatch;
     db::Statement u = run.p.cn.prepare(u"SELECT * FROM \"アンマッチ\" ORDER BY rowid"_s);
-    while (u.next()) {
+    EXPECT_TRUE(u.forEachRow([&] {
         QStringList cells;
         for (int c = 0; c < u.columnCount(); ++c) {
             cells << u.value(c).toString();
         }
         unmatch << cells.join(u'|');
-    }
+    })) << qPrintable(u.errorText());
     EXPECT_EQ(unmatch, (QStringList{u"1|3|WQ|6|0|0|0|隅肉"_s, u"0|0|L|75|75|9|0|山形鋼"_s,
                                     u"2|0|L|75|75|9|0|山形鋼"_s, u"0|0|ZZ|0|0|0|0|                    "_s}));
     // The unknown kind is still written: one piece of class 0.
@@ -409,7 +410,15 @@ TEST(CalcRun, aCommitThatFailsFailsTheRunAndLeavesNoRows)
                 ASSERT_TRUE(reader.open(file, db::Connection::Mode::ReadOnly));
                 ASSERT_TRUE(reader.exec(u"BEGIN"_s));
                 held = reader.prepare(u"SELECT * FROM \"計算\""_s);
-                (void)held.next();
+                // The first step takes the read lock, whether or not it finds a row.
+                switch (held.fetch()) {
+                case db::Fetch::Row:
+                case db::Fetch::End:
+                    break;
+                case db::Fetch::Failed:
+                    ADD_FAILURE() << "the holding read failed";
+                    break;
+                }
             }
         }
     };
@@ -488,7 +497,7 @@ TEST(CalcMain, largeUnitWeightsAreCalculatedExactlyOrStopTheRunWhenTheirProductD
         ASSERT_TRUE(run.result.ok) << run.result.error.toStdString();
         db::Statement st = run.p.cn.prepare(
             u"SELECT \"単重換算率\", \"数量\", \"重量溶接長\" FROM \"計算\" WHERE \"Ｃ９ＳＥＱＮＯ\" = 2"_s);
-        ASSERT_TRUE(st.next());
+        ASSERT_TRUE(qmz3::test::readRow(st));
         EXPECT_EQ(st.value(0).toDouble(), 1e9);
         EXPECT_EQ(st.value(2).toDouble(), st.value(1).toDouble() * 1e9);
         EXPECT_GT(st.value(2).toDouble(), 0.0);

@@ -69,9 +69,9 @@ TEST(GoldenProject, calculatesToTheHandWorkedRows)
     // Only the warning for the angle size the member master lacks.
     QStringList findings;
     db::Statement e = p.cn.prepare(u"SELECT \"区分\", \"ＳＥＱ\", \"エラーＮＯ\" FROM \"エラーリスト\""_s);
-    while (e.next()) {
+    EXPECT_TRUE(e.forEachRow([&] {
         findings << e.value(0).toString() + e.value(1).toString() + u' ' + e.value(2).toString();
-    }
+    })) << qPrintable(e.errorText());
     EXPECT_EQ(findings, QStringList{u"C9   13 C95565"_s});
 
     const calc::CalcResult result = calc::CalcMain(p.cn);
@@ -202,7 +202,7 @@ TEST(GoldenProject, calculatesToTheHandWorkedRows)
 
     db::Statement st = p.cn.prepare(u"SELECT * FROM \"計算\" ORDER BY \"キー\""_s);
     int row = 0;
-    while (st.next()) {
+    EXPECT_TRUE(st.forEachRow([&] {
         ASSERT_LT(row, expected.size()) << "more rows than expected";
         EXPECT_EQ(st.value(0).toLongLong(), row + 1);
         const QMap<QString, QString> &e = expected[row];
@@ -214,27 +214,27 @@ TEST(GoldenProject, calculatesToTheHandWorkedRows)
                 << "row " << row + 1 << " column " << name.toStdString();
         }
         ++row;
-    }
+    })) << qPrintable(st.errorText());
     EXPECT_EQ(row, expected.size());
     EXPECT_EQ(result.keisanRows, expected.size());
 
     // Each missing key once, although the girder repeats on two floors.
     QStringList unmatch;
     db::Statement u = p.cn.prepare(u"SELECT * FROM \"アンマッチ\" ORDER BY rowid"_s);
-    while (u.next()) {
+    EXPECT_TRUE(u.forEachRow([&] {
         QStringList cells;
         for (int c = 0; c < u.columnCount(); ++c) {
             cells << cell(u.value(c));
         }
         unmatch << cells.join(u'|');
-    }
+    })) << qPrintable(u.errorText());
     EXPECT_EQ(unmatch, QStringList{u"0|0|L|75|75|9|0|山形鋼"_s});
 
     // The floors, bottom to top, with the section carried up.
     QStringList floors;
     db::Statement f = p.cn.prepare(u"SELECT * FROM \"節階変換\" ORDER BY 1"_s);
-    while (f.next()) {
+    EXPECT_TRUE(f.forEachRow([&] {
         floors << cell(f.value(0)) + u'|' + cell(f.value(1)) + u'|' + cell(f.value(2));
-    }
+    })) << qPrintable(f.errorText());
     EXPECT_EQ(floors, (QStringList{u"1|B1|1"_s, u"2| 1|1"_s, u"3| 2|1"_s, u"4| 3|2"_s, u"5|R |2"_s}));
 }

@@ -20,7 +20,7 @@ QStringList lines(db::Connection &cn, const QString &table, const QString &colum
 {
     QStringList out;
     db::Statement st = cn.prepare(u"SELECT * FROM "_s + db::quoteIdentifier(table) + u" ORDER BY "_s + order);
-    while (st.next()) {
+    EXPECT_TRUE(st.forEachRow([&] {
         QStringList cells;
         for (const QString &c : columns.split(u',')) {
             const QVariant v = st.value(c);
@@ -28,7 +28,7 @@ QStringList lines(db::Connection &cn, const QString &table, const QString &colum
                                                       : v.toString());
         }
         out << cells.join(u'|');
-    }
+    })) << qPrintable(st.errorText());
     return out;
 }
 

@@ -177,6 +177,12 @@ TEST_F(ErrorListDataTest, UnmatchListsHoldAnyCount)
     ASSERT_EQ(list.lists[UnmatchList::PaintingFactor].size(), 300);
     EXPECT_EQ(list.lists[UnmatchList::PaintingFactor][0].joint, QStringLiteral(" "));
     EXPECT_EQ(list.lists[UnmatchList::PaintingFactor][299].sizes[0].toString(), QStringLiteral("300"));
+
+    // A read that fails is told, never shown as the whole list.
+    db::faults::failStatement(1);
+    UnmatchList unread;
+    EXPECT_FALSE(unread.ErrTan_Read(m_project));
+    db::faults::failStatement(0);
 }
 
 TEST_F(ErrorListDataTest, FindingsLeadToTheirSheetRows)

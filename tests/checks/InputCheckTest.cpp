@@ -115,11 +115,11 @@ protected:
         db::Statement s =
             m_project.prepare(QStringLiteral("SELECT \"区分\", \"ＳＥＱ\", \"エラーＮＯ\", \"チェック\" FROM "
                                              "\"エラーリスト\" ORDER BY rowid"));
-        while (s.next()) {
+        EXPECT_TRUE(s.forEachRow([&] {
             EXPECT_EQ(s.value(3).toString(), QStringLiteral(" "));
             rows << s.value(0).toString() + u'/' + s.value(1).toString().trimmed() + u'/' +
                         s.value(2).toString();
-        }
+        })) << qPrintable(s.errorText());
         return rows;
     }
 

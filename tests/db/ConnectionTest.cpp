@@ -1,5 +1,6 @@
 #include "db/Connection.h"
 #include "db/Recordset.h"
+#include "support/ReadRow.h"
 
 #include <QTemporaryDir>
 
@@ -94,15 +95,101 @@ TEST(Connection, AReadErrorIsToldApartFromTheEndOfTheRows)
         SCOPED_TRACE(c.name);
         Statement st = f.c.prepare(QString::fromUtf8(c.sql));
         int rows = 0;
-        while (st.next()) {
-            ++rows;
-        }
+        EXPECT_EQ(st.forEachRow([&] { ++rows; }), !c.failed);
         EXPECT_EQ(rows, c.rows);
         EXPECT_EQ(st.failed(), c.failed);
         EXPECT_EQ(st.errorText().isEmpty(), !c.failed);
-        EXPECT_FALSE(st.next()) << "the loop stays ended";
+        bool ended = false;
+        switch (st.fetch()) {
+        case Fetch::Row:
+            break;
+        case Fetch::End:
+            ended = !c.failed;
+            break;
+        case Fetch::Failed:
+            ended = c.failed;
+            break;
+        }
+        EXPECT_TRUE(ended) << "the loop stays ended, and a failed read stays failed";
         st.reset();
         EXPECT_EQ(st.failed(), !st.isValid()) << "reset starts afresh, but an unprepared statement stays failed";
+    }
+}
+
+// fetch() and forEachRow(), the reads that cannot take a failed read for the end of the rows: rows
+// and then a step that fails, a fault at the first step, a column asked for by a name the row
+// lacks, and a stop by the caller, which is no failure.
+TEST(Statement, ARowLoopTellsAFailedReadFromTheEndAndFromAStop)
+{
+    SmallFile f;
+    const char *const all = "SELECT x FROM t ORDER BY x";
+    // abs() of the smallest integer overflows when the third row is stepped to (rowid order).
+    const char *const thirdFails =
+        "SELECT CASE WHEN x < 3 THEN x ELSE abs(x - 9223372036854775807 - 4) END FROM t ORDER BY rowid";
+    struct Case
+    {
+        const char *name;
+        const char *sql;
+        qint64 faultAt;    // the statement the fault hook fails from the read on, 0 none
+        int stopAfter;     // onRow returns false after this many rows, 0 never
+        bool missingName;  // onRow reads a column the row lacks by name
+        bool whole;        // what forEachRow returns
+        int handed;        // rows handed to onRow
+        const char *steps; // fetch() read to its end, one outcome a step
+    } const cases[] = {
+        {"every row", all, 0, 0, false, true, 3, "row row row end"},
+        {"no rows", "SELECT x FROM t WHERE x > 3", 0, 0, false, true, 0, "end"},
+        {"rows, then a step that fails", thirdFails, 0, 0, false, false, 2, "row row failed"},
+        {"the fault hook fails the read", all, 1, 0, false, false, 0, "failed"},
+        {"the fault hook fails a later statement", all, 2, 0, false, true, 3, "row row row end"},
+        {"stopped by the caller", all, 0, 1, false, true, 1, "row row row end"},
+        {"stopped before a step that would fail", thirdFails, 0, 2, false, true, 2, "row row failed"},
+        {"a missing column read by name", all, 0, 0, true, false, 1, "row failed"},
+        {"a missing column read by name on the row it stops at", all, 0, 1, true, false, 1, "row failed"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Statement st = f.c.prepare(QString::fromUtf8(c.sql));
+        ASSERT_TRUE(st.isValid()) << st.errorText().toStdString();
+        faults::failStatement(c.faultAt);
+        int handed = 0;
+        const bool whole = st.forEachRow([&] {
+            ++handed;
+            if (c.missingName) {
+                EXPECT_FALSE(st.value(u"z"_s).isValid());
+            }
+            return c.stopAfter == 0 || handed < c.stopAfter;
+        });
+        faults::failStatement(0);
+        EXPECT_EQ(whole, c.whole);
+        EXPECT_EQ(handed, c.handed);
+        EXPECT_EQ(st.failed(), !c.whole);
+        EXPECT_EQ(st.errorText().isEmpty(), c.whole);
+
+        // The same read one step at a time, to its end.
+        st.reset();
+        faults::failStatement(c.faultAt);
+        QStringList steps;
+        for (bool more = true; more;) {
+            switch (st.fetch()) {
+            case Fetch::Row:
+                steps << u"row"_s;
+                if (c.missingName) {
+                    (void)st.value(u"z"_s);
+                }
+                break;
+            case Fetch::End:
+                steps << u"end"_s;
+                more = false;
+                break;
+            case Fetch::Failed:
+                steps << u"failed"_s;
+                more = false;
+                break;
+            }
+        }
+        faults::failStatement(0);
+        EXPECT_EQ(steps.join(u' '), QString::fromUtf8(c.steps));
     }
 }
 
@@ -129,7 +216,7 @@ TEST(Connection, ACommitThatFailsLeavesNothingAndSaysSo)
     ASSERT_TRUE(reader.open(f.path, Connection::Mode::ReadOnly));
     ASSERT_TRUE(reader.exec(QStringLiteral("BEGIN")));
     Statement held = reader.prepare(QStringLiteral("SELECT x FROM t"));
-    ASSERT_TRUE(held.next());
+    ASSERT_TRUE(qmz3::test::readRow(held));
     {
         Transaction tx(f.c);
         ASSERT_TRUE(tx.isActive());
@@ -247,12 +334,19 @@ TEST(Connection, FaultHookFailsTheArmedStatementOnly)
         outcome << (f.c.exec(QStringLiteral("INSERT INTO t VALUES (4)")) ? u"ok"_s : u"fail"_s);
         Statement read = f.c.prepare(QStringLiteral("SELECT x FROM t ORDER BY x"));
         int rows = 0;
-        while (read.next()) {
-            ++rows;
-        }
-        outcome << (read.failed() ? u"fail"_s : QString::number(rows));
+        outcome << (read.forEachRow([&] { ++rows; }) ? QString::number(rows) : u"fail"_s);
         read.reset();
-        outcome << (read.next() ? u"ok"_s : u"fail"_s);
+        switch (read.fetch()) {
+        case Fetch::Row:
+            outcome << u"ok"_s;
+            break;
+        case Fetch::End:
+            outcome << u"no row"_s;
+            break;
+        case Fetch::Failed:
+            outcome << u"fail"_s;
+            break;
+        }
         outcome << (f.c.execScript(QStringLiteral("DELETE FROM t WHERE x = 4")) ? u"ok"_s : u"fail"_s);
         return outcome;
     };

@@ -55,7 +55,7 @@ protected:
 TEST_F(MasterPrintTest, KindListsByClass)
 {
     MemberPrintForm form;
-    fillKindLists(master, form);
+    ASSERT_TRUE(fillKindLists(master, form));
     EXPECT_EQ(form.codes[5].value(0), QString());
     EXPECT_TRUE(form.codes[5].contains(u"H"_s));
     EXPECT_FALSE(form.codes[5].contains(u"ST"_s));
@@ -65,12 +65,23 @@ TEST_F(MasterPrintTest, KindListsByClass)
     QStringList sorted = form.codes[5];
     sorted.sort();
     EXPECT_EQ(form.codes[5], sorted);
+
+    // A read that fails, at each of the six reads (the class's kinds, then its sizes, for each
+    // list), is told, and the list it failed in offers no codes rather than a part of them.
+    for (int k = 1; k <= 6; ++k) {
+        SCOPED_TRACE(k);
+        MemberPrintForm unread;
+        db::faults::failStatement(k);
+        EXPECT_FALSE(fillKindLists(master, unread));
+        db::faults::failStatement(0);
+        EXPECT_EQ(unread.codes[std::size_t(5 + (k - 1) / 2)], QStringList{QString()});
+    }
 }
 
 TEST_F(MasterPrintTest, MemberOkFillsAndChecksTheForm)
 {
     MemberPrintForm base;
-    fillKindLists(master, base);
+    ASSERT_TRUE(fillKindLists(master, base));
     const int last = int(base.codes[5].size()) - 1;
     struct Case
     {
@@ -119,7 +130,7 @@ TEST_F(MasterPrintTest, MemberOkFillsAndChecksTheForm)
 TEST_F(MasterPrintTest, MemberRunOutputsTheChosenListsInOrder)
 {
     MemberPrintForm f;
-    fillKindLists(master, f);
+    ASSERT_TRUE(fillKindLists(master, f));
     f.chkM[7] = f.chkM[4] = f.chkM[6] = true;
     common::SilentProgress gauge;
     runMemberPrint(master, f, gauge, presenter);
@@ -211,7 +222,7 @@ namespace {
 TEST_F(MasterPrintTest, AnUnreadableMemberMasterIsToldAndNothingShown)
 {
     MemberPrintForm f;
-    fillKindLists(master, f);
+    ASSERT_TRUE(fillKindLists(master, f));
     f.chkM[7] = f.chkM[4] = f.chkM[6] = true;
     common::SilentProgress gauge;
     sqlite3_progress_handler(

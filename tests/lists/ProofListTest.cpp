@@ -50,10 +50,10 @@ protected:
         EXPECT_TRUE(st.isValid()) << q.sql.toStdString();
         st.bindAll(q.params);
         QStringList out;
-        while (st.next()) {
+        EXPECT_TRUE(st.forEachRow([&] {
             const QString s = st.text(1).trimmed();
             out << (s.isEmpty() ? u"-"_s : s);
-        }
+        })) << qPrintable(st.errorText());
         return out;
     }
     std::vector<PageModel> run(int proofKbn)
@@ -100,6 +100,16 @@ TEST_F(ProofListTest, SeqRangesSelectTheirLines)
     EXPECT_EQ(selected(q), (QStringList{u"11"_s, u"12"_s, u"13"_s}));
     EXPECT_EQ(q.params.size(), 2);
     EXPECT_FALSE(q.sql.contains(u"WHERE \"分類\""_s));
+
+    // A bound of the range that cannot be read is no range: the query says so, at either bound.
+    for (int k = 1; k <= 2; ++k) {
+        SCOPED_TRACE(k);
+        db::faults::failStatement(k);
+        const ListQuery unread = proofListQuery(cn, 2, ref);
+        db::faults::failStatement(0);
+        EXPECT_TRUE(unread.unread);
+    }
+    EXPECT_FALSE(proofListQuery(cn, 2, ref).unread);
 }
 
 TEST_F(ProofListTest, RangeTextsReachTheDatabaseAsParameters)

@@ -302,9 +302,9 @@ TEST_F(CalcSheetTest, SelectionByPartsAndRanges)
         ASSERT_TRUE(st.isValid()) << cn.lastError().toStdString();
         st.bindAll(sel.params);
         QStringList rows;
-        while (st.next()) {
+        EXPECT_TRUE(st.forEachRow([&] {
             rows << u"%1%2%3"_s.arg(st.integer(0)).arg(st.integer(1)).arg(st.integer(2));
-        }
+        })) << qPrintable(st.errorText());
         EXPECT_EQ(rows.join(u' '), c.rows);
     }
 }

@@ -696,10 +696,15 @@ public:
 private:
     void step()
     {
-        if (m_rows.next()) {
+        switch (m_rows.fetch()) {
+        case db::Fetch::Row:
             engine().requestLine();
-        } else if (m_rows.failed()) {
+            break;
+        case db::Fetch::End:
+            break;
+        case db::Fetch::Failed:
             readFailed(m_cn);
+            break;
         }
     }
     db::Connection &m_cn;

@@ -95,6 +95,33 @@ TEST_F(FilesFromElsewhereTest, AFileOfALaterReleaseOpensReadOnlyAndIsNeverSaved)
     }
 }
 
+// A version or a sheet column that cannot be read is no sign of an earlier release: the answer is
+// "unread" (the open then fails and says so), never "not later", which would open for saving a file
+// this release may not know. Swept over every statement of the question.
+TEST_F(FilesFromElsewhereTest, AVersionThatCannotBeReadIsNoEarlierRelease)
+{
+    const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
+    ASSERT_TRUE(exec(a,
+                     QStringLiteral("UPDATE \"バージョン\" SET \"作成メジャー\"=?1, \"作成マイナ\"=?2, "
+                                    "\"作成リビジョン\"=?3, \"運用メジャー\"=?1, \"運用マイナ\"=?2, "
+                                    "\"運用リビジョン\"=?3"),
+                     {ProgramMajor, ProgramMinor, ProgramRevision}));
+    db::faults::failStatement(0);
+    ASSERT_EQ(isFromLaterRelease(a), std::optional<bool>(false));
+    const qint64 statements = db::faults::statementsRun();
+    int unread = 0;
+    for (qint64 k = 1; k <= statements; ++k) {
+        SCOPED_TRACE(k);
+        db::faults::failStatement(k);
+        const std::optional<bool> later = isFromLaterRelease(a);
+        db::faults::failStatement(0);
+        EXPECT_NE(later, std::optional<bool>(true));
+        unread += later ? 0 : 1;
+    }
+    // The version rows and the four sheet tables' columns of the project.
+    EXPECT_EQ(unread, 5);
+}
+
 TEST_F(FilesFromElsewhereTest, ASaveOverAFileWrittenElsewhereSinceItWasOpenedAsksFirst)
 {
     const struct

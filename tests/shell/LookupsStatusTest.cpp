@@ -108,6 +108,21 @@ TEST_F(LookupsStatusTest, StatusWrittenAndShown)
     EXPECT_EQ(info.endTime, QStringLiteral("2009/3/5  9:7"));
     EXPECT_EQ(info.calculated, QStringLiteral("3.0.0009"));
 
+    // A failure at any statement of the write leaves the one row: a row that could not be read is
+    // never taken for a missing one.
+    db::faults::failStatement(0);
+    ASSERT_TRUE(WriteCalcStatus(cn, CalcFinishedWithMismatches, QDateTime(QDate(2009, 3, 5), QTime(9, 7))));
+    const qint64 statements = db::faults::statementsRun();
+    for (qint64 k = 1; k <= statements; ++k) {
+        db::faults::failStatement(k);
+        EXPECT_FALSE(
+            WriteCalcStatus(cn, CalcFinishedWithMismatches, QDateTime(QDate(2009, 3, 5), QTime(9, 7))))
+            << "statement " << k;
+        db::faults::failStatement(0);
+        EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM \"バージョン\"")).toInt(), 1)
+            << "statement " << k;
+    }
+
     // An empty table: the window says so; the writer adds the row.
     ASSERT_TRUE(cn.exec(QStringLiteral("DELETE FROM \"バージョン\"")));
     EXPECT_EQ(ReadFileInfo(cn).status, QStringLiteral("バージョンテーブル不正"));

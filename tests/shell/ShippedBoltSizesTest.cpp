@@ -48,9 +48,8 @@ protected:
         QStringList out;
         db::Statement s = m_cn.prepare(
             u"SELECT \"ＳＥＱ\", \"エラーＮＯ\" FROM \"エラーリスト\" WHERE \"エラーＮＯ\" LIKE '__55%' ORDER BY rowid"_s);
-        while (s.next()) {
-            out << s.text(0).trimmed() + u'/' + s.text(1);
-        }
+        EXPECT_TRUE(s.forEachRow([&] { out << s.text(0).trimmed() + u'/' + s.text(1); }))
+            << qPrintable(s.errorText());
         return out;
     }
 
@@ -64,9 +63,9 @@ protected:
         QStringList out;
         db::Statement s = m_cn.prepare(u"SELECT \"材種コード\", \"サイズＡ\", \"サイズＢ\", \"単重換算率\" FROM "
                                        "\"計算\" ORDER BY \"キー\""_s);
-        while (s.next()) {
+        EXPECT_TRUE(s.forEachRow([&] {
             out << u"%1 %2x%3=%4"_s.arg(s.text(0).trimmed()).arg(s.real(1)).arg(s.real(2)).arg(s.real(3));
-        }
+        })) << qPrintable(s.errorText());
         return out;
     }
 

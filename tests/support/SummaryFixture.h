@@ -131,13 +131,13 @@ protected:
                                                           db::quoteIdentifier(QString::fromUtf16(table)) +
                                                           QStringLiteral(" ORDER BY ") + orderBy);
         EXPECT_TRUE(st.isValid()) << qPrintable(m_project.connection().lastError());
-        while (st.next()) {
+        EXPECT_TRUE(st.forEachRow([&] {
             QVariantMap m;
             for (int c = 0; c < st.columnCount(); ++c) {
                 m.insert(st.columnName(c), st.value(c));
             }
             out << m;
-        }
+        })) << qPrintable(st.errorText());
         return out;
     }
     qint64 count(const QString &table)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 #include <utility>
@@ -86,13 +88,13 @@ public:
             Table &t = source.add(table, names);
             db::Statement rows = project.prepare(QStringLiteral("SELECT ") + quoted.join(u',') +
                                                  QStringLiteral(" FROM ") + db::quoteIdentifier(table));
-            while (rows.next()) {
+            EXPECT_TRUE(rows.forEachRow([&] {
                 QVariantList row;
                 for (int i = 0; i < names.size(); ++i) {
                     row << rows.value(i);
                 }
                 t.rows.append(row);
-            }
+            })) << qPrintable(rows.errorText());
         }
         return source;
     }

@@ -5,6 +5,7 @@
 #include "common/Currency.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
+#include "support/ReadRow.h"
 #include "support/TempRoot.h"
 
 #include <QMap>
@@ -113,7 +114,7 @@ TEST_F(Catalogue, PublishedUnitWeightsAndPaintingAreas)
         s.reset();
         // Sizes are sought as the calculation seeks them: plain numbers.
         s.bindAll({QString::fromUtf16(r.kind), r.a, r.b, r.c, r.d});
-        ASSERT_TRUE(s.next()) << r.shows << ": no row";
+        ASSERT_TRUE(qmz3::test::readRow(s)) << r.shows << ": no row";
         EXPECT_EQ(Currency::fromVariant(s.value(0)), Currency::fromString(QString::fromLatin1(r.weight)))
             << r.shows << ": unit weight " << s.value(0).toString().toStdString();
         EXPECT_EQ(Currency::fromVariant(s.value(1)), Currency::fromString(QString::fromLatin1(r.painting)))
@@ -134,9 +135,8 @@ TEST_F(Catalogue, SizeRowsKeepTheMemberMasterRules)
         db::Statement k = c.prepare(QStringLiteral("SELECT %1, %2 FROM %3")
                                         .arg(q(QStringLiteral("材種コード")), q(QStringLiteral("分類コード")),
                                              q(QStringLiteral("材種マスター"))));
-        while (k.next()) {
-            kindClass.insert(k.value(0).toString(), k.value(1).toInt());
-        }
+        EXPECT_TRUE(k.forEachRow([&] { kindClass.insert(k.value(0).toString(), k.value(1).toInt()); }))
+            << qPrintable(k.errorText());
     }
     ASSERT_FALSE(kindClass.isEmpty());
 
@@ -149,7 +149,7 @@ TEST_F(Catalogue, SizeRowsKeepTheMemberMasterRules)
     QSet<QString> keys;
     QSet<QString> abbreviations;
     int rows = 0;
-    while (s.next()) {
+    EXPECT_TRUE(s.forEachRow([&] {
         ++rows;
         const QString kind = s.value(0).toString();
         QString key = kind;
@@ -178,7 +178,7 @@ TEST_F(Catalogue, SizeRowsKeepTheMemberMasterRules)
                 << qPrintable(abbr) << ": abbreviation repeated";
             abbreviations.insert(kind + u'|' + abbr);
         }
-    }
+    })) << qPrintable(s.errorText());
     EXPECT_GT(rows, 0);
 }
 
@@ -212,7 +212,7 @@ TEST_F(Catalogue, CodeNameMastersHoldEveryCodeWithinTheNameWidth)
         ASSERT_TRUE(s.isValid()) << qPrintable(s.errorText());
         int expected = 1;
         int named = 0;
-        while (s.next()) {
+        EXPECT_TRUE(s.forEachRow([&] {
             EXPECT_EQ(s.value(0).toInt(), expected)
                 << qPrintable(table) << ": codes must run 1..N without gaps";
             expected = s.value(0).toInt() + 1;
@@ -224,7 +224,7 @@ TEST_F(Catalogue, CodeNameMastersHoldEveryCodeWithinTheNameWidth)
             if (!name.trimmed().isEmpty()) {
                 ++named;
             }
-        }
+        })) << qPrintable(s.errorText());
         EXPECT_EQ(expected - 1, m.rows) << qPrintable(table);
         EXPECT_GT(named, 0) << qPrintable(table);
     }
@@ -247,7 +247,7 @@ TEST_F(Catalogue, BoltSetWeightTablesCoverEveryDiameterAndLength)
         int n = 0;
         double previous = 0;
         QVariant added;
-        while (s.next()) {
+        EXPECT_TRUE(s.forEachRow([&] {
             const int d = s.value(0).toInt();
             const int length = s.value(1).toInt();
             ASSERT_LT(n, 500) << qPrintable(table);
@@ -267,7 +267,7 @@ TEST_F(Catalogue, BoltSetWeightTablesCoverEveryDiameterAndLength)
             }
             previous = grams;
             ++n;
-        }
+        })) << qPrintable(s.errorText());
         EXPECT_EQ(n, 500) << qPrintable(table);
         // The bolts of an ordinary frame are all there.
         for (int d : {16, 20, 22, 24}) {
@@ -314,7 +314,7 @@ TEST_F(Catalogue, AnchorBoltRowsAddUpAndWeighTheirRod)
         ASSERT_TRUE(s.isValid()) << qPrintable(s.errorText());
         int key = 0;
         QSet<int> diameters;
-        while (s.next()) {
+        EXPECT_TRUE(s.forEachRow([&] {
             EXPECT_EQ(s.value(0).toInt(), ++key) << qPrintable(table);
             const int d = s.value(1).toInt();
             EXPECT_GT(d, 0) << qPrintable(table);
@@ -330,7 +330,7 @@ TEST_F(Catalogue, AnchorBoltRowsAddUpAndWeighTheirRod)
             EXPECT_DOUBLE_EQ(s.value(3).toDouble(), rod) << qPrintable(table) << " M" << d;
             EXPECT_GT(s.value(4).toDouble(), 0) << qPrintable(table) << " M" << d;
             EXPECT_GT(s.value(5).toDouble(), 0) << qPrintable(table) << " M" << d;
-        }
+        })) << qPrintable(s.errorText());
         EXPECT_EQ(key, 11) << qPrintable(table);
     }
 }
@@ -346,11 +346,11 @@ TEST_F(Catalogue, FilletRowsAreKeyedOneToThirtyWithoutRepeatedThickness)
     ASSERT_TRUE(s.isValid()) << qPrintable(s.errorText());
     int key = 0;
     QSet<qint64> thicknesses;
-    while (s.next()) {
+    EXPECT_TRUE(s.forEachRow([&] {
         EXPECT_EQ(s.value(0).toInt(), ++key);
         const Currency t = Currency::fromVariant(s.value(1));
         if (t.isZero()) {
-            continue;
+            return;
         }
         EXPECT_FALSE(thicknesses.contains(t.raw()))
             << "thickness " << qPrintable(t.toString()) << " repeated";
@@ -360,7 +360,7 @@ TEST_F(Catalogue, FilletRowsAreKeyedOneToThirtyWithoutRepeatedThickness)
             EXPECT_GT(size, Currency()) << "t " << qPrintable(t.toString());
             EXPECT_LE(size, t) << "a fillet larger than the plate, t " << qPrintable(t.toString());
         }
-    }
+    })) << qPrintable(s.errorText());
     EXPECT_EQ(key, 30);
     EXPECT_FALSE(thicknesses.isEmpty());
 }
@@ -382,24 +382,22 @@ TEST_F(Catalogue, BoltKindsListTheSizesOfTheirSetWeightTables)
         db::Statement sets =
             calc.prepare(QStringLiteral("SELECT \"径\", \"首下長さ\", \"単重\" / 1000.0 FROM ") +
                          q(QString::fromUtf16(table)) + QStringLiteral(" WHERE \"単重\" > 0"));
-        while (sets.next()) {
+        EXPECT_TRUE(sets.forEachRow([&] {
             expected << Currency::fromVariant(sets.value(0)).toString() + u'x' +
                             Currency::fromVariant(sets.value(1)).toString() + u'=' +
                             QString::number(sets.value(2).toDouble(), 'f', 3);
-        }
-        ASSERT_FALSE(sets.failed());
+        })) << qPrintable(sets.errorText());
         QSet<QString> shipped;
         db::Statement rows = members.prepare(QStringLiteral(
             "SELECT \"サイズＡ\", \"サイズＢ\", \"単位重量\", \"サイズＣ\" + \"サイズＤ\" FROM "
             "\"材料マスター\" WHERE \"材種コード\" = ?"));
         rows.bind(1, k);
-        while (rows.next()) {
+        EXPECT_TRUE(rows.forEachRow([&] {
             EXPECT_EQ(rows.value(3).toDouble(), 0.0) << qPrintable(k);
             shipped << Currency::fromVariant(rows.value(0)).toString() + u'x' +
                            Currency::fromVariant(rows.value(1)).toString() + u'=' +
                            QString::number(rows.value(2).toDouble(), 'f', 3);
-        }
-        ASSERT_FALSE(rows.failed());
+        })) << qPrintable(rows.errorText());
         EXPECT_FALSE(shipped.isEmpty()) << qPrintable(k);
         EXPECT_EQ(shipped, expected) << qPrintable(k);
     }
@@ -422,17 +420,17 @@ TEST_F(Catalogue, AnchorKindsWeighWhatTheirTablesGive)
         db::Statement t = calc.prepare(QStringLiteral("SELECT \"径\", \"計\", \"丸鋼単重\", \"ナット重量\", "
                                                       "\"ワッシャー重量\" FROM ") +
                                        q(QString::fromUtf16(table)));
-        while (t.next()) {
+        EXPECT_TRUE(t.forEachRow([&] {
             sets.insert(t.value(0).toInt(), {t.value(1).toDouble(), t.value(2).toDouble(),
                                              t.value(3).toDouble(), t.value(4).toDouble()});
-        }
+        })) << qPrintable(t.errorText());
         ASSERT_FALSE(sets.isEmpty()) << qPrintable(k);
         QMap<int, int> lengthsPerDiameter;
         db::Statement rows = members.prepare(QStringLiteral(
             "SELECT \"サイズＡ\", \"サイズＢ\", \"単位重量\", \"サイズＣ\" + \"サイズＤ\" FROM "
             "\"材料マスター\" WHERE \"材種コード\" = ?"));
         rows.bind(1, k);
-        while (rows.next()) {
+        EXPECT_TRUE(rows.forEachRow([&] {
             const int d = rows.value(0).toInt();
             const double length = rows.value(1).toDouble();
             ASSERT_TRUE(sets.contains(d)) << qPrintable(k) << ' ' << d;
@@ -441,8 +439,7 @@ TEST_F(Catalogue, AnchorKindsWeighWhatTheirTablesGive)
             EXPECT_NEAR(rows.value(2).toDouble(), weight, 0.0005) << qPrintable(k) << ' ' << d << 'x' << length;
             EXPECT_EQ(rows.value(3).toDouble(), 0.0);
             ++lengthsPerDiameter[d];
-        }
-        ASSERT_FALSE(rows.failed());
+        })) << qPrintable(rows.errorText());
         EXPECT_EQ(lengthsPerDiameter.keys(), sets.keys()) << qPrintable(k);
         for (const int n : lengthsPerDiameter) {
             EXPECT_EQ(n, 18) << qPrintable(k);

@@ -1,5 +1,6 @@
 #include "datagen/DataFileBuilder.h"
 #include "db/Connection.h"
+#include "support/ReadRow.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,15 +36,15 @@ TEST(DataFileBuilder, BindsEachFieldByItsColumnType)
 
     db::Statement st =
         c.prepare(u"SELECT typeof(n), typeof(c), typeof(r), typeof(s), s FROM t ORDER BY rowid"_s);
-    ASSERT_TRUE(st.next());
+    ASSERT_TRUE(qmz3::test::readRow(st));
     EXPECT_EQ(st.value(0).toString(), u"integer"_s);
     EXPECT_NE(st.value(1).toString(), u"text"_s) << "a currency is stored as a number";
     EXPECT_EQ(st.value(2).toString(), u"real"_s);
     EXPECT_EQ(st.value(4).toString(), u"  x "_s) << "padding is kept";
-    ASSERT_TRUE(st.next());
+    ASSERT_TRUE(qmz3::test::readRow(st));
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(st.value(i).toString(), u"null"_s) << "empty unquoted fields are NULL, column " << i;
-    ASSERT_TRUE(st.next());
+    ASSERT_TRUE(qmz3::test::readRow(st));
     EXPECT_EQ(st.value(3).toString(), u"text"_s) << "a quoted empty field is the empty text";
 }
 

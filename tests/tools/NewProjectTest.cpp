@@ -8,6 +8,7 @@
 #include "support/TempRoot.h"
 
 #include "db/Statement.h"
+#include "support/ReadRow.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +34,10 @@ TEST(NewProjectFromShippedFiles, IsCreatedAndOpensWithoutAnyOtherFile)
     project::ProjectDb project;
     ASSERT_TRUE(project.open(project::projectState().WorkFile)) << "the twenty shared recordsets open";
     db::Statement print = project.connection().prepare(u"SELECT * FROM \"印刷情報\""_s);
-    ASSERT_TRUE(print.next());
+    ASSERT_TRUE(qmz3::test::readRow(print));
     for (int i = 0; i < print.columnCount(); ++i)
         EXPECT_FALSE(print.isNull(i)) << qPrintable(print.columnName(i));
-    EXPECT_FALSE(print.next()) << "one print-settings row";
+    EXPECT_FALSE(qmz3::test::readRow(print)) << "one print-settings row";
     print = db::Statement();
     EXPECT_EQ(project.connection().scalar(u"SELECT 溶接材種コード FROM 分解ＢＨ"_s).toString(), u"WQ"_s);
     EXPECT_TRUE(project.close());

@@ -2,6 +2,7 @@
 #include "ShippedFiles.h"
 
 #include "db/Statement.h"
+#include "support/ReadRow.h"
 
 #include <QSet>
 
@@ -17,8 +18,7 @@ QStringList column(db::Connection &c, const QString &sql)
     QStringList values;
     db::Statement st = c.prepare(sql);
     EXPECT_TRUE(st.isValid()) << qPrintable(sql) << ": " << qPrintable(st.errorText());
-    while (st.next())
-        values.append(st.value(0).toString());
+    EXPECT_TRUE(st.forEachRow([&] { values.append(st.value(0).toString()); })) << qPrintable(st.errorText());
     return values;
 }
 
@@ -36,7 +36,7 @@ TEST(ShippedContents, PrintSettingsRowWithOnlyItsKeyHasEveryValue)
     db::Connection &c = files.open(u"鉄骨空ＤＢ"_s);
     ASSERT_TRUE(c.exec(u"INSERT INTO \"印刷情報\" (\"キー\") VALUES (1)"_s));
     db::Statement st = c.prepare(u"SELECT * FROM \"印刷情報\""_s);
-    ASSERT_TRUE(st.next());
+    ASSERT_TRUE(qmz3::test::readRow(st));
     for (int i = 0; i < st.columnCount(); ++i)
         EXPECT_FALSE(st.isNull(i)) << qPrintable(st.columnName(i));
     EXPECT_EQ(st.value(u"節別集計表Ｐ初期値"_s).toInt(), 1);
@@ -172,7 +172,7 @@ TEST(ShippedContents, WeldConversionRatesCountInSixMillimetreFillets)
                                  "ORDER BY 継手コード, 材種コード, 溶接サイズ"_s);
     QString previousKey;
     double previousRate = 0;
-    while (st.next()) {
+    EXPECT_TRUE(st.forEachRow([&] {
         const QString key = st.value(0).toString() + st.value(1).toString();
         const double rate = st.value(3).toDouble();
         EXPECT_GT(rate, 0.0) << qPrintable(key) << ' ' << st.value(2).toDouble();
@@ -181,7 +181,7 @@ TEST(ShippedContents, WeldConversionRatesCountInSixMillimetreFillets)
         }
         previousKey = key;
         previousRate = rate;
-    }
+    })) << qPrintable(st.errorText());
 }
 
 TEST(ShippedContents, ProofListLinesFollowTheSheetsAndTheirSeqRange)

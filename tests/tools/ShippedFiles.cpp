@@ -1,6 +1,7 @@
 #include "ShippedFiles.h"
 
 #include "db/Statement.h"
+#include "support/ReadRow.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,14 @@ IndexInfo indexInfo(db::Connection &c, const QString &table, const QString &name
     db::Statement list =
         c.prepare(QStringLiteral("SELECT \"unique\" FROM pragma_index_list(?1) WHERE name = ?2"));
     list.bind(1, table).bind(2, full);
-    if (!list.next())
+    if (!qmz3::test::readRow(list))
         return info;
     info.found = true;
     info.unique = list.value(0).toInt() != 0;
     db::Statement cols = c.prepare(QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"));
     cols.bind(1, full);
-    while (cols.next())
-        info.columns.append(cols.value(0).toString());
+    EXPECT_TRUE(cols.forEachRow([&] { info.columns.append(cols.value(0).toString()); }))
+        << qPrintable(cols.errorText());
     return info;
 }
 

@@ -138,10 +138,25 @@ QList<Card> splitRecord(const QByteArray &record)
 
 CardImportResult OcrConv(const QString &path, const QString &workFile)
 {
-    CardImportResult result;
-    common::Progress &progress = common::progress();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
+        CardImportResult result;
+        result.error = path + u" を読めませんでした。"_s;
+        return result;
+    }
+    return OcrConv(file, path, workFile);
+}
+
+CardImportResult OcrConv(QIODevice &file, const QString &path, const QString &workFile)
+{
+    CardImportResult result;
+    common::Progress &progress = common::progress();
+    // The whole file is read before anything is written: a read that fails partway is told, and
+    // never taken for the end of the cards.
+    const QByteArray content = file.readAll();
+    const auto *device = qobject_cast<const QFileDevice *>(&file);
+    if ((device && device->error() != QFileDevice::NoError) ||
+        (!file.isSequential() && content.size() != file.size())) {
         result.error = path + u" を読めませんでした。"_s;
         return result;
     }
@@ -167,8 +182,10 @@ CardImportResult OcrConv(const QString &path, const QString &workFile)
     bool anyTaken = false;
     qint64 lineNo = 0;
     result.ok = true;
-    while (!file.atEnd()) {
-        QByteArray line = file.readLine();
+    for (qsizetype at = 0; at < content.size();) {
+        const qsizetype end = content.indexOf('\n', at);
+        QByteArray line = content.mid(at, end < 0 ? -1 : end - at + 1);
+        at = end < 0 ? content.size() : end + 1;
         if (line.endsWith('\n')) {
             line.chop(1);
         }

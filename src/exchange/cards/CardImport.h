@@ -3,6 +3,7 @@
 #include "exchange/cards/CardWriter.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -54,8 +55,11 @@ struct CardImportResult
 // The sheet kind a C1 card begins: a take-off sheet when its columns 3 to 7 are blank.
 enum class CardSheetMode { None, TakeOff, ReferenceList };
 
-// Imports the OCR text file into the work copy.
+// Imports the OCR text file into the work copy. A file that cannot be read whole is told and
+// nothing of it is imported: the cards read before the failure would pass for the whole file.
 CardImportResult OcrConv(const QString &path, const QString &workFile);
+// The same over an open device; path names the file in the messages.
+CardImportResult OcrConv(QIODevice &file, const QString &path, const QString &workFile);
 // Imports the Ver.2.0 data file, read through file, into the work copy; mstDir holds the use and
 // structure masters the A1 card reads.
 CardImportResult BtrConv(const QString &path, BtrieveFile &file, const QString &workFile, const QString &mstDir);

@@ -30,15 +30,25 @@ Gaiyo2Result walkTable(db::Connection &open, db::Connection &reference, const QS
                         u" ORDER BY "_s + db::quoteIdentifier(columns.first());
     db::Statement a = open.prepare(sql);
     db::Statement b = reference.prepare(sql);
-    for (;;) {
-        const bool hasA = a.next();
-        const bool hasB = b.next();
-        if (a.failed()) {
-            *error = readFailure(table, false, a, open);
-            return Gaiyo2Result::Failed;
+    // One row of a side into has; false (with the error) when the read failed.
+    const auto step = [&](db::Statement &st, bool isReference, db::Connection &c, bool &has) {
+        switch (st.fetch()) {
+        case db::Fetch::Row:
+            has = true;
+            return true;
+        case db::Fetch::End:
+            has = false;
+            return true;
+        case db::Fetch::Failed:
+            *error = readFailure(table, isReference, st, c);
+            return false;
         }
-        if (b.failed()) {
-            *error = readFailure(table, true, b, reference);
+        return false;
+    };
+    for (;;) {
+        bool hasA = false;
+        bool hasB = false;
+        if (!step(a, false, open, hasA) || !step(b, true, reference, hasB)) {
             return Gaiyo2Result::Failed;
         }
         if (!hasA || !hasB) {
@@ -59,11 +69,14 @@ bool readStandards(db::Connection &c, bool reference, QVariant standards[2], QSt
                                  db::quoteIdentifier(u"材質基準値ボルト"_s) + u" FROM "_s +
                                  db::quoteIdentifier(u"計算情報"_s) + u" ORDER BY rowid LIMIT 1"_s);
     standards[0] = standards[1] = QVariant();
-    if (st.next()) {
+    switch (st.fetch()) {
+    case db::Fetch::Row:
         standards[0] = st.value(0);
         standards[1] = st.value(1);
-    }
-    if (st.failed()) {
+        break;
+    case db::Fetch::End:
+        break;
+    case db::Fetch::Failed:
         *error = readFailure(u"計算情報"_s, reference, st, c);
         return false;
     }
@@ -143,11 +156,24 @@ bool loadGaiyo2Comparison(db::Connection &open, db::Connection &reference, Gaiyo
         mb.reset();
         ma.bind(1, Gaiyo2Comparison::materialCode(i));
         mb.bind(1, Gaiyo2Comparison::materialCode(i));
-        const bool inOpen = ma.next();
-        const bool inReference = mb.next();
-        if (ma.failed() || mb.failed()) {
-            why = ma.failed() ? readFailure(u"物件概要２材質"_s, false, ma, open)
-                              : readFailure(u"物件概要２材質"_s, true, mb, reference);
+        // A row of each side; a read that failed is told, never taken for a code the side lacks.
+        const auto found = [&](db::Statement &st, bool isReference, db::Connection &c, bool &has) {
+            switch (st.fetch()) {
+            case db::Fetch::Row:
+                has = true;
+                return true;
+            case db::Fetch::End:
+                has = false;
+                return true;
+            case db::Fetch::Failed:
+                why = readFailure(u"物件概要２材質"_s, isReference, st, c);
+                return false;
+            }
+            return false;
+        };
+        bool inOpen = false;
+        bool inReference = false;
+        if (!found(ma, false, open, inOpen) || !found(mb, true, reference, inReference)) {
             return false;
         }
         Gaiyo2Comparison::Material &row = grid.materials[i];
@@ -181,10 +207,10 @@ bool loadGaiyo2Comparison(db::Connection &open, db::Connection &reference, Gaiyo
             u"SELECT "_s + db::nameList(names({u"部位コード", u"部位名称", u"垂直水平区分", u"使用区分"})) +
             u" FROM "_s + db::quoteIdentifier(u"物件概要２部位"_s) + u" ORDER BY "_s +
             db::quoteIdentifier(u"部位コード"_s));
-        while (st.next()) {
+        const bool read = st.forEachRow([&] {
             const qint64 code = st.integer(0);
             if (code < 1 || code > Gaiyo2Comparison::PartRows) {
-                continue;
+                return;
             }
             Gaiyo2Comparison::Part &row = grid.parts[code - 1];
             const bool unused = st.integer(3) == 0;
@@ -201,8 +227,8 @@ bool loadGaiyo2Comparison(db::Connection &open, db::Connection &reference, Gaiyo
                     row.select = true;
                 }
             }
-        }
-        if (st.failed()) {
+        });
+        if (!read) {
             why = readFailure(u"物件概要２部位"_s, side.reference, st, side.c);
             return false;
         }
@@ -212,10 +238,10 @@ bool loadGaiyo2Comparison(db::Connection &open, db::Connection &reference, Gaiyo
             side.c.prepare(u"SELECT "_s + db::nameList(names({u"加工コード", u"加工名称", u"使用区分"})) +
                            u" FROM "_s + db::quoteIdentifier(u"物件概要２加工"_s) + u" ORDER BY "_s +
                            db::quoteIdentifier(u"加工コード"_s));
-        while (st.next()) {
+        const bool read = st.forEachRow([&] {
             const qint64 code = st.integer(0);
             if (code < 1 || code > Gaiyo2Comparison::ProcessRows) {
-                continue;
+                return;
             }
             Gaiyo2Comparison::Process &row = grid.processes[code - 1];
             const bool unused = st.integer(2) == 0;
@@ -230,8 +256,9 @@ bool loadGaiyo2Comparison(db::Connection &open, db::Connection &reference, Gaiyo
                     row.select = true;
                 }
             }
-        }
-        if (st.failed()) {
+        });
+        if (!read) {
+
             why = readFailure(u"物件概要２加工"_s, side.reference, st, side.c);
             return false;
         }

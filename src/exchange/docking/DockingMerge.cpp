@@ -255,7 +255,16 @@ bool replaceSetsuKai(db::Connection &open, db::Connection &reference, DockingRes
         open.prepare(u"INSERT INTO "_s + db::quoteIdentifier(table) + u" ("_s +
                      db::nameList(setsuKaiFields()) + u", "_s + db::quoteIdentifier(u"ＳＥＱ"_s) +
                      u") VALUES ("_s + db::placeholders(setsuKaiFields().size() + 1) + u")"_s);
-    while (read.next()) {
+    for (;;) {
+        switch (read.fetch()) {
+        case db::Fetch::Row:
+            break;
+        case db::Fetch::End:
+            return true;
+        case db::Fetch::Failed:
+            *error = readFailure(table, true, read, reference);
+            return false;
+        }
         add.reset();
         for (int i = 0; i < setsuKaiFields().size(); ++i) {
             add.bind(i + 1, read.value(i));
@@ -266,11 +275,6 @@ bool replaceSetsuKai(db::Connection &open, db::Connection &reference, DockingRes
         }
         ++result.setsuKaiRows;
     }
-    if (read.failed()) {
-        *error = readFailure(table, true, read, reference);
-        return false;
-    }
-    return true;
 }
 
 bool appendSheets(db::Connection &open, db::Connection &reference, const SheetTables &t, const SheetStart &start,
@@ -298,7 +302,16 @@ bool appendSheets(db::Connection &open, db::Connection &reference, const SheetTa
     const QString seq(5, u' ');
     qint64 key = start.key;
     qint64 order = start.order;
-    while (headers.next()) {
+    for (;;) {
+        switch (headers.fetch()) {
+        case db::Fetch::Row:
+            break;
+        case db::Fetch::End:
+            return true;
+        case db::Fetch::Failed:
+            *error = readFailure(t.header, true, headers, reference);
+            return false;
+        }
         const QVariant oldKey = headers.value(0);
         ++key;
         ++order;
@@ -315,28 +328,27 @@ bool appendSheets(db::Connection &open, db::Connection &reference, const SheetTa
         counter.step();
         rows.reset();
         rows.bind(1, oldKey);
-        while (rows.next()) {
-            addRow.reset();
-            addRow.bind(1, key);
-            for (int i = 0; i < df.size(); ++i) {
-                addRow.bind(i + 2, rows.value(i));
-            }
-            addRow.bind(int(df.size()) + 2, seq);
-            if (!run(addRow, t.detail, open, error)) {
-                return false;
-            }
-            ++details;
-        }
-        if (rows.failed()) {
+        bool written = true;
+        if (!rows.forEachRow([&] {
+                addRow.reset();
+                addRow.bind(1, key);
+                for (int i = 0; i < df.size(); ++i) {
+                    addRow.bind(i + 2, rows.value(i));
+                }
+                addRow.bind(int(df.size()) + 2, seq);
+                written = run(addRow, t.detail, open, error);
+                if (written) {
+                    ++details;
+                }
+                return written;
+            })) {
             *error = readFailure(t.detail, true, rows, reference);
             return false;
         }
+        if (!written) {
+            return false;
+        }
     }
-    if (headers.failed()) {
-        *error = readFailure(t.header, true, headers, reference);
-        return false;
-    }
-    return true;
 }
 
 bool mergeMaster(db::Connection &open, db::Connection &reference, const MasterTable &m, bool overwrite,
@@ -360,13 +372,29 @@ bool mergeMaster(db::Connection &open, db::Connection &reference, const MasterTa
                      u") VALUES ("_s + db::placeholders(m.fields.size()) + u")"_s);
     db::Statement replace = open.prepare(u"UPDATE "_s + db::quoteIdentifier(m.table) + u" SET "_s +
                                          assignments.join(u", "_s) + u" WHERE rowid = ?"_s);
-    while (read.next()) {
+    for (bool more = true; more;) {
+        switch (read.fetch()) {
+        case db::Fetch::Row:
+            break;
+        case db::Fetch::End:
+            more = false;
+            continue;
+        case db::Fetch::Failed:
+            *error = readFailure(m.table, true, read, reference);
+            return false;
+        }
         find.reset();
         for (int i = 0; i < m.key.size(); ++i) {
             find.bind(i + 1, read.value(i));
         }
-        const bool found = find.next();
-        if (find.failed()) {
+        bool found = false;
+        switch (find.fetch()) {
+        case db::Fetch::Row:
+            found = true;
+            break;
+        case db::Fetch::End:
+            break;
+        case db::Fetch::Failed:
             *error = readFailure(m.table, false, find, open);
             return false;
         }
@@ -394,10 +422,7 @@ bool mergeMaster(db::Connection &open, db::Connection &reference, const MasterTa
         find.reset();
         counter.step();
     }
-    if (read.failed()) {
-        *error = readFailure(m.table, true, read, reference);
-        return false;
-    }
+
     return true;
 }
 

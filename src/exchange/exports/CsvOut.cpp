@@ -200,7 +200,15 @@ private:
             !blankLine()) {
             return false;
         }
-        while (row.next()) {
+        for (;;) {
+            switch (row.fetch()) {
+            case db::Fetch::Row:
+                break;
+            case db::Fetch::End:
+                return true;
+            case db::Fetch::Failed:
+                return readFailure(table, db::reasonOf(m_cn));
+            }
             const int code = row.value(u"部材コード"_s).toInt();
             QString quantity;
             if (code == 1) {
@@ -226,10 +234,6 @@ private:
                 return row.failed() ? readFailure(table, db::reasonOf(m_cn)) : false;
             }
         }
-        if (row.failed()) {
-            return readFailure(table, db::reasonOf(m_cn));
-        }
-        return true;
     }
 
     bool buiKakouSum(bool kakou, int steelUnit, int boltUnit)
@@ -248,12 +252,12 @@ private:
                 return readFailure(names, db::reasonOf(m_cn));
             }
             int used = 0;
-            while (name.next() && used < 16) {
-                if (name.value(u"使用区分"_s).toInt() == 1) {
-                    colName[used++] = textOf(name, nameColumn);
-                }
-            }
-            if (name.failed()) {
+            if (!name.forEachRow([&] {
+                    if (name.value(u"使用区分"_s).toInt() == 1) {
+                        colName[used++] = textOf(name, nameColumn);
+                    }
+                    return used < 16;
+                })) {
                 return readFailure(names, db::reasonOf(m_cn));
             }
         }
@@ -290,7 +294,16 @@ private:
         bool first = true;
         int prevClass = 0;
         int prevSite = 0;
-        while (row.next()) {
+        for (bool more = true; more;) {
+            switch (row.fetch()) {
+            case db::Fetch::Row:
+                break;
+            case db::Fetch::End:
+                more = false;
+                continue;
+            case db::Fetch::Failed:
+                return readFailure(table, db::reasonOf(m_cn));
+            }
             const int daibunrui = row.value(u"大分類コード"_s).toInt();
             const int site = row.value(u"工現指示"_s).toInt();
             if (!first && (daibunrui != prevClass || site != prevSite)) {
@@ -353,10 +366,8 @@ private:
             prevSite = site;
             first = false;
         }
-        if (row.failed()) {
-            return readFailure(table, db::reasonOf(m_cn));
-        }
         if (!first && !sumLine()) {
+
             return false;
         }
         return true;

@@ -320,10 +320,16 @@ private:
         }
         {
             db::Statement s = m_cn.prepare(u"SELECT 工事名称 FROM 物件概要１ Where キー = 1"_s);
-            if (!s.isValid() || !s.next()) {
-                return readFailure(u"物件概要１ の 工事名称 を読めません"_s,
-                                   s.isValid() && !s.failed() ? u"キー 1 の行がありません。"_s
-                                                             : db::reasonOf(m_cn));
+            if (!s.isValid()) {
+                return readFailure(u"物件概要１ の 工事名称 を読めません"_s, db::reasonOf(m_cn));
+            }
+            switch (s.fetch()) {
+            case db::Fetch::Row:
+                break;
+            case db::Fetch::End:
+                return readFailure(u"物件概要１ の 工事名称 を読めません"_s, u"キー 1 の行がありません。"_s);
+            case db::Fetch::Failed:
+                return readFailure(u"物件概要１ の 工事名称 を読めません"_s, db::reasonOf(m_cn));
             }
             const QVariant name = s.value(0);
             if (name.isNull()) {
@@ -344,7 +350,15 @@ private:
                 return false;
             }
         }
-        while (row.next()) {
+        for (;;) {
+            switch (row.fetch()) {
+            case db::Fetch::Row:
+                break;
+            case db::Fetch::End:
+                return true;
+            case db::Fetch::Failed:
+                return readFailure(u"部材別集計 を読めません"_s, db::reasonOf(m_cn));
+            }
             ZazuzidRow r;
             // A Null in a field the record reads ends the export: a blank or a zero in its place
             // would pass for a value.
@@ -381,10 +395,6 @@ private:
                 return false;
             }
         }
-        if (row.failed()) {
-            return readFailure(u"部材別集計 を読めません"_s, db::reasonOf(m_cn));
-        }
-        return true;
     }
 
     QString m_project;

@@ -137,8 +137,10 @@ bool Ver2ConvChk(const QString &path)
     }
     bool dropsMaterials = false;
     db::Statement st = cn.prepare(QStringLiteral("SELECT 材質コード FROM 物件概要２材質 WHERE 使用区分 = 1"));
-    while (st.next()) {
-        dropsMaterials = dropsMaterials || !keepsVer2Material(st.value(0));
+    // A read that fails raises no warning, as in hasRows: the copy reads the table again and reports
+    // it.
+    if (!st.forEachRow([&] { dropsMaterials = dropsMaterials || !keepsVer2Material(st.value(0)); })) {
+        dropsMaterials = false;
     }
     if (dropsMaterials &&
         !askGoOn(QStringLiteral("物件概要２の材質は材質コードＡ～Ｐのみ変換され、残りは切り捨てられます."))) {
@@ -205,7 +207,18 @@ bool Ver2ConvCopy(db::Connection &project, Ver2Source &layout, Ver2Writer &write
         db::Statement rows = project.prepare(QStringLiteral("SELECT ") + quoted.join(u',') + QStringLiteral(" FROM ") +
                                              db::quoteIdentifier(table) + QStringLiteral(" ORDER BY rowid"));
         QVariantList values;
-        while (rows.next()) {
+        for (bool more = true; more;) {
+            switch (rows.fetch()) {
+            case db::Fetch::Row:
+                break;
+            case db::Fetch::End:
+                more = false;
+                continue;
+            case db::Fetch::Failed:
+                *error =
+                    db::failureText(tableText(table) + QStringLiteral("の読み込み"), rows.errorText(), 0);
+                return false;
+            }
             values.clear();
             for (int c = 0; c < columns.size(); ++c) {
                 values.append(rows.value(c));
@@ -221,8 +234,14 @@ bool Ver2ConvCopy(db::Connection &project, Ver2Source &layout, Ver2Writer &write
             if (srcFloorAt >= 0 && isBlank(values[srcFloorAt])) {
                 sheetFloor.reset();
                 sheetFloor.bind(1, values[0]);
-                values[srcFloorAt] = sheetFloor.next() ? sheetFloor.value(0) : QVariant(QStringLiteral("  "));
-                if (sheetFloor.failed()) {
+                switch (sheetFloor.fetch()) {
+                case db::Fetch::Row:
+                    values[srcFloorAt] = sheetFloor.value(0);
+                    break;
+                case db::Fetch::End:
+                    values[srcFloorAt] = QVariant(QStringLiteral("  "));
+                    break;
+                case db::Fetch::Failed:
                     *error = db::failureText(tableText(QStringLiteral("拾い（Ｃ１）")) + QStringLiteral("の読み込み"),
                                              sheetFloor.errorText(), 0);
                     return false;
@@ -233,11 +252,8 @@ bool Ver2ConvCopy(db::Connection &project, Ver2Source &layout, Ver2Writer &write
                 return false;
             }
         }
-        if (rows.failed()) {
-            *error = db::failureText(tableText(table) + QStringLiteral("の読み込み"), rows.errorText(), 0);
-            return false;
-        }
     }
+
     return true;
 }
 

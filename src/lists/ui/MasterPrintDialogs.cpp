@@ -2,6 +2,8 @@
 
 #include "common/Dialogs.h"
 #include "common/Paths.h"
+#include "db/Connection.h"
+
 #include "print/PrintService.h"
 
 #include <QApplication>
@@ -196,7 +198,9 @@ Frm_Mst_Buzai_Print::Frm_Mst_Buzai_Print(db::Connection &master, print::PrintSer
 
 void Frm_Mst_Buzai_Print::CMB_SET()
 {
-    fillKindLists(m_master, m_form);
+    if (!fillKindLists(m_master, m_form)) {
+        common::dialogs().error(db::failureText(u"部材マスターを読み込めませんでした。"_s, m_master));
+    }
     for (int i = 5; i <= 7; ++i) {
         cmbS[i]->clear();
         cmbE[i]->clear();

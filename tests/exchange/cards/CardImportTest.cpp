@@ -8,12 +8,14 @@
 #include "db/Statement.h"
 #include "exchange/cards/CardImport.h"
 
+#include "support/ReadRow.h"
 #include "support/TempRoot.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -84,14 +86,13 @@ protected:
         QStringList out;
         db::Statement st =
             cn.prepare(u"SELECT "_s + columns + u" FROM "_s + db::quoteIdentifier(table) + u" WHERE "_s + where + u" ORDER BY rowid"_s);
-        while (st.next()) {
+        EXPECT_TRUE(st.forEachRow([&] {
             QStringList f;
             for (int i = 0; i < st.columnCount(); ++i) {
                 f << (st.isNull(i) ? u"~"_s : st.value(i).toString());
             }
             out << f.join(u'|');
-        }
-        EXPECT_FALSE(st.failed()) << qPrintable(st.errorText());
+        })) << qPrintable(st.errorText());
         return out;
     }
 
@@ -276,13 +277,13 @@ TEST_F(Cards, EachCardTypeWritesItsFields)
             db::Statement st = cn.prepare(u"SELECT "_s + c.columns + u" FROM "_s + db::quoteIdentifier(c.table) + u" WHERE "_s +
                                           (c.where.isEmpty() ? u"1"_s : c.where) + u" ORDER BY rowid"_s);
             QStringList got;
-            while (st.next()) {
+            EXPECT_TRUE(st.forEachRow([&] {
                 QStringList f;
                 for (int i = 0; i < st.columnCount(); ++i) {
                     f << (st.isNull(i) ? u"~"_s : st.value(i).toString());
                 }
                 got << f.join(u'|');
-            }
+            })) << qPrintable(st.errorText());
             EXPECT_EQ(got, c.expected);
             undo.rollback();
         }
@@ -340,7 +341,7 @@ TEST_F(Cards, MemberRowsConvertTheOldCodes)
         const QString table = c.takeOff ? u"拾い（Ｃ９）"_s : u"登録リスト（Ｄ９）"_s;
         db::Statement st = cn.prepare(u"SELECT \"リンクキー\", \"明細キー\", \"ＳＥＱ\", "_s + columns + u" FROM "_s +
                                       db::quoteIdentifier(table));
-        ASSERT_TRUE(st.next()) << qPrintable(st.errorText());
+        ASSERT_TRUE(qmz3::test::readRow(st)) << qPrintable(st.errorText());
         QStringList f;
         for (int i = 3; i < st.columnCount(); ++i) {
             f << st.value(i).toString();
@@ -389,7 +390,7 @@ TEST_F(Cards, TheFilletTableNeedsRowsOneAndTwoAndRowThreeBeforeFour)
         for (int key : {1, 2, 18}) {
             db::Statement st = cn.prepare(u"SELECT \"板厚\", \"隅肉０\", \"隅肉１\", \"隅肉２\" FROM \"隅肉サイズ\" WHERE \"キー\" = ?"_s);
             st.bind(1, key);
-            ASSERT_TRUE(st.next());
+            ASSERT_TRUE(qmz3::test::readRow(st));
             got << QStringList{st.value(0).toString(), st.value(1).toString(), st.value(2).toString(), st.value(3).toString()}.join(u'|');
         }
         EXPECT_EQ(got, c.fillet);
@@ -479,6 +480,85 @@ TEST_F(Cards, AnOcrFileBecomesTheSheetsOfTheProject)
     EXPECT_TRUE(r.notices[0].contains(u"行4"_s)) << qPrintable(r.notices[0]);
     EXPECT_TRUE(r.notices[0].contains(u"45桁"_s)) << qPrintable(r.notices[0]);
     EXPECT_EQ(progress.maximum, 9); // 9 lines of 82 bytes but one short one, by 80
+}
+
+// Hands its bytes up to failAt, then fails every read as a device with an I/O error does.
+class FailingDevice : public QIODevice
+{
+public:
+    FailingDevice(QByteArray bytes, qint64 failAt) : m_bytes(std::move(bytes)), m_failAt(failAt)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    qint64 size() const override { return m_bytes.size(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_at >= m_failAt) {
+            setErrorString(u"I/O error"_s);
+            return -1;
+        }
+        const qint64 n = std::min(maxSize, m_failAt - m_at);
+        std::memcpy(data, m_bytes.constData() + m_at, size_t(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_failAt;
+    qint64 m_at = 0;
+};
+
+// A card file that cannot be read whole is told, and nothing of it is imported: the cards read
+// before the failure are no whole file.
+TEST_F(Cards, AnOcrFileThatCannotBeReadWholeImportsNothing)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 3; ++i) {
+        bytes += card("C1", {{16, u"C%1"_s.arg(i)}}) + "\r\n" + card("C9", {{13, u"H "_s}}) + "\r\n";
+    }
+    const qint64 twoCards = 2 * 82;
+    struct Case
+    {
+        const char *name;
+        std::function<CardImportResult(QString &path)> import;
+    } const cases[] = {
+        {"a file the system cannot read (an I/O error at the first read)",
+         [&](QString &path) {
+             path = u"/proc/self/mem"_s;
+             return OcrConv(path, work);
+         }},
+        {"cards, then a read that fails",
+         [&](QString &path) {
+             path = u"OCRDATA1.TXT"_s;
+             FailingDevice device(bytes, 2 * twoCards);
+             return OcrConv(device, path, work);
+         }},
+        {"a read that fails within a card",
+         [&](QString &path) {
+             path = u"OCRDATA1.TXT"_s;
+             FailingDevice device(bytes, twoCards + 40);
+             return OcrConv(device, path, work);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString path;
+        const CardImportResult r = c.import(path);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, path + u" を読めませんでした。"_s);
+        EXPECT_TRUE(rows(u"拾い（Ｃ１）"_s, u"*"_s).isEmpty());
+        EXPECT_TRUE(rows(u"拾い（Ｃ９）"_s, u"*"_s).isEmpty());
+    }
+    // The whole of the same bytes imports its three sheets.
+    FailingDevice whole(bytes, bytes.size());
+    const CardImportResult r = OcrConv(whole, u"OCRDATA1.TXT"_s, work);
+    ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    EXPECT_EQ(rows(u"拾い（Ｃ１）"_s, u"\"記号\""_s),
+              (QStringList{u"C0        "_s, u"C1        "_s, u"C2        "_s}));
 }
 
 TEST_F(Cards, AnEmptyOcrFileLeavesAProjectWithoutSheets)

@@ -79,14 +79,13 @@ protected:
         QStringList out;
         db::Statement st = c.prepare(u"SELECT "_s + columns + u" FROM "_s + db::quoteIdentifier(table) +
                                      u" ORDER BY "_s + order);
-        while (st.next()) {
+        EXPECT_TRUE(st.forEachRow([&] {
             QStringList fields;
             for (int i = 0; i < st.columnCount(); ++i) {
                 fields << (st.isNull(i) ? u"~"_s : st.value(i).toString());
             }
             out << fields.join(u'|');
-        }
-        EXPECT_FALSE(st.failed()) << qPrintable(st.errorText());
+        })) << qPrintable(st.errorText());
         return out;
     }
 

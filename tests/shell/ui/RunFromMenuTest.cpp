@@ -91,7 +91,7 @@ protected:
         db::Statement st = project::bukken().connection().prepare(
             QStringLiteral("SELECT * FROM \"%1\" ORDER BY %2")
                 .arg(QString::fromUtf8(name), QString::fromUtf8(order)));
-        while (st.next()) {
+        EXPECT_TRUE(st.forEachRow([&] {
             QStringList cells;
             for (const QString &c : columns) {
                 const QVariant v = st.value(c);
@@ -100,7 +100,7 @@ protected:
                               : v.toString());
             }
             lines << cells.join(u'|');
-        }
+        })) << qPrintable(st.errorText());
         return lines;
     }
     int status()

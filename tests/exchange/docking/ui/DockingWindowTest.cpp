@@ -112,13 +112,13 @@ protected:
         EXPECT_TRUE(c.open(file));
         db::Statement st = c.prepare(sql);
         QStringList out;
-        while (st.next()) {
+        EXPECT_TRUE(st.forEachRow([&] {
             QStringList f;
             for (int i = 0; i < st.columnCount(); ++i) {
                 f << st.value(i).toString();
             }
             out << f.join(u'|');
-        }
+        })) << qPrintable(st.errorText());
         return out;
     }
     QString work() const { return project::projectState().WorkFile; }
