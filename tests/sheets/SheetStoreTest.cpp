@@ -5,6 +5,7 @@
 #include "sheets/SheetLists.h"
 #include "sheets/SheetNav.h"
 #include "sheets/SheetStore.h"
+#include "support/ReadRow.h"
 #include "support/ScriptedDialogs.h"
 
 using namespace qmz3;
@@ -439,7 +440,7 @@ TEST_F(SheetStoreTest, DeletingASheetTakesItsDetailRowsWithItOrNothing)
             ASSERT_TRUE(reader.open(m_project.connection().path(), db::Connection::Mode::ReadOnly));
             ASSERT_TRUE(reader.exec(QStringLiteral("BEGIN")));
             db::Statement held = reader.prepare(QStringLiteral("SELECT * FROM ") + header);
-            ASSERT_EQ(held.fetch(), db::Fetch::Row);
+            ASSERT_TRUE(test::readRow(held));
             QString error;
             EXPECT_FALSE(deleteSheet(m_project, c.kind, 1, &error));
             EXPECT_EQ(error, (c.kind == SheetKind::TakeOff ? QStringLiteral("拾いデータを削除できませんでした。")
@@ -465,7 +466,7 @@ TEST_F(SheetStoreTest, ADeleteThatFailsIsToldAndTheSheetStaysShown)
     ASSERT_TRUE(reader.open(m_project.connection().path(), db::Connection::Mode::ReadOnly));
     ASSERT_TRUE(reader.exec(QStringLiteral("BEGIN")));
     db::Statement held = reader.prepare(QStringLiteral("SELECT * FROM \"拾い（Ｃ９）\""));
-    ASSERT_EQ(held.fetch(), db::Fetch::Row);
+    ASSERT_TRUE(test::readRow(held));
     test::ScriptedDialogs dialogs{Answer::Yes};
     Hiroi_Delete(m_doc, m_project, m_lists, 1);
     EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("この拾いデータを削除してもいいですか"),

@@ -7,6 +7,7 @@
 #include "sheets/ui/Frm_D1B.h"
 #include "sheets/ui/SheetGridModel.h"
 #include "support/ProjectFrame.h"
+#include "support/ReadRow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -643,7 +644,7 @@ TEST_F(TakeOffWindowTest, HeaderTextsComeBackAsStoredUnlessChanged)
         EXPECT_EQ(doc().header.lblKey, QStringLiteral("1"));
         db::Statement st = m_project.connection().prepare(
             QStringLiteral("SELECT \"記号\", \"部分名称\" FROM \"拾い（Ｃ１）\" WHERE \"キー\" = 1"));
-        ASSERT_EQ(st.fetch(), db::Fetch::Row);
+        ASSERT_TRUE(test::readRow(st));
         EXPECT_EQ(st.value(0).toString(), QStringLiteral("  C1      "));
         EXPECT_EQ(st.value(1).toString(), QString::fromUtf16(c.storedName));
         delete m_window.data();
