@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace qmz3::db::faults {
+
+// The fault hook (Connection.h) counts every step as well as every statement: each row a read
+// takes and the step that finds its end, each statement of a script, the reads that an open makes
+// after opening the file. A statement's first step is its start. Apart from Connection.h, which
+// nearly every source includes, so that the tests' hook can grow without rebuilding them.
+
+// Makes the n-th step from now fail as an I/O error would, whichever statement takes it: a read
+// after its first row, a later statement of a script, a read of an open. 0 disarms. Disarms the
+// armed statement and restarts the counts, as failStatement() disarms an armed step.
+void failStep(qint64 n);
+// Steps taken since the last failStatement(), failStep() or resetCount().
+qint64 stepsRun();
+// Counts one step; first: it starts a statement, which is counted too. True when it is the step or
+// the statement that is to fail. Called by the db layer only.
+[[nodiscard]] bool nextStepFails(bool first);
+
+} // namespace qmz3::db::faults
