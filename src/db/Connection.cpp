@@ -124,10 +124,11 @@ bool Connection::open(const QString &path, Mode mode)
     }
     if (mode != Mode::ReadOnly) {
         // Rollback journal, so that a closed file is one self-contained file.
-        if (faults::nextStepFails(false) ||
-            sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const bool injected = faults::nextStepFails(false);
+        if (injected || sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK) {
             // The file still works in the mode it has; only its self-containment is at stake.
-            qCWarning(lcDb) << "cannot set the rollback journal on" << path << sqlite3_errmsg(db);
+            qCWarning(lcDb) << "cannot set the rollback journal on" << path
+                            << (injected ? faults::injectedText() : QString::fromUtf8(sqlite3_errmsg(db)));
         }
     }
     m_db = db;
@@ -172,13 +173,13 @@ bool Connection::execScript(const QString &sql)
         m_lastError = QStringLiteral("database is not open");
         return false;
     }
-    if (faults::nextStatementFails()) {
+    const QByteArray text = sql.toUtf8();
+    if (faults::nextStepFails(true, text.constData())) {
         setLastError(faults::injectedText(), SQLITE_IOERR);
         return false;
     }
     // Statement by statement rather than through sqlite3_exec, so that the fault hook reaches
     // each step of each statement of the script (its start above is the first one).
-    const QByteArray text = sql.toUtf8();
     const char *tail = text.constData();
     const char *const end = tail + text.size();
     bool started = false;
@@ -467,7 +468,22 @@ qint64 g_run = 0;
 qint64 g_failAt = 0;
 qint64 g_steps = 0;
 qint64 g_failStepAt = 0;
+bool g_recording = false;
+QByteArrayList g_recorded;
 } // namespace
+
+void recordStatements(bool on)
+{
+    g_recording = on;
+    if (on) {
+        g_recorded.clear();
+    }
+}
+
+const QByteArrayList &recordedStatements()
+{
+    return g_recorded;
+}
 
 void failStatement(qint64 n)
 {
@@ -499,15 +515,18 @@ void resetCount()
     g_steps = 0;
 }
 
-bool nextStepFails(bool first)
+bool nextStepFails(bool first, const char *sql)
 {
+    if (first && g_recording) {
+        g_recorded.append(QByteArray(sql ? sql : ""));
+    }
     const bool step = ++g_steps == g_failStepAt;
     return (first && ++g_run == g_failAt) || step;
 }
 
 bool nextStatementFails()
 {
-    return nextStepFails(true);
+    return nextStepFails(true, "open");
 }
 
 QString injectedText()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <QtGlobal>
 
 namespace qmz3::db::faults {
@@ -15,8 +16,13 @@ namespace qmz3::db::faults {
 void failStep(qint64 n);
 // Steps taken since the last failStatement(), failStep() or resetCount().
 qint64 stepsRun();
-// Counts one step; first: it starts a statement, which is counted too. True when it is the step or
-// the statement that is to fail. Called by the db layer only.
-[[nodiscard]] bool nextStepFails(bool first);
+// While on, keeps the text of every statement that starts, in order (an open as "open", a script
+// as its text): a sweep tells a statement run again from one that runs for the first time. Turning
+// it on forgets what was kept.
+void recordStatements(bool on);
+const QByteArrayList &recordedStatements();
+// Counts one step; first: it starts a statement, which is counted too (sql: its text). True when
+// it is the step or the statement that is to fail. Called by the db layer only.
+[[nodiscard]] bool nextStepFails(bool first, const char *sql = nullptr);
 
 } // namespace qmz3::db::faults

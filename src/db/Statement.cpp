@@ -143,7 +143,7 @@ bool Statement::start()
 {
     const bool first = !m_started;
     m_started = true;
-    if (faults::nextStepFails(first)) {
+    if (faults::nextStepFails(first, first ? sqlite3_sql(m_stmt) : nullptr)) {
         m_done = true;
         setFailed(faults::injectedText(), SQLITE_IOERR);
         return false;

@@ -324,10 +324,18 @@ TEST(Connection, FaultHookFailsTheArmedStepOnly)
         faults::failStatement(0);
         ASSERT_TRUE(f.c.exec(QStringLiteral("DELETE FROM t WHERE x > 3")));
         faults::failStep(c.step);
+        faults::recordStatements(c.step == 0);
         EXPECT_EQ(run(), c.outcome);
+        faults::recordStatements(false);
         if (c.step == 0) {
             EXPECT_EQ(faults::stepsRun(), 12);
             EXPECT_EQ(faults::statementsRun(), 4) << "the later steps are no statements of their own";
+            const QByteArrayList texts = faults::recordedStatements();
+            ASSERT_EQ(texts.size(), 4);
+            EXPECT_EQ(texts[0], "INSERT INTO t VALUES (4)");
+            EXPECT_EQ(texts[1], "SELECT x FROM t ORDER BY x");
+            EXPECT_TRUE(texts[2].startsWith("DELETE FROM t WHERE x = 4; INSERT")) << texts[2].toStdString();
+            EXPECT_EQ(texts[3], "open");
         }
         faults::failStatement(0);
         EXPECT_EQ(f.c.scalar(QStringLiteral("SELECT group_concat(x) FROM (SELECT x FROM t ORDER BY x)")).toString(),
