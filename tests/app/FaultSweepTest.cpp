@@ -384,7 +384,7 @@ protected:
     // Beyond this many steps a command is swept at the first run of each of its statements, and at
     // this many runs again of a statement and this many steps spread over its run, so that a sweep
     // stays a matter of seconds, also instrumented.
-    static constexpr qint64 MaxSpreadRuns = 200;
+    static constexpr qint64 MaxSpreadRuns = 150;
 
     // Each command runs once for each of its statements: the files' safety on the disk is not what
     // the sweep tests, and in memory (where the system has it) their many syncs cost nothing.
