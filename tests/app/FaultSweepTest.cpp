@@ -283,6 +283,21 @@ protected:
 
     QString path(const QString &relative) const { return m_tree.path(relative); }
 
+    // The calculated project as a program killed in the middle of a write leaves it: the commands
+    // that copy, rename, open or back it up bring its journal in, with statements of their own.
+    bool makeKilled()
+    {
+        QDir().mkpath(path(u"killed"_s));
+        return replaceFile(m_calculated, killedFile()) && leaveInterruptedWrite(killedFile(), projectWideWrite());
+    }
+    QString killedFile() const { return path(u"killed/物件.SD3"_s); }
+    // Puts the killed project and its journal at a path.
+    bool placeKilled(const QString &at) const
+    {
+        return db::removeDatabase(at) && QFile::copy(killedFile(), at) &&
+               QFile::copy(db::journalPath(killedFile()), db::journalPath(at));
+    }
+
     // A box with the critical icon: how the program tells of a failure.
     bool toldOfFailure() const
     {
@@ -443,6 +458,11 @@ TEST_P(MainCommandSweep, ToldAndLeftAsItWas)
     };
     const auto workDump = [&] { return fileDump(work); };
 
+    const QString backupSource = path(u"QMZ3/ST/DATA/中断.SD3"_s);
+    if (GetParam().name == std::string("バックアップ")) {
+        ASSERT_TRUE(makeKilled());
+    }
+
     // The backup the restore reads, made once.
     const QString backups = path(u"backups"_s);
     ASSERT_TRUE(QDir().mkpath(backups));
@@ -520,22 +540,23 @@ TEST_P(MainCommandSweep, ToldAndLeftAsItWas)
          },
          {m_calculated, out},
          [&] { return QString::fromLatin1(readFile(out).toHex()); }},
+        // Of a project killed in a write: the backup holds it as it was before that write.
         {"バックアップ",
          [&] {
              QDir(path(u"out"_s)).removeRecursively();
              ASSERT_TRUE(QDir().mkpath(path(u"out"_s)));
+             ASSERT_TRUE(placeKilled(backupSource));
          },
          [&] {
-             return exchange::FDD_Save(m_calculated, path(u"out"_s), u"本社ビル"_s,
-                                       exchange::FolderPieceSize) == exchange::RunResult::Failed &&
+             return exchange::FDD_Save(backupSource, path(u"out"_s), u"本社ビル"_s, exchange::FolderPieceSize) ==
+                        exchange::RunResult::Failed &&
                     !m_dialogs.messages().isEmpty();
          },
-         {m_calculated, path(u"out/本社ビル.001"_s)},
+         {backupSource, db::journalPath(backupSource), path(u"out/本社ビル.001"_s)},
          [&] {
              return QDir(path(u"out"_s)).entryList(QDir::Files).join(u',') + u'\n' +
                     archiveDump(path(u"out/本社ビル.001"_s), exchange::PieceNumbering::Project, path(u"scratch"_s));
-         },
-         true},
+         }},
         {"マスターバックアップ",
          [&] {
              QDir(path(u"out"_s)).removeRecursively();
@@ -762,17 +783,8 @@ TEST_P(FileCommandSweep, ToldAndLeftAsItWas)
         project::resetProjectState();
     };
 
-    // The calculated project as a program killed in the middle of a write leaves it: the
-    // commands that copy, rename or open it bring its journal in, with statements of their own.
-    const QString killed = path(u"killed/物件.SD3"_s);
-    ASSERT_TRUE(QDir().mkpath(path(u"killed"_s)));
-    ASSERT_TRUE(replaceFile(m_calculated, killed));
-    ASSERT_TRUE(leaveInterruptedWrite(killed, projectWideWrite()));
-    const auto placeKilled = [&](const QString &at) {
-        ASSERT_TRUE(db::removeDatabase(at));
-        ASSERT_TRUE(QFile::copy(killed, at));
-        ASSERT_TRUE(QFile::copy(db::journalPath(killed), db::journalPath(at)));
-    };
+    ASSERT_TRUE(makeKilled());
+    const auto placeKilled = [&](const QString &at) { ASSERT_TRUE(this->placeKilled(at)); };
 
     const QString saved = data + u"/保存先.SD3"_s;
     const QString savedAs = data + u"/別名.SD3"_s;
