@@ -125,7 +125,8 @@ bool Connection::open(const QString &path, Mode mode)
     if (mode != Mode::ReadOnly) {
         // Rollback journal, so that a closed file is one self-contained file.
         const bool injected = faults::nextStepFails(false);
-        if (injected || sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (injected ||
+            sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK) {
             // The file still works in the mode it has; only its self-containment is at stake.
             qCWarning(lcDb) << "cannot set the rollback journal on" << path
                             << (injected ? faults::injectedText() : QString::fromUtf8(sqlite3_errmsg(db)));

@@ -200,9 +200,10 @@ QString pdfText(const QString &pdf)
 // A workbook by its sheets' cells and the workbook's parts (not its time stamps).
 QString workbookText(const QString &xlsx)
 {
-    return QFileInfo::exists(xlsx) ? runTool(u"unzip"_s, {u"-p"_s, xlsx, u"xl/workbook.xml"_s, u"xl/worksheets/*.xml"_s,
-                                                         u"xl/sharedStrings.xml"_s, u"xl/styles.xml"_s})
-                                   : u"no workbook"_s;
+    return QFileInfo::exists(xlsx)
+               ? runTool(u"unzip"_s, {u"-p"_s, xlsx, u"xl/workbook.xml"_s, u"xl/worksheets/*.xml"_s,
+                                      u"xl/sharedStrings.xml"_s, u"xl/styles.xml"_s})
+               : u"no workbook"_s;
 }
 
 // Where two results part: the first line that differs, with the line before it, from both.
@@ -264,7 +265,8 @@ protected:
         ASSERT_TRUE(project.open(m_calculated)) << qPrintable(project.lastError());
         const shell::CalcRunReport report = shell::RunCalculation(project, 0);
         // The plates of the built-up H are not in the member master: listed, and calculated.
-        ASSERT_EQ(report.status, shell::CalcFinishedWithMismatches) << qPrintable(m_dialogs.texts().join(u'\n'));
+        ASSERT_EQ(report.status, shell::CalcFinishedWithMismatches)
+            << qPrintable(m_dialogs.texts().join(u'\n'));
         project.close();
         // The print settings as the settings window saves them first: without them no report runs.
         {
@@ -288,7 +290,8 @@ protected:
     bool makeKilled()
     {
         QDir().mkpath(path(u"killed"_s));
-        return replaceFile(m_calculated, killedFile()) && leaveInterruptedWrite(killedFile(), projectWideWrite());
+        return replaceFile(m_calculated, killedFile()) &&
+               leaveInterruptedWrite(killedFile(), projectWideWrite());
     }
     QString killedFile() const { return path(u"killed/物件.SD3"_s); }
     // Puts the killed project and its journal at a path.
@@ -306,7 +309,8 @@ protected:
     }
 
     // A run with one step failed: told and the guarded files as they were, or the whole result.
-    void check(const Command &c, const QString &clean, const std::function<void()> &arm, const std::string &what)
+    void check(const Command &c, const QString &clean, const std::function<void()> &arm,
+               const std::string &what)
     {
         c.prepare();
         QMap<QString, QByteArray> before;
@@ -329,7 +333,8 @@ protected:
                               << " without making the whole result" << firstDifference(made, clean);
             }
         } else if (const QString made = c.result(); made != clean) {
-            ADD_FAILURE() << what << " failed unnoticed and changed the result" << firstDifference(made, clean)
+            ADD_FAILURE() << what << " failed unnoticed and changed the result"
+                          << firstDifference(made, clean)
                           << "\n  told: " << qPrintable(m_dialogs.texts().join(u" / "_s));
         }
     }
@@ -357,12 +362,15 @@ protected:
         const QString clean = c.result();
         ASSERT_FALSE(clean.isEmpty()) << "the clean run made nothing";
         const auto failStep = [&](qint64 k) {
-            check(c, clean, [k] { db::faults::failStep(k); }, "step " + std::to_string(k) + " of " + std::to_string(steps));
+            check(
+                c, clean, [k] { db::faults::failStep(k); },
+                "step " + std::to_string(k) + " of " + std::to_string(steps));
         };
         const auto failStatement = [&](qint64 k) {
-            check(c, clean, [k] { db::faults::failStatement(k); },
-                  "statement " + std::to_string(k) + " of " + std::to_string(n) + " (" + texts[k - 1].left(80).toStdString() +
-                      ")");
+            check(
+                c, clean, [k] { db::faults::failStatement(k); },
+                "statement " + std::to_string(k) + " of " + std::to_string(n) + " (" +
+                    texts[k - 1].left(80).toStdString() + ")");
         };
         if (steps <= MaxSpreadRuns) {
             // Every step, none left out (each statement's start among them): a read that fails
@@ -403,8 +411,9 @@ protected:
 
     // Each command runs once for each of its statements: the files' safety on the disk is not what
     // the sweep tests, and in memory (where the system has it) their many syncs cost nothing.
-    TempRoot m_tree{QFileInfo(u"/dev/shm"_s).isDir() && QFileInfo(u"/dev/shm"_s).isWritable() ? u"/dev/shm"_s
-                                                                                             : QDir::tempPath()};
+    TempRoot m_tree{QFileInfo(u"/dev/shm"_s).isDir() && QFileInfo(u"/dev/shm"_s).isWritable()
+                        ? u"/dev/shm"_s
+                        : QDir::tempPath()};
     ScriptedDialogs m_dialogs;
     common::SilentProgress m_progress;
     QString m_typed;
@@ -548,14 +557,15 @@ TEST_P(MainCommandSweep, ToldAndLeftAsItWas)
              ASSERT_TRUE(placeKilled(backupSource));
          },
          [&] {
-             return exchange::FDD_Save(backupSource, path(u"out"_s), u"本社ビル"_s, exchange::FolderPieceSize) ==
-                        exchange::RunResult::Failed &&
+             return exchange::FDD_Save(backupSource, path(u"out"_s), u"本社ビル"_s,
+                                       exchange::FolderPieceSize) == exchange::RunResult::Failed &&
                     !m_dialogs.messages().isEmpty();
          },
          {backupSource, db::journalPath(backupSource), path(u"out/本社ビル.001"_s)},
          [&] {
              return QDir(path(u"out"_s)).entryList(QDir::Files).join(u',') + u'\n' +
-                    archiveDump(path(u"out/本社ビル.001"_s), exchange::PieceNumbering::Project, path(u"scratch"_s));
+                    archiveDump(path(u"out/本社ビル.001"_s), exchange::PieceNumbering::Project,
+                                path(u"scratch"_s));
          }},
         {"マスターバックアップ",
          [&] {
@@ -572,7 +582,8 @@ TEST_P(MainCommandSweep, ToldAndLeftAsItWas)
          // hold must agree.
          [&] {
              return QDir(path(u"out"_s)).entryList(QDir::Files).join(u',') + u'\n' +
-                    archiveDump(path(u"out/MST.101"_s), exchange::PieceNumbering::Masters, path(u"scratch"_s));
+                    archiveDump(path(u"out/MST.101"_s), exchange::PieceNumbering::Masters,
+                                path(u"scratch"_s));
          }},
         {"リストア",
          [&] { ASSERT_TRUE(!QFile::exists(restored) || QFile::remove(restored)); },
@@ -638,7 +649,9 @@ TEST_P(MainCommandSweep, ToldAndLeftAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, MainCommandSweep, ::testing::ValuesIn(mainCommands),
-                         [](const ::testing::TestParamInfo<MainCommand> &info) { return std::string(info.param.id); });
+                         [](const ::testing::TestParamInfo<MainCommand> &info) {
+                             return std::string(info.param.id);
+                         });
 
 // Ver.2.0 card records as the record manager hands them over, one after the other.
 class CardRecords : public exchange::BtrieveFile
@@ -773,9 +786,10 @@ TEST_P(FileCommandSweep, ToldAndLeftAsItWas)
     const QString temp = path(u"QMZ3/ST/TEMP"_s);
     const QString scratch = path(u"scratch"_s);
     const auto answerYes = [&] {
-        m_dialogs.script({Answer::Yes, Answer::Yes, Answer::Yes, Answer::Yes, Answer::Yes, Answer::Yes, Answer::Yes,
-                          Answer::Yes, Answer::Yes, Answer::Yes, Answer::Yes, Answer::Yes, Answer::Yes, Answer::Yes,
-                          Answer::Yes, Answer::Yes, Answer::Yes, Answer::Yes, Answer::Yes, Answer::Yes});
+        m_dialogs.script({Answer::Yes, Answer::Yes, Answer::Yes, Answer::Yes, Answer::Yes,
+                          Answer::Yes, Answer::Yes, Answer::Yes, Answer::Yes, Answer::Yes,
+                          Answer::Yes, Answer::Yes, Answer::Yes, Answer::Yes, Answer::Yes,
+                          Answer::Yes, Answer::Yes, Answer::Yes, Answer::Yes, Answer::Yes});
     };
     const auto exists = [](const QString &f) { return QFileInfo::exists(f) ? u"there\n"_s : u"gone\n"_s; };
     const auto closeProject = [] {
@@ -868,14 +882,14 @@ TEST_P(FileCommandSweep, ToldAndLeftAsItWas)
     {
         db::Connection cn;
         ASSERT_TRUE(cn.open(m_calculated));
-        v2Project = Ver2StandIn::fromProject(cn, exchange::Ver3ConvTables().mid(0, exchange::kConvCopiedTables),
-                                             [](const QString &table) {
-                                                 QStringList names;
-                                                 for (const exchange::SetColumn &c : exchange::ver3SetColumns(table)) {
-                                                     names << c.column;
-                                                 }
-                                                 return names;
-                                             });
+        v2Project = Ver2StandIn::fromProject(
+            cn, exchange::Ver3ConvTables().mid(0, exchange::kConvCopiedTables), [](const QString &table) {
+                QStringList names;
+                for (const exchange::SetColumn &c : exchange::ver3SetColumns(table)) {
+                    names << c.column;
+                }
+                return names;
+            });
         // The Ver.2 template's layout: the same tables without the rows.
         v2Layout = v2Project;
         for (const QString &table : v2Layout.tables()) {
@@ -897,12 +911,15 @@ TEST_P(FileCommandSweep, ToldAndLeftAsItWas)
     const QString fresh = path(u"fresh.SD3"_s);
     const QString cardWork = temp + u"/カード.SD3"_s;
     const QList<QByteArray> cardFile{
-        cardRecord({card("A1", {{10, u"倉庫"_s}, {51, u"05"_s}}), card("A2", {{10, u"SS400"_s}, {16, u"F10T"_s}}),
-                    card("A4", {{3, u" 1"_s}, {5, u"柱"_s}, {21, u"1"_s}}), card("A5", {{3, u" 1"_s}, {5, u"孔明"_s}}),
-                    card("A6", {{3, u" 1"_s}, {5, u" 1"_s}}),
+        cardRecord({card("A1", {{10, u"倉庫"_s}, {51, u"05"_s}}),
+                    card("A2", {{10, u"SS400"_s}, {16, u"F10T"_s}}),
+                    card("A4", {{3, u" 1"_s}, {5, u"柱"_s}, {21, u"1"_s}}),
+                    card("A5", {{3, u" 1"_s}, {5, u"孔明"_s}}), card("A6", {{3, u" 1"_s}, {5, u" 1"_s}}),
                     card("A7", {{3, u"1"_s}, {4, u"03"_s}, {6, u"LL"_s}, {8, u"山形鋼"_s}, {30, u" 5"_s}})}),
-        cardRecord({card("C1", {{16, u"C1"_s}}), card("C9", {{12, u"1"_s}, {13, u"LL"_s}, {15, u"  650"_s}, {40, u"  2000"_s}}),
-                    card("C1", {{3, u"G1   "_s}}), card("C9", {{12, u"2"_s}, {13, u"LL"_s}, {46, u" 2"_s}, {48, u"  5"_s}})}),
+        cardRecord({card("C1", {{16, u"C1"_s}}),
+                    card("C9", {{12, u"1"_s}, {13, u"LL"_s}, {15, u"  650"_s}, {40, u"  2000"_s}}),
+                    card("C1", {{3, u"G1   "_s}}),
+                    card("C9", {{12, u"2"_s}, {13, u"LL"_s}, {46, u" 2"_s}, {48, u"  5"_s}})}),
     };
 
     // The workbook run: an earlier workbook stands where the new one goes.
@@ -918,7 +935,8 @@ TEST_P(FileCommandSweep, ToldAndLeftAsItWas)
     QStringList gradeNames;
     masters::TugiteNames joints;
     project::ProjectDb renumbered;
-    const QStringList sheetTables{u"拾い（Ｃ１）"_s, u"拾い（Ｃ９）"_s, u"登録リスト（Ｄ１）"_s, u"登録リスト（Ｄ９）"_s};
+    const QStringList sheetTables{u"拾い（Ｃ１）"_s, u"拾い（Ｃ９）"_s, u"登録リスト（Ｄ１）"_s,
+                                  u"登録リスト（Ｄ９）"_s};
 
     const std::string wanted = GetParam().name;
     // Made only for the commands that need them.
@@ -935,18 +953,21 @@ TEST_P(FileCommandSweep, ToldAndLeftAsItWas)
         }
     }
     if (wanted == "カード取込（Ver.2.0）") {
-        ASSERT_TRUE(shell::CreateBukkenData(u"fresh.SD3"_s, fresh)) << qPrintable(m_dialogs.texts().join(u'\n'));
+        ASSERT_TRUE(shell::CreateBukkenData(u"fresh.SD3"_s, fresh))
+            << qPrintable(m_dialogs.texts().join(u'\n'));
         common::progress().unload();
     }
     m_dialogs.clear();
 
     const Command commands[] = {
-        {"上書き保存", openForSave,
+        {"上書き保存",
+         openForSave,
          [&] { return !shell::SaveProject() && toldOfFailure(); },
          {saved, work},
          [&] { return fileDump(saved); },
          true},
-        {"名前を付けて保存", openForSave,
+        {"名前を付けて保存",
+         openForSave,
          [&] { return shell::SaveProjectAs(savedAs) != shell::CommandResult::Done && toldOfFailure(); },
          {savedAs, work},
          [&] { return fileDump(savedAs) + project::projectState().BukkenFile; },
@@ -968,7 +989,10 @@ TEST_P(FileCommandSweep, ToldAndLeftAsItWas)
              ASSERT_TRUE(shell::WorkCopies::remove(openedWork));
              placeKilled(opened);
          },
-         [&] { return shell::OpenProjectFromDialog(opened) != shell::CommandResult::Done && !m_dialogs.messages().isEmpty(); },
+         [&] {
+             return shell::OpenProjectFromDialog(opened) != shell::CommandResult::Done &&
+                    !m_dialogs.messages().isEmpty();
+         },
          {opened, db::journalPath(opened), openedWork},
          [&] { return fileDump(openedWork) + project::projectState().WorkFile; }},
         {"複写",
@@ -976,7 +1000,9 @@ TEST_P(FileCommandSweep, ToldAndLeftAsItWas)
              placeKilled(source);
              ASSERT_TRUE(db::removeDatabase(copied));
          },
-         [&] { return !shell::CopyOrRenameProject(source, u"写し"_s, false) && !m_dialogs.messages().isEmpty(); },
+         [&] {
+             return !shell::CopyOrRenameProject(source, u"写し"_s, false) && !m_dialogs.messages().isEmpty();
+         },
          {source, db::journalPath(source), copied},
          [&] { return fileDump(copied); }},
         {"名前の変更",
@@ -984,10 +1010,13 @@ TEST_P(FileCommandSweep, ToldAndLeftAsItWas)
              placeKilled(source);
              ASSERT_TRUE(db::removeDatabase(copied));
          },
-         [&] { return !shell::CopyOrRenameProject(source, u"写し"_s, true) && !m_dialogs.messages().isEmpty(); },
+         [&] {
+             return !shell::CopyOrRenameProject(source, u"写し"_s, true) && !m_dialogs.messages().isEmpty();
+         },
          {source, db::journalPath(source), copied},
          [&] { return fileDump(copied) + exists(source) + exists(db::journalPath(source)); }},
-        {"削除", [&] { placeKilled(source); },
+        {"削除",
+         [&] { placeKilled(source); },
          [&] {
              answerYes();
              return !shell::DeleteProjectFile(source, false) && toldOfFailure();
@@ -1006,7 +1035,8 @@ TEST_P(FileCommandSweep, ToldAndLeftAsItWas)
          [&] {
              putMastersBack();
              ASSERT_TRUE(replaceFile(buzai, work2));
-             changeMaster(work2, u"UPDATE \"材種マスター\" SET \"材種名称\" = '変えた名称' WHERE rowid = 1;"_s);
+             changeMaster(work2,
+                          u"UPDATE \"材種マスター\" SET \"材種名称\" = '変えた名称' WHERE rowid = 1;"_s);
          },
          [&] {
              const masters::StoreResult r = masters::finishWorkCopy(work2, buzai, true);
@@ -1021,7 +1051,8 @@ TEST_P(FileCommandSweep, ToldAndLeftAsItWas)
              putMastersBack();
              ASSERT_TRUE(replaceFile(keisan, settings::KeisanMaster::workPath()));
              ASSERT_TRUE(keisanMaster.open(&error)) << qPrintable(error);
-             ASSERT_TRUE(keisanMaster.KeisanMstConn().exec(u"UPDATE \"画面オプション\" SET \"スクラップ数量\" = 1"_s));
+             ASSERT_TRUE(keisanMaster.KeisanMstConn().exec(
+                 u"UPDATE \"画面オプション\" SET \"スクラップ数量\" = 1"_s));
          },
          [&] {
              error.clear();
@@ -1030,15 +1061,18 @@ TEST_P(FileCommandSweep, ToldAndLeftAsItWas)
          {keisan, settings::KeisanMaster::workPath()},
          [&] { return fileDump(keisan) + exists(settings::KeisanMaster::workPath()); },
          true},
-        {"Ver.2変換", [&] { ASSERT_TRUE(db::removeDatabase(copied)); },
+        {"Ver.2変換",
+         [&] { ASSERT_TRUE(db::removeDatabase(copied)); },
          [&] {
              error.clear();
-             return !exchange::convertVer2Project(v2Project, common::mstFile(u"鉄骨空ＤＢ.SD3"_s), copied, &error) &&
+             return !exchange::convertVer2Project(v2Project, common::mstFile(u"鉄骨空ＤＢ.SD3"_s), copied,
+                                                  &error) &&
                     !error.isEmpty();
          },
          {copied},
          [&] { return fileDump(copied); }},
-        {"Ver.2マスター変換", [&] { ASSERT_TRUE(replaceFile(keisan, settingsFile)); },
+        {"Ver.2マスター変換",
+         [&] { ASSERT_TRUE(replaceFile(keisan, settingsFile)); },
          [&] {
              error.clear();
              return !exchange::convertVer2Master(v2Master, settingsFile, 6, &error) && !error.isEmpty();
@@ -1046,9 +1080,7 @@ TEST_P(FileCommandSweep, ToldAndLeftAsItWas)
          {settingsFile},
          [&] { return fileDump(settingsFile); }},
         {"Ver.2出力",
-         [&] {
-             ASSERT_TRUE(!QFile::exists(out) || QFile::remove(out));
-         },
+         [&] { ASSERT_TRUE(!QFile::exists(out) || QFile::remove(out)); },
          [&] {
              error.clear();
              return !exchange::exportVer2(m_calculated, out, v2Layout, ver2Writer, &error) &&
@@ -1060,10 +1092,12 @@ TEST_P(FileCommandSweep, ToldAndLeftAsItWas)
              QDir().mkpath(scratch);
              return lhaDump(out, scratch);
          }},
-        {"カード取込（Ver.2.0）", [&] { ASSERT_TRUE(replaceFile(fresh, cardWork)); },
+        {"カード取込（Ver.2.0）",
+         [&] { ASSERT_TRUE(replaceFile(fresh, cardWork)); },
          [&] {
              CardRecords file(cardFile);
-             const exchange::CardImportResult r = exchange::BtrConv(u"ABCSS.BTR"_s, file, cardWork, path(u"QMZ3/MST"_s));
+             const exchange::CardImportResult r =
+                 exchange::BtrConv(u"ABCSS.BTR"_s, file, cardWork, path(u"QMZ3/MST"_s));
              return !r.ok && !r.error.isEmpty();
          },
          {cardWork},
@@ -1109,7 +1143,8 @@ TEST_P(FileCommandSweep, ToldAndLeftAsItWas)
         {"計算設定",
          [&] {
              openSettings(m_calculated);
-             ASSERT_TRUE(settings::LoadKeisanSettings(settingsCn, keisanSettings, &error)) << qPrintable(error);
+             ASSERT_TRUE(settings::LoadKeisanSettings(settingsCn, keisanSettings, &error))
+                 << qPrintable(error);
              keisanSettings.bunkai[0] = keisanSettings.bunkai[0] == 1 ? 0 : 1;
              keisanSettings.studPitch = u"150"_s;
              keisanSettings.scrap = 1;
@@ -1124,7 +1159,8 @@ TEST_P(FileCommandSweep, ToldAndLeftAsItWas)
         {"隅肉サイズ",
          [&] {
              openSettings(m_calculated);
-             ASSERT_TRUE(settings::LoadFillet(settingsCn, settings::Store::Project, fillet, &error)) << qPrintable(error);
+             ASSERT_TRUE(settings::LoadFillet(settingsCn, settings::Store::Project, fillet, &error))
+                 << qPrintable(error);
              fillet.kinou = fillet.kinou == 0 ? 1 : 0;
              fillet.cells[0][1] = u"7"_s;
              fillet.cells[3][2] = u"12"_s;
@@ -1138,14 +1174,16 @@ TEST_P(FileCommandSweep, ToldAndLeftAsItWas)
         {"ボルト単重",
          [&] {
              openSettings(keisan);
-             ASSERT_TRUE(settings::LoadBoltSettings(settingsCn, settings::BoltKind::HT, bolts, &error)) << qPrintable(error);
+             ASSERT_TRUE(settings::LoadBoltSettings(settingsCn, settings::BoltKind::HT, bolts, &error))
+                 << qPrintable(error);
              bolts.rounding = bolts.rounding == 0 ? 1 : 0;
              bolts.weights[2][3] = u"321"_s;
              bolts.allowance[1] = u"3"_s;
          },
          [&] {
              error.clear();
-             return settingsSaved(settings::SaveBoltSettings(settingsCn, settings::BoltKind::HT, bolts, &error));
+             return settingsSaved(
+                 settings::SaveBoltSettings(settingsCn, settings::BoltKind::HT, bolts, &error));
          },
          {settingsFile},
          [&] { return fileDump(settingsFile); }},
@@ -1159,14 +1197,16 @@ TEST_P(FileCommandSweep, ToldAndLeftAsItWas)
          },
          [&] {
              error.clear();
-             return settingsSaved(settings::SaveAnchorSettings(settingsCn, settings::AnchorKind::AB, anchors, &error));
+             return settingsSaved(
+                 settings::SaveAnchorSettings(settingsCn, settings::AnchorKind::AB, anchors, &error));
          },
          {settingsFile},
          [&] { return fileDump(settingsFile); }},
         {"比重",
          [&] {
              openSettings(keisan);
-             ASSERT_TRUE(settings::LoadHijyu(settingsCn, settings::HijyuKind::TH, gravity, &error)) << qPrintable(error);
+             ASSERT_TRUE(settings::LoadHijyu(settingsCn, settings::HijyuKind::TH, gravity, &error))
+                 << qPrintable(error);
              gravity.gravity = u"7.90"_s;
              gravity.thExtra = u"25"_s;
          },
@@ -1176,7 +1216,8 @@ TEST_P(FileCommandSweep, ToldAndLeftAsItWas)
          },
          {settingsFile},
          [&] { return fileDump(settingsFile); }},
-        {"印刷設定", [&] { openSettings(m_typed); },
+        {"印刷設定",
+         [&] { openSettings(m_typed); },
          [&] {
              error.clear();
              return settingsSaved(print::writePrintInfo(settingsCn, print::PrintSettings(), error));
@@ -1225,7 +1266,8 @@ TEST_P(FileCommandSweep, ToldAndLeftAsItWas)
          [&] { return !shell::SeqRenumber(renumbered, 0); },
          {settingsFile},
          [&] { return tableDump(settingsFile, sheetTables); }},
-        {"修復・最適化", [&] { placeKilled(source); },
+        {"修復・最適化",
+         [&] { placeKilled(source); },
          [&] {
              answerYes();
              return shell::RepairProject(source) != shell::CommandResult::Done;
@@ -1243,7 +1285,9 @@ TEST_P(FileCommandSweep, ToldAndLeftAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, FileCommandSweep, ::testing::ValuesIn(fileCommands),
-                         [](const ::testing::TestParamInfo<MainCommand> &info) { return std::string(info.param.id); });
+                         [](const ::testing::TestParamInfo<MainCommand> &info) {
+                             return std::string(info.param.id);
+                         });
 
 // Each report to PDF, one test case per report: a failed read anywhere in a report is told and no
 // PDF is written.
