@@ -90,12 +90,13 @@ bool keepDate(const QString &original, const QString &copy)
 // The open checks of a project, on the connection and recordsets that opening it makes, without
 // writing anything.
 // A check that failed on a read (an I/O error, a lock, memory) says nothing of the file's content:
-// only a missing table or column (SQLITE_ERROR), a damaged file (SQLITE_CORRUPT) or no database
-// at all (SQLITE_NOTADB) tells that it is another file. Sets unread to the reason otherwise.
+// only a table found missing (no code of SQLite's, or SQLITE_ERROR for a table or column), a
+// damaged file (SQLITE_CORRUPT) or no database at all (SQLITE_NOTADB) tells that it is another
+// file. Sets unread to the reason otherwise.
 bool failedOnContent(const QString &file, const db::Connection &c, QString *unread)
 {
     const int code = c.lastErrorCode() & 0xff;
-    if (code == 1 || code == 11 || code == 26) {
+    if (code == 0 || code == 1 || code == 11 || code == 26) {
         return true;
     }
     if (unread) {
