@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "common/Log.h"
 #include "db/DatabaseFiles.h"
+#include "db/FaultSteps.h"
 #include "db/Recordset.h"
 
 #include <QFileInfo>
@@ -109,6 +110,11 @@ bool Connection::open(const QString &path, Mode mode)
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     // A file that is not a database fails here rather than at the first real statement.
     char *err = nullptr;
+    if (faults::nextStepFails(false)) {
+        sqlite3_close(db);
+        setLastError(faults::injectedText(), SQLITE_IOERR);
+        return false;
+    }
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err) != SQLITE_OK) {
         m_lastError = err ? QString::fromUtf8(err) : QStringLiteral("not a database: ") + path;
         m_lastErrorCode = sqlite3_extended_errcode(db);
@@ -118,9 +124,12 @@ bool Connection::open(const QString &path, Mode mode)
     }
     if (mode != Mode::ReadOnly) {
         // Rollback journal, so that a closed file is one self-contained file.
-        if (sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const bool injected = faults::nextStepFails(false);
+        if (injected ||
+            sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK) {
             // The file still works in the mode it has; only its self-containment is at stake.
-            qCWarning(lcDb) << "cannot set the rollback journal on" << path << sqlite3_errmsg(db);
+            qCWarning(lcDb) << "cannot set the rollback journal on" << path
+                            << (injected ? faults::injectedText() : QString::fromUtf8(sqlite3_errmsg(db)));
         }
     }
     m_db = db;
@@ -165,17 +174,41 @@ bool Connection::execScript(const QString &sql)
         m_lastError = QStringLiteral("database is not open");
         return false;
     }
-    if (faults::nextStatementFails()) {
+    const QByteArray text = sql.toUtf8();
+    if (faults::nextStepFails(true, text.constData())) {
         setLastError(faults::injectedText(), SQLITE_IOERR);
         return false;
     }
-    char *err = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        m_lastError = err ? QString::fromUtf8(err) : QStringLiteral("script failed");
-        m_lastErrorCode = sqlite3_extended_errcode(m_db);
-        sqlite3_free(err);
-        return false;
+    // Statement by statement rather than through sqlite3_exec, so that the fault hook reaches
+    // each step of each statement of the script (its start above is the first one).
+    const char *tail = text.constData();
+    const char *const end = tail + text.size();
+    bool started = false;
+    while (tail < end) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(m_db, tail, int(end - tail), &st, &tail) != SQLITE_OK) {
+            setLastError(QString::fromUtf8(sqlite3_errmsg(m_db)), sqlite3_extended_errcode(m_db));
+            return false;
+        }
+        if (!st) {
+            continue; // white space or a comment
+        }
+        int rc = SQLITE_ROW;
+        while (rc == SQLITE_ROW) {
+            if (started && faults::nextStepFails(false)) {
+                sqlite3_finalize(st);
+                setLastError(faults::injectedText(), SQLITE_IOERR);
+                return false;
+            }
+            started = true;
+            rc = sqlite3_step(st);
+        }
+        if (rc != SQLITE_DONE) {
+            setLastError(QString::fromUtf8(sqlite3_errmsg(m_db)), sqlite3_extended_errcode(m_db));
+            sqlite3_finalize(st);
+            return false;
+        }
+        sqlite3_finalize(st);
     }
     return true;
 }
@@ -434,12 +467,37 @@ namespace faults {
 namespace {
 qint64 g_run = 0;
 qint64 g_failAt = 0;
+qint64 g_steps = 0;
+qint64 g_failStepAt = 0;
+bool g_recording = false;
+QByteArrayList g_recorded;
 } // namespace
+
+void recordStatements(bool on)
+{
+    g_recording = on;
+    if (on) {
+        g_recorded.clear();
+    }
+}
+
+const QByteArrayList &recordedStatements()
+{
+    return g_recorded;
+}
 
 void failStatement(qint64 n)
 {
     g_failAt = n;
-    g_run = 0;
+    g_failStepAt = 0;
+    resetCount();
+}
+
+void failStep(qint64 n)
+{
+    g_failStepAt = n;
+    g_failAt = 0;
+    resetCount();
 }
 
 qint64 statementsRun()
@@ -447,14 +505,29 @@ qint64 statementsRun()
     return g_run;
 }
 
+qint64 stepsRun()
+{
+    return g_steps;
+}
+
 void resetCount()
 {
     g_run = 0;
+    g_steps = 0;
+}
+
+bool nextStepFails(bool first, const char *sql)
+{
+    if (first && g_recording) {
+        g_recorded.append(QByteArray(sql ? sql : ""));
+    }
+    const bool step = ++g_steps == g_failStepAt;
+    return (first && ++g_run == g_failAt) || step;
 }
 
 bool nextStatementFails()
 {
-    return ++g_run == g_failAt;
+    return nextStepFails(true, "open");
 }
 
 QString injectedText()

@@ -2,6 +2,7 @@
 
 #include "common/Currency.h"
 #include "db/Connection.h"
+#include "db/FaultSteps.h"
 
 #include <sqlite3.h>
 
@@ -137,13 +138,12 @@ void Statement::reset()
     m_error.clear();
 }
 
+// Counts a step, the first one since prepare or reset as the start of an execution.
 bool Statement::start()
 {
-    if (m_started) {
-        return true;
-    }
+    const bool first = !m_started;
     m_started = true;
-    if (faults::nextStatementFails()) {
+    if (faults::nextStepFails(first, first ? sqlite3_sql(m_stmt) : nullptr)) {
         m_done = true;
         setFailed(faults::injectedText(), SQLITE_IOERR);
         return false;
@@ -177,11 +177,15 @@ bool Statement::next()
 
 bool Statement::exec()
 {
-    if (!m_stmt || m_failed || !start()) {
+    if (!m_stmt || m_failed) {
         return false;
     }
-    int rc;
-    while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW) {
+        if (!start()) {
+            return false;
+        }
+        rc = sqlite3_step(m_stmt);
     }
     m_done = true;
     if (rc != SQLITE_DONE) {

@@ -318,8 +318,19 @@ bool copyMaterialKinds(Creation &c)
     }
     QStringList columns = required;
     for (const QString &col : optional) {
-        if (m->hasColumn(QStringLiteral("材種マスター"), col) &&
-            c.project().hasColumn(QStringLiteral("物件材種マスター"), col)) {
+        // A column list that could not be read is no column missing: the creation fails, rather
+        // than copy the kinds without the column.
+        bool masterRead = true;
+        bool projectRead = true;
+        const bool both = m->hasColumn(QStringLiteral("材種マスター"), col, &masterRead) &&
+                          c.project().hasColumn(QStringLiteral("物件材種マスター"), col, &projectRead);
+        if (!masterRead) {
+            return c.fail(file + QStringLiteral(" 材種マスター: ") + m->lastError());
+        }
+        if (!projectRead) {
+            return c.fail(QStringLiteral("物件材種マスター: ") + c.project().lastError());
+        }
+        if (both) {
             columns << col;
         }
     }

@@ -1,4 +1,5 @@
 #include "db/Connection.h"
+#include "db/FaultSteps.h"
 #include "db/Recordset.h"
 #include "support/ReadRow.h"
 
@@ -369,4 +370,69 @@ TEST(Connection, FaultHookFailsTheArmedStatementOnly)
     EXPECT_FALSE(other.open(f.path)) << "opening a file counts as a statement";
     faults::failStatement(0);
     EXPECT_TRUE(other.open(f.path));
+}
+
+// The hook counts every step as well: each row a read takes (and its end), each statement of a
+// script, the reads an open makes; the armed step fails and nothing before it.
+TEST(Connection, FaultHookFailsTheArmedStepOnly)
+{
+    SmallFile f;
+    auto run = [&f] {
+        QStringList outcome;
+        outcome << (f.c.exec(QStringLiteral("INSERT INTO t VALUES (4)")) ? u"ok"_s : u"fail"_s);
+        Statement read = f.c.prepare(QStringLiteral("SELECT x FROM t ORDER BY x"));
+        int rows = 0;
+        const bool whole = read.forEachRow([&] { ++rows; });
+        outcome << (whole ? QString::number(rows) : u"fail after "_s + QString::number(rows));
+        outcome << (f.c.execScript(QStringLiteral("DELETE FROM t WHERE x = 4; INSERT INTO t VALUES (5);\n"
+                                                  "-- the last one\nDELETE FROM t WHERE x = 5;"))
+                        ? u"ok"_s
+                        : u"fail"_s);
+        Connection other;
+        outcome << (other.open(f.path) ? u"ok"_s : u"fail"_s);
+        return outcome;
+    };
+    struct Case
+    {
+        int step;
+        QStringList outcome;
+        const char *rows; // t afterwards
+    } const cases[] = {
+        {0, {u"ok"_s, u"4"_s, u"ok"_s, u"ok"_s}, "1,2,3"},
+        {1, {u"fail"_s, u"3"_s, u"ok"_s, u"ok"_s}, "1,2,3"},
+        {2, {u"ok"_s, u"fail after 0"_s, u"ok"_s, u"ok"_s}, "1,2,3"},
+        {3, {u"ok"_s, u"fail after 1"_s, u"ok"_s, u"ok"_s}, "1,2,3"},
+        {5, {u"ok"_s, u"fail after 3"_s, u"ok"_s, u"ok"_s}, "1,2,3"},
+        {6, {u"ok"_s, u"fail after 4"_s, u"ok"_s, u"ok"_s}, "1,2,3"}, // the step that finds the end
+        {7, {u"ok"_s, u"4"_s, u"fail"_s, u"ok"_s}, "1,2,3,4"},
+        {8, {u"ok"_s, u"4"_s, u"fail"_s, u"ok"_s}, "1,2,3"},
+        {9, {u"ok"_s, u"4"_s, u"fail"_s, u"ok"_s}, "1,2,3,5"},
+        {10, {u"ok"_s, u"4"_s, u"ok"_s, u"fail"_s}, "1,2,3"},
+        {11, {u"ok"_s, u"4"_s, u"ok"_s, u"fail"_s}, "1,2,3"}, // its read of the catalogue
+        // Its choice of the rollback journal only keeps the file self-contained: the open goes on.
+        {12, {u"ok"_s, u"4"_s, u"ok"_s, u"ok"_s}, "1,2,3"},
+        {13, {u"ok"_s, u"4"_s, u"ok"_s, u"ok"_s}, "1,2,3"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.step);
+        faults::failStatement(0);
+        ASSERT_TRUE(f.c.exec(QStringLiteral("DELETE FROM t WHERE x > 3")));
+        faults::failStep(c.step);
+        faults::recordStatements(c.step == 0);
+        EXPECT_EQ(run(), c.outcome);
+        faults::recordStatements(false);
+        if (c.step == 0) {
+            EXPECT_EQ(faults::stepsRun(), 12);
+            EXPECT_EQ(faults::statementsRun(), 4) << "the later steps are no statements of their own";
+            const QByteArrayList texts = faults::recordedStatements();
+            ASSERT_EQ(texts.size(), 4);
+            EXPECT_EQ(texts[0], "INSERT INTO t VALUES (4)");
+            EXPECT_EQ(texts[1], "SELECT x FROM t ORDER BY x");
+            EXPECT_TRUE(texts[2].startsWith("DELETE FROM t WHERE x = 4; INSERT")) << texts[2].toStdString();
+            EXPECT_EQ(texts[3], "open");
+        }
+        faults::failStatement(0);
+        EXPECT_EQ(f.c.scalar(QStringLiteral("SELECT group_concat(x) FROM (SELECT x FROM t ORDER BY x)")).toString(),
+                  QString::fromLatin1(c.rows));
+    }
 }

@@ -90,10 +90,27 @@ bool keepDate(const QString &original, const QString &copy)
 
 // The open checks of a project, on the connection and recordsets that opening it makes, without
 // writing anything.
-bool opensAsProject(const QString &file)
+// A check that failed on a read (an I/O error, a lock, memory) says nothing of the file's content:
+// only a table found missing (no code of SQLite's, or SQLITE_ERROR for a table or column), a
+// damaged file (SQLITE_CORRUPT) or no database at all (SQLITE_NOTADB) tells that it is another
+// file. Sets unread to the reason otherwise.
+bool failedOnContent(const QString &file, const db::Connection &c, QString *unread)
+{
+    const int code = c.lastErrorCode() & 0xff;
+    if (code == 0 || code == 1 || code == 11 || code == 26) {
+        return true;
+    }
+    if (unread) {
+        *unread = db::failureText(file + QStringLiteral(" を読み込めませんでした。"), c);
+    }
+    return false;
+}
+
+bool opensAsProject(const QString &file, QString *unread = nullptr)
 {
     project::ProjectDb check;
     if (!check.open(file, true)) {
+        failedOnContent(QFileInfo(file).fileName(), check.connection(), unread);
         return false;
     }
     check.close();
@@ -133,24 +150,45 @@ QStringList masterTables(const QString &name)
 
 // True when the file holds every table of the shipped schema of that master with each of its
 // columns (more are allowed: a later release may have added some).
-bool hasShippedColumns(const db::Connection &file, const QString &name)
+// A catalogue that could not be read sets unread: it is not a missing table or column.
+bool hasShippedColumns(const db::Connection &file, const QString &name, QString *unread)
 {
     db::Connection schema;
     const QString text = shippedMasterSchema(name);
-    if (text.isEmpty() || !schema.open(QStringLiteral(":memory:"), db::Connection::Mode::Create) ||
-        !schema.execScript(text)) {
+    const auto readFailed = [&](const db::Connection &c) {
+        if (unread) {
+            *unread = db::failureText(name + QStringLiteral(" を読み込めませんでした。"), c);
+        }
+        return false;
+    };
+    if (text.isEmpty()) {
         return false;
     }
-    for (const QString &table : schema.listTables()) {
-        if (!file.hasTable(table)) {
-            return false;
+    if (!schema.open(QStringLiteral(":memory:"), db::Connection::Mode::Create) || !schema.execScript(text)) {
+        return readFailed(schema);
+    }
+    bool ok = true;
+    const QStringList tables = schema.listTables(&ok);
+    if (!ok) {
+        return readFailed(schema);
+    }
+    for (const QString &table : tables) {
+        if (!file.hasTable(table, &ok)) {
+            return ok ? false : readFailed(file);
         }
         // SQLite takes names without regard to case, and so does the check.
         QSet<QString> present;
-        for (const db::ColumnInfo &column : file.columns(table)) {
+        for (const db::ColumnInfo &column : file.columns(table, &ok)) {
             present.insert(column.name.toCaseFolded());
         }
-        for (const db::ColumnInfo &column : schema.columns(table)) {
+        if (!ok) {
+            return readFailed(file);
+        }
+        const QList<db::ColumnInfo> shipped = schema.columns(table, &ok);
+        if (!ok) {
+            return readFailed(schema);
+        }
+        for (const db::ColumnInfo &column : shipped) {
             if (!present.contains(column.name.toCaseFolded())) {
                 return false;
             }
@@ -160,25 +198,31 @@ bool hasShippedColumns(const db::Connection &file, const QString &name)
 }
 
 // True when the file opens as the master of that name: each of its tables opens as the editors
-// open them, with the columns the shipped master has.
-bool opensAsMaster(const QString &file, const QString &name)
+// open them, with the columns the shipped master has. False with unread set when the check could
+// not read the file: that is no answer about the file.
+bool opensAsMaster(const QString &file, const QString &name, QString *unread)
 {
     if (name == QStringLiteral("鉄骨空ＤＢ.SD3")) {
-        return opensAsProject(file);
+        return opensAsProject(file, unread);
     }
     const QStringList tables = masterTables(name);
     db::Connection c;
-    if (tables.isEmpty() || !c.open(file, db::Connection::Mode::ReadOnly)) {
+    if (tables.isEmpty()) {
+        return false;
+    }
+    if (!c.open(file, db::Connection::Mode::ReadOnly)) {
+        failedOnContent(name, c, unread);
         return false;
     }
     for (const QString &table : tables) {
         db::Recordset rs;
         if (!rs.open(c, table)) {
+            failedOnContent(name, c, unread);
             return false;
         }
         rs.close();
     }
-    return hasShippedColumns(c, name);
+    return hasShippedColumns(c, name, unread);
 }
 
 // A work folder of the run's own in TEMP, removed with everything in it when the run ends.
@@ -726,8 +770,15 @@ RunResult restoreMasters(const QString &firstPiece)
         }
         const QString source = QDir(extracted).filePath(m.name);
         const QString target = common::mstFile(m.name);
-        // A file that does not open as that master never replaces it.
-        if (!opensAsMaster(source, m.name)) {
+        // A file that does not open as that master never replaces it. One that could not be read
+        // is not known to be another file: the restore stops, as for any other failed read.
+        QString unread;
+        if (!opensAsMaster(source, m.name, &unread)) {
+            if (!unread.isEmpty()) {
+                dropStaged();
+                say(unread, {}, Icon::Critical);
+                return RunResult::Failed;
+            }
             say(m.name + QStringLiteral(" はマスターファイルの形式ではないため読み込みません。"),
                 QStringLiteral("確認"), Icon::Warning);
             continue;
