@@ -384,21 +384,9 @@ bool takeInOnCopy(const QString &database, const QString &copy, const QString &l
     return true;
 }
 
-// Copies database with its hot journal (when hotJournal) and its log into copy, which must not
-// exist; false with why.
-bool copyWithLogs(const QString &database, const QString &copy, bool hotJournal, QString *why)
+QString scratchLeftText(const QString &copy)
 {
-    const bool hasWal = QFileInfo::exists(walPath(database));
-    if (!common::copyFileData(database, copy, why) ||
-        (hotJournal && !common::copyFileData(journalPath(database), journalPath(copy), why)) ||
-        (hasWal && !common::copyFileData(walPath(database), walPath(copy), why))) {
-        (void)removeDatabase(copy); // already failing: what was copied goes, and the reason is told
-        return false;
-    }
-    // Bringing the journal or log in writes the copy, which may carry the source's read-only
-    // permission.
-    QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner);
-    return true;
+    return QStringLiteral("確かめるために作った写し %1 を削除できませんでした。").arg(QDir::toNativeSeparators(copy));
 }
 
 // Removes a scratch copy with whatever SQLite left beside it; false, told in the log, when any of
@@ -414,6 +402,26 @@ bool removeScratch(const QString &copy)
         }
     }
     return gone;
+}
+
+// Copies database with its hot journal (when hotJournal) and its log into copy, which must not
+// exist; false with why.
+bool copyWithLogs(const QString &database, const QString &copy, bool hotJournal, QString *why)
+{
+    const bool hasWal = QFileInfo::exists(walPath(database));
+    if (!common::copyFileData(database, copy, why) ||
+        (hotJournal && !common::copyFileData(journalPath(database), journalPath(copy), why)) ||
+        (hasWal && !common::copyFileData(walPath(database), walPath(copy), why))) {
+        // Already failing: what was copied goes, or is told with the reason.
+        if (!removeScratch(copy) && why) {
+            *why += scratchLeftText(copy);
+        }
+        return false;
+    }
+    // Bringing the journal or log in writes the copy, which may carry the source's read-only
+    // permission.
+    QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner);
+    return true;
 }
 
 } // namespace
@@ -454,10 +462,15 @@ bool checkLogBeside(const QString &database, bool writing, QString *reason)
         Connection c;
         taken = takeInOnCopy(database, copy, log, c, reason);
     }
-    // A copy of the whole file left behind would take its room unseen.
+    // A copy of the whole file left behind would take its room unseen: told, with the check's
+    // outcome, and the file is not opened over it.
     if (!removeScratch(copy)) {
-        setError(reason, uncheckedLogText(logName, QStringLiteral("確かめるために作った写し %1 を削除できませんでした。")
-                                                        .arg(QDir::toNativeSeparators(copy))));
+        const QString left = scratchLeftText(copy);
+        if (taken) {
+            setError(reason, uncheckedLogText(logName, left));
+        } else if (reason) {
+            *reason += left;
+        }
         return false;
     }
     return taken;
@@ -521,8 +534,7 @@ bool copyDatabase(const QString &source, const QString &target, QString *error)
     common::removeLeftScratchFor(target);
     const QString scratch = common::scratchPathFor(target);
     const auto fail = [&](const QString &why) {
-        (void)removeScratch(scratch);
-        setError(error, why);
+        setError(error, removeScratch(scratch) ? why : why + scratchLeftText(scratch));
         return false;
     };
     const QFileDevice::Permissions kept = QFile::permissions(source);

@@ -16,12 +16,35 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 
 using namespace qmz3;
 using qmz3::test::leaveInterruptedWrite;
 using qmz3::test::leaveUncheckpointedWal;
+
+namespace {
+// While set, the file system refuses to remove a scratch copy (its main file), as a folder whose
+// rights changed under a running check refuses it.
+std::atomic<bool> g_scratchCopiesStay{false};
+} // namespace
+
+// Every removal of the process goes through here (Qt's and SQLite's alike).
+extern "C" int unlink(const char *path)
+{
+    if (g_scratchCopiesStay) {
+        const QString name = QFileInfo(QString::fromLocal8Bit(path)).fileName();
+        if (common::isScratchName(name) && name.endsWith(QLatin1String(".tmp"))) {
+            errno = EPERM;
+            return -1;
+        }
+    }
+    return ::unlinkat(AT_FDCWD, path, 0);
+}
 
 namespace {
 
@@ -803,6 +826,45 @@ TEST_F(DatabaseFiles, AScratchCopyThatCannotBeReadIsToldWithItsReason)
         // Readable again, the log is the file's own and is taken in.
         QString why;
         EXPECT_TRUE(openInPlace(file, &why)) << qPrintable(why);
+        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+            QFile::remove(path(name));
+        }
+    }
+}
+
+// A scratch copy of the check that cannot be removed is told with the check's outcome, never left
+// silently beside the user's file (it is as large as the file), and the file is not opened over it.
+TEST_F(DatabaseFiles, AScratchCopyThatCannotBeRemovedIsTold)
+{
+    const struct
+    {
+        const char *what;
+        bool foreign;
+    } cases[] = {
+        {"the file's own log", false},
+        {"another file's log", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = indexed(QStringLiteral("a.SD3"), 1, true);
+        const QString log = db::walPath(file);
+        if (c.foreign) {
+            const QString other = indexed(QStringLiteral("other.SD3"), 2, false);
+            ASSERT_TRUE(leaveUncheckpointedWal(other, QStringLiteral("UPDATE t SET y = zeroblob(500)")));
+            ASSERT_TRUE(QFile::copy(db::walPath(other), log));
+        } else {
+            ASSERT_TRUE(leaveUncheckpointedWal(file, QStringLiteral("CREATE TABLE added(y)")));
+        }
+        const QByteArray logBefore = digest(log);
+        QString why;
+        g_scratchCopiesStay = true;
+        EXPECT_FALSE(openInPlace(file, &why));
+        g_scratchCopiesStay = false;
+        const QStringList left = scratchLeftIn(m_dir.path());
+        ASSERT_EQ(left.size(), 1) << qPrintable(left.join(u' '));
+        EXPECT_EQ(why, (c.foreign ? foreignText(log) : uncheckedText(log)) + QStringLiteral("確かめるために作った写し ") +
+                           QDir::toNativeSeparators(path(left.first())) + QStringLiteral(" を削除できませんでした。"));
+        EXPECT_EQ(digest(log), logBefore);
         for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
             QFile::remove(path(name));
         }
