@@ -302,7 +302,7 @@ QString uncheckedLogText(const QString &logName, const QString &why)
 }
 
 // Refuses the journal or log beside database that the headers alone show to be another file's,
-// whatever holds the file: a log with a transaction beside a file in the rollback journal mode (a
+// whatever another process holds: a log with a transaction beside a file in the rollback journal mode (a
 // file turns to the WAL mode in its own header before it has a log, and back only once its log is
 // gone), or a hot journal of another page size or of more pages than the file holds.
 bool refuseByHeaders(const QString &database, bool hasWal, bool hotJournal, QString *reason)
@@ -434,10 +434,15 @@ bool checkLogBeside(const QString &database, bool writing, QString *reason)
     if (!hasWal && !hotJournal) {
         return true;
     }
+    // The file itself is read here only when no connection of this process has it open: closing a
+    // descriptor of a file drops every lock the process holds on it, those of that connection too.
+    if (isOpenInThisProcess(database)) {
+        return true;
+    }
     if (refuseByHeaders(database, hasWal, hotJournal, reason)) {
         return false;
     }
-    if (isOpenInThisProcess(database) || inUseElsewhere(database)) {
+    if (inUseElsewhere(database)) {
         return true;
     }
     const QString log = hotJournal ? journalPath(database) : wal;

@@ -26,12 +26,13 @@ QString walIndexPath(const QString &database);
 // A journal or log beside a file names no file: SQLite takes in whatever lies under that name, and
 // one copied or renamed there by hand from another file damages the file, or silently turns it
 // into that other file's content. Before a connection opens a file in place, the log that the open
-// would take in (a write-ahead log; with writing, also a hot journal) is checked. First by the
-// headers, whoever holds the file: a write-ahead log holding a transaction beside a file whose
+// would take in (a write-ahead log; with writing, also a hot journal) is checked, unless a
+// connection of this process has the file open (the log is then its own, at work). First by the
+// headers, whatever another process holds: a write-ahead log holding a transaction beside a file whose
 // header says rollback journal (a file turns to the WAL mode in its own header before it has any
 // log), and a hot journal that records another page size or more pages than the file holds, are
-// another file's. Then, unless a connection of this process or another has the file open (the log
-// is then its own, at work), the log is brought in on a scratch copy and the copy checked: it must pass SQLite's integrity
+// another file's. Then, unless another process has the file open (the log is then its own, at
+// work), the log is brought in on a scratch copy and the copy checked: it must pass SQLite's integrity
 // check, or the file alone must fail it too (a file damaged before is left to be opened as it was,
 // and repaired). True when there is nothing to take in or the log passed. False with a reason
 // naming the log, in the user's words, when it is another file's, and also when the check could

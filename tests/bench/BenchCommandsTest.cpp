@@ -126,6 +126,8 @@ TEST_F(BenchCommands, ALogOfAnotherFileBesideTheProjectIsRefusedAndBothAreLeftAs
             const QString other = project(QStringLiteral("Q.SD3"));
             ASSERT_TRUE(test::leaveUncheckpointedWal(
                 other, QStringLiteral("CREATE TABLE \"後から\"(x); INSERT INTO \"後から\" VALUES(1)")));
+            // Before the read begins: closing a file drops every lock of the process on it.
+            const QByteArray fileBefore = digest(file);
             std::optional<db::Connection> reader;
             if (read) {
                 reader.emplace();
@@ -135,7 +137,6 @@ TEST_F(BenchCommands, ALogOfAnotherFileBesideTheProjectIsRefusedAndBothAreLeftAs
             const QString log = db::walPath(file);
             ASSERT_TRUE(QFile::copy(db::walPath(other), log));
             ASSERT_TRUE(db::removeDatabase(other));
-            const QByteArray fileBefore = digest(file);
             const QByteArray logBefore = digest(log);
 
             const Outcome o = bench(c.args + QStringList{file} + c.options);

@@ -572,8 +572,9 @@ bool openInPlace(const QString &file, QString *why)
 
 // A write-ahead log that holds a transaction beside a file whose header says rollback journal is
 // never the file's own (a file turns to the WAL mode in its header before it has a log): refused
-// from the headers, without a copy (here on a disk without room for one), whoever holds the file.
-TEST_F(DatabaseFiles, ALogBesideAFileInTheRollbackJournalModeIsRefusedWhoeverHoldsTheFile)
+// from the headers, without a copy (here on a disk without room for one), whatever another process
+// holds.
+TEST_F(DatabaseFiles, ALogBesideAFileInTheRollbackJournalModeIsRefusedWhateverAnotherProcessHolds)
 {
     const struct
     {
@@ -586,13 +587,6 @@ TEST_F(DatabaseFiles, ALogBesideAFileInTheRollbackJournalModeIsRefusedWhoeverHol
              auto reader = std::make_shared<ReaderElsewhere>(file);
              EXPECT_TRUE(reader->reading());
              return std::shared_ptr<void>(reader);
-         }},
-        {"a connection of this process in a read transaction",
-         [](const QString &file) {
-             auto c = std::make_shared<db::Connection>();
-             EXPECT_TRUE(c->open(file, db::Connection::Mode::ReadOnly));
-             EXPECT_TRUE(c->execScript(QStringLiteral("BEGIN; SELECT count(*) FROM t")));
-             return std::shared_ptr<void>(c);
          }},
     };
     for (const auto &holder : holders) {
