@@ -64,6 +64,8 @@ struct Simulation
 {
     qint64 room = -1; // negative: every byte is taken
     bool failsAtClose = false;
+    bool inAll = false; // room counts the bytes of every file, not of each
+    qint64 taken = 0;   // by every file, when inAll
 };
 std::optional<Simulation> simulated;
 
@@ -73,7 +75,7 @@ qint64 roomFor(qint64 handedOut, qint64 wanted)
     if (!simulated || simulated->room < 0) {
         return wanted;
     }
-    return std::clamp<qint64>(simulated->room - handedOut, 0, wanted);
+    return std::clamp<qint64>(simulated->room - (simulated->inAll ? simulated->taken : handedOut), 0, wanted);
 }
 
 bool failsAtEnd()
@@ -109,6 +111,9 @@ int writeAll(int fd, const char *data, qint64 size, qint64 *handedOut)
         fileStepTaken();
     }
     *handedOut += done;
+    if (simulated) {
+        simulated->taken += done;
+    }
     return done < size ? ENOSPC : 0;
 }
 
@@ -124,6 +129,12 @@ SimulatedFullDisk::SimulatedFullDisk(AtClose)
 {
     Q_ASSERT(!simulated);
     simulated = Simulation{-1, true};
+}
+
+SimulatedFullDisk::SimulatedFullDisk(InAll inAll)
+{
+    Q_ASSERT(!simulated);
+    simulated = Simulation{inAll.room, false, true, 0};
 }
 
 SimulatedFullDisk::~SimulatedFullDisk()

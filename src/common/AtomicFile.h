@@ -127,8 +127,16 @@ public:
     {
     };
 
+    // Room for `room` bytes in all, taken by every file written while it lives (a file removed
+    // gives none back): a disk with room for one copy of a file and not for two.
+    struct InAll
+    {
+        qint64 room = 0;
+    };
+
     explicit SimulatedFullDisk(qint64 room = -1);
     explicit SimulatedFullDisk(AtClose);
+    explicit SimulatedFullDisk(InAll);
     ~SimulatedFullDisk();
     SimulatedFullDisk(const SimulatedFullDisk &) = delete;
     SimulatedFullDisk &operator=(const SimulatedFullDisk &) = delete;

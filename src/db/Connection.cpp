@@ -4,13 +4,17 @@
 #include "common/Log.h"
 #include "db/DatabaseFiles.h"
 #include "db/FaultSteps.h"
+#include "db/OpenBeside.h"
 #include "db/Recordset.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QUrl>
 
 #include <sqlite3.h>
+
+#include <utility>
 
 namespace qmz3::db {
 
@@ -61,8 +65,22 @@ Connection::~Connection()
     close();
 }
 
+namespace {
+// Set by openBeside for the one open it makes.
+thread_local Beside g_beside = Beside::Checked;
+} // namespace
+
+bool openBeside(Connection &connection, const QString &path, Connection::Mode mode, Beside beside)
+{
+    const Beside before = std::exchange(g_beside, beside);
+    const bool opened = connection.open(path, mode);
+    g_beside = before;
+    return opened;
+}
+
 bool Connection::open(const QString &path, Mode mode)
 {
+    const Beside beside = std::exchange(g_beside, Beside::Checked);
     if (m_db) {
         setLastError(QStringLiteral("connection is already open"), SQLITE_MISUSE);
         return false;
@@ -72,7 +90,8 @@ bool Connection::open(const QString &path, Mode mode)
         setLastError(QStringLiteral("file not found: ") + path, SQLITE_CANTOPEN);
         return false;
     }
-    if (QString why; QFileInfo(path).isFile() && !checkLogBeside(path, mode != Mode::ReadOnly, &why)) {
+    if (QString why; beside == Beside::Checked && QFileInfo(path).isFile() &&
+                     !checkLogBeside(path, mode != Mode::ReadOnly, &why)) {
         setLastError(why, SQLITE_CANTOPEN);
         m_reason = why;
         return false;
@@ -94,8 +113,13 @@ bool Connection::open(const QString &path, Mode mode)
         setLastError(faults::injectedText(), SQLITE_IOERR);
         return false;
     }
+    QByteArray p = path.toUtf8();
+    if (beside == Beside::LeftOut) {
+        // Immutable: no lock, and neither a journal nor a log is looked for.
+        flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        p = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() + "?immutable=1";
+    }
     sqlite3 *db = nullptr;
-    const QByteArray p = path.toUtf8();
     if (sqlite3_open_v2(p.constData(), &db, flags, nullptr) != SQLITE_OK) {
         m_lastError = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("cannot open ") + path;
         m_lastErrorCode = db ? sqlite3_extended_errcode(db) : SQLITE_CANTOPEN;
@@ -122,7 +146,7 @@ bool Connection::open(const QString &path, Mode mode)
         sqlite3_close(db);
         return false;
     }
-    if (mode != Mode::ReadOnly) {
+    if (mode != Mode::ReadOnly && beside != Beside::TakenIn) {
         // Rollback journal, so that a closed file is one self-contained file.
         const bool injected = faults::nextStepFails(false);
         if (injected ||

@@ -4,6 +4,8 @@
 #include "common/Log.h"
 #include "common/Platform.h"
 #include "db/Connection.h"
+#include "db/OpenBeside.h"
+#include "db/Statement.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace qmz3::db {
 
@@ -60,6 +63,18 @@ bool hasHotJournal(const QString &database)
 
 namespace {
 
+quint32 bigEndian32(const QByteArray &bytes, int at)
+{
+    const auto *b = reinterpret_cast<const uchar *>(bytes.constData() + at);
+    return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+}
+
+quint32 littleEndian32(const QByteArray &bytes, int at)
+{
+    const auto *b = reinterpret_cast<const uchar *>(bytes.constData() + at);
+    return (quint32(b[3]) << 24) | (quint32(b[2]) << 16) | (quint32(b[1]) << 8) | quint32(b[0]);
+}
+
 // The file format's header marks a database in WAL mode with 2 in its read and write versions
 // (bytes 18 and 19); a file in that mode may gain a log as soon as anything opens it.
 bool isInWalMode(const QString &database)
@@ -76,6 +91,129 @@ bool isInWalMode(const QString &database)
 bool needsBringingIn(const QString &database)
 {
     return hasHotJournal(database) || QFileInfo::exists(walPath(database));
+}
+
+// What the header of a database (its first 100 bytes, big-endian) tells of the file.
+struct DatabaseHeader
+{
+    bool valid = false;
+    qint64 pageSize = 0;
+    bool rollbackMode = false; // read and write versions 1: no write-ahead log can be its own
+    bool autoVacuum = false;   // a largest root page recorded: a commit may shrink the file
+    qint64 pages = 0;          // the pages the file holds now
+};
+
+DatabaseHeader headerOf(const QString &database)
+{
+    DatabaseHeader h;
+    QFile f(database);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return h;
+    }
+    const QByteArray b = f.read(100);
+    if (b.size() < 100 || !b.startsWith(QByteArray("SQLite format 3\0", 16))) {
+        return h;
+    }
+    const qint64 size = (qint64(uchar(b[16])) << 8) | uchar(b[17]);
+    h.pageSize = size == 1 ? 65536 : size;
+    if (h.pageSize < 512 || (h.pageSize & (h.pageSize - 1)) != 0) {
+        return h;
+    }
+    h.valid = true;
+    h.rollbackMode = b[18] == 1 && b[19] == 1;
+    h.autoVacuum = bigEndian32(b, 52) != 0;
+    h.pages = f.size() / h.pageSize;
+    return h;
+}
+
+// Whether a write-ahead log holds a transaction that an open would take in: a frame that ends one
+// (a commit), reached through frames that carry the salts of the log's header and whose running
+// checksums hold, as SQLite reads a log. Frames after the last commit, or of an earlier round of
+// the log, are not read.
+bool logHoldsATransaction(const QString &wal)
+{
+    QFile f(wal);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray header = f.read(32);
+    if (header.size() < 32) {
+        return false;
+    }
+    const quint32 magic = bigEndian32(header, 0);
+    const qint64 pageSize = bigEndian32(header, 8);
+    if ((magic & ~1u) != 0x377f0682u || bigEndian32(header, 4) != 3007000u || pageSize < 512 ||
+        pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
+        return false;
+    }
+    // The checksum sums pairs of 32-bit words, in the byte order the magic number names.
+    const bool bigEndianWords = (magic & 1u) != 0;
+    quint32 s0 = 0;
+    quint32 s1 = 0;
+    const auto sum = [&](const QByteArray &bytes, int from, int to) {
+        for (int i = from; i < to; i += 8) {
+            s0 += (bigEndianWords ? bigEndian32(bytes, i) : littleEndian32(bytes, i)) + s1;
+            s1 += (bigEndianWords ? bigEndian32(bytes, i + 4) : littleEndian32(bytes, i + 4)) + s0;
+        }
+    };
+    const auto sumsHold = [&](const QByteArray &bytes, int at) {
+        return s0 == bigEndian32(bytes, at) && s1 == bigEndian32(bytes, at + 4);
+    };
+    sum(header, 0, 24);
+    if (!sumsHold(header, 24)) {
+        return false;
+    }
+    const int frameSize = 24 + int(pageSize);
+    for (;;) {
+        const QByteArray frame = f.read(frameSize);
+        if (frame.size() < frameSize || bigEndian32(frame, 0) == 0 ||
+            std::memcmp(frame.constData() + 8, header.constData() + 16, 8) != 0) {
+            return false;
+        }
+        sum(frame, 0, 8);
+        sum(frame, 24, frameSize);
+        if (!sumsHold(frame, 16)) {
+            return false;
+        }
+        if (bigEndian32(frame, 4) != 0) {
+            return true;
+        }
+    }
+}
+
+// Why a hot journal cannot be this file's, from the headers of both; empty when they do not tell
+// (its pages are then checked on a copy). A journal records the page size and the pages the file
+// held when its transaction began (SQLite's rollback journal header: the magic number, the page
+// count of the segment, the checksum nonce, that page count at 16, the sector size, the page size
+// at 24). A file of another page size is another file. So is one holding fewer pages than the
+// journal recorded: rolling it back would give it pages it never had. No transaction shrinks a file
+// of this program: every file it makes has auto_vacuum off, and VACUUM runs only on copies (the
+// copy a backup packs, the copy a repair compacts into another, which replaces the file whole with
+// its journal gone first), so a file killed mid-write holds at least the pages its journal
+// recorded. Keep it so: a VACUUM in place, or auto_vacuum, would make a shrunk file's own journal
+// look foreign here. A file from elsewhere in the auto-vacuum mode may shrink at a commit: its page
+// count tells nothing.
+QString foreignJournal(const QString &database, const DatabaseHeader &file)
+{
+    static const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
+    QFile journal(journalPath(database));
+    if (!file.valid || !journal.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    // Without its magic number SQLite rolls nothing back.
+    const QByteArray header = journal.read(28);
+    if (header.size() < 28 || !header.startsWith(magic)) {
+        return {};
+    }
+    const qint64 pageSize = bigEndian32(header, 24);
+    const qint64 pages = bigEndian32(header, 16);
+    if (pageSize != file.pageSize) {
+        return QStringLiteral("a journal of %1-byte pages beside a file of %2-byte pages").arg(pageSize).arg(file.pageSize);
+    }
+    if (!file.autoVacuum && pages > file.pages) {
+        return QStringLiteral("a journal of a file of %1 pages beside a file of %2").arg(pages).arg(file.pages);
+    }
+    return {};
 }
 
 // Whether another process holds a lock that SQLite takes on the file: the pending, reserved and
@@ -109,68 +247,181 @@ bool inUseElsewhere(const QString &database)
            (QFileInfo::exists(walIndexPath(database)) && lockedByAnotherProcess(walIndexPath(database), IndexLocks, 9));
 }
 
-// Runs pragmas in turn on one connection to a database opened read-write, as an open in place would
-// (its first read takes a journal or log in): the first row's column of each, or SQLite's text in
-// failure when one failed (the values are then those before it).
-QVariantList pragmasOn(const QString &database, const QList<std::pair<const char *, int>> &pragmas, QString *failure)
+// What SQLite's integrity check of a database gave: whole, damaged, or no answer (the file could
+// not be read: an I/O error, no room for the log's index, an injected fault). why: SQLite's report
+// when damaged, the reason in the user's words when there was no answer.
+struct Integrity
 {
-    sqlite3 *db = nullptr;
-    const QByteArray path = QFile::encodeName(database);
-    QVariantList values;
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
-        for (const auto &[sql, column] : pragmas) {
-            sqlite3_stmt *st = nullptr;
-            const bool row = sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW;
-            if (row) {
-                values << (sqlite3_column_type(st, column) == SQLITE_INTEGER
-                               ? QVariant(sqlite3_column_int64(st, column))
-                               : QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column)))));
+    enum Outcome { Whole, Damaged, Unchecked } outcome;
+    QString why;
+};
+
+Integrity failureOf(const Connection &c)
+{
+    switch (c.lastErrorCode() & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return {Integrity::Damaged, c.lastError()};
+    default:
+        return {Integrity::Unchecked, reasonOf(c)};
+    }
+}
+
+Integrity integrityOf(Connection &c)
+{
+    // One row "ok" when whole, else the first of the damages found.
+    Statement st(c, QStringLiteral("PRAGMA integrity_check"));
+    QString first;
+    if (!st.forEachRow([&] {
+            first = st.text(0);
+            return false;
+        })) {
+        return failureOf(c);
+    }
+    return first == QLatin1String("ok") ? Integrity{Integrity::Whole, {}} : Integrity{Integrity::Damaged, first};
+}
+
+// The file alone, read in place without its journal or log and without a lock.
+Integrity integrityAlone(const QString &database)
+{
+    Connection c;
+    if (!openBeside(c, database, Connection::Mode::ReadOnly, Beside::LeftOut)) {
+        return failureOf(c);
+    }
+    return integrityOf(c);
+}
+
+QString foreignLogText(const QString &logName)
+{
+    return logName + QStringLiteral(" はこのファイルのログではありません。取り込むとファイルが壊れるため、ファイルもログもそのままにしました。");
+}
+
+QString uncheckedLogText(const QString &logName, const QString &why)
+{
+    return logName + QStringLiteral(" を確かめられないため、ファイルもログもそのままにしました。") + why;
+}
+
+// Refuses the journal or log beside database that the headers alone show to be another file's,
+// whatever another process holds: a log with a transaction beside a file in the rollback journal mode (a
+// file turns to the WAL mode in its own header before it has a log, and back only once its log is
+// gone), or a hot journal of another page size or of more pages than the file holds.
+bool refuseByHeaders(const QString &database, bool hasWal, bool hotJournal, QString *reason)
+{
+    const DatabaseHeader file = headerOf(database);
+    QString log;
+    QString damage;
+    if (hasWal && file.valid && file.rollbackMode && logHoldsATransaction(walPath(database))) {
+        log = walPath(database);
+        damage = QStringLiteral("a write-ahead log holding a transaction beside a file in the rollback journal mode");
+    } else if (hotJournal) {
+        log = journalPath(database);
+        damage = foreignJournal(database, file);
+    }
+    if (damage.isEmpty()) {
+        return false;
+    }
+    qCWarning(lcDb).noquote() << "a log that does not belong to" << database << "was left as it is:" << log << damage;
+    setError(reason, foreignLogText(QFileInfo(log).fileName()));
+    return true;
+}
+
+// Takes the journal or log beside database in on copy, a copy of the file with them that this
+// function checks and leaves in the journal mode it has (the caller removes it, or keeps it). The
+// result must pass SQLite's integrity check; a copy that fails it tells of another file's log only
+// when the file alone passes it (a file damaged before is left to be opened as it was, and
+// repaired). A check that cannot be made to its end (the copy or the file alone cannot be read)
+// refuses as well: nothing tells then that the log is the file's own. False with the reason naming
+// log, in the user's words.
+bool takeInOnCopy(const QString &database, const QString &copy, const QString &log, Connection &c, QString *reason)
+{
+    const QString logName = QFileInfo(log).fileName();
+    const Integrity taken =
+        openBeside(c, copy, Connection::Mode::ReadWrite, Beside::TakenIn) ? integrityOf(c) : failureOf(c);
+    switch (taken.outcome) {
+    case Integrity::Whole:
+        break;
+    case Integrity::Unchecked:
+        setError(reason, uncheckedLogText(logName, taken.why));
+        return false;
+    case Integrity::Damaged: {
+        const Integrity alone = integrityAlone(database);
+        switch (alone.outcome) {
+        case Integrity::Damaged:
+            return true;
+        case Integrity::Unchecked:
+            setError(reason, uncheckedLogText(logName, alone.why));
+            return false;
+        case Integrity::Whole:
+            break;
+        }
+        qCWarning(lcDb).noquote() << "a log that does not belong to" << database << "was left as it is:" << log
+                                  << taken.why;
+        setError(reason, foreignLogText(logName));
+        return false;
+    }
+    }
+    // What SQLite read of the log, beside what the headers told: a log holding pages is never that
+    // of a file in the rollback journal mode.
+    if (!isInWalMode(database) && QFileInfo::exists(walPath(copy))) {
+        Statement st(c, QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+        switch (st.fetch()) {
+        case Fetch::Row:
+            if (st.integer(1) > 0) {
+                qCWarning(lcDb).noquote() << "a log that does not belong to" << database << "was left as it is:" << log
+                                          << "a write-ahead log of" << st.integer(1)
+                                          << "pages beside a file in the rollback journal mode";
+                setError(reason, foreignLogText(logName));
+                return false;
             }
-            sqlite3_finalize(st);
-            if (!row) {
-                break;
-            }
+            break;
+        case Fetch::End:
+            break;
+        case Fetch::Failed:
+            setError(reason, uncheckedLogText(logName, reasonOf(c)));
+            return false;
         }
     }
-    if (values.size() < pragmas.size()) {
-        *failure = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("cannot open");
-    }
-    sqlite3_close(db);
-    return values;
+    return true;
 }
 
-// SQLite's integrity check of a database (journal or log brought in), "ok" when it is whole.
-QString integrityOf(const QString &database)
+QString scratchLeftText(const QString &copy)
 {
-    QString failure;
-    const QVariantList result = pragmasOn(database, {{"PRAGMA integrity_check", 0}}, &failure);
-    return result.isEmpty() ? failure : result.first().toString();
+    return QStringLiteral("確かめるために作った写し %1 を削除できませんでした。").arg(QDir::toNativeSeparators(copy));
 }
 
-// Why a copy of database with its log shows, once the log is brought in, that the log is another
-// file's; empty when it does not. A log that holds pages beside a file in the rollback journal mode
-// is never its own. A result that fails the integrity check tells only when the file alone passes
-// it: the log then damages it (a file damaged before is left to be opened as it was, and repaired).
-QString foreignLog(const QString &database, const QString &copy)
+// Removes a scratch copy with whatever SQLite left beside it; false, told in the log, when any of
+// it stays.
+bool removeScratch(const QString &copy)
 {
-    QString failure;
-    // The integrity, then the pages that the log holds (-1 when the copy is not in the WAL mode).
-    const QVariantList checked =
-        pragmasOn(copy, {{"PRAGMA integrity_check", 0}, {"PRAGMA wal_checkpoint(PASSIVE)", 1}}, &failure);
-    const QString integrity = checked.isEmpty() ? failure : checked.first().toString();
-    if (integrity != QLatin1String("ok")) {
-        const QString alone = common::scratchPathFor(copy);
-        const bool aloneWhole = common::copyFileData(database, alone, &failure) &&
-                                QFile::setPermissions(alone, QFile::permissions(alone) | QFileDevice::WriteOwner) &&
-                                integrityOf(alone) == QLatin1String("ok");
-        (void)removeDatabase(alone);
-        return aloneWhole ? integrity : QString();
+    (void)removeDatabase(copy);
+    bool gone = true;
+    for (const QString &file : {copy, journalPath(copy), walPath(copy), walIndexPath(copy)}) {
+        if (QFileInfo::exists(file)) {
+            qCWarning(lcIo) << "cannot remove the scratch file" << file;
+            gone = false;
+        }
     }
-    const qint64 pagesInLog = checked.value(1).toLongLong();
-    if (!isInWalMode(database) && pagesInLog > 0) {
-        return QStringLiteral("a write-ahead log of %1 pages beside a file in the rollback journal mode").arg(pagesInLog);
+    return gone;
+}
+
+// Copies database with its hot journal (when hotJournal) and its log into copy, which must not
+// exist; false with why.
+bool copyWithLogs(const QString &database, const QString &copy, bool hotJournal, QString *why)
+{
+    const bool hasWal = QFileInfo::exists(walPath(database));
+    if (!common::copyFileData(database, copy, why) ||
+        (hotJournal && !common::copyFileData(journalPath(database), journalPath(copy), why)) ||
+        (hasWal && !common::copyFileData(walPath(database), walPath(copy), why))) {
+        // Already failing: what was copied goes, or is told with the reason.
+        if (!removeScratch(copy) && why) {
+            *why += scratchLeftText(copy);
+        }
+        return false;
     }
-    return {};
+    // Bringing the journal or log in writes the copy, which may carry the source's read-only
+    // permission.
+    QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner);
+    return true;
 }
 
 } // namespace
@@ -180,44 +431,54 @@ bool checkLogBeside(const QString &database, bool writing, QString *reason)
     const QString wal = walPath(database);
     const bool hasWal = QFileInfo(wal).size() > 0;
     const bool hotJournal = writing && hasHotJournal(database);
-    if ((!hasWal && !hotJournal) || isOpenInThisProcess(database) || inUseElsewhere(database)) {
+    if (!hasWal && !hotJournal) {
+        return true;
+    }
+    // The file itself is read here only when no connection of this process has it open: closing a
+    // descriptor of a file drops every lock the process holds on it, those of that connection too.
+    if (isOpenInThisProcess(database)) {
+        return true;
+    }
+    if (refuseByHeaders(database, hasWal, hotJournal, reason)) {
+        return false;
+    }
+    if (inUseElsewhere(database)) {
         return true;
     }
     const QString log = hotJournal ? journalPath(database) : wal;
     const QString logName = QFileInfo(log).fileName();
-    const auto refuse = [&](const QString &why) {
-        setError(reason, why);
-        return false;
-    };
     // Beside the file, where there is room for it as for the open in place; in the temporary folder
     // when its folder takes no files.
     QString copy;
     QString why;
     for (const QString &folder : {QFileInfo(database).absolutePath(), QDir::tempPath()}) {
         const QString candidate = common::scratchPathFor(QDir(folder).filePath(QFileInfo(database).fileName()));
-        if (common::copyFileData(database, candidate, &why)) {
+        if (copyWithLogs(database, candidate, hotJournal, &why)) {
             copy = candidate;
             break;
         }
     }
     if (copy.isEmpty()) {
-        return refuse(logName + QStringLiteral(" を確かめられないため、ファイルもログもそのままにしました。") + why);
+        setError(reason, uncheckedLogText(logName, why));
+        return false;
     }
-    const bool copied = (!hotJournal || common::copyFileData(journalPath(database), journalPath(copy), &why)) &&
-                        (!hasWal || common::copyFileData(wal, walPath(copy), &why));
-    QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner);
-    const QString damage = copied ? foreignLog(database, copy) : QString();
-    (void)removeDatabase(copy);
-    if (!copied) {
-        return refuse(logName + QStringLiteral(" を確かめられないため、ファイルもログもそのままにしました。") + why);
+    bool taken = false;
+    {
+        Connection c;
+        taken = takeInOnCopy(database, copy, log, c, reason);
     }
-    if (!damage.isEmpty()) {
-        qCWarning(lcDb).noquote() << "a log that does not belong to" << database << "was left as it is:" << log
-                                  << damage;
-        return refuse(logName +
-                      QStringLiteral(" はこのファイルのログではありません。取り込むとファイルが壊れるため、ファイルもログもそのままにしました。"));
+    // A copy of the whole file left behind would take its room unseen: told, with the check's
+    // outcome, and the file is not opened over it.
+    if (!removeScratch(copy)) {
+        const QString left = scratchLeftText(copy);
+        if (taken) {
+            setError(reason, uncheckedLogText(logName, left));
+        } else if (reason) {
+            *reason += left;
+        }
+        return false;
     }
-    return true;
+    return taken;
 }
 
 bool recoverDatabase(const QString &database, QString *error)
@@ -267,50 +528,61 @@ bool replaceDatabase(const QString &scratch, const QString &target, QString *err
 
 bool copyDatabase(const QString &source, const QString &target, QString *error)
 {
-    // Told of the source's log: the copy's own check would name the scratch file's.
-    if (!checkLogBeside(source, true, error)) {
+    const bool hotJournal = hasHotJournal(source);
+    const bool wal = QFileInfo::exists(walPath(source));
+    // Told of the source's journal or log: the check of the copy would name the scratch file's.
+    if (refuseByHeaders(source, QFileInfo(walPath(source)).size() > 0, hotJournal, error)) {
         return false;
     }
+    const QString log = hotJournal ? journalPath(source) : walPath(source);
     // What a copy to the same target that was killed left (the copy with its journal or log) goes.
     common::removeLeftScratchFor(target);
     const QString scratch = common::scratchPathFor(target);
     const auto fail = [&](const QString &why) {
-        (void)removeDatabase(scratch);
-        setError(error, why);
+        setError(error, removeScratch(scratch) ? why : why + scratchLeftText(scratch));
         return false;
     };
+    const QFileDevice::Permissions kept = QFile::permissions(source);
     QString why;
-    if (!common::copyFileData(source, scratch, &why)) {
-        return fail(why);
-    }
-    const bool hotJournal = hasHotJournal(source);
-    const bool wal = QFileInfo::exists(walPath(source));
-    if (hotJournal && !common::copyFileData(journalPath(source), journalPath(scratch), &why)) {
-        return fail(why);
-    }
-    if (wal && !common::copyFileData(walPath(source), walPath(scratch), &why)) {
-        return fail(why);
+    if (!copyWithLogs(source, scratch, hotJournal, &why)) {
+        setError(error, why);
+        return false;
     }
     if (hotJournal || wal || isInWalMode(scratch)) {
-        // Bringing the journal or log in writes the copy, which may carry the source's read-only
-        // permission. The copy is left in the rollback journal mode, as this program's files are.
-        const QFileDevice::Permissions kept = QFile::permissions(scratch);
-        QFile::setPermissions(scratch, kept | QFileDevice::WriteOwner);
-        if (!recoverDatabase(scratch, &why)) {
+        // The journal or log is taken in and checked on this copy, once, and the copy is left in
+        // the rollback journal mode, as this program's files are.
+        Connection c;
+        if ((hotJournal || wal) && !takeInOnCopy(source, scratch, log, c, &why)) {
+            c.close();
             return fail(why);
         }
-        if (isInWalMode(scratch)) {
-            // No log to bring in: opening read-write turns the mode alone.
-            Connection c;
-            const bool opened = c.open(scratch, Connection::Mode::ReadWrite);
-            c.close();
-            if (!opened || isInWalMode(scratch)) {
-                return fail(QStringLiteral("ファイルを読み書きできません。"));
-            }
+        if (!c.isOpen() && !openBeside(c, scratch, Connection::Mode::ReadWrite, Beside::TakenIn)) {
+            return fail(reasonOf(c));
         }
+        const auto turned = [&c] {
+            Statement mode(c, QStringLiteral("PRAGMA journal_mode = DELETE"));
+            switch (mode.fetch()) {
+            case Fetch::Row:
+            case Fetch::End:
+                return true;
+            case Fetch::Failed:
+                return false;
+            }
+            return false;
+        };
+        if (!turned()) {
+            why = reasonOf(c);
+            c.close();
+            return fail(why);
+        }
+        c.close();
+        if (isInWalMode(scratch) || hasHotJournal(scratch) || QFileInfo::exists(walPath(scratch))) {
+            return fail(QStringLiteral("ファイルを読み書きできません。"));
+        }
+        QFile::remove(journalPath(scratch));
         QFile::remove(walIndexPath(scratch));
-        QFile::setPermissions(scratch, kept);
     }
+    QFile::setPermissions(scratch, kept);
     return replaceDatabase(scratch, target, error);
 }
 

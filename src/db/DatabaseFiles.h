@@ -26,13 +26,18 @@ QString walIndexPath(const QString &database);
 // A journal or log beside a file names no file: SQLite takes in whatever lies under that name, and
 // one copied or renamed there by hand from another file damages the file, or silently turns it
 // into that other file's content. Before a connection opens a file in place, the log that the open
-// would take in (a write-ahead log; with writing, also a hot journal) is brought in on a scratch
-// copy and the copy checked: the result must pass SQLite's integrity check, and a write-ahead log
-// that holds pages belongs only to a file in WAL mode (a file turns to that mode in its own header
-// before it has any log). True when there is nothing to take in, when a connection has the file
-// open (the log is then its own, at work), or when the copy came out whole. False with a reason
-// naming the log, in the user's words, when it did not or could not be checked; the file and its
-// log are then left exactly as they were.
+// would take in (a write-ahead log; with writing, also a hot journal) is checked, unless a
+// connection of this process has the file open (the log is then its own, at work). First by the
+// headers, whatever another process holds: a write-ahead log holding a transaction beside a file whose
+// header says rollback journal (a file turns to the WAL mode in its own header before it has any
+// log), and a hot journal that records another page size or more pages than the file holds, are
+// another file's. Then, unless another process has the file open (the log is then its own, at
+// work), the log is brought in on a scratch copy and the copy checked: it must pass SQLite's integrity
+// check, or the file alone must fail it too (a file damaged before is left to be opened as it was,
+// and repaired). True when there is nothing to take in or the log passed. False with a reason
+// naming the log, in the user's words, when it is another file's, and also when the check could
+// not be made to its end (no room for the copy, a copy that cannot be read, a failed read): the
+// file and its log are then left exactly as they were.
 [[nodiscard]] bool checkLogBeside(const QString &database, bool writing, QString *reason = nullptr);
 
 // Rolls back the write that was interrupted in a database killed mid-write, and checkpoints a
@@ -50,8 +55,9 @@ QString walIndexPath(const QString &database);
 // rolled back in the copy, so the copy is the source as it was before the interrupted write; one
 // with a write-ahead log, or in WAL mode, is copied with its log, which is checkpointed into the
 // copy, and the copy is turned to the rollback journal mode. Either way the copy is one whole file
-// and the source itself is not touched; a copy whose journal or log cannot be brought in fails, as
-// does one of a source with another file's log beside it (checkLogBeside, naming the source's log).
+// and the source itself is not touched. The journal or log is checked as checkLogBeside checks it
+// (naming the source's), once, on the copy that becomes the target: a copy whose journal or log
+// cannot be brought in or checked fails, as does one of a source with another file's beside it.
 [[nodiscard]] bool copyDatabase(const QString &source, const QString &target, QString *error = nullptr);
 
 // Deletes a database file, its journal and its write-ahead log; false when the file is still there.

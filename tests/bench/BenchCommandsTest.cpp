@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,7 @@ protected:
 
 // What print and run would need to open in place: a project with the log of another file beside it
 // (here a copy's, put there by hand). Both are refused with the log named, and neither file is
-// touched.
+// touched, also while another program (here the test) holds the project in a read transaction.
 TEST_F(BenchCommands, ALogOfAnotherFileBesideTheProjectIsRefusedAndBothAreLeftAsTheyWere)
 {
     const QString pdf = path(QStringLiteral("out.pdf"));
@@ -118,27 +119,37 @@ TEST_F(BenchCommands, ALogOfAnotherFileBesideTheProjectIsRefusedAndBothAreLeftAs
         {"run", {QStringLiteral("run")}, {}},
     };
     for (const auto &c : commands) {
-        SCOPED_TRACE(c.what);
-        const QString file = project(QStringLiteral("P.SD3"));
-        const QString other = project(QStringLiteral("Q.SD3"));
-        ASSERT_TRUE(test::leaveUncheckpointedWal(
-            other, QStringLiteral("CREATE TABLE \"後から\"(x); INSERT INTO \"後から\" VALUES(1)")));
-        const QString log = db::walPath(file);
-        ASSERT_TRUE(QFile::copy(db::walPath(other), log));
-        ASSERT_TRUE(db::removeDatabase(other));
-        const QByteArray fileBefore = digest(file);
-        const QByteArray logBefore = digest(log);
+        for (const bool read : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (read ? ", read elsewhere" : ""));
+            const QString file = project(QStringLiteral("P.SD3"));
+            const QString other = project(QStringLiteral("Q.SD3"));
+            ASSERT_TRUE(test::leaveUncheckpointedWal(
+                other, QStringLiteral("CREATE TABLE \"後から\"(x); INSERT INTO \"後から\" VALUES(1)")));
+            // Before the read begins: closing a file drops every lock of the process on it.
+            const QByteArray fileBefore = digest(file);
+            std::optional<db::Connection> reader;
+            if (read) {
+                reader.emplace();
+                ASSERT_TRUE(reader->open(file, db::Connection::Mode::ReadOnly));
+                ASSERT_TRUE(reader->execScript(QStringLiteral("BEGIN; SELECT count(*) FROM sqlite_master")));
+            }
+            const QString log = db::walPath(file);
+            ASSERT_TRUE(QFile::copy(db::walPath(other), log));
+            ASSERT_TRUE(db::removeDatabase(other));
+            const QByteArray logBefore = digest(log);
 
-        const Outcome o = bench(c.args + QStringList{file} + c.options);
-        EXPECT_NE(o.exitCode, 0) << qPrintable(o.output);
-        EXPECT_TRUE(o.output.contains(QStringLiteral("P.SD3-wal はこのファイルのログではありません。")))
-            << qPrintable(o.output);
-        EXPECT_EQ(digest(file), fileBefore);
-        EXPECT_EQ(digest(log), logBefore);
-        EXPECT_EQ(integrityAlone(file, path(QStringLiteral("alone.SD3"))), QStringLiteral("ok"));
-        EXPECT_FALSE(QFileInfo::exists(pdf));
-        ASSERT_TRUE(db::removeDatabase(file));
-        QFile::remove(path(QStringLiteral("alone.SD3")));
+            const Outcome o = bench(c.args + QStringList{file} + c.options);
+            reader.reset();
+            EXPECT_NE(o.exitCode, 0) << qPrintable(o.output);
+            EXPECT_TRUE(o.output.contains(QStringLiteral("P.SD3-wal はこのファイルのログではありません。")))
+                << qPrintable(o.output);
+            EXPECT_EQ(digest(file), fileBefore);
+            EXPECT_EQ(digest(log), logBefore);
+            EXPECT_EQ(integrityAlone(file, path(QStringLiteral("alone.SD3"))), QStringLiteral("ok"));
+            EXPECT_FALSE(QFileInfo::exists(pdf));
+            ASSERT_TRUE(db::removeDatabase(file));
+            QFile::remove(path(QStringLiteral("alone.SD3")));
+        }
     }
 }
 

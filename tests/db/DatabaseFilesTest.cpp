@@ -10,14 +10,229 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 
 using namespace qmz3;
 using qmz3::test::leaveInterruptedWrite;
 using qmz3::test::leaveUncheckpointedWal;
 
 namespace {
+// While set, the file system refuses to remove a scratch copy (its main file), as a folder whose
+// rights changed under a running check refuses it.
+std::atomic<bool> g_scratchCopiesStay{false};
+} // namespace
+
+// Every removal of the process goes through here (Qt's and SQLite's alike).
+extern "C" int unlink(const char *path)
+{
+    if (g_scratchCopiesStay) {
+        const QString name = QFileInfo(QString::fromLocal8Bit(path)).fileName();
+        if (common::isScratchName(name) && name.endsWith(QLatin1String(".tmp"))) {
+            errno = EPERM;
+            return -1;
+        }
+    }
+    return ::unlinkat(AT_FDCWD, path, 0);
+}
+
+namespace {
+
+// A disk that fails SQLite's reads of the scratch copies the log check makes (their names are
+// scratch names), as a disk with a bad sector or without room for a copy's log index fails them:
+// every other file reads as ever. A wrapper of the default file system of SQLite, made the default
+// while it lives.
+class FailingScratchReads
+{
+public:
+    enum class Failure { Read, LogIndex };
+
+    explicit FailingScratchReads(Failure failure)
+    {
+        s_failure = failure;
+        s_real = sqlite3_vfs_find(nullptr);
+        m_vfs = *s_real;
+        m_vfs.zName = "failing-scratch-reads";
+        m_vfs.szOsFile = int(sizeof(File)) + s_real->szOsFile;
+        m_vfs.xOpen = &open;
+        m_vfs.pNext = nullptr;
+        s_methods = {};
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~FailingScratchReads()
+    {
+        sqlite3_vfs_unregister(&m_vfs);
+        sqlite3_vfs_register(s_real, 1);
+    }
+    FailingScratchReads(const FailingScratchReads &) = delete;
+    FailingScratchReads &operator=(const FailingScratchReads &) = delete;
+
+private:
+    struct File
+    {
+        sqlite3_file base;
+        bool scratch;
+        sqlite3_file *real() { return reinterpret_cast<sqlite3_file *>(this + 1); }
+    };
+
+    static int open(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
+    {
+        auto *f = reinterpret_cast<File *>(file);
+        f->base.pMethods = nullptr;
+        f->scratch = (flags & SQLITE_OPEN_MAIN_DB) && name &&
+                     common::isScratchName(QFileInfo(QString::fromUtf8(name)).fileName());
+        const int rc = s_real->xOpen(s_real, name, f->real(), flags, outFlags);
+        if (f->real()->pMethods) {
+            if (s_methods.iVersion == 0) {
+                s_methods = *f->real()->pMethods;
+                s_methods.xClose = [](sqlite3_file *x) {
+                    sqlite3_file *r = reinterpret_cast<File *>(x)->real();
+                    return r->pMethods->xClose(r);
+                };
+                s_methods.xRead = [](sqlite3_file *x, void *out, int n, sqlite3_int64 at) {
+                    auto *g = reinterpret_cast<File *>(x);
+                    if (g->scratch && s_failure == Failure::Read) {
+                        return SQLITE_IOERR_READ;
+                    }
+                    return g->real()->pMethods->xRead(g->real(), out, n, at);
+                };
+                s_methods.xWrite = [](sqlite3_file *x, const void *in, int n, sqlite3_int64 at) {
+                    sqlite3_file *r = reinterpret_cast<File *>(x)->real();
+                    return r->pMethods->xWrite(r, in, n, at);
+                };
+                s_methods.xTruncate = [](sqlite3_file *x, sqlite3_int64 size) {
+                    sqlite3_file *r = reinterpret_cast<File *>(x)->real();
+                    return r->pMethods->xTruncate(r, size);
+                };
+                s_methods.xSync = [](sqlite3_file *x, int flags) {
+                    sqlite3_file *r = reinterpret_cast<File *>(x)->real();
+                    return r->pMethods->xSync(r, flags);
+                };
+                s_methods.xFileSize = [](sqlite3_file *x, sqlite3_int64 *size) {
+                    sqlite3_file *r = reinterpret_cast<File *>(x)->real();
+                    return r->pMethods->xFileSize(r, size);
+                };
+                s_methods.xLock = [](sqlite3_file *x, int lock) {
+                    sqlite3_file *r = reinterpret_cast<File *>(x)->real();
+                    return r->pMethods->xLock(r, lock);
+                };
+                s_methods.xUnlock = [](sqlite3_file *x, int lock) {
+                    sqlite3_file *r = reinterpret_cast<File *>(x)->real();
+                    return r->pMethods->xUnlock(r, lock);
+                };
+                s_methods.xCheckReservedLock = [](sqlite3_file *x, int *out) {
+                    sqlite3_file *r = reinterpret_cast<File *>(x)->real();
+                    return r->pMethods->xCheckReservedLock(r, out);
+                };
+                s_methods.xFileControl = [](sqlite3_file *x, int op, void *arg) {
+                    sqlite3_file *r = reinterpret_cast<File *>(x)->real();
+                    return r->pMethods->xFileControl(r, op, arg);
+                };
+                s_methods.xSectorSize = [](sqlite3_file *x) {
+                    sqlite3_file *r = reinterpret_cast<File *>(x)->real();
+                    return r->pMethods->xSectorSize(r);
+                };
+                s_methods.xDeviceCharacteristics = [](sqlite3_file *x) {
+                    sqlite3_file *r = reinterpret_cast<File *>(x)->real();
+                    return r->pMethods->xDeviceCharacteristics(r);
+                };
+                s_methods.xShmMap = [](sqlite3_file *x, int page, int size, int extend, void volatile **out) {
+                    auto *g = reinterpret_cast<File *>(x);
+                    if (g->scratch && s_failure == Failure::LogIndex) {
+                        return SQLITE_FULL;
+                    }
+                    return g->real()->pMethods->xShmMap(g->real(), page, size, extend, out);
+                };
+                s_methods.xShmLock = [](sqlite3_file *x, int offset, int n, int flags) {
+                    sqlite3_file *r = reinterpret_cast<File *>(x)->real();
+                    return r->pMethods->xShmLock(r, offset, n, flags);
+                };
+                s_methods.xShmBarrier = [](sqlite3_file *x) {
+                    sqlite3_file *r = reinterpret_cast<File *>(x)->real();
+                    r->pMethods->xShmBarrier(r);
+                };
+                s_methods.xShmUnmap = [](sqlite3_file *x, int deleteFlag) {
+                    sqlite3_file *r = reinterpret_cast<File *>(x)->real();
+                    return r->pMethods->xShmUnmap(r, deleteFlag);
+                };
+                s_methods.xFetch = [](sqlite3_file *x, sqlite3_int64 at, int n, void **out) {
+                    sqlite3_file *r = reinterpret_cast<File *>(x)->real();
+                    return r->pMethods->xFetch(r, at, n, out);
+                };
+                s_methods.xUnfetch = [](sqlite3_file *x, sqlite3_int64 at, void *p) {
+                    sqlite3_file *r = reinterpret_cast<File *>(x)->real();
+                    return r->pMethods->xUnfetch(r, at, p);
+                };
+            }
+            f->base.pMethods = &s_methods;
+        }
+        return rc;
+    }
+
+    static inline sqlite3_vfs *s_real = nullptr;
+    static inline sqlite3_io_methods s_methods{};
+    static inline Failure s_failure = Failure::Read;
+    sqlite3_vfs m_vfs{};
+};
+
+// Another process holding a read transaction on a database (BEGIN and a read, as a reader at work)
+// until this one ends.
+class ReaderElsewhere
+{
+public:
+    explicit ReaderElsewhere(const QString &database)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(m_end) != 0) {
+            return;
+        }
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::close(ready[0]);
+            ::close(m_end[1]);
+            db::Connection c;
+            const bool reading = c.open(database, db::Connection::Mode::ReadOnly) &&
+                                 c.execScript(QStringLiteral("BEGIN; SELECT count(*) FROM sqlite_master"));
+            const char byte = reading ? 1 : 0;
+            (void)!::write(ready[1], &byte, 1);
+            char end = 0;
+            (void)!::read(m_end[0], &end, 1); // until the parent closes its end
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(m_end[0]);
+        char byte = 0;
+        m_reading = m_child > 0 && ::read(ready[0], &byte, 1) == 1 && byte == 1;
+        ::close(ready[0]);
+    }
+    ~ReaderElsewhere()
+    {
+        ::close(m_end[1]);
+        if (m_child > 0) {
+            int status = 0;
+            ::waitpid(m_child, &status, 0);
+        }
+    }
+    ReaderElsewhere(const ReaderElsewhere &) = delete;
+    ReaderElsewhere &operator=(const ReaderElsewhere &) = delete;
+
+    bool reading() const { return m_reading; }
+
+private:
+    pid_t m_child = -1;
+    int m_end[2] = {-1, -1};
+    bool m_reading = false;
+};
 
 class DatabaseFiles : public ::testing::Test
 {
@@ -321,6 +536,333 @@ TEST_F(DatabaseFiles, AFileDamagedOnItsOwnStillTakesItsOwnLog)
     db::Connection c;
     ASSERT_TRUE(c.open(file));
     EXPECT_TRUE(c.hasTable(QStringLiteral("added")));
+}
+
+// What is left in the test's folder under a scratch name: the log check's copies, their logs.
+QStringList scratchLeftIn(const QString &folder)
+{
+    QStringList left;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        if (common::isScratchName(name)) {
+            left << name;
+        }
+    }
+    return left;
+}
+
+QString foreignText(const QString &log)
+{
+    return QFileInfo(log).fileName() +
+           QStringLiteral(" はこのファイルのログではありません。取り込むとファイルが壊れるため、ファイルもログもそのままにしました。");
+}
+
+QString uncheckedText(const QString &log)
+{
+    return QFileInfo(log).fileName() + QStringLiteral(" を確かめられないため、ファイルもログもそのままにしました。");
+}
+
+// Opens a file in place as every command does; false with the reason told.
+bool openInPlace(const QString &file, QString *why)
+{
+    db::Connection c;
+    const bool opened = c.open(file);
+    *why = opened ? QString() : db::reasonOf(c);
+    return opened;
+}
+
+// A write-ahead log that holds a transaction beside a file whose header says rollback journal is
+// never the file's own (a file turns to the WAL mode in its header before it has a log): refused
+// from the headers, without a copy (here on a disk without room for one), whatever another process
+// holds.
+TEST_F(DatabaseFiles, ALogBesideAFileInTheRollbackJournalModeIsRefusedWhateverAnotherProcessHolds)
+{
+    const struct
+    {
+        const char *what;
+        std::function<std::shared_ptr<void>(const QString &)> hold;
+    } holders[] = {
+        {"nobody", [](const QString &) { return std::shared_ptr<void>(); }},
+        {"another process in a read transaction",
+         [](const QString &file) {
+             auto reader = std::make_shared<ReaderElsewhere>(file);
+             EXPECT_TRUE(reader->reading());
+             return std::shared_ptr<void>(reader);
+         }},
+    };
+    for (const auto &holder : holders) {
+        SCOPED_TRACE(holder.what);
+        const QString file = make(QStringLiteral("a.SD3"), 1);
+        const QString other = path(QStringLiteral("copy.SD3"));
+        ASSERT_TRUE(QFile::copy(file, other));
+        ASSERT_TRUE(leaveUncheckpointedWal(other, committedWrite()));
+        std::shared_ptr<void> held = holder.hold(file);
+        const QString log = db::walPath(file);
+        ASSERT_TRUE(QFile::copy(db::walPath(other), log));
+        const QByteArray fileBefore = digest(file);
+        const QByteArray logBefore = digest(log);
+        {
+            common::SimulatedFullDisk full(0);
+            QString why;
+            EXPECT_FALSE(openInPlace(file, &why));
+            EXPECT_EQ(why, foreignText(log));
+            EXPECT_FALSE(db::recoverDatabase(file, &why));
+            EXPECT_EQ(why, foreignText(log));
+        }
+        EXPECT_EQ(digest(file), fileBefore);
+        EXPECT_EQ(digest(log), logBefore);
+        EXPECT_TRUE(scratchLeftIn(m_dir.path()).isEmpty()) << qPrintable(scratchLeftIn(m_dir.path()).join(u' '));
+        held.reset();
+        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+            QFile::remove(path(name));
+        }
+    }
+}
+
+// Another file's crash journal beside a file of the same tables rolls back into it whole: the
+// file would silently turn into the other one. Its header gives it away when it records another
+// page size, or more pages than the file holds (no transaction shrinks a file of this program).
+TEST_F(DatabaseFiles, AJournalOfAnotherFileIsRefusedByWhatItsHeaderRecords)
+{
+    const struct
+    {
+        const char *what;
+        std::function<QString(const QString &file)> other; // the other file, killed mid-write
+    } cases[] = {
+        {"another page size",
+         [this](const QString &) {
+             const QString other = path(QStringLiteral("other.SD3"));
+             db::Connection c;
+             EXPECT_TRUE(c.open(other, db::Connection::Mode::Create));
+             EXPECT_TRUE(c.execScript(QStringLiteral("PRAGMA page_size = 8192; CREATE TABLE t(x); INSERT INTO t VALUES(9)")));
+             c.close();
+             EXPECT_TRUE(leaveInterruptedWrite(other, QStringLiteral("UPDATE t SET x = 5; CREATE TABLE more(z)")));
+             return other;
+         }},
+        {"more pages than the file holds",
+         [this](const QString &file) {
+             const QString other = path(QStringLiteral("other.SD3"));
+             EXPECT_TRUE(QFile::copy(file, other));
+             db::Connection c;
+             EXPECT_TRUE(c.open(other));
+             EXPECT_TRUE(c.execScript(QStringLiteral("CREATE TABLE added(y); INSERT INTO added VALUES(7)")));
+             c.close();
+             EXPECT_TRUE(leaveInterruptedWrite(
+                 other, QStringLiteral("UPDATE added SET y = 8; UPDATE t SET x = 5; CREATE TABLE more(z)")));
+             return other;
+         }},
+    };
+    const struct
+    {
+        const char *what;
+        std::function<bool(const QString &file, QString *why)> run;
+    } ways[] = {
+        {"opening", &openInPlace},
+        {"recovering", [](const QString &file, QString *why) { return db::recoverDatabase(file, why); }},
+        {"copying",
+         [this](const QString &file, QString *why) { return db::copyDatabase(file, path(QStringLiteral("to.SD3")), why); }},
+    };
+    for (const auto &c : cases) {
+        for (const auto &way : ways) {
+            SCOPED_TRACE(std::string(c.what) + ", " + way.what);
+            const QString file = make(QStringLiteral("a.SD3"), 1);
+            const QString other = c.other(file);
+            const QString journal = db::journalPath(file);
+            ASSERT_TRUE(QFile::copy(db::journalPath(other), journal));
+            const QByteArray fileBefore = digest(file);
+            const QByteArray journalBefore = digest(journal);
+
+            QString why;
+            EXPECT_FALSE(way.run(file, &why));
+            EXPECT_EQ(why, foreignText(journal));
+            EXPECT_EQ(digest(file), fileBefore);
+            EXPECT_EQ(digest(journal), journalBefore);
+            EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("to.SD3"))));
+            for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+                QFile::remove(path(name));
+            }
+        }
+    }
+}
+
+// The check of a log reads its copy through the program's one way into a database, so that the
+// fault hook reaches each of its reads; a check that fails at any of them refuses and tells that
+// the log could not be checked, never takes that for a log found to be the file's own.
+TEST_F(DatabaseFiles, ACheckThatFailsAtAnyStepRefusesTheLog)
+{
+    const struct
+    {
+        const char *what;
+        std::function<std::pair<QString, QString>()> make; // the file and its own log
+    } logs[] = {
+        {"a file in the WAL mode with its log",
+         [this] {
+             const QString file = indexed(QStringLiteral("a.SD3"), 1, true);
+             EXPECT_TRUE(leaveUncheckpointedWal(file, QStringLiteral("CREATE TABLE added(y)")));
+             return std::make_pair(file, db::walPath(file));
+         }},
+        {"a file killed mid-write with its journal",
+         [this] {
+             const QString file = indexed(QStringLiteral("a.SD3"), 1, false);
+             EXPECT_TRUE(leaveInterruptedWrite(file, QStringLiteral("UPDATE t SET y = zeroblob(500)")));
+             return std::make_pair(file, db::journalPath(file));
+         }},
+        {"a file damaged on its own with its log (the file alone is checked too)",
+         [this] {
+             const QString file = indexed(QStringLiteral("a.SD3"), 1, true);
+             EXPECT_TRUE(leaveUncheckpointedWal(file, QStringLiteral("CREATE TABLE added(y)")));
+             QFile f(file); // the index's page, which the log does not hold
+             EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+             EXPECT_TRUE(f.seek(2 * 4096 + 8));
+             f.write(QByteArray(2000, '\x07'));
+             return std::make_pair(file, db::walPath(file));
+         }},
+    };
+    for (const auto &log : logs) {
+        SCOPED_TRACE(log.what);
+        const auto [file, beside] = log.make();
+        db::faults::resetCount();
+        QString why;
+        ASSERT_TRUE(db::checkLogBeside(file, true, &why)) << qPrintable(why);
+        const qint64 steps = db::faults::statementsRun();
+        ASSERT_GT(steps, 0) << "the check reads around the fault hook";
+        const QByteArray fileBefore = digest(file);
+        const QByteArray logBefore = digest(beside);
+        for (qint64 n = 1; n <= steps; ++n) {
+            SCOPED_TRACE(n);
+            db::faults::failStatement(n);
+            EXPECT_FALSE(openInPlace(file, &why));
+            db::faults::failStatement(0);
+            EXPECT_EQ(why, uncheckedText(beside) + QStringLiteral("ファイルを読み書きできません。"));
+            EXPECT_EQ(digest(file), fileBefore);
+            EXPECT_EQ(digest(beside), logBefore);
+            EXPECT_TRUE(scratchLeftIn(m_dir.path()).isEmpty()) << qPrintable(scratchLeftIn(m_dir.path()).join(u' '));
+        }
+        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+            QFile::remove(path(name));
+        }
+    }
+}
+
+// On a disk with room for one copy of the file and not for two, the log of another file is told
+// as such, as on any disk; on one without room for a copy the check cannot be made and refuses.
+TEST_F(DatabaseFiles, ALogOfAnotherFileIsRefusedWhateverTheRoomOnTheDisk)
+{
+    const struct
+    {
+        const char *what;
+        std::function<qint64(qint64 oneCopy)> room;
+        std::function<QString(const QString &log)> told;
+    } disks[] = {
+        {"room for one copy", [](qint64 oneCopy) { return oneCopy + 4096; }, &foreignText},
+        {"room for none", [](qint64) { return qint64(0); },
+         [](const QString &log) { return uncheckedText(log) + QStringLiteral("ディスクの空き容量が足りません。"); }},
+    };
+    for (const auto &disk : disks) {
+        SCOPED_TRACE(disk.what);
+        const QString file = indexed(QStringLiteral("a.SD3"), 1, true);
+        const QString other = indexed(QStringLiteral("other.SD3"), 2, false);
+        ASSERT_TRUE(leaveUncheckpointedWal(other, QStringLiteral("UPDATE t SET y = zeroblob(500)")));
+        const QString log = db::walPath(file);
+        ASSERT_TRUE(QFile::copy(db::walPath(other), log));
+        const QByteArray fileBefore = digest(file);
+        const QByteArray logBefore = digest(log);
+        {
+            common::SimulatedFullDisk full(
+                common::SimulatedFullDisk::InAll{disk.room(QFileInfo(file).size() + QFileInfo(log).size())});
+            QString why;
+            EXPECT_FALSE(openInPlace(file, &why));
+            EXPECT_EQ(why, disk.told(log));
+        }
+        EXPECT_EQ(digest(file), fileBefore);
+        EXPECT_EQ(digest(log), logBefore);
+        EXPECT_TRUE(scratchLeftIn(m_dir.path()).isEmpty()) << qPrintable(scratchLeftIn(m_dir.path()).join(u' '));
+        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+            QFile::remove(path(name));
+        }
+    }
+}
+
+// A scratch copy that cannot be read (a failing disk, no room for its log index) beside a file
+// that is whole alone says nothing of the log: the user is told why it could not be checked, not
+// that it is another file's.
+TEST_F(DatabaseFiles, AScratchCopyThatCannotBeReadIsToldWithItsReason)
+{
+    const struct
+    {
+        const char *what;
+        FailingScratchReads::Failure failure;
+        bool walMode;
+        QString reason;
+    } cases[] = {
+        {"a read error, a log", FailingScratchReads::Failure::Read, true, QStringLiteral("ファイルを読み書きできません。")},
+        {"a read error, a journal", FailingScratchReads::Failure::Read, false,
+         QStringLiteral("ファイルを読み書きできません。")},
+        {"no room for the log index", FailingScratchReads::Failure::LogIndex, true,
+         QStringLiteral("ディスクの空き容量が足りません。")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = indexed(QStringLiteral("a.SD3"), 1, c.walMode);
+        const QString log = c.walMode ? db::walPath(file) : db::journalPath(file);
+        ASSERT_TRUE(c.walMode ? leaveUncheckpointedWal(file, QStringLiteral("CREATE TABLE added(y)"))
+                              : leaveInterruptedWrite(file, QStringLiteral("UPDATE t SET y = zeroblob(500)")));
+        const QByteArray fileBefore = digest(file);
+        const QByteArray logBefore = digest(log);
+        {
+            FailingScratchReads failing(c.failure);
+            QString why;
+            EXPECT_FALSE(openInPlace(file, &why));
+            EXPECT_EQ(why, uncheckedText(log) + c.reason);
+        }
+        EXPECT_EQ(digest(file), fileBefore);
+        EXPECT_EQ(digest(log), logBefore);
+        EXPECT_TRUE(scratchLeftIn(m_dir.path()).isEmpty()) << qPrintable(scratchLeftIn(m_dir.path()).join(u' '));
+        // Readable again, the log is the file's own and is taken in.
+        QString why;
+        EXPECT_TRUE(openInPlace(file, &why)) << qPrintable(why);
+        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+            QFile::remove(path(name));
+        }
+    }
+}
+
+// A scratch copy of the check that cannot be removed is told with the check's outcome, never left
+// silently beside the user's file (it is as large as the file), and the file is not opened over it.
+TEST_F(DatabaseFiles, AScratchCopyThatCannotBeRemovedIsTold)
+{
+    const struct
+    {
+        const char *what;
+        bool foreign;
+    } cases[] = {
+        {"the file's own log", false},
+        {"another file's log", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = indexed(QStringLiteral("a.SD3"), 1, true);
+        const QString log = db::walPath(file);
+        if (c.foreign) {
+            const QString other = indexed(QStringLiteral("other.SD3"), 2, false);
+            ASSERT_TRUE(leaveUncheckpointedWal(other, QStringLiteral("UPDATE t SET y = zeroblob(500)")));
+            ASSERT_TRUE(QFile::copy(db::walPath(other), log));
+        } else {
+            ASSERT_TRUE(leaveUncheckpointedWal(file, QStringLiteral("CREATE TABLE added(y)")));
+        }
+        const QByteArray logBefore = digest(log);
+        QString why;
+        g_scratchCopiesStay = true;
+        EXPECT_FALSE(openInPlace(file, &why));
+        g_scratchCopiesStay = false;
+        const QStringList left = scratchLeftIn(m_dir.path());
+        ASSERT_EQ(left.size(), 1) << qPrintable(left.join(u' '));
+        EXPECT_EQ(why, (c.foreign ? foreignText(log) : uncheckedText(log)) + QStringLiteral("確かめるために作った写し ") +
+                           QDir::toNativeSeparators(path(left.first())) + QStringLiteral(" を削除できませんでした。"));
+        EXPECT_EQ(digest(log), logBefore);
+        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+            QFile::remove(path(name));
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "support/ShellFixture.h"
 
+#include "common/AtomicFile.h"
 #include "db/Connection.h"
 #include "db/DatabaseFiles.h"
 #include "common/FileSteps.h"
@@ -255,6 +256,25 @@ TEST_F(CrashRecoveryTest, ALogOfAnotherFileBesideAProjectIsRefusedByEveryFileCom
         ASSERT_TRUE(QFile::copy(a, alone));
         expectWhole(alone, 1);
     }
+}
+
+// The log of a project is checked once, on the copy that becomes the work copy, and not again on
+// the project beforehand: opening a project with its own log takes room for that one copy, as
+// opening one without a log does.
+TEST_F(CrashRecoveryTest, OpeningAProjectWithItsOwnLogTakesRoomForOneCopy)
+{
+    const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
+    ASSERT_TRUE(leaveUncheckpointedWal(a, QStringLiteral("UPDATE \"物件概要１\" SET \"キー\" = 4")));
+    const qint64 oneCopy = QFileInfo(a).size() + QFileInfo(db::walPath(a)).size();
+    ASSERT_GT(QFileInfo(a).size(), 64 * 1024);
+    {
+        // The rest is for the small files written on the way (the list of recent files, the owner
+        // record of the work copy).
+        common::SimulatedFullDisk disk(common::SimulatedFullDisk::InAll{oneCopy + 16 * 1024});
+        ASSERT_EQ(OpenProjectFromDialog(a), CommandResult::Done) << qPrintable(dialogs.texts().join(u'\n'));
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'\n'));
+    expectWhole(project::projectState().WorkFile, 4);
 }
 
 TEST_F(CrashRecoveryTest, OpeningADataFileKilledMidWriteLeavesItAsItIs)
