@@ -26,8 +26,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -661,9 +663,6 @@ void BuzaiEditor::closeEvent(QCloseEvent *event)
         return;
     }
     m_closed = true;
-    if (m_variant == Variant::Project) {
-        setFrameEnabled(true);
-    }
     event->accept();
 }
 
@@ -782,6 +781,14 @@ BuzaiEditor *showProjectBuzaiEditor(db::Connection &project, print::PrintService
     editor->setWindowFlag(Qt::WindowStaysOnTopHint);
     common::ToolFormTopMost(1);
     editor->setFrameEnabled(false);
+    // The frame comes back however the editor closes, the project's closing too.
+    QPointer<QObject> held(&frame);
+    common::whenClosed(editor, [held] {
+        if (common::MdiFrame *f = common::MdiFrame::whole(held)) {
+            f->setEnabled(true);
+            f->SetMdiMenuState(common::WindowId::Frm_部材編集, common::WindowEvent::Closed);
+        }
+    });
     common::centreOnScreen(editor);
     editor->show();
     return editor;

@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -328,6 +329,8 @@ void PreviewWindow::printTool()
     // Done, cancelled or refused: the preview stays open. Without a printer the pages go to a PDF
     // file the user names, as the print settings offer, so a report too long to print directly
     // still leaves the program from here.
+    m_printing = true;
+    const auto printed = qScopeGuard([this] { m_printing = false; });
     if (printerUnavailable(*makePrinter()).isEmpty()) {
         (void)printPages(m_pages, first, last, m_run);
     } else {
@@ -335,8 +338,19 @@ void PreviewWindow::printTool()
     }
 }
 
+void PreviewWindow::reject()
+{
+    if (!m_printing) {
+        QDialog::reject();
+    }
+}
+
 void PreviewWindow::closeEvent(QCloseEvent *event)
 {
+    if (m_printing) {
+        event->ignore();
+        return;
+    }
     // The close box goes on with the next report, as 次の帳票 does.
     m_result = PreviewResult::Next;
     QDialog::closeEvent(event);
