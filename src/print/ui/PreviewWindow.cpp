@@ -213,6 +213,18 @@ void PreviewWindow::build()
         nextReport = bar->addAction(u"次の帳票"_s);
         nextReport->setObjectName(u"NextReportTool"_s);
     }
+    // The tools take no focus: their keys, wherever the focus is in the preview, shown in their tips.
+    const auto keyOf = [](QAction *tool, const QKeySequence &key) {
+        tool->setShortcut(key);
+        tool->setShortcutContext(Qt::WindowShortcut);
+        tool->setToolTip(tool->text().simplified() + u" ("_s + key.toString(QKeySequence::NativeText) + u')');
+    };
+    keyOf(prev, QKeySequence(Qt::Key_PageUp));
+    keyOf(next, QKeySequence(Qt::Key_PageDown));
+    keyOf(print, QKeySequence(QKeySequence::Print));
+    if (nextReport) {
+        keyOf(nextReport, QKeySequence(Qt::CTRL | Qt::Key_N));
+    }
     bar->addSeparator();
     QAction *cancel = bar->addAction(u" ｷｬﾝｾﾙ "_s);
     cancel->setObjectName(u"CancelTool"_s);
