@@ -77,10 +77,12 @@ Frm_ErrorList *Frm_ErrorList::Display(db::Connection &project, const QString &ga
                                                           : ErrorListData::SetsuKai;
     form->m_optKbn[first]->setChecked(true);
     form->selectGroup(first);
-    form->setAttribute(Qt::WA_ShowWithoutActivating);
     form->show();
     form->fitWholeRows();
     form->m_grid->setFocus();
+    // What is typed next is the list's: a tool window is not given the keyboard on its own.
+    form->raise();
+    form->activateWindow();
     return form;
 }
 
