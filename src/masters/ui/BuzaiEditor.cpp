@@ -124,6 +124,7 @@ void BuzaiEditor::buildUi()
         m_ssSyu[i] = new BuzaiGrid(kindMode(i), buzaiColumns(kindMode(i), m_gradeItems));
         m_ssSyu[i]->setObjectName(u"ssSyu(%1)"_s.arg(i));
         m_tabSel[0]->addTab(m_ssSyu[i], sheetCaption(i));
+        keepEditKeys(m_ssSyu[i]);
         connect(m_ssSyu[i], &BuzaiGrid::rightClicked, this,
                 [this, i](int, int, const QPoint &pos) { showPopup(m_ssSyu[i], false, pos); });
         connect(m_ssSyu[i], &BuzaiGrid::cellClickedAt, this, [this, i](int row, int column) {
@@ -152,6 +153,7 @@ void BuzaiEditor::buildUi()
         }
         connect(m_ssRyoT[i], &BuzaiGrid::cellClickedAt, this,
                 [this, i](int row, int) { ssRyoT_Click(i, row); });
+        keepEditKeys(m_ssRyo[i]);
         connect(m_ssRyo[i], &BuzaiGrid::rightClicked, this,
                 [this, i](int, int, const QPoint &pos) { showPopup(m_ssRyo[i], true, pos); });
         auto *labels = new QHBoxLayout;
@@ -479,6 +481,23 @@ BuzaiGrid *BuzaiEditor::sheetOnView() const
 {
     return m_tabSyuRyo->currentIndex() == 0 ? m_ssSyu[m_tabSel[0]->currentIndex()]
                                             : m_ssRyo[m_tabSel[1]->currentIndex()];
+}
+
+void BuzaiEditor::keepEditKeys(BuzaiGrid *grid)
+{
+    // The popup's commands on their keys, so that Ctrl+C copies what the popup's ｺﾋﾟｰ copies (whole
+    // rows, into the grids' clip state) and Ctrl+V pastes it.
+    grid->keyHandler = [this, grid](QKeyEvent *event) {
+        const int item = sheets::editItemOfKey(*event) - sheets::ItemCut;
+        // An open cell editor has the keys to itself; the grid sees them between edits only.
+        if (item < 0 || item > sheets::ItemDeleteRow - sheets::ItemCut || grid != sheetOnView()) {
+            return false;
+        }
+        if (popupItemEnabled(item, grid->block().wholeRows)) {
+            popupCommand(item);
+        }
+        return true;
+    };
 }
 
 void BuzaiEditor::showPopup(BuzaiGrid *grid, bool materials, const QPoint &globalPos)
