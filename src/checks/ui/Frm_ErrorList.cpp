@@ -7,7 +7,6 @@
 #include "db/Connection.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -92,6 +91,9 @@ Frm_ErrorList::Frm_ErrorList(db::Connection &project, QString catalogPath, QWidg
 {
     setObjectName(common::windowName(common::WindowId::Frm_ErrorList));
     setAttribute(Qt::WA_DeleteOnClose);
+    if (m_frame) {
+        m_frame->givesMenusBack(this, common::WindowId::Frm_ErrorList);
+    }
     setWindowTitle(u"ｴﾗｰﾘｽﾄ"_s);
 
     auto *top = new QHBoxLayout;
@@ -349,14 +351,6 @@ bool Frm_ErrorList::event(QEvent *event)
         m_frame->SetMdiMenuState(common::WindowId::Frm_ErrorList, common::WindowEvent::Activated);
     }
     return QWidget::event(event);
-}
-
-void Frm_ErrorList::closeEvent(QCloseEvent *event)
-{
-    if (m_frame) {
-        m_frame->SetMdiMenuState(common::WindowId::Frm_ErrorList, common::WindowEvent::Closed);
-    }
-    QWidget::closeEvent(event);
 }
 
 } // namespace qmz3::checks
