@@ -173,6 +173,8 @@ void Frm_M::show()
         if (QWindow *over = modal->window()->windowHandle()) {
             windowHandle()->setTransientParent(over);
         }
+    } else if (windowHandle() && !isVisible()) {
+        windowHandle()->setTransientParent(nullptr); // on its own again, over no window
     }
     QDialog::show();
     if (modal) {
