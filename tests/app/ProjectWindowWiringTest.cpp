@@ -345,6 +345,13 @@ TEST_F(ProjectWindowWiringTest, EveryWindowThatTakesTheMenusGivesThemBackHowever
             EXPECT_EQ(menusShown(), idle);
         }
     }
+    // The project closing with 印刷設定 open: it goes with the frame, which is being destroyed and
+    // is told nothing.
+    w->trigger(menu::mnu_IINSATU);
+    QApplication::processEvents();
+    ASSERT_NE(common::loadedForm(u"Frm_印刷設定"_s), nullptr);
+    closeWindow();
+    EXPECT_EQ(common::loadedForm(u"Frm_印刷設定"_s), nullptr);
 }
 
 // The calculation settings open from the menu: the settings window as a child of the frame, the
