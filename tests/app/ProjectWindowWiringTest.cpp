@@ -6,6 +6,11 @@
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
 #include "shell/CommandNotConnected.h"
+#include "shell/MenuRules.h"
+#include "print/PageDocument.h"
+#include "print/ReportLayout.h"
+#include "print/ReportState.h"
+#include "print/ui/PreviewWindow.h"
 #include "shell/RecentFiles.h"
 #include "shell/ShellState.h"
 #include "shell/ui/Frm_M.h"
@@ -24,6 +29,8 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QSettings>
+#include <QTest>
+#include <QWindow>
 #include <QTimer>
 
 #include <string>
@@ -31,6 +38,7 @@
 #include <gtest/gtest.h>
 
 using namespace qmz3;
+using namespace Qt::StringLiterals;
 using Answer = common::Dialogs::Answer;
 using Icon = common::Dialogs::Icon;
 
@@ -192,6 +200,158 @@ TEST_F(ProjectWindowWiringTest, MemberMasterEditorHoldsTheFrameWhileOpen)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(common::Form_IsLoaded(QStringLiteral("Frm_部材編集")));
     }
+}
+
+// 中止 of the progress window stops a PDF write started from the modal preview, and Escape there
+// means 中止: the file of that name stays as it was, byte for byte, and the preview stays open.
+// The click and the key come in as the window system delivers them, from the write's own event
+// processing, where a window blocked by the modal preview would not receive them.
+TEST_F(ProjectWindowWiringTest, StopReachesThePdfWriteOfAModalPreview)
+{
+    print::setPrinterFactory({}); // no printer set up: the preview's 印刷 writes a PDF file
+    const QString path = m_root.path(u"計算書.pdf"_s);
+    const QByteArray earlier = QByteArrayLiteral("%PDF-1.4 the earlier output\n");
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Escape" : "中止");
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(earlier);
+        }
+        test::ScriptedDialogs dialogs;
+        dialogs.scriptFiles({path}); // the name that exists, its replacement agreed to
+        auto pages = std::make_unique<print::PageDocument>();
+        pages->setTitle(u"計算書"_s);
+        for (int n = 1; n <= 40; ++n) {
+            print::PageBuilder b;
+            b.text(1000, 1500, 3000, 240, print::fontId(print::ReportFont{}), print::TextAlign::Left,
+                   u"頁"_s + QString::number(n));
+            pages->addPage(b.take(), n);
+        }
+        print::PrintState run;
+        print::PreviewZoom zoom;
+        print::PreviewWindow preview(std::move(pages), print::PreviewWindow::Mode::Report, run, zoom);
+        bool delivered = false;
+        bool openAfterThePrint = false;
+        // A look the write gives the events once its progress is on the screen (for the key, once
+        // the keyboard has gone to it).
+        QTimer stop;
+        stop.setInterval(0);
+        QObject::connect(&stop, &QTimer::timeout, [&] {
+            if (!progress.isVisible() || delivered ||
+                (byKey && QGuiApplication::focusWindow() != progress.windowHandle())) {
+                return;
+            }
+            delivered = true;
+            stop.stop();
+            if (byKey) {
+                QWindow *focus = QGuiApplication::focusWindow();
+                ASSERT_NE(focus, nullptr);
+                QTest::keyClick(focus, Qt::Key_Escape);
+            } else {
+                auto *button = progress.findChild<QPushButton *>(u"Command1"_s);
+                ASSERT_NE(button, nullptr);
+                QTest::mouseClick(progress.windowHandle(), Qt::LeftButton, {},
+                                  button->mapTo(&progress, button->rect().center()));
+            }
+        });
+        QTimer::singleShot(0, [&] {
+            stop.start();
+            preview.findChild<QAction *>(u"PrintTool"_s)->trigger();
+            openAfterThePrint = preview.isVisible();
+            preview.done(QDialog::Rejected);
+        });
+        preview.exec();
+        EXPECT_TRUE(delivered);
+        EXPECT_TRUE(openAfterThePrint);
+        EXPECT_TRUE(dialogs.texts().contains(u"処理を中止しますか"_s)) << qPrintable(dialogs.texts().join(u'\n'));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), earlier);
+        EXPECT_FALSE(progress.isVisible());
+    }
+}
+
+// A window that takes the project window's menus while it is open gives them back however it
+// closes: Escape (a dialog's reject(), which sends no close event), its 閉じる, its ✕.
+TEST_F(ProjectWindowWiringTest, EveryWindowThatTakesTheMenusGivesThemBackHoweverItCloses)
+{
+    shell::MDIFrm_STMENU *w = openWindow();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    QStringList controls = shell::mdiTopMenus();
+    controls << shell::mdiButtons();
+    const auto menusShown = [w, &controls] {
+        QStringList off;
+        for (const QString &c : controls) {
+            if (!w->isControlEnabled(c)) {
+                off << c;
+            }
+        }
+        return w->isEnabled() ? off.join(u' ') : u"the whole window"_s + off.join(u' ');
+    };
+    const QString idle = menusShown();
+    enum class Close { Escape, Button, CloseBox };
+    const struct
+    {
+        menu::Id command;
+        const char *form;
+        const char *button;
+        bool modal;
+    } windows[] = {
+        {menu::mnu_IINSATU, "Frm_印刷設定", "CANCEL", false},
+        {menu::mnu_MST_SANSYOU, "Frm_部材参照", "Command1", false},
+        {menu::mnu_MST_HENSYUU, "Frm_部材編集", "cmdClose", false},
+        {menu::mnu_SUMINIKU, "Frm_隅肉", "Command1", true},
+    };
+    for (const auto &window : windows) {
+        for (const Close how : {Close::Escape, Close::Button, Close::CloseBox}) {
+            SCOPED_TRACE(std::string(window.form) + " " + std::to_string(int(how)));
+            test::ScriptedDialogs dialogs;
+            QString whileOpen = u"not opened"_s;
+            const auto closeIt = [&] {
+                QWidget *form = common::loadedForm(QString::fromUtf8(window.form));
+                if (!form) {
+                    return;
+                }
+                QApplication::setActiveWindow(form); // as the user has it in front
+                QApplication::processEvents();
+                whileOpen = menusShown();
+                switch (how) {
+                case Close::Escape:
+                    QTest::keyClick(form, Qt::Key_Escape);
+                    break;
+                case Close::Button:
+                    form->findChild<QPushButton *>(QString::fromLatin1(window.button))->click();
+                    break;
+                case Close::CloseBox:
+                    form->close();
+                    break;
+                }
+            };
+            if (window.modal) {
+                QTimer::singleShot(0, closeIt);
+            }
+            w->trigger(window.command);
+            QApplication::processEvents();
+            if (!window.modal) {
+                closeIt();
+            }
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_NE(whileOpen, idle);
+            QWidget *left = common::loadedForm(QString::fromUtf8(window.form));
+            EXPECT_TRUE(!left || !left->isVisible());
+            EXPECT_EQ(menusShown(), idle);
+        }
+    }
+    // The project closing with 印刷設定 open: it goes with the frame, which is being destroyed and
+    // is told nothing.
+    w->trigger(menu::mnu_IINSATU);
+    QApplication::processEvents();
+    ASSERT_NE(common::loadedForm(u"Frm_印刷設定"_s), nullptr);
+    closeWindow();
+    EXPECT_EQ(common::loadedForm(u"Frm_印刷設定"_s), nullptr);
 }
 
 // The calculation settings open from the menu: the settings window as a child of the frame, the

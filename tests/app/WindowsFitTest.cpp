@@ -164,6 +164,63 @@ protected:
         const auto *grid = qobject_cast<const QAbstractItemView *>(w);
         return grid && grid->tabKeyNavigation();
     }
+    // Whether `a` is read before `b`, worked out here from where they stand, apart from the program's
+    // Tab order: of the two widgets of their nearest common panel that hold them, the one on the
+    // higher row; on one row (half the lower one's height beside each other), the one at the left.
+    // A panel is read whole where it stands.
+    static bool readsBefore(const QWidget *a, const QWidget *b)
+    {
+        QList<const QWidget *> aChain;
+        for (const QWidget *w = a; w; w = w->parentWidget()) {
+            aChain << w;
+        }
+        const QWidget *holdsB = b;
+        const QWidget *common = nullptr;
+        for (const QWidget *w = b; w; w = w->parentWidget()) {
+            if (aChain.contains(w)) {
+                common = w;
+                break;
+            }
+            holdsB = w;
+        }
+        if (!common || common == a || common == b) {
+            return common == a;
+        }
+        const QWidget *holdsA = aChain[aChain.indexOf(common) - 1];
+        const QRect ra = holdsA->geometry(), rb = holdsB->geometry();
+        const int beside = std::min(ra.bottom(), rb.bottom()) - std::max(ra.top(), rb.top());
+        if (2 * beside > std::min(ra.height(), rb.height())) {
+            return ra.left() < rb.left();
+        }
+        return ra.top() < rb.top();
+    }
+    static QWidget *firstRead(const QList<QWidget *> &among)
+    {
+        QWidget *first = among.value(0);
+        for (QWidget *w : among) {
+            if (readsBefore(w, first)) {
+                first = w;
+            }
+        }
+        return first;
+    }
+    // Whether `w` lies outside the part of a scroll area around it that is on view.
+    static bool outOfSight(const QWidget *w)
+    {
+        for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+            const auto *area = qobject_cast<const QScrollArea *>(p);
+            if (!area || !area->widget() || !area->widget()->isAncestorOf(w)) {
+                continue;
+            }
+            const QRect shown = area->viewport()->rect();
+            const QRect at(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+            const bool fits = at.width() <= shown.width() && at.height() <= shown.height();
+            if (fits ? !shown.contains(at) : !shown.intersects(at)) {
+                return true;
+            }
+        }
+        return false;
+    }
     static QString nameOf(const QWidget *w)
     {
         return w ? QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName() : u"nothing"_s;
@@ -171,10 +228,12 @@ protected:
 
     // The keyboard of `window` as it has just opened: it is the active window, with the focus in its
     // first field (the first on the screen that takes a value; a button where there is no such
-    // field); Tab and Shift+Tab, walked round from there, stop on fields only and reach every one
-    // (a grid keeps Tab for its cells: a walk ends there); and each Tab step that goes against the
-    // reading order of two fields of one panel (to a field above, or to the left on the same row).
-    static QStringList keyboardFaults(QWidget *window)
+    // field); Tab and Shift+Tab, walked round from there, stop on fields only, each in sight, and
+    // reach every one (a grid keeps Tab for its cells: Ctrl+Tab and Ctrl+Shift+Tab leave it); each
+    // Tab step that goes against the reading order of two fields of one panel (to a field above, or
+    // to the left on the same row); and tabs whose pages Ctrl+PgDn and Ctrl+PgUp do not turn.
+    // `chosen` names the field a window opens in where it chooses one itself (a list it is about).
+    static QStringList keyboardFaults(QWidget *window, const char *chosen = nullptr)
     {
         QStringList faults;
         const QList<QWidget *> fields = fieldsOf(window);
@@ -217,16 +276,18 @@ protected:
                 faults << u"opens with the focus on "_s + nameOf(opening) + u", not the Enter ring's start "_s +
                               nameOf(ringStart);
             }
-        } else {
-            const QRect o = at(opening);
-            for (QWidget *v : values) {
-                const QRect r = at(v);
-                const bool across = r.left() < o.right() && o.left() < r.right();
-                const bool onTheRow = r.top() < o.bottom() && o.top() < r.bottom();
-                if ((across && r.bottom() < o.top()) || (onTheRow && r.right() < o.left())) {
-                    faults << u"opens with the focus on "_s + nameOf(opening) + u" after "_s + nameOf(v);
-                    break;
-                }
+        } else if (chosen) {
+            if (opening->objectName() != QString::fromUtf8(chosen)) {
+                faults << u"opens with the focus on "_s + nameOf(opening) + u", not "_s + QString::fromUtf8(chosen);
+            }
+        } else if (QWidget *first = firstRead(values.isEmpty() ? fields : values); opening != first) {
+            faults << u"opens with the focus on "_s + nameOf(opening) + u", not the first field "_s + nameOf(first);
+        }
+        // The fields in a ring take the ring's order; the others the reading order.
+        QSet<QWidget *> inRings;
+        for (QWidget *owner : owners) {
+            for (QWidget *w : common::tabRing(owner)) {
+                inRings << w;
             }
         }
 
@@ -240,17 +301,28 @@ protected:
         if (others.isEmpty()) {
             return faults;
         }
+        // Of a group of radio buttons Tab reaches one, the arrow keys the others.
+        auto groupOf = [](const QWidget *w) -> const QObject * {
+            const auto *radio = qobject_cast<const QRadioButton *>(w);
+            if (!radio) {
+                return nullptr;
+            }
+            return radio->group() ? static_cast<const QObject *>(radio->group())
+                                  : radio->autoExclusive() ? radio->parent() : nullptr;
+        };
         QWidget *start = fields.contains(opening) && !keepsTab(opening) ? opening : firstOf(others);
         QApplication::setActiveWindow(window->window());
         QSet<QWidget *> reached{start};
-        QList<QWidget *> walls;
         for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
             start->setFocus(Qt::OtherFocusReason);
             QWidget *from = start;
             bool round = false;
             bool wall = false;
             for (qsizetype i = 0; i < 2 * fields.size() + 2; ++i) {
-                QTest::keyClick(from, key);
+                // The keys go where the keyboard is: a grid's cell editor, where one is open. A grid
+                // keeps Tab for its cells; Ctrl+Tab leaves it.
+                QWidget *keyboard = QApplication::focusWidget() ? QApplication::focusWidget() : from;
+                QTest::keyClick(keyboard, key, keepsTab(from) ? Qt::ControlModifier : Qt::NoModifier);
                 QWidget *to = QApplication::focusWidget();
                 // A grid may hand its focus to a box of its own: the grid is reached.
                 for (QWidget *p = to; p && p != window && !fields.contains(to); p = p->parentWidget()) {
@@ -263,7 +335,8 @@ protected:
                     break;
                 }
                 if (to == from && keepsTab(to)) {
-                    walls << to;
+                    faults << (key == Qt::Key_Tab ? u"Ctrl+Tab"_s : u"Ctrl+Shift+Tab"_s) + u" does not leave "_s +
+                                  nameOf(to);
                     wall = true;
                     break;
                 }
@@ -273,18 +346,33 @@ protected:
                     break;
                 }
                 reached << to;
+                if (outOfSight(to)) {
+                    faults << step + u", out of sight"_s;
+                }
                 const QRect a = at(from), b = at(to);
                 // Above: its middle higher than the top of the field Tab left (not beside a tall one).
                 const bool above = b.center().y() < a.top();
                 const bool leftOnTheRow = !above && b.top() <= a.center().y() && b.right() <= a.left();
-                if (key == Qt::Key_Tab && to != top && to->parentWidget() == from->parentWidget() &&
+                if (key == Qt::Key_Tab && to != top && to != firstRead(fields) &&
+                    to->parentWidget() == from->parentWidget() &&
                     (above || leftOnTheRow)) {
                     faults << step;
                 }
-                if (to != QApplication::focusWidget() && keepsTab(to)) {
-                    walls << to;
-                    wall = true;
-                    break;
+                // Against the reading order, or past a field, across panels too.
+                if (key == Qt::Key_Tab && !inRings.contains(from) && !inRings.contains(to)) {
+                    if (!readsBefore(from, to)) {
+                        if (to != firstRead(fields)) {
+                            faults << step + u", back against the reading order"_s;
+                        }
+                    } else {
+                        for (QWidget *f : fields) {
+                            if (f != from && f != to && !inRings.contains(f) && !groupOf(f) &&
+                                readsBefore(from, f) && readsBefore(f, to)) {
+                                faults << step + u", past "_s + nameOf(f);
+                                break;
+                            }
+                        }
+                    }
                 }
                 from = to;
             }
@@ -293,28 +381,49 @@ protected:
                               nameOf(start);
             }
         }
-        // Fields between two grids are out of the walks' reach. Of a group of radio buttons Tab
-        // reaches one, the arrow keys the others.
-        auto groupOf = [](const QWidget *w) -> const QObject * {
-            const auto *radio = qobject_cast<const QRadioButton *>(w);
-            if (!radio) {
-                return nullptr;
-            }
-            return radio->group() ? static_cast<const QObject *>(radio->group())
-                                  : radio->autoExclusive() ? radio->parent() : nullptr;
-        };
         QSet<const QObject *> groupsReached;
         for (QWidget *w : reached) {
             if (const QObject *g = groupOf(w)) {
                 groupsReached << g;
             }
         }
-        if (walls.size() < 2 || walls[0] == walls[1]) {
-            for (QWidget *w : fields) {
-                if (!reached.contains(w) && !walls.contains(w) && !groupsReached.contains(groupOf(w))) {
-                    faults << nameOf(w) + u" is not reached"_s;
+        for (QWidget *w : fields) {
+            if (!reached.contains(w) && !groupsReached.contains(groupOf(w))) {
+                faults << nameOf(w) + u" is not reached"_s;
+            }
+        }
+        // Each set of tabs turns its pages from the keyboard: Ctrl+PgDn and Ctrl+PgUp from a field
+        // of its page (or from the tabs).
+        for (QTabBar *tabs : window->findChildren<QTabBar *>()) {
+            if (!tabs->isVisible() || tabs->count() < 2 || tabs->window() != window->window()) {
+                continue;
+            }
+            auto *around = qobject_cast<QTabWidget *>(tabs->parentWidget());
+            QWidget *inside = tabs;
+            if (around && around->currentWidget()) {
+                // A field of the page whose nearest tabs these are (not those of tabs inside it).
+                for (QWidget *w : fieldsOf(window)) {
+                    QWidget *nearest = w->parentWidget();
+                    while (nearest && !qobject_cast<QTabWidget *>(nearest)) {
+                        nearest = nearest->parentWidget();
+                    }
+                    if (nearest == around && around->currentWidget()->isAncestorOf(w)) {
+                        inside = w;
+                        break;
+                    }
                 }
             }
+            const int page = tabs->currentIndex();
+            inside->setFocus(Qt::OtherFocusReason);
+            QWidget *keyboard = QApplication::focusWidget() ? QApplication::focusWidget() : inside;
+            QTest::keyClick(keyboard, Qt::Key_PageDown, Qt::ControlModifier);
+            const int turned = tabs->currentIndex();
+            keyboard = QApplication::focusWidget() ? QApplication::focusWidget() : inside;
+            QTest::keyClick(keyboard, Qt::Key_PageUp, Qt::ControlModifier);
+            if (turned == page || tabs->currentIndex() != page) {
+                faults << nameOf(inside) + u": Ctrl+PgDn and Ctrl+PgUp do not turn the pages of "_s + nameOf(tabs);
+            }
+            tabs->setCurrentIndex(page);
         }
         return faults;
     }
@@ -463,6 +572,9 @@ TEST_F(WindowsFitTest, TabFollowsTheReadingOrderInEveryProjectWindow)
     shell::MDIFrm_STMENU *frame = test::projectFrame();
     ASSERT_NE(frame, nullptr);
     frame->show();
+    // A finding of an earlier check, for the error list to show.
+    ASSERT_TRUE(project::bukken().connection().exec(
+        u"INSERT INTO \"エラーリスト\" (\"区分\", \"ＳＥＱ\", \"エラーＮＯ\") VALUES ('C9', '    4', 'C90020')"_s));
     const struct
     {
         menu::Id command;
@@ -470,7 +582,10 @@ TEST_F(WindowsFitTest, TabFollowsTheReadingOrderInEveryProjectWindow)
         // A button of the window that opens the next one in its place, and that window.
         const char *next = nullptr;
         const char *nextForm = nullptr;
+        // The field the window opens in, where it chooses one itself.
+        const char *chosen = nullptr;
     } projectWindows[] = {
+        {menu::mnu_ErrList, "Frm_ErrorList", nullptr, nullptr, "SS"},
         {menu::mnu_G1, "Frm_G1"},
         {menu::mnu_G2, "Frm_G2"},
         {menu::mnu_G3, "Frm_G3"},
@@ -489,7 +604,7 @@ TEST_F(WindowsFitTest, TabFollowsTheReadingOrderInEveryProjectWindow)
         QWidget *form = common::loadedForm(QString::fromUtf8(w.form));
         ASSERT_NE(form, nullptr);
         QWidget *scope = form->isWindow() ? form : form->parentWidget();
-        QStringList faults = keyboardFaults(scope);
+        QStringList faults = keyboardFaults(scope, w.chosen);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
         if (w.next) {
             auto *next = form->findChild<QPushButton *>(QString::fromLatin1(w.next));
@@ -503,6 +618,10 @@ TEST_F(WindowsFitTest, TabFollowsTheReadingOrderInEveryProjectWindow)
             EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
             opened->close();
             QApplication::processEvents();
+            // The window it stood in for comes back to the front, the keyboard in its field.
+            EXPECT_EQ(QApplication::activeWindow(), form->window());
+            QWidget *back = form->window()->focusWidget();
+            EXPECT_TRUE(back && fieldsOf(scope).contains(back)) << nameOf(back).toStdString();
         }
         if (common::loadedForm(QString::fromUtf8(w.form)) == form) {
             form->close();
@@ -514,6 +633,30 @@ TEST_F(WindowsFitTest, TabFollowsTheReadingOrderInEveryProjectWindow)
             QApplication::processEvents();
         }
     }
+}
+
+// 拾い一覧, which asks for the sheet before 拾い opens, modally.
+TEST_F(WindowsFitTest, TabFollowsTheReadingOrderInTheSheetIndex)
+{
+    common::TabOrder tabOrder;
+    qApp->installEventFilter(&tabOrder);
+    ASSERT_TRUE(app::openProjectWindow(test::recordingPrinting()));
+    shell::MDIFrm_STMENU *frame = test::projectFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->show();
+    QApplication::setActiveWindow(frame);
+    QStringList faults{u"the index did not show"_s};
+    QTimer::singleShot(0, [&] {
+        QWidget *index = QApplication::activeModalWidget();
+        if (index && index->objectName() == u"Frm_C1_INDEX"_s) {
+            QApplication::processEvents(); // its activation
+            faults = keyboardFaults(index);
+            index->close();
+        }
+    });
+    frame->trigger(menu::mnu_C1);
+    QApplication::processEvents();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 TEST_F(WindowsFitTest, TabFollowsTheReadingOrderInEveryMasterWindow)

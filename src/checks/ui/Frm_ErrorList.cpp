@@ -7,7 +7,6 @@
 #include "db/Connection.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -77,10 +76,12 @@ Frm_ErrorList *Frm_ErrorList::Display(db::Connection &project, const QString &ga
                                                           : ErrorListData::SetsuKai;
     form->m_optKbn[first]->setChecked(true);
     form->selectGroup(first);
-    form->setAttribute(Qt::WA_ShowWithoutActivating);
     form->show();
     form->fitWholeRows();
     form->m_grid->setFocus();
+    // What is typed next is the list's: a tool window is not given the keyboard on its own.
+    form->raise();
+    form->activateWindow();
     return form;
 }
 
@@ -90,6 +91,9 @@ Frm_ErrorList::Frm_ErrorList(db::Connection &project, QString catalogPath, QWidg
 {
     setObjectName(common::windowName(common::WindowId::Frm_ErrorList));
     setAttribute(Qt::WA_DeleteOnClose);
+    if (m_frame) {
+        m_frame->givesMenusBack(this, common::WindowId::Frm_ErrorList);
+    }
     setWindowTitle(u"ｴﾗｰﾘｽﾄ"_s);
 
     auto *top = new QHBoxLayout;
@@ -347,14 +351,6 @@ bool Frm_ErrorList::event(QEvent *event)
         m_frame->SetMdiMenuState(common::WindowId::Frm_ErrorList, common::WindowEvent::Activated);
     }
     return QWidget::event(event);
-}
-
-void Frm_ErrorList::closeEvent(QCloseEvent *event)
-{
-    if (m_frame) {
-        m_frame->SetMdiMenuState(common::WindowId::Frm_ErrorList, common::WindowEvent::Closed);
-    }
-    QWidget::closeEvent(event);
 }
 
 } // namespace qmz3::checks

@@ -52,7 +52,6 @@ protected:
     [[nodiscard]] bool event(QEvent *event) override;
     // Enter on a row of the grid acts as its double click.
     [[nodiscard]] bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -5,7 +5,7 @@
 #include "db/Connection.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -32,6 +32,9 @@ Frm_ErrorTan::Frm_ErrorTan(db::Connection &project, QWidget *parent)
 {
     setObjectName(common::windowName(common::WindowId::Frm_ErrorTan));
     setAttribute(Qt::WA_DeleteOnClose);
+    if (m_frame) {
+        m_frame->givesMenusBack(this, common::WindowId::Frm_ErrorTan);
+    }
     setWindowTitle(u"単重ｴﾗｰ"_s);
     setStyleSheet(u"Frm_ErrorTan, QGroupBox, QLabel#Label1 { background-color: #C0FFFF; }"_s);
 
@@ -164,14 +167,6 @@ bool Frm_ErrorTan::event(QEvent *event)
         m_frame->SetMdiMenuState(common::WindowId::Frm_ErrorTan, common::WindowEvent::Activated);
     }
     return QWidget::event(event);
-}
-
-void Frm_ErrorTan::closeEvent(QCloseEvent *event)
-{
-    if (m_frame) {
-        m_frame->SetMdiMenuState(common::WindowId::Frm_ErrorTan, common::WindowEvent::Closed);
-    }
-    QWidget::closeEvent(event);
 }
 
 } // namespace qmz3::checks

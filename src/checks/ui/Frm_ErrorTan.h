@@ -35,7 +35,6 @@ public:
 
 protected:
     [[nodiscard]] bool event(QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "common/WindowId.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 
@@ -50,9 +51,21 @@ public:
     // Function-key hints of the sheet windows.
     virtual void StatusBarDsp(KeyHints hints) = 0;
 
+    // `window`, a free-floating window that takes the menus while it is active, gives them back
+    // (WindowEvent::Closed) whenever it closes: see whenClosed().
+    void givesMenusBack(QWidget *window, WindowId id);
+    // The frame `frame` points to while it is whole: nullptr once it is deleted or while it is
+    // being destroyed (when its children, the windows that report to it, go with it).
+    static MdiFrame *whole(const QPointer<QObject> &frame);
+
 Q_SIGNALS:
     // The own menus of a sheet or node/floor window are to be enabled or disabled.
     void childMenusChanged(qmz3::common::WindowId window, bool enabled);
 };
+
+// Runs `closed` once each time `window` closes, however it closes: by Escape or a button (a dialog's
+// done(), which sends no close event), by its ✕ or close(), or by being deleted while shown (the
+// project closing). A window only minimised has not closed; one shown again closes again.
+void whenClosed(QWidget *window, std::function<void()> closed);
 
 } // namespace qmz3::common

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -11,7 +12,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -358,13 +361,62 @@ void opened(QWidget *scope)
     }
 }
 
-bool isTab(const QKeyEvent *key, bool *forward)
+// Tab and Shift+Tab, and Ctrl with them: the way out of a widget that keeps Tab for itself (a grid's
+// cells), to the next and the previous field.
+bool isTab(const QKeyEvent *key, bool *forward, bool *leaving)
 {
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+    if (key->modifiers() & Qt::AltModifier) {
         return false;
     }
+    *leaving = key->modifiers() & Qt::ControlModifier;
     *forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
     return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+}
+
+// Ctrl+PgDn and Ctrl+PgUp: the next and the previous page of the tabs around the focus.
+bool isPageTurn(const QKeyEvent *key, bool *forward)
+{
+    const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+    if (held != Qt::KeyboardModifiers(Qt::ControlModifier)) {
+        return false;
+    }
+    *forward = key->key() == Qt::Key_PageDown;
+    return key->key() == Qt::Key_PageDown || key->key() == Qt::Key_PageUp;
+}
+
+// The tab bar whose page holds `w`: that of the nearest tab widget around it, else the one shown tab
+// bar of the window that stands alone (its pages are the window's own business).
+QTabBar *tabsAround(QWidget *w, QWidget *scope)
+{
+    for (QWidget *p = w; p && p != scope; p = p->parentWidget()) {
+        if (auto *tabs = qobject_cast<QTabWidget *>(p)) {
+            return tabs->tabBar();
+        }
+    }
+    QTabBar *alone = nullptr;
+    for (QTabBar *bar : scope->findChildren<QTabBar *>()) {
+        if (bar->isVisible() && !qobject_cast<QTabWidget *>(bar->parentWidget()) && bar->window() == scope->window()) {
+            if (alone) {
+                return nullptr;
+            }
+            alone = bar;
+        }
+    }
+    return alone;
+}
+
+// A field that takes the focus is scrolled into view in every scroll area around it, however it
+// came by the focus: Tab here sets it directly, past the scroll area's own Tab handling.
+void showInScrollAreas(QWidget *w)
+{
+    for (QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        auto *area = qobject_cast<QScrollArea *>(p);
+        if (area && area->widget() && area->widget()->isAncestorOf(w)) {
+            // The whole field, not only a text box's cursor (ensureWidgetVisible's aim).
+            const QRect at(w->mapTo(area->widget(), QPoint(0, 0)), w->size());
+            area->ensureVisible(at.center().x(), at.center().y(), at.width() / 2 + 1, at.height() / 2 + 1);
+        }
+    }
 }
 
 } // namespace
@@ -377,10 +429,24 @@ bool TabOrder::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     bool forward = true;
-    if (type == QEvent::KeyPress && !isTab(static_cast<QKeyEvent *>(event), &forward)) {
-        return false;
+    bool leaving = false;
+    bool turn = false;
+    if (type == QEvent::KeyPress && !isTab(static_cast<QKeyEvent *>(event), &forward, &leaving)) {
+        turn = isPageTurn(static_cast<QKeyEvent *>(event), &forward);
+        if (!turn) {
+            return false;
+        }
     }
     auto *widget = static_cast<QWidget *>(watched);
+    if (type == QEvent::Show && qobject_cast<QMdiArea *>(widget)) {
+        // An MDI area takes Ctrl+Tab for its windows through a filter of the application that it
+        // installs as it shows; this one goes before it again, so that Ctrl+Tab leaves a grid in a
+        // child window first (elsewhere Ctrl+Tab still reaches the area).
+        QTimer::singleShot(0, this, [this] {
+            qApp->removeEventFilter(this);
+            qApp->installEventFilter(this);
+        });
+    }
     QWidget *scope = scopeOf(widget);
     if (ordersItself(scope)) {
         return false;
@@ -401,9 +467,42 @@ bool TabOrder::eventFilter(QObject *watched, QEvent *event)
         if (widget != QApplication::focusWidget()) {
             break;
         }
+        if (turn) {
+            QTabBar *tabs = tabsAround(widget, scope);
+            if (!tabs || tabs->count() < 2) {
+                break;
+            }
+            const int n = tabs->count();
+            for (int step = 1; step < n; ++step) {
+                const int page = ((tabs->currentIndex() + (forward ? step : -step)) % n + n) % n;
+                if (tabs->isTabEnabled(page) && tabs->isTabVisible(page)) {
+                    tabs->setCurrentIndex(page);
+                    break;
+                }
+            }
+            // The focus stays on the tabs, or goes to the first field of the page now shown.
+            if (!widget->isVisible() || !widget->isEnabled()) {
+                const Order order = orderOf(scope);
+                if (QWidget *next = stopAfter(order, tabs, true)) {
+                    next->setFocus(Qt::TabFocusReason);
+                }
+            }
+            return true;
+        }
         settle(scope);
         const Order order = orderOf(scope);
         QWidget *holder = stopHolding(widget, order.stops);
+        // Ctrl+Tab leaves a grid or a text box that keeps Tab; elsewhere it is the widget's own (a
+        // tab widget turns its pages with it).
+        if (leaving) {
+            if (!holder || !keepsTab(holder)) {
+                break;
+            }
+            if (QWidget *next = stopAfter(order, holder, forward); next && next != holder) {
+                next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            }
+            return true;
+        }
         // A grid's cells and a text box's own Tab; when the grid lets Tab go, Qt's chain takes it.
         if (holder && (holder != widget || keepsTab(widget))) {
             orderTabChain(widget);
@@ -415,6 +514,7 @@ bool TabOrder::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     case QEvent::FocusIn: {
+        showInScrollAreas(widget);
         // Qt's chain, where a grid let Tab go, may hold a widget that is no stop: on to the next.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) {

@@ -26,8 +26,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -127,6 +129,7 @@ void BuzaiEditor::buildUi()
         m_ssSyu[i] = new BuzaiGrid(kindMode(i), buzaiColumns(kindMode(i), m_gradeItems));
         m_ssSyu[i]->setObjectName(u"ssSyu(%1)"_s.arg(i));
         m_tabSel[0]->addTab(m_ssSyu[i], sheetCaption(i));
+        keepEditKeys(m_ssSyu[i]);
         connect(m_ssSyu[i], &BuzaiGrid::rightClicked, this,
                 [this, i](int, int, const QPoint &pos) { showPopup(m_ssSyu[i], false, pos); });
         connect(m_ssSyu[i], &BuzaiGrid::cellClickedAt, this, [this, i](int row, int column) {
@@ -155,6 +158,7 @@ void BuzaiEditor::buildUi()
         }
         connect(m_ssRyoT[i], &BuzaiGrid::cellClickedAt, this,
                 [this, i](int row, int) { ssRyoT_Click(i, row); });
+        keepEditKeys(m_ssRyo[i]);
         connect(m_ssRyo[i], &BuzaiGrid::rightClicked, this,
                 [this, i](int, int, const QPoint &pos) { showPopup(m_ssRyo[i], true, pos); });
         auto *labels = new QHBoxLayout;
@@ -499,6 +503,23 @@ BuzaiGrid *BuzaiEditor::sheetOnView() const
                                             : m_ssRyo[m_tabSel[1]->currentIndex()];
 }
 
+void BuzaiEditor::keepEditKeys(BuzaiGrid *grid)
+{
+    // The popup's commands on their keys, so that Ctrl+C copies what the popup's ｺﾋﾟｰ copies (whole
+    // rows, into the grids' clip state) and Ctrl+V pastes it.
+    grid->keyHandler = [this, grid](QKeyEvent *event) {
+        const int item = sheets::editItemOfKey(*event) - sheets::ItemCut;
+        // An open cell editor has the keys to itself; the grid sees them between edits only.
+        if (item < 0 || item > sheets::ItemDeleteRow - sheets::ItemCut || grid != sheetOnView()) {
+            return false;
+        }
+        if (popupItemEnabled(item, grid->block().wholeRows)) {
+            popupCommand(item);
+        }
+        return true;
+    };
+}
+
 void BuzaiEditor::showPopup(BuzaiGrid *grid, bool materials, const QPoint &globalPos)
 {
     const bool wholeRows = grid->block().wholeRows;
@@ -681,9 +702,6 @@ void BuzaiEditor::closeEvent(QCloseEvent *event)
         return;
     }
     m_closed = true;
-    if (m_variant == Variant::Project) {
-        setFrameEnabled(true);
-    }
     event->accept();
 }
 
@@ -802,6 +820,14 @@ BuzaiEditor *showProjectBuzaiEditor(db::Connection &project, print::PrintService
     editor->setWindowFlag(Qt::WindowStaysOnTopHint);
     common::ToolFormTopMost(1);
     editor->setFrameEnabled(false);
+    // The frame comes back however the editor closes, the project's closing too.
+    QPointer<QObject> held(&frame);
+    common::whenClosed(editor, [held] {
+        if (common::MdiFrame *f = common::MdiFrame::whole(held)) {
+            f->setEnabled(true);
+            f->SetMdiMenuState(common::WindowId::Frm_部材編集, common::WindowEvent::Closed);
+        }
+    });
     common::centreOnScreen(editor);
     editor->show();
     return editor;

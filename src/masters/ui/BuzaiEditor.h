@@ -106,6 +106,7 @@ private:
     [[nodiscard]] bool showCheck(const CheckResult &result);
     void showError(const QString &text);
     void setGridStates();
+    void keepEditKeys(BuzaiGrid *grid);
     void showPopup(BuzaiGrid *grid, bool materials, const QPoint &globalPos);
     BuzaiGrid *sheetOnView() const;
     [[nodiscard]] bool closeCompany();

@@ -198,6 +198,9 @@ BuzaiSanshouWindow *BuzaiSanshouWindow::showProjectWindow(common::MdiFrame *fram
     }
     auto *w = new BuzaiSanshouWindow(false);
     w->m_frame = frame;
+    if (frame) {
+        frame->givesMenusBack(w, common::WindowId::Frm_部材参照);
+    }
     common::SetTopMost(w, 0, 0, 1);
     return w;
 }
@@ -319,16 +322,6 @@ bool BuzaiSanshouWindow::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void BuzaiSanshouWindow::closeEvent(QCloseEvent *event)
-{
-    QDialog::closeEvent(event);
-    if (!m_master) {
-        if (m_frame) {
-            m_frame->SetMdiMenuState(common::WindowId::Frm_部材参照, common::WindowEvent::Closed);
-        }
-    }
 }
 
 void BuzaiSanshouWindow::changeEvent(QEvent *event)

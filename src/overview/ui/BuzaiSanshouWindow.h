@@ -48,7 +48,6 @@ public:
 
 protected:
     [[nodiscard]] bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:

@@ -95,6 +95,9 @@ Frm_印刷設定::Frm_印刷設定(db::Connection &project, PrintService &servic
     setObjectName(common::windowName(common::WindowId::Frm_印刷設定));
     setWindowTitle(u"印刷設定"_s);
     setModal(false);
+    if (m_frame) {
+        m_frame->givesMenusBack(this, common::WindowId::Frm_印刷設定);
+    }
     build();
     // Wide enough that every report's options show without scrolling sideways.
     resize(1000, 680);
@@ -593,14 +596,6 @@ bool Frm_印刷設定::event(QEvent *event)
         m_frame->SetMdiMenuState(common::WindowId::Frm_印刷設定, common::WindowEvent::Activated);
     }
     return QDialog::event(event);
-}
-
-void Frm_印刷設定::closeEvent(QCloseEvent *event)
-{
-    if (m_frame) {
-        m_frame->SetMdiMenuState(common::WindowId::Frm_印刷設定, common::WindowEvent::Closed);
-    }
-    QDialog::closeEvent(event);
 }
 
 } // namespace qmz3::print::ui

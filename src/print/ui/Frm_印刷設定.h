@@ -66,7 +66,6 @@ public:
 
 protected:
     [[nodiscard]] bool event(QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void build();

@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -212,6 +213,18 @@ void PreviewWindow::build()
         nextReport = bar->addAction(u"次の帳票"_s);
         nextReport->setObjectName(u"NextReportTool"_s);
     }
+    // The tools take no focus: their keys, wherever the focus is in the preview, shown in their tips.
+    const auto keyOf = [](QAction *tool, const QKeySequence &key) {
+        tool->setShortcut(key);
+        tool->setShortcutContext(Qt::WindowShortcut);
+        tool->setToolTip(tool->text().simplified() + u" ("_s + key.toString(QKeySequence::NativeText) + u')');
+    };
+    keyOf(prev, QKeySequence(Qt::Key_PageUp));
+    keyOf(next, QKeySequence(Qt::Key_PageDown));
+    keyOf(print, QKeySequence(QKeySequence::Print));
+    if (nextReport) {
+        keyOf(nextReport, QKeySequence(Qt::CTRL | Qt::Key_N));
+    }
     bar->addSeparator();
     QAction *cancel = bar->addAction(u" ｷｬﾝｾﾙ "_s);
     cancel->setObjectName(u"CancelTool"_s);
@@ -328,6 +341,8 @@ void PreviewWindow::printTool()
     // Done, cancelled or refused: the preview stays open. Without a printer the pages go to a PDF
     // file the user names, as the print settings offer, so a report too long to print directly
     // still leaves the program from here.
+    m_printing = true;
+    const auto printed = qScopeGuard([this] { m_printing = false; });
     if (printerUnavailable(*makePrinter()).isEmpty()) {
         (void)printPages(m_pages, first, last, m_run);
     } else {
@@ -335,8 +350,19 @@ void PreviewWindow::printTool()
     }
 }
 
+void PreviewWindow::reject()
+{
+    if (!m_printing) {
+        QDialog::reject();
+    }
+}
+
 void PreviewWindow::closeEvent(QCloseEvent *event)
 {
+    if (m_printing) {
+        event->ignore();
+        return;
+    }
     // The close box goes on with the next report, as 次の帳票 does.
     m_result = PreviewResult::Next;
     QDialog::closeEvent(event);

@@ -77,6 +77,10 @@ public:
     // The print tool, callable from tests.
     void printTool();
 
+    // While the pages print or are written the preview stays: Escape and the close box wait (the
+    // progress window's 中止, which Escape also means there, stops the output).
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -94,6 +98,7 @@ private:
     PreviewPageView *m_view = nullptr;
     QSpinBox *m_zoomBox = nullptr;
     QLabel *m_pageLabel = nullptr;
+    bool m_printing = false;
 };
 
 // Prints page indexes first..last to the default printer without a dialog, one progress step per

@@ -28,6 +28,9 @@ FilletWindow::FilletWindow(Store store, db::Connection *cn, QWidget *parent, com
                      parent),
       m_store(store), m_cn(cn), m_frame(projectFrame)
 {
+    if (m_frame && m_store == Store::Project) {
+        m_frame->givesMenusBack(this, common::WindowId::Frm_隅肉);
+    }
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(closeButton(), 0, Qt::AlignLeft);
     auto *title = new QLabel(QStringLiteral("隅肉溶接サイズ設定"), this);
@@ -162,11 +165,6 @@ bool FilletWindow::queryClose()
     if (!SaveFillet(*m_cn, m_store, f, &error)) {
         common::dialogs().error(error);
         return false;
-    }
-    if (m_store == Store::Project) {
-        if (m_frame) {
-            m_frame->SetMdiMenuState(common::WindowId::Frm_隅肉, common::WindowEvent::Closed);
-        }
     }
     return true;
 }

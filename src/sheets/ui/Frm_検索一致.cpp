@@ -419,7 +419,10 @@ void Frm_検索一致::closeEvent(QCloseEvent *event)
         if (m_closeCriteria || takeOffLoaded) {
             m_criteria->close();
         } else {
+            // The criteria come back to the front with the keyboard, in the field they had.
             m_criteria->show();
+            m_criteria->raise();
+            m_criteria->activateWindow();
         }
     }
     event->accept();

@@ -1,6 +1,8 @@
 #include "sheets/ui/SheetEditMenu.h"
 
 #include <QAction>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 
 namespace qmz3::sheets {
@@ -46,6 +48,17 @@ void addEditMenuItems(QMenu &menu, const std::function<bool(int index)> &keep,
         added(item, menu.addAction(QString::fromUtf16(item.caption)));
         next = item.index + 1;
     }
+}
+
+int editItemOfKey(const QKeyEvent &key)
+{
+    const QKeySequence pressed(key.keyCombination());
+    for (const EditMenuItem &item : editItems) {
+        if (item.shortcut && QKeySequence(QString::fromLatin1(item.shortcut)) == pressed) {
+            return item.index;
+        }
+    }
+    return -1;
 }
 
 } // namespace qmz3::sheets

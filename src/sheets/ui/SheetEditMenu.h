@@ -3,6 +3,7 @@
 #include <functional>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 
 namespace qmz3::sheets {
@@ -19,5 +20,9 @@ struct EditMenuItem
 // two kept items stands for a separator. `added` wires up each new action.
 void addEditMenuItems(QMenu &menu, const std::function<bool(int index)> &keep,
                       const std::function<void(const EditMenuItem &item, QAction *action)> &added);
+
+// The index of the 編集 item whose shortcut `key` is (Ctrl+C: ItemCopy), or -1: a grid whose menu
+// is a popup of its own runs the item's command on its keys.
+int editItemOfKey(const QKeyEvent &key);
 
 } // namespace qmz3::sheets

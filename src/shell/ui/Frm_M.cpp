@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
 namespace qmz3::shell {
 
@@ -109,8 +111,10 @@ void Frm_M::M_Start(const QString &title1, const QString &title2, std::int32_t m
     m_label5->setText(title2);
     m_gauge1->setRange(0, max < 1 ? 1 : max);
     m_gauge1->setValue(0);
-    // Only shown or hidden: a 中止 already confirmed stays disabled while the window is loaded.
+    // A 中止 already confirmed stays disabled while the window is loaded; a run that starts afresh,
+    // with no stop pending (a preview printing again), has it back.
     m_command1->setVisible(comType == 0);
+    m_command1->setEnabled(CancelFlag == 0);
     processEvents();
 }
 
@@ -150,7 +154,34 @@ void Frm_M::setValue(std::int32_t value)
 
 void Frm_M::show()
 {
+    // A run started from a modal window (a preview writing its pages) shows the progress over that
+    // window, modal in its turn: left modeless it would be blocked by the modal window, and 中止
+    // could not be clicked.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal == this) {
+        return QDialog::show();
+    }
+    const Qt::WindowModality wanted = modal ? Qt::ApplicationModal : Qt::NonModal;
+    if (wanted != windowModality()) {
+        if (isVisible()) {
+            QDialog::hide(); // the modality changes on a hidden window only
+        }
+        setWindowModality(wanted);
+    }
+    if (modal) {
+        winId();
+        if (QWindow *over = modal->window()->windowHandle()) {
+            windowHandle()->setTransientParent(over);
+        }
+    } else if (windowHandle() && !isVisible()) {
+        windowHandle()->setTransientParent(nullptr); // on its own again, over no window
+    }
     QDialog::show();
+    if (modal) {
+        // The keyboard with it: Escape there means 中止.
+        raise();
+        activateWindow();
+    }
 }
 
 void Frm_M::showEvent(QShowEvent *event)
@@ -193,6 +224,13 @@ void Frm_M::closeEvent(QCloseEvent *event)
     // Closed by the window manager: the same as the run unloading it.
     unload();
     event->accept();
+}
+
+void Frm_M::reject()
+{
+    if (isVisible() && m_command1->isVisibleTo(this) && m_command1->isEnabled()) {
+        Command1_Click();
+    }
 }
 
 void Frm_M::Command1_Click()

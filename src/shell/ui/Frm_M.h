@@ -38,8 +38,9 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    // Escape does not close the window; only the run that showed it does.
-    void reject() override {}
+    // Escape does not close the window (only the run that showed it does): it means 中止 where 中止
+    // is offered.
+    void reject() override;
 
 private:
     void Command1_Click();

@@ -284,8 +284,9 @@ void MDIFrm_STMENU::buildToolbar()
     QPalette pal = m_toolbar->palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 255));
     m_toolbar->setPalette(pal);
-    m_toolbar->setFocusPolicy(Qt::StrongFocus);
-    m_toolbar->installEventFilter(this);
+    // The strip never takes the focus, by a click (a disabled button passes it to the strip) or as
+    // the project opens: Tab could not leave it.
+    m_toolbar->setFocusPolicy(Qt::NoFocus);
     auto *layout = new QHBoxLayout(m_toolbar);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(2);
@@ -308,7 +309,20 @@ void MDIFrm_STMENU::buildToolbar()
     bar->setMovable(false);
     bar->setFloatable(false);
     bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    bar->setFocusPolicy(Qt::NoFocus);
     bar->addWidget(m_toolbar);
+    // Ctrl+Alt+K, the calculation without the input check, is the frame's own while no other window
+    // is loaded: the keys the strip had when the frame was alone.
+    auto *hidden = new QAction(this);
+    hidden->setObjectName(QStringLiteral("Picture1_KeyDown"));
+    hidden->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K));
+    hidden->setShortcutContext(Qt::WindowShortcut);
+    connect(hidden, &QAction::triggered, this, [this] {
+        if (!otherWindowsLoaded()) {
+            runCalculation(1);
+        }
+    });
+    addAction(hidden);
     addToolBar(Qt::TopToolBarArea, bar);
     setCommand(menu::Command13, [this] { mnu_MST_BUZAI_CHIKAN_Click(); });
 }
@@ -610,24 +624,6 @@ void MDIFrm_STMENU::closeEvent(QCloseEvent *event)
     } else {
         onReturnToLauncher();
     }
-}
-
-bool MDIFrm_STMENU::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_toolbar && event->type() == QEvent::KeyPress) {
-        // Ctrl+Alt+K on the toolbar strip: the calculation without the input check, only when no
-        // other window is loaded.
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_K &&
-            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) ==
-                (Qt::ControlModifier | Qt::AltModifier)) {
-            if (!otherWindowsLoaded()) {
-                runCalculation(1);
-            }
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void MDIFrm_STMENU::mnu_MST_SANSYOLIST_Click()

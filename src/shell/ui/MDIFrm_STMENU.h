@@ -82,7 +82,6 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    [[nodiscard]] bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenus();

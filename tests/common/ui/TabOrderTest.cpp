@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QTest>
@@ -247,6 +248,102 @@ TEST(TabOrder, AFieldShownLaterIsReachedInItsPlace)
     m[u"b"_s]->show();
     QApplication::processEvents();
     EXPECT_EQ(walk(m[u"a"_s], 4), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"a"_s}));
+}
+
+// A field that Tab reaches below the part of a list on view (check boxes in a scroll area) is
+// scrolled into view, Shift+Tab too, and a field given the focus otherwise.
+TEST(TabOrder, AFieldThatTakesTheFocusIsScrolledIntoView)
+{
+    TabOrder filter;
+    qApp->installEventFilter(&filter);
+    QWidget window;
+    std::map<QString, QWidget *> m;
+    auto *layout = new QVBoxLayout(&window);
+    auto *area = new QScrollArea;
+    auto *panel = new QWidget;
+    auto *rows = new QVBoxLayout(panel);
+    for (int i = 0; i < 30; ++i) {
+        rows->addWidget(field<QLineEdit>(m, u"r%1"_s.arg(i)));
+    }
+    area->setWidget(panel);
+    area->setWidgetResizable(true);
+    area->setFixedHeight(120);
+    layout->addWidget(area);
+    layout->addWidget(field<QPushButton>(m, u"close"_s));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto inView = [&](const QString &name) {
+        const QWidget *w = m[name];
+        const QRect at(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+        return area->viewport()->rect().contains(at);
+    };
+    m[u"r0"_s]->setFocus(Qt::OtherFocusReason);
+    for (int i = 1; i < 30; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const QString name = u"r%1"_s.arg(i);
+        ASSERT_EQ(QApplication::focusWidget(), m[name]);
+        EXPECT_TRUE(inView(name)) << name.toStdString();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), m[u"r0"_s]);
+    EXPECT_TRUE(inView(u"r0"_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), m[u"r29"_s]);
+    EXPECT_TRUE(inView(u"r29"_s));
+    m[u"r3"_s]->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(inView(u"r3"_s));
+}
+
+// A grid keeps Tab for its cells; Ctrl+Tab and Ctrl+Shift+Tab leave it for the next and the
+// previous field. Ctrl+PgDn and Ctrl+PgUp turn the pages of the tabs the focus is in.
+TEST(TabOrder, CtrlTabLeavesAGridAndCtrlPageTurnsTheTabs)
+{
+    TabOrder filter;
+    qApp->installEventFilter(&filter);
+    QWidget window;
+    std::map<QString, QWidget *> m;
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(field<QLineEdit>(m, u"above"_s));
+    auto *grid = field<QTableWidget>(m, u"grid"_s);
+    static_cast<QTableWidget *>(grid)->setRowCount(3);
+    static_cast<QTableWidget *>(grid)->setColumnCount(3);
+    layout->addWidget(grid);
+    auto *tabs = new QTabWidget;
+    for (int p = 0; p < 3; ++p) {
+        auto *page = new QWidget;
+        auto *pageLayout = new QVBoxLayout(page);
+        pageLayout->addWidget(field<QLineEdit>(m, u"page%1"_s.arg(p)));
+        tabs->addTab(page, u"p%1"_s.arg(p));
+    }
+    layout->addWidget(tabs);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    grid->setFocus(Qt::OtherFocusReason);
+    static_cast<QTableWidget *>(grid)->setCurrentCell(0, 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), grid) << "Tab moves among the cells";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_NE(QApplication::focusWidget(), grid);
+    EXPECT_NE(QApplication::focusWidget(), m[u"above"_s]);
+    grid->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), m[u"above"_s]);
+
+    m[u"page0"_s]->setFocus(Qt::OtherFocusReason);
+    const struct
+    {
+        Qt::Key key;
+        int page;
+    } turns[] = {{Qt::Key_PageDown, 1}, {Qt::Key_PageDown, 2}, {Qt::Key_PageDown, 0}, {Qt::Key_PageUp, 2}};
+    for (const auto &t : turns) {
+        QTest::keyClick(QApplication::focusWidget(), t.key, Qt::ControlModifier);
+        EXPECT_EQ(tabs->currentIndex(), t.page);
+    }
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "support/TempRoot.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -272,6 +273,54 @@ TEST_F(MasterWindows, RowsCopiedBeforeTheEditorClosedAreInsertedAfterItOpensAgai
     editor.popupCommand(4); // 行挿入(ｺﾋﾟｰ)
     EXPECT_EQ(lastRow(steel), count + 2);
     EXPECT_EQ((QStringList{steel->cellText(1, 1), steel->cellText(2, 1)}), copied);
+}
+
+// The popup's clipboard and row commands on their keys: Ctrl+C on whole rows copies the rows into
+// the grids' clip state, as ｺﾋﾟｰ does; Ctrl+V pastes them and Ctrl+I inserts them; Ctrl+C on a cell
+// copies the cell, and the rows copied before are no longer what the clip state holds.
+TEST_F(MasterWindows, TheEditKeysDoWhatThePopupsCommandsDo)
+{
+    makeWorkCopy();
+    sheets::resetClipState();
+    test::ScriptedDialogs dialogs{Answer::No, Answer::Yes};
+    BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr, test::recordingPrinting());
+    ASSERT_TRUE(editor.isUsable());
+    editor.show();
+    BuzaiGrid *steel = editor.ssSyu(0);
+    steel->setFocus();
+    const int ct = rowOf(steel, u"CT"_s);
+    const QStringList copied{steel->cellText(ct, 1), steel->cellText(ct + 1, 1)};
+    const auto rowsOnView = [&](int row) { return QStringList{steel->cellText(row, 1), steel->cellText(row + 1, 1)}; };
+    steel->setCurrentCell(ct - 1, 0);
+    steel->selectRows(ct, ct + 1);
+    QTest::keyClick(steel, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(sheets::clipState().gClipRows);
+    EXPECT_EQ(sheets::clipState().gClipRowCount, 2);
+
+    // Inserted at the top, then pasted over the two rows under them.
+    const int count = lastRow(steel);
+    steel->clearSelection();
+    steel->setCurrentCell(0, 0);
+    steel->selectRows(1, 1);
+    QTest::keyClick(steel, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(lastRow(steel), count + 2);
+    EXPECT_EQ(rowsOnView(1), copied);
+    steel->clearSelection();
+    steel->setCurrentCell(2, 0);
+    steel->selectRows(3, 4);
+    QTest::keyClick(steel, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(rowsOnView(3), copied);
+    EXPECT_EQ(lastRow(steel), count + 2);
+
+    // A cell copied by its key: the clip state follows, rows are no longer inserted.
+    editor.popupCommand(1);
+    steel->clearSelection();
+    steel->setCurrentCell(0, 1);
+    steel->setRangeSelected(QTableWidgetSelectionRange(0, 1, 0, 1), true);
+    QTest::keyClick(steel, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(sheets::clipState().gClipRows);
+    EXPECT_EQ(QApplication::clipboard()->text().trimmed(), steel->cellText(1, 2));
+    editor.close();
 }
 
 TEST_F(MasterWindows, ProjectSizesAreAddedToTheCompanyMaster)

@@ -357,6 +357,7 @@ TEST_F(PreviewTest, ThePageCounterFollowsTheToolsAndKeysToTheLastPage)
     PreviewWindow window(numberedPages(), PreviewWindow::Mode::Report, m_run, m_zoom);
     window.resize(900, 700);
     window.show();
+    QApplication::setActiveWindow(&window);
     auto *zoom = child<QSpinBox>(&window, u"ZoomBox"_s);
     zoom->setValue(40);
     auto *label = child<QLabel>(&window, u"PageLabel"_s);
@@ -375,6 +376,9 @@ TEST_F(PreviewTest, ThePageCounterFollowsTheToolsAndKeysToTheLastPage)
         {"前頁 from the last page", [&] { tool(&window, u"PrevPageTool"_s)->trigger(); }, u" 10 / 11 "_s},
         {"次頁 to the last page", [&] { tool(&window, u"NextPageTool"_s)->trigger(); }, u" 11 / 11 "_s},
         {"次頁 on the last page stays", [&] { tool(&window, u"NextPageTool"_s)->trigger(); }, u" 11 / 11 "_s},
+        // The tools' keys, wherever the focus is.
+        {"PgUp, 前頁's key", [&] { press(zoom, Qt::Key_PageUp); }, u" 10 / 11 "_s},
+        {"PgDn, 次頁's key", [&] { press(zoom, Qt::Key_PageDown); }, u" 11 / 11 "_s},
         {"Home", [&] { press(view, Qt::Key_Home); }, u" 7 / 11 "_s},
         {"the scroll bar to its end",
          [&] { view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum()); }, u" 11 / 11 "_s},
@@ -386,6 +390,23 @@ TEST_F(PreviewTest, ThePageCounterFollowsTheToolsAndKeysToTheLastPage)
         s.act();
         EXPECT_EQ(label->text(), s.shown);
     }
+}
+
+// The tools take no focus; the keyboard reaches them by their keys: Ctrl+P prints, Ctrl+N goes on
+// with the next report.
+TEST_F(PreviewTest, PrintAndNextReportHaveTheirKeys)
+{
+    const auto pages = numberedPages();
+    PreviewWindow window(*pages, PreviewWindow::Mode::Report, m_run, m_zoom);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(window.view(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(printedPages(), (QStringList{u"頁7"_s, u"頁8"_s, u"頁9"_s, u"頁10"_s, u"頁11"_s}));
+    EXPECT_TRUE(window.isVisible());
+    QTest::keyClick(window.view(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), PreviewResult::Next);
+    EXPECT_FALSE(m_run.cancelled);
 }
 
 // The counter is as wide as its widest text from the start: the tools after it stay where they

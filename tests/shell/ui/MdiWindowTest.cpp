@@ -14,6 +14,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -133,6 +136,39 @@ TEST_F(MdiWindowTest, OpensTheProjectWithTheIdleMenus)
     EXPECT_EQ(w.EndOnUnload, 1) << "a refused close keeps the exit request";
     sub->close();
     QApplication::processEvents();
+}
+
+// The button strip never takes the keyboard, where Tab could not leave it: not as the project
+// opens, not by a click on a button the menu rules disabled.
+TEST_F(MdiWindowTest, TheToolbarNeverTakesTheFocus)
+{
+    shell::MDIFrm_STMENU w(project::bukken());
+    ASSERT_TRUE(w.loadProject());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QApplication::processEvents();
+    auto *strip = w.findChild<QWidget *>(QStringLiteral("Picture1"));
+    ASSERT_NE(strip, nullptr);
+    const auto onTheToolbar = [&] {
+        const QWidget *f = QApplication::focusWidget();
+        for (; f; f = f->parentWidget()) {
+            if (f == strip || qobject_cast<const QToolBar *>(f)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(onTheToolbar()) << "as the project opens";
+    int clicked = 0;
+    for (QPushButton *button : strip->findChildren<QPushButton *>()) {
+        if (!button->isEnabled()) {
+            SCOPED_TRACE(button->objectName().toStdString());
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_FALSE(onTheToolbar());
+            ++clicked;
+        }
+    }
+    EXPECT_GT(clicked, 0) << "the idle rules disable some buttons";
 }
 
 TEST_F(MdiWindowTest, CloseWithoutSavingDeletesTheWorkCopyAfterTheSecondQuestion)

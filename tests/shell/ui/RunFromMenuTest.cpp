@@ -11,6 +11,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QStringList>
 #include <QTest>
@@ -102,6 +103,14 @@ protected:
             lines << cells.join(u'|');
         })) << qPrintable(st.errorText());
         return lines;
+    }
+    // Ctrl+Alt+K, the calculation without the check, on the project window as the user presses it.
+    void pressTheHiddenKey()
+    {
+        m_window.show();
+        QApplication::setActiveWindow(&m_window);
+        QWidget *keyboard = QApplication::focusWidget() ? QApplication::focusWidget() : &m_window;
+        QTest::keyClick(keyboard, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
     }
     int status()
     {
@@ -195,9 +204,7 @@ TEST_F(RunFromMenuTest, TheHiddenKeyRunsWithoutTheCheckAndKeepsTheErrorList)
     ASSERT_TRUE(cn.exec(QStringLiteral("INSERT INTO \"エラーリスト\" (\"区分\", \"ＳＥＱ\", \"エラーＮＯ\") "
                                        "VALUES ('C9', '    4', 'C90020')")));
     test::ScriptedDialogs dialogs({Answer::Ok});
-    auto *strip = m_window.findChild<QWidget *>(QStringLiteral("Picture1"));
-    ASSERT_NE(strip, nullptr);
-    QTest::keyClick(strip, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier);
+    pressTheHiddenKey();
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("計算処理を開始しますか")});
     EXPECT_EQ(status(), 2) << "finished, with the unknown kind listed as a unit-weight mismatch";
     EXPECT_EQ(table("エラーリスト", cols("エラーＮＯ"), "rowid"), QStringList{QStringLiteral("C90020")});
@@ -229,8 +236,7 @@ TEST_F(RunFromMenuTest, AMissingColumnFailsTheRunWithAMessageAndNeverSaysFinishe
         if (c.withCheck) {
             m_window.trigger(menu::mnu_KKEISAN);
         } else {
-            QTest::keyClick(m_window.findChild<QWidget *>(QStringLiteral("Picture1")), Qt::Key_K,
-                            Qt::ControlModifier | Qt::AltModifier);
+            pressTheHiddenKey();
         }
         EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("計算処理を開始しますか"), c.message}));
         EXPECT_EQ(status(), 4) << "cut short, never finished";
