@@ -14,6 +14,7 @@ struct sqlite3_stmt;
 namespace qmz3::db {
 
 class Connection;
+class Recordset;
 
 // What one read of a row gave. A failed read (an I/O error, a lock held past the busy wait, an
 // injected fault) is never the end of the rows: a caller that took it for "no more rows" would
@@ -57,10 +58,6 @@ public:
     template <typename OnRow>
     [[nodiscard]] bool forEachRow(OnRow &&onRow);
 
-    // Steps once: true when a row is available. False at the end or on error; failed() tells
-    // which. Being taken out of use for fetch() and forEachRow().
-    [[nodiscard]] bool next();
-
     // Runs to completion (for statements without rows); false on error.
     [[nodiscard]] bool exec();
 
@@ -78,6 +75,12 @@ public:
 
 private:
     friend class Connection;
+    friend class Recordset;
+    // Steps once: true when a row is available. False at the end or on error; failed() tells
+    // which. Only this layer steps so: everywhere else rows are read through fetch() and
+    // forEachRow(), which cannot take a failed read for the end of the rows.
+    [[nodiscard]] bool next();
+
 
     Connection *m_connection = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
