@@ -51,6 +51,7 @@
 #include "shell/SeqRenumber.h"
 #include "shell/ShellState.h"
 #include "shell/WorkCopies.h"
+#include "support/CardRecords.h"
 #include "support/InterruptedWrite.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
@@ -653,33 +654,6 @@ INSTANTIATE_TEST_SUITE_P(EveryStep, MainCommandSweep, ::testing::ValuesIn(mainCo
                              return std::string(info.param.id);
                          });
 
-// Ver.2.0 card records as the record manager hands them over, one after the other.
-class CardRecords : public exchange::BtrieveFile
-{
-public:
-    explicit CardRecords(QList<QByteArray> records) : m_records(std::move(records)) {}
-    int open(const QString &) override { return 0; }
-    int getFirst(QByteArray &r) override
-    {
-        m_next = 0;
-        return getNext(r);
-    }
-    int getNext(QByteArray &r) override
-    {
-        if (m_next >= m_records.size()) {
-            return EndOfFile;
-        }
-        r = m_records[m_next++];
-        return 0;
-    }
-    int reset() override { return 0; }
-    int stop() override { return 0; }
-
-private:
-    QList<QByteArray> m_records;
-    qsizetype m_next = 0;
-};
-
 // One 80-column card: its type and fields at their 1-based columns.
 QByteArray card(const char *type, std::initializer_list<std::pair<int, QString>> fields)
 {
@@ -1095,7 +1069,7 @@ TEST_P(FileCommandSweep, ToldAndLeftAsItWas)
         {"カード取込（Ver.2.0）",
          [&] { ASSERT_TRUE(replaceFile(fresh, cardWork)); },
          [&] {
-             CardRecords file(cardFile);
+             test::CardRecords file(cardFile);
              const exchange::CardImportResult r =
                  exchange::BtrConv(u"ABCSS.BTR"_s, file, cardWork, path(u"QMZ3/MST"_s));
              return !r.ok && !r.error.isEmpty();

@@ -9,6 +9,7 @@
 #include "shell/CardImportStart.h"
 #include "shell/ShellState.h"
 #include "support/BtrieveImage.h"
+#include "support/CardRecords.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
@@ -35,38 +36,6 @@ QByteArray card(const char *type, std::initializer_list<std::pair<int, QString>>
     }
     return bytes.left(length);
 }
-
-// A record manager that cannot open the file, or delivers the given records.
-class FakeBtrieve : public exchange::BtrieveFile
-{
-public:
-    explicit FakeBtrieve(int openStatus, QList<QByteArray> records = {})
-        : m_open(openStatus)
-        , m_records(std::move(records))
-    {
-    }
-    int open(const QString &) override { return m_open; }
-    int getFirst(QByteArray &r) override
-    {
-        m_next = 0;
-        return getNext(r);
-    }
-    int getNext(QByteArray &r) override
-    {
-        if (m_next >= m_records.size()) {
-            return EndOfFile;
-        }
-        r = m_records[m_next++];
-        return 0;
-    }
-    int reset() override { return 0; }
-    int stop() override { return 0; }
-
-private:
-    int m_open;
-    QList<QByteArray> m_records;
-    int m_next = 0;
-};
 
 // The shipped tree with its masters, the shell's state pointing at it.
 class CardImportStart : public ::testing::Test
@@ -146,7 +115,7 @@ TEST_F(CardImportStart, NothingIsCreatedWhenTheUserCancelsOrTheImportFails)
 
     // A record manager that cannot open the file: the new work copy goes, the user is told why.
     name = u"旧物件.SD3"_s;
-    steps.openBtrieve = [] { return std::make_unique<FakeBtrieve>(12); };
+    steps.openBtrieve = [] { return std::make_unique<test::CardRecords>(QList<QByteArray>{}, 12); };
     const QString btr = writeFile(u"ABCSS.BTR"_s, {});
     dialogs.clear();
     dialogs.scriptFiles({btr});
