@@ -32,6 +32,10 @@ constexpr qint64 KeyTableCountAt = 0x76;
 constexpr qint64 KeyTableAt = 0x78;
 // A key segment's count of the distinct values of its key (first segment of each key).
 constexpr qint64 ValueCountAt = 0x04;
+// Format 6, key 0's first segment: the most entries a page of its index holds; where the entries
+// of an index page begin.
+constexpr qint64 EntriesPerPageAt = 0x0E;
+constexpr qint64 IndexEntriesAt = 16;
 // The alternate collating sequence: 256 bytes after its page's head and the sequence's name.
 constexpr qint64 SequenceAt = 0x0F;
 constexpr qint64 SequenceLength = 256;
@@ -315,6 +319,9 @@ private:
     QHash<qint64, qint64> m_atOf;
     qint64 m_indexKeyLength = 0;
     qint64 m_indexEntryLength = 0;
+    // The most entries a page of key 0's index holds: its definition's count, and no more than
+    // the page has room for.
+    qint64 m_indexEntriesPerPage = 0;
 };
 
 // The page size, the current control record and the counts it holds.
@@ -842,12 +849,14 @@ bool FileReading::chainDuplicates(QList<Slot> &found)
 
 // Format 6 keeps key 0's index as a tree of pages of type 0x80 (0x80 + the key's number), whose
 // root key 0's first segment names in its first 4 bytes, in the page form [high][type][low][mid].
-// The segment gives at 0x0A the length of the key (its segments together) and at 0x0C that of an
-// index entry. An index page heads itself as other pages do and counts its entries at 6; at 12 it
-// names the page of the entries below its first entry, at 8 the page of those above its last
-// (FFFFFFFF both in a leaf). The entries follow from 16: the key, the record's address (as the
-// duplicate pointers give it), for a key with duplicates the address of the last record of that
-// value, then the page of the entries between this entry and the next (unused after the last).
+// The segment gives at 0x0A the length of the key (its segments together), at 0x0C that of an
+// index entry and at 0x0E the most entries a page holds. An index page heads itself as other pages
+// do and counts its entries at 6; at 12 it names the page of the entries below its first entry, at
+// 8 the page of those above its last (FFFFFFFF both in a leaf; a leaf without entries, the root of
+// a file without records, has zeros from 12). The entries follow from 16: the key, the record's
+// address (as the duplicate pointers give it), for a key with duplicates the address of the last
+// record of that value, then the page of the entries between this entry and the next (unused after
+// the last, so that a page full to its last byte but those 4 holds the most entries).
 // The public loaders read no index page; this layout is the one the real files of the format bear
 // out, WCCACMS2.DAT's tree of 38 pages naming its 7,639 records in the order of its records list.
 // Walked in order, the index names every record in key-0 order: where the data pages, read by the
@@ -877,6 +886,10 @@ bool FileReading::checkKey0Index()
                                            u", where its segments make keys of "_s + n(keyLength) +
                                            u" bytes"_s);
     }
+    // A page's last entry ends with its record address(es): the page below past it stands at 8,
+    // so the page need hold no more than 12 + entries × entry length bytes.
+    m_indexEntriesPerPage = std::min<qint64>(m_f.word(segment + EntriesPerPageAt),
+                                             (m_c.pageSize - IndexEntriesAt + 4) / m_indexEntryLength);
     for (const Place &p : std::as_const(m_order)) {
         m_atOf.insert(p.address, p.at);
     }
@@ -917,8 +930,11 @@ bool FileReading::walkIndexPage(qint64 logical, int depth, QSet<qint64> &visited
     visited.insert(logical);
     const qint64 at = m_key0IndexPages.value(logical);
     const qint64 entries = m_f.word(at + 6);
-    const bool leaf = m_f.dword(at + 12) == NoRecord;
-    if (16 + entries * m_indexEntryLength > m_c.pageSize || (!leaf && entries == 0)) {
+    // A leaf names no page past its last entry. Its page below the first entry is FFFFFFFF too,
+    // but where it has no entry that place is the unused end of the entries, zero, as after the
+    // last entry of every leaf: the root of a file without records.
+    const bool leaf = m_f.dword(at + 8) == NoRecord;
+    if (entries > m_indexEntriesPerPage || (!leaf && entries == 0)) {
         return refuse(Status::IoError,
                       named + u" counts "_s + n(entries) + u" entries, which it cannot hold"_s);
     }
@@ -935,7 +951,7 @@ bool FileReading::walkIndexPage(qint64 logical, int depth, QSet<qint64> &visited
     const bool duplicates = m_indexEntryLength == m_indexKeyLength + 12;
     const qint64 links = m_prefix + m_c.recordLength;
     for (qint64 e = 0; e < entries; ++e) {
-        const qint64 entry = at + 16 + e * m_indexEntryLength;
+        const qint64 entry = at + IndexEntriesAt + e * m_indexEntryLength;
         if (!below(e == 0 ? at + 12 : entry - 4)) {
             return false;
         }

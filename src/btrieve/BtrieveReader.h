@@ -28,7 +28,8 @@ namespace qmz3::btrieve {
 //    0x08 flags, 0x14 position, 0x16 length, 0x1C key type. Format 5 lists them from 0x110;
 //    format 6 gives each key's first segment's offset in a table whose place 0x78 holds, and in
 //    the first segment the root page of the key's index (0x00, in the page form below), the
-//    length of its keys (0x0A) and of its entries (0x0C).
+//    length of its keys (0x0A) and of its entries (0x0C), and the most entries a page of the index
+//    holds (0x0E).
 //  Page allocation tables (format 6 only): pairs of pages at physical pages 2 and 3 and every
 //    quarter page size of pages on, "PP" first and a usage count at 0x04 (the higher count is
 //    current); then one 4-byte entry per logical page, logical page 1 first, [high][type][low][mid]:
@@ -47,9 +48,10 @@ namespace qmz3::btrieve {
 //  The record order is taken from key 0's values and duplicate pointers, and checked against the
 //  keys' counts of values; a unique key 0 must hold no value twice. Format 6 index pages (type
 //  0x80 + the key's number, as the real files of the format bear them out): entries counted at 6,
-//  the pages below the first and past the last entry at 12 and 8 (FFFFFFFF in a leaf), then from
-//  16 one entry a value: the key, its record's address (its first and last record's with
-//  duplicates), the page below it. Where key 0 names its index, the index walked in order must
+//  no more than key 0's first segment allows at 0x0E, the pages past the last and below the first
+//  entry at 8 and 12 (FFFFFFFF in a leaf; a leaf without entries has zeros from 12), then from 16
+//  one entry a value: the key, its record's address (its first and last record's with
+//  duplicates), the page below it (unused after the last entry). Where key 0 names its index, the index walked in order must
 //  name the records the data pages give, in the same order.
 //
 // Variable-length or compressed records, a key-0 segment with a null value or of a type or length

@@ -60,11 +60,34 @@ struct BtrieveImage
     int lastPageFree = -1;
     // Format 6: key 0's index, one page of entries naming the live records (by their place in
     // records) in this order, records of one value of a key with duplicates in a row, first to last
-    // as their duplicate links run; empty: key 0 names no index page.
+    // as their duplicate links run; empty: key 0 names no index page (unless indexTree).
     QList<qsizetype> indexOrder;
+    // Format 6: key 0's index kept as a B-tree while the records are inserted and deleted, as the
+    // record manager keeps it: a page full to the most entries its key allows splits when one
+    // more comes, its middle entry going up to the page above (a new root when it has none); an
+    // entry leaving a branch page is replaced by the last entry below it; a page left without
+    // entries takes one through its page above from a neighbour, or is merged with it. A file
+    // without records has a root leaf without entries.
+    bool indexTree = false;
+    // With indexTree, what was done, each step a place in records: its first naming inserts that
+    // record, the second (a deleted record's) deletes it. The duplicate links follow the order of
+    // insertion. Empty: every record inserted in the order of the duplicate links, then the
+    // deleted ones deleted in page order.
+    QList<qsizetype> history;
 
     // Where the slot of records[i] stands in bytes().
     qint64 slotOffset(qsizetype i) const;
+
+    // The shape of key 0's index as bytes() writes it (with indexTree or indexOrder).
+    struct IndexShape
+    {
+        int levels = 0;
+        int pages = 0;
+        // The most entries a page holds, and the most any page of the index holds.
+        int perPage = 0;
+        int fullest = 0;
+    };
+    IndexShape indexShape() const;
 
     QByteArray bytes() const;
     // Writes bytes() to path.
