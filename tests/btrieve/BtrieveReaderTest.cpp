@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <functional>
+#include <numeric>
 #include <random>
 
 using namespace qmz3;
@@ -461,6 +462,14 @@ TEST(BtrieveReader, Format6IndexAndDataPagesThatDisagreeAreRefused)
           large,
           {put(root + 12, QByteArray("\x00\x80\x28\x00", 4))}}},
         u"index"_s);
+    // A unique key 0's index naming fewer records than the data pages hold, the last one left
+    // out: every record it names stands in its place, only the numbers of records tell.
+    // (WCCACMS2.DAT's last leaf is physical page 742, of 259 entries.)
+    expectRefused({{"the index's last entry left out", built, {put(4 * 1024 + 6, QByteArray("\x03\x00", 2))}},
+                   {"WCCACMS2.DAT, its last leaf's last entry left out",
+                    large,
+                    {put(742 * 4096 + 6, QByteArray("\x02\x01", 2))}}},
+                  u"records, the data pages hold"_s);
 }
 
 // The two records of the card import's record-stream test.
@@ -548,6 +557,21 @@ TEST(BtrieveReader, CardFilesOfBothFormatsAreReadWholeOrRefused)
          0,
          {dupB, dupA, dupC, second}},
         {"no records", image(6, {}), 0, Status::EndOfFile, {}},
+        {"format 6, never written, key 0's index a leaf without entries",
+         with(image(6, {}), [](BtrieveImage &i) { i.indexTree = true; }),
+         0,
+         Status::EndOfFile,
+         {}},
+        {"format 6, every record deleted, key 0's index a leaf without entries",
+         with(image(6, {{first, true}, {second, true}, {other, true}}), [](BtrieveImage &i) { i.indexTree = true; }),
+         0,
+         Status::EndOfFile,
+         {}},
+        {"format 6, duplicates and a deleted slot, key 0's index kept",
+         with(image(6, {{dupB}, {second}, {other, true}, {dupA}, {dupC}}), [](BtrieveImage &i) { i.indexTree = true; }),
+         0,
+         0,
+         {dupB, dupA, dupC, second}},
         {"format 6, cut short",
          with(image(6, {{first}, {second}}), [](BtrieveImage &i) { i.cut = 100; }),
          Status::IoError,
@@ -786,6 +810,227 @@ TEST(BtrieveReader, Format6DuplicatesFollowTheirPointers)
     const BtrieveContents short_ = readBtrieve(cut);
     EXPECT_EQ(short_.status, Status::IoError);
     EXPECT_TRUE(short_.reason.contains(u"as the last of a value of key 0"_s)) << qPrintable(short_.reason);
+}
+
+// Files whose key 0's index the builder keeps as a B-tree while their records are inserted and
+// deleted. Each record is a value number and a tag: key 0 (its first keyLength bytes) orders the
+// records by their value numbers, ascending or (descending, or through a collating sequence that
+// reverses the byte order, but not both) descending; records of one value keep the order they
+// were inserted in.
+struct NumberedFile
+{
+    BtrieveImage image;
+    QList<int> values;
+    bool ascending = true;
+};
+
+NumberedFile numberedFile(int pageSize, int keyLength, int type, quint16 flags)
+{
+    NumberedFile file;
+    file.image.pageSize = pageSize;
+    file.image.recordLength = keyLength + 2;
+    file.image.keys = {{BtrieveSegment{0, keyLength, type, quint16(0x0100 | flags)}}};
+    file.image.indexTree = true;
+    if (flags & 0x0020) {
+        for (int c = 0; c < 256; ++c) {
+            file.image.collation += char(255 - c);
+        }
+    }
+    file.ascending = !(flags & 0x0040) == !(flags & 0x0020);
+    return file;
+}
+
+// A record of value number v (below 256 for a key of one byte) and a tag: an integer key holds
+// v less an offset, so that some are negative; a text key v in its first two bytes, most
+// significant first, then letters.
+void addRecord(NumberedFile &file, int v, int tag)
+{
+    const BtrieveSegment &key = file.image.keys.first().first();
+    QByteArray record;
+    if (key.type == 1) {
+        const qint64 signedValue = v - 1000;
+        record = QByteArray(reinterpret_cast<const char *>(&signedValue), key.length);
+    } else {
+        if (key.length > 1) {
+            record += char(v >> 8);
+        }
+        record += char(v & 0xFF);
+        record = record.leftJustified(key.length, 'k');
+    }
+    record += char(tag & 0xFF);
+    record += char(tag >> 8);
+    file.image.records << BtrieveSlot{record};
+    file.values << v;
+}
+
+// The live records in key-0 order, records of one value in the order of their insertion.
+QList<QByteArray> keyOrder(const NumberedFile &file)
+{
+    const BtrieveImage &image = file.image;
+    QList<qsizetype> order;
+    for (const qsizetype i : image.history) {
+        if (!order.contains(i) && !image.records[i].deleted) {
+            order << i;
+        }
+    }
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return file.ascending ? file.values[a] < file.values[b] : file.values[a] > file.values[b];
+    });
+    QList<QByteArray> records;
+    for (const qsizetype i : std::as_const(order)) {
+        records << image.records[i].record;
+    }
+    return records;
+}
+
+// Every page size, with index entries of each length that leaves a page's 12 + entries × length
+// bytes less than 4 short of the page (the last entry's unused page below then would not fit) and
+// one ordinary length: a root leaf holding the most entries the key allows reads exactly. Unique
+// and duplicate keys, ascending and descending, text through a collating sequence and integers;
+// records inserted in a shuffled order, duplicates added and some deleted again.
+TEST(BtrieveReader, IndexPagesHoldingTheMostEntriesTheirKeyAllowsRead)
+{
+    std::mt19937 rng(59);
+    int row = 0;
+    for (int pageSize = 512; pageSize <= 4096; pageSize += 512) {
+        QList<int> lengths{21};
+        for (int length = 9; length <= 267; ++length) {
+            if ((pageSize - 12) % length < 4 && (pageSize - 12) / length >= 2 && length != 21) {
+                lengths << length;
+            }
+        }
+        for (const int entryLength : std::as_const(lengths)) {
+            ++row;
+            const int most = (pageSize - 12) / entryLength;
+            const bool duplicates = entryLength >= 13 && row % 2 == 0;
+            const int keyLength = entryLength - (duplicates ? 12 : 8);
+            // A key of one byte holds 256 values, too few to fill the larger pages.
+            if (keyLength == 1 && most > 256) {
+                continue;
+            }
+            const bool integer = (keyLength == 2 || keyLength == 4 || keyLength == 8) && row % 3 != 1;
+            const quint16 flags = (duplicates ? 0x0001 : 0) | (row % 4 >= 2 ? 0x0040 : 0) |
+                                  (!integer && row % 5 == 0 ? 0x0020 : 0);
+            NumberedFile file = numberedFile(pageSize, keyLength, integer ? 1 : 0, flags);
+            for (int v = 0; v < most; ++v) {
+                addRecord(file, v, 0);
+            }
+            QList<qsizetype> inserts(most);
+            std::iota(inserts.begin(), inserts.end(), 0);
+            std::shuffle(inserts.begin(), inserts.end(), rng);
+            file.image.history = inserts;
+            if (duplicates) {
+                // A second and a third record of every fifth value, the second deleted again.
+                for (int v = 0; v < most; v += 5) {
+                    addRecord(file, v, 1);
+                    addRecord(file, v, 2);
+                    const qsizetype second = file.image.records.size() - 2;
+                    file.image.records[second].deleted = true;
+                    file.image.history << second << second + 1 << second;
+                }
+            } else if (keyLength > 1 || most < 256) {
+                // One more value inserted first and deleted again before the page fills.
+                addRecord(file, most, 9);
+                const qsizetype extra = file.image.records.size() - 1;
+                file.image.records[extra].deleted = true;
+                file.image.history = QList<qsizetype>{extra, extra} + file.image.history;
+            }
+            SCOPED_TRACE(testing::Message() << "page size " << pageSize << ", entries of " << entryLength
+                                            << (duplicates ? " with duplicates" : " unique") << ", flags "
+                                            << flags);
+            const BtrieveImage::IndexShape shape = file.image.indexShape();
+            ASSERT_EQ(shape.perPage, most);
+            ASSERT_EQ(shape.levels, 1);
+            ASSERT_EQ(shape.fullest, most);
+            const BtrieveContents read = readBtrieve(file.image.bytes());
+            EXPECT_EQ(read.status, Status::Ok) << qPrintable(read.reason);
+            EXPECT_EQ(read.records, keyOrder(file));
+        }
+    }
+}
+
+// Trees the builder grows and shrinks: pages split when full, pages emptied by deletions refilled
+// from a neighbour or merged, the tree gaining and losing levels; files whose every record was
+// deleted and a file never written have a root leaf without entries, and read as files of no
+// records.
+TEST(BtrieveReader, IndexTreesKeptThroughInsertionsAndDeletionsRead)
+{
+    const struct
+    {
+        const char *name;
+        int pageSize;
+        int keyLength;
+        int type;
+        quint16 flags;
+        int values;
+        // Records of each value: 1 + value % copies.
+        int copies;
+        // Of every ten records, how many are deleted (all: 10).
+        int deleted;
+        // Records inserted after all the deletions.
+        int after;
+        // The fewest levels of the tree at the end; 0: a root leaf without entries.
+        int levels;
+    } cases[] = {
+        {"unique, four entries a page, half deleted", 512, 100, 0, 0x0000, 90, 1, 5, 0, 3},
+        {"unique, two entries a page, a third deleted then more written", 512, 200, 0, 0x0000, 40, 1, 3, 12, 4},
+        {"duplicates, descending, through a collating sequence", 1024, 150, 0, 0x0061, 50, 3, 4, 8, 3},
+        {"duplicates of an integer, descending", 512, 8, 1, 0x0041, 400, 2, 3, 20, 2},
+        {"lower case as upper case, every record deleted", 512, 100, 0, 0x0400, 40, 1, 10, 0, 0},
+        {"duplicates, every record deleted", 512, 120, 0, 0x0001, 20, 3, 10, 0, 0},
+        {"every record deleted, then a few written", 512, 100, 0, 0x0000, 40, 1, 10, 3, 1},
+        {"never written", 4096, 9, 0, 0x0001, 0, 1, 0, 0, 0},
+    };
+    std::mt19937 rng(5959);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        NumberedFile file = numberedFile(c.pageSize, c.keyLength, c.type, c.flags);
+        // The records stand in the pages in a shuffled order.
+        QList<std::pair<int, int>> written;
+        for (int v = 0; v < c.values; ++v) {
+            for (int copy = 0; copy <= v % c.copies; ++copy) {
+                written << std::pair{v, copy};
+            }
+        }
+        std::shuffle(written.begin(), written.end(), rng);
+        for (const auto &[v, copy] : std::as_const(written)) {
+            addRecord(file, v, copy);
+        }
+        // Insertions in a shuffled order, each deletion somewhere after its record's insertion;
+        // then the records inserted after all of them.
+        const qsizetype early = file.image.records.size();
+        QList<std::pair<qsizetype, qsizetype>> steps;
+        for (qsizetype i = 0; i < early; ++i) {
+            const qsizetype at = 2 * qsizetype(rng() % quint32(early));
+            steps << std::pair{at, i};
+            if (int(rng() % 10) < c.deleted) {
+                file.image.records[i].deleted = true;
+                steps << std::pair{at + 1 + qsizetype(rng() % quint32(2 * early)), i};
+            }
+        }
+        std::stable_sort(steps.begin(), steps.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &step : std::as_const(steps)) {
+            file.image.history << step.second;
+        }
+        for (int k = 0; k < c.after; ++k) {
+            addRecord(file, c.values + k, 7);
+            file.image.history << file.image.records.size() - 1;
+        }
+        const BtrieveImage::IndexShape shape = file.image.indexShape();
+        if (c.levels == 0) {
+            EXPECT_EQ(shape.levels, 1);
+            EXPECT_EQ(shape.pages, 1);
+            EXPECT_EQ(shape.fullest, 0);
+        } else {
+            EXPECT_GE(shape.levels, c.levels);
+        }
+        const QList<QByteArray> expected = keyOrder(file);
+        EXPECT_EQ(expected.isEmpty(), c.levels == 0);
+        const BtrieveContents read = readBtrieve(file.image.bytes());
+        EXPECT_EQ(read.status, Status::Ok) << qPrintable(read.reason);
+        EXPECT_EQ(read.records, expected);
+    }
 }
 
 // A record of all zero bytes is a record: in format 5 the slots never used are told by the word at
