@@ -451,6 +451,12 @@ TEST(BtrieveReader, Format6IndexAndDataPagesThatDisagreeAreRefused)
          {"key 0 through the file's collating sequence", built, {setBits(key0 + 0x08, 0x0020)}},
          {"key 0 a byte further on", built, {put(key0 + 0x14, QByteArray("\x03\x00", 2))}},
          {"key 0 an unsigned binary", built, {put(key0 + 0x1C, QByteArray("\x0E"))}},
+         {"key 0 allowing fewer entries a page than its index page holds",
+          built,
+          {put(key0 + 0x0E, QByteArray("\x03\x00", 2))}},
+         {"an index page counting more entries than it has room for, its key allowing them",
+          built,
+          {put(key0 + 0x0E, QByteArray(2, char(0xFF))), put(entries - 16 + 6, QByteArray(2, char(0xFF)))}},
          {"a live and a freed slot's usage counts swapped",
           built,
           {swap(i.slotOffset(2), i.slotOffset(4), 2)}},
@@ -1033,6 +1039,77 @@ TEST(BtrieveReader, IndexTreesKeptThroughInsertionsAndDeletionsRead)
     }
 }
 
+// Every word of key 0's index pages and of its definition damaged in turn (set to 0000, to FFFF
+// and one up), in trees of three levels and more whose full pages hold their entries to the last
+// byte (two of 250 bytes in 512): each damaged file is refused, or reads exactly the records it
+// read before (the records themselves are not touched, so a walk that went astray and still read
+// would show).
+TEST(BtrieveReader, EveryWordOfAnIndexTreeDamagedIsRefusedOrReadsExactly)
+{
+    QList<BtrieveImage> trees;
+    for (const quint16 flags : {0x0100, 0x0161}) {
+        BtrieveImage i;
+        i.pageSize = 512;
+        const int keyLength = (flags & 0x0001) ? 238 : 242;
+        i.recordLength = keyLength + 2;
+        i.keys = {{BtrieveSegment{0, keyLength, 0, flags}}};
+        for (int c = 0; c < 256; ++c) {
+            i.collation += char(255 - c);
+        }
+        for (int r = 0; r < 18; ++r) {
+            const int value = (flags & 0x0001) ? r * 7 % 14 : r;
+            i.records << BtrieveSlot{QByteArray::number(value).leftJustified(i.recordLength, char('a' + r % 26)),
+                                     r % 7 == 2};
+        }
+        i.indexTree = true;
+        trees << i;
+    }
+    for (const BtrieveImage &tree : std::as_const(trees)) {
+        SCOPED_TRACE(tree.keys.first().first().flags);
+        ASSERT_GE(tree.indexShape().levels, 3);
+        ASSERT_EQ(tree.indexShape().fullest, 2);
+        const QByteArray original = tree.bytes();
+        const BtrieveContents before = readBtrieve(original);
+        ASSERT_EQ(before.status, Status::Ok) << qPrintable(before.reason);
+        // Key 0's first segment in the current control record, and the index pages (type 0x80).
+        QList<qint64> words;
+        for (qint64 at = Key0At; at < Key0At + 30; at += 2) {
+            words << 512 + at;
+        }
+        for (qint64 page = 4; page * 512 < original.size(); ++page) {
+            for (qint64 at = page * 512; uchar(original[qsizetype(page * 512 + 1)]) == 0x80 && at < (page + 1) * 512;
+                 at += 2) {
+                words << at;
+            }
+        }
+        int read = 0;
+        int refused = 0;
+        for (const qint64 at : std::as_const(words)) {
+            const quint16 was = quint16(uchar(original[qsizetype(at)]) | (uchar(original[qsizetype(at + 1)]) << 8));
+            for (const quint16 value : {quint16(0), quint16(0xFFFF), quint16(was + 1)}) {
+                if (value == was) {
+                    continue;
+                }
+                QByteArray damaged = original;
+                damaged[qsizetype(at)] = char(value & 0xFF);
+                damaged[qsizetype(at + 1)] = char(value >> 8);
+                const BtrieveContents c = readBtrieve(damaged);
+                if (c.status == Status::Ok) {
+                    ++read;
+                    EXPECT_EQ(c.records, before.records) << "the word at " << at << " set to " << value;
+                } else {
+                    ++refused;
+                    EXPECT_TRUE(c.records.isEmpty());
+                    EXPECT_FALSE(c.reason.isEmpty());
+                }
+            }
+        }
+        // Both happen: damage to what the walk reads is refused, to what it does not is read past.
+        EXPECT_GT(read, 0);
+        EXPECT_GT(refused, 0);
+    }
+}
+
 // A record of all zero bytes is a record: in format 5 the slots never used are told by the word at
 // 0x2A (the free bytes of the last data page) and by the record count, not by their zeros.
 TEST(BtrieveReader, AllZeroRecordsAreReadAsRecords)
@@ -1154,6 +1231,19 @@ TEST(BtrieveReader, DamagedFilesAreRefusedOrReadWhole)
             i.records << BtrieveSlot{QByteArray(r).leftJustified(16, '.'), r[0] == 'E'};
         }
         i.indexOrder = x.indexOrder;
+        files << i.bytes();
+    }
+    // Format 6 with key 0's index a tree of three levels, kept through insertions and deletions.
+    {
+        BtrieveImage i;
+        i.pageSize = 512;
+        i.recordLength = 210;
+        i.keys = {{BtrieveSegment{0, 200, 0, 0x0101}}};
+        for (int r = 0; r < 24; ++r) {
+            i.records << BtrieveSlot{QByteArray::number(r * 37 % 17).leftJustified(210, char('a' + r)), r % 7 == 2};
+        }
+        i.indexTree = true;
+        EXPECT_GE(i.indexShape().levels, 3);
         files << i.bytes();
     }
     files << fixtureBytes("GALTELA.DAT");

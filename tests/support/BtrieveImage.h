@@ -38,7 +38,8 @@ struct BtrieveImage
     // duplicates allowed.
     QList<QList<BtrieveSegment>> keys;
     // The records in page order, which the duplicate links take as the order they were
-    // inserted in; records shorter than the record length are filled with blanks.
+    // inserted in (unless a history gives another); records shorter than the record length are
+    // filled with blanks.
     QList<BtrieveSlot> records;
     // The record count of the control record; -1: the live records.
     qint64 recordCount = -1;
