@@ -51,8 +51,8 @@ namespace qmz3::btrieve {
 //  no more than key 0's first segment allows at 0x0E, the pages past the last and below the first
 //  entry at 8 and 12 (FFFFFFFF in a leaf; a leaf without entries has zeros from 12), then from 16
 //  one entry a value: the key, its record's address (its first and last record's with
-//  duplicates), the page below it (unused after the last entry). Where key 0 names its index, the index walked in order must
-//  name the records the data pages give, in the same order.
+//  duplicates), the page below it (unused after the last entry). Where key 0 names its index,
+//  the index walked in order must name the records the data pages give, in the same order.
 //
 // Variable-length or compressed records, a key-0 segment with a null value or of a type or length
 // whose order the public descriptions do not give (integers other than 1, 2, 4 or 8 bytes, an

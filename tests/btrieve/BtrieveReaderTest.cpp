@@ -569,12 +569,14 @@ TEST(BtrieveReader, CardFilesOfBothFormatsAreReadWholeOrRefused)
          Status::EndOfFile,
          {}},
         {"format 6, every record deleted, key 0's index a leaf without entries",
-         with(image(6, {{first, true}, {second, true}, {other, true}}), [](BtrieveImage &i) { i.indexTree = true; }),
+         with(image(6, {{first, true}, {second, true}, {other, true}}),
+              [](BtrieveImage &i) { i.indexTree = true; }),
          0,
          Status::EndOfFile,
          {}},
         {"format 6, duplicates and a deleted slot, key 0's index kept",
-         with(image(6, {{dupB}, {second}, {other, true}, {dupA}, {dupC}}), [](BtrieveImage &i) { i.indexTree = true; }),
+         with(image(6, {{dupB}, {second}, {other, true}, {dupA}, {dupC}}),
+              [](BtrieveImage &i) { i.indexTree = true; }),
          0,
          0,
          {dupB, dupA, dupC, second}},
@@ -899,6 +901,7 @@ TEST(BtrieveReader, IndexPagesHoldingTheMostEntriesTheirKeyAllowsRead)
     std::mt19937 rng(59);
     int row = 0;
     for (int pageSize = 512; pageSize <= 4096; pageSize += 512) {
+        // Entries of 9 bytes (a unique key of one) to 267 (a key of 255 with duplicates).
         QList<int> lengths{21};
         for (int length = 9; length <= 267; ++length) {
             if ((pageSize - 12) % length < 4 && (pageSize - 12) / length >= 2 && length != 21) {
@@ -941,9 +944,9 @@ TEST(BtrieveReader, IndexPagesHoldingTheMostEntriesTheirKeyAllowsRead)
                 file.image.records[extra].deleted = true;
                 file.image.history = QList<qsizetype>{extra, extra} + file.image.history;
             }
-            SCOPED_TRACE(testing::Message() << "page size " << pageSize << ", entries of " << entryLength
-                                            << (duplicates ? " with duplicates" : " unique") << ", flags "
-                                            << flags);
+            SCOPED_TRACE(testing::Message()
+                         << "page size " << pageSize << ", entries of " << entryLength
+                         << (duplicates ? " with duplicates" : " unique") << ", flags " << flags);
             const BtrieveImage::IndexShape shape = file.image.indexShape();
             ASSERT_EQ(shape.perPage, most);
             ASSERT_EQ(shape.levels, 1);
@@ -979,7 +982,8 @@ TEST(BtrieveReader, IndexTreesKeptThroughInsertionsAndDeletionsRead)
         int levels;
     } cases[] = {
         {"unique, four entries a page, half deleted", 512, 100, 0, 0x0000, 90, 1, 5, 0, 3},
-        {"unique, two entries a page, a third deleted then more written", 512, 200, 0, 0x0000, 40, 1, 3, 12, 4},
+        {"unique, two entries a page, a third deleted then more written", 512, 200, 0, 0x0000, 40, 1, 3, 12,
+         4},
         {"duplicates, descending, through a collating sequence", 1024, 150, 0, 0x0061, 50, 3, 4, 8, 3},
         {"duplicates of an integer, descending", 512, 8, 1, 0x0041, 400, 2, 3, 20, 2},
         {"lower case as upper case, every record deleted", 512, 100, 0, 0x0400, 40, 1, 10, 0, 0},
@@ -1058,8 +1062,8 @@ TEST(BtrieveReader, EveryWordOfAnIndexTreeDamagedIsRefusedOrReadsExactly)
         }
         for (int r = 0; r < 18; ++r) {
             const int value = (flags & 0x0001) ? r * 7 % 14 : r;
-            i.records << BtrieveSlot{QByteArray::number(value).leftJustified(i.recordLength, char('a' + r % 26)),
-                                     r % 7 == 2};
+            i.records << BtrieveSlot{
+                QByteArray::number(value).leftJustified(i.recordLength, char('a' + r % 26)), r % 7 == 2};
         }
         i.indexTree = true;
         trees << i;
@@ -1077,15 +1081,16 @@ TEST(BtrieveReader, EveryWordOfAnIndexTreeDamagedIsRefusedOrReadsExactly)
             words << 512 + at;
         }
         for (qint64 page = 4; page * 512 < original.size(); ++page) {
-            for (qint64 at = page * 512; uchar(original[qsizetype(page * 512 + 1)]) == 0x80 && at < (page + 1) * 512;
-                 at += 2) {
+            for (qint64 at = page * 512;
+                 uchar(original[qsizetype(page * 512 + 1)]) == 0x80 && at < (page + 1) * 512; at += 2) {
                 words << at;
             }
         }
         int read = 0;
         int refused = 0;
         for (const qint64 at : std::as_const(words)) {
-            const quint16 was = quint16(uchar(original[qsizetype(at)]) | (uchar(original[qsizetype(at + 1)]) << 8));
+            const quint16 was =
+                quint16(uchar(original[qsizetype(at)]) | (uchar(original[qsizetype(at + 1)]) << 8));
             for (const quint16 value : {quint16(0), quint16(0xFFFF), quint16(was + 1)}) {
                 if (value == was) {
                     continue;
@@ -1240,7 +1245,8 @@ TEST(BtrieveReader, DamagedFilesAreRefusedOrReadWhole)
         i.recordLength = 210;
         i.keys = {{BtrieveSegment{0, 200, 0, 0x0101}}};
         for (int r = 0; r < 24; ++r) {
-            i.records << BtrieveSlot{QByteArray::number(r * 37 % 17).leftJustified(210, char('a' + r)), r % 7 == 2};
+            i.records << BtrieveSlot{QByteArray::number(r * 37 % 17).leftJustified(210, char('a' + r)),
+                                     r % 7 == 2};
         }
         i.indexTree = true;
         EXPECT_GE(i.indexShape().levels, 3);

@@ -107,9 +107,6 @@ public:
     IndexTree(int perPage, bool duplicates, std::function<int(qsizetype, qsizetype)> compare)
         : perPage(perPage), m_duplicates(duplicates), m_compare(std::move(compare))
     {
-        if (perPage < 2) {
-            qFatal("BtrieveImage: a page of key 0's index holds %d entries, too few for a tree", perPage);
-        }
         pages.append(IndexPage{});
     }
 
@@ -174,7 +171,8 @@ private:
         }
         IndexPage &full = pages[page];
         const qsizetype middle = full.entries.size() / 2;
-        IndexPage right{full.entries.mid(middle + 1), full.below.isEmpty() ? QList<int>() : full.below.mid(middle + 1)};
+        IndexPage right{full.entries.mid(middle + 1),
+                        full.below.isEmpty() ? QList<int>() : full.below.mid(middle + 1)};
         const QList<qsizetype> up = full.entries[middle];
         full.entries.resize(middle);
         if (!full.below.isEmpty()) {
@@ -292,7 +290,8 @@ QList<qsizetype> insertionOrder(const BtrieveImage &image)
         }
         for (qsizetype i = 0; i < image.records.size(); ++i) {
             if (named[i] != (image.records[i].deleted ? 2 : 1)) {
-                qFatal("BtrieveImage: the history inserts a live record once and a deleted one once before deleting it");
+                qFatal("BtrieveImage: the history inserts a live record once and a deleted one once before "
+                       "deleting it");
             }
         }
         return order;
@@ -322,16 +321,21 @@ IndexTree key0Index(const BtrieveImage &image)
         // The given order, records of one value in a row.
         QList<QList<qsizetype>> &entries = tree.pages.first().entries;
         for (const qsizetype i : image.indexOrder) {
-            if (!entries.isEmpty() && duplicates && compareKeys(records[entries.last().first()], records[i], key, collation) == 0) {
+            if (!entries.isEmpty() && duplicates &&
+                compareKeys(records[entries.last().first()], records[i], key, collation) == 0) {
                 entries.last() << i;
             } else {
                 entries.append(QList<qsizetype>{i});
             }
         }
         if (entries.size() > tree.perPage) {
-            qFatal("BtrieveImage: key 0's index of %lld entries does not fit one page", qlonglong(entries.size()));
+            qFatal("BtrieveImage: key 0's index of %lld entries does not fit one page",
+                   qlonglong(entries.size()));
         }
         return tree;
+    }
+    if (tree.perPage < 2) {
+        qFatal("BtrieveImage: a page of key 0's index holds %d entries, too few for a tree", tree.perPage);
     }
     QList<qsizetype> history = image.history;
     if (history.isEmpty()) {
@@ -385,7 +389,8 @@ QByteArray BtrieveImage::bytes() const
     // Key 0's index pages: the first at physical page 4, the others past the file's own pages.
     const auto indexLogical = [&](int page) { return page == 0 ? 1 : firstLogical + dataPages + page; };
     const auto indexPhysical = [&](int page) { return page == 0 ? 4 : ownPages + page - 1; };
-    if (format6 && (pages > 2 + pageSize / 4 || firstLogical + dataPages + qint64(tree.pages.size()) > (pageSize - 8) / 4)) {
+    if (format6 && (pages > 2 + pageSize / 4 ||
+                    firstLogical + dataPages + qint64(tree.pages.size()) > (pageSize - 8) / 4)) {
         qFatal("BtrieveImage: %lld pages need more than one pair of allocation tables", qlonglong(pages));
     }
     QByteArray f(pages * pageSize, '\0');
