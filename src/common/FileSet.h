@@ -23,6 +23,12 @@ namespace qmz3::common {
 // earlier files have gone. recoverFileSets, which the next start and the next replacement or read
 // of that folder run, finishes a replacement whose record says "placed" and undoes any other. While
 // a record is there, the cleanup of scratch files leaves the files it names alone.
+//
+// A replacement at work holds its record (a lock, which ends with the process): a recovery leaves a
+// held record alone, so that a set is never undone under a process still placing it (two
+// installations backing up into one shared folder). The folder is synced once the record is
+// written, once it says "placed" and before it goes, so that after a power loss the disk never holds
+// a later name without the record that guards it.
 
 // Puts the finished files in place, in order, and removes the files of `dropped` (earlier files
 // the new set has no counterpart of; absolute paths in the same folder). Each earlier file is kept
