@@ -373,6 +373,32 @@ bool recoverFileSets(const QString &folder, QString *error)
 bool replaceFileSet(std::vector<std::unique_ptr<SaveFile>> &files, const QStringList &dropped,
                     QString *failedFile, QString *error)
 {
+    QList<FinishedFile> finished;
+    for (const auto &file : files) {
+        const QString fresh = file->takeFinished();
+        if (fresh.isEmpty()) {
+            // Not finished: nothing is put in place.
+            for (const FinishedFile &f : std::as_const(finished)) {
+                (void)removeFile(f.scratch);
+            }
+            for (const auto &other : files) {
+                other->cancel();
+            }
+            if (failedFile) {
+                *failedFile = file->file();
+            }
+            setError(error, fileWriteReason(QFileInfo(file->file()).absolutePath(), EINVAL));
+            return false;
+        }
+        finished.append({fresh, file->file()});
+    }
+    files.clear();
+    return replaceFileSet(finished, dropped, failedFile, error);
+}
+
+bool replaceFileSet(const QList<FinishedFile> &files, const QStringList &dropped, QString *failedFile,
+                    QString *error)
+{
     QString failed;
     const auto fail = [&](const QString &file, const QString &reason) {
         if (failedFile) {
@@ -381,56 +407,51 @@ bool replaceFileSet(std::vector<std::unique_ptr<SaveFile>> &files, const QString
         setError(error, reason);
         return false;
     };
+    const auto dropFresh = [&files] {
+        for (const FinishedFile &f : files) {
+            (void)removeFile(f.scratch);
+        }
+    };
     if (files.empty()) {
         return fail(QString(), fileWriteReason(QString(), EINVAL));
     }
-    const QString firstFile = files.front()->file();
+    const QString firstFile = files.front().target;
     const QString folder = QFileInfo(firstFile).absolutePath();
     const QDir dir(folder);
     const QString recordPath = dir.filePath(recordNameFor(QFileInfo(firstFile).fileName()));
+    for (const FinishedFile &f : files) {
+        if (QFileInfo(f.target).absolutePath() != folder || QFileInfo(f.scratch).absolutePath() != folder) {
+            // Another folder's: nothing is put in place.
+            dropFresh();
+            return fail(f.target, fileWriteReason(folder, EINVAL));
+        }
+    }
     // What an earlier replacement left half done is put right first: its files are not this one's.
     if (QString why; !recoverFileSets(folder, &why)) {
-        for (const auto &file : files) {
-            file->cancel();
-        }
+        dropFresh();
         return fail(folder, why);
     }
     // Another replacement of the same set, still at work, holds the record this one would write.
     if (recordHeld(recordPath)) {
-        for (const auto &file : files) {
-            file->cancel();
-        }
+        dropFresh();
         return fail(recordPath, fileWriteReason(folder, EBUSY));
     }
 
     Record record;
-    for (const auto &file : files) {
-        const QFileInfo target(file->file());
-        const QString fresh = file->takeFinished();
-        if (fresh.isEmpty() || target.absolutePath() != folder) {
-            // Not finished, or another folder's: nothing is put in place.
-            for (const Entry &e : std::as_const(record.entries)) {
-                (void)removeFile(dir.filePath(e.fresh));
-            }
-            if (!fresh.isEmpty()) {
-                (void)removeFile(fresh);
-            }
-            for (const auto &other : files) {
-                other->cancel();
-            }
-            return fail(target.filePath(), fileWriteReason(folder, EINVAL));
-        }
-        record.entries.append({target.fileName(), QFileInfo(fresh).fileName(),
-                               exists(target.filePath())
-                                   ? QFileInfo(scratchPathFor(target.filePath())).fileName()
-                                   : QString()});
-    }
-    files.clear();
+    // The earlier files the set drops go aside first: a journal or log among them must never meet
+    // the new file that takes its database's name.
     for (const QString &path : dropped) {
         if (QFileInfo(path).absolutePath() == folder && exists(path)) {
             record.entries.append(
                 {QFileInfo(path).fileName(), QString(), QFileInfo(scratchPathFor(path)).fileName()});
         }
+    }
+    for (const FinishedFile &f : files) {
+        const QFileInfo target(f.target);
+        record.entries.append({target.fileName(), QFileInfo(f.scratch).fileName(),
+                               exists(target.filePath())
+                                   ? QFileInfo(scratchPathFor(target.filePath())).fileName()
+                                   : QString()});
     }
     // Two entries must not be kept under one name: the names are picked before any is made.
     for (qsizetype i = 0; i < record.entries.size(); ++i) {

@@ -40,6 +40,18 @@ namespace qmz3::common {
 [[nodiscard]] bool replaceFileSet(std::vector<std::unique_ptr<SaveFile>> &files, const QStringList &dropped,
                                   QString *failedFile, QString *error);
 
+// A new file written whole under a scratch name (scratchPathFor) beside its target, synced and
+// closed: a database copied under one, for one.
+struct FinishedFile
+{
+    QString scratch;
+    QString target;
+};
+
+// The same for files finished elsewhere; their scratch files are gone when it fails.
+[[nodiscard]] bool replaceFileSet(const QList<FinishedFile> &files, const QStringList &dropped,
+                                  QString *failedFile, QString *error);
+
 // Finishes or undoes every set replacement that a process ended on the way left in folder. False
 // with the reason when one could not be brought to an end; its record then stays.
 [[nodiscard]] bool recoverFileSets(const QString &folder, QString *error = nullptr);
