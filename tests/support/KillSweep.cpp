@@ -63,6 +63,9 @@ void sweepKills(const std::function<void()> &prepare, const std::function<bool()
             return;
         }
         finished = ended == 0;
+        if (finished && step == 1) {
+            ADD_FAILURE() << "the command took no file step: nothing was swept";
+        }
         check(finished);
         if (::testing::Test::HasFatalFailure()) {
             return;
