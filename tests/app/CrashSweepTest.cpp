@@ -330,12 +330,14 @@ TEST_F(CrashSweep, Workbook)
         sheet.writeNumber(1, 0, 65.4);
         return workbook.commit();
     };
-    QByteArray earlier;
+    // The earlier workbook, made once.
+    startAfresh();
+    ASSERT_TRUE(save(u"前"_s));
+    const QByteArray earlier = readAll(book);
     sweep(
         [&] {
             startAfresh();
-            ASSERT_TRUE(save(u"前"_s));
-            earlier = readAll(book);
+            putFiles(m_output, {{u"工事.xlsx"_s, earlier}});
         },
         [&] { return save(u"後"_s); },
         [&](bool finished) {
