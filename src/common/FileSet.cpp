@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 
@@ -328,6 +329,15 @@ QSet<QString> filesNamedBySetRecords(const QString &folder)
     }
     names.remove(QString());
     return names;
+}
+
+bool fileSetAtWork(const QString &folder)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    return std::any_of(names.cbegin(), names.cend(), [&dir](const QString &name) {
+        return isFileSetRecordName(name) && recordHeld(dir.filePath(name));
+    });
 }
 
 bool recoverFileSets(const QString &folder, QString *error)

@@ -56,6 +56,10 @@ struct FinishedFile
 // with the reason when one could not be brought to an end; its record then stays.
 [[nodiscard]] bool recoverFileSets(const QString &folder, QString *error = nullptr);
 
+// Whether a replacement at work (in this process or another) holds a record in folder: the files
+// of its set are changing, and a read of them could meet some earlier and some new.
+[[nodiscard]] bool fileSetAtWork(const QString &folder);
+
 // Whether a file name is a set replacement's record.
 [[nodiscard]] bool isFileSetRecordName(const QString &fileName);
 

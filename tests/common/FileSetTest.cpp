@@ -17,7 +17,6 @@
 
 #include <optional>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace qmz3::common;
@@ -213,42 +212,20 @@ TEST(FileSet, ARecoveryLeavesAloneASetItsWriterIsStillPlacing)
 {
     QTemporaryDir dir(sweepFolderTemplate());
     earlierSet(dir.path(), 2);
-    int reached[2];
-    int go[2];
-    ASSERT_EQ(::pipe(reached), 0);
-    ASSERT_EQ(::pipe(go), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(reached[0]);
-        ::close(go[1]);
-        watchFileSteps([&](FileStep step, const QString &path) {
-            // The last new file has its name; the record still says "placing".
-            if (step == FileStep::Rename && QFileInfo(path).fileName() == pieceName(3)) {
-                char c = 1;
-                if (::write(reached[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1) {
-                    ::_exit(2);
-                }
-            }
-        });
+    EXPECT_FALSE(fileSetAtWork(dir.path()));
+    // Stopped once the last new file has its name; the record still says "placing".
+    qmz3::test::PausedChild first(pieceName(3), [&] {
         QString failed, error;
-        ::_exit(replaceWithNewSet(dir.path(), 2, 3, &failed, &error) ? 0 : 1);
-    }
-    ::close(reached[1]);
-    ::close(go[0]);
-    char c = 0;
-    ASSERT_EQ(::read(reached[0], &c, 1), 1);
+        return replaceWithNewSet(dir.path(), 2, 3, &failed, &error);
+    });
+    ASSERT_TRUE(first.reached());
+    EXPECT_TRUE(fileSetAtWork(dir.path()));
     EXPECT_TRUE(recoverFileSets(dir.path()));
     QString failed, error;
     EXPECT_FALSE(replaceWithNewSet(dir.path(), 3, 1, &failed, &error));
     EXPECT_EQ(error.toStdString(), "ファイルが使用中です。");
-    ASSERT_EQ(::write(go[1], &c, 1), 1);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ::close(reached[0]);
-    ::close(go[1]);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(first.resume(), 0);
+    EXPECT_FALSE(fileSetAtWork(dir.path()));
     nextRun(dir.path());
     const Contents left = contentsOf(dir.path());
     EXPECT_TRUE(left == newSet(3)) << QStringList(left.keys()).join(u' ').toStdString();

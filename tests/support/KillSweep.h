@@ -25,4 +25,26 @@ int runKilledAfter(qint64 step, const std::function<bool()> &command);
 void sweepKills(const std::function<void()> &prepare, const std::function<bool()> &command,
                 const std::function<void(bool finished)> &check, qint64 maxSteps = 400);
 
+// A command run in a forked child that stops right after a rename gives a file the name
+// `fileName`, as a process still at work stops there for a while, and goes on when resumed: what
+// another process does meanwhile meets the command half done.
+class PausedChild
+{
+public:
+    PausedChild(const QString &fileName, const std::function<bool()> &command);
+    ~PausedChild();
+    PausedChild(const PausedChild &) = delete;
+    PausedChild &operator=(const PausedChild &) = delete;
+
+    // Whether the child stopped at the rename (false when it ended before).
+    bool reached() const { return m_reached; }
+    // Lets the child go on and waits for its end: as runKilledAfter tells it.
+    int resume();
+
+private:
+    int m_pid = -1;
+    int m_go = -1;
+    bool m_reached = false;
+};
+
 } // namespace qmz3::test

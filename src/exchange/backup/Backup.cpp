@@ -548,9 +548,16 @@ RunResult File_Joint(const QString &firstPiece, const QString &joinedArchive, Pi
     const QFileInfo first(firstPiece);
     const QString base = first.fileName().chopped(4);
     const QDir folder = first.absoluteDir();
-    // A backup killed while its pieces took their names is finished or undone before any is read.
+    // A backup killed while its pieces took their names is finished or undone before any is read;
+    // pieces a backup at work is still placing are not read at all.
     if (QString reason; !common::recoverFileSets(folder.absolutePath(), &reason)) {
         common::dialogs().runtimeError(QStringLiteral("File_Joint"), 75, reason);
+        return RunResult::Failed;
+    }
+    if (common::fileSetAtWork(folder.absolutePath())) {
+        common::dialogs().runtimeError(
+            QStringLiteral("File_Joint"), 75,
+            failedOn(folder.absolutePath(), common::fileWriteReason(folder.absolutePath(), EBUSY)));
         return RunResult::Failed;
     }
     common::SaveFile out(joinedArchive);

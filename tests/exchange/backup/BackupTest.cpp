@@ -380,6 +380,40 @@ TEST_F(BackupTest, ABackupKilledAtAnyStepLeavesTheEarlierOrTheNewOneWhole)
     }
 }
 
+// A restore from a folder while another process's backup is placing its pieces there (stopped once
+// its first piece has its new name) reads none of them: it is told the files are in use. Once the
+// backup is done the restore joins the new backup.
+TEST_F(BackupTest, ARestoreReadsNoPiecesABackupAtWorkIsPlacing)
+{
+    constexpr std::int64_t pieceSize = 100000;
+    const QByteArray all = noise(600000);
+    const QByteArray newArchive = all.left(250000);
+    const QString archivePath = root() + QStringLiteral("/new.lzh");
+    const QString joinedPath = root() + QStringLiteral("/joined.lzh");
+    writeFile(archivePath, newArchive);
+    for (int k = 1; k <= 3; ++k) {
+        writeFile(QDir(m_dest).filePath(QStringLiteral("BK.") + pieceExtension(k, PieceNumbering::Project)),
+                  all.mid(250000 + (k - 1) * pieceSize, pieceSize));
+    }
+    answer(QList<Answer>(6, Answer::Yes));
+    test::PausedChild backup(QStringLiteral("BK.001"), [&] {
+        return File_Copy(archivePath, m_dest, QStringLiteral("BK"), pieceSize, PieceNumbering::Project) ==
+               RunResult::Done;
+    });
+    ASSERT_TRUE(backup.reached());
+    dialogs.clear();
+    EXPECT_EQ(File_Joint(QDir(m_dest).filePath(QStringLiteral("BK.001")), joinedPath, PieceNumbering::Project),
+              RunResult::Failed);
+    EXPECT_TRUE(dialogs.texts().join(u'|').contains(QStringLiteral("ファイルが使用中です。")))
+        << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(backup.resume(), 0);
+    dialogs.clear();
+    ASSERT_EQ(File_Joint(QDir(m_dest).filePath(QStringLiteral("BK.001")), joinedPath, PieceNumbering::Project),
+              RunResult::Done)
+        << dialogs.texts().join(u'|').toStdString();
+    EXPECT_TRUE(readFile(joinedPath) == newArchive);
+}
+
 // Each rename, link and removal of a backup in a folder fails in turn, alone or with every one
 // after it, so that an earlier piece can be neither kept aside nor put back. A backup that could
 // not be put in place says so and ends as failed; one that ends as done restores as the new
