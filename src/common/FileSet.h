@@ -30,8 +30,9 @@ namespace qmz3::common {
 // written, once it says "placed" and before it goes, so that after a power loss the disk never holds
 // a later name without the record that guards it.
 
-// Puts the finished files in place, in order, and removes the files of `dropped` (earlier files
-// the new set has no counterpart of; absolute paths in the same folder). Each earlier file is kept
+// Removes the files of `dropped` (earlier files the new set has no counterpart of, such as the
+// journal of a database it replaces; absolute paths in the same folder), which go aside before any
+// new file takes its name, and puts the finished files in place, in order. Each earlier file is kept
 // aside (a second link to it, or the file itself moved aside where the file system has no links)
 // until all are in. True when the new set is in place; its files are then taken from `files`.
 // False with the file that failed and the reason: the earlier set stands as it was and the new
