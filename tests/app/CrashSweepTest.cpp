@@ -30,7 +30,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace qmz3;
 using namespace Qt::StringLiterals;
 using Answer = common::Dialogs::Answer;
@@ -286,7 +285,8 @@ TEST_F(CrashSweep, MasterRestore)
     // restore takes only a master with its shipped columns.
     startAfresh();
     const test::TempRoot shipped;
-    ASSERT_TRUE(QFile::remove(fillet) && QFile::copy(shipped.path(u"QMZ3/MST/鉄骨隅肉マスター.SD3"_s), fillet));
+    ASSERT_TRUE(QFile::remove(fillet) &&
+                QFile::copy(shipped.path(u"QMZ3/MST/鉄骨隅肉マスター.SD3"_s), fillet));
     ASSERT_GT(rowCount(fillet, u"隅肉サイズ"_s), 0);
     ASSERT_TRUE(exec(memo, u"DELETE FROM \"メモ\""_s));
     ASSERT_TRUE(exec(memo, u"INSERT INTO \"メモ\" VALUES (1, 'backed up')"_s));

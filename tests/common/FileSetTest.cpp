@@ -246,7 +246,9 @@ TEST(FileSet, TheFolderIsSyncedWhereTheOrderOfItsNamesMatters)
     QList<Seen> seen;
     const auto watch = [&seen] {
         seen.clear();
-        watchFileSteps([&seen](FileStep step, const QString &path) { seen.append({step, QFileInfo(path).fileName()}); });
+        watchFileSteps([&seen](FileStep step, const QString &path) {
+            seen.append({step, QFileInfo(path).fileName()});
+        });
     };
     const auto isRecord = [&](qsizetype i) { return isFileSetRecordName(seen[i].name); };
     const auto syncedBetween = [&](qsizetype from, qsizetype to) {
@@ -271,7 +273,8 @@ TEST(FileSet, TheFolderIsSyncedWhereTheOrderOfItsNamesMatters)
         earlierSet(dir.path(), c.earlier);
         watch();
         QString failed, error;
-        ASSERT_TRUE(replaceWithNewSet(dir.path(), c.earlier, c.count, &failed, &error)) << error.toStdString();
+        ASSERT_TRUE(replaceWithNewSet(dir.path(), c.earlier, c.count, &failed, &error))
+            << error.toStdString();
         watchFileSteps({});
         const qsizetype written =
             first(-1, [&](qsizetype i) { return seen[i].step == FileStep::Rename && isRecord(i); });

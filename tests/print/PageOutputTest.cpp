@@ -409,7 +409,8 @@ TEST(XlsxWorkbookTest, AWorkbookKilledAtAnyStepOfItsSaveLeavesNothingAfterTheNex
             const QByteArray now = f.readAll();
             EXPECT_TRUE(now == earlier || isWholeWorkbook(now));
             ASSERT_TRUE(save(u"次"_s));
-            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(), "工事.xlsx");
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(),
+                      "工事.xlsx");
         },
         500);
 }

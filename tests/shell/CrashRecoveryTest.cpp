@@ -1,10 +1,10 @@
 #include "support/ShellFixture.h"
 
 #include "common/AtomicFile.h"
-#include "db/Connection.h"
-#include "db/DatabaseFiles.h"
 #include "common/FileSet.h"
 #include "common/FileSteps.h"
+#include "db/Connection.h"
+#include "db/DatabaseFiles.h"
 #include "exchange/backup/Backup.h"
 #include "exchange/backup/BackupCommands.h"
 #include "project/ProjectDb.h"
@@ -430,7 +430,8 @@ TEST_F(CrashRecoveryTest, AStartWhoseRecoveryFailsKeepsTheEarlierPiecesForTheNex
     QByteArray earlier;
     for (int k = 1; k <= 4; ++k) {
         const QByteArray piece(pieceSize, char('a' + k));
-        QFile f(folder + QStringLiteral("/BK.") + exchange::pieceExtension(k, exchange::PieceNumbering::Project));
+        QFile f(folder + QStringLiteral("/BK.") +
+                exchange::pieceExtension(k, exchange::PieceNumbering::Project));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(piece) == pieceSize);
         earlier += piece;
     }
@@ -448,7 +449,8 @@ TEST_F(CrashRecoveryTest, AStartWhoseRecoveryFailsKeepsTheEarlierPiecesForTheNex
                                                ::_exit(common::CrashedExitCode);
                                            }
                                        });
-                                       return exchange::File_Copy(archive, folder, QStringLiteral("BK"), pieceSize,
+                                       return exchange::File_Copy(archive, folder, QStringLiteral("BK"),
+                                                                  pieceSize,
                                                                   exchange::PieceNumbering::Project) ==
                                               exchange::RunResult::Done;
                                    }),
@@ -460,7 +462,8 @@ TEST_F(CrashRecoveryTest, AStartWhoseRecoveryFailsKeepsTheEarlierPiecesForTheNex
     ASSERT_TRUE(common::recoverFileSets(folder));
     QByteArray joined;
     for (int k = 1; k <= 4; ++k) {
-        QFile f(folder + QStringLiteral("/BK.") + exchange::pieceExtension(k, exchange::PieceNumbering::Project));
+        QFile f(folder + QStringLiteral("/BK.") +
+                exchange::pieceExtension(k, exchange::PieceNumbering::Project));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         joined += f.readAll();
     }

@@ -1,11 +1,11 @@
 // Backups of projects and masters in numbered pieces, and their restores.
 
+#include "exchange/backup/Backup.h"
 #include "common/AtomicFile.h"
 #include "common/Dialogs.h"
 #include "common/FileSteps.h"
 #include "db/Connection.h"
 #include "db/DatabaseFiles.h"
-#include "exchange/backup/Backup.h"
 #include "exchange/lha/LhaArchive.h"
 
 #include "support/InterruptedWrite.h"
@@ -355,8 +355,8 @@ TEST_F(BackupTest, ABackupKilledAtAnyStepLeavesTheEarlierOrTheNewOneWhole)
                 answer(QList<Answer>(6, Answer::Yes));
             },
             [&] {
-                return File_Copy(archivePath, dest, QStringLiteral("BK"), pieceSize, PieceNumbering::Project) ==
-                       RunResult::Done;
+                return File_Copy(archivePath, dest, QStringLiteral("BK"), pieceSize,
+                                 PieceNumbering::Project) == RunResult::Done;
             },
             [&](bool finished) {
                 dialogs.clear();
@@ -365,7 +365,8 @@ TEST_F(BackupTest, ABackupKilledAtAnyStepLeavesTheEarlierOrTheNewOneWhole)
                           RunResult::Done)
                     << dialogs.texts().join(u'|').toStdString();
                 const QByteArray joined = readFile(joinedPath);
-                EXPECT_TRUE(joined == newArchive || (!finished && joined == earlierArchive.left(earlierSize)));
+                EXPECT_TRUE(joined == newArchive ||
+                            (!finished && joined == earlierArchive.left(earlierSize)));
 
                 dialogs.clear();
                 answer(QList<Answer>(6, Answer::Yes));
@@ -402,14 +403,16 @@ TEST_F(BackupTest, ARestoreReadsNoPiecesABackupAtWorkIsPlacing)
     });
     ASSERT_TRUE(backup.reached());
     dialogs.clear();
-    EXPECT_EQ(File_Joint(QDir(m_dest).filePath(QStringLiteral("BK.001")), joinedPath, PieceNumbering::Project),
-              RunResult::Failed);
+    EXPECT_EQ(
+        File_Joint(QDir(m_dest).filePath(QStringLiteral("BK.001")), joinedPath, PieceNumbering::Project),
+        RunResult::Failed);
     EXPECT_TRUE(dialogs.texts().join(u'|').contains(QStringLiteral("ファイルが使用中です。")))
         << dialogs.texts().join(u'|').toStdString();
     EXPECT_EQ(backup.resume(), 0);
     dialogs.clear();
-    ASSERT_EQ(File_Joint(QDir(m_dest).filePath(QStringLiteral("BK.001")), joinedPath, PieceNumbering::Project),
-              RunResult::Done)
+    ASSERT_EQ(
+        File_Joint(QDir(m_dest).filePath(QStringLiteral("BK.001")), joinedPath, PieceNumbering::Project),
+        RunResult::Done)
         << dialogs.texts().join(u'|').toStdString();
     EXPECT_TRUE(readFile(joinedPath) == newArchive);
 }
@@ -726,7 +729,8 @@ TEST_F(BackupTest, AMasterLeftMidWriteIsRestoredWithoutItsJournal)
     ASSERT_TRUE(exec(memo, QStringLiteral("DELETE FROM \"メモ\"")));
     ASSERT_TRUE(exec(memo, QStringLiteral("INSERT INTO \"メモ\" VALUES (1, 'backed up')")));
     answer({Answer::Ok});
-    ASSERT_EQ(backupMasters({QStringLiteral("鉄骨メモマスター.SD3")}, m_dest, QStringLiteral("STMST")), RunResult::Done);
+    ASSERT_EQ(backupMasters({QStringLiteral("鉄骨メモマスター.SD3")}, m_dest, QStringLiteral("STMST")),
+              RunResult::Done);
     ASSERT_TRUE(test::leaveInterruptedWrite(
         memo, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                              "INSERT INTO \"メモ\" SELECT i, hex(randomblob(300)) FROM n")));
@@ -735,7 +739,8 @@ TEST_F(BackupTest, AMasterLeftMidWriteIsRestoredWithoutItsJournal)
     ASSERT_EQ(restoreMasters(m_dest + QStringLiteral("/STMST.101")), RunResult::Done)
         << dialogs.texts().join(u'|').toStdString();
     EXPECT_FALSE(QFileInfo::exists(db::journalPath(memo)));
-    EXPECT_EQ(scalar(memo, QStringLiteral("SELECT group_concat(\"キー\" || ':' || \"メモ\") FROM \"メモ\"")).toString(),
+    EXPECT_EQ(scalar(memo, QStringLiteral("SELECT group_concat(\"キー\" || ':' || \"メモ\") FROM \"メモ\""))
+                  .toString(),
               QStringLiteral("1:backed up"));
     EXPECT_EQ(scalar(memo, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
