@@ -172,11 +172,17 @@ int lockRecord(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
     for (;;) {
-        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) {
+            fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        }
         if (fd < 0) {
             return -1;
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        // A network file system may refuse an exclusive lock on a file opened for reading only:
+        // whether another holds it is then asked with a shared one.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 &&
+            (errno == EWOULDBLOCK || (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK))) {
             ::close(fd);
             return -1;
         }
