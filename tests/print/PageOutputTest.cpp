@@ -395,12 +395,16 @@ TEST(XlsxWorkbookTest, AWorkbookKilledAtAnyStepOfItsSaveLeavesNothingAfterTheNex
     const auto isWholeWorkbook = [](const QByteArray &bytes) {
         return bytes.startsWith("PK") && bytes.size() > 22 && bytes.mid(bytes.size() - 22, 4) == "PK\x05\x06";
     };
-    QByteArray earlier;
+    // The earlier workbook, made once.
+    ASSERT_TRUE(save(u"前"_s));
+    const QByteArray earlier = [&] {
+        QFile f(target);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
     test::sweepKills(
         [&] {
-            ASSERT_TRUE(save(u"前"_s));
             QFile f(target);
-            earlier = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(earlier) == earlier.size());
         },
         [&] { return save(u"後"_s); },
         [&](bool) {
