@@ -404,7 +404,8 @@ TEST(XlsxWorkbookTest, AWorkbookKilledAtAnyStepOfItsSaveLeavesNothingAfterTheNex
     test::sweepKills(
         [&] {
             QFile f(target);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(earlier) == earlier.size());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                        f.write(earlier) == earlier.size());
         },
         [&] { return save(u"後"_s); },
         [&](bool) {
