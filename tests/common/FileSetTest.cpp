@@ -17,8 +17,6 @@
 
 #include <optional>
 
-#include <unistd.h>
-
 using namespace qmz3::common;
 
 namespace {
@@ -303,16 +301,8 @@ TEST(FileSet, TheFolderIsSyncedWhereTheOrderOfItsNamesMatters)
     // A replacement killed once its first new file has its name, then recovered.
     QTemporaryDir dir(sweepFolderTemplate());
     const Contents before = earlierSet(dir.path(), 2);
-    ASSERT_EQ(qmz3::test::runKilledAfter(0,
-                                         [&] {
-                                             watchFileSteps([](FileStep step, const QString &path) {
-                                                 if (step == FileStep::Rename &&
-                                                     QFileInfo(path).fileName() == pieceName(1)) {
-                                                     ::_exit(CrashedExitCode);
-                                                 }
-                                             });
-                                             return replaceWithNewSet(dir.path(), 2, 2, nullptr, nullptr);
-                                         }),
+    ASSERT_EQ(qmz3::test::runKilledAtRename(
+                  pieceName(1), [&] { return replaceWithNewSet(dir.path(), 2, 2, nullptr, nullptr); }),
               CrashedExitCode);
     watch();
     EXPECT_TRUE(recoverFileSets(dir.path()));

@@ -441,19 +441,13 @@ TEST_F(CrashRecoveryTest, AStartWhoseRecoveryFailsKeepsTheEarlierPiecesForTheNex
         f.write(QByteArray(2 * pieceSize + 10, 'n'));
     }
     answer({Answer::Yes, Answer::Yes, Answer::Yes});
-    ASSERT_EQ(test::runKilledAfter(0,
-                                   [&] {
-                                       common::watchFileSteps([](common::FileStep step, const QString &path) {
-                                           if (step == common::FileStep::Rename &&
-                                               QFileInfo(path).fileName() == QStringLiteral("BK.001")) {
-                                               ::_exit(common::CrashedExitCode);
-                                           }
-                                       });
-                                       return exchange::File_Copy(archive, folder, QStringLiteral("BK"),
-                                                                  pieceSize,
-                                                                  exchange::PieceNumbering::Project) ==
-                                              exchange::RunResult::Done;
-                                   }),
+    ASSERT_EQ(test::runKilledAtRename(QStringLiteral("BK.001"),
+                                      [&] {
+                                          return exchange::File_Copy(archive, folder, QStringLiteral("BK"),
+                                                                     pieceSize,
+                                                                     exchange::PieceNumbering::Project) ==
+                                                 exchange::RunResult::Done;
+                                      }),
               common::CrashedExitCode);
 
     common::failFileSteps(1, 1000);

@@ -57,6 +57,18 @@ int runKilledAfter(qint64 step, const std::function<bool()> &command)
     return endOf(child);
 }
 
+int runKilledAtRename(const QString &fileName, const std::function<bool()> &command)
+{
+    return runKilledAfter(0, [&] {
+        common::watchFileSteps([&fileName](common::FileStep step, const QString &path) {
+            if (step == common::FileStep::Rename && QFileInfo(path).fileName() == fileName) {
+                ::_exit(common::CrashedExitCode);
+            }
+        });
+        return command();
+    });
+}
+
 void sweepKills(const std::function<void()> &prepare, const std::function<bool()> &command,
                 const std::function<void(bool finished)> &check, qint64 maxSteps)
 {

@@ -16,6 +16,9 @@ QString sweepBase();
 // any other way.
 int runKilledAfter(qint64 step, const std::function<bool()> &command);
 
+// The same, the child ending right after a rename gives a file the name fileName.
+int runKilledAtRename(const QString &fileName, const std::function<bool()> &command);
+
 // Kills a command after each of its file steps in turn, as a killed process stops (no destructor
 // runs, nothing is flushed or told): for step 1, 2, ... prepare runs, then command in a forked child
 // that ends right after its step-th file step (common::crashAfterFileStep), then check with whether
