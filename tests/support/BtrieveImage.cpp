@@ -155,8 +155,8 @@ QByteArray BtrieveImage::bytes() const
         }
     }
     // The live records of equal value of a key with duplicates, linked in page order (taken as the
-    // order they were inserted; the other way round with linksReversed): each slot's pointers of that key
-    // name the previous and the next one. Every key's count of distinct values goes to its first segment.
+    // order they were inserted; the other way round with linksReversed): each slot's pointers of that key name the previous and the next
+    // one. Every key's count of distinct values goes to its first segment.
     QList<qint64> valueCounts;
     int block = 0;
     for (const QList<BtrieveSegment> &key : keys) {
@@ -206,8 +206,7 @@ QByteArray BtrieveImage::bytes() const
             }
         }
         if (16 + entries.size() * entryLength > pageSize) {
-            qFatal("BtrieveImage: key 0's index of %lld entries does not fit one page",
-                   qlonglong(entries.size()));
+            qFatal("BtrieveImage: key 0's index of %lld entries does not fit one page", qlonglong(entries.size()));
         }
         putWord(f, indexPage + 4, quint32(entries.size()));
         putWord(f, indexPage + 6, quint32(entries.size()));
