@@ -49,16 +49,6 @@ void setError(QString *error, const QString &text)
     }
 }
 
-void syncFolder(const QString &folder)
-{
-    const QByteArray p = QFile::encodeName(folder);
-    const int fd = ::open(p.constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // The simulated full disk, while one is alive.
 struct Simulation
 {

@@ -10,10 +10,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,15 +83,6 @@ bool sameFile(const QString &a, const QString &b)
            sa.st_ino == sb.st_ino;
 }
 
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        (void)::fsync(fd); // a folder that cannot be synced still holds its names
-        ::close(fd);
-    }
-}
-
 // A name a record may hold: a plain name of the folder; a scratch name where one is due. A record
 // that names anything else was not written by a replacement, and nothing it names is touched.
 bool isPlainName(const QString &name)
@@ -124,8 +117,12 @@ std::optional<Record> readRecord(const QString &path)
 }
 
 // Written under a scratch name of the set's first file, so that what a kill leaves of it goes with
-// the scratch files of the set, and renamed into place whole.
-bool writeRecord(const QString &path, const Record &record, const QString &scratchFor, QString *error)
+// the scratch files of the set, and renamed into place whole. The new record is held (locked) from
+// its creation, and *held, the descriptor that holds the record it replaces, is closed once it is in
+// place: a recovery of the folder never finds the record of a replacement at work unheld. The folder
+// is synced, so that the record reaches the disk before the renames it guards.
+bool writeRecord(const QString &path, const Record &record, const QString &scratchFor, int *held,
+                 QString *error)
 {
     QByteArray text = recordStart() + '\n' + (record.placed ? "placed" : "placing") + '\n';
     for (const Entry &e : record.entries) {
@@ -151,18 +148,86 @@ bool writeRecord(const QString &path, const Record &record, const QString &scrat
     if (failure == 0 && ::fsync(fd) != 0) {
         failure = errno;
     }
-    if (::close(fd) != 0 && failure == 0) {
-        failure = errno;
-    }
     if (failure == 0) {
         failure = renameFile(scratch, path);
     }
     if (failure != 0) {
         (void)removeFile(scratch); // one left behind goes with the set's scratch files
+        ::close(fd);
         setError(error, fileWriteReason(folder, failure));
         return false;
     }
+    if (*held >= 0) {
+        ::close(*held);
+    }
+    *held = fd;
+    (void)syncFolder(folder); // a folder that cannot be synced still holds its names
     return true;
+}
+
+// Opens and locks the record at path for its recovery. -1 when it has gone, or when another
+// descriptor holds it: the replacement that wrote it is still at work (in this process or another),
+// and is left to end on its own.
+int lockRecord(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    for (;;) {
+        int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) {
+            fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        }
+        if (fd < 0) {
+            return -1;
+        }
+        // A network file system may refuse an exclusive lock on a file opened for reading only:
+        // whether another holds it is then asked with a shared one.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 &&
+            (errno == EWOULDBLOCK || (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK))) {
+            ::close(fd);
+            return -1;
+        }
+        // A file system without locks holds nothing, and its records are taken as left. The record
+        // may have turned "placed" or gone between the open and the lock: the name is looked at again.
+        struct stat opened
+        {
+        };
+        struct stat now
+        {
+        };
+        if (::stat(name.constData(), &now) != 0) {
+            ::close(fd); // gone, or cannot be looked at: left as it is
+            return -1;
+        }
+        if (::fstat(fd, &opened) == 0 && opened.st_dev == now.st_dev && opened.st_ino == now.st_ino) {
+            return fd;
+        }
+        ::close(fd); // replaced by a new record: that one is looked at
+    }
+}
+
+// Whether a replacement at work holds the record at path.
+bool recordHeld(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+// Removes the record of a replacement brought to an end, once what it guarded reached the disk, and
+// lets it go. 0 or the error number.
+int removeRecord(const QString &path, int held)
+{
+    (void)syncFolder(QFileInfo(path).absolutePath());
+    int failure = removeFile(path);
+    failure = failure == ENOENT ? 0 : failure;
+    if (held >= 0) {
+        ::close(held);
+    }
+    return failure;
 }
 
 // Puts an entry's earlier file back under its name, or takes away a new file that took a name no
@@ -272,6 +337,15 @@ QSet<QString> filesNamedBySetRecords(const QString &folder)
     return names;
 }
 
+bool fileSetAtWork(const QString &folder)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    return std::any_of(names.cbegin(), names.cend(), [&dir](const QString &name) {
+        return isFileSetRecordName(name) && recordHeld(dir.filePath(name));
+    });
+}
+
 bool recoverFileSets(const QString &folder, QString *error)
 {
     const QDir dir(folder);
@@ -281,10 +355,15 @@ bool recoverFileSets(const QString &folder, QString *error)
             continue;
         }
         const QString path = dir.filePath(name);
+        const int held = lockRecord(path);
+        if (held < 0) {
+            continue; // gone, or its replacement is at work
+        }
         const std::optional<Record> record = readRecord(path);
         if (!record) {
             // A record is written whole or not at all: this one is no replacement's.
             qCWarning(lcIo).noquote() << "not a set record, left as it is:" << path;
+            ::close(held);
             continue;
         }
         QString failedFile;
@@ -293,21 +372,48 @@ bool recoverFileSets(const QString &folder, QString *error)
         if (failure != 0) {
             setError(error, QDir::toNativeSeparators(failedFile) + u'\n' + fileWriteReason(folder, failure));
             whole = false;
+            ::close(held);
             continue;
         }
-        if (const int removed = removeFile(path); removed != 0 && removed != ENOENT) {
+        if (const int removed = removeRecord(path, held); removed != 0) {
             setError(error, QDir::toNativeSeparators(path) + u'\n' + fileWriteReason(folder, removed));
             whole = false;
         }
     }
     if (whole) {
-        syncFolder(folder);
+        (void)syncFolder(folder);
     }
     return whole;
 }
 
 bool replaceFileSet(std::vector<std::unique_ptr<SaveFile>> &files, const QStringList &dropped,
                     QString *failedFile, QString *error)
+{
+    QList<FinishedFile> finished;
+    for (const auto &file : files) {
+        const QString fresh = file->takeFinished();
+        if (fresh.isEmpty()) {
+            // Not finished: nothing is put in place.
+            for (const FinishedFile &f : std::as_const(finished)) {
+                (void)removeFile(f.scratch);
+            }
+            for (const auto &other : files) {
+                other->cancel();
+            }
+            if (failedFile) {
+                *failedFile = file->file();
+            }
+            setError(error, fileWriteReason(QFileInfo(file->file()).absolutePath(), EINVAL));
+            return false;
+        }
+        finished.append({fresh, file->file()});
+    }
+    files.clear();
+    return replaceFileSet(finished, dropped, failedFile, error);
+}
+
+bool replaceFileSet(const QList<FinishedFile> &files, const QStringList &dropped, QString *failedFile,
+                    QString *error)
 {
     QString failed;
     const auto fail = [&](const QString &file, const QString &reason) {
@@ -317,49 +423,51 @@ bool replaceFileSet(std::vector<std::unique_ptr<SaveFile>> &files, const QString
         setError(error, reason);
         return false;
     };
+    const auto dropFresh = [&files] {
+        for (const FinishedFile &f : files) {
+            (void)removeFile(f.scratch);
+        }
+    };
     if (files.empty()) {
         return fail(QString(), fileWriteReason(QString(), EINVAL));
     }
-    const QString firstFile = files.front()->file();
+    const QString firstFile = files.front().target;
     const QString folder = QFileInfo(firstFile).absolutePath();
     const QDir dir(folder);
     const QString recordPath = dir.filePath(recordNameFor(QFileInfo(firstFile).fileName()));
+    for (const FinishedFile &f : files) {
+        if (QFileInfo(f.target).absolutePath() != folder || QFileInfo(f.scratch).absolutePath() != folder) {
+            // Another folder's: nothing is put in place.
+            dropFresh();
+            return fail(f.target, fileWriteReason(folder, EINVAL));
+        }
+    }
     // What an earlier replacement left half done is put right first: its files are not this one's.
     if (QString why; !recoverFileSets(folder, &why)) {
-        for (const auto &file : files) {
-            file->cancel();
-        }
+        dropFresh();
         return fail(folder, why);
+    }
+    // Another replacement of the same set, still at work, holds the record this one would write.
+    if (recordHeld(recordPath)) {
+        dropFresh();
+        return fail(recordPath, fileWriteReason(folder, EBUSY));
     }
 
     Record record;
-    for (const auto &file : files) {
-        const QFileInfo target(file->file());
-        const QString fresh = file->takeFinished();
-        if (fresh.isEmpty() || target.absolutePath() != folder) {
-            // Not finished, or another folder's: nothing is put in place.
-            for (const Entry &e : std::as_const(record.entries)) {
-                (void)removeFile(dir.filePath(e.fresh));
-            }
-            if (!fresh.isEmpty()) {
-                (void)removeFile(fresh);
-            }
-            for (const auto &other : files) {
-                other->cancel();
-            }
-            return fail(target.filePath(), fileWriteReason(folder, EINVAL));
-        }
-        record.entries.append({target.fileName(), QFileInfo(fresh).fileName(),
-                               exists(target.filePath())
-                                   ? QFileInfo(scratchPathFor(target.filePath())).fileName()
-                                   : QString()});
-    }
-    files.clear();
+    // The earlier files the set drops go aside first: a journal or log among them must never meet
+    // the new file that takes its database's name.
     for (const QString &path : dropped) {
         if (QFileInfo(path).absolutePath() == folder && exists(path)) {
             record.entries.append(
                 {QFileInfo(path).fileName(), QString(), QFileInfo(scratchPathFor(path)).fileName()});
         }
+    }
+    for (const FinishedFile &f : files) {
+        const QFileInfo target(f.target);
+        record.entries.append({target.fileName(), QFileInfo(f.scratch).fileName(),
+                               exists(target.filePath())
+                                   ? QFileInfo(scratchPathFor(target.filePath())).fileName()
+                                   : QString()});
     }
     // Two entries must not be kept under one name: the names are picked before any is made.
     for (qsizetype i = 0; i < record.entries.size(); ++i) {
@@ -371,7 +479,8 @@ bool replaceFileSet(std::vector<std::unique_ptr<SaveFile>> &files, const QString
         }
     }
 
-    if (QString why; !writeRecord(recordPath, record, firstFile, &why)) {
+    int held = -1; // the record, held while the replacement is at work
+    if (QString why; !writeRecord(recordPath, record, firstFile, &held, &why)) {
         removeFresh(dir, record);
         return fail(recordPath, why);
     }
@@ -398,9 +507,10 @@ bool replaceFileSet(std::vector<std::unique_ptr<SaveFile>> &files, const QString
     }
     QString reason = failure != 0 ? fileWriteReason(folder, failure) : QString();
     if (failure == 0) {
-        syncFolder(folder);
+        // Every new name reaches the disk before the record that says so.
+        (void)syncFolder(folder);
         record.placed = true;
-        if (!writeRecord(recordPath, record, firstFile, &reason)) {
+        if (!writeRecord(recordPath, record, firstFile, &held, &reason)) {
             failed = recordPath;
             failure = EIO;
         }
@@ -408,12 +518,13 @@ bool replaceFileSet(std::vector<std::unique_ptr<SaveFile>> &files, const QString
     if (failure != 0) {
         QString notBack;
         if (undo(dir, record, &notBack) != 0) {
+            ::close(held); // the record stays for the next recovery
             return fail(failed, reason + u'\n' + notPutBackText());
         }
-        if (const int left = removeFile(recordPath); left != 0 && left != ENOENT) {
+        if (removeRecord(recordPath, held) != 0) {
             qCWarning(lcIo).noquote() << "cannot remove" << recordPath;
         }
-        syncFolder(folder);
+        (void)syncFolder(folder);
         return fail(failed, reason);
     }
     // The new set is in place; the earlier files go, and with them the record. Whatever cannot go
@@ -421,10 +532,11 @@ bool replaceFileSet(std::vector<std::unique_ptr<SaveFile>> &files, const QString
     QString leftOver;
     if (finish(dir, record, &leftOver) != 0) {
         qCWarning(lcIo).noquote() << "cannot remove the earlier file" << leftOver;
-    } else if (const int left = removeFile(recordPath); left != 0 && left != ENOENT) {
+        ::close(held);
+    } else if (removeRecord(recordPath, held) != 0) {
         qCWarning(lcIo).noquote() << "cannot remove" << recordPath;
     }
-    syncFolder(folder);
+    (void)syncFolder(folder);
     return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+
 #include <stdio.h> // rename
 #include <unistd.h>
 
@@ -16,6 +18,14 @@ qint64 taken = 0;
 qint64 failFrom = 0;
 qint64 failCount = 0;
 qint64 tried = 0;
+std::function<void(FileStep, const QString &)> watcher;
+
+void tell(FileStep step, const QString &path)
+{
+    if (watcher) {
+        watcher(step, path);
+    }
+}
 
 // Whether the step about to be tried is one to fail.
 bool failsNow()
@@ -45,6 +55,11 @@ void fileStepTaken()
     }
 }
 
+void watchFileSteps(std::function<void(FileStep, const QString &)> watch)
+{
+    watcher = std::move(watch);
+}
+
 void failFileSteps(qint64 n, qint64 count)
 {
     failFrom = n;
@@ -65,6 +80,7 @@ int renameFile(const QString &from, const QString &to)
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
         return errno;
     }
+    tell(FileStep::Rename, to);
     fileStepTaken();
     return 0;
 }
@@ -77,6 +93,7 @@ int linkFile(const QString &existing, const QString &newPath)
     if (::link(QFile::encodeName(existing).constData(), QFile::encodeName(newPath).constData()) != 0) {
         return errno;
     }
+    tell(FileStep::Link, newPath);
     fileStepTaken();
     return 0;
 }
@@ -89,8 +106,21 @@ int removeFile(const QString &path)
     if (::unlink(QFile::encodeName(path).constData()) != 0) {
         return errno;
     }
+    tell(FileStep::Remove, path);
     fileStepTaken();
     return 0;
+}
+
+int syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    const int failure = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    tell(FileStep::FolderSync, folder);
+    return failure;
 }
 
 } // namespace qmz3::common

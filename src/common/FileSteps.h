@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace qmz3::common {
 
 // Every step by which the file helpers of this folder change what a folder holds (a file created,
@@ -24,10 +26,20 @@ qint64 fileStepsTried();
 
 constexpr int CrashedExitCode = 86;
 
+// For the tests that check the order in which names reach the disk: each rename, link, removal and
+// folder sync is told, with the path it made (the new name, the removed one, the synced folder),
+// right after it was made. An empty watch tells nothing.
+enum class FileStep { Rename, Link, Remove, FolderSync };
+void watchFileSteps(std::function<void(FileStep, const QString &)> watch);
+
 // rename(2), link(2) and unlink(2) of one path, each a step: 0 or the error number. A removal of a
 // path that is not there is no step and returns ENOENT.
 [[nodiscard]] int renameFile(const QString &from, const QString &to);
 [[nodiscard]] int linkFile(const QString &existing, const QString &newPath);
 [[nodiscard]] int removeFile(const QString &path);
+
+// fsync(2) of a folder: the names made and removed in it so far reach the disk before anything
+// that relies on them. No step (it changes no name); told to the watch. 0 or the error number.
+int syncFolder(const QString &folder);
 
 } // namespace qmz3::common

@@ -16,20 +16,19 @@
 #include "shell/ShellState.h"
 #include "shell/StartCleanup.h"
 
+#include "support/KillSweep.h"
 #include "support/ShellFixture.h"
+#include "support/TempRoot.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include <QMap>
 
 #include <functional>
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace qmz3;
 using namespace Qt::StringLiterals;
@@ -43,18 +42,10 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Each command runs once for each of its file steps: the files' safety on the disk is not what the
-// sweep tests, and in memory (where the system has it) their many syncs cost nothing.
-QString sweepBase()
-{
-    const QFileInfo shm(u"/dev/shm"_s);
-    return shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
-}
-
 class CrashSweep : public test::ShellTree
 {
 protected:
-    CrashSweep() : ShellTree(sweepBase()) {}
+    CrashSweep() : ShellTree(test::sweepBase()) {}
 
     void SetUp() override
     {
@@ -101,42 +92,39 @@ protected:
     void sweep(const std::function<void()> &prepare, const std::function<bool()> &command,
                const std::function<void(bool finished)> &check)
     {
-        bool finished = false;
-        for (qint64 step = 1; !finished; ++step) {
-            SCOPED_TRACE("killed after file step " + std::to_string(step));
-            ASSERT_LT(step, 400) << "the command never finished";
-            prepare();
-            if (HasFatalFailure()) {
-                return;
-            }
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                // A forked child would draw the random parts of its scratch names as the parent
-                // draws them next; a killed run and the next one draw apart.
-                for (int i = 0; i < 64; ++i) {
-                    (void)QRandomGenerator::global()->generate();
-                }
-                common::crashAfterFileStep(step);
-                ::_exit(command() ? 0 : 1);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFEXITED(status));
-            ASSERT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == common::CrashedExitCode)
-                << "the command failed on its own: " << WEXITSTATUS(status);
-            finished = WEXITSTATUS(status) == 0;
+        test::sweepKills(prepare, command, [&](bool finished) {
             nextStart();
             check(finished);
-            EXPECT_TRUE(leftIn(data({})).isEmpty()) << leftIn(data({})).join(u' ').toStdString();
-            EXPECT_TRUE(leftIn(m_backups).isEmpty()) << leftIn(m_backups).join(u' ').toStdString();
-            EXPECT_TRUE(leftIn(m_output).isEmpty()) << leftIn(m_output).join(u' ').toStdString();
-            EXPECT_TRUE(leftIn(mst({})).isEmpty()) << leftIn(mst({})).join(u' ').toStdString();
+            for (const QString &folder : {data({}), m_backups, m_output, mst({})}) {
+                EXPECT_TRUE(leftIn(folder).isEmpty()) << leftIn(folder).join(u' ').toStdString();
+            }
             // TEMP keeps only a work copy and its record, which the next open offers back.
             for (const QString &name :
                  QDir(temp({})).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
                 EXPECT_TRUE(name == u"A.SD3"_s || name == u"A.SD3.owner"_s) << name.toStdString();
             }
+        });
+    }
+
+    using Files = QMap<QString, QByteArray>;
+
+    // The files of a folder with their bytes: a state made once, put back before each run.
+    static Files filesIn(const QString &folder, const QStringList &names = {})
+    {
+        Files files;
+        const QDir dir(folder);
+        for (const QString &name : names.isEmpty() ? dir.entryList(QDir::Files | QDir::Hidden) : names) {
+            files.insert(name, readAll(dir.filePath(name)));
+        }
+        return files;
+    }
+
+    static void putFiles(const QString &folder, const Files &files)
+    {
+        for (const auto &[name, bytes] : files.asKeyValueRange()) {
+            QFile f(QDir(folder).filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size())
+                << name.toStdString();
         }
     }
 
@@ -217,14 +205,19 @@ TEST_F(CrashSweep, ProjectBackup)
     const QString a = data(u"A.SD3"_s);
     const QString restored = root() + u"/restored"_s;
     constexpr std::int64_t pieceSize = 1500;
+    // The earlier backup and the project changed since, made once.
+    startAfresh();
+    makeProjectFile(a, 1);
+    ASSERT_EQ(exchange::FDD_Save(a, m_backups, u"A"_s, pieceSize), exchange::RunResult::Done);
+    ASSERT_GE(QDir(m_backups).entryList(QDir::Files).size(), 2);
+    setMarker(a, 2);
+    const Files earlierBackup = filesIn(m_backups);
+    const Files project = filesIn(data({}));
     sweep(
         [&] {
             startAfresh();
-            makeProjectFile(a, 1);
-            ASSERT_EQ(exchange::FDD_Save(a, m_backups, u"A"_s, pieceSize), exchange::RunResult::Done);
-            ASSERT_GE(QDir(m_backups).entryList(QDir::Files).size(), 2);
-            setMarker(a, 2);
-            dialogs.clear();
+            putFiles(data({}), project);
+            putFiles(m_backups, earlierBackup);
             answer(QList<Answer>(20, Answer::Yes));
         },
         [&] { return exchange::FDD_Save(a, m_backups, u"A"_s, pieceSize) == exchange::RunResult::Done; },
@@ -250,15 +243,20 @@ TEST_F(CrashSweep, MasterBackup)
     const QString memo = mst(u"鉄骨メモマスター.SD3"_s);
     const QStringList names{u"鉄骨メモマスター.SD3"_s};
     const QString work = root() + u"/joined"_s;
+    // The earlier backup and the master changed since, made once.
+    startAfresh();
+    ASSERT_TRUE(exec(memo, u"DELETE FROM \"メモ\""_s));
+    ASSERT_TRUE(exec(memo, u"INSERT INTO \"メモ\" VALUES (1, 'earlier')"_s));
+    answer({Answer::Ok});
+    ASSERT_EQ(exchange::backupMasters(names, m_backups, u"STMST"_s), exchange::RunResult::Done);
+    ASSERT_TRUE(exec(memo, u"INSERT INTO \"メモ\" VALUES (2, 'new')"_s));
+    const Files earlierBackup = filesIn(m_backups);
+    const Files masters = filesIn(mst({}), names);
     sweep(
         [&] {
             startAfresh();
-            ASSERT_TRUE(exec(memo, u"DELETE FROM \"メモ\""_s));
-            ASSERT_TRUE(exec(memo, u"INSERT INTO \"メモ\" VALUES (1, 'earlier')"_s));
-            answer({Answer::Ok});
-            ASSERT_EQ(exchange::backupMasters(names, m_backups, u"STMST"_s), exchange::RunResult::Done);
-            ASSERT_TRUE(exec(memo, u"INSERT INTO \"メモ\" VALUES (2, 'new')"_s));
-            dialogs.clear();
+            putFiles(mst({}), masters);
+            putFiles(m_backups, earlierBackup);
             answer({Answer::Ok, Answer::Yes});
         },
         [&] { return exchange::backupMasters(names, m_backups, u"STMST"_s) == exchange::RunResult::Done; },
@@ -276,6 +274,48 @@ TEST_F(CrashSweep, MasterBackup)
         });
 }
 
+// The master restore of two masters: after the next start both are as they were before it or both
+// as restored, never one of each.
+TEST_F(CrashSweep, MasterRestore)
+{
+    const QString memo = mst(u"鉄骨メモマスター.SD3"_s);
+    const QString fillet = mst(u"鉄骨隅肉マスター.SD3"_s);
+    const QStringList names{u"鉄骨メモマスター.SD3"_s, u"鉄骨隅肉マスター.SD3"_s};
+    // The backup of both, and both changed since, made once. The fillet master as shipped: the
+    // restore takes only a master with its shipped columns.
+    startAfresh();
+    const test::TempRoot shipped;
+    ASSERT_TRUE(QFile::remove(fillet) &&
+                QFile::copy(shipped.path(u"QMZ3/MST/鉄骨隅肉マスター.SD3"_s), fillet));
+    ASSERT_GT(rowCount(fillet, u"隅肉サイズ"_s), 0);
+    ASSERT_TRUE(exec(memo, u"DELETE FROM \"メモ\""_s));
+    ASSERT_TRUE(exec(memo, u"INSERT INTO \"メモ\" VALUES (1, 'backed up')"_s));
+    answer({Answer::Ok});
+    ASSERT_EQ(exchange::backupMasters(names, m_backups, u"STMST"_s), exchange::RunResult::Done);
+    ASSERT_TRUE(exec(memo, u"INSERT INTO \"メモ\" VALUES (2, 'edited')"_s));
+    ASSERT_TRUE(exec(fillet, u"DELETE FROM \"隅肉サイズ\""_s));
+    const Files backup = filesIn(m_backups);
+    const Files edited = filesIn(mst({}), names);
+    sweep(
+        [&] {
+            startAfresh();
+            putFiles(mst({}), edited);
+            putFiles(m_backups, backup);
+            answer(QList<Answer>(6, Answer::Yes));
+        },
+        [&] {
+            return exchange::restoreMasters(QDir(m_backups).filePath(u"STMST.101"_s)) ==
+                   exchange::RunResult::Done;
+        },
+        [&](bool finished) {
+            const qint64 memos = rowCount(memo, u"メモ"_s);
+            const qint64 fillets = rowCount(fillet, u"隅肉サイズ"_s);
+            const bool restored = memos == 1 && fillets > 0;
+            const bool asEdited = memos == 2 && fillets == 0;
+            EXPECT_TRUE(restored || (!finished && asEdited)) << memos << " " << fillets;
+        });
+}
+
 // A workbook saved over an earlier one: the earlier workbook or the new one, whole.
 TEST_F(CrashSweep, Workbook)
 {
@@ -290,12 +330,14 @@ TEST_F(CrashSweep, Workbook)
         sheet.writeNumber(1, 0, 65.4);
         return workbook.commit();
     };
-    QByteArray earlier;
+    // The earlier workbook, made once.
+    startAfresh();
+    ASSERT_TRUE(save(u"前"_s));
+    const QByteArray earlier = readAll(book);
     sweep(
         [&] {
             startAfresh();
-            ASSERT_TRUE(save(u"前"_s));
-            earlier = readAll(book);
+            putFiles(m_output, {{u"工事.xlsx"_s, earlier}});
         },
         [&] { return save(u"後"_s); },
         [&](bool finished) {

@@ -5,6 +5,8 @@
 #include "common/AtomicFile.h"
 #include "common/FileSteps.h"
 
+#include "support/KillSweep.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,8 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include <optional>
 
 using namespace qmz3::common;
 
@@ -22,13 +23,9 @@ namespace {
 
 using Contents = QMap<QString, QByteArray>;
 
-// Each case runs once for each file step: in memory (where the system has it) the many syncs cost
-// nothing.
 QString sweepFolderTemplate()
 {
-    const QFileInfo shm(QStringLiteral("/dev/shm"));
-    return (shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath()) +
-           QStringLiteral("/qmz3-XXXXXX");
+    return qmz3::test::sweepBase() + QStringLiteral("/qmz3-XXXXXX");
 }
 
 Contents contentsOf(const QString &folder)
@@ -122,35 +119,26 @@ const struct SetCase
 TEST(FileSet, AKillAtAnyStepLeavesTheEarlierSetOrTheNewOneWhole)
 {
     for (const SetCase &c : setCases) {
-        bool finished = false;
-        for (qint64 step = 1; !finished; ++step) {
-            SCOPED_TRACE(std::string(c.label) + ", killed after step " + std::to_string(step));
-            QTemporaryDir dir(sweepFolderTemplate());
-            const Contents before = earlierSet(dir.path(), c.earlier);
-            const Contents after = newSet(c.count);
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                crashAfterFileStep(step);
+        SCOPED_TRACE(c.label);
+        std::optional<QTemporaryDir> dir;
+        Contents before;
+        const Contents after = newSet(c.count);
+        qmz3::test::sweepKills(
+            [&] {
+                dir.emplace(sweepFolderTemplate());
+                before = earlierSet(dir->path(), c.earlier);
+            },
+            [&] {
                 QString failed, error;
-                ::_exit(replaceWithNewSet(dir.path(), c.earlier, c.count, &failed, &error) ? 0 : 1);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFEXITED(status));
-            ASSERT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == CrashedExitCode)
-                << WEXITSTATUS(status);
-            finished = WEXITSTATUS(status) == 0;
-            nextRun(dir.path());
-            const Contents left = contentsOf(dir.path());
-            if (finished) {
-                EXPECT_TRUE(left == after) << QStringList(left.keys()).join(u' ').toStdString();
-            } else {
-                EXPECT_TRUE(left == before || left == after)
+                return replaceWithNewSet(dir->path(), c.earlier, c.count, &failed, &error);
+            },
+            [&](bool finished) {
+                nextRun(dir->path());
+                const Contents left = contentsOf(dir->path());
+                EXPECT_TRUE(left == after || (!finished && left == before))
                     << QStringList(left.keys()).join(u' ').toStdString();
-            }
-            ASSERT_LT(step, 200) << "the replacement never finished";
-        }
+            },
+            200);
     }
 }
 
@@ -212,4 +200,121 @@ TEST(FileSet, ARecordNamingOtherFilesIsLeftAlone)
     Contents expected = before;
     expected.insert(QStringLiteral(".qmz3-set-0123456789ab"), "qmz3 file set 1\nplacing\nBK.001\tBK.txt\t\n");
     EXPECT_TRUE(contentsOf(dir.path()) == expected);
+}
+
+// A replacement at work holds its record. Another process recovers the folder while the first one
+// has put its new files in place but not yet written that it has: the recovery leaves the set
+// alone, a second replacement of the same set refuses while the first is at work, and the folder
+// holds the new set when the first one says it is done.
+TEST(FileSet, ARecoveryLeavesAloneASetItsWriterIsStillPlacing)
+{
+    QTemporaryDir dir(sweepFolderTemplate());
+    earlierSet(dir.path(), 2);
+    EXPECT_FALSE(fileSetAtWork(dir.path()));
+    // Stopped once the last new file has its name; the record still says "placing".
+    qmz3::test::PausedChild first(pieceName(3), [&] {
+        QString failed, error;
+        return replaceWithNewSet(dir.path(), 2, 3, &failed, &error);
+    });
+    ASSERT_TRUE(first.reached());
+    EXPECT_TRUE(fileSetAtWork(dir.path()));
+    EXPECT_TRUE(recoverFileSets(dir.path()));
+    QString failed, error;
+    EXPECT_FALSE(replaceWithNewSet(dir.path(), 3, 1, &failed, &error));
+    EXPECT_EQ(error.toStdString(), "ファイルが使用中です。");
+    EXPECT_EQ(first.resume(), 0);
+    EXPECT_FALSE(fileSetAtWork(dir.path()));
+    nextRun(dir.path());
+    const Contents left = contentsOf(dir.path());
+    EXPECT_TRUE(left == newSet(3)) << QStringList(left.keys()).join(u' ').toStdString();
+}
+
+// The names reach the disk in the order they rely on, so that a power loss that keeps a later
+// name keeps the record that guards it: the folder is synced after the record is written and before
+// the first rename it guards, after the new files have their names and before the record says so,
+// after the record says "placed" and before the first earlier file goes, and, in a recovery, after
+// the earlier files are back and before the record goes.
+TEST(FileSet, TheFolderIsSyncedWhereTheOrderOfItsNamesMatters)
+{
+    struct Seen
+    {
+        FileStep step;
+        QString name;
+    };
+    QList<Seen> seen;
+    const auto watch = [&seen] {
+        seen.clear();
+        watchFileSteps([&seen](FileStep step, const QString &path) {
+            seen.append({step, QFileInfo(path).fileName()});
+        });
+    };
+    const auto isRecord = [&](qsizetype i) { return isFileSetRecordName(seen[i].name); };
+    const auto syncedBetween = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from + 1; i < to; ++i) {
+            if (seen[i].step == FileStep::FolderSync) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto first = [&](qsizetype from, const std::function<bool(qsizetype)> &is) {
+        for (qsizetype i = from + 1; i < seen.size(); ++i) {
+            if (is(i)) {
+                return i;
+            }
+        }
+        return qsizetype(-1);
+    };
+    for (const SetCase &c : setCases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir dir(sweepFolderTemplate());
+        earlierSet(dir.path(), c.earlier);
+        watch();
+        QString failed, error;
+        ASSERT_TRUE(replaceWithNewSet(dir.path(), c.earlier, c.count, &failed, &error))
+            << error.toStdString();
+        watchFileSteps({});
+        const qsizetype written =
+            first(-1, [&](qsizetype i) { return seen[i].step == FileStep::Rename && isRecord(i); });
+        const qsizetype placed =
+            first(written, [&](qsizetype i) { return seen[i].step == FileStep::Rename && isRecord(i); });
+        ASSERT_GE(written, 0);
+        ASSERT_GE(placed, 0);
+        const qsizetype guarded = first(written, [&](qsizetype i) {
+            return (seen[i].step == FileStep::Rename || seen[i].step == FileStep::Link) && !isRecord(i);
+        });
+        EXPECT_TRUE(syncedBetween(written, guarded));
+        qsizetype lastNamed = written;
+        for (qsizetype i = written + 1; i < placed; ++i) {
+            lastNamed = seen[i].step == FileStep::Rename && !isScratchName(seen[i].name) ? i : lastNamed;
+        }
+        EXPECT_TRUE(syncedBetween(lastNamed, placed));
+        const qsizetype earlierGone = first(placed, [&](qsizetype i) {
+            return seen[i].step == FileStep::Remove && !isRecord(i) && isScratchName(seen[i].name);
+        });
+        if (c.earlier > 0) {
+            ASSERT_GE(earlierGone, 0);
+            EXPECT_TRUE(syncedBetween(placed, earlierGone));
+        }
+    }
+
+    // A replacement killed once its first new file has its name, then recovered.
+    QTemporaryDir dir(sweepFolderTemplate());
+    const Contents before = earlierSet(dir.path(), 2);
+    ASSERT_EQ(qmz3::test::runKilledAtRename(
+                  pieceName(1), [&] { return replaceWithNewSet(dir.path(), 2, 2, nullptr, nullptr); }),
+              CrashedExitCode);
+    watch();
+    EXPECT_TRUE(recoverFileSets(dir.path()));
+    watchFileSteps({});
+    const qsizetype recordGone =
+        first(-1, [&](qsizetype i) { return seen[i].step == FileStep::Remove && isRecord(i); });
+    ASSERT_GE(recordGone, 0);
+    qsizetype putBack = -1;
+    for (qsizetype i = 0; i < recordGone; ++i) {
+        putBack = seen[i].step == FileStep::Rename ? i : putBack;
+    }
+    ASSERT_GE(putBack, 0);
+    EXPECT_TRUE(syncedBetween(putBack, recordGone));
+    EXPECT_TRUE(contentsOf(dir.path()) == before);
 }

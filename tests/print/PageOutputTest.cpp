@@ -4,6 +4,7 @@
 #include "print/PageRender.h"
 #include "print/ReportLayout.h"
 #include "print/XlsxWorkbook.h"
+#include "support/KillSweep.h"
 #include "support/QtPrint.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -379,7 +379,7 @@ TEST(XlsxWorkbookTest, AnExistingFileStaysUntilTheWorkbookIsCompleteAndACancelLe
 // whatever scratch file the killed save had made.
 TEST(XlsxWorkbookTest, AWorkbookKilledAtAnyStepOfItsSaveLeavesNothingAfterTheNextSave)
 {
-    QTemporaryDir dir;
+    QTemporaryDir dir(test::sweepBase() + u"/qmz3-XXXXXX"_s);
     const QString target = dir.filePath(u"工事.xlsx"_s);
     const auto save = [&](const QString &text) {
         XlsxWorkbook book(target);
@@ -395,38 +395,29 @@ TEST(XlsxWorkbookTest, AWorkbookKilledAtAnyStepOfItsSaveLeavesNothingAfterTheNex
     const auto isWholeWorkbook = [](const QByteArray &bytes) {
         return bytes.startsWith("PK") && bytes.size() > 22 && bytes.mid(bytes.size() - 22, 4) == "PK\x05\x06";
     };
-    bool finished = false;
-    for (qint64 step = 1; !finished; ++step) {
-        SCOPED_TRACE("killed after step " + std::to_string(step));
-        ASSERT_LT(step, 500) << "the save never finished";
-        ASSERT_TRUE(save(u"前"_s));
-        const QByteArray earlier = [&] {
-            QFile f(target);
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        }();
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            // A forked child would draw the random part of its scratch names as the parent draws
-            // them next; the killed process and the next one draw apart.
-            for (int i = 0; i < 64; ++i) {
-                (void)QRandomGenerator::global()->generate();
-            }
-            common::crashAfterFileStep(step);
-            ::_exit(save(u"後"_s) ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        ASSERT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == common::CrashedExitCode);
-        finished = WEXITSTATUS(status) == 0;
+    // The earlier workbook, made once.
+    ASSERT_TRUE(save(u"前"_s));
+    const QByteArray earlier = [&] {
         QFile f(target);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray now = f.readAll();
-        EXPECT_TRUE(now == earlier || isWholeWorkbook(now));
-        ASSERT_TRUE(save(u"次"_s));
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(), "工事.xlsx");
-    }
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    test::sweepKills(
+        [&] {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                        f.write(earlier) == earlier.size());
+        },
+        [&] { return save(u"後"_s); },
+        [&](bool) {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray now = f.readAll();
+            EXPECT_TRUE(now == earlier || isWholeWorkbook(now));
+            ASSERT_TRUE(save(u"次"_s));
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(),
+                      "工事.xlsx");
+        },
+        500);
 }
 
 // A workbook killed while it is written leaves its scratch file under a name known as scratch, never

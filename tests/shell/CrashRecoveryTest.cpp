@@ -1,9 +1,10 @@
 #include "support/ShellFixture.h"
 
 #include "common/AtomicFile.h"
+#include "common/FileSet.h"
+#include "common/FileSteps.h"
 #include "db/Connection.h"
 #include "db/DatabaseFiles.h"
-#include "common/FileSteps.h"
 #include "exchange/backup/Backup.h"
 #include "exchange/backup/BackupCommands.h"
 #include "project/ProjectDb.h"
@@ -16,11 +17,13 @@
 #include "shell/StartCleanup.h"
 #include "shell/WorkCopies.h"
 #include "support/InterruptedWrite.h"
+#include "support/KillSweep.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <vector>
 
@@ -359,8 +362,10 @@ TEST_F(CrashRecoveryTest, LeftoversOfAnAbnormalEndAreCleanedAtStart)
 TEST_F(CrashRecoveryTest, ABackupKilledWhileItsPiecesTakeTheirNamesIsPutRightAtTheNextStart)
 {
     constexpr std::int64_t pieceSize = 1000;
-    const QString folder = root() + QStringLiteral("/backups");
-    const QString archive = root() + QStringLiteral("/new.lzh");
+    const QTemporaryDir memory(test::sweepBase() + QStringLiteral("/qmz3-XXXXXX"));
+    ASSERT_TRUE(memory.isValid());
+    const QString folder = memory.filePath(QStringLiteral("backups"));
+    const QString archive = memory.filePath(QStringLiteral("new.lzh"));
     QByteArray earlier(4 * pieceSize, 'e');
     QByteArray fresh(2 * pieceSize + 10, 'n');
     for (qsizetype i = 0; i < earlier.size(); ++i) {
@@ -382,44 +387,81 @@ TEST_F(CrashRecoveryTest, ABackupKilledWhileItsPiecesTakeTheirNamesIsPutRightAtT
             all += f.readAll();
         }
     };
-    bool finished = false;
-    for (qint64 step = 1; !finished; ++step) {
-        SCOPED_TRACE("killed after file step " + std::to_string(step));
-        ASSERT_LT(step, 200);
-        QDir(folder).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(folder));
-        for (int k = 1; k <= 4; ++k) {
-            QFile f(folder + QStringLiteral("/BK.") + exchange::pieceExtension(k, exchange::PieceNumbering::Project));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(earlier.mid((k - 1) * pieceSize, pieceSize));
-        }
-        dialogs.clear();
-        answer({Answer::Yes, Answer::Yes, Answer::Yes});
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            common::crashAfterFileStep(step);
-            ::_exit(exchange::File_Copy(archive, folder, QStringLiteral("BK"), pieceSize,
-                                        exchange::PieceNumbering::Project) == exchange::RunResult::Done
-                        ? 0
-                        : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        ASSERT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == common::CrashedExitCode);
-        finished = WEXITSTATUS(status) == 0;
+    test::sweepKills(
+        [&] {
+            QDir(folder).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(folder));
+            for (int k = 1; k <= 4; ++k) {
+                QFile f(folder + QStringLiteral("/BK.") +
+                        exchange::pieceExtension(k, exchange::PieceNumbering::Project));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(earlier.mid((k - 1) * pieceSize, pieceSize));
+            }
+            dialogs.clear();
+            answer({Answer::Yes, Answer::Yes, Answer::Yes});
+        },
+        [&] {
+            return exchange::File_Copy(archive, folder, QStringLiteral("BK"), pieceSize,
+                                       exchange::PieceNumbering::Project) == exchange::RunResult::Done;
+        },
+        [&](bool finished) {
+            cleanUpAtStart(temp({}), {}, QDateTime::currentDateTime().addSecs(AbandonedScratchSeconds + 60));
+            const QByteArray now = joined();
+            EXPECT_TRUE(now == fresh || (!finished && now == earlier));
+            QStringList pieces{QStringLiteral("BK.001"), QStringLiteral("BK.002"), QStringLiteral("BK.003")};
+            if (now == earlier) {
+                pieces << QStringLiteral("BK.004");
+            }
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(),
+                      pieces.join(u' ').toStdString());
+        },
+        200);
+}
 
-        cleanUpAtStart(temp({}), {}, QDateTime::currentDateTime().addSecs(AbandonedScratchSeconds + 60));
-        const QByteArray now = joined();
-        EXPECT_TRUE(now == fresh || (!finished && now == earlier));
-        QStringList pieces{QStringLiteral("BK.001"), QStringLiteral("BK.002"), QStringLiteral("BK.003")};
-        if (now == earlier) {
-            pieces << QStringLiteral("BK.004");
-        }
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(),
-                  pieces.join(u' ').toStdString());
+// A backup killed once its first piece has its new name, and a start whose recovery of that folder
+// fails (every rename and removal refused): the start's cleanup leaves the earlier pieces kept
+// aside, which the next recovery puts back; the folder then holds the earlier backup whole.
+TEST_F(CrashRecoveryTest, AStartWhoseRecoveryFailsKeepsTheEarlierPiecesForTheNextOne)
+{
+    constexpr std::int64_t pieceSize = 1000;
+    const QString folder = root() + QStringLiteral("/backups");
+    const QString archive = root() + QStringLiteral("/new.lzh");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QByteArray earlier;
+    for (int k = 1; k <= 4; ++k) {
+        const QByteArray piece(pieceSize, char('a' + k));
+        QFile f(folder + QStringLiteral("/BK.") +
+                exchange::pieceExtension(k, exchange::PieceNumbering::Project));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(piece) == pieceSize);
+        earlier += piece;
     }
+    {
+        QFile f(archive);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2 * pieceSize + 10, 'n'));
+    }
+    answer({Answer::Yes, Answer::Yes, Answer::Yes});
+    ASSERT_EQ(test::runKilledAtRename(QStringLiteral("BK.001"),
+                                      [&] {
+                                          return exchange::File_Copy(archive, folder, QStringLiteral("BK"),
+                                                                     pieceSize,
+                                                                     exchange::PieceNumbering::Project) ==
+                                                 exchange::RunResult::Done;
+                                      }),
+              common::CrashedExitCode);
+
+    common::failFileSteps(1, 1000);
+    cleanUpAtStart(temp({}), {folder}, QDateTime::currentDateTime().addSecs(2 * AbandonedScratchSeconds));
+    common::failFileSteps(0);
+    ASSERT_TRUE(common::recoverFileSets(folder));
+    QByteArray joined;
+    for (int k = 1; k <= 4; ++k) {
+        QFile f(folder + QStringLiteral("/BK.") +
+                exchange::pieceExtension(k, exchange::PieceNumbering::Project));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        joined += f.readAll();
+    }
+    EXPECT_TRUE(joined == earlier);
 }
 
 TEST_F(CrashRecoveryTest, AWorkFolderOfAKilledRestoreIsCleanedAtStart)

@@ -548,9 +548,16 @@ RunResult File_Joint(const QString &firstPiece, const QString &joinedArchive, Pi
     const QFileInfo first(firstPiece);
     const QString base = first.fileName().chopped(4);
     const QDir folder = first.absoluteDir();
-    // A backup killed while its pieces took their names is finished or undone before any is read.
+    // A backup killed while its pieces took their names is finished or undone before any is read;
+    // pieces a backup at work is still placing are not read at all.
     if (QString reason; !common::recoverFileSets(folder.absolutePath(), &reason)) {
         common::dialogs().runtimeError(QStringLiteral("File_Joint"), 75, reason);
+        return RunResult::Failed;
+    }
+    if (common::fileSetAtWork(folder.absolutePath())) {
+        common::dialogs().runtimeError(
+            QStringLiteral("File_Joint"), 75,
+            failedOn(folder.absolutePath(), common::fileWriteReason(folder.absolutePath(), EBUSY)));
         return RunResult::Failed;
     }
     common::SaveFile out(joinedArchive);
@@ -751,14 +758,14 @@ RunResult restoreMasters(const QString &firstPiece)
     // here, before the check, as the next start would.
     project::UpgradeMasterFiles(extracted);
     const QStringList known = knownMasterNames();
-    struct Staged
-    {
-        QString scratch;
-        QString target;
-    };
-    QList<Staged> staged;
+    // The masters are replaced as one set: a restore killed on the way leaves the earlier masters or
+    // the restored ones, which the next start or restore finishes or undoes, never some of each.
+    QList<common::FinishedFile> staged;
+    // The journals and logs of the masters replaced hold the content being replaced: they go with
+    // it, so that they can never be replayed into a restored master.
+    QStringList logs;
     auto dropStaged = [&] {
-        for (const Staged &s : staged) {
+        for (const common::FinishedFile &s : staged) {
             QFile::remove(s.scratch);
         }
     };
@@ -802,14 +809,11 @@ RunResult restoreMasters(const QString &firstPiece)
             return RunResult::Failed;
         }
         staged.append({scratch, target});
+        logs << db::journalPath(target) << db::walPath(target) << db::walIndexPath(target);
     }
-    for (const Staged &s : staged) {
-        QString error;
-        if (!db::replaceDatabase(s.scratch, s.target, &error)) {
-            common::dialogs().runtimeError(QStringLiteral("restoreMasters"), 75, failedOn(s.target, error));
-            dropStaged();
-            return RunResult::Failed;
-        }
+    if (QString failed, error; !staged.isEmpty() && !common::replaceFileSet(staged, logs, &failed, &error)) {
+        common::dialogs().runtimeError(QStringLiteral("restoreMasters"), 75, failedOn(failed, error));
+        return RunResult::Failed;
     }
     say(QStringLiteral("ﾏｽﾀｰﾌｧｲﾙの読込みが終了しました\r\n読込先フォルダ：") +
             QDir::toNativeSeparators(QDir(common::mstDir()).absolutePath()),

@@ -82,7 +82,9 @@ RunResult backupMasters(const QStringList &names, const QString &destFolder, con
 // The master restore from the first piece (.101): only members stored under a known master name
 // that open as that master (its tables, or a project's for the template) are written into MST,
 // each after its question; the replacements are made only once every chosen file has been
-// extracted and staged beside its master, then renamed into place.
+// extracted and staged beside its master, then put in place as one set (common::replaceFileSet)
+// with the replaced masters' journals and logs dropped: a kill leaves the earlier masters or the
+// restored ones, once the next start has looked.
 RunResult restoreMasters(const QString &firstPiece);
 
 } // namespace qmz3::exchange

@@ -1,12 +1,15 @@
 // Backups of projects and masters in numbered pieces, and their restores.
 
+#include "exchange/backup/Backup.h"
 #include "common/AtomicFile.h"
 #include "common/Dialogs.h"
 #include "common/FileSteps.h"
 #include "db/Connection.h"
-#include "exchange/backup/Backup.h"
+#include "db/DatabaseFiles.h"
 #include "exchange/lha/LhaArchive.h"
 
+#include "support/InterruptedWrite.h"
+#include "support/KillSweep.h"
 #include "support/ShellFixture.h"
 #include "support/TempRoot.h"
 
@@ -16,6 +19,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <optional>
@@ -23,7 +27,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace qmz3;
@@ -321,9 +324,13 @@ TEST_F(BackupTest, ABackupKilledAtAnyStepLeavesTheEarlierOrTheNewOneWhole)
     const QByteArray earlierArchive = all.left(500000);
     const QByteArray newArchive = all.mid(500000, 350000);
     const QByteArray nextArchive = all.mid(850000, 150000);
-    const QString archivePath = root() + QStringLiteral("/new.lzh");
-    const QString nextPath = root() + QStringLiteral("/next.lzh");
-    const QString joinedPath = root() + QStringLiteral("/joined.lzh");
+    const QTemporaryDir memory(test::sweepBase() + QStringLiteral("/qmz3-XXXXXX"));
+    ASSERT_TRUE(memory.isValid());
+    const QString dest = memory.filePath(QStringLiteral("backup"));
+    const QString archivePath = memory.filePath(QStringLiteral("new.lzh"));
+    const QString nextPath = memory.filePath(QStringLiteral("next.lzh"));
+    const QString joinedPath = memory.filePath(QStringLiteral("joined.lzh"));
+    writeFile(archivePath, newArchive);
     writeFile(nextPath, nextArchive);
     const auto piecesOf = [&](const QByteArray &archive) {
         QMap<QString, QByteArray> files;
@@ -335,56 +342,79 @@ TEST_F(BackupTest, ABackupKilledAtAnyStepLeavesTheEarlierOrTheNewOneWhole)
         return files;
     };
     for (const qsizetype earlierSize : {qsizetype(500000), qsizetype(200000)}) {
-        bool finished = false;
-        for (qint64 step = 1; !finished; ++step) {
-            SCOPED_TRACE("an earlier backup of " + std::to_string(earlierSize) + " bytes, killed after step " +
-                         std::to_string(step));
-            ASSERT_LT(step, 300) << "the backup never finished";
-            QDir(m_dest).removeRecursively();
-            ASSERT_TRUE(QDir().mkpath(m_dest));
-            const QMap<QString, QByteArray> earlier = piecesOf(earlierArchive.left(earlierSize));
-            for (const auto &[name, bytes] : earlier.asKeyValueRange()) {
-                writeFile(QDir(m_dest).filePath(name), bytes);
-            }
-            writeFile(archivePath, newArchive);
-            dialogs.clear();
-            answer(QList<Answer>(6, Answer::Yes));
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                common::crashAfterFileStep(step);
-                const RunResult result =
-                    File_Copy(archivePath, m_dest, QStringLiteral("BK"), pieceSize, PieceNumbering::Project);
-                ::_exit(result == RunResult::Done ? 0 : 1);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFEXITED(status));
-            ASSERT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == common::CrashedExitCode)
-                << WEXITSTATUS(status);
-            finished = WEXITSTATUS(status) == 0;
+        SCOPED_TRACE("an earlier backup of " + std::to_string(earlierSize) + " bytes");
+        const QMap<QString, QByteArray> earlier = piecesOf(earlierArchive.left(earlierSize));
+        test::sweepKills(
+            [&] {
+                QDir(dest).removeRecursively();
+                ASSERT_TRUE(QDir().mkpath(dest));
+                for (const auto &[name, bytes] : earlier.asKeyValueRange()) {
+                    writeFile(QDir(dest).filePath(name), bytes);
+                }
+                dialogs.clear();
+                answer(QList<Answer>(6, Answer::Yes));
+            },
+            [&] {
+                return File_Copy(archivePath, dest, QStringLiteral("BK"), pieceSize,
+                                 PieceNumbering::Project) == RunResult::Done;
+            },
+            [&](bool finished) {
+                dialogs.clear();
+                ASSERT_EQ(File_Joint(QDir(dest).filePath(QStringLiteral("BK.001")), joinedPath,
+                                     PieceNumbering::Project),
+                          RunResult::Done)
+                    << dialogs.texts().join(u'|').toStdString();
+                const QByteArray joined = readFile(joinedPath);
+                EXPECT_TRUE(joined == newArchive ||
+                            (!finished && joined == earlierArchive.left(earlierSize)));
 
-            dialogs.clear();
-            ASSERT_EQ(File_Joint(QDir(m_dest).filePath(QStringLiteral("BK.001")), joinedPath, PieceNumbering::Project),
-                      RunResult::Done)
-                << dialogs.texts().join(u'|').toStdString();
-            const QByteArray joined = readFile(joinedPath);
-            if (finished) {
-                EXPECT_TRUE(joined == newArchive);
-            } else {
-                EXPECT_TRUE(joined == earlierArchive.left(earlierSize) || joined == newArchive);
-            }
-
-            dialogs.clear();
-            answer(QList<Answer>(6, Answer::Yes));
-            ASSERT_EQ(File_Copy(nextPath, m_dest, QStringLiteral("BK"), pieceSize, PieceNumbering::Project),
-                      RunResult::Done)
-                << dialogs.texts().join(u'|').toStdString();
-            const QMap<QString, QByteArray> left = folderContents(m_dest);
-            EXPECT_EQ(left.keys(), piecesOf(nextArchive).keys());
-            EXPECT_TRUE(left == piecesOf(nextArchive));
-        }
+                dialogs.clear();
+                answer(QList<Answer>(6, Answer::Yes));
+                ASSERT_EQ(File_Copy(nextPath, dest, QStringLiteral("BK"), pieceSize, PieceNumbering::Project),
+                          RunResult::Done)
+                    << dialogs.texts().join(u'|').toStdString();
+                const QMap<QString, QByteArray> left = folderContents(dest);
+                EXPECT_EQ(left.keys(), piecesOf(nextArchive).keys());
+                EXPECT_TRUE(left == piecesOf(nextArchive));
+            },
+            300);
     }
+}
+
+// A restore from a folder while another process's backup is placing its pieces there (stopped once
+// its first piece has its new name) reads none of them: it is told the files are in use. Once the
+// backup is done the restore joins the new backup.
+TEST_F(BackupTest, ARestoreReadsNoPiecesABackupAtWorkIsPlacing)
+{
+    constexpr std::int64_t pieceSize = 100000;
+    const QByteArray all = noise(600000);
+    const QByteArray newArchive = all.left(250000);
+    const QString archivePath = root() + QStringLiteral("/new.lzh");
+    const QString joinedPath = root() + QStringLiteral("/joined.lzh");
+    writeFile(archivePath, newArchive);
+    for (int k = 1; k <= 3; ++k) {
+        writeFile(QDir(m_dest).filePath(QStringLiteral("BK.") + pieceExtension(k, PieceNumbering::Project)),
+                  all.mid(250000 + (k - 1) * pieceSize, pieceSize));
+    }
+    answer(QList<Answer>(6, Answer::Yes));
+    test::PausedChild backup(QStringLiteral("BK.001"), [&] {
+        return File_Copy(archivePath, m_dest, QStringLiteral("BK"), pieceSize, PieceNumbering::Project) ==
+               RunResult::Done;
+    });
+    ASSERT_TRUE(backup.reached());
+    dialogs.clear();
+    EXPECT_EQ(
+        File_Joint(QDir(m_dest).filePath(QStringLiteral("BK.001")), joinedPath, PieceNumbering::Project),
+        RunResult::Failed);
+    EXPECT_TRUE(dialogs.texts().join(u'|').contains(QStringLiteral("ファイルが使用中です。")))
+        << dialogs.texts().join(u'|').toStdString();
+    EXPECT_EQ(backup.resume(), 0);
+    dialogs.clear();
+    ASSERT_EQ(
+        File_Joint(QDir(m_dest).filePath(QStringLiteral("BK.001")), joinedPath, PieceNumbering::Project),
+        RunResult::Done)
+        << dialogs.texts().join(u'|').toStdString();
+    EXPECT_TRUE(readFile(joinedPath) == newArchive);
 }
 
 // Each rename, link and removal of a backup in a folder fails in turn, alone or with every one
@@ -687,6 +717,32 @@ TEST_F(BackupTest, MastersGoIntoPiecesFrom101AndComeBack)
     // The end names the folder the masters were written into.
     EXPECT_EQ(dialogs.texts().last(), QStringLiteral("ﾏｽﾀｰﾌｧｲﾙの読込みが終了しました\r\n読込先フォルダ：") +
                                           QDir::toNativeSeparators(root() + QStringLiteral("/QMZ3/MST")));
+}
+
+// A master left half-written by a killed program (its journal beside it) and then restored: the
+// journal belonged to the master replaced and goes with it, so the restored master opens as it was
+// backed up, never with the old pages rolled back into it.
+TEST_F(BackupTest, AMasterLeftMidWriteIsRestoredWithoutItsJournal)
+{
+    useShippedMasters();
+    const QString memo = mst(QStringLiteral("鉄骨メモマスター.SD3"));
+    ASSERT_TRUE(exec(memo, QStringLiteral("DELETE FROM \"メモ\"")));
+    ASSERT_TRUE(exec(memo, QStringLiteral("INSERT INTO \"メモ\" VALUES (1, 'backed up')")));
+    answer({Answer::Ok});
+    ASSERT_EQ(backupMasters({QStringLiteral("鉄骨メモマスター.SD3")}, m_dest, QStringLiteral("STMST")),
+              RunResult::Done);
+    ASSERT_TRUE(test::leaveInterruptedWrite(
+        memo, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                             "INSERT INTO \"メモ\" SELECT i, hex(randomblob(300)) FROM n")));
+    dialogs.clear();
+    answer({Answer::Yes});
+    ASSERT_EQ(restoreMasters(m_dest + QStringLiteral("/STMST.101")), RunResult::Done)
+        << dialogs.texts().join(u'|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(db::journalPath(memo)));
+    EXPECT_EQ(scalar(memo, QStringLiteral("SELECT group_concat(\"キー\" || ':' || \"メモ\") FROM \"メモ\""))
+                  .toString(),
+              QStringLiteral("1:backed up"));
+    EXPECT_EQ(scalar(memo, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
 
 // Only the known master names are written into MST, whatever the archive holds.
