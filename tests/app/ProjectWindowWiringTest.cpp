@@ -42,6 +42,7 @@
 #include <QTest>
 #include <QWindow>
 #include <QTimer>
+#include <QToolBar>
 
 #include <string>
 
@@ -160,6 +161,19 @@ protected:
     static masters::ui::BuzaiEditor *memberEditor()
     {
         return common::loadedWindow<masters::ui::BuzaiEditor>(common::WindowId::Frm_部材編集);
+    }
+    // A report of forty pages, long enough for a write that the events can reach.
+    static std::unique_ptr<print::PageDocument> fortyPages()
+    {
+        auto pages = std::make_unique<print::PageDocument>();
+        pages->setTitle(u"計算書"_s);
+        for (int n = 1; n <= 40; ++n) {
+            print::PageBuilder b;
+            b.text(1000, 1500, 3000, 240, print::fontId(print::ReportFont{}), print::TextAlign::Left,
+                   u"頁"_s + QString::number(n));
+            pages->addPage(b.take(), n);
+        }
+        return pages;
     }
     // The menus in the frame's bar and the toolbar's buttons, each with its state, as the user
     // finds them.
@@ -409,17 +423,9 @@ TEST_F(ProjectWindowWiringTest, StopReachesThePdfWriteOfAModalPreview)
         }
         test::ScriptedDialogs dialogs;
         dialogs.scriptFiles({path}); // the name that exists, its replacement agreed to
-        auto pages = std::make_unique<print::PageDocument>();
-        pages->setTitle(u"計算書"_s);
-        for (int n = 1; n <= 40; ++n) {
-            print::PageBuilder b;
-            b.text(1000, 1500, 3000, 240, print::fontId(print::ReportFont{}), print::TextAlign::Left,
-                   u"頁"_s + QString::number(n));
-            pages->addPage(b.take(), n);
-        }
         print::PrintState run;
         print::PreviewZoom zoom;
-        print::PreviewWindow preview(std::move(pages), print::PreviewWindow::Mode::Report, run, zoom);
+        print::PreviewWindow preview(fortyPages(), print::PreviewWindow::Mode::Report, run, zoom);
         bool delivered = false;
         bool openAfterThePrint = false;
         // A look the write gives the events once its progress is on the screen (for the key, once
@@ -459,6 +465,50 @@ TEST_F(ProjectWindowWiringTest, StopReachesThePdfWriteOfAModalPreview)
         EXPECT_EQ(file.readAll(), earlier);
         EXPECT_FALSE(progress.isVisible());
     }
+}
+
+// While the modal preview writes its pages, the progress window is modal over it: a click on the
+// preview's 次頁 and its PageDown key, as the window system delivers them, do nothing there; the
+// page in view stays the first until the write has ended.
+TEST_F(ProjectWindowWiringTest, ThePreviewTakesNoInputWhileItsPagesAreWritten)
+{
+    print::setPrinterFactory({}); // no printer set up: the preview's 印刷 writes a PDF file
+    test::ScriptedDialogs dialogs;
+    dialogs.scriptFiles({m_root.path(u"計算書.pdf"_s)});
+    print::PrintState run;
+    print::PreviewZoom zoom;
+    print::PreviewWindow preview(fortyPages(), print::PreviewWindow::Mode::Report, run, zoom);
+    bool tried = false;
+    int pageWhileWriting = -1;
+    QTimer look;
+    look.setInterval(0);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!progress.isVisible() || tried) {
+            return;
+        }
+        tried = true;
+        look.stop();
+        QWidget *next = nullptr;
+        for (QToolBar *bar : preview.findChildren<QToolBar *>()) {
+            if (QAction *a = bar->findChild<QAction *>(u"NextPageTool"_s)) {
+                next = bar->widgetForAction(a);
+            }
+        }
+        ASSERT_NE(next, nullptr);
+        QTest::mouseClick(preview.windowHandle(), Qt::LeftButton, {},
+                          next->mapTo(&preview, next->rect().center()));
+        QTest::keyClick(preview.windowHandle(), Qt::Key_PageDown);
+        QApplication::processEvents();
+        pageWhileWriting = preview.view()->currentPage();
+    });
+    QTimer::singleShot(0, [&] {
+        look.start();
+        preview.findChild<QAction *>(u"PrintTool"_s)->trigger();
+        preview.done(QDialog::Rejected);
+    });
+    preview.exec();
+    EXPECT_TRUE(tried);
+    EXPECT_EQ(pageWhileWriting, 0);
 }
 
 // A window that takes the project window's menus while it is open gives them back however it
