@@ -44,6 +44,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -336,21 +337,36 @@ TEST_F(ProjectWindowWiringTest, ClosingTheMemberEditorGivesTheWindowAndTheErrorL
     QWidget *list = common::loadedForm(common::WindowId::Frm_ErrorList);
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    QTest::mouseClick(w->findChild<QPushButton *>(u"Command8"_s), Qt::LeftButton);
-    masters::ui::BuzaiEditor *editor = memberEditor();
-    ASSERT_NE(editor, nullptr);
-    EXPECT_FALSE(test::takesClick(w->statusBar()));
-    QTest::mouseClick(editor->findChild<QPushButton *>(u"cmdClose"_s), Qt::LeftButton);
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(memberEditor(), nullptr);
-    list = common::loadedForm(common::WindowId::Frm_ErrorList);
-    ASSERT_NE(list, nullptr);
-    EXPECT_TRUE(list->isVisible());
-    EXPECT_TRUE(list->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(test::takesClick(list->findChild<QWidget *>(u"SS"_s)));
-    EXPECT_TRUE(w->isEnabled());
-    EXPECT_TRUE(test::takesClick(w->statusBar()));
+    const struct
+    {
+        const char *how;
+        std::function<void(QWidget *)> close;
+    } closings[] = {
+        {"閉じる", [](QWidget *editor) {
+             QTest::mouseClick(editor->findChild<QPushButton *>(u"cmdClose"_s), Qt::LeftButton);
+         }},
+        {"Escape", [](QWidget *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"✕", [](QWidget *editor) { editor->close(); }},
+    };
+    for (const auto &closing : closings) {
+        SCOPED_TRACE(closing.how);
+        QTest::mouseClick(w->findChild<QPushButton *>(u"Command8"_s), Qt::LeftButton);
+        masters::ui::BuzaiEditor *editor = memberEditor();
+        ASSERT_NE(editor, nullptr);
+        QApplication::processEvents();
+        EXPECT_FALSE(test::takesClick(w->statusBar()));
+        closing.close(editor);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(memberEditor(), nullptr);
+        list = common::loadedForm(common::WindowId::Frm_ErrorList);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_TRUE(list->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_TRUE(test::takesClick(list->findChild<QWidget *>(u"SS"_s)));
+        EXPECT_TRUE(w->isEnabled());
+        EXPECT_TRUE(test::takesClick(w->statusBar()));
+    }
     EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'\n'));
 }
 
