@@ -322,8 +322,10 @@ TEST_F(ProjectWindowWiringTest, TheProjectsJointNameDialogTakesKeysAndTheMouse)
     EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'\n'));
 }
 
-// The error list open while 部材編集 opens and closes: the project window takes the mouse again
-// as soon as the editor has closed, and the list is back on top, usable.
+// The error list open while 部材編集 opens and closes, however it closes: the project window takes
+// the mouse again as soon as the editor has closed, with the menus and buttons it had before, and
+// the list is back on top, usable. (Offscreen, every window shown becomes active: the list's
+// activation, which gives its menus, comes there on its own.)
 TEST_F(ProjectWindowWiringTest, ClosingTheMemberEditorGivesTheWindowAndTheErrorListBack)
 {
     shell::MDIFrm_STMENU *w = openWindow();
@@ -350,6 +352,7 @@ TEST_F(ProjectWindowWiringTest, ClosingTheMemberEditorGivesTheWindowAndTheErrorL
     };
     for (const auto &closing : closings) {
         SCOPED_TRACE(closing.how);
+        const std::string before = barShown(w);
         QTest::mouseClick(w->findChild<QPushButton *>(u"Command8"_s), Qt::LeftButton);
         masters::ui::BuzaiEditor *editor = memberEditor();
         ASSERT_NE(editor, nullptr);
@@ -366,6 +369,7 @@ TEST_F(ProjectWindowWiringTest, ClosingTheMemberEditorGivesTheWindowAndTheErrorL
         EXPECT_TRUE(test::takesClick(list->findChild<QWidget *>(u"SS"_s)));
         EXPECT_TRUE(w->isEnabled());
         EXPECT_TRUE(test::takesClick(w->statusBar()));
+        EXPECT_EQ(barShown(w), before);
     }
     EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'\n'));
 }

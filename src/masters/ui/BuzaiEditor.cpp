@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -815,16 +816,28 @@ BuzaiEditor *showProjectBuzaiEditor(db::Connection &project, print::PrintService
     editor->setWindowModality(Qt::WindowModal);
     common::ToolFormTopMost(1);
     frame.SetMdiMenuState(common::WindowId::Frm_部材編集, common::WindowEvent::Activated);
-    // However the editor closes: the tool windows go back on top, the menus to the active child,
-    // and the keyboard to the frame. When the project closes there is nothing to give back.
+    // However the editor closes: the tool windows go back on top, the menus and the keyboard to the
+    // frame's active child. Without one, an error list left open comes forward, as the next window
+    // would, and its activation gives its menus: the rules leave them switched off otherwise. When
+    // the project closes there is nothing to give back.
     QPointer<QObject> held(&frame);
     common::whenClosed(editor, [held] {
-        if (common::MdiFrame *f = common::MdiFrame::whole(held)) {
-            common::ToolFormTopMost(0);
-            f->SetMdiMenuState(common::WindowId::Frm_部材編集, common::WindowEvent::Closed);
-            f->raise();
-            f->activateWindow();
+        common::MdiFrame *f = common::MdiFrame::whole(held);
+        if (!f) {
+            return;
         }
+        common::ToolFormTopMost(0);
+        f->SetMdiMenuState(common::WindowId::Frm_部材編集, common::WindowEvent::Closed);
+        QWidget *next = f;
+        if (!f->mdiArea()->activeSubWindow()) {
+            for (const common::WindowId tool : {common::WindowId::Frm_ErrorList, common::WindowId::Frm_ErrorTan}) {
+                if (QWidget *open = common::loadedForm(tool); open && open->isVisible() && !open->isMinimized()) {
+                    next = open;
+                }
+            }
+        }
+        next->raise();
+        next->activateWindow();
     });
     common::centreOnScreen(editor);
     editor->show();
