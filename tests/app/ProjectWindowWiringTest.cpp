@@ -33,12 +33,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QSettings>
 #include <QTest>
 #include <QWindow>
 #include <QTimer>
@@ -344,7 +344,8 @@ TEST_F(ProjectWindowWiringTest, ClosingTheMemberEditorGivesTheWindowAndTheErrorL
         const char *how;
         std::function<void(QWidget *)> close;
     } closings[] = {
-        {"閉じる", [](QWidget *editor) {
+        {"閉じる",
+         [](QWidget *editor) {
              QTest::mouseClick(editor->findChild<QPushButton *>(u"cmdClose"_s), Qt::LeftButton);
          }},
         {"Escape", [](QWidget *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},

@@ -830,8 +830,10 @@ BuzaiEditor *showProjectBuzaiEditor(db::Connection &project, print::PrintService
         f->SetMdiMenuState(common::WindowId::Frm_部材編集, common::WindowEvent::Closed);
         QWidget *next = f;
         if (!f->mdiArea()->activeSubWindow()) {
-            for (const common::WindowId tool : {common::WindowId::Frm_ErrorList, common::WindowId::Frm_ErrorTan}) {
-                if (QWidget *open = common::loadedForm(tool); open && open->isVisible() && !open->isMinimized()) {
+            for (const common::WindowId tool :
+                 {common::WindowId::Frm_ErrorList, common::WindowId::Frm_ErrorTan}) {
+                if (QWidget *open = common::loadedForm(tool);
+                    open && open->isVisible() && !open->isMinimized()) {
                     next = open;
                 }
             }

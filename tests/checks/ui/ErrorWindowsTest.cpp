@@ -229,9 +229,9 @@ TEST_F(ErrorWindowsTest, TheListsOpenWithTheKeyboardAndTakeTheKeysOfADialog)
             QApplication::processEvents();
             EXPECT_EQ(QApplication::activeWindow(), form.data());
             EXPECT_TRUE(qobject_cast<QTableWidget *>(QApplication::focusWidget()))
-                << "the focus is on " << qPrintable(QApplication::focusWidget()
-                                                        ? QApplication::focusWidget()->objectName()
-                                                        : QStringLiteral("nothing"));
+                << "the focus is on "
+                << qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                          : QStringLiteral("nothing"));
             if (closing.focus) {
                 for (QPushButton *b : form->findChildren<QPushButton *>()) {
                     if (b->text() == QString::fromUtf8(closing.focus)) {
