@@ -3,6 +3,7 @@
 #include "common/Progress.h"
 #include "common/ui/FormRegistry.h"
 #include "db/Connection.h"
+#include "masters/ui/BuzaiEditor.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
 #include "shell/CommandNotConnected.h"
@@ -22,17 +23,28 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 #include "support/WalkThroughBuilding.h"
+#include "support/WindowInput.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QWindow>
 #include <QTimer>
+#include <QToolBar>
 
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -119,6 +131,64 @@ protected:
         EXPECT_TRUE(app::openProjectWindow(test::recordingPrinting()));
         return test::projectFrame();
     }
+    // The window on the project with one column taken off, shown.
+    shell::MDIFrm_STMENU *openWithOneColumn()
+    {
+        {
+            db::Connection cn;
+            EXPECT_TRUE(cn.open(project::projectState().WorkFile));
+            EXPECT_TRUE(cn.execScript(QString::fromStdString(OneColumn))) << cn.lastError().toStdString();
+        }
+        shell::MDIFrm_STMENU *w = openWindow();
+        if (w) {
+            w->show();
+            QApplication::processEvents();
+        }
+        return w;
+    }
+    // The take-off sheet, opened as the user opens it: 拾い, then 移動 in its index.
+    static QWidget *openTakeOffSheet(shell::MDIFrm_STMENU *w)
+    {
+        QTimer::singleShot(0, [] {
+            QWidget *index = QApplication::activeModalWidget();
+            if (index && index->objectName() == u"Frm_C1_INDEX"_s) {
+                QTest::mouseClick(index->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+            }
+        });
+        w->trigger(menu::mnu_C1);
+        QApplication::processEvents();
+        return common::loadedForm(u"Frm_C1B"_s);
+    }
+    static masters::ui::BuzaiEditor *memberEditor()
+    {
+        return common::loadedWindow<masters::ui::BuzaiEditor>(common::WindowId::Frm_部材編集);
+    }
+    // A report of forty pages, long enough for a write that the events can reach.
+    static std::unique_ptr<print::PageDocument> fortyPages()
+    {
+        auto pages = std::make_unique<print::PageDocument>();
+        pages->setTitle(u"計算書"_s);
+        for (int n = 1; n <= 40; ++n) {
+            print::PageBuilder b;
+            b.text(1000, 1500, 3000, 240, print::fontId(print::ReportFont{}), print::TextAlign::Left,
+                   u"頁"_s + QString::number(n));
+            pages->addPage(b.take(), n);
+        }
+        return pages;
+    }
+    // The menus in the frame's bar and the toolbar's buttons, each with its state, as the user
+    // finds them.
+    static std::string barShown(shell::MDIFrm_STMENU *w)
+    {
+        QStringList shown;
+        for (const QAction *a : w->menuBar()->actions()) {
+            shown << a->text() + (a->isEnabled() ? u"+"_s : u"-"_s);
+        }
+        for (const QString &b : shell::mdiButtons()) {
+            shown << b + (w->isControlEnabled(b) ? u"+"_s : u"-"_s);
+        }
+        return shown.join(u' ').toStdString();
+    }
 
     test::TempRoot m_root;
     WatchedProgress progress;
@@ -192,13 +262,167 @@ TEST_F(ProjectWindowWiringTest, MemberMasterEditorHoldsTheFrameWhileOpen)
         }
         QWidget *editor = common::loadedForm(QStringLiteral("Frm_部材編集"));
         ASSERT_NE(editor, nullptr);
-        EXPECT_FALSE(w->isEnabled());
+        EXPECT_FALSE(test::takesClick(w->statusBar()));
         editor->close();
         QApplication::processEvents();
-        EXPECT_TRUE(w->isEnabled());
+        EXPECT_TRUE(test::takesClick(w->statusBar()));
         EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'\n'));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(common::Form_IsLoaded(QStringLiteral("Frm_部材編集")));
+    }
+}
+
+// The project's joint-name dialog, opened as the user opens it (部材編集 from the project window,
+// ＜材 料＞, 溶接, 名称設定), takes the keyboard and the mouse: a typed name is stored in the
+// project and labels the joint option. While it is open the editor takes no input.
+TEST_F(ProjectWindowWiringTest, TheProjectsJointNameDialogTakesKeysAndTheMouse)
+{
+    shell::MDIFrm_STMENU *w = openWindow();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    test::ScriptedDialogs dialogs;
+    QTest::mouseClick(w->findChild<QPushButton *>(u"Command8"_s), Qt::LeftButton);
+    masters::ui::BuzaiEditor *editor = memberEditor();
+    ASSERT_NE(editor, nullptr);
+    const auto clickTab = [](QTabWidget *tabs, int index) {
+        QTabBar *bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        QApplication::processEvents();
+        ASSERT_EQ(tabs->currentIndex(), index);
+    };
+    clickTab(editor->tabSyuRyo(), 1);
+    clickTab(editor->tabSel(1), 2);
+    QTest::mouseClick(editor->findChild<QPushButton *>(u"SSCommand1"_s), Qt::LeftButton);
+    QApplication::processEvents();
+    QWidget *dialog = common::loadedForm(u"Frm_継手名称"_s);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->isEnabled());
+    QWidget *picture = editor->findChild<QWidget *>(u"Img1"_s);
+    EXPECT_FALSE(test::takesClick(picture));
+    auto *first = dialog->findChild<QLineEdit *>(u"ImText1(1)"_s);
+    ASSERT_NE(first, nullptr);
+    QTest::mouseClick(first, Qt::LeftButton);
+    QTest::keyClick(first, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(first, u"TJ"_s);
+    EXPECT_EQ(first->text(), u"TJ"_s);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(common::loadedForm(u"Frm_継手名称"_s), nullptr);
+    EXPECT_EQ(editor->optTsugite(1)->text(), u"1:TJ"_s);
+    EXPECT_EQ(project::bukken()
+                  .connection()
+                  .scalar(u"SELECT \"継手名称\" FROM \"継手コード名称\" WHERE \"継手コード\" = 1"_s)
+                  .toString(),
+              u"TJ"_s);
+    // The editor takes the mouse again.
+    EXPECT_TRUE(test::takesClick(picture));
+    editor->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'\n'));
+}
+
+// The error list open while 部材編集 opens and closes, however it closes: the project window takes
+// the mouse again as soon as the editor has closed, with the menus and buttons it had before, and
+// the list is back on top, usable. (Offscreen, every window shown becomes active: the list's
+// activation, which gives its menus, comes there on its own.)
+TEST_F(ProjectWindowWiringTest, ClosingTheMemberEditorGivesTheWindowAndTheErrorListBack)
+{
+    shell::MDIFrm_STMENU *w = openWindow();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    ASSERT_TRUE(project::bukken().connection().exec(
+        u"INSERT INTO \"エラーリスト\" VALUES ('C9', '    2', 'C90070', ' ')"_s));
+    test::ScriptedDialogs dialogs;
+    w->trigger(menu::mnu_ErrList);
+    QApplication::processEvents();
+    QWidget *list = common::loadedForm(common::WindowId::Frm_ErrorList);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    const struct
+    {
+        const char *how;
+        std::function<void(QWidget *)> close;
+    } closings[] = {
+        {"閉じる",
+         [](QWidget *editor) {
+             QTest::mouseClick(editor->findChild<QPushButton *>(u"cmdClose"_s), Qt::LeftButton);
+         }},
+        {"Escape", [](QWidget *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"✕", [](QWidget *editor) { editor->close(); }},
+    };
+    for (const auto &closing : closings) {
+        SCOPED_TRACE(closing.how);
+        const std::string before = barShown(w);
+        QTest::mouseClick(w->findChild<QPushButton *>(u"Command8"_s), Qt::LeftButton);
+        masters::ui::BuzaiEditor *editor = memberEditor();
+        ASSERT_NE(editor, nullptr);
+        QApplication::processEvents();
+        EXPECT_FALSE(test::takesClick(w->statusBar()));
+        closing.close(editor);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(memberEditor(), nullptr);
+        list = common::loadedForm(common::WindowId::Frm_ErrorList);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_TRUE(list->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_TRUE(test::takesClick(list->findChild<QWidget *>(u"SS"_s)));
+        EXPECT_TRUE(w->isEnabled());
+        EXPECT_TRUE(test::takesClick(w->statusBar()));
+        EXPECT_EQ(barShown(w), before);
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'\n'));
+}
+
+// 部材編集 opened from the take-off sheet's own menu and closed: the sheet is the active window
+// again, with the menus and buttons it had before (its own bar's ﾌｧｲﾙ, 計算, 印刷 and ｵﾌﾟｼｮﾝ
+// disabled), whether or not another window is open beside it.
+TEST_F(ProjectWindowWiringTest, ClosingTheMemberEditorReturnsToTheSheetItWasOpenedFrom)
+{
+    for (const bool withOverview : {true, false}) {
+        SCOPED_TRACE(withOverview ? "sheet and 物件概要１" : "the sheet alone");
+        closeWindow();
+        freshProject();
+        shell::MDIFrm_STMENU *w = openWithOneColumn();
+        ASSERT_NE(w, nullptr);
+        test::ScriptedDialogs dialogs;
+        QWidget *sheet = openTakeOffSheet(w);
+        ASSERT_NE(sheet, nullptr);
+        if (withOverview) {
+            w->trigger(menu::mnu_G1);
+            QApplication::processEvents();
+            ASSERT_NE(common::loadedForm(u"Frm_G1"_s), nullptr);
+        }
+        QMdiSubWindow *sheetWindow = nullptr;
+        for (QMdiSubWindow *sub : w->mdiArea()->subWindowList()) {
+            if (sub->widget() == sheet) {
+                sheetWindow = sub;
+            }
+        }
+        ASSERT_NE(sheetWindow, nullptr);
+        w->mdiArea()->setActiveSubWindow(sheetWindow);
+        QApplication::processEvents();
+        ASSERT_EQ(w->activeChild(), common::WindowId::Frm_C1B);
+        const std::string before = barShown(w);
+        QAction *edit = nullptr;
+        for (QAction *a : sheet->findChildren<QAction *>()) {
+            if (a->text() == u"部材ﾏｽﾀｰ編集(&H)..."_s) {
+                edit = a;
+            }
+        }
+        ASSERT_NE(edit, nullptr);
+        edit->trigger();
+        QApplication::processEvents();
+        masters::ui::BuzaiEditor *editor = memberEditor();
+        ASSERT_NE(editor, nullptr);
+        QTest::mouseClick(editor->findChild<QPushButton *>(u"cmdClose"_s), Qt::LeftButton);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(QApplication::activeWindow(), w);
+        EXPECT_EQ(w->activeChild(), common::WindowId::Frm_C1B);
+        EXPECT_EQ(barShown(w), before);
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'\n'));
     }
 }
 
@@ -220,17 +444,9 @@ TEST_F(ProjectWindowWiringTest, StopReachesThePdfWriteOfAModalPreview)
         }
         test::ScriptedDialogs dialogs;
         dialogs.scriptFiles({path}); // the name that exists, its replacement agreed to
-        auto pages = std::make_unique<print::PageDocument>();
-        pages->setTitle(u"計算書"_s);
-        for (int n = 1; n <= 40; ++n) {
-            print::PageBuilder b;
-            b.text(1000, 1500, 3000, 240, print::fontId(print::ReportFont{}), print::TextAlign::Left,
-                   u"頁"_s + QString::number(n));
-            pages->addPage(b.take(), n);
-        }
         print::PrintState run;
         print::PreviewZoom zoom;
-        print::PreviewWindow preview(std::move(pages), print::PreviewWindow::Mode::Report, run, zoom);
+        print::PreviewWindow preview(fortyPages(), print::PreviewWindow::Mode::Report, run, zoom);
         bool delivered = false;
         bool openAfterThePrint = false;
         // A look the write gives the events once its progress is on the screen (for the key, once
@@ -270,6 +486,50 @@ TEST_F(ProjectWindowWiringTest, StopReachesThePdfWriteOfAModalPreview)
         EXPECT_EQ(file.readAll(), earlier);
         EXPECT_FALSE(progress.isVisible());
     }
+}
+
+// While the modal preview writes its pages, the progress window is modal over it: a click on the
+// preview's 次頁 and its PageDown key, as the window system delivers them, do nothing there; the
+// page in view stays the first until the write has ended.
+TEST_F(ProjectWindowWiringTest, ThePreviewTakesNoInputWhileItsPagesAreWritten)
+{
+    print::setPrinterFactory({}); // no printer set up: the preview's 印刷 writes a PDF file
+    test::ScriptedDialogs dialogs;
+    dialogs.scriptFiles({m_root.path(u"計算書.pdf"_s)});
+    print::PrintState run;
+    print::PreviewZoom zoom;
+    print::PreviewWindow preview(fortyPages(), print::PreviewWindow::Mode::Report, run, zoom);
+    bool tried = false;
+    int pageWhileWriting = -1;
+    QTimer look;
+    look.setInterval(0);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!progress.isVisible() || tried) {
+            return;
+        }
+        tried = true;
+        look.stop();
+        QWidget *next = nullptr;
+        for (QToolBar *bar : preview.findChildren<QToolBar *>()) {
+            if (QAction *a = bar->findChild<QAction *>(u"NextPageTool"_s)) {
+                next = bar->widgetForAction(a);
+            }
+        }
+        ASSERT_NE(next, nullptr);
+        QTest::mouseClick(preview.windowHandle(), Qt::LeftButton, {},
+                          next->mapTo(&preview, next->rect().center()));
+        QTest::keyClick(preview.windowHandle(), Qt::Key_PageDown);
+        QApplication::processEvents();
+        pageWhileWriting = preview.view()->currentPage();
+    });
+    QTimer::singleShot(0, [&] {
+        look.start();
+        preview.findChild<QAction *>(u"PrintTool"_s)->trigger();
+        preview.done(QDialog::Rejected);
+    });
+    preview.exec();
+    EXPECT_TRUE(tried);
+    EXPECT_EQ(pageWhileWriting, 0);
 }
 
 // A window that takes the project window's menus while it is open gives them back however it

@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/Hook.h"
 #include "common/Paths.h"
+#include "common/ui/DialogButtons.h"
 #include "common/ui/MdiFrame.h"
 #include "db/Connection.h"
 
@@ -158,6 +159,7 @@ Frm_ErrorList::Frm_ErrorList(db::Connection &project, QString catalogPath, QWidg
     layout->addStretch(0);
 
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    common::dialogKeys(this);
     connect(m_cmdDspChg, &QPushButton::clicked, this, &Frm_ErrorList::toggleCountPanel);
     connect(levelGroup, &QButtonGroup::idClicked, this, [this](int id) {
         ErrList_Dsp(id == 1);

@@ -1,6 +1,7 @@
 #include "checks/ui/Frm_ErrorTan.h"
 
 #include "common/Dialogs.h"
+#include "common/ui/DialogButtons.h"
 #include "common/ui/MdiFrame.h"
 #include "db/Connection.h"
 
@@ -24,6 +25,13 @@ Frm_ErrorTan *Frm_ErrorTan::Display(db::Connection &project, QWidget *parent)
 {
     auto *form = new Frm_ErrorTan(project, parent);
     form->show();
+    // What is typed next is the list's: a tool window is not given the keyboard on its own.
+    if (form->m_grid->rowCount() > 0) {
+        form->m_grid->setCurrentCell(0, 0);
+    }
+    form->m_grid->setFocus();
+    form->raise();
+    form->activateWindow();
     return form;
 }
 
@@ -99,6 +107,7 @@ Frm_ErrorTan::Frm_ErrorTan(db::Connection &project, QWidget *parent)
 
     connect(group, &QButtonGroup::idClicked, this, &Frm_ErrorTan::showKind);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    common::dialogKeys(this);
 
     resize(516, 386);
     if (parent) {

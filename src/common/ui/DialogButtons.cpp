@@ -1,6 +1,9 @@
 #include "common/ui/DialogButtons.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 
 namespace qmz3::common {
@@ -20,6 +23,58 @@ QHBoxLayout *buttonRow(std::initializer_list<QWidget *> buttons)
         row->addWidget(button);
     }
     return row;
+}
+
+namespace {
+
+// Sees the keys that the window's controls leave to the window.
+class DialogKeys : public QObject
+{
+public:
+    DialogKeys(QWidget *window, QPushButton *defaultButton) : QObject(window), m_default(defaultButton)
+    {
+        if (defaultButton) {
+            defaultButton->setDefault(true);
+        }
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != parent() || event->type() != QEvent::KeyPress) {
+            return QObject::eventFilter(watched, event);
+        }
+        auto *window = static_cast<QWidget *>(watched);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (modifiers != Qt::NoModifier) {
+            return false;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            window->close();
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
+            QPushButton *pressed = focused && window->isAncestorOf(focused) ? focused : m_default.data();
+            if (pressed && pressed->isVisible() && pressed->isEnabled()) {
+                pressed->click();
+            }
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QPushButton> m_default;
+};
+
+} // namespace
+
+void dialogKeys(QWidget *window, QPushButton *defaultButton)
+{
+    new DialogKeys(window, defaultButton);
 }
 
 } // namespace qmz3::common

@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -649,9 +650,10 @@ void BuzaiEditor::SSCommand1_Click()
     }
     common::ToolFormTopMost(1);
     dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
-    setEnabled(false);
+    // Modal over the editor, not the editor disabled: a disabled window disables the windows it
+    // owns, this dialog with it.
+    dialog->setWindowModality(Qt::WindowModal);
     connect(dialog, &QObject::destroyed, this, [this] {
-        setEnabled(true);
         activateWindow();
         setFocus();
     });
@@ -711,15 +713,6 @@ void BuzaiEditor::changeEvent(QEvent *event)
     if (m_variant == Variant::Project && !m_closed && m_frame && event->type() == QEvent::ActivationChange &&
         isActiveWindow()) {
         m_frame->SetMdiMenuState(common::WindowId::Frm_部材編集, common::WindowEvent::Activated);
-    }
-}
-
-void BuzaiEditor::setFrameEnabled(bool enabled)
-{
-    if (m_frame) {
-        m_frame->setEnabled(enabled);
-        m_frame->SetMdiMenuState(common::WindowId::Frm_部材編集,
-                                 enabled ? common::WindowEvent::Closed : common::WindowEvent::Activated);
     }
 }
 
@@ -812,21 +805,41 @@ BuzaiEditor *showProjectBuzaiEditor(db::Connection &project, print::PrintService
     if (QWidget *reference = common::loadedWindow<overview::ui::BuzaiSanshouWindow>(common::WindowId::Frm_部材参照)) {
         reference->close();
     }
-    // Without a parent: the frame is disabled while the editor is open, and a disabled parent would
-    // disable it too.
-    auto *editor = new BuzaiEditor(BuzaiEditor::Variant::Project, &project, print, nullptr);
+    // Owned by the frame and modal over it: the frame and the windows it owns take no input while
+    // the editor is open, and keep their state. A disabled frame would move the focus out of its
+    // active child (another child came back to the front) and switch the menus of every child's own
+    // bar on again when enabled.
+    auto *editor = new BuzaiEditor(BuzaiEditor::Variant::Project, &project, print, &frame);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->setFrame(&frame);
     editor->setWindowFlag(Qt::WindowStaysOnTopHint);
+    editor->setWindowModality(Qt::WindowModal);
     common::ToolFormTopMost(1);
-    editor->setFrameEnabled(false);
-    // The frame comes back however the editor closes, the project's closing too.
+    frame.SetMdiMenuState(common::WindowId::Frm_部材編集, common::WindowEvent::Activated);
+    // However the editor closes: the tool windows go back on top, the menus and the keyboard to the
+    // frame's active child. Without one, an error list left open comes forward, as the next window
+    // would, and its activation gives its menus: the rules leave them switched off otherwise. When
+    // the project closes there is nothing to give back.
     QPointer<QObject> held(&frame);
     common::whenClosed(editor, [held] {
-        if (common::MdiFrame *f = common::MdiFrame::whole(held)) {
-            f->setEnabled(true);
-            f->SetMdiMenuState(common::WindowId::Frm_部材編集, common::WindowEvent::Closed);
+        common::MdiFrame *f = common::MdiFrame::whole(held);
+        if (!f) {
+            return;
         }
+        common::ToolFormTopMost(0);
+        f->SetMdiMenuState(common::WindowId::Frm_部材編集, common::WindowEvent::Closed);
+        QWidget *next = f;
+        if (!f->mdiArea()->activeSubWindow()) {
+            for (const common::WindowId tool :
+                 {common::WindowId::Frm_ErrorList, common::WindowId::Frm_ErrorTan}) {
+                if (QWidget *open = common::loadedForm(tool);
+                    open && open->isVisible() && !open->isMinimized()) {
+                    next = open;
+                }
+            }
+        }
+        next->raise();
+        next->activateWindow();
     });
     common::centreOnScreen(editor);
     editor->show();

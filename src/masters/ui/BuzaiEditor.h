@@ -52,12 +52,9 @@ public:
     [[nodiscard]] bool isUsable() const { return m_cn != nullptr; }
     Variant variant() const { return m_variant; }
 
-    // The project window's frame (project): disabled while the editor is open, and told of every
-    // activation of the editor, so that going back to it from a tool window switches the MDI menus
-    // off again.
+    // The project window's frame (project), told of every activation of the editor, so that going
+    // back to it from a tool window switches the MDI menus off again.
     void setFrame(common::MdiFrame *frame) { m_frame = frame; }
-    // Switches the frame with the editor open (false) or closed (true).
-    void setFrameEnabled(bool enabled);
 
     // The grids and controls by their names, for tests.
     BuzaiGrid *ssSyu(int i) const { return m_ssSyu[i]; }
@@ -150,8 +147,8 @@ void showBuzaiHelp(QWidget *parent, bool onTop);
 // Opens the company editor on the work copy that the launcher made, modally; the master file is
 // replaced or the work copy dropped as the close question decides.
 void showCompanyBuzaiEditor(print::PrintService &print, QWidget *parent);
-// Opens the project editor on the open project without waiting; the project window's frame is
-// disabled while it is open and hears of its activation and closing.
+// Opens the project editor on the open project without waiting, modal over the project window's
+// frame, which hears of its activation and closing.
 BuzaiEditor *showProjectBuzaiEditor(db::Connection &project, print::PrintService &print,
                                     common::MdiFrame &frame);
 

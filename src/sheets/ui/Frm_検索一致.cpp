@@ -3,6 +3,7 @@
 #include "common/ByteText.h"
 #include "common/Dialogs.h"
 #include "common/Log.h"
+#include "common/ui/DialogButtons.h"
 #include "common/ui/PlatformUi.h"
 #include "project/ProjectDb.h"
 #include "sheets/SheetDocument.h"
@@ -197,6 +198,7 @@ Frm_検索一致::Frm_検索一致(project::ProjectDb &project, SheetsState &sta
         connect(button, &QPushButton::clicked, this, [this, slot = b.slot] { (this->*slot)(); });
         row->addWidget(button);
     }
+    common::dialogKeys(this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
     layout->addLayout(row);

@@ -1,6 +1,7 @@
 #include "sheets/ui/Frm_部材検索置換.h"
 
 #include "common/Dialogs.h"
+#include "common/ui/DialogButtons.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/PlatformUi.h"
 #include "sheets/MemberSearch.h"
@@ -95,6 +96,7 @@ Frm_部材検索置換::Frm_部材検索置換(project::ProjectDb &project, Shee
     close->setObjectName(u"cmdClose"_s);
     connect(run, &QPushButton::clicked, this, [this] { Run_Click(); });
     connect(close, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    common::dialogKeys(this, run);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(run);

@@ -20,6 +20,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace qmz3;
@@ -196,6 +198,54 @@ TEST_F(ErrorWindowsTest, ErrorListKeepsWholeRowsAndItsPanelRoomAboveTheStatusBar
     settle();
     EXPECT_EQ(form->height(), opened);
     EXPECT_EQ(grid->viewport()->height(), rowsBefore);
+}
+
+// ｴﾗｰﾘｽﾄ and 単重ｴﾗｰ open with the keyboard in their list and take the keys of a dialog: Escape
+// closes them, Return and Enter press the focused button. The keys come as typed, to the focused
+// control.
+TEST_F(ErrorWindowsTest, TheListsOpenWithTheKeyboardAndTakeTheKeysOfADialog)
+{
+    sql(R"SQL(INSERT INTO "エラーリスト" VALUES ('C9', '   12', 'C90070', ' ');
+              INSERT INTO "アンマッチ" VALUES (0, 0, 'H', 250, 125, 6, 9, 'Ｈ形鋼');)SQL");
+    const std::pair<const char *, std::function<QWidget *()>> windows[] = {
+        {"ｴﾗｰﾘｽﾄ", [this] { return open(QStringLiteral("C9")); }},
+        {"単重ｴﾗｰ", [this] { return Frm_ErrorTan::Display(m_project); }},
+    };
+    const struct
+    {
+        const char *how;
+        const char *focus; // the control given the focus first, none for the list
+        Qt::Key key;
+    } closings[] = {
+        {"Escape in the list", nullptr, Qt::Key_Escape},
+        {"Return on 閉じる", "閉じる", Qt::Key_Return},
+        {"Enter on 閉じる", "閉じる", Qt::Key_Enter},
+    };
+    for (const auto &[name, display] : windows) {
+        for (const auto &closing : closings) {
+            SCOPED_TRACE(std::string(name) + ": " + closing.how);
+            QPointer<QWidget> form = display();
+            ASSERT_NE(form, nullptr);
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::activeWindow(), form.data());
+            EXPECT_TRUE(qobject_cast<QTableWidget *>(QApplication::focusWidget()))
+                << "the focus is on "
+                << qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                          : QStringLiteral("nothing"));
+            if (closing.focus) {
+                for (QPushButton *b : form->findChildren<QPushButton *>()) {
+                    if (b->text() == QString::fromUtf8(closing.focus)) {
+                        b->setFocus();
+                    }
+                }
+            }
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), closing.key);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(form.isNull());
+            delete form;
+        }
+    }
 }
 
 TEST_F(ErrorWindowsTest, UnitWeightWindowSwitchesLists)

@@ -17,6 +17,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/StoredRows.h"
 #include "support/TempRoot.h"
+#include "support/WindowInput.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -330,10 +331,11 @@ TEST_F(MasterWindows, ProjectSizesAreAddedToTheCompanyMaster)
     db::Connection project;
     ASSERT_TRUE(project.open(project::projectState().WorkFile));
     test::RecordingFrame frame;
+    frame.show();
     QStringList &menuStates = frame.reports;
     BuzaiEditor *editor = showProjectBuzaiEditor(project, test::recordingPrinting(), frame);
     ASSERT_TRUE(editor);
-    EXPECT_FALSE(frame.isEnabled());
+    EXPECT_FALSE(test::takesClick(frame.mdiArea()));
     EXPECT_EQ(menuStates.value(0), u"Frm_部材編集0"_s);
     // Coming back to the editor from another window switches the MDI menus off again.
     QWidget other;
@@ -367,7 +369,7 @@ TEST_F(MasterWindows, ProjectSizesAreAddedToTheCompanyMaster)
     // Closing saves into the project without a question and gives the frame back.
     editor->close();
     QApplication::processEvents();
-    EXPECT_TRUE(frame.isEnabled());
+    EXPECT_TRUE(test::takesClick(frame.mdiArea()));
     EXPECT_EQ(menuStates.value(menuStates.size() - 1), u"Frm_部材編集1"_s);
     EXPECT_EQ(dialogs.texts().size(), 1);
     EXPECT_EQ(

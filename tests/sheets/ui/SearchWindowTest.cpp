@@ -14,9 +14,12 @@
 #include "shell/ui/MDIFrm_STMENU.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -339,6 +342,57 @@ TEST_F(SearchWindowTest, ClosingTheHitsShowsTheCriteriaWithTheLastChoice)
     criteria = Frm_部材検索置換::Display(m_project, m_state, m_link);
     EXPECT_EQ(criteria->combo("cmdZaishu")->currentText(), QStringLiteral("H | 300 | 150 | 65 |  9 "));
     EXPECT_EQ(criteria->combo("cmbKakou")->currentIndex(), 0);
+}
+
+// 部材検索置換 and 検索一致 take the keys of a dialog, typed to the focused control: Return in a
+// drop-down runs the search (実行 is the default button), Tab to a button and Return or Enter
+// presses it, Escape closes the window (the hits give the criteria back).
+TEST_F(SearchWindowTest, TheSearchWindowsTakeTheKeysOfADialog)
+{
+    test::ScriptedDialogs dialogs;
+    const auto type = [](Qt::Key key) {
+        QApplication::processEvents(); // the window shown last is the active one
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto tabTo = [&type](const QWidget *button) {
+        QApplication::processEvents();
+        for (int i = 0; i < 20 && QApplication::focusWidget() != button; ++i) {
+            type(Qt::Key_Tab);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), button);
+    };
+    QPointer<Frm_部材検索置換> criteria = Frm_部材検索置換::Display(m_project, m_state, m_link);
+    QComboBox *members = criteria->combo("cmdZaishu");
+    members->setCurrentIndex(members->findText(QStringLiteral("H | 300 | 150 | 65 |  9 ")));
+    members->setFocus();
+    type(Qt::Key_Return);
+    QPointer<Frm_検索一致> hits = common::loadedWindow<Frm_検索一致>();
+    ASSERT_NE(hits, nullptr);
+    EXPECT_FALSE(criteria->isVisible());
+    EXPECT_EQ(hits->hits().size(), 2);
+
+    hits->hitGrid()->setFocus();
+    type(Qt::Key_Escape);
+    EXPECT_TRUE(hits.isNull());
+    ASSERT_FALSE(criteria.isNull());
+    EXPECT_TRUE(criteria->isVisible());
+
+    members->setFocus();
+    tabTo(criteria->findChild<QPushButton *>(QStringLiteral("Run")));
+    type(Qt::Key_Return);
+    hits = common::loadedWindow<Frm_検索一致>();
+    ASSERT_NE(hits, nullptr);
+    hits->findChild<QPushButton *>(QStringLiteral("cmdAllCheck"))->setFocus();
+    tabTo(hits->findChild<QPushButton *>(QStringLiteral("cmdClose")));
+    type(Qt::Key_Enter);
+    EXPECT_TRUE(hits.isNull());
+    ASSERT_FALSE(criteria.isNull());
+
+    criteria->combo("cmbBui")->setFocus();
+    type(Qt::Key_Escape);
+    EXPECT_TRUE(criteria.isNull());
 }
 
 TEST_F(SearchWindowTest, TheCriteriaWindowIsFoundByWhatItIsNotByItsName)
