@@ -158,6 +158,18 @@ void BuzaiEditor::buildUi()
         }
         connect(m_ssRyoT[i], &BuzaiGrid::cellClickedAt, this,
                 [this, i](int row, int) { ssRyoT_Click(i, row); });
+        // The keys choose a kind as the mouse does: a move to another row shows its sizes, and
+        // Return or Space takes the highlighted row.
+        connect(m_ssRyoT[i], &BuzaiGrid::rowMovedByKey, this, [this, i](int row) { ssRyoT_Click(i, row); });
+        m_ssRyoT[i]->keyHandler = [this, i](QKeyEvent *event) {
+            const int key = event->key();
+            if ((key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space) ||
+                (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+                return false;
+            }
+            ssRyoT_Click(i, m_ssRyoT[i]->activeRow());
+            return true;
+        };
         keepEditKeys(m_ssRyo[i]);
         connect(m_ssRyo[i], &BuzaiGrid::rightClicked, this,
                 [this, i](int, int, const QPoint &pos) { showPopup(m_ssRyo[i], true, pos); });

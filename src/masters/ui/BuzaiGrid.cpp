@@ -412,7 +412,11 @@ void BuzaiGrid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    const int before = currentRow();
     QTableWidget::keyPressEvent(event);
+    if (currentRow() != before && currentRow() >= 0) {
+        emit rowMovedByKey(currentRow() + 1);
+    }
 }
 
 void BuzaiGrid::mousePressEvent(QMouseEvent *event)

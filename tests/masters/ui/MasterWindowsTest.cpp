@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -161,6 +162,79 @@ TEST_F(MasterWindows, ANewHSizeSavedInTheCompanyMasterReachesANewProject)
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(r.rows[i].unitWeight, u"314.500"_s) << i;
         EXPECT_EQ(r.rows[i].weight, u"629.00"_s) << i;
+    }
+}
+
+// The kind list of the materials tab by keys, in the company editor and the project's: an arrow
+// shows the sizes and the name of the kind it moves to, Return and Space take the highlighted row,
+// and sizes the check refuses keep their kind on view, as a click does.
+TEST_F(MasterWindows, TheKindListFollowsTheKeys)
+{
+    for (const auto variant : {BuzaiEditor::Variant::Company, BuzaiEditor::Variant::Project}) {
+        const bool company = variant == BuzaiEditor::Variant::Company;
+        SCOPED_TRACE(company ? "company" : "project");
+        test::ScriptedDialogs dialogs;
+        db::Connection project;
+        if (company) {
+            makeWorkCopy();
+        } else {
+            ASSERT_TRUE(shell::CreateBukkenData(u"新築.SD3"_s));
+            ASSERT_TRUE(project.open(project::projectState().WorkFile));
+        }
+        BuzaiEditor editor(variant, company ? nullptr : &project, test::recordingPrinting());
+        ASSERT_TRUE(editor.isUsable());
+        editor.show();
+        editor.tabSyuRyo()->setCurrentIndex(1);
+        BuzaiGrid *kinds = editor.ssRyoT(0);
+        BuzaiGrid *sizes = editor.ssRyo(0);
+        const int h = rowOf(kinds, u"H"_s);
+        ASSERT_GT(h, 1);
+        ASSERT_GT(lastRow(kinds), h);
+        kinds->setFocus();
+        const auto name = [&] { return editor.findChild<QLabel *>(u"lblRyoName(0)"_s)->text(); };
+        const auto shows = [&](int row) {
+            const QString kind = kinds->cellText(row, 1);
+            EXPECT_EQ(editor.CurKind(0), kind) << row;
+            EXPECT_EQ(kinds->activeRow(), row);
+            if (lastRow(sizes) > 0) {
+                EXPECT_EQ(sizes->cellText(1, 1), kind) << row;
+            }
+        };
+        editor.ssRyoT_Click(0, h - 1);
+        const QString before = name();
+        QTest::keyClick(kinds, Qt::Key_Down);
+        shows(h);
+        EXPECT_GT(lastRow(sizes), 0);
+        EXPECT_NE(name(), before);
+        QTest::keyClick(kinds, Qt::Key_Up);
+        shows(h - 1);
+        EXPECT_EQ(name(), before);
+        const struct
+        {
+            Qt::Key key;
+            int row;
+        } takes[] = {{Qt::Key_Return, h + 1}, {Qt::Key_Space, h}};
+        for (const auto &t : takes) {
+            kinds->setActiveCell(t.row, 1); // highlighted, not yet taken
+            QTest::keyClick(kinds, t.key);
+            shows(t.row);
+        }
+
+        // Two rows of one size: the check refuses the move and the kind stays on view.
+        const int bad = lastRow(sizes) + 1;
+        for (int c = 1; c <= sizes->columnCount(); ++c) {
+            sizes->setCellText(bad, c, sizes->cellText(1, c));
+        }
+        QTest::keyClick(kinds, Qt::Key_Down);
+        EXPECT_EQ(dialogs.texts().size(), 1);
+        shows(h);
+        for (int c = 1; c <= sizes->columnCount(); ++c) {
+            sizes->setCellText(bad, c, QString());
+        }
+        dialogs.clear();
+        dialogs.script({Answer::No, Answer::Yes});
+        editor.close();
+        EXPECT_FALSE(editor.isVisible());
     }
 }
 
