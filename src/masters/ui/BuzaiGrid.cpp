@@ -106,6 +106,7 @@ public:
         case CellKind::Combo: {
             auto *combo = new QComboBox(parent);
             combo->addItems(columnDef.items);
+            common::fitListToItems(*combo);
             return combo;
         }
         case CellKind::Number: {
