@@ -174,4 +174,24 @@ TEST_F(DockingWalkThrough, TwoEstimatorsProjectsMergeAndCalculateToTheirSum)
     EXPECT_NEAR(sum.quantity, first.quantity + second.quantity, 1e-9);
 }
 
+// Escape on the save question (its キャンセル) stops the command: no file chooser, no docking.
+TEST_F(DockingWalkThrough, CancelOnTheSaveQuestionStopsTheCommand)
+{
+    project::ProjectState &s = project::projectState();
+    s.BukkenFile = mine;
+    s.WorkFile = root.path(u"QMZ3/ST/TEMP/本館東.SD3"_s);
+    ASSERT_TRUE(QFile::copy(mine, s.WorkFile));
+    QFile::setPermissions(s.WorkFile, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(app::openProjectWindow(test::recordingPrinting()));
+    shell::MDIFrm_STMENU *w = test::projectFrame();
+    ASSERT_NE(w, nullptr);
+    test::ScriptedDialogs dialogs{Answer::Cancel};
+    dialogs.scriptFiles({theirs});
+    w->findChild<QAction *>(menu::mnu_Dokkingu.name())->trigger();
+    ASSERT_EQ(dialogs.texts(), QStringList{u"編集中の物件を上書き保存しますか"_s});
+    EXPECT_EQ(dialogs.messages()[0].buttons, common::Dialogs::Buttons::YesNoCancel);
+    EXPECT_TRUE(dialogs.fileDialogs().isEmpty());
+    EXPECT_EQ(common::loadedForm(u"Frm_Dokkingu"_s), nullptr);
+}
+
 } // namespace
