@@ -238,6 +238,54 @@ TEST_F(MasterWindows, TheKindListFollowsTheKeys)
     }
 }
 
+// Moving the cursor, turning the tabs and looking at other kinds change nothing: the company
+// member master and the code masters (材質ﾏｽﾀｰ among them) close without asking, and the master
+// stays as it was. A name typed and not yet entered is a change.
+TEST_F(MasterWindows, OnlyTheCursorMovedClosesWithoutAQuestion)
+{
+    makeWorkCopy();
+    const QByteArray before = bytes(m_master);
+    {
+        test::ScriptedDialogs dialogs;
+        BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr, test::recordingPrinting());
+        editor.show();
+        editor.ssSyu(0)->setActiveCell(3, 2);
+        editor.tabSel(0)->setCurrentIndex(1);
+        editor.tabSyuRyo()->setCurrentIndex(1);
+        showSizes(editor, 0, u"L"_s);
+        editor.ssRyo(0)->setActiveCell(2, 3);
+        editor.close();
+        EXPECT_FALSE(editor.isVisible());
+        EXPECT_EQ(dialogs.texts(), QStringList());
+    }
+    EXPECT_EQ(bytes(m_master), before);
+    EXPECT_FALSE(QFileInfo::exists(m_work));
+
+    const QString zaisitu = common::mstFile(codeMasterInfo(CodeMaster::Zaisitu).file);
+    const QByteArray names = bytes(zaisitu);
+    test::ScriptedDialogs dialogs;
+    CodeMasterWindow window(CodeMaster::Zaisitu, zaisitu);
+    window.show();
+    window.grid()->setCurrentCell(4, 0);
+    window.grid()->setCurrentCell(1, 0);
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    EXPECT_EQ(bytes(zaisitu), names);
+
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.grid()->setFocus();
+    window.grid()->edit(window.grid()->model()->index(1, 0));
+    ASSERT_NE(QApplication::focusWidget(), window.grid());
+    QTest::keyClicks(QApplication::focusWidget(), u"SM490"_s);
+    dialogs.script({Answer::Cancel});
+    window.close();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(dialogs.texts(), QStringList{u"すべて保存しますか"_s});
+}
+
 TEST_F(MasterWindows, NoThenYesLeavesTheMasterAsItWas)
 {
     makeWorkCopy();
@@ -660,7 +708,14 @@ TEST_F(MasterWindows, SizesNotReadWholeAreNeverSavedOverTheKind)
         db::faults::failStatement(0);
         EXPECT_FALSE(dialogs.texts().isEmpty()); // a failed save or a failed read, told
         editor->ssRyoT_Click(0, next);
+        // An edit taken back: the close asks, and its save passes over the sheet not read.
+        BuzaiGrid *sizes = editor->ssRyo(0);
+        const QString kept = sizes->cellText(1, 8);
+        sizes->setCellText(1, 8, kept + u'Z');
+        sizes->setCellText(1, 8, kept);
+        dialogs.clear();
         editor->close();
+        EXPECT_EQ(dialogs.texts().value(0), u"修正内容を保存しますか？"_s);
         editor.reset();
         EXPECT_EQ(test::changedRows(before, test::storedRows(m_master)), QStringList());
     }
