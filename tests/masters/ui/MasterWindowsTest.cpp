@@ -516,6 +516,11 @@ TEST_F(MasterWindows, JointNamesSaveOnClosingAndRelabelTheOptions)
               u" "_s);
     editor.SetTsugiteCaptions();
     EXPECT_EQ(editor.optTsugite(2)->text(), u"2: "_s);
+    // A renamed joint is a change of the master: closing asks whether to keep it.
+    dialogs.clear();
+    dialogs.script({Answer::Cancel});
+    editor.close();
+    EXPECT_EQ(dialogs.texts(), QStringList{u"修正内容を保存しますか？"_s});
 }
 
 // A save that fails keeps the dialog and the typed names unless the user lets them go.
