@@ -310,7 +310,7 @@ TEST_F(ReportEngineTest, PageRangesCountFromTheFirstPage)
         int first, last; // -1: no page
     };
     const std::vector<Case> cases = {
-        {1, 5, 0, 4},   {2, 3, 1, 2}, {3, 2, 1, 2},    {5, 5, 4, 4},
+        {1, 5, 0, 4},   {2, 3, 1, 2},   {3, 2, 1, 2},    {5, 5, 4, 4},
         {0, 2, -1, -1}, {4, 9, -1, -1}, {7, 11, -1, -1},
     };
     for (const Case &c : cases) {

@@ -262,7 +262,8 @@ void BuzaiEditor::SetTsugiteCaptions()
         return;
     }
     for (int i = 1; i <= 3; ++i) {
-        const QString caption = tsugiteCaption(i, names.present[i - 1] ? names.names[i - 1] : QString(8, u' '));
+        const QString caption =
+            tsugiteCaption(i, names.present[i - 1] ? names.names[i - 1] : QString(8, u' '));
         // Names saved by the name dialog count as a change of the master once the window is open.
         m_edited = m_edited || (m_built && caption != m_optTsugite[i]->text());
         m_optTsugite[i]->setText(caption);

@@ -130,10 +130,10 @@ void Frm_PageSelect::accept()
         // until it is put right: printing the whole document instead would go unnoticed.
         for (QSpinBox *box : {m_start, m_end}) {
             if (!box->hasAcceptableInput()) {
-                common::dialogs().message(
-                    u"ページは %1 から %2 の範囲で指定してください。"_s.arg(m_from).arg(std::max(m_from, m_to)),
-                    windowTitle(), common::Dialogs::Icon::Warning, common::Dialogs::Buttons::Ok,
-                    common::Dialogs::Answer::Ok);
+                const QString text = u"ページは %1 から %2 の範囲で指定してください。"_s;
+                common::dialogs().message(text.arg(m_from).arg(std::max(m_from, m_to)), windowTitle(),
+                                          common::Dialogs::Icon::Warning, common::Dialogs::Buttons::Ok,
+                                          common::Dialogs::Answer::Ok);
                 box->setFocus();
                 box->selectAll();
                 return;

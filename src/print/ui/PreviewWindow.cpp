@@ -478,8 +478,9 @@ bool printPagesToPdf(const PageDocument &pages, int first, int last, PrintState 
         outputWrittenMessage(path);
     } else if (stopped) {
         // 中止 leaves the file as it was before: the user is told that nothing was written.
-        common::dialogs().message(u"PDFの出力を中止しました。"_s, pages.title(), common::Dialogs::Icon::Information,
-                                  common::Dialogs::Buttons::Ok, common::Dialogs::Answer::Ok);
+        common::dialogs().message(u"PDFの出力を中止しました。"_s, pages.title(),
+                                  common::Dialogs::Icon::Information, common::Dialogs::Buttons::Ok,
+                                  common::Dialogs::Answer::Ok);
     } else {
         pdfNotWrittenMessage(path, error);
     }

@@ -1,5 +1,5 @@
-#include "common/Paths.h"
 #include "exchange/backup/ui/BackupWindows.h"
+#include "common/Paths.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
