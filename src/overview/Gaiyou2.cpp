@@ -133,7 +133,8 @@ CloseResult gaiyou2Close(Gaiyou2Form &form, project::ProjectDb &project, common:
         anyZai = anyZai || form.chkZai[i];
     }
     if (!anyZai) {
-        return refuse(u"材質コードを１つ以上チェックしてください。", {});
+        // The focus goes where the user can answer: the first material's box.
+        return refuse(u"材質コードを１つ以上チェックしてください。", QStringLiteral("chkZai(1)"));
     }
     if (form.defaultSteel < 1 || form.defaultSteel > 23) {
         return refuse(u"材質基準値（鋼材）を選択してください。", QStringLiteral("Combo1"));
@@ -148,7 +149,7 @@ CloseResult gaiyou2Close(Gaiyou2Form &form, project::ProjectDb &project, common:
         anyBui = anyBui || form.chkBui[k];
     }
     if (!anyBui) {
-        return refuse(u"部位コードを１つ以上チェックしてください。", {});
+        return refuse(u"部位コードを１つ以上チェックしてください。", QStringLiteral("chkBui(1)"));
     }
     for (int k = 1; k <= 16; ++k) {
         if (form.chkBui[k] && (form.cmbBuiS[k] < 1 || form.cmbBuiS[k] > 3)) {

@@ -6,23 +6,24 @@ namespace qmz3::print {
 
 class PageDocument;
 
-// The page range a user asks for, in the numbers printed on the pages.
-struct PrintedRange
+// The pages a user asks to print, counted from the document's first page (1), whatever number
+// its header prints: a report that starts at page 5 offers 1 to its page count all the same.
+struct PageRange
 {
     int from = 0;
     int to = 0;
 };
 
-// The range that the page-range dialog offers for a document: its first and last printed number.
-PrintedRange offeredRange(const PageDocument &pages);
+// The range that the page-range dialog offers for a document: 1 to its page count.
+PageRange offeredRange(const PageDocument &pages);
 
-// The page indexes that a printed range covers: from the first page showing `from` to the last
-// page showing `to` (a start above the end is swapped first). Nothing when no page shows either.
+// The page indexes that a range covers (a start above the end is swapped first). Nothing when the
+// range reaches outside the document.
 struct IndexRange
 {
     int first = 0;
     int last = -1;
 };
-std::optional<IndexRange> indexRange(const PageDocument &pages, PrintedRange range);
+std::optional<IndexRange> indexRange(const PageDocument &pages, PageRange range);
 
 } // namespace qmz3::print

@@ -80,6 +80,17 @@ protected:
         shell::resetShellState();
     }
 
+    // Her project open in the project window.
+    void openMine()
+    {
+        project::ProjectState &s = project::projectState();
+        s.BukkenFile = mine;
+        s.WorkFile = root.path(u"QMZ3/ST/TEMP/本館東.SD3"_s);
+        ASSERT_TRUE(QFile::copy(mine, s.WorkFile));
+        QFile::setPermissions(s.WorkFile, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(app::openProjectWindow(test::recordingPrinting()));
+    }
+
     void make(const QString &file, const char *sheets)
     {
         ASSERT_TRUE(QFile::copy(root.path(u"QMZ3/MST/鉄骨空ＤＢ.SD3"_s), file));
@@ -130,12 +141,7 @@ TEST_F(DockingWalkThrough, TwoEstimatorsProjectsMergeAndCalculateToTheirSum)
     ASSERT_GT(first.weight, 0);
     ASSERT_GT(second.weight, 0);
 
-    project::ProjectState &s = project::projectState();
-    s.BukkenFile = mine;
-    s.WorkFile = root.path(u"QMZ3/ST/TEMP/本館東.SD3"_s);
-    ASSERT_TRUE(QFile::copy(mine, s.WorkFile));
-    QFile::setPermissions(s.WorkFile, QFile::ReadOwner | QFile::WriteOwner);
-    ASSERT_TRUE(app::openProjectWindow(test::recordingPrinting()));
+    openMine();
     shell::MDIFrm_STMENU *w = test::projectFrame();
     ASSERT_NE(w, nullptr);
 
@@ -167,11 +173,26 @@ TEST_F(DockingWalkThrough, TwoEstimatorsProjectsMergeAndCalculateToTheirSum)
     ASSERT_EQ(dialogs.texts().size(), 2);
     EXPECT_EQ(dialogs.texts()[1], u"計算が終了しました。 印刷処理を開始しますか"_s);
     db::Connection merged;
-    ASSERT_TRUE(merged.open(s.WorkFile));
+    ASSERT_TRUE(merged.open(project::projectState().WorkFile));
     EXPECT_EQ(merged.scalar(u"SELECT COUNT(*) FROM \"拾い（Ｃ１）\""_s).toInt(), 3);
     const Totals sum = totals(merged);
     EXPECT_NEAR(sum.weight, first.weight + second.weight, 1e-9);
     EXPECT_NEAR(sum.quantity, first.quantity + second.quantity, 1e-9);
+}
+
+// Escape on the save question (its キャンセル) stops the command: no file chooser, no docking.
+TEST_F(DockingWalkThrough, CancelOnTheSaveQuestionStopsTheCommand)
+{
+    openMine();
+    shell::MDIFrm_STMENU *w = test::projectFrame();
+    ASSERT_NE(w, nullptr);
+    test::ScriptedDialogs dialogs{Answer::Cancel};
+    dialogs.scriptFiles({theirs});
+    w->findChild<QAction *>(menu::mnu_Dokkingu.name())->trigger();
+    ASSERT_EQ(dialogs.texts(), QStringList{u"編集中の物件を上書き保存しますか"_s});
+    EXPECT_EQ(dialogs.messages()[0].buttons, common::Dialogs::Buttons::YesNoCancel);
+    EXPECT_TRUE(dialogs.fileDialogs().isEmpty());
+    EXPECT_EQ(common::loadedForm(u"Frm_Dokkingu"_s), nullptr);
 }
 
 } // namespace

@@ -203,18 +203,14 @@ TEST_F(Overview, G2Checks)
         QString message;
         QString focus;
     } cases[] = {
-        {"no material used",
-         [](overview::Gaiyou2Form &f) { f.chkZai[1] = false; },
-         u"材質コードを１つ以上チェックしてください。"_s,
-         {}},
+        {"no material used", [](overview::Gaiyou2Form &f) { f.chkZai[1] = false; },
+         u"材質コードを１つ以上チェックしてください。"_s, u"chkZai(1)"_s},
         {"no steel default", [](overview::Gaiyou2Form &f) { f.defaultSteel = 0; },
          u"材質基準値（鋼材）を選択してください。"_s, u"Combo1"_s},
         {"no bolt default", [](overview::Gaiyou2Form &f) { f.defaultBolt = -1; },
          u"材質基準値（ボルト）を選択してください。"_s, u"Combo2"_s},
-        {"no part used",
-         [](overview::Gaiyou2Form &f) { f.chkBui[1] = false; },
-         u"部位コードを１つ以上チェックしてください。"_s,
-         {}},
+        {"no part used", [](overview::Gaiyou2Form &f) { f.chkBui[1] = false; },
+         u"部位コードを１つ以上チェックしてください。"_s, u"chkBui(1)"_s},
         {"used part with the blank class",
          [](overview::Gaiyou2Form &f) { f.chkBui[5] = true, f.cmbBuiS[5] = 0; },
          u"部位を選択した場合は、節階区分も選択してください。"_s, u"cmbBuiS(5)"_s},

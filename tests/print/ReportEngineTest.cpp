@@ -297,7 +297,8 @@ TEST_F(ReportEngineTest, CombinedDocumentRunsPageNumbersOnAcrossReports)
     EXPECT_EQ(offeredRange(combined).to, 6);
 }
 
-TEST_F(ReportEngineTest, PrintedRangesMapToPageIndexes)
+// Pages are asked for counted from the document's first page, whatever their header prints.
+TEST_F(ReportEngineTest, PageRangesCountFromTheFirstPage)
 {
     PageDocument doc;
     for (int n = 7; n <= 11; ++n) {
@@ -309,8 +310,8 @@ TEST_F(ReportEngineTest, PrintedRangesMapToPageIndexes)
         int first, last; // -1: no page
     };
     const std::vector<Case> cases = {
-        {7, 11, 0, 4}, {8, 9, 1, 2},   {9, 8, 1, 2},     {11, 11, 4, 4},
-        {1, 8, 0, 1},  {10, 99, 3, 4}, {20, 30, -1, -1}, {1, 6, -1, -1},
+        {1, 5, 0, 4},   {2, 3, 1, 2},   {3, 2, 1, 2},    {5, 5, 4, 4},
+        {0, 2, -1, -1}, {4, 9, -1, -1}, {7, 11, -1, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << ".." << c.to);
@@ -323,8 +324,8 @@ TEST_F(ReportEngineTest, PrintedRangesMapToPageIndexes)
             EXPECT_EQ(range->last, c.last);
         }
     }
-    EXPECT_EQ(offeredRange(doc).from, 7);
-    EXPECT_EQ(offeredRange(doc).to, 11);
+    EXPECT_EQ(offeredRange(doc).from, 1);
+    EXPECT_EQ(offeredRange(doc).to, 5);
 }
 
 namespace {

@@ -2,6 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace qmz3::common {
 
@@ -15,6 +19,22 @@ QWidget *openCellEditor(const QAbstractItemView &view)
         }
     }
     return editor;
+}
+
+void fitListToItems(QComboBox &combo)
+{
+    QAbstractItemView *list = combo.view();
+    // What the list's item painter asks for, text, margins and any icon included.
+    int width = list->sizeHintForColumn(0);
+    const QFontMetrics metrics(list->font());
+    for (int i = 0; i < combo.count(); ++i) {
+        width = std::max(width, metrics.horizontalAdvance(combo.itemText(i)));
+    }
+    width += 2 * list->frameWidth();
+    if (combo.count() > combo.maxVisibleItems()) {
+        width += list->verticalScrollBar()->sizeHint().width();
+    }
+    list->setMinimumWidth(width);
 }
 
 } // namespace qmz3::common

@@ -37,6 +37,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 using Icon = qmz3::common::Dialogs::Icon;
 using Buttons = qmz3::common::Dialogs::Buttons;
@@ -97,6 +99,7 @@ BuzaiEditor::BuzaiEditor(Variant variant, db::Connection *project, print::PrintS
     }
     ShowShapePicture(QString());
     setGridStates();
+    m_built = true;
 }
 
 BuzaiEditor::~BuzaiEditor()
@@ -131,6 +134,7 @@ void BuzaiEditor::buildUi()
         m_ssSyu[i]->setObjectName(u"ssSyu(%1)"_s.arg(i));
         m_tabSel[0]->addTab(m_ssSyu[i], sheetCaption(i));
         keepEditKeys(m_ssSyu[i]);
+        noteEdits(m_ssSyu[i]);
         connect(m_ssSyu[i], &BuzaiGrid::rightClicked, this,
                 [this, i](int, int, const QPoint &pos) { showPopup(m_ssSyu[i], false, pos); });
         connect(m_ssSyu[i], &BuzaiGrid::cellClickedAt, this, [this, i](int row, int column) {
@@ -159,7 +163,20 @@ void BuzaiEditor::buildUi()
         }
         connect(m_ssRyoT[i], &BuzaiGrid::cellClickedAt, this,
                 [this, i](int row, int) { ssRyoT_Click(i, row); });
+        // The keys choose a kind as the mouse does: a move to another row shows its sizes, and
+        // Return or Space takes the highlighted row.
+        connect(m_ssRyoT[i], &BuzaiGrid::rowMovedByKey, this, [this, i](int row) { ssRyoT_Click(i, row); });
+        m_ssRyoT[i]->keyHandler = [this, i](QKeyEvent *event) {
+            const int key = event->key();
+            if ((key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space) ||
+                (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+                return false;
+            }
+            ssRyoT_Click(i, m_ssRyoT[i]->activeRow());
+            return true;
+        };
         keepEditKeys(m_ssRyo[i]);
+        noteEdits(m_ssRyo[i]);
         connect(m_ssRyo[i], &BuzaiGrid::rightClicked, this,
                 [this, i](int, int, const QPoint &pos) { showPopup(m_ssRyo[i], true, pos); });
         auto *labels = new QHBoxLayout;
@@ -246,8 +263,11 @@ void BuzaiEditor::SetTsugiteCaptions()
         return;
     }
     for (int i = 1; i <= 3; ++i) {
-        m_optTsugite[i]->setText(
-            tsugiteCaption(i, names.present[i - 1] ? names.names[i - 1] : QString(8, u' ')));
+        const QString caption =
+            tsugiteCaption(i, names.present[i - 1] ? names.names[i - 1] : QString(8, u' '));
+        // Names saved by the name dialog count as a change of the master once the window is open.
+        m_edited = m_edited || (m_built && caption != m_optTsugite[i]->text());
+        m_optTsugite[i]->setText(caption);
     }
 }
 
@@ -284,6 +304,7 @@ bool BuzaiEditor::load(BuzaiMode mode, const QString &kind, int joint)
         sheet.setRowCount(SpareRows);
         showError(result.error);
     }
+    const bool wasLoading = std::exchange(m_loading, true);
     if (mode <= BuzaiMode::WeldKinds) {
         m_ssSyu[m - 1]->setSheet(sheet);
     } else if (mode <= BuzaiMode::WeldList) {
@@ -294,6 +315,7 @@ bool BuzaiEditor::load(BuzaiMode mode, const QString &kind, int joint)
     } else {
         m_ssRyo[m - int(BuzaiMode::SteelSizes)]->setSheet(sheet);
     }
+    m_loading = wasLoading;
     setGridStates();
     return result.ok;
 }
@@ -521,6 +543,16 @@ void BuzaiEditor::keepEditKeys(BuzaiGrid *grid)
     };
 }
 
+void BuzaiEditor::noteEdits(BuzaiGrid *grid)
+{
+    // Any change of a cell but the loading of a sheet: typed, cleared, ticked, pasted, cut.
+    connect(grid, &QTableWidget::itemChanged, this, [this] {
+        if (!m_loading) {
+            m_edited = true;
+        }
+    });
+}
+
 void BuzaiEditor::showPopup(BuzaiGrid *grid, bool materials, const QPoint &globalPos)
 {
     const bool wholeRows = grid->block().wholeRows;
@@ -662,6 +694,19 @@ void BuzaiEditor::SSCommand1_Click()
 
 bool BuzaiEditor::closeCompany()
 {
+    // A cell still being typed counts; with nothing changed (the cursor moved, sheets were only
+    // looked at) there is nothing to keep, and the work copy goes without a question.
+    const auto dropWorkCopy = [this] {
+        releaseStore();
+        const StoreResult result =
+            finishWorkCopy(common::masterWorkFile(MasterFile), common::mstFile(MasterFile), false);
+        Q_UNUSED(result);
+        return true;
+    };
+    sheetOnView()->endEdit();
+    if (!m_edited) {
+        return dropWorkCopy();
+    }
     for (;;) {
         common::SetMousePos(0, 0);
         const Answer answer = common::dialogs().message(u"修正内容を保存しますか？"_s, u"終了ﾒｯｾｰｼﾞ"_s,
@@ -683,11 +728,7 @@ bool BuzaiEditor::closeCompany()
         }
         if (common::dialogs().message(u"保存しなくてもよろしいですか？"_s, u"再確認"_s, Icon::Critical,
                                       Buttons::YesNo, Answer::Yes) == Answer::Yes) {
-            releaseStore();
-            const StoreResult result =
-                finishWorkCopy(common::masterWorkFile(MasterFile), common::mstFile(MasterFile), false);
-            Q_UNUSED(result);
-            return true;
+            return dropWorkCopy();
         }
     }
 }

@@ -104,6 +104,8 @@ private:
     void showError(const QString &text);
     void setGridStates();
     void keepEditKeys(BuzaiGrid *grid);
+    // Marks the editor edited when a cell of the grid changes outside a load.
+    void noteEdits(BuzaiGrid *grid);
     void showPopup(BuzaiGrid *grid, bool materials, const QPoint &globalPos);
     BuzaiGrid *sheetOnView() const;
     [[nodiscard]] bool closeCompany();
@@ -138,6 +140,11 @@ private:
     std::array<int, 2> m_innerTab{0, 0};
     bool m_turningBack = false;
     bool m_closed = false;
+    // Whether anything was changed since the window opened: only then does the company editor
+    // ask whether to keep it.
+    bool m_edited = false;
+    bool m_loading = false;
+    bool m_built = false;
     QString m_picture;
 };
 

@@ -106,6 +106,7 @@ public:
         case CellKind::Combo: {
             auto *combo = new QComboBox(parent);
             combo->addItems(columnDef.items);
+            common::fitListToItems(*combo);
             return combo;
         }
         case CellKind::Number: {
@@ -412,7 +413,11 @@ void BuzaiGrid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    const int before = currentRow();
     QTableWidget::keyPressEvent(event);
+    if (currentRow() != before && currentRow() >= 0) {
+        emit rowMovedByKey(currentRow() + 1);
+    }
 }
 
 void BuzaiGrid::mousePressEvent(QMouseEvent *event)

@@ -67,6 +67,8 @@ signals:
     void cellClickedAt(int row, int column);
     // The Delete key cleared the active cell.
     void cellCleared(int row, int column);
+    // A key (an arrow, a page key, a typed initial) moved the active cell to another row.
+    void rowMovedByKey(int row);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

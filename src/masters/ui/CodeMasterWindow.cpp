@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/Paths.h"
+#include "common/ui/CellEditor.h"
 #include "common/ui/PlatformUi.h"
 
 #include <QCloseEvent>
@@ -76,6 +77,7 @@ CodeMasterWindow::CodeMasterWindow(CodeMaster master, const QString &path, QWidg
     }
     m_grid->setUpdatesEnabled(true);
     m_grid->setCurrentCell(0, nameColumn());
+    m_loaded = this->names();
     // A name longer than the width is cut as soon as its edit ends.
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (item->column() != nameColumn()) {
@@ -105,7 +107,12 @@ QStringList CodeMasterWindow::names() const
 
 void CodeMasterWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_decided) {
+    // A name typed but not yet entered counts as entered.
+    if (QWidget *editor = common::openCellEditor(*m_grid)) {
+        m_grid->itemDelegate()->setModelData(editor, m_grid->model(), m_grid->currentIndex());
+    }
+    // Nothing to keep when only the cursor moved: the window closes without a question.
+    if (m_decided || names() == m_loaded) {
         event->accept();
         return;
     }

@@ -35,6 +35,7 @@ private:
     const CodeMasterInfo &m_info;
     QString m_path;
     QTableWidget *m_grid = nullptr;
+    QStringList m_loaded; // the names as read, to tell whether any changed
     bool m_decided = false;
     bool m_unreadable = false;
 };

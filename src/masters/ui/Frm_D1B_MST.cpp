@@ -33,6 +33,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -41,6 +42,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using Icon = qmz3::common::Dialogs::Icon;
@@ -598,8 +601,18 @@ bool Frm_D1B_MST::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_grid && event->type() == QEvent::FocusIn) {
         sheets::sheetEditState().activeGrid = sheets::ActiveGrid::ReferenceListMaster;
     }
-    if (watched == m_cmbKigou && event->type() == QEvent::FocusIn && m_flg == Edit) {
-        (void)cmbKigou_GotFocus(); // a refused check or a failed save has been shown
+    if (watched == m_cmbKigou && m_flg == Edit) {
+        if (event->type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+            // The save runs when the selector takes the focus from another control. Its own list
+            // handing the focus back after a pick is no new visit: a save there would rebuild the
+            // items under the pick, and the pick would be lost.
+            m_saveRefused = !cmbKigou_GotFocus(); // a refused check or a failed save has been shown
+        } else if (event->type() == QEvent::MouseButtonPress && std::exchange(m_saveRefused, false)) {
+            // The press that gave the focus found the grid unsaved: the focus went back to the grid,
+            // and the list stays closed, as no key reaches the selector then either.
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

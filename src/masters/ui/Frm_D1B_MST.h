@@ -149,6 +149,8 @@ private:
     sheets::TotalsPanel *m_panel = nullptr;
     bool m_closed = false;
     bool m_selecting = false;
+    // The selector's last visit found the grid not saved (a check refused it, or the save failed).
+    bool m_saveRefused = false;
     // The selector's text whose rows the grid holds.
     QString m_shown;
 };

@@ -1,5 +1,6 @@
 #include "print/ui/PageRangeDialog.h"
 
+#include "common/Dialogs.h"
 #include "print/ReportState.h"
 
 #include <QButtonGroup>
@@ -125,6 +126,19 @@ void Frm_PageSelect::accept()
 {
     PrintState &state = m_run;
     if (m_range->isChecked()) {
+        // A box holding a number outside the document (typed, not yet corrected) prints nothing
+        // until it is put right: printing the whole document instead would go unnoticed.
+        for (QSpinBox *box : {m_start, m_end}) {
+            if (!box->hasAcceptableInput()) {
+                const QString text = u"ページは %1 から %2 の範囲で指定してください。"_s;
+                common::dialogs().message(text.arg(m_from).arg(std::max(m_from, m_to)), windowTitle(),
+                                          common::Dialogs::Icon::Warning, common::Dialogs::Buttons::Ok,
+                                          common::Dialogs::Answer::Ok);
+                box->setFocus();
+                box->selectAll();
+                return;
+            }
+        }
         state.FromPage = std::min(m_start->value(), m_end->value());
         state.ToPage = std::max(m_start->value(), m_end->value());
     }

@@ -9,10 +9,10 @@ namespace qmz3::print {
 
 struct PrintState;
 
-// The page-range dialog of the preview's print tool ("印刷"). It offers the pages in the numbers
-// printed on them: on entry the run's print state's FromPage and ToPage hold the first and last
-// printed number of the previewed document; on OK they hold the chosen range (a start above the end is
-// swapped) and rangeCancelled is false; ｷｬﾝｾﾙ leaves it true.
+// The page-range dialog of the preview's print tool ("印刷"). It offers the pages counted from the
+// document's first: on entry the run's print state's FromPage and ToPage hold 1 and the page count;
+// on OK they hold the chosen range (a start above the end is swapped) and rangeCancelled is false;
+// ｷｬﾝｾﾙ leaves it true. A number typed outside the document is refused with a message.
 class Frm_PageSelect : public QDialog
 {
     Q_OBJECT

@@ -321,7 +321,7 @@ void PreviewWindow::printTool()
     int first = 0;
     int last = m_pages.pageCount() - 1;
     if (state.pagesNumbered || m_mode == Mode::Combined) {
-        const PrintedRange offered = offeredRange(m_pages);
+        const PageRange offered = offeredRange(m_pages);
         state.rangeCancelled = false;
         state.FromPage = offered.from;
         state.ToPage = offered.to;
@@ -476,7 +476,12 @@ bool printPagesToPdf(const PageDocument &pages, int first, int last, PrintState 
     progress.hide();
     if (written) {
         outputWrittenMessage(path);
-    } else if (!stopped) {
+    } else if (stopped) {
+        // 中止 leaves the file as it was before: the user is told that nothing was written.
+        common::dialogs().message(u"PDFの出力を中止しました。"_s, pages.title(),
+                                  common::Dialogs::Icon::Information, common::Dialogs::Buttons::Ok,
+                                  common::Dialogs::Answer::Ok);
+    } else {
         pdfNotWrittenMessage(path, error);
     }
     return written;

@@ -1,5 +1,6 @@
 #include "sheets/ui/SheetCellDelegate.h"
 
+#include "common/ui/CellEditor.h"
 #include "sheets/SheetKeys.h"
 #include "sheets/SheetLists.h"
 #include "sheets/ui/SheetCellValidator.h"
@@ -40,6 +41,7 @@ QWidget *SheetCellDelegate::createEditor(QWidget *parent, const QStyleOptionView
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->addItems(items);
         combo->setMaxVisibleItems(20);
+        common::fitListToItems(*combo);
         // No inline completion: "C" and Enter must store "C", never a longer code that begins so.
         combo->setCompleter(nullptr);
         editor = combo;

@@ -658,8 +658,15 @@ void MDIFrm_STMENU::mnu_MST_BUZAI_CHIKAN_Click()
 
 void MDIFrm_STMENU::mnu_Dokkingu_Click()
 {
-    if (common::dialogs().yesNo(QStringLiteral("編集中の物件を上書き保存しますか"),
-                                QStringLiteral("ﾄﾞｯｷﾝｸﾞ処理"))) {
+    // キャンセル (and Escape with it) stops the command; without it Escape answered No and the
+    // file chooser came up all the same.
+    const Answer save = common::dialogs().message(QStringLiteral("編集中の物件を上書き保存しますか"),
+                                                  QStringLiteral("ﾄﾞｯｷﾝｸﾞ処理"), Icon::Question,
+                                                  Buttons::YesNoCancel, Answer::Yes);
+    if (save == Answer::Cancel) {
+        return;
+    }
+    if (save == Answer::Yes) {
         mnu_UPDATE_Click();
     }
     for (;;) {

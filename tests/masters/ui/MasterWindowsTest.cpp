@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -163,6 +164,127 @@ TEST_F(MasterWindows, ANewHSizeSavedInTheCompanyMasterReachesANewProject)
         EXPECT_EQ(r.rows[i].unitWeight, u"314.500"_s) << i;
         EXPECT_EQ(r.rows[i].weight, u"629.00"_s) << i;
     }
+}
+
+// The kind list of the materials tab by keys, in the company editor and the project's: an arrow
+// shows the sizes and the name of the kind it moves to, Return and Space take the highlighted row,
+// and sizes the check refuses keep their kind on view, as a click does.
+TEST_F(MasterWindows, TheKindListFollowsTheKeys)
+{
+    for (const auto variant : {BuzaiEditor::Variant::Company, BuzaiEditor::Variant::Project}) {
+        const bool company = variant == BuzaiEditor::Variant::Company;
+        SCOPED_TRACE(company ? "company" : "project");
+        test::ScriptedDialogs dialogs;
+        db::Connection project;
+        if (company) {
+            makeWorkCopy();
+        } else {
+            ASSERT_TRUE(shell::CreateBukkenData(u"新築.SD3"_s));
+            ASSERT_TRUE(project.open(project::projectState().WorkFile));
+        }
+        BuzaiEditor editor(variant, company ? nullptr : &project, test::recordingPrinting());
+        ASSERT_TRUE(editor.isUsable());
+        editor.show();
+        editor.tabSyuRyo()->setCurrentIndex(1);
+        BuzaiGrid *kinds = editor.ssRyoT(0);
+        BuzaiGrid *sizes = editor.ssRyo(0);
+        const int h = rowOf(kinds, u"H"_s);
+        ASSERT_GT(h, 1);
+        ASSERT_GT(lastRow(kinds), h);
+        kinds->setFocus();
+        const auto name = [&] { return editor.findChild<QLabel *>(u"lblRyoName(0)"_s)->text(); };
+        const auto shows = [&](int row) {
+            const QString kind = kinds->cellText(row, 1);
+            EXPECT_EQ(editor.CurKind(0), kind) << row;
+            EXPECT_EQ(kinds->activeRow(), row);
+            if (lastRow(sizes) > 0) {
+                EXPECT_EQ(sizes->cellText(1, 1), kind) << row;
+            }
+        };
+        editor.ssRyoT_Click(0, h - 1);
+        const QString before = name();
+        QTest::keyClick(kinds, Qt::Key_Down);
+        shows(h);
+        EXPECT_GT(lastRow(sizes), 0);
+        EXPECT_NE(name(), before);
+        QTest::keyClick(kinds, Qt::Key_Up);
+        shows(h - 1);
+        EXPECT_EQ(name(), before);
+        const struct
+        {
+            Qt::Key key;
+            int row;
+        } takes[] = {{Qt::Key_Return, h + 1}, {Qt::Key_Space, h}};
+        for (const auto &t : takes) {
+            kinds->setActiveCell(t.row, 1); // highlighted, not yet taken
+            QTest::keyClick(kinds, t.key);
+            shows(t.row);
+        }
+
+        // Two rows of one size: the check refuses the move and the kind stays on view.
+        const int bad = lastRow(sizes) + 1;
+        for (int c = 1; c <= sizes->columnCount(); ++c) {
+            sizes->setCellText(bad, c, sizes->cellText(1, c));
+        }
+        QTest::keyClick(kinds, Qt::Key_Down);
+        EXPECT_EQ(dialogs.texts().size(), 1);
+        shows(h);
+        for (int c = 1; c <= sizes->columnCount(); ++c) {
+            sizes->setCellText(bad, c, QString());
+        }
+        dialogs.clear();
+        dialogs.script({Answer::No, Answer::Yes});
+        editor.close();
+        EXPECT_FALSE(editor.isVisible());
+    }
+}
+
+// Moving the cursor, turning the tabs and looking at other kinds change nothing: the company
+// member master and the code masters (材質ﾏｽﾀｰ among them) close without asking, and the master
+// stays as it was. A name typed and not yet entered is a change.
+TEST_F(MasterWindows, OnlyTheCursorMovedClosesWithoutAQuestion)
+{
+    makeWorkCopy();
+    const QByteArray before = bytes(m_master);
+    {
+        test::ScriptedDialogs dialogs;
+        BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr, test::recordingPrinting());
+        editor.show();
+        editor.ssSyu(0)->setActiveCell(3, 2);
+        editor.tabSel(0)->setCurrentIndex(1);
+        editor.tabSyuRyo()->setCurrentIndex(1);
+        showSizes(editor, 0, u"L"_s);
+        editor.ssRyo(0)->setActiveCell(2, 3);
+        editor.close();
+        EXPECT_FALSE(editor.isVisible());
+        EXPECT_EQ(dialogs.texts(), QStringList());
+    }
+    EXPECT_EQ(bytes(m_master), before);
+    EXPECT_FALSE(QFileInfo::exists(m_work));
+
+    const QString zaisitu = common::mstFile(codeMasterInfo(CodeMaster::Zaisitu).file);
+    const QByteArray names = bytes(zaisitu);
+    test::ScriptedDialogs dialogs;
+    CodeMasterWindow window(CodeMaster::Zaisitu, zaisitu);
+    window.show();
+    window.grid()->setCurrentCell(4, 0);
+    window.grid()->setCurrentCell(1, 0);
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    EXPECT_EQ(bytes(zaisitu), names);
+
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.grid()->setFocus();
+    window.grid()->edit(window.grid()->model()->index(1, 0));
+    ASSERT_NE(QApplication::focusWidget(), window.grid());
+    QTest::keyClicks(QApplication::focusWidget(), u"SM490"_s);
+    dialogs.script({Answer::Cancel});
+    window.close();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(dialogs.texts(), QStringList{u"すべて保存しますか"_s});
 }
 
 TEST_F(MasterWindows, NoThenYesLeavesTheMasterAsItWas)
@@ -396,6 +518,11 @@ TEST_F(MasterWindows, JointNamesSaveOnClosingAndRelabelTheOptions)
               u" "_s);
     editor.SetTsugiteCaptions();
     EXPECT_EQ(editor.optTsugite(2)->text(), u"2: "_s);
+    // A renamed joint is a change of the master: closing asks whether to keep it.
+    dialogs.clear();
+    dialogs.script({Answer::Cancel});
+    editor.close();
+    EXPECT_EQ(dialogs.texts(), QStringList{u"修正内容を保存しますか？"_s});
 }
 
 // A save that fails keeps the dialog and the typed names unless the user lets them go.
@@ -588,7 +715,14 @@ TEST_F(MasterWindows, SizesNotReadWholeAreNeverSavedOverTheKind)
         db::faults::failStatement(0);
         EXPECT_FALSE(dialogs.texts().isEmpty()); // a failed save or a failed read, told
         editor->ssRyoT_Click(0, next);
+        // An edit taken back: the close asks, and its save passes over the sheet not read.
+        BuzaiGrid *sizes = editor->ssRyo(0);
+        const QString kept = sizes->cellText(1, 8);
+        sizes->setCellText(1, 8, kept + u'Z');
+        sizes->setCellText(1, 8, kept);
+        dialogs.clear();
         editor->close();
+        EXPECT_EQ(dialogs.texts().value(0), u"修正内容を保存しますか？"_s);
         editor.reset();
         EXPECT_EQ(test::changedRows(before, test::storedRows(m_master)), QStringList());
     }

@@ -20,6 +20,7 @@
 #include "support/StoredRows.h"
 #include "support/TempRoot.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -74,6 +75,26 @@ protected:
         ASSERT_TRUE(db::copyDatabase(m_master, m_work));
     }
     void TearDown() override { common::paths().reset(); }
+    // Two lists in the work copy: LA of an H and a PL row, LB of an L row.
+    void storeTwoLists()
+    {
+        db::Connection cn;
+        ASSERT_TRUE(cn.open(m_work));
+        sheets::SheetDocument lists(project::SheetKind::ReferenceList);
+        lists.setRowCount(10);
+        const auto row = [](const QString &symbol, const QString &kind, const QString &a) {
+            QStringList cells(42);
+            cells[0] = symbol;
+            cells[3] = kind;
+            cells[4] = a;
+            return cells;
+        };
+        lists.setRow(1, row(u"LA"_s, u"H"_s, u"300"_s));
+        lists.setRow(2, row(QString(), u"PL"_s, u"9"_s));
+        lists.setRow(3, row(u"LB"_s, u"L"_s, u"65"_s));
+        const StoreResult saved = SaveRefListMst(cn, lists, QString());
+        ASSERT_TRUE(saved.ok) << qPrintable(saved.error);
+    }
 
     test::TempRoot m_root;
     QString m_master;
@@ -113,24 +134,7 @@ TEST_F(RefListWindow, ANewListIsStoredThroughTheSelectorAndOnClosing)
 // selector goes back to the list the grid holds, and saving on closing deletes no list.
 TEST_F(RefListWindow, APickedListNotReadKeepsTheShownOneAndTheSaveDeletesNothing)
 {
-    {
-        db::Connection cn;
-        ASSERT_TRUE(cn.open(m_work));
-        sheets::SheetDocument lists(project::SheetKind::ReferenceList);
-        lists.setRowCount(10);
-        const auto row = [](const QString &symbol, const QString &kind, const QString &a) {
-            QStringList cells(42);
-            cells[0] = symbol;
-            cells[3] = kind;
-            cells[4] = a;
-            return cells;
-        };
-        lists.setRow(1, row(u"LA"_s, u"H"_s, u"300"_s));
-        lists.setRow(2, row(QString(), u"PL"_s, u"9"_s));
-        lists.setRow(3, row(u"LB"_s, u"L"_s, u"65"_s));
-        const StoreResult saved = SaveRefListMst(cn, lists, QString());
-        ASSERT_TRUE(saved.ok) << qPrintable(saved.error);
-    }
+    storeTwoLists();
     const auto pick = [](Frm_D1B_MST &window, const QString &symbol) {
         for (int i = 0; i < window.cmbKigou()->count(); ++i) {
             if (window.cmbKigou()->itemText(i).trimmed() == symbol) {
@@ -192,6 +196,74 @@ TEST_F(RefListWindow, APickedListNotReadKeepsTheShownOneAndTheSaveDeletesNothing
             EXPECT_EQ(test::changedRows(before, test::storedRows(m_master)), QStringList());
         }
     }
+}
+
+// A pick by mouse: the press gives the selector the focus (its save runs), the list opens, and the
+// pick hands the focus back from the list to the selector. Each pick shows its list, and the
+// selector names what the grid holds, so that the window saves and closes.
+TEST_F(RefListWindow, AMousePickOfAnotherListSwitchesTheGrid)
+{
+    storeTwoLists();
+    test::ScriptedDialogs dialogs;
+    Frm_D1B_MST window(Frm_D1B_MST::Edit, test::recordingPrinting());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QComboBox *combo = window.cmbKigou();
+    const auto pickWithMouse = [&](const QString &symbol) {
+        if (!combo->hasFocus()) {
+            combo->setFocus(Qt::MouseFocusReason);
+        }
+        combo->showPopup();
+        QAbstractItemView *list = combo->view();
+        ASSERT_TRUE(list->isVisible());
+        int row = 0;
+        while (row < combo->count() && combo->itemText(row).trimmed() != symbol) {
+            ++row;
+        }
+        ASSERT_LT(row, combo->count()) << qPrintable(symbol);
+        QTest::keyClick(list, Qt::Key_Home);
+        for (int i = 0; i < row; ++i) {
+            QTest::keyClick(list, Qt::Key_Down);
+        }
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_FALSE(list->isVisible());
+    };
+    const auto symbols = [&] {
+        QStringList shown;
+        for (int r = 1; r <= window.SS()->rowCount(); ++r) {
+            if (const QString s = window.SS()->cellText(r, 1).trimmed(); !s.isEmpty()) {
+                shown.append(s);
+            }
+        }
+        return shown;
+    };
+    window.SS()->setFocus();
+    for (const QString &symbol : {u"LA"_s, u"LB"_s, u"全件"_s, u"LA"_s}) {
+        SCOPED_TRACE(qPrintable(symbol));
+        pickWithMouse(symbol);
+        EXPECT_EQ(combo->currentText().trimmed(), symbol);
+        EXPECT_EQ(symbols(), symbol == u"全件"_s ? (QStringList{u"LA"_s, u"LB"_s}) : QStringList{symbol});
+    }
+    EXPECT_EQ(dialogs.texts(), QStringList());
+
+    // A grid the check refuses: the press on the selector sends the focus back to the grid and
+    // leaves the list closed, so that no pick replaces the unsaved rows.
+    window.SS()->setFocus();
+    window.SS()->setCellText(3, 1, u"LONE"_s); // a list without a 材種
+    QTest::mouseClick(combo, Qt::LeftButton);
+    EXPECT_EQ(dialogs.texts(), QStringList{u"参照リスト記号に対する拾いが未登録のデータがあります。"_s});
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_TRUE(window.SS()->hasFocus());
+    window.SS()->setCellText(3, 1, QString());
+
+    dialogs.clear();
+    dialogs.script({Answer::Yes});
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(dialogs.texts(), QStringList{u"修正内容を保存しますか？"_s});
+    EXPECT_EQ(countLists(m_master, u"LA"_s), 1);
+    EXPECT_EQ(countLists(m_master, u"LB"_s), 1);
 }
 
 TEST_F(RefListWindow, NoThenYesLeavesTheMasterAndAFailedCheckKeepsTheWindow)

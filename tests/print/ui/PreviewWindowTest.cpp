@@ -124,7 +124,7 @@ protected:
 
 } // namespace
 
-TEST_F(PreviewTest, PageSelectOffersThePrintedNumbersAndReturnsTheChosenRange)
+TEST_F(PreviewTest, PageSelectOffersTheGivenRangeAndReturnsTheChosenOne)
 {
     struct Case
     {
@@ -178,23 +178,54 @@ TEST_F(PreviewTest, PageSelectOffersThePrintedNumbersAndReturnsTheChosenRange)
     }
 }
 
-TEST_F(PreviewTest, PrintToolPrintsThePrintedRangeChosenWithoutAPrinterDialog)
+// The pages of a report whose header prints 7 to 11 are offered as 1 to 5; a start above the end
+// is swapped.
+TEST_F(PreviewTest, PrintToolOffersThePagesFromOneAndPrintsTheRangeChosenWithoutAPrinterDialog)
 {
     const auto pages = numberedPages();
     m_run.pagesNumbered = true;
     PreviewWindow window(*pages, PreviewWindow::Mode::Report, m_run, m_zoom);
     window.show();
     whenPageSelectShows([](Frm_PageSelect *d) {
-        EXPECT_EQ(d->findChild<QSpinBox *>(u"Pstart"_s)->value(), 7);
-        EXPECT_EQ(d->findChild<QSpinBox *>(u"Pend"_s)->value(), 11);
+        EXPECT_EQ(d->findChild<QSpinBox *>(u"Pstart"_s)->value(), 1);
+        EXPECT_EQ(d->findChild<QSpinBox *>(u"Pend"_s)->value(), 5);
         d->findChild<QRadioButton *>(u"Option1_1"_s)->click();
-        d->findChild<QSpinBox *>(u"Pstart"_s)->setValue(9);
-        d->findChild<QSpinBox *>(u"Pend"_s)->setValue(8);
+        d->findChild<QSpinBox *>(u"Pstart"_s)->setValue(4);
+        d->findChild<QSpinBox *>(u"Pend"_s)->setValue(2);
         d->findChild<QPushButton *>(u"OKButton"_s)->click();
     });
     tool(&window, u"PrintTool"_s)->trigger();
-    EXPECT_EQ(printedPages(), (QStringList{u"頁8"_s, u"頁9"_s}));
+    EXPECT_EQ(printedPages(), (QStringList{u"頁8"_s, u"頁9"_s, u"頁10"_s}));
     EXPECT_FALSE(m_run.rangeCancelled);
+}
+
+// A number typed outside the document is refused with a message, and the dialog stays for a
+// right one: nothing is printed in its place.
+TEST_F(PreviewTest, APageTypedOutsideTheDocumentIsRefusedWithAMessage)
+{
+    PrintState &state = m_run;
+    state.FromPage = 1;
+    state.ToPage = 5;
+    Frm_PageSelect dialog(m_run);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    child<QRadioButton>(&dialog, u"Option1_1"_s)->click();
+    auto *end = child<QSpinBox>(&dialog, u"Pend"_s);
+    end->setFocus();
+    end->selectAll();
+    QTest::keyClicks(end, u"0"_s);
+    child<QPushButton>(&dialog, u"OKButton"_s)->click();
+    EXPECT_EQ(m_dialogs.texts(), QStringList{u"ページは 1 から 5 の範囲で指定してください。"_s});
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(state.rangeCancelled);
+    end->selectAll();
+    QTest::keyClicks(end, u"3"_s);
+    child<QPushButton>(&dialog, u"OKButton"_s)->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(state.rangeCancelled);
+    EXPECT_EQ(state.FromPage, 1);
+    EXPECT_EQ(state.ToPage, 3);
 }
 
 TEST_F(PreviewTest, PrintToolCancelledPrintsNothingAndResetsTheFlag)
@@ -238,6 +269,29 @@ TEST_F(PreviewTest, StopOnTheProgressWindowAbortsThePrintBetweenPages)
     EXPECT_FALSE(printPages(*pages, 0, 4, m_run));
     EXPECT_EQ(progress.steps, 2);
     EXPECT_FALSE(progress.visible);
+}
+
+// 中止 during a PDF write: the file chosen keeps what it held, and the user is told.
+TEST_F(PreviewTest, AStoppedPdfWriteIsToldAndKeepsTheEarlierFile)
+{
+    CancellingProgress progress;
+    common::setProgress(&progress);
+    const QString path = m_root.path(u"前回"_s);
+    {
+        QFile earlier(path + u".pdf"_s);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    m_dialogs.scriptFiles({path});
+    m_dialogs.script({common::Dialogs::Answer::Yes}); // overwrite, if asked
+    const auto pages = numberedPages();
+    EXPECT_FALSE(printPagesToPdf(*pages, 0, 4, m_run));
+    EXPECT_EQ(progress.steps, 2);
+    ASSERT_FALSE(m_dialogs.messages().isEmpty());
+    EXPECT_EQ(m_dialogs.messages().last().text, u"PDFの出力を中止しました。"_s);
+    QFile kept(path + u".pdf"_s);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
 }
 
 TEST_F(PreviewTest, ToolsCloseThePreviewAndEveryClickKeepsTheZoom)

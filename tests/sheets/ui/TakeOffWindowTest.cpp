@@ -1,6 +1,8 @@
 #include "support/SheetWindowFixture.h"
 
 #include "app/ShellApp.h"
+#include "common/ui/CellEditor.h"
+#include "sheets/SheetColumns.h"
 #include "sheets/SheetStore.h"
 #include "sheets/ui/Dlg_SEQSearch.h"
 #include "sheets/ui/Frm_C1B.h"
@@ -9,6 +11,7 @@
 #include "support/ProjectFrame.h"
 #include "support/ReadRow.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -18,6 +21,8 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace qmz3;
 using namespace qmz3::sheets;
@@ -146,6 +151,40 @@ TEST_F(TakeOffWindowTest, KeysFilterAndPickByColumn)
         grid()->endEdit();
         EXPECT_EQ(doc().cell(row, c.column), QString::fromUtf16(c.cell)) << c.what;
         ++row;
+    }
+}
+
+// Reference-list symbols are stored padded to their field, so that their items start alike; the
+// list of a drop-down is as wide as its widest item, and "L-1" and "L-2", or "X:材質無し", read
+// whole, however narrow the column.
+TEST_F(TakeOffWindowTest, ADropDownsListIsWideEnoughForItsItems)
+{
+    exec(QStringLiteral("INSERT INTO \"登録リスト（Ｄ１）\" VALUES (1, 1, 'L-1             ', ' ', '    1'), "
+                        "(2, 2, 'L-2             ', ' ', '    2')"));
+    reopen();
+    open<Frm_C1B>();
+    for (const int column : {SheetCol::ZaisituTugite, SheetCol::SanshouList}) {
+        SCOPED_TRACE(column);
+        at(1, column);
+        grid()->edit(grid()->currentIndex());
+        auto *combo = qobject_cast<QComboBox *>(common::openCellEditor(*grid()));
+        ASSERT_NE(combo, nullptr);
+        ASSERT_GE(combo->count(), 2);
+        combo->showPopup();
+        QAbstractItemView *list = combo->view();
+        ASSERT_TRUE(list->isVisible());
+        const QFontMetrics metrics(list->font());
+        int widest = 0;
+        for (int i = 0; i < combo->count(); ++i) {
+            widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
+        }
+        if (column == SheetCol::SanshouList) {
+            EXPECT_GE(widest, grid()->columnWidth(column - 1)); // as wide as its column
+        }
+        EXPECT_GE(list->viewport()->width(), widest);
+        EXPECT_GE(list->viewport()->width(), list->sizeHintForColumn(0));
+        combo->hidePopup();
+        grid()->endEdit();
     }
 }
 

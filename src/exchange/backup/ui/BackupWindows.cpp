@@ -84,6 +84,8 @@ Frm_FDD_Write::Frm_FDD_Write(const QString &projectFile, QWidget *parent)
     buttons->addWidget(cancel);
     buttons->addWidget(pick);
     layout->addLayout(buttons);
+    // Return after typing a folder saves there; 参照... is pressed by its own focus or Space.
+    save->setDefault(true);
     m_buttons = {save, cancel, pick, browse};
     connect(save, &QPushButton::clicked, this, &Frm_FDD_Write::Close_Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -181,6 +183,7 @@ Frm_Mst_Write::Frm_Mst_Write(QWidget *parent) : QDialog(parent), m_offered(offer
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
+    save->setDefault(true);
     m_buttons = {save, cancel, all, none, browse};
     connect(save, &QPushButton::clicked, this, &Frm_Mst_Write::Command1_Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
