@@ -306,7 +306,7 @@ int generate(const QString &file, const bench::CommandLine &line)
     const bool made = bench::generateProject(file, o, &error);
     common::setDialogs(nullptr);
     if (!made) {
-        print(u"「"_s + file + u"」を作れません。"_s + (shown.text().isEmpty() ? error : shown.text()));
+        print(shown.text().isEmpty() ? u"「"_s + file + u"」を作れません。"_s + error : shown.text());
         return 1;
     }
     print(u"generated "_s + file + u": "_s + QString::number(o.sheets) + u" sheets × "_s +
