@@ -1,6 +1,9 @@
 #include "BtrieveBench.h"
 
 #include "btrieve/BtrieveReader.h"
+#include "common/Platform.h"
+
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -15,31 +18,42 @@ void out(const QString &line)
     std::printf("%s\n", line.toLocal8Bit().constData());
 }
 
+// Why the record manager refused the file, in the program's words (detail after them); the status
+// follows, as the card import names the status of a failed call.
+QString refusal(const QString &path, int status, const QString &detail = {})
+{
+    QString why;
+    if (!QFileInfo(path).isFile() || status == btrieve::Status::FileNotFound) {
+        why = common::fileReadReason(path, 0);
+    } else if (status == btrieve::Status::IoError) {
+        why = u"ディスクの読み書きに失敗しました。"_s;
+    } else if (status == btrieve::Status::NotABtrieveFile) {
+        why = u"レコードマネージャーのデータファイルとして読めません。"_s;
+    } else if (status == btrieve::Status::DataBufferTooShort) {
+        why = u"レコードが読み取りの長さに収まりません。"_s;
+    } else {
+        why = u"ファイルを読めません。"_s;
+    }
+    return u"「"_s + path + u"」を読めません。"_s + why + detail + u"（状態 "_s + QString::number(status) + u"）"_s;
+}
+
 } // namespace
 
-int runBtrieveBench(const QStringList &args)
+QString btrieveUsage()
 {
-    const bool help = args.contains(u"--help"_s) || args.contains(u"-h"_s);
-    if (help || args.size() < 3) {
-        out(u"usage: qmz3-bench btrieve FILE [--record-length N]\n"
-            u"  prints a record manager file's facts and its records in key-0 order, one line of hex each\n"
-            u"  (N: the record length the reader expects, 1300 for card files)"_s);
-        return help ? 0 : 1;
-    }
-    int recordLength = exchange::BtrieveFile::RecordLength;
-    if (const qsizetype i = args.indexOf(u"--record-length"_s); i >= 0) {
-        bool ok = false;
-        recordLength = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
-        if (!ok || recordLength < 1) {
-            out(u"--record-length needs a number of bytes"_s);
-            return 1;
-        }
-    }
+    return u"usage: qmz3-bench btrieve FILE [--record-length N]\n"
+           u"  prints a record manager file's facts and its records in key-0 order, one line of hex each\n"
+           u"  (N: the record length the reader expects, 1300 for card files)"_s;
+}
+
+int runBtrieveBench(const CommandLine &line)
+{
+    const QString &path = line.words.first();
+    const int recordLength = line.value(u"--record-length"_s, QString::number(exchange::BtrieveFile::RecordLength)).toInt();
     btrieve::BtrieveReader reader(recordLength);
-    const int opened = reader.open(args[2]);
+    const int opened = reader.open(path);
     if (opened != btrieve::Status::Ok) {
-        std::fprintf(stderr, "refused with status %d: %s\n", opened,
-                     reader.contents().reason.toLocal8Bit().constData());
+        out(refusal(path, opened));
         return opened;
     }
     const btrieve::BtrieveContents &c = reader.contents();
@@ -66,8 +80,9 @@ int runBtrieveBench(const QStringList &args)
     const int fileRecordLength = c.recordLength;
     reader.stop();
     if (status != btrieve::Status::EndOfFile) {
-        std::fprintf(stderr, "refused with status %d (records of %d bytes, read as %d)\n", status,
-                     fileRecordLength, recordLength);
+        out(refusal(path, status,
+                    u"ファイルのレコードは "_s + QString::number(fileRecordLength) + u" バイト、読み取りは "_s +
+                        QString::number(recordLength) + u" バイトです。"_s));
         return status;
     }
     return 0;

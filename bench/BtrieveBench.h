@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringList>
+#include "CommandLine.h"
 
 namespace qmz3::bench {
 
@@ -9,6 +9,7 @@ namespace qmz3::bench {
 // count, keys) and then every record in key-0 order, one line each in hexadecimal, reading as the
 // card import does with records of N bytes (1300 unless given). A refused file ends the program
 // with the record manager's status.
-int runBtrieveBench(const QStringList &args);
+int runBtrieveBench(const CommandLine &line);
+QString btrieveUsage();
 
 } // namespace qmz3::bench

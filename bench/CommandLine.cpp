@@ -1,6 +1,5 @@
 #include "CommandLine.h"
 
-#include <QHash>
 #include <QSet>
 
 #include <functional>
@@ -40,122 +39,176 @@ bool unitPair(const QString &value)
     return units.size() == 2 && whole(0, 2)(units[0]) && whole(0, 2)(units[1]);
 }
 
-// One command: its options, how many plain words follow its name (FILE, ARCHIVE ...) and which
-// options exclude each other.
+// One command: its options, the plain words it takes in order (what each one is, said when it is
+// missing) and which options exclude each other.
 struct Command
 {
-    Command(QList<Option> takes = {}, int words = 1, QList<QStringList> exclusive = {})
-        : options(std::move(takes)), maxWords(words), apart(std::move(exclusive))
+    Command(QList<Option> takes = {}, QStringList said = {}, bool more = false, QList<QStringList> exclusive = {})
+        : options(std::move(takes)), words(std::move(said)), moreWords(more), apart(std::move(exclusive))
     {}
     QList<Option> options;
-    int maxWords = 1; // -1: any number
+    QStringList words;        // the reason given when the word of that place is missing
+    bool moreWords = false;   // the last word may be given any number of times (lha a FILE...)
     QList<QStringList> apart; // options of one list and of another cannot go together
 };
 
 const Option root{u"--root"_s, anyText};
 
-Command commandOf(const QStringList &args)
+const QString projectFile = u"物件ファイルを指定してください。"_s;
+
+const QHash<QString, Command> &commands()
 {
-    const QString name = args.value(1);
-    if (name == u"generate") {
-        return {{{u"--sheets"_s, whole(1)}, {u"--rows"_s, whole(1)}, {u"--span"_s, whole(1)},
-                 {u"--lists"_s, whole(1)}, root}};
-    }
-    if (name == u"run") {
-        return {{{u"--no-check"_s, {}}, root}};
-    }
-    if (name == u"print") {
+    static const QHash<QString, Command> table{
+        {u"generate"_s,
+         {{{u"--sheets"_s, whole(1)}, {u"--rows"_s, whole(1)}, {u"--span"_s, whole(1)}, {u"--lists"_s, whole(1)}, root},
+          {projectFile}}},
+        {u"run"_s, {{{u"--no-check"_s, {}}, root}, {projectFile}}},
         // A code is a whole number: "abc" would be read as report 0.
-        return {{{u"--report"_s, whole(0)}, {u"--combined"_s, {}}, {u"--pdf"_s, anyText},
-                 {u"--xlsx"_s, anyText}, root},
-                1, {{u"--pdf"_s, u"--combined"_s}, {u"--xlsx"_s}}};
-    }
-    if (name == u"export") {
-        return {{{u"--csv"_s, anyText}, {u"--layout"_s, whole(0, 2)}, {u"--units"_s, unitPair},
-                 {u"--txt"_s, anyText}, {u"--steel-net"_s, {}}, {u"--bolt-net"_s, {}}, {u"--note-net"_s, {}},
-                 {u"--weld-mode"_s, whole(1, 7)}, {u"--paint-mode"_s, whole(1, 7)}, {u"--fire-mode"_s, whole(1, 7)}},
-                1,
-                {{u"--csv"_s, u"--layout"_s, u"--units"_s},
-                 {u"--txt"_s, u"--steel-net"_s, u"--bolt-net"_s, u"--note-net"_s, u"--weld-mode"_s,
-                  u"--paint-mode"_s, u"--fire-mode"_s}}};
-    }
-    if (name == u"btrieve") {
-        return {{{u"--record-length"_s, whole(1)}}};
-    }
-    if (name == u"lha") {
-        // a ARCHIVE FILE... or e ARCHIVE FOLDER, the letter counted among the words.
-        return args.value(2) == u"e" ? Command{{}, 3} : Command{{}, -1};
-    }
-    return {};
+        {u"print"_s,
+         {{{u"--report"_s, whole(0)}, {u"--combined"_s, {}}, {u"--pdf"_s, anyText}, {u"--xlsx"_s, anyText}, root},
+          {projectFile},
+          false,
+          {{u"--pdf"_s, u"--combined"_s}, {u"--xlsx"_s}}}},
+        {u"export"_s,
+         {{{u"--csv"_s, anyText},
+           {u"--layout"_s, whole(0, 2)},
+           {u"--units"_s, unitPair},
+           {u"--txt"_s, anyText},
+           {u"--steel-net"_s, {}},
+           {u"--bolt-net"_s, {}},
+           {u"--note-net"_s, {}},
+           {u"--weld-mode"_s, whole(1, 7)},
+           {u"--paint-mode"_s, whole(1, 7)},
+           {u"--fire-mode"_s, whole(1, 7)}},
+          {projectFile},
+          false,
+          {{u"--csv"_s, u"--layout"_s, u"--units"_s},
+           {u"--txt"_s, u"--steel-net"_s, u"--bolt-net"_s, u"--note-net"_s, u"--weld-mode"_s, u"--paint-mode"_s,
+            u"--fire-mode"_s}}}},
+        {u"btrieve"_s, {{{u"--record-length"_s, whole(1)}}, {u"ファイルを指定してください。"_s}}},
+    };
+    return table;
 }
 
-} // namespace
+const QString lhaLetter = u"a（書庫を作る）か e（書庫を展開する）を指定してください。"_s;
 
-QString commandLineError(const QStringList &args)
+// lha's words follow its letter: a ARCHIVE FILE..., e ARCHIVE FOLDER.
+Command lhaCommand(const QString &letter)
 {
-    const QString name = args.value(1);
-    static const QSet<QString> known{u"generate"_s, u"run"_s, u"print"_s, u"export"_s, u"btrieve"_s, u"lha"_s};
-    if (!known.contains(name) || args.contains(u"--help"_s) || args.contains(u"-h"_s)) {
-        return {}; // the usage answers these
+    const QString archive = u"書庫のファイル名を指定してください。"_s;
+    if (letter == u"a") {
+        return {{}, {lhaLetter, archive, u"書庫に入れるファイルを指定してください。"_s}, true};
     }
-    const Command command = commandOf(args);
+    return {{}, {lhaLetter, archive, u"展開先のフォルダを指定してください。"_s}};
+}
+
+// The options and words of the line against the command's; the reason when they do not fit.
+QString readWords(const QStringList &args, const QString &name, const Command &command, CommandLine &line)
+{
     QHash<QString, Option> options;
     for (const Option &o : command.options) {
         options.insert(o.name, o);
     }
-    QStringList words;
-    QStringList given;
-    QSet<QString> reports;
     for (qsizetype i = 2; i < args.size(); ++i) {
         const QString &word = args[i];
         if (!word.startsWith(u'-') || word == u"-") {
-            words << word;
+            line.words << word;
             continue;
         }
         if (!options.contains(word)) {
             return word + u" は "_s + name + u" のオプションではありません。"_s;
         }
         const Option &option = options[word];
+        QString value;
         if (option.takes) {
             if (i + 1 >= args.size() || args[i + 1].startsWith(u"--"_s)) {
                 return word + u" の値がありません。"_s;
             }
-            const QString &value = args[++i];
+            value = args[++i];
             if (!option.takes(value)) {
                 return word + u" の値「"_s + value + u"」は使えません。"_s;
             }
             if (word == u"--report") {
-                if (reports.contains(value)) {
+                if (line.reports.contains(value)) {
                     return word + u' ' + value + u" が二回指定されています。"_s;
                 }
-                reports << value;
+                line.reports << value;
+                line.options.insert(word, value);
                 continue;
             }
         }
-        if (given.contains(word)) {
+        if (line.options.contains(word)) {
             return word + u" が二回指定されています。"_s;
         }
-        given << word;
+        line.options.insert(word, value);
     }
     for (qsizetype a = 0; a < command.apart.size(); ++a) {
         for (qsizetype b = a + 1; b < command.apart.size(); ++b) {
             for (const QString &x : command.apart[a]) {
                 for (const QString &y : command.apart[b]) {
-                    if (given.contains(x) && given.contains(y)) {
+                    if (line.has(x) && line.has(y)) {
                         return x + u" と "_s + y + u" は一緒に指定できません。"_s;
                     }
                 }
             }
         }
     }
-    if (command.maxWords >= 0 && words.size() > command.maxWords) {
-        return u"余分な引数「"_s + words[command.maxWords] + u"」があります。"_s;
+    return {};
+}
+
+} // namespace
+
+CommandLine readCommandLine(const QStringList &args)
+{
+    CommandLine line;
+    line.help = args.contains(u"--help"_s) || args.contains(u"-h"_s);
+    const QString name = args.value(1);
+    if (name.isEmpty() || (line.help && name.startsWith(u'-'))) {
+        if (!line.help) {
+            line.error = u"コマンドを指定してください。"_s;
+            line.showUsage = true;
+        }
+        return line; // the usage of every command answers
     }
-    // Pages formatted into no file would end as a success that wrote nothing.
-    if (name == u"print" && !given.contains(u"--pdf"_s) && !given.contains(u"--xlsx"_s) && !words.isEmpty()) {
-        return u"--pdf か --xlsx で出力先を指定してください。"_s;
+    Command command;
+    if (name == u"lha") {
+        command = lhaCommand(args.value(2));
+    } else if (commands().contains(name)) {
+        command = commands()[name];
+    } else {
+        line.error = u"「"_s + name + u"」というコマンドはありません。"_s;
+        line.showUsage = true;
+        return line;
     }
-    return {}; // a missing FILE or ARCHIVE is told by the command's usage
+    line.command = name;
+    if (line.help) {
+        return line; // the command's usage answers
+    }
+    line.error = readWords(args, name, command, line);
+    if (!line.error.isEmpty()) {
+        return line;
+    }
+    if (name == u"lha" && !line.words.isEmpty() && line.words.first() != u"a" && line.words.first() != u"e") {
+        line.error = u"「"_s + line.words.first() + u"」は lha の操作ではありません。"_s + lhaLetter;
+        line.showUsage = true;
+        return line;
+    }
+    if (line.words.size() < command.words.size()) {
+        line.error = command.words[line.words.size()];
+        line.showUsage = true;
+        return line;
+    }
+    if (!command.moreWords && line.words.size() > command.words.size()) {
+        line.error = u"余分な引数「"_s + line.words[command.words.size()] + u"」があります。"_s;
+        return line;
+    }
+    // Pages formatted into no file, or an export into none, would end as a success that wrote nothing.
+    if (name == u"print" && !line.has(u"--pdf"_s) && !line.has(u"--xlsx"_s)) {
+        line.error = u"--pdf か --xlsx で出力先を指定してください。"_s;
+    } else if (name == u"export" && !line.has(u"--csv"_s) && !line.has(u"--txt"_s)) {
+        line.error = u"--csv か --txt で出力先を指定してください。"_s;
+    }
+    return line;
 }
 
 } // namespace qmz3::bench

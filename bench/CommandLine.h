@@ -1,15 +1,37 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 namespace qmz3::bench {
 
-// Checks a command line of the bench against what its command takes, before anything is read or
-// written: every option known to the command, each value of the form its option takes, no option
-// twice (but --report of print, once per code), outputs that can go together and no word more or
-// fewer than the command's own. args is the whole command line, the program's name first.
-// Returns the reason in Japanese, empty when the line is sound; --help lines are not checked.
-QString commandLineError(const QStringList &args);
+// A command line of the bench read whole: its command, its plain words (FILE, ARCHIVE ...) in
+// order and its options, wherever they stand on the line. A word starting with "-" (but "-"
+// itself) is an option, never a file.
+struct CommandLine
+{
+    QString command;
+    QStringList words;
+    QHash<QString, QString> options; // a flag has an empty value
+    QStringList reports;             // the codes of print's --report, in order
+    bool help = false;               // --help or -h: the command's usage is all that is asked
+    // Why the line is refused, in Japanese; empty when it is sound.
+    QString error;
+    // The refusal is of a missing or unknown command or word: the usage is worth showing after it.
+    bool showUsage = false;
+
+    bool has(const QString &option) const { return options.contains(option); }
+    QString value(const QString &option, const QString &fallback = {}) const
+    {
+        return options.value(option, fallback);
+    }
+};
+
+// Reads a command line of the bench against what its command takes, before anything is read or
+// written: a known command, every option known to it, each value of the form its option takes, no
+// option twice (but --report of print, once per code), outputs that can go together and exactly
+// the plain words the command takes. args is the whole command line, the program's name first.
+CommandLine readCommandLine(const QStringList &args);
 
 } // namespace qmz3::bench

@@ -38,50 +38,29 @@ const char usage[] =
     "  modes: 1 2桁; 2, 3, 4 1桁 with the second decimal cut, rounded, raised; 5, 6, 7 the same\n"
     "         below 100 and no decimals from 100";
 
-QString value(const QStringList &args, const QString &name, const QString &fallback = {})
-{
-    const qsizetype i = args.indexOf(name);
-    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
-}
-
-bool number(const QString &text, int low, int high, int *out)
-{
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    if (!ok || n < low || n > high) {
-        return false;
-    }
-    *out = n;
-    return true;
-}
-
 } // namespace
 
-int runExportBench(const QStringList &args)
+QString exportUsage()
 {
-    if (args.contains(u"--help"_s) || args.size() < 4 ||
-        (!args.contains(u"--csv"_s) && !args.contains(u"--txt"_s))) {
-        say(QString::fromUtf8(usage));
-        return args.contains(u"--help"_s) ? 0 : 64;
-    }
-    const QString project = QFileInfo(args[1]).absoluteFilePath();
+    return QString::fromUtf8(usage);
+}
+
+int runExportBench(const CommandLine &line)
+{
+    // Every value was checked by the command line's reading.
+    const QString project = QFileInfo(line.words.first()).absoluteFilePath();
     QElapsedTimer timer;
-    if (args.contains(u"--csv"_s)) {
-        const QString out = QFileInfo(value(args, u"--csv"_s)).absoluteFilePath();
-        int layout = 0;
-        int steel = 0;
-        int bolt = 0;
-        const QStringList units = value(args, u"--units"_s, u"0,0"_s).split(u',');
-        if (!number(value(args, u"--layout"_s, u"0"_s), 0, 2, &layout) || units.size() != 2 ||
-            !number(units[0], 0, 2, &steel) || !number(units[1], 0, 2, &bolt)) {
-            say(QString::fromUtf8(usage));
-            return 64;
-        }
+    if (line.has(u"--csv"_s)) {
+        const QString out = QFileInfo(line.value(u"--csv"_s)).absoluteFilePath();
+        const int layout = line.value(u"--layout"_s, u"0"_s).toInt();
+        const QStringList units = line.value(u"--units"_s, u"0,0"_s).split(u',');
+        const int steel = units[0].toInt();
+        const int bolt = units[1].toInt();
         timer.start();
         const exchange::CsvOutResult r = exchange::CsvOut(project, out, layout, steel, bolt);
         const qint64 ns = timer.nsecsElapsed();
         if (!r.ok) {
-            say(u"export failed: "_s + r.error);
+            say(u"CSVを出力できませんでした。"_s + r.error);
             return 1;
         }
         say(u"csv layout %1 → %2: %3 lines, %4 bytes in %5 ms"_s.arg(layout)
@@ -91,22 +70,19 @@ int runExportBench(const QStringList &args)
                 .arg(double(ns) / 1e6, 0, 'f', 3));
         return 0;
     }
-    const QString out = QFileInfo(value(args, u"--txt"_s)).absoluteFilePath();
+    const QString out = QFileInfo(line.value(u"--txt"_s)).absoluteFilePath();
     exchange::ZazuzidOptions o;
-    o.steelWithLoss = !args.contains(u"--steel-net"_s);
-    o.boltWithLoss = !args.contains(u"--bolt-net"_s);
-    o.noteWithLoss = !args.contains(u"--note-net"_s);
-    if (!number(value(args, u"--weld-mode"_s, u"6"_s), 1, 7, &o.weldMode) ||
-        !number(value(args, u"--paint-mode"_s, u"6"_s), 1, 7, &o.paintMode) ||
-        !number(value(args, u"--fire-mode"_s, u"6"_s), 1, 7, &o.fireMode)) {
-        say(QString::fromUtf8(usage));
-        return 64;
-    }
+    o.steelWithLoss = !line.has(u"--steel-net"_s);
+    o.boltWithLoss = !line.has(u"--bolt-net"_s);
+    o.noteWithLoss = !line.has(u"--note-net"_s);
+    o.weldMode = line.value(u"--weld-mode"_s, u"6"_s).toInt();
+    o.paintMode = line.value(u"--paint-mode"_s, u"6"_s).toInt();
+    o.fireMode = line.value(u"--fire-mode"_s, u"6"_s).toInt();
     timer.start();
     const exchange::ZazuzidResult r = exchange::ZazuzidTxtOut(project, out, o);
     const qint64 ns = timer.nsecsElapsed();
     if (!r.ok) {
-        say(u"export failed: "_s + r.error);
+        say(u"ZAZUZID標準TXTを出力できませんでした。"_s + r.error);
         return 1;
     }
     say(u"ZAZUZID標準TXT → %1: %2 records, %3 bytes in %4 ms"_s.arg(out)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringList>
+#include "CommandLine.h"
 
 namespace qmz3::bench {
 
@@ -8,7 +8,7 @@ namespace qmz3::bench {
 // qmz3-bench export FILE --txt OUT [--steel-net] [--bolt-net] [--note-net]
 //                                  [--weld-mode 1..7] [--paint-mode 1..7] [--fire-mode 1..7]
 // Writes what the CSV or the ZAZUZID標準TXT dialog writes with those choices and prints the time.
-// args starts with "export".
-int runExportBench(const QStringList &args);
+int runExportBench(const CommandLine &line);
+QString exportUsage();
 
 } // namespace qmz3::bench

@@ -51,22 +51,23 @@ QString unlhaReason(int code)
 
 } // namespace
 
-int runLhaBench(const QStringList &args)
+QString lhaUsage()
 {
-    // args: lha a|e ARCHIVE ...
-    const bool help = args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
-    if (help || args.size() < 4 || (args[1] != u"a" && args[1] != u"e")) {
-        say(QStringLiteral("usage: qmz3-bench lha a ARCHIVE FILE...\n       qmz3-bench lha e ARCHIVE FOLDER\n"
-                           "  a packs the files into ARCHIVE, e extracts ARCHIVE into FOLDER, timing each"));
-        return help ? 0 : 64;
-    }
-    const QString archive = QFileInfo(args[2]).absoluteFilePath();
+    return QStringLiteral("usage: qmz3-bench lha a ARCHIVE FILE...\n       qmz3-bench lha e ARCHIVE FOLDER\n"
+                          "  a packs the files into ARCHIVE, e extracts ARCHIVE into FOLDER, timing each");
+}
+
+int runLhaBench(const CommandLine &line)
+{
+    // The words: a|e ARCHIVE FILE... or FOLDER, checked by the command line's reading.
+    const QStringList &args = line.words;
+    const QString archive = QFileInfo(args[1]).absoluteFilePath();
     QElapsedTimer timer;
     qint64 ns = 0;
-    if (args[1] == u"a") {
+    if (args[0] == u"a") {
         // Packed by the writer the archiver's "a" command runs, which tells why it failed.
         QList<exchange::LhaSource> sources;
-        for (qsizetype i = 3; i < args.size(); ++i) {
+        for (qsizetype i = 2; i < args.size(); ++i) {
             const QFileInfo info(args[i]);
             sources.append({info.fileName(), info.absoluteFilePath()});
         }
@@ -75,28 +76,28 @@ int runLhaBench(const QStringList &args)
         const bool ok = exchange::writeLhaArchive(archive, sources, &error);
         ns = timer.nsecsElapsed();
         if (!ok) {
-            say(QStringLiteral("lha a failed: ") + error);
+            say(QStringLiteral("書庫を作れませんでした。") + error);
             return 1;
         }
     } else {
-        QDir().mkpath(args[3]);
+        QDir().mkpath(args[2]);
         const QString line = QStringLiteral("e ") + quoted(archive) + u' ' +
-                             quoted(exchange::CheckDir(QFileInfo(args[3]).absoluteFilePath()));
+                             quoted(exchange::CheckDir(QFileInfo(args[2]).absoluteFilePath()));
         timer.start();
         const int result = exchange::Unlha(line);
         ns = timer.nsecsElapsed();
         if (result != 0) {
-            say(QStringLiteral("lha e failed: ") + unlhaReason(result));
+            say(QStringLiteral("書庫を展開できませんでした。") + unlhaReason(result));
             if (result == exchange::LhaTargetExists) {
                 say(QStringLiteral("展開先に既にあるもの（置き換えません）：") +
-                    exchange::lhaMembersPresentIn(archive, args[3]).join(QStringLiteral(", ")));
+                    exchange::lhaMembersPresentIn(archive, args[2]).join(QStringLiteral(", ")));
             }
             return 1;
         }
     }
     QList<exchange::LhaMember> members;
     if (!exchange::listLhaArchive(archive, &members)) {
-        say(QStringLiteral("cannot list ") + archive);
+        say(QStringLiteral("書庫「") + archive + QStringLiteral("」の中身を読めません。"));
         return 1;
     }
     std::uint64_t original = 0;
@@ -106,7 +107,7 @@ int runLhaBench(const QStringList &args)
     const double secs = double(ns) / 1e9;
     const double mb = double(original) / 1e6;
     say(QStringLiteral("lha %1: %2 members, %3 MB original in %4 s, %5 MB/s; archive %6 bytes (%7 %)")
-            .arg(args[1])
+            .arg(args[0])
             .arg(members.size())
             .arg(mb, 0, 'f', 1)
             .arg(secs, 0, 'f', 3)

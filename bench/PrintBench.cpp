@@ -69,7 +69,7 @@ int runPrintBench(const PrintBenchOptions &options)
 {
     db::Connection cn;
     if (!cn.open(options.file)) {
-        say(u"cannot open "_s + options.file + u": "_s + db::reasonOf(cn));
+        say(u"「"_s + options.file + u"」を開けません。"_s + db::reasonOf(cn));
         return 1;
     }
     QStringList reports = options.reports.isEmpty() ? QStringList{u"16"_s} : options.reports;
@@ -99,7 +99,7 @@ int runPrintBench(const PrintBenchOptions &options)
         book = std::make_unique<print::XlsxWorkbook>(options.xlsx);
         QString error;
         if (!book->open(&error)) {
-            say(u"workbook failed: "_s + error);
+            say(u"ブックを書き込めません。"_s + error);
             return 2;
         }
         state.XlBook = book.get();
@@ -120,7 +120,7 @@ int runPrintBench(const PrintBenchOptions &options)
         std::unique_ptr<print::PageDocument> doc =
             runReport(printing.registry(), cn, run, code.toInt(), failure);
         if (!failure.isEmpty()) {
-            say(u"report "_s + code + u" failed: "_s + failure);
+            say(u"report "_s + code + u": "_s + failure);
             exitCode = 2;
             break;
         }
@@ -151,7 +151,7 @@ int runPrintBench(const PrintBenchOptions &options)
             QString error;
             const QString out = reports.size() == 1 ? options.pdf : reportPdf(options.pdf, code);
             if (!print::writePdf(*doc, out, 0, -1, {}, &error)) {
-                say(u"pdf failed: "_s + error);
+                say(u"PDFを書き込めません。"_s + error);
                 exitCode = 2;
             }
             outputMs += timer.elapsed();
@@ -163,7 +163,7 @@ int runPrintBench(const PrintBenchOptions &options)
         timer.start();
         QString error;
         if (!print::writePdf(combined, options.pdf, 0, -1, {}, &error)) {
-            say(u"pdf failed: "_s + error);
+            say(u"PDFを書き込めません。"_s + error);
             exitCode = 2;
         }
         outputMs += timer.elapsed();
@@ -181,7 +181,7 @@ int runPrintBench(const PrintBenchOptions &options)
             say(u"出力ﾃﾞｰﾀがありません。（ブックは作りません）"_s);
             nothingPrinted = true;
         } else if (!book->commit(&error)) {
-            say(u"workbook failed: "_s + error);
+            say(u"ブックを書き込めません。"_s + error);
             exitCode = 2;
         }
         outputMs += timer.elapsed();

@@ -128,7 +128,7 @@ bool generateProject(const QString &path, const GeneratorOptions &o, QString *er
     };
     QFile::remove(path);
     if (!shell::CreateBukkenData(QFileInfo(path).fileName(), path)) {
-        return fail(u"the project could not be created from the template and masters"_s);
+        return fail(u"雛形とマスターから物件を作れませんでした。"_s);
     }
     db::Connection cn;
     if (!cn.open(path)) {

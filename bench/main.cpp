@@ -27,6 +27,7 @@
 #include "calc/CalcMain.h"
 #include "calc/KeisanWriter.h"
 #include "checks/InputCheck.h"
+#include "common/Dialogs.h"
 #include "common/Paths.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
@@ -71,17 +72,11 @@ long maxRssMb()
     return usage.ru_maxrss / 1024;
 }
 
-QString option(const QStringList &args, const QString &name, const QString &fallback)
-{
-    const qsizetype i = args.indexOf(name);
-    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
-}
-
 // A step of the bench that fails ends it: timings over a half-done step would mislead.
 void must(bool ok, const db::Connection &cn)
 {
     if (!ok) {
-        print(u"database error: "_s + db::reasonOf(cn));
+        print(u"データベースの処理に失敗しました。"_s + db::reasonOf(cn));
         std::exit(1);
     }
 }
@@ -124,7 +119,7 @@ int run(const QString &file, bool check)
 {
     db::Connection cn;
     if (!cn.open(file)) {
-        print(u"cannot open "_s + file + u": "_s + db::reasonOf(cn));
+        print(u"「"_s + file + u"」を開けません。"_s + db::reasonOf(cn));
         return 1;
     }
     QElapsedTimer timer;
@@ -143,7 +138,7 @@ int run(const QString &file, bool check)
     if (check) {
         timer.restart();
         if (!checks::emptyCheckTables(cn)) {
-            print(u"cannot empty the check tables: "_s + db::reasonOf(cn));
+            print(u"チェック結果の表を空にできません。"_s + db::reasonOf(cn));
             return 2;
         }
         checks::InputCheck inputCheck(cn);
@@ -226,6 +221,15 @@ QString usageOf(const QString &command)
                u"  else each into a file of its own, OUT-CODE.pdf; each option and each code is given once\n"_s +
                rootHelp;
     }
+    if (command == u"lha") {
+        return bench::lhaUsage();
+    }
+    if (command == u"export") {
+        return bench::exportUsage();
+    }
+    if (command == u"btrieve") {
+        return bench::btrieveUsage();
+    }
     return u"usage: qmz3-bench generate FILE [--sheets N] [--rows N] [--span N] [--lists N] [--root DIR]\n"
            u"       qmz3-bench run FILE [--no-check] [--root DIR]\n"
            u"       qmz3-bench print FILE [--report CODE]... [--combined] --pdf OUT.pdf | --xlsx OUT.xlsx "
@@ -253,6 +257,63 @@ QString treeRoot(const QString &given)
     return {};
 }
 
+// A project written where no folder is: refused as print and export refuse their outputs, rather
+// than a folder made for it, which a mistyped path would leave behind. Empty when it may be written.
+QString generateRefusal(const QString &file)
+{
+    const QFileInfo info(file);
+    if (info.isDir()) {
+        return u"同じ名前のフォルダがあります。"_s;
+    }
+    if (!QFileInfo(info.absolutePath()).isDir()) {
+        return u"保存先のフォルダがありません。"_s;
+    }
+    return {};
+}
+
+// The box a failed creation shows, kept for the terminal: it holds the reason in the program's words.
+class KeptMessage : public common::SilentDialogs
+{
+public:
+    Answer message(const QString &text, const QString &title, Icon icon, Buttons buttons,
+                   Answer defaultAnswer) override
+    {
+        m_text = text;
+        return SilentDialogs::message(text, title, icon, buttons, defaultAnswer);
+    }
+    const QString &text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+int generate(const QString &file, const bench::CommandLine &line)
+{
+    if (const QString refusal = generateRefusal(file); !refusal.isEmpty()) {
+        print(u"「"_s + file + u"」を作れません。"_s + refusal);
+        return 1;
+    }
+    bench::GeneratorOptions o;
+    o.sheets = line.value(u"--sheets"_s, QString::number(o.sheets)).toInt();
+    o.rowsPerSheet = line.value(u"--rows"_s, QString::number(o.rowsPerSheet)).toInt();
+    o.floorSpan = line.value(u"--span"_s, QString::number(o.floorSpan)).toInt();
+    o.lists = line.value(u"--lists"_s, QString::number(o.lists)).toInt();
+    QElapsedTimer timer;
+    timer.start();
+    KeptMessage shown;
+    common::setDialogs(&shown);
+    QString error;
+    const bool made = bench::generateProject(file, o, &error);
+    common::setDialogs(nullptr);
+    if (!made) {
+        print(shown.text().isEmpty() ? u"「"_s + file + u"」を作れません。"_s + error : shown.text());
+        return 1;
+    }
+    print(u"generated "_s + file + u": "_s + QString::number(o.sheets) + u" sheets × "_s +
+          QString::number(o.rowsPerSheet) + u" rows in "_s + seconds(timer.elapsed()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -268,73 +329,50 @@ int main(int argc, char *argv[])
     // words, and SQLite's own English texts stay out of it (QT_LOGGING_RULES=qmz3.db.warning=true
     // shows them).
     QLoggingCategory::setFilterRules(u"qmz3.db.warning=false"_s);
-    const QStringList args = app->arguments();
-    const bool help = args.contains(u"--help"_s) || args.contains(u"-h"_s);
     // A line the command does not take whole is refused before anything is read or written: an
-    // unknown or misspelt option, a value of the wrong form or a word too many would otherwise be
-    // dropped without a word.
-    if (const QString error = bench::commandLineError(args); !error.isEmpty()) {
-        print(error);
+    // unknown command, an unknown or misspelt option, a value of the wrong form, a word too many or
+    // too few would otherwise be dropped, or taken for another, without a word.
+    const bench::CommandLine line = bench::readCommandLine(app->arguments());
+    if (!line.error.isEmpty()) {
+        print(line.error);
+        if (line.showUsage) {
+            print(usageOf(line.command));
+        }
         return 64;
     }
-    if (args.size() > 1 && args[1] == u"lha") {
-        return bench::runLhaBench(args.mid(1));
-    }
-    if (args.size() > 1 && args[1] == u"btrieve") {
-        return bench::runBtrieveBench(args);
-    }
-    if (args.size() > 1 && args[1] == u"export") {
-        return bench::runExportBench(args.mid(1));
-    }
-    const QString command = args.value(1);
-    const bool known = command == u"generate" || command == u"run" || command == u"print";
-    if (help) {
-        print(usageOf(known ? command : QString()));
+    if (line.help) {
+        print(usageOf(line.command));
         return 0;
     }
-    if (args.size() < 3 || !known) {
-        print(usageOf(known ? command : QString()));
-        return 64;
+    if (line.command == u"lha") {
+        return bench::runLhaBench(line);
     }
-    const QString given = option(args, u"--root"_s, QStringLiteral(QMZ3_STAGED_ROOT));
+    if (line.command == u"btrieve") {
+        return bench::runBtrieveBench(line);
+    }
+    if (line.command == u"export") {
+        return bench::runExportBench(line);
+    }
+    const QString given = line.value(u"--root"_s, QStringLiteral(QMZ3_STAGED_ROOT));
     const QString root = treeRoot(given);
     if (root.isEmpty()) {
-        print(u"no masters under "_s + given +
-              u": --root names the folder that holds QMZ3 (with QMZ3/MST)"_s);
+        print(u"「"_s + given + u"」の下にマスター（QMZ3/MST）がありません。--root には QMZ3 を含むフォルダを指定してください。"_s);
         return 64;
     }
     common::paths().setRoot(root);
     shell::resetShellState(root);
-    const QString file = args[2];
-    if (args[1] == u"print") {
+    const QString file = line.words.first();
+    if (line.command == u"print") {
         bench::PrintBenchOptions o;
         o.file = file;
-        for (qsizetype i = 3; i + 1 < args.size(); ++i) {
-            if (args[i] == u"--report") {
-                o.reports << args[++i];
-            }
-        }
-        o.combined = args.contains(u"--combined"_s);
-        o.pdf = option(args, u"--pdf"_s, QString());
-        o.xlsx = option(args, u"--xlsx"_s, QString());
+        o.reports = line.reports;
+        o.combined = line.has(u"--combined"_s);
+        o.pdf = line.value(u"--pdf"_s);
+        o.xlsx = line.value(u"--xlsx"_s);
         return bench::runPrintBench(o);
     }
-    if (args[1] == u"generate") {
-        bench::GeneratorOptions o;
-        o.sheets = option(args, u"--sheets"_s, QString::number(o.sheets)).toInt();
-        o.rowsPerSheet = option(args, u"--rows"_s, QString::number(o.rowsPerSheet)).toInt();
-        o.floorSpan = option(args, u"--span"_s, QString::number(o.floorSpan)).toInt();
-        o.lists = qMax(1, option(args, u"--lists"_s, QString::number(o.lists)).toInt());
-        QElapsedTimer timer;
-        timer.start();
-        QString error;
-        if (!bench::generateProject(file, o, &error)) {
-            print(u"generate failed: "_s + error);
-            return 1;
-        }
-        print(u"generated "_s + file + u": "_s + QString::number(o.sheets) + u" sheets × "_s +
-              QString::number(o.rowsPerSheet) + u" rows in "_s + seconds(timer.elapsed()));
-        return 0;
+    if (line.command == u"generate") {
+        return generate(file, line);
     }
-    return run(file, !args.contains(u"--no-check"_s));
+    return run(file, !line.has(u"--no-check"_s));
 }

@@ -3,6 +3,8 @@
 #include "calc/ExactText.h"
 #include "common/Rounding.h"
 
+#include <algorithm>
+
 namespace qmz3::calc {
 
 using common::Currency;
@@ -106,9 +108,20 @@ BoltWeight CalcBoltWeight(const CalcCache &cache, CalcCache::BoltKind kind, Curr
     const int d = diameterOf(diameter);
     const auto &table = cache.boltTable[kind];
     const auto rows = d < 0 ? table.end() : table.find(d);
-    // Only the diameter's own rows give an added length: borrowing the next diameter's would
-    // silently lengthen a bolt whose diameter the table does not know.
-    const int added = rows != table.end() && !rows->second.isEmpty() ? rows->second.first().added : 0;
+    // The added length is that of the first row at or after (diameter, length 0) in the table's key
+    // order, so a diameter without rows of its own takes the first row of the next larger diameter;
+    // such a bolt still weighs 0, and the input check names its diameter.
+    int added = 0;
+    if (d >= 0) {
+        for (auto at = table.lower_bound(d); at != table.end(); ++at) {
+            const auto row = std::find_if(at->second.cbegin(), at->second.cend(),
+                                          [&](const BoltSetRow &r) { return at->first > d || r.length >= 0; });
+            if (row != at->second.cend()) {
+                added = row->added;
+                break;
+            }
+        }
+    }
     std::int64_t L = common::RoundByMode(underHead + Currency::fromInt(added), 0, 0).truncated();
     static const int upTo5[10] = {0, 4, 3, 2, 1, 0, 4, 3, 2, 1};
     static const int nearest5[10] = {0, -1, -2, 2, 1, 0, -1, -2, 2, 1};

@@ -7,6 +7,7 @@
 #include <QRawFont>
 #include <QHash>
 #include <QPainter>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <optional>
@@ -407,12 +408,20 @@ struct DrawFont
     // laying out every text anew made most of the time of a long PDF.
     QRawFont raw;
     mutable QHash<char16_t, std::pair<quint32, qreal>> glyphs;
+    // The characters of the texts drawn by the painter's own layout (glyphs holds the others).
+    mutable QSet<char16_t> laidOut;
     mutable QList<quint32> runGlyphs;
     mutable QList<QPointF> runPositions;
 
     // The text as one run of glyphs from x = 0 and its width; false when a character is not in the
     // font (or is not one UTF-16 unit), which leaves the text to the painter's own layout.
     bool glyphRun(const QString &text, QGlyphRun &run, qreal &width) const;
+    void noteLaidOut(const QString &text) const
+    {
+        for (const QChar c : text) {
+            laidOut.insert(c.unicode());
+        }
+    }
 };
 
 bool DrawFont::glyphRun(const QString &text, QGlyphRun &run, qreal &width) const
@@ -452,11 +461,17 @@ bool DrawFont::glyphRun(const QString &text, QGlyphRun &run, qreal &width) const
     return true;
 }
 
+std::vector<std::optional<DrawFont>> &drawFonts()
+{
+    static std::vector<std::optional<DrawFont>> cache;
+    return cache;
+}
+
 // Fonts sized in twips: one unit of the page is one twip, whatever the device, so the pixel size
 // is twenty times the point size and the painter's scale does the rest.
 const DrawFont &drawFont(std::uint16_t id)
 {
-    static std::vector<std::optional<DrawFont>> cache;
+    std::vector<std::optional<DrawFont>> &cache = drawFonts();
     if (id >= cache.size()) {
         cache.resize(std::size_t(id) + 1);
     }
@@ -492,6 +507,50 @@ double textWidth(std::uint16_t font, const QString &text)
 int textHeight(std::uint16_t font)
 {
     return drawFont(font).font.pixelSize();
+}
+
+char16_t drawnCharacter(char16_t shown)
+{
+    const auto &fonts = drawFonts();
+    for (const std::optional<DrawFont> &f : fonts) {
+        if (f && (f->laidOut.contains(shown) || f->glyphs.value(shown).first != 0)) {
+            return shown;
+        }
+    }
+    char16_t drawn = shown;
+    for (const std::optional<DrawFont> &f : fonts) {
+        if (!f || !f->raw.isValid()) {
+            continue;
+        }
+        const auto glyphOf = [&](char16_t c) {
+            quint32 glyph = 0;
+            int n = 1;
+            const QChar ch(c);
+            return !QChar::isSurrogate(c) && f->raw.glyphIndexesForChars(&ch, 1, &glyph, &n) && n == 1 ? glyph : 0;
+        };
+        const quint32 glyph = glyphOf(shown);
+        if (glyph == 0) {
+            continue;
+        }
+        QSet<char16_t> sharing;
+        for (auto it = f->glyphs.cbegin(); it != f->glyphs.cend(); ++it) {
+            if (it->first == glyph) {
+                sharing.insert(it.key());
+            }
+        }
+        for (const char16_t c : f->laidOut) {
+            if (glyphOf(c) == glyph) {
+                sharing.insert(c);
+            }
+        }
+        for (const char16_t c : sharing) {
+            if (drawn != shown && drawn != c) {
+                return shown; // two drawn characters for one glyph: no telling which
+            }
+            drawn = c;
+        }
+    }
+    return drawn;
 }
 
 bool PageDocument::draw(int index, QPainter &painter) const
@@ -545,6 +604,7 @@ bool PageDocument::draw(int index, QPainter &painter) const
                 if (glyphs) {
                     painter.drawGlyphRun(QPointF(x, item.y + f.ascent), run);
                 } else {
+                    f.noteLaidOut(item.text);
                     painter.drawText(QPointF(x, item.y + f.ascent), item.text);
                 }
             };
@@ -587,6 +647,7 @@ bool PageDocument::draw(int index, QPainter &painter) const
             }
             if (!item.text.isEmpty()) {
                 const DrawFont &f = useFont(item.font);
+                f.noteLaidOut(item.text);
                 painter.drawText(QPointF(item.x + size + 60, item.y + f.ascent), item.text);
             }
             break;

@@ -58,6 +58,11 @@ std::vector<PageItem> decodePage(const QByteArray &displayList);
 double textWidth(std::uint16_t font, const QString &text);
 // The height of the font's em box in twips (its size).
 int textHeight(std::uint16_t font);
+// The character the reports drew with the glyph that `shown` has in their fonts, when no report
+// text held `shown` itself; `shown` otherwise, and when two drawn characters share that glyph. A
+// font may give two characters one glyph (手 and the radical ⼿, ･ and ·, ・ and ·), and a PDF's text
+// layer names such a glyph by the font's lowest: this tells it the one the report drew.
+char16_t drawnCharacter(char16_t shown);
 
 // A collection of generated pages: the output of one report run, or the combined document that
 // the pages of several runs are appended to. Pages keep the number printed on them, so a page

@@ -58,7 +58,9 @@ QString ariNasi(const QString &cell)
     return QStringLiteral(" ");
 }
 
-// SRC floor and fire-proofing floor: numbers right-aligned in 2, other texts left-aligned in 2.
+// SRC floor and fire-proofing floor: numbers right-aligned in 2, other texts upper-cased, cut to 2
+// bytes and left-aligned in 2 ("R" as "R "), as 節・階基準 holds its floors, so a floor typed in a
+// row matches the floor of the same name.
 QString floorField(const QString &cell)
 {
     const QString t = cell.trimmed();
@@ -68,7 +70,7 @@ QString floorField(const QString &cell)
     if (isNumericText(t)) {
         return common::fitBytesRight(t.toUpper(), 2);
     }
-    return Str_ByteCut(cell.toUpper(), 2);
+    return common::fitBytesLeft(cell.toUpper(), 2);
 }
 
 QString sizeField(const QString &integerPart, const QString &tenth, int integerWidth)

@@ -42,10 +42,12 @@ protected:
     Outcome bench(QStringList args) const
     {
         // Only the commands that read the masters take the program's tree.
-        if (args.first() == u"generate" || args.first() == u"run" || args.first() == u"print") {
+        if (args.value(0) == u"generate" || args.value(0) == u"run" || args.value(0) == u"print") {
             args << QStringLiteral("--root") << m_root.root();
         }
         QProcess p;
+        // A word taken for a file would be written here, where the test sees it.
+        p.setWorkingDirectory(m_dir.path());
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QStringLiteral(QMZ3_BENCH_PROGRAM), args);
         p.waitForFinished(-1);
@@ -206,55 +208,18 @@ TEST_F(BenchCommands, AProjectThatCannotBeReadIsToldInJapanese)
     }
 }
 
-// An option given twice would leave one of its values unused without a word (a second --pdf, or one
-// report printed twice over its own file): refused before anything is written.
-TEST_F(BenchCommands, AnOptionGivenTwiceIsRefusedAndNothingIsWritten)
-{
-    const QString file = project(QStringLiteral("P.SD3"));
-    const QString a = path(QStringLiteral("a"));
-    const QString b = path(QStringLiteral("b"));
-    const QStringList cases[] = {
-        {QStringLiteral("print"), file, QStringLiteral("--report"), QStringLiteral("16"), QStringLiteral("--report"),
-         QStringLiteral("16"), QStringLiteral("--pdf"), a + QStringLiteral(".pdf")},
-        {QStringLiteral("print"), file, QStringLiteral("--report"), QStringLiteral("16"), QStringLiteral("--pdf"),
-         a + QStringLiteral(".pdf"), QStringLiteral("--pdf"), b + QStringLiteral(".pdf")},
-        {QStringLiteral("print"), file, QStringLiteral("--xlsx"), a + QStringLiteral(".xlsx"), QStringLiteral("--xlsx"),
-         b + QStringLiteral(".xlsx")},
-        {QStringLiteral("export"), file, QStringLiteral("--csv"), a + QStringLiteral(".csv"), QStringLiteral("--csv"),
-         b + QStringLiteral(".csv")},
-    };
-    const QStringList before = files();
-    for (const QStringList &args : cases) {
-        SCOPED_TRACE(qPrintable(args.join(u' ')));
-        const Outcome o = bench(args);
-        EXPECT_NE(o.exitCode, 0) << qPrintable(o.output);
-        EXPECT_TRUE(o.output.contains(QStringLiteral("が二回指定されています。"))) << qPrintable(o.output);
-        EXPECT_EQ(files(), before);
-    }
-}
-
-// A PDF and a workbook in one run: one of them would be left unwritten, so neither is begun.
-TEST_F(BenchCommands, APdfAndAWorkbookInOneRunAreRefused)
-{
-    const QString file = project(QStringLiteral("P.SD3"));
-    const QStringList before = files();
-    const Outcome o = bench({QStringLiteral("print"), file, QStringLiteral("--report"), QStringLiteral("16"),
-                             QStringLiteral("--pdf"), path(QStringLiteral("a.pdf")), QStringLiteral("--xlsx"),
-                             path(QStringLiteral("a.xlsx"))});
-    EXPECT_EQ(o.exitCode, 64) << qPrintable(o.output);
-    EXPECT_TRUE(o.output.contains(QStringLiteral("一緒に指定できません。"))) << qPrintable(o.output);
-    EXPECT_EQ(files(), before);
-}
-
-// A line the command does not take whole would drop a word without saying so (a misspelt option,
-// a second output, a code that is no number, a file too many): refused before anything is read or
-// written, with the reason in Japanese.
+// A line the command does not take whole would drop a word without saying so, or take one word
+// for another: an unknown command or lha letter, a misspelt option, an option given twice (a second
+// --pdf, or one report printed twice over its own file), outputs that cannot go together (a PDF and
+// a workbook: one would be left unwritten), a code that is no number, a file too many or none (an
+// option would be opened as the project). Each is refused before anything is read or written, with
+// the reason in Japanese.
 TEST_F(BenchCommands, ALineTheCommandDoesNotTakeIsRefusedBeforeAnythingIsWritten)
 {
     const QString file = project(QStringLiteral("P.SD3"));
     const QString a = path(QStringLiteral("a"));
     const QString b = path(QStringLiteral("b"));
-    const auto line = [](const char *words) { return QString::fromUtf8(words).split(u' '); };
+    const auto line = [](const char *words) { return QString::fromUtf8(words).split(u' ', Qt::SkipEmptyParts); };
     const struct
     {
         QStringList args;
@@ -263,18 +228,36 @@ TEST_F(BenchCommands, ALineTheCommandDoesNotTakeIsRefusedBeforeAnythingIsWritten
         {line("export F --csv A.csv --txt B.txt"), QStringLiteral("--csv と --txt は一緒に指定できません。")},
         {line("export F --txt B.txt --layout 1"), QStringLiteral("--layout と --txt は一緒に指定できません。")},
         {line("export F --csv A.csv --units 0,3"), QStringLiteral("--units の値「0,3」は使えません。")},
+        {line("export F --csv A.csv --csv B.csv"), QStringLiteral("--csv が二回指定されています。")},
+        {line("export F"), QStringLiteral("--csv か --txt で出力先を指定してください。")},
+        {line("export --csv A.csv"), QStringLiteral("物件ファイルを指定してください。")},
         {line("print F --report 16 --pfd A.pdf"), QStringLiteral("--pfd は print のオプションではありません。")},
         {line("print F --report 16 --pdf=A.pdf"), QStringLiteral("--pdf=")},
         {line("print F --report abc --pdf A.pdf"), QStringLiteral("--report の値「abc」は使えません。")},
         {line("print F --report 16 --report 99 --pdf A.pdf"), QStringLiteral("report 99: この番号の帳票はありません。")},
+        {line("print F --report 16 --report 16 --pdf A.pdf"), QStringLiteral("--report 16 が二回指定されています。")},
+        {line("print F --report 16 --pdf A.pdf --pdf B.pdf"), QStringLiteral("--pdf が二回指定されています。")},
+        {line("print F --xlsx A.xlsx --xlsx B.xlsx"), QStringLiteral("--xlsx が二回指定されています。")},
+        {line("print F --report 16 --pdf A.pdf --xlsx A.xlsx"), QStringLiteral("--pdf と --xlsx は一緒に指定できません。")},
         {line("print F Z.SD3 --report 16 --pdf A.pdf"), QStringLiteral("余分な引数「Z.SD3」があります。")},
         {line("print F --report 16"), QStringLiteral("--pdf か --xlsx で出力先を指定してください。")},
         {line("print F --combined --xlsx A.xlsx"), QStringLiteral("--combined と --xlsx は一緒に指定できません。")},
+        {line("print --report 16 --pdf A.pdf"), QStringLiteral("物件ファイルを指定してください。")},
         {line("run F --no-chek"), QStringLiteral("--no-chek は run のオプションではありません。")},
+        {line("run --no-check"), QStringLiteral("物件ファイルを指定してください。")},
         {line("generate G.SD3 --rows --sheets 1"), QStringLiteral("--rows の値がありません。")},
         {line("generate G.SD3 --sheets -1"), QStringLiteral("--sheets の値「-1」は使えません。")},
+        {line("generate --rows 5 --sheets 1"), QStringLiteral("物件ファイルを指定してください。")},
         {line("btrieve F --record-length x"), QStringLiteral("--record-length の値「x」は使えません。")},
+        {line("btrieve --record-length 74"), QStringLiteral("ファイルを指定してください。")},
         {line("lha e A.LZH B C"), QStringLiteral("余分な引数「C」があります。")},
+        {line("lha e A.LZH"), QStringLiteral("展開先のフォルダを指定してください。")},
+        {line("lha a A.LZH"), QStringLiteral("書庫に入れるファイルを指定してください。")},
+        {line("lha a"), QStringLiteral("書庫のファイル名を指定してください。")},
+        {line("lha x A.LZH F"), QStringLiteral("「x」は lha の操作ではありません。")},
+        {line("lha a A.LZH --level 5 F"), QStringLiteral("--level は lha のオプションではありません。")},
+        {line("frobnicate F"), QStringLiteral("「frobnicate」というコマンドはありません。")},
+        {line(""), QStringLiteral("コマンドを指定してください。")},
     };
     const QStringList before = files();
     for (const auto &c : cases) {
@@ -292,6 +275,57 @@ TEST_F(BenchCommands, ALineTheCommandDoesNotTakeIsRefusedBeforeAnythingIsWritten
         EXPECT_EQ(o.exitCode, 64) << qPrintable(o.output);
         EXPECT_TRUE(o.output.contains(c.reason)) << qPrintable(o.output);
         EXPECT_EQ(files(), before);
+    }
+}
+
+// Options stand before the file as well as after it: each is taken as meant, and none is taken for
+// the file (a project named "--rows", a report opened from "--report").
+TEST_F(BenchCommands, OptionsBeforeTheFileAreTakenAsMeant)
+{
+    const QString file = project(QStringLiteral("P.SD3"));
+    const QString made = path(QStringLiteral("G.SD3"));
+    const Outcome generated = bench({QStringLiteral("generate"), QStringLiteral("--rows"), QStringLiteral("5"), made,
+                                     QStringLiteral("--sheets"), QStringLiteral("2")});
+    EXPECT_EQ(generated.exitCode, 0) << qPrintable(generated.output);
+    EXPECT_TRUE(generated.output.contains(QStringLiteral("2 sheets × 5 rows"))) << qPrintable(generated.output);
+    EXPECT_TRUE(QFileInfo(made).isFile());
+
+    const QString pdf = path(QStringLiteral("out.pdf"));
+    const Outcome printed = bench({QStringLiteral("print"), QStringLiteral("--report"), QStringLiteral("16"), file,
+                                   QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(printed.exitCode, 0) << qPrintable(printed.output);
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+
+    const Outcome ran = bench({QStringLiteral("run"), QStringLiteral("--no-check"), file});
+    EXPECT_EQ(ran.exitCode, 0) << qPrintable(ran.output);
+    EXPECT_TRUE(ran.output.contains(QStringLiteral("calculation: "))) << qPrintable(ran.output);
+    EXPECT_FALSE(ran.output.contains(QStringLiteral("check: "))) << qPrintable(ran.output);
+
+    QStringList written = files();
+    written.sort();
+    EXPECT_EQ(written, (QStringList{QStringLiteral("G.SD3"), QStringLiteral("P.SD3"), QStringLiteral("out.pdf")}));
+}
+
+// A folder where a file is wanted is told in the words of the rest of the tool.
+TEST_F(BenchCommands, AFolderGivenForTheFileIsToldInJapanese)
+{
+    const QString folder = path(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct
+    {
+        QStringList args;
+        QString reason;
+    } cases[] = {
+        {{QStringLiteral("generate"), folder}, QStringLiteral("同じ名前のフォルダがあります。")},
+        {{QStringLiteral("btrieve"), folder}, QStringLiteral("ファイルではなくフォルダです。")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.args.join(u' ')));
+        const Outcome o = bench(c.args);
+        EXPECT_NE(o.exitCode, 0) << qPrintable(o.output);
+        EXPECT_TRUE(o.output.contains(c.reason)) << qPrintable(o.output);
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        EXPECT_TRUE(QDir(folder).isEmpty());
     }
 }
 

@@ -1,5 +1,5 @@
 # The benchmark program ends with a non-zero exit and the reason in Japanese on every write that
-# fails: a PDF, a workbook, an export and an archive into a folder that is not there.
+# fails: a project, a PDF, a workbook, an export and an archive into a folder that is not there.
 # -DBENCH=qmz3-bench -DWORK=scratch folder
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -13,6 +13,7 @@ endforeach()
 
 set(missing "${WORK}/無いフォルダ")
 set(cases
+  "generate|${missing}/物件.SD3|--sheets|1|--rows|1"
   "print|${project}|--report|16|--pdf|${missing}/計算書.pdf"
   "print|${project}|--report|16|--combined|--pdf|${missing}/一式.pdf"
   "print|${project}|--report|16|--xlsx|${missing}/計算書.xlsx"

@@ -77,15 +77,37 @@ TEST(UnitWeight, boltSetWeightIsFoundByRoundedLength)
     const BoltWeight found = CalcBoltWeight(cache, CalcCache::TS, cur("20"), cur("48"), 0);
     EXPECT_EQ(found.length, 80);
     EXPECT_EQ(found.weight.toString(), QStringLiteral("0.37"));
+}
 
-    // A diameter the table does not know borrows no added length from another diameter.
-    const BoltWeight unknown = CalcBoltWeight(cache, CalcCache::TS, cur("16"), cur("48"), 0);
-    EXPECT_EQ(unknown.length, 50);
-    EXPECT_TRUE(unknown.weight.isZero());
-    // Out of the tables' range: weighed as unknown, not wrapped around.
-    const BoltWeight huge = CalcBoltWeight(cache, CalcCache::TS, cur("276"), cur("48"), 0);
-    EXPECT_EQ(huge.length, 50);
-    EXPECT_TRUE(huge.weight.isZero());
+// The added length comes from the first row at or after (diameter, 0): a diameter without rows takes
+// the first row of the next larger one, and weighs 0 even where that diameter has the length.
+TEST(UnitWeight, boltDiameterWithoutRowsTakesTheNextLargerDiametersAddedLength)
+{
+    CalcCache cache = test::standardCache(); // 20: lengths 70, 75, 80 (370 g), added 28
+    auto &ts = cache.boltTable[CalcCache::TS];
+    ts[24] = {{60, test::ex("400"), 30}, {80, test::ex("420"), 30}};
+    ts[30] = {{-5, test::ex("100"), 99}, {90, test::ex("500"), 35}}; // a row before (30, 0)
+    struct Case
+    {
+        const char *diameter, *underHead;
+        int mode;
+        int length;
+        const char *weight;
+    } cases[] = {
+        {"20", "48", 0, 80, "0.37"}, // its own rows: 48 + 28 = 76
+        {"16", "48", 0, 80, "0"},    // none: 20's 28
+        {"16", "49", 1, 75, "0"},    // 77 to the nearest step
+        {"22", "48", 0, 80, "0"},    // none: 24's 30 gives 78, and 24's row of 80 is not its weight
+        {"24", "50", 0, 80, "0.42"}, // its own rows: 80
+        {"30", "48", 0, 85, "0"},    // the row before length 0 is passed over: 48 + 35 = 83
+        {"31", "48", 0, 50, "0"},    // no larger diameter: nothing added
+        {"276", "48", 0, 50, "0"},   // out of the tables' range: not wrapped around
+    };
+    for (const Case &c : cases) {
+        const BoltWeight w = CalcBoltWeight(cache, CalcCache::TS, cur(c.diameter), cur(c.underHead), c.mode);
+        EXPECT_EQ(w.length, c.length) << c.diameter << " / " << c.underHead;
+        EXPECT_EQ(w.weight.toString(), QString::fromLatin1(c.weight)) << c.diameter << " / " << c.underHead;
+    }
 }
 
 TEST(UnitWeight, anchorSetWeight)

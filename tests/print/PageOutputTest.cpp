@@ -89,6 +89,33 @@ TEST(PageOutputTest, PdfHasOnePageEachAndItsJapaneseTextsOnTheirPages)
     }
 }
 
+// A font may give two characters one glyph (手 and the radical ⼿, ･ and ·): the text layer holds
+// the character the page drew, so a search of the PDF for 継手 finds it.
+TEST(PageOutputTest, PdfTextLayerHoldsTheCharactersDrawnWhereAFontSharesTheirGlyphs)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"text.pdf"_s);
+    const QString texts[] = {u"＜Ｔ継手＞"_s, u"････*････1････*"_s, u"節･階"_s, u"節・階基準"_s};
+    PageDocument doc;
+    for (const std::uint16_t font :
+         {fontId(ReportFont{u"ＭＳ 明朝"_s, 90}), fontId(ReportFont{u"ＭＳ ゴシック"_s, 90, true})}) {
+        PageBuilder b;
+        int y = 1000;
+        for (const QString &text : texts) {
+            b.text(1000, y += 400, 6000, 240, font, TextAlign::Left, text);
+        }
+        doc.addPage(b.take(), doc.pageCount() + 1);
+    }
+    ASSERT_TRUE(writePdf(doc, pdf, 0, -1));
+    for (int p = 1; p <= 2; ++p) {
+        const QString text =
+            run(u"pdftotext"_s, {u"-f"_s, QString::number(p), u"-l"_s, QString::number(p), pdf, u"-"_s});
+        for (const QString &drawn : texts) {
+            EXPECT_TRUE(text.contains(drawn)) << p << ": " << drawn.toStdString() << " in\n" << text.toStdString();
+        }
+    }
+}
+
 TEST(PageOutputTest, PdfOfARangeAndAStopAfterAStep)
 {
     QTemporaryDir dir;

@@ -91,6 +91,35 @@ TEST(SheetCodec, DetailFieldsAreStoredAtTheirByteWidths)
     EXPECT_EQ(stored(d, u"耐火階"), QStringLiteral("  "));
 }
 
+// A floor typed in a row's ＳＲＣ階 or 耐火階, or in the header's, is stored as 節・階基準 holds its
+// floors: a number right-aligned in 2, any other text upper-cased, cut to 2 bytes and left-aligned
+// in 2, so "R" is "R " and matches the floor R.
+TEST(SheetCodec, TypedFloorsAreStoredAsTheFloorListHoldsThem)
+{
+    const struct
+    {
+        QString typed, stored;
+    } cases[] = {
+        {QStringLiteral("R"), QStringLiteral("R ")},   {QStringLiteral("r"), QStringLiteral("R ")},
+        {QStringLiteral("5"), QStringLiteral(" 5")},   {QStringLiteral("B1"), QStringLiteral("B1")},
+        {QStringLiteral("rf1"), QStringLiteral("RF")}, {QStringLiteral("ｱ"), QStringLiteral("ｱ ")},
+        {QStringLiteral("屋"), QStringLiteral("屋")},  {QStringLiteral("屋上"), QStringLiteral("屋")},
+        {QString(), QStringLiteral("  ")},
+    };
+    SheetLists lists;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.typed));
+        const QVariantList v = encodeDetailRow(row({{21, c.typed}, {30, c.typed}}), true);
+        EXPECT_EQ(stored(v, u"ＳＲＣ階"), c.stored);
+        EXPECT_EQ(stored(v, u"耐火階"), c.stored);
+        SheetDocument doc(qmz3::project::SheetKind::TakeOff);
+        doc.header.cmbSrcKai.index = -1;
+        doc.header.cmbSrcKai.text = c.typed;
+        const HeaderValues h = encodeHeader(doc, lists);
+        EXPECT_EQ(h.values.value(h.columns.indexOf(QStringLiteral("ＳＲＣ階"))).toString(), c.stored);
+    }
+}
+
 TEST(SheetCodec, DecodeSplitsSizesAndFormatsTheSequence)
 {
     QStringList cells = row({{5, QStringLiteral(" 400")},
