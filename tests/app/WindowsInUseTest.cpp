@@ -1,0 +1,525 @@
+#include "app/ShellApp.h"
+#include "common/Paths.h"
+#include "common/Progress.h"
+#include "common/ui/FormRegistry.h"
+#include "common/ui/TabOrder.h"
+#include "db/Connection.h"
+#include "project/ProjectDb.h"
+#include "project/ProjectState.h"
+#include "shell/RecentFiles.h"
+#include "shell/ShellState.h"
+#include "shell/ui/Frm_STMAIN.h"
+#include "shell/ui/MDIFrm_STMENU.h"
+#include "support/ProjectFrame.h"
+#include "support/RecordingPrinting.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempRoot.h"
+#include "support/WalkThroughBuilding.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using namespace qmz3;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The screen of a small notebook, as the windows are used there.
+const bool onSmallScreen = [] {
+    qputenv("QMZ3_TEST_SCREEN", QByteArrayLiteral("1366x768"));
+    return true;
+}();
+
+// Where a row starts: the launcher, or the project window of an existing project.
+enum class From { Launcher, Project };
+// How the window is closed: by Escape, or (an editing window inside the project window, which
+// Escape leaves open) by its ✕.
+enum class Close { Escape, Window };
+
+// A window on the way, and what opens the next one from it (nothing for the window looked at).
+struct Hop
+{
+    const char *window;
+    std::function<void(QWidget *)> next;
+};
+
+struct Row
+{
+    const char *name; // of the test case
+    From from;
+    const char *command; // the menu item or the toolbar button that opens the first window
+    std::vector<Hop> hops;
+    Close close = Close::Escape;
+    // Why the row cannot pass yet; the row is skipped with this reason.
+    const char *failsUntil = nullptr;
+};
+
+void PrintTo(const Row &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+// The page of every tab widget around `w` is brought to the front, so that `w` is on view.
+void bringForward(QWidget *w)
+{
+    for (QWidget *p = w; p; p = p->parentWidget()) {
+        auto *stack = qobject_cast<QStackedWidget *>(p->parentWidget());
+        auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+        if (tabs) {
+            tabs->setCurrentWidget(p);
+        }
+    }
+}
+
+// A click on the button `name` of the window, as the user gives it.
+std::function<void(QWidget *)> clickOn(const char *name)
+{
+    return [name](QWidget *window) {
+        auto *button = window->findChild<QAbstractButton *>(QString::fromUtf8(name));
+        ASSERT_NE(button, nullptr) << name;
+        bringForward(button);
+        QApplication::processEvents();
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+}
+
+// The shown window `name`: a window of its own, or the form of an MDI child.
+QWidget *shownWindow(const QString &name)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        if (w->isVisible() && w->objectName() == name) {
+            return w;
+        }
+    }
+    for (QWidget *w : windows) {
+        for (QMdiArea *area : w->findChildren<QMdiArea *>()) {
+            for (QMdiSubWindow *sub : area->subWindowList()) {
+                if (sub->isVisible() && sub->widget() && sub->widget()->objectName() == name) {
+                    return sub->widget();
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+QString nameOf(const QWidget *w)
+{
+    return w ? QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName() : u"nothing"_s;
+}
+
+// The enabled state of every item of the window's menus.
+QStringList menuState(QMainWindow *window)
+{
+    QStringList state;
+    if (!window) {
+        return state;
+    }
+    for (QAction *top : window->menuBar()->actions()) {
+        state << top->objectName() + (top->isEnabled() ? u"+"_s : u"-"_s);
+        if (top->menu()) {
+            for (QAction *a : top->menu()->actions()) {
+                state << a->objectName() + (a->isEnabled() ? u"+"_s : u"-"_s);
+            }
+        }
+    }
+    return state;
+}
+
+// The text a field holds, where it holds one the user types into.
+std::optional<QString> typedText(QWidget *field)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(field)) {
+        return edit->text();
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(field); combo && combo->isEditable()) {
+        return combo->currentText();
+    }
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(field)) {
+        return spin->text();
+    }
+    return std::nullopt;
+}
+
+// Whether the window is usable as it has opened: it and the field it opens in are enabled, a key
+// typed on the keyboard reaches that field (an edit box takes it), and its controls take the mouse.
+// One line per fault.
+QStringList usable(QWidget *window)
+{
+    QStringList faults;
+    for (QWidget *p = window; p; p = p->parentWidget()) {
+        if (!p->isEnabled()) {
+            faults << u"disabled (by "_s + nameOf(p) + u")"_s;
+            break;
+        }
+    }
+    QWidget *field = window->window()->focusWidget();
+    if (!field || (field != window && !window->isAncestorOf(field))) {
+        faults << u"opens with the keyboard on "_s + nameOf(field);
+        return faults;
+    }
+    if (!field->isEnabled() || !field->isVisible()) {
+        faults << u"opens with the keyboard on a field that is disabled or hidden: "_s + nameOf(field);
+    }
+
+    // A key typed on the keyboard goes to the window that has it, and on to its field.
+    QWidget *reached = nullptr;
+    struct KeyWatch : QObject
+    {
+        QWidget **reached;
+        explicit KeyWatch(QWidget **r) : reached(r) {}
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::KeyPress && !*reached && o->isWidgetType()) {
+                *reached = static_cast<QWidget *>(o);
+            }
+            return false;
+        }
+    } watch(&reached);
+    qApp->installEventFilter(&watch);
+    const std::optional<QString> before = typedText(field);
+    const Qt::Key key = before == u"1"_s ? Qt::Key_2 : Qt::Key_1;
+    QTest::keyClick(window->window()->windowHandle(), key);
+    QApplication::processEvents();
+    qApp->removeEventFilter(&watch);
+    if (!reached || (reached != field && !field->isAncestorOf(reached))) {
+        faults << u"a typed key reaches "_s + nameOf(reached) + u", not "_s + nameOf(field);
+    } else if (before && typedText(field) == before) {
+        faults << u"a typed key does not change "_s + nameOf(field);
+    }
+    // The typed key is taken back: the box's text, or the cell editor it opened.
+    if (auto *edit = qobject_cast<QLineEdit *>(field); edit && before) {
+        edit->setText(*before);
+    } else if (auto *combo = qobject_cast<QComboBox *>(field); combo && before) {
+        combo->setEditText(*before);
+    } else if (QWidget *now = QApplication::focusWidget(); now && now != field && field->isAncestorOf(now)) {
+        QTest::keyClick(now, Qt::Key_Escape);
+    }
+
+    // Each control on view takes the mouse: nothing covers it, and a button goes down under a press
+    // (the press is let go beside it, so nothing is run).
+    int taking = 0;
+    for (QWidget *c : window->findChildren<QWidget *>()) {
+        const bool control = qobject_cast<QAbstractButton *>(c) || qobject_cast<QLineEdit *>(c) ||
+                             qobject_cast<QComboBox *>(c) || qobject_cast<QAbstractSpinBox *>(c) ||
+                             qobject_cast<QAbstractItemView *>(c);
+        if (!control || !c->isVisible() || c->window() != window->window() ||
+            qobject_cast<QAbstractItemView *>(c->parentWidget()) ||
+            qobject_cast<QComboBox *>(c->parentWidget()) || qobject_cast<QAbstractSpinBox *>(c->parentWidget())) {
+            continue;
+        }
+        const QRect seen = c->visibleRegion().boundingRect();
+        if (seen.isEmpty() || !c->isEnabled()) {
+            continue;
+        }
+        const QPoint at = seen.center();
+        QWidget *hit = window->window()->childAt(c->mapTo(window->window(), at));
+        if (hit != c && !c->isAncestorOf(hit)) {
+            faults << nameOf(c) + u" is covered by "_s + nameOf(hit);
+            continue;
+        }
+        if (auto *button = qobject_cast<QAbstractButton *>(c)) {
+            QTest::mousePress(button, Qt::LeftButton, {}, at);
+            const bool down = button->isDown();
+            QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(-10, -10));
+            if (!down) {
+                faults << nameOf(c) + u" does not go down under the mouse"_s;
+                continue;
+            }
+        }
+        ++taking;
+    }
+    if (taking == 0) {
+        faults << u"no control takes the mouse"_s;
+    }
+    return faults;
+}
+
+// Each window is opened through its real command, in its variant, and used as a person would: see
+// usable(); then Escape closes it (an editing window of the project window closes by its ✕) and
+// the menus of the window it was opened from are as they were.
+class WindowsInUse : public ::testing::TestWithParam<Row>
+{
+protected:
+    // One project for every row: a small building with one column taken off, written once.
+    static void SetUpTestSuite()
+    {
+        s_project = new QByteArray;
+        test::TempRoot tree;
+        ASSERT_TRUE(tree.isValid());
+        const QString file = tree.path(u"made.SD3"_s);
+        ASSERT_TRUE(QFile::copy(tree.path(u"QMZ3/MST/鉄骨空ＤＢ.SD3"_s), file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        {
+            db::Connection cn;
+            ASSERT_TRUE(cn.open(file));
+            const std::string input = std::string(test::SmallBuilding) + test::OneColumnSheet;
+            ASSERT_TRUE(cn.execScript(QString::fromUtf8(input.c_str()))) << cn.lastError().toStdString();
+        }
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        *s_project = f.readAll();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_project;
+        s_project = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(onSmallScreen);
+        ASSERT_TRUE(m_root.isValid());
+        qApp->installEventFilter(&m_tabOrder);
+        shell::resetShellState(m_root.root());
+        shell::setRecentFiles(std::make_unique<shell::RecentFiles>(
+            std::make_unique<QSettings>(m_root.path(u"recent.ini"_s), QSettings::IniFormat)));
+        project::ProjectState &s = project::projectState();
+        s.BukkenFile = m_root.path(u"QMZ3/ST/DATA/テストビル.SD3"_s);
+        s.WorkFile = m_root.path(u"QMZ3/ST/TEMP/テストビル.SD3"_s);
+        for (const QString &path : {s.BukkenFile, s.WorkFile}) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(*s_project), s_project->size());
+        }
+        common::setProgress(&m_progress);
+    }
+    void TearDown() override
+    {
+        delete test::projectFrame();
+        delete common::loadedWindow<shell::Frm_STMAIN>();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (project::bukken().isOpen()) {
+            project::BukkenDB_Close();
+        }
+        common::setProgress(nullptr);
+        shell::setRecentFiles({});
+        shell::resetShellState();
+    }
+
+    // The window the row starts from, shown and active.
+    QMainWindow *start(From from)
+    {
+        QMainWindow *w = nullptr;
+        if (from == From::Project) {
+            EXPECT_TRUE(app::openProjectWindow(test::recordingPrinting()));
+            w = test::projectFrame();
+        } else {
+            app::showLauncher(test::recordingPrinting());
+            w = common::loadedWindow<shell::Frm_STMAIN>();
+        }
+        if (w) {
+            w->show();
+            w->activateWindow();
+            QApplication::setActiveWindow(w);
+            QApplication::processEvents();
+        }
+        return w;
+    }
+
+    // Waits, inside whatever event loop runs (a dialog's exec() as well), for hop `i` of the row to
+    // show; then opens the next hop from it, or looks at it and closes it. `done` runs once the
+    // window is closed again (or never came).
+    void follow(const Row &row, size_t i, std::function<void()> done)
+    {
+        auto *timer = new QTimer;
+        auto *clock = new QElapsedTimer;
+        clock->start();
+        timer->setInterval(20);
+        const QString name = QString::fromUtf8(row.hops[i].window);
+        QObject::connect(timer, &QTimer::timeout, [this, &row, i, done, timer, clock, name] {
+            QWidget *found = shownWindow(name);
+            if (!found && clock->elapsed() < 5000) {
+                return;
+            }
+            timer->stop();
+            timer->deleteLater();
+            delete clock;
+            if (!found) {
+                m_faults << name + u" did not open"_s;
+                if (QWidget *modal = QApplication::activeModalWidget()) {
+                    m_faults << u"instead "_s + nameOf(modal) + u" is open"_s;
+                    modal->close();
+                }
+                done();
+                return;
+            }
+            QPointer<QWidget> window = found;
+            QApplication::processEvents();
+            if (i + 1 < row.hops.size()) {
+                follow(row, i + 1, [this, window, done] {
+                    // After the window it opened has closed.
+                    QTimer::singleShot(0, [this, window, done] {
+                        shut(window, Close::Escape, false);
+                        done();
+                    });
+                });
+                row.hops[i].next(window);
+                return;
+            }
+            for (const QString &fault : usable(window)) {
+                m_faults << name + u": "_s + fault;
+            }
+            shut(window, row.close, true);
+            done();
+        });
+        timer->start();
+    }
+
+    // Closes the window; where `judged`, a window that does not close by its way is a fault.
+    void shut(const QPointer<QWidget> &window, Close how, bool judged)
+    {
+        if (!window || !window->isVisible()) {
+            return;
+        }
+        if (how == Close::Escape) {
+            QWidget *keys = window->window()->focusWidget() ? window->window()->focusWidget() : window.data();
+            QTest::keyClick(keys, Qt::Key_Escape);
+            QApplication::processEvents();
+            if (window && window->isVisible()) {
+                if (judged) {
+                    m_faults << window->objectName() + u": Escape does not close it"_s;
+                }
+            }
+        }
+        if (window && window->isVisible()) {
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
+                sub->close();
+            } else {
+                window->close();
+            }
+            QApplication::processEvents();
+        }
+    }
+
+    test::TempRoot m_root;
+    common::TabOrder m_tabOrder;
+    common::SilentProgress m_progress;
+    test::ScriptedDialogs m_dialogs;
+    QStringList m_faults;
+    static QByteArray *s_project;
+};
+
+QByteArray *WindowsInUse::s_project = nullptr;
+
+TEST_P(WindowsInUse, OpensEnabledTakesTheKeyboardAndTheMouseAndClosesByEscape)
+{
+    const Row &row = GetParam();
+    if (row.failsUntil) {
+        GTEST_SKIP() << row.failsUntil;
+    }
+    QMainWindow *from = start(row.from);
+    ASSERT_NE(from, nullptr);
+    const QStringList menusBefore = menuState(from);
+    bool finished = false;
+    follow(row, 0, [&finished] { finished = true; });
+    const QString command = QString::fromUtf8(row.command);
+    if (auto *action = from->findChild<QAction *>(command)) {
+        ASSERT_TRUE(action->isEnabled()) << row.command;
+        action->trigger();
+    } else {
+        auto *button = from->findChild<QPushButton *>(command);
+        ASSERT_NE(button, nullptr) << row.command;
+        ASSERT_TRUE(button->isEnabled()) << row.command;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&finished] { return finished; }, 20000));
+    QApplication::processEvents();
+    EXPECT_TRUE(m_faults.isEmpty()) << m_faults.join(u'\n').toStdString();
+    EXPECT_EQ(menuState(from), menusBefore) << "the menus are given back";
+    // The window it was opened from has the keyboard again.
+    EXPECT_TRUE(from->isEnabled());
+}
+
+const Row rows[] = {
+    // The launcher's masters, the company's own copies.
+    {"Launcher_MemberMaster", From::Launcher, "mnu_MST_BUZAI", {{"Frm_Mst_Buzai", nullptr}}},
+    {"Launcher_MemberMaster_JointNames", From::Launcher, "mnu_MST_BUZAI",
+     {{"Frm_Mst_Buzai", clickOn("SSCommand1")}, {"Frm_Mst_継手名称", nullptr}}},
+    {"Launcher_CalculationMaster", From::Launcher, "mnu_MST_KEISAN", {{"Frm_Mst_KEISAN", nullptr}}},
+    {"Launcher_CalculationMaster_Decomposition", From::Launcher, "mnu_MST_KEISAN",
+     {{"Frm_Mst_KEISAN", clickOn("SSCommand1")}, {"Frm_MST_分解BH", nullptr}}},
+    {"Launcher_FilletMaster", From::Launcher, "mnu_MST_SUMI", {{"Frm_Mst_SUMI", nullptr}}},
+    {"Launcher_RefListMaster", From::Launcher, "mnu_MST_SANSYOLIST", {{"Frm_D1B_MST", nullptr}}},
+    {"Launcher_GradeMaster", From::Launcher, "mnu_MST_ZAISITU", {{"Frm_Mst_ZAISITU", nullptr}}},
+    {"Launcher_PartMaster", From::Launcher, "mnu_MST_BUI", {{"Frm_Mst_BUI", nullptr}}},
+    {"Launcher_PaintMaster", From::Launcher, "mnu_MST_TOSOU", {{"Frm_Mst_TOSOU", nullptr}}},
+    {"Launcher_FireproofMaster", From::Launcher, "mnu_MST_TAIKA", {{"Frm_Mst_TAIKA", nullptr}}},
+    {"Launcher_MemoMaster", From::Launcher, "mnu_MST_MEMO", {{"Frm_Mst_MEMO", nullptr}}},
+    {"Launcher_UseMaster", From::Launcher, "mnu_MST_YOTO", {{"Frm_Mst_Yoto", nullptr}}},
+    {"Launcher_StructureMaster", From::Launcher, "mnu_MST_KOZO", {{"Frm_Mst_Kozo", nullptr}}},
+    {"Launcher_MasterSave", From::Launcher, "mnu_MST_FDDS", {{"Frm_Mst_Write", nullptr}}},
+    {"Launcher_Settings", From::Launcher, "mnu_KIHON", {{"Frm_Kihon", nullptr}}},
+    {"Launcher_About", From::Launcher, "mnu_VER", {{"Dlg_About", nullptr}}},
+
+    // The project window's menus: its overviews and settings inside it, the rest on their own.
+    {"Project_Overview1", From::Project, "mnu_G1", {{"Frm_G1", nullptr}}, Close::Window},
+    {"Project_Overview2", From::Project, "mnu_G2", {{"Frm_G2", nullptr}}, Close::Window},
+    {"Project_Overview3", From::Project, "mnu_G3", {{"Frm_G3", nullptr}}, Close::Window},
+    {"Project_Floors", From::Project, "mnu_KKIJYUN", {{"Frm_節階基準", nullptr}}, Close::Window},
+    {"Project_TakeOffIndex", From::Project, "mnu_C1", {{"Frm_C1_INDEX", nullptr}}},
+    {"Project_TakeOffSheet", From::Project, "mnu_C1",
+     {{"Frm_C1_INDEX", clickOn("Command1")}, {"Frm_C1B", nullptr}}, Close::Window},
+    {"Project_RefListIndex", From::Project, "mnu_D1", {{"Frm_D1_INDEX", nullptr}}},
+    {"Project_MemberLookUp", From::Project, "mnu_MST_SANSYOU", {{"Frm_部材参照", nullptr}}},
+    {"Project_MemberEditor", From::Project, "mnu_MST_HENSYUU", {{"Frm_部材編集", nullptr}}},
+    {"Project_MemberEditor_JointNames", From::Project, "mnu_MST_HENSYUU",
+     {{"Frm_部材編集", clickOn("SSCommand1")}, {"Frm_継手名称", nullptr}}, Close::Escape,
+     // Fails until the joint-name dialog no longer goes disabled with the editor that owns it.
+     "the joint-name dialog opens disabled with the member editor"},
+    {"Project_CalculationSettings", From::Project, "mnu_KEISANJYOUKEN", {{"Frm_KEISAN", nullptr}},
+     Close::Window},
+    {"Project_CalculationSettings_Decomposition", From::Project, "mnu_KEISANJYOUKEN",
+     {{"Frm_KEISAN", clickOn("SSCommand1")}, {"Frm_分解BH", nullptr}}},
+    {"Project_Fillets", From::Project, "mnu_SUMINIKU", {{"Frm_隅肉", nullptr}}},
+    {"Project_PrintSettings", From::Project, "mnu_IINSATU", {{"Frm_印刷設定", nullptr}}},
+    {"Project_PrintSettings_Units", From::Project, "mnu_IINSATU",
+     {{"Frm_印刷設定", clickOn("cmdTani(0)")}, {"Frm_印刷設定Sub", nullptr}}},
+    {"Project_Docking", From::Project, "mnu_Dokkingu", {{"Frm_Dokkingu", nullptr}}},
+    {"Project_ErrorList", From::Project, "mnu_ErrList", {{"Frm_ErrorList", nullptr}}},
+    {"Project_FileInformation", From::Project, "mnu_filejyouhou", {{"Frm_filejyouhou", nullptr}}},
+
+    // The project window's toolbar.
+    {"Toolbar_Overview1", From::Project, "Command1", {{"Frm_G1", nullptr}}, Close::Window},
+    {"Toolbar_Floors", From::Project, "Command4", {{"Frm_節階基準", nullptr}}, Close::Window},
+    {"Toolbar_MemberLookUp", From::Project, "Command7", {{"Frm_部材参照", nullptr}}},
+    {"Toolbar_MemberEditor", From::Project, "Command8", {{"Frm_部材編集", nullptr}}},
+    {"Toolbar_MemberSearch", From::Project, "Command13", {{"Frm_部材検索置換", nullptr}}},
+    {"Toolbar_MemberSearch_Hits", From::Project, "Command13",
+     {{"Frm_部材検索置換", clickOn("Run")}, {"Frm_検索一致", nullptr}}},
+    {"Toolbar_PrintSettings", From::Project, "Command11", {{"Frm_印刷設定", nullptr}}},
+    {"Toolbar_ErrorList", From::Project, "Command12", {{"Frm_ErrorList", nullptr}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryCommand, WindowsInUse, ::testing::ValuesIn(rows),
+                         [](const ::testing::TestParamInfo<Row> &info) { return std::string(info.param.name); });
+
+} // namespace
