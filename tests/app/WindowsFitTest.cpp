@@ -802,6 +802,9 @@ TEST_F(WindowsFitTest, TheErrorListWithItsCountsStaysOnTheScreen)
     shell::MDIFrm_STMENU *frame = test::projectFrame();
     ASSERT_NE(frame, nullptr);
     frame->show();
+    // A finding of an earlier check, for the error list to show.
+    ASSERT_TRUE(project::bukken().connection().exec(
+        u"INSERT INTO \"エラーリスト\" (\"区分\", \"ＳＥＱ\", \"エラーＮＯ\") VALUES ('C9', '    4', 'C90020')"_s));
     frame->trigger(menu::mnu_ErrList);
     QApplication::processEvents();
     QWidget *list = common::loadedForm(u"Frm_ErrorList"_s);
@@ -834,6 +837,11 @@ TEST_F(WindowsFitTest, AClickOnATabOfTheCalculationSettingsKeepsTheTabsInView)
     QApplication::setActiveWindow(frame);
     frame->trigger(menu::mnu_KEISANJYOUKEN);
     QApplication::processEvents();
+    // The work copy the launcher makes for the company master.
+    const QString work = common::masterWorkFile(u"鉄骨計算マスター.SD3"_s);
+    QFile::remove(work);
+    ASSERT_TRUE(QFile::copy(common::mstFile(u"鉄骨計算マスター.SD3"_s), work));
+    QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner);
     std::unique_ptr<QWidget> company(new settings::ui::Frm_Mst_KEISAN);
     company->show();
     QApplication::processEvents();
@@ -847,7 +855,12 @@ TEST_F(WindowsFitTest, AClickOnATabOfTheCalculationSettingsKeepsTheTabsInView)
         QApplication::setActiveWindow(window->window());
         auto *tabs = window->findChild<QTabWidget *>(u"SSTab1"_s);
         auto *area = window->findChild<QScrollArea *>(u"Picture1"_s);
-        ASSERT_TRUE(tabs && area);
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_NE(area, nullptr);
+        // Lower than its pages, as on a screen whose fonts are larger: the pages scroll.
+        QWidget *outer = window->parentWidget() ? window->parentWidget() : window;
+        outer->resize(outer->width(), 360);
+        QApplication::processEvents();
         for (const int page : {1, 2, 1, 0}) {
             QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(page).center());
             QApplication::processEvents();

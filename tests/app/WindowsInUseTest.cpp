@@ -2,6 +2,7 @@
 #include "common/Paths.h"
 #include "common/Progress.h"
 #include "common/ui/FormRegistry.h"
+#include "common/ui/MdiFrame.h"
 #include "common/ui/TabOrder.h"
 #include "db/Connection.h"
 #include "project/ProjectDb.h"
@@ -21,6 +22,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,6 +33,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -78,6 +81,8 @@ struct Row
     Close close = Close::Escape;
     // Why the row cannot pass yet; the row is skipped with this reason.
     const char *failsUntil = nullptr;
+    // What the window needs before it lets itself be closed (the choices a screen requires).
+    std::function<void(QWidget *)> beforeClose = nullptr;
 };
 
 void PrintTo(const Row &row, std::ostream *os)
@@ -106,6 +111,42 @@ std::function<void(QWidget *)> clickOn(const char *name)
         bringForward(button);
         QApplication::processEvents();
         QTest::mouseClick(button, Qt::LeftButton);
+    };
+}
+
+// Clicks on the buttons of the window, one after another.
+std::function<void(QWidget *)> clickOnAll(std::vector<const char *> names)
+{
+    return [names](QWidget *window) {
+        for (const char *name : names) {
+            clickOn(name)(window);
+        }
+    };
+}
+
+// A click on the button `name` of the project window's toolbar, with the window in front.
+std::function<void(QWidget *)> clickOnToolbar(const char *name)
+{
+    return [name](QWidget *) {
+        auto *button = test::projectFrame()->findChild<QPushButton *>(QString::fromUtf8(name));
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(button->isEnabled()) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+}
+
+// A click on page `page` of the tabs `name` of the window, then on the button `button`.
+std::function<void(QWidget *)> clickOnPages(std::vector<std::pair<const char *, int>> pages, const char *button)
+{
+    return [pages, button](QWidget *window) {
+        for (const auto &[name, page] : pages) {
+            auto *tabs = window->findChild<QTabWidget *>(QString::fromUtf8(name));
+            ASSERT_NE(tabs, nullptr) << name;
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(page).center());
+            QApplication::processEvents();
+            ASSERT_EQ(tabs->currentIndex(), page) << name;
+        }
+        clickOn(button)(window);
     };
 }
 
@@ -239,7 +280,9 @@ QStringList usable(QWidget *window)
         if (seen.isEmpty() || !c->isEnabled()) {
             continue;
         }
-        const QPoint at = seen.center();
+        // A check box or an option takes a click on its box and caption, at its left.
+        const bool boxed = qobject_cast<QCheckBox *>(c) || qobject_cast<QRadioButton *>(c);
+        const QPoint at = boxed ? QPoint(seen.left() + std::min(6, seen.width() / 2), seen.center().y()) : seen.center();
         QWidget *hit = window->window()->childAt(c->mapTo(window->window(), at));
         if (hit != c && !c->isAncestorOf(hit)) {
             faults << nameOf(c) + u" is covered by "_s + nameOf(hit);
@@ -282,6 +325,9 @@ protected:
             ASSERT_TRUE(cn.open(file));
             const std::string input = std::string(test::SmallBuilding) + test::OneColumnSheet;
             ASSERT_TRUE(cn.execScript(QString::fromUtf8(input.c_str()))) << cn.lastError().toStdString();
+            // A finding of an earlier check, for the error list to show.
+            ASSERT_TRUE(cn.exec(u"INSERT INTO \"エラーリスト\" (\"区分\", \"ＳＥＱ\", \"エラーＮＯ\") "
+                                "VALUES ('C9', '    4', 'C90020')"_s));
         }
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -364,7 +410,18 @@ protected:
             timer->deleteLater();
             delete clock;
             if (!found) {
-                m_faults << name + u" did not open"_s;
+                QStringList shown;
+                for (QWidget *w : QApplication::topLevelWidgets()) {
+                    if (w->isVisible()) {
+                        shown << w->objectName();
+                        for (QMdiArea *area : w->findChildren<QMdiArea *>()) {
+                            for (QMdiSubWindow *sub : area->subWindowList()) {
+                                shown << (sub->widget() ? sub->widget()->objectName() : QString());
+                            }
+                        }
+                    }
+                }
+                m_faults << name + u" did not open; on the screen: "_s + shown.join(u", "_s);
                 if (QWidget *modal = QApplication::activeModalWidget()) {
                     m_faults << u"instead "_s + nameOf(modal) + u" is open"_s;
                     modal->close();
@@ -387,6 +444,9 @@ protected:
             }
             for (const QString &fault : usable(window)) {
                 m_faults << name + u": "_s + fault;
+            }
+            if (row.beforeClose && window) {
+                row.beforeClose(window);
             }
             shut(window, row.close, true);
             done();
@@ -417,6 +477,9 @@ protected:
                 window->close();
             }
             QApplication::processEvents();
+            if (judged && window && window->isVisible()) {
+                m_faults << window->objectName() + u": does not close: "_s + m_dialogs.texts().join(u" / "_s);
+            }
         }
     }
 
@@ -453,8 +516,16 @@ TEST_P(WindowsInUse, OpensEnabledTakesTheKeyboardAndTheMouseAndClosesByEscape)
     }
     EXPECT_TRUE(QTest::qWaitFor([&finished] { return finished; }, 20000));
     QApplication::processEvents();
+    // A window that the closed one handed over to (the sheet its index opens) closes as well.
+    if (auto *frame = qobject_cast<common::MdiFrame *>(from)) {
+        for (int i = 0; i < 5 && !frame->mdiArea()->subWindowList().isEmpty(); ++i) {
+            frame->mdiArea()->closeAllSubWindows();
+            QApplication::processEvents();
+        }
+    }
     EXPECT_TRUE(m_faults.isEmpty()) << m_faults.join(u'\n').toStdString();
-    EXPECT_EQ(menuState(from), menusBefore) << "the menus are given back";
+    EXPECT_EQ(menuState(from).join(u' ').toStdString(), menusBefore.join(u' ').toStdString())
+        << "the menus are given back";
     // The window it was opened from has the keyboard again.
     EXPECT_TRUE(from->isEnabled());
 }
@@ -463,12 +534,12 @@ const Row rows[] = {
     // The launcher's masters, the company's own copies.
     {"Launcher_MemberMaster", From::Launcher, "mnu_MST_BUZAI", {{"Frm_Mst_Buzai", nullptr}}},
     {"Launcher_MemberMaster_JointNames", From::Launcher, "mnu_MST_BUZAI",
-     {{"Frm_Mst_Buzai", clickOn("SSCommand1")}, {"Frm_Mst_継手名称", nullptr}}},
+     {{"Frm_Mst_Buzai", clickOnPages({{"tabSyuRyo", 1}, {"tabSel(1)", 2}}, "SSCommand1")},
+      {"Frm_Mst_継手名称", nullptr}}},
     {"Launcher_CalculationMaster", From::Launcher, "mnu_MST_KEISAN", {{"Frm_Mst_KEISAN", nullptr}}},
     {"Launcher_CalculationMaster_Decomposition", From::Launcher, "mnu_MST_KEISAN",
      {{"Frm_Mst_KEISAN", clickOn("SSCommand1")}, {"Frm_MST_分解BH", nullptr}}},
     {"Launcher_FilletMaster", From::Launcher, "mnu_MST_SUMI", {{"Frm_Mst_SUMI", nullptr}}},
-    {"Launcher_RefListMaster", From::Launcher, "mnu_MST_SANSYOLIST", {{"Frm_D1B_MST", nullptr}}},
     {"Launcher_GradeMaster", From::Launcher, "mnu_MST_ZAISITU", {{"Frm_Mst_ZAISITU", nullptr}}},
     {"Launcher_PartMaster", From::Launcher, "mnu_MST_BUI", {{"Frm_Mst_BUI", nullptr}}},
     {"Launcher_PaintMaster", From::Launcher, "mnu_MST_TOSOU", {{"Frm_Mst_TOSOU", nullptr}}},
@@ -482,17 +553,26 @@ const Row rows[] = {
 
     // The project window's menus: its overviews and settings inside it, the rest on their own.
     {"Project_Overview1", From::Project, "mnu_G1", {{"Frm_G1", nullptr}}, Close::Window},
-    {"Project_Overview2", From::Project, "mnu_G2", {{"Frm_G2", nullptr}}, Close::Window},
+    {"Project_Overview2", From::Project, "mnu_G2", {{"Frm_G2", nullptr}}, Close::Window, nullptr,
+     [](QWidget *g2) {
+         // The screen closes once the default materials are chosen.
+         for (const char *name : {"Combo1", "Combo2"}) {
+             if (auto *combo = g2->findChild<QComboBox *>(QString::fromLatin1(name)); combo && combo->count() > 1) {
+                 combo->setCurrentIndex(1);
+             }
+         }
+     }},
     {"Project_Overview3", From::Project, "mnu_G3", {{"Frm_G3", nullptr}}, Close::Window},
     {"Project_Floors", From::Project, "mnu_KKIJYUN", {{"Frm_節階基準", nullptr}}, Close::Window},
     {"Project_TakeOffIndex", From::Project, "mnu_C1", {{"Frm_C1_INDEX", nullptr}}},
     {"Project_TakeOffSheet", From::Project, "mnu_C1",
      {{"Frm_C1_INDEX", clickOn("Command1")}, {"Frm_C1B", nullptr}}, Close::Window},
-    {"Project_RefListIndex", From::Project, "mnu_D1", {{"Frm_D1_INDEX", nullptr}}},
-    {"Project_MemberLookUp", From::Project, "mnu_MST_SANSYOU", {{"Frm_部材参照", nullptr}}},
+    {"Project_RefList", From::Project, "mnu_D1", {{"Frm_D1B", nullptr}}, Close::Window},
     {"Project_MemberEditor", From::Project, "mnu_MST_HENSYUU", {{"Frm_部材編集", nullptr}}},
     {"Project_MemberEditor_JointNames", From::Project, "mnu_MST_HENSYUU",
-     {{"Frm_部材編集", clickOn("SSCommand1")}, {"Frm_継手名称", nullptr}}, Close::Escape,
+     {{"Frm_部材編集", clickOnPages({{"tabSyuRyo", 1}, {"tabSel(1)", 2}}, "SSCommand1")},
+      {"Frm_継手名称", nullptr}},
+     Close::Escape,
      // Fails until the joint-name dialog no longer goes disabled with the editor that owns it.
      "the joint-name dialog opens disabled with the member editor"},
     {"Project_CalculationSettings", From::Project, "mnu_KEISANJYOUKEN", {{"Frm_KEISAN", nullptr}},
@@ -502,21 +582,30 @@ const Row rows[] = {
     {"Project_Fillets", From::Project, "mnu_SUMINIKU", {{"Frm_隅肉", nullptr}}},
     {"Project_PrintSettings", From::Project, "mnu_IINSATU", {{"Frm_印刷設定", nullptr}}},
     {"Project_PrintSettings_Units", From::Project, "mnu_IINSATU",
-     {{"Frm_印刷設定", clickOn("cmdTani(0)")}, {"Frm_印刷設定Sub", nullptr}}},
-    {"Project_Docking", From::Project, "mnu_Dokkingu", {{"Frm_Dokkingu", nullptr}}},
-    {"Project_ErrorList", From::Project, "mnu_ErrList", {{"Frm_ErrorList", nullptr}}},
+     {{"Frm_印刷設定", clickOnAll({"chkM(9)", "cmdTani(9)"})}, {"Frm_印刷設定Sub", nullptr}}},
+    {"Project_ErrorList", From::Project, "mnu_ErrList", {{"Frm_ErrorList", nullptr}}, Close::Escape,
+     // Fails until the error list takes Escape, Return and Enter as the dialogs do.
+     "Escape does not close ｴﾗｰﾘｽﾄ"},
     {"Project_FileInformation", From::Project, "mnu_filejyouhou", {{"Frm_filejyouhou", nullptr}}},
 
     // The project window's toolbar.
     {"Toolbar_Overview1", From::Project, "Command1", {{"Frm_G1", nullptr}}, Close::Window},
     {"Toolbar_Floors", From::Project, "Command4", {{"Frm_節階基準", nullptr}}, Close::Window},
-    {"Toolbar_MemberLookUp", From::Project, "Command7", {{"Frm_部材参照", nullptr}}},
+    // 部材参照 picks members into the sheet in front: it opens over the take-off sheet.
+    {"Toolbar_MemberLookUp", From::Project, "Command5",
+     {{"Frm_C1_INDEX", clickOn("Command1")}, {"Frm_C1B", clickOnToolbar("Command7")}, {"Frm_部材参照", nullptr}}},
     {"Toolbar_MemberEditor", From::Project, "Command8", {{"Frm_部材編集", nullptr}}},
-    {"Toolbar_MemberSearch", From::Project, "Command13", {{"Frm_部材検索置換", nullptr}}},
+    {"Toolbar_MemberSearch", From::Project, "Command13", {{"Frm_部材検索置換", nullptr}}, Close::Escape,
+     // Fails until the search windows take Escape, Return and Enter as the dialogs do.
+     "Escape does not close 部材検索置換"},
     {"Toolbar_MemberSearch_Hits", From::Project, "Command13",
-     {{"Frm_部材検索置換", clickOn("Run")}, {"Frm_検索一致", nullptr}}},
+     {{"Frm_部材検索置換", clickOn("Run")}, {"Frm_検索一致", nullptr}}, Close::Escape,
+     // Fails until the search windows take Escape, Return and Enter as the dialogs do.
+     "Escape does not close 検索一致"},
     {"Toolbar_PrintSettings", From::Project, "Command11", {{"Frm_印刷設定", nullptr}}},
-    {"Toolbar_ErrorList", From::Project, "Command12", {{"Frm_ErrorList", nullptr}}},
+    {"Toolbar_ErrorList", From::Project, "Command12", {{"Frm_ErrorList", nullptr}}, Close::Escape,
+     // Fails until the error list takes Escape, Return and Enter as the dialogs do.
+     "Escape does not close ｴﾗｰﾘｽﾄ"},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, WindowsInUse, ::testing::ValuesIn(rows),

@@ -90,6 +90,16 @@ RepairView repairView(QWidget *parent, std::unique_ptr<Frm_Repair_Msg> &window)
             }};
 }
 
+// While a command of the launcher runs its menus take no input. The launcher itself stays enabled:
+// the windows the command opens are its children, and Qt would disable them with it.
+void holdMenus(QMainWindow *launcher, bool hold)
+{
+    launcher->menuBar()->setEnabled(!hold);
+    if (launcher->centralWidget()) {
+        launcher->centralWidget()->setEnabled(!hold);
+    }
+}
+
 } // namespace
 
 Frm_STMAIN::Frm_STMAIN(QWidget *parent) : QMainWindow(parent)
@@ -520,9 +530,9 @@ void Frm_STMAIN::mnu_KIHON_Click()
         return;
     }
     common::SetMousePos(0, 0);
-    setEnabled(false);
+    holdMenus(this, true);
     Frm_Kihon(this).exec();
-    setEnabled(true);
+    holdMenus(this, false);
 }
 
 void Frm_STMAIN::mnu_VER_Click()
@@ -545,9 +555,9 @@ void Frm_STMAIN::exchangeEntry(const std::function<bool()> &ready,
             return;
         }
         // The launcher stays disabled while a conversion runs.
-        setEnabled(false);
+        holdMenus(this, true);
         const CommandResult r = run(path);
-        setEnabled(true);
+        holdMenus(this, false);
         if (r != CommandResult::AskAgain) {
             return;
         }
@@ -606,23 +616,23 @@ void Frm_STMAIN::mnu_FDDS_Click()
 void Frm_STMAIN::mnu_FDDR_Click()
 {
     // The launcher stays disabled while the backup window shows.
-    setEnabled(false);
+    holdMenus(this, true);
     exchange::ui::projectRestore(project::projectState().BukkenDir);
-    setEnabled(true);
+    holdMenus(this, false);
 }
 
 void Frm_STMAIN::mnu_MST_FDDS_Click()
 {
-    setEnabled(false);
+    holdMenus(this, true);
     exchange::ui::masterBackup(QApplication::activeWindow());
-    setEnabled(true);
+    holdMenus(this, false);
 }
 
 void Frm_STMAIN::mnu_MST_FDDR_Click()
 {
-    setEnabled(false);
+    holdMenus(this, true);
     exchange::ui::masterRestore();
-    setEnabled(true);
+    holdMenus(this, false);
 }
 
 void Frm_STMAIN::closeEvent(QCloseEvent *event)
