@@ -24,6 +24,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -215,11 +217,12 @@ std::optional<QString> typedText(QWidget *field)
 QStringList usable(QWidget *window)
 {
     QStringList faults;
-    for (QWidget *p = window; p; p = p->parentWidget()) {
-        if (!p->isEnabled()) {
-            faults << u"disabled (by "_s + nameOf(p) + u")"_s;
-            break;
+    if (!window->isEnabled()) {
+        const QWidget *by = window;
+        for (const QWidget *p = window; p; p = p->parentWidget()) {
+            by = p->testAttribute(Qt::WA_ForceDisabled) ? p : by;
         }
+        faults << u"disabled (by "_s + nameOf(by) + u")"_s;
     }
     QWidget *field = window->window()->focusWidget();
     if (!field || (field != window && !window->isAncestorOf(field))) {
@@ -502,6 +505,15 @@ TEST_P(WindowsInUse, OpensEnabledTakesTheKeyboardAndTheMouseAndClosesByEscape)
     QMainWindow *from = start(row.from);
     ASSERT_NE(from, nullptr);
     const QStringList menusBefore = menuState(from);
+    const auto tempFiles = [] {
+        QStringList files;
+        for (QDirIterator it(common::tempDir(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            files << it.next();
+        }
+        files.sort();
+        return files.join(u", "_s).toStdString();
+    };
+    const std::string tempBefore = tempFiles();
     bool finished = false;
     follow(row, 0, [&finished] { finished = true; });
     const QString command = QString::fromUtf8(row.command);
@@ -526,6 +538,8 @@ TEST_P(WindowsInUse, OpensEnabledTakesTheKeyboardAndTheMouseAndClosesByEscape)
     EXPECT_TRUE(m_faults.isEmpty()) << m_faults.join(u'\n').toStdString();
     EXPECT_EQ(menuState(from).join(u' ').toStdString(), menusBefore.join(u' ').toStdString())
         << "the menus are given back";
+    // Work copies are gone with the windows that made them.
+    EXPECT_EQ(tempFiles(), tempBefore);
     // The window it was opened from has the keyboard again.
     EXPECT_TRUE(from->isEnabled());
 }
