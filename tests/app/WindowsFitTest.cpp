@@ -58,6 +58,7 @@
 #include <QButtonGroup>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QScreen>
@@ -251,7 +252,10 @@ protected:
         };
         QList<QWidget *> values;
         for (QWidget *w : fields) {
-            if (!qobject_cast<QPushButton *>(w) && !qobject_cast<QToolButton *>(w) && !qobject_cast<QTabBar *>(w)) {
+            // A box that only shows a text (read-only) takes no value either.
+            const auto *edit = qobject_cast<QLineEdit *>(w);
+            if (!qobject_cast<QPushButton *>(w) && !qobject_cast<QToolButton *>(w) && !qobject_cast<QTabBar *>(w) &&
+                !(edit && edit->isReadOnly())) {
                 values << w;
             }
         }

@@ -42,6 +42,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <memory>
@@ -61,8 +62,11 @@ const bool onSmallScreen = [] {
     return true;
 }();
 
-// Where a row starts: the launcher, or the project window of an existing project.
-enum class From { Launcher, Project };
+// Where a row starts: the launcher, the project window of an existing project, or that of a new
+// project the launcher has just made (its guided entry under way).
+enum class From { Launcher, Project, NewProject };
+// What the launcher's file chooser is answered with: the project, for a command on a project.
+enum class Choose { Nothing, Project };
 // How the window is closed: by Escape, or (an editing window inside the project window, which
 // Escape leaves open) by its ✕.
 enum class Close { Escape, Window };
@@ -78,13 +82,14 @@ struct Row
 {
     const char *name; // of the test case
     From from;
-    const char *command; // the menu item or the toolbar button that opens the first window
+    const char *command; // the menu item or the toolbar button that opens the first window, if any
     std::vector<Hop> hops;
     Close close = Close::Escape;
     // Why the row cannot pass yet; the row is skipped with this reason.
     const char *failsUntil = nullptr;
     // What the window needs before it lets itself be closed (the choices a screen requires).
     std::function<void(QWidget *)> beforeClose = nullptr;
+    Choose choose = Choose::Nothing;
 };
 
 void PrintTo(const Row &row, std::ostream *os)
@@ -112,7 +117,9 @@ std::function<void(QWidget *)> clickOn(const char *name)
         ASSERT_NE(button, nullptr) << name;
         bringForward(button);
         QApplication::processEvents();
-        QTest::mouseClick(button, Qt::LeftButton);
+        // A check box or an option is clicked on its box.
+        const bool boxed = qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button);
+        QTest::mouseClick(button, Qt::LeftButton, {}, boxed ? QPoint(6, button->height() / 2) : button->rect().center());
     };
 }
 
@@ -121,7 +128,11 @@ std::function<void(QWidget *)> clickOnAll(std::vector<const char *> names)
 {
     return [names](QWidget *window) {
         for (const char *name : names) {
-            clickOn(name)(window);
+            // A box ticked already stays ticked.
+            auto *button = window->findChild<QAbstractButton *>(QString::fromUtf8(name));
+            if (!button || !button->isCheckable() || !button->isChecked()) {
+                clickOn(name)(window);
+            }
         }
     };
 }
@@ -225,6 +236,11 @@ QStringList usable(QWidget *window)
         faults << u"disabled (by "_s + nameOf(by) + u")"_s;
     }
     QWidget *field = window->window()->focusWidget();
+    // A window of texts alone (a help) has no field: it takes the keys itself.
+    const QList<QWidget *> all = window->findChildren<QWidget *>();
+    if (!field && std::none_of(all.begin(), all.end(), [](const QWidget *w) { return w->focusPolicy() & Qt::TabFocus; })) {
+        field = window;
+    }
     if (!field || (field != window && !window->isAncestorOf(field))) {
         faults << u"opens with the keyboard on "_s + nameOf(field);
         return faults;
@@ -269,6 +285,7 @@ QStringList usable(QWidget *window)
 
     // Each control on view takes the mouse: nothing covers it, and a button goes down under a press
     // (the press is let go beside it, so nothing is run).
+    int controls = 0;
     int taking = 0;
     for (QWidget *c : window->findChildren<QWidget *>()) {
         const bool control = qobject_cast<QAbstractButton *>(c) || qobject_cast<QLineEdit *>(c) ||
@@ -280,7 +297,11 @@ QStringList usable(QWidget *window)
             continue;
         }
         const QRect seen = c->visibleRegion().boundingRect();
-        if (seen.isEmpty() || !c->isEnabled()) {
+        if (seen.isEmpty()) {
+            continue;
+        }
+        ++controls;
+        if (!c->isEnabled()) {
             continue;
         }
         // A check box or an option takes a click on its box and caption, at its left.
@@ -302,7 +323,7 @@ QStringList usable(QWidget *window)
         }
         ++taking;
     }
-    if (taking == 0) {
+    if (controls > 0 && taking == 0) {
         faults << u"no control takes the mouse"_s;
     }
     return faults;
@@ -380,6 +401,16 @@ protected:
         QMainWindow *w = nullptr;
         if (from == From::Project) {
             EXPECT_TRUE(app::openProjectWindow(test::recordingPrinting()));
+            w = test::projectFrame();
+        } else if (from == From::NewProject) {
+            app::showLauncher(test::recordingPrinting());
+            auto *launcher = common::loadedWindow<shell::Frm_STMAIN>();
+            EXPECT_NE(launcher, nullptr);
+            if (launcher) {
+                m_dialogs.scriptFiles({m_root.path(u"QMZ3/ST/DATA/新築.SD3"_s)});
+                launcher->findChild<QAction *>(u"mnu_NEW"_s)->trigger();
+                QApplication::processEvents();
+            }
             w = test::projectFrame();
         } else {
             app::showLauncher(test::recordingPrinting());
@@ -516,8 +547,13 @@ TEST_P(WindowsInUse, OpensEnabledTakesTheKeyboardAndTheMouseAndClosesByEscape)
     const std::string tempBefore = tempFiles();
     bool finished = false;
     follow(row, 0, [&finished] { finished = true; });
-    const QString command = QString::fromUtf8(row.command);
-    if (auto *action = from->findChild<QAction *>(command)) {
+    if (row.choose == Choose::Project) {
+        m_dialogs.scriptFiles({project::projectState().BukkenFile});
+    }
+    const QString command = QString::fromUtf8(row.command ? row.command : "");
+    if (!row.command) {
+        // The window is open already: the start opened it.
+    } else if (auto *action = from->findChild<QAction *>(command)) {
         ASSERT_TRUE(action->isEnabled()) << row.command;
         action->trigger();
     } else {
@@ -536,8 +572,10 @@ TEST_P(WindowsInUse, OpensEnabledTakesTheKeyboardAndTheMouseAndClosesByEscape)
         }
     }
     EXPECT_TRUE(m_faults.isEmpty()) << m_faults.join(u'\n').toStdString();
-    EXPECT_EQ(menuState(from).join(u' ').toStdString(), menusBefore.join(u' ').toStdString())
-        << "the menus are given back";
+    if (row.from != From::NewProject) {
+        EXPECT_EQ(menuState(from).join(u' ').toStdString(), menusBefore.join(u' ').toStdString())
+            << "the menus are given back";
+    }
     // Work copies are gone with the windows that made them.
     EXPECT_EQ(tempFiles(), tempBefore);
     // The window it was opened from has the keyboard again.
@@ -562,6 +600,23 @@ const Row rows[] = {
     {"Launcher_UseMaster", From::Launcher, "mnu_MST_YOTO", {{"Frm_Mst_Yoto", nullptr}}},
     {"Launcher_StructureMaster", From::Launcher, "mnu_MST_KOZO", {{"Frm_Mst_Kozo", nullptr}}},
     {"Launcher_MasterSave", From::Launcher, "mnu_MST_FDDS", {{"Frm_Mst_Write", nullptr}}},
+    {"Launcher_MemberMaster_Help", From::Launcher, "mnu_MST_BUZAI",
+     {{"Frm_Mst_Buzai", clickOn("cmdHelp")}, {"help_部材編集", nullptr}}},
+    {"Launcher_CalculationMaster_BoltWeights", From::Launcher, "mnu_MST_KEISAN",
+     {{"Frm_Mst_KEISAN", clickOnPages({{"SSTab1", 1}}, "SSCommand14")}, {"Frm_MST_単重TS", nullptr}}},
+    // The launcher's commands on a project file, chosen first.
+    {"Launcher_Copy", From::Launcher, "mnu_COPY", {{"Frm_Copy", nullptr}}, Close::Escape, nullptr, nullptr,
+     Choose::Project},
+    {"Launcher_Rename", From::Launcher, "mnu_REN", {{"Frm_Copy", nullptr}}, Close::Escape, nullptr, nullptr,
+     Choose::Project},
+    {"Launcher_Delete", From::Launcher, "mnu_DEL", {{"Frm_DELETE", nullptr}}, Close::Escape, nullptr, nullptr,
+     Choose::Project},
+    {"Launcher_Csv", From::Launcher, "mnu_CSV", {{"Frm_CSV_OUT", nullptr}}, Close::Escape, nullptr, nullptr,
+     Choose::Project},
+    {"Launcher_Text", From::Launcher, "mnu_COMTXT_out", {{"Frm_Zazuzid_Txt_Out", nullptr}}, Close::Escape, nullptr,
+     nullptr, Choose::Project},
+    {"Launcher_ProjectSave", From::Launcher, "mnu_FDDS", {{"Frm_FDD_Write", nullptr}}, Close::Escape, nullptr,
+     nullptr, Choose::Project},
     {"Launcher_Settings", From::Launcher, "mnu_KIHON", {{"Frm_Kihon", nullptr}}},
     {"Launcher_About", From::Launcher, "mnu_VER", {{"Dlg_About", nullptr}}},
 
@@ -593,14 +648,23 @@ const Row rows[] = {
      Close::Window},
     {"Project_CalculationSettings_Decomposition", From::Project, "mnu_KEISANJYOUKEN",
      {{"Frm_KEISAN", clickOn("SSCommand1")}, {"Frm_分解BH", nullptr}}},
+    {"Project_CalculationSettings_BoltWeights", From::Project, "mnu_KEISANJYOUKEN",
+     {{"Frm_KEISAN", clickOnPages({{"SSTab1", 1}}, "SSCommand14")}, {"Frm_単重TS", nullptr}}},
+    {"Project_MemberEditor_Help", From::Project, "mnu_MST_HENSYUU",
+     {{"Frm_部材編集", clickOn("cmdHelp")}, {"help_部材編集", nullptr}}},
     {"Project_Fillets", From::Project, "mnu_SUMINIKU", {{"Frm_隅肉", nullptr}}},
     {"Project_PrintSettings", From::Project, "mnu_IINSATU", {{"Frm_印刷設定", nullptr}}},
     {"Project_PrintSettings_Units", From::Project, "mnu_IINSATU",
      {{"Frm_印刷設定", clickOnAll({"chkM(9)", "cmdTani(9)"})}, {"Frm_印刷設定Sub", nullptr}}},
+    {"Project_PrintSettings_Painting", From::Project, "mnu_IINSATU",
+     {{"Frm_印刷設定", clickOnAll({"chkM(8)", "cmdToso"})}, {"Frm_印刷設定_塗装重量Sub", nullptr}}},
     {"Project_ErrorList", From::Project, "mnu_ErrList", {{"Frm_ErrorList", nullptr}}, Close::Escape,
      // Fails until the error list takes Escape, Return and Enter as the dialogs do.
      "Escape does not close ｴﾗｰﾘｽﾄ"},
     {"Project_FileInformation", From::Project, "mnu_filejyouhou", {{"Frm_filejyouhou", nullptr}}},
+
+    // A new project: its guided entry starts with 物件概要１.
+    {"NewProject_Overview1", From::NewProject, nullptr, {{"Frm_G1", nullptr}}, Close::Window},
 
     // The project window's toolbar.
     {"Toolbar_Overview1", From::Project, "Command1", {{"Frm_G1", nullptr}}, Close::Window},

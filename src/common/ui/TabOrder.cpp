@@ -1,9 +1,11 @@
 #include "common/ui/TabOrder.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -293,8 +295,27 @@ QWidget *stopAfter(const Order &order, QWidget *from, bool forward)
     return nullptr;
 }
 
+// A box that only shows its text (the name of the file a dialog works on): the user cannot type
+// into it, so a window does not open on it.
+bool showsOnly(const QWidget *w)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(w)) {
+        return edit->isReadOnly();
+    }
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(w)) {
+        return spin->isReadOnly();
+    }
+    if (const auto *text = qobject_cast<const QTextEdit *>(w)) {
+        return text->isReadOnly();
+    }
+    if (const auto *text = qobject_cast<const QPlainTextEdit *>(w)) {
+        return text->isReadOnly();
+    }
+    return false;
+}
+
 // The field a window opens with: its Enter ring's start, or the first field that takes a value,
-// or none where there are only buttons.
+// or none where there are only buttons (and boxes that only show a text).
 QWidget *firstField(const Order &order)
 {
     for (const TabRing *ring : order.rings) {
@@ -306,7 +327,7 @@ QWidget *firstField(const Order &order)
     }
     for (QWidget *w : order.stops) {
         if (takesFocus(w) && !qobject_cast<QPushButton *>(w) && !qobject_cast<QToolButton *>(w) &&
-            !qobject_cast<QTabBar *>(w)) {
+            !qobject_cast<QTabBar *>(w) && !showsOnly(w)) {
             return w;
         }
     }
