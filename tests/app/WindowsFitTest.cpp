@@ -50,6 +50,7 @@
 #include "support/ProjectFrame.h"
 #include "support/RecordingPrinting.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SmallScreen.h"
 #include "support/TempRoot.h"
 #include "support/WalkThroughBuilding.h"
 #include "support/WindowFit.h"
@@ -86,18 +87,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The screen of a small notebook: every window must show all its controls there.
-const bool onSmallScreen = [] {
-    qputenv("QMZ3_TEST_SCREEN", QByteArrayLiteral("1366x768"));
-    return true;
-}();
-
 class WindowsFitTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(onSmallScreen);
+        ASSERT_TRUE(test::onSmallScreen);
         ASSERT_TRUE(m_root.isValid());
         shell::resetShellState(m_root.root());
         shell::setRecentFiles(std::make_unique<shell::RecentFiles>(
@@ -131,6 +126,17 @@ protected:
         common::setProgress(nullptr);
         shell::setRecentFiles({});
         shell::resetShellState();
+    }
+    // The project window as the program opens it, shown and active.
+    static shell::MDIFrm_STMENU *shownProjectWindow()
+    {
+        EXPECT_TRUE(app::openProjectWindow(test::recordingPrinting()));
+        shell::MDIFrm_STMENU *frame = test::projectFrame();
+        if (frame) {
+            frame->show();
+            QApplication::setActiveWindow(frame);
+        }
+        return frame;
     }
     // Every caption of `window` in full, and the window on the screen.
     static void expectFits(QWidget *window, const char *what)
@@ -802,10 +808,8 @@ TEST_F(WindowsFitTest, ThePrintSettingsSubDialogsShowTheirWholeTitles)
 // ｴﾗｰﾘｽﾄ grows by its count panel upwards: the window stays on the screen above its foot.
 TEST_F(WindowsFitTest, TheErrorListWithItsCountsStaysOnTheScreen)
 {
-    ASSERT_TRUE(app::openProjectWindow(test::recordingPrinting()));
-    shell::MDIFrm_STMENU *frame = test::projectFrame();
+    shell::MDIFrm_STMENU *frame = shownProjectWindow();
     ASSERT_NE(frame, nullptr);
-    frame->show();
     // A finding of an earlier check, for the error list to show.
     ASSERT_TRUE(project::bukken().connection().exec(
         u"INSERT INTO \"エラーリスト\" (\"区分\", \"ＳＥＱ\", \"エラーＮＯ\") VALUES ('C9', '    4', 'C90020')"_s));
@@ -834,11 +838,8 @@ TEST_F(WindowsFitTest, AClickOnATabOfTheCalculationSettingsKeepsTheTabsInView)
 {
     common::TabOrder tabOrder;
     qApp->installEventFilter(&tabOrder);
-    ASSERT_TRUE(app::openProjectWindow(test::recordingPrinting()));
-    shell::MDIFrm_STMENU *frame = test::projectFrame();
+    shell::MDIFrm_STMENU *frame = shownProjectWindow();
     ASSERT_NE(frame, nullptr);
-    frame->show();
-    QApplication::setActiveWindow(frame);
     frame->trigger(menu::mnu_KEISANJYOUKEN);
     QApplication::processEvents();
     // The work copy the launcher makes for the company master.

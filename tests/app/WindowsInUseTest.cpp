@@ -14,6 +14,7 @@
 #include "support/ProjectFrame.h"
 #include "support/RecordingPrinting.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SmallScreen.h"
 #include "support/TempRoot.h"
 #include "support/WalkThroughBuilding.h"
 
@@ -55,12 +56,6 @@ using namespace qmz3;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The screen of a small notebook, as the windows are used there.
-const bool onSmallScreen = [] {
-    qputenv("QMZ3_TEST_SCREEN", QByteArrayLiteral("1366x768"));
-    return true;
-}();
 
 // Where a row starts: the launcher, the project window of an existing project, or that of a new
 // project the launcher has just made (its guided entry under way).
@@ -365,7 +360,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(onSmallScreen);
+        ASSERT_TRUE(test::onSmallScreen);
         ASSERT_TRUE(m_root.isValid());
         qApp->installEventFilter(&m_tabOrder);
         shell::resetShellState(m_root.root());
