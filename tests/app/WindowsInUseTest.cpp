@@ -143,6 +143,19 @@ std::function<void(QWidget *)> clickOnToolbar(const char *name)
     };
 }
 
+// A click on the first cell of the grid `grid`, then the key `key` on the keyboard.
+std::function<void(QWidget *)> keyInGrid(const char *grid, Qt::Key key)
+{
+    return [grid, key](QWidget *window) {
+        auto *view = window->findChild<QAbstractItemView *>(QString::fromUtf8(grid));
+        ASSERT_NE(view, nullptr) << grid;
+        const QRect cell = view->visualRect(view->model()->index(0, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        QApplication::processEvents();
+        QTest::keyClick(window->window()->windowHandle(), key);
+    };
+}
+
 // A click on page `page` of the tabs `name` of the window, then on the button `button`.
 std::function<void(QWidget *)> clickOnPages(std::vector<std::pair<const char *, int>> pages, const char *button)
 {
@@ -191,6 +204,7 @@ QStringList menuState(QMainWindow *window)
     if (!window) {
         return state;
     }
+    state << u"menu bar"_s + (window->menuBar()->isEnabled() ? u"+"_s : u"-"_s);
     for (QAction *top : window->menuBar()->actions()) {
         state << top->objectName() + (top->isEnabled() ? u"+"_s : u"-"_s);
         if (top->menu()) {
@@ -651,6 +665,11 @@ const Row rows[] = {
     {"Project_PrintSettings", From::Project, "mnu_IINSATU", {{"Frm_印刷設定", nullptr}}},
     {"Project_PrintSettings_Units", From::Project, "mnu_IINSATU",
      {{"Frm_印刷設定", clickOnAll({"chkM(9)", "cmdTani(9)"})}, {"Frm_印刷設定Sub", nullptr}}},
+    {"Project_TakeOffSheet_SeqSearch", From::Project, "mnu_C1",
+     {{"Frm_C1_INDEX", clickOn("Command1")}, {"Frm_C1B", keyInGrid("SS", Qt::Key_F7)}, {"Dlg_SEQSearch", nullptr}}},
+    {"Project_UnitWeightErrors", From::Project, "mnu_ErrTanjyuu", {{"Frm_ErrorTan", nullptr}}, Close::Escape,
+     // Fails until the unit-weight error list takes Escape, Return and Enter as the dialogs do.
+     "Escape does not close 単重ｴﾗｰ"},
     {"Project_PrintSettings_Painting", From::Project, "mnu_IINSATU",
      {{"Frm_印刷設定", clickOnAll({"chkM(8)", "cmdToso"})}, {"Frm_印刷設定_塗装重量Sub", nullptr}}},
     {"Project_ErrorList", From::Project, "mnu_ErrList", {{"Frm_ErrorList", nullptr}}, Close::Escape,
