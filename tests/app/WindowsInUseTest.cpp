@@ -294,6 +294,8 @@ QStringList usable(QWidget *window)
 
     // Each control on view takes the mouse: nothing covers it, and a button goes down under a press
     // (the press is let go beside it, so nothing is run).
+    // A click on a window in the back brings it to the front first.
+    QApplication::setActiveWindow(window->window());
     int controls = 0;
     int taking = 0;
     for (QWidget *c : window->findChildren<QWidget *>()) {
@@ -327,6 +329,13 @@ QStringList usable(QWidget *window)
             QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(-10, -10));
             if (!down) {
                 faults << nameOf(c) + u" does not go down under the mouse"_s;
+                continue;
+            }
+        } else if (auto *edit = qobject_cast<QLineEdit *>(c); edit && !edit->isReadOnly()) {
+            // A box takes the keyboard where it is clicked.
+            QTest::mouseClick(edit, Qt::LeftButton, {}, at);
+            if (!edit->hasFocus()) {
+                faults << nameOf(c) + u" does not take the keyboard when clicked"_s;
                 continue;
             }
         }
