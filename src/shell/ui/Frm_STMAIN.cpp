@@ -90,16 +90,6 @@ RepairView repairView(QWidget *parent, std::unique_ptr<Frm_Repair_Msg> &window)
             }};
 }
 
-// While a command of the launcher runs its menus take no input. The launcher itself stays enabled:
-// the windows the command opens are its children, and Qt would disable them with it.
-void holdMenus(QMainWindow *launcher, bool hold)
-{
-    launcher->menuBar()->setEnabled(!hold);
-    if (launcher->centralWidget()) {
-        launcher->centralWidget()->setEnabled(!hold);
-    }
-}
-
 } // namespace
 
 Frm_STMAIN::Frm_STMAIN(QWidget *parent) : QMainWindow(parent)
@@ -530,9 +520,9 @@ void Frm_STMAIN::mnu_KIHON_Click()
         return;
     }
     common::SetMousePos(0, 0);
-    holdMenus(this, true);
+    setEnabled(false);
     Frm_Kihon(this).exec();
-    holdMenus(this, false);
+    setEnabled(true);
 }
 
 void Frm_STMAIN::mnu_VER_Click()
@@ -555,9 +545,9 @@ void Frm_STMAIN::exchangeEntry(const std::function<bool()> &ready,
             return;
         }
         // The launcher stays disabled while a conversion runs.
-        holdMenus(this, true);
+        setEnabled(false);
         const CommandResult r = run(path);
-        holdMenus(this, false);
+        setEnabled(true);
         if (r != CommandResult::AskAgain) {
             return;
         }
@@ -616,23 +606,23 @@ void Frm_STMAIN::mnu_FDDS_Click()
 void Frm_STMAIN::mnu_FDDR_Click()
 {
     // The launcher stays disabled while the backup window shows.
-    holdMenus(this, true);
+    setEnabled(false);
     exchange::ui::projectRestore(project::projectState().BukkenDir);
-    holdMenus(this, false);
+    setEnabled(true);
 }
 
 void Frm_STMAIN::mnu_MST_FDDS_Click()
 {
-    holdMenus(this, true);
+    setEnabled(false);
     exchange::ui::masterBackup(QApplication::activeWindow());
-    holdMenus(this, false);
+    setEnabled(true);
 }
 
 void Frm_STMAIN::mnu_MST_FDDR_Click()
 {
-    holdMenus(this, true);
+    setEnabled(false);
     exchange::ui::masterRestore();
-    holdMenus(this, false);
+    setEnabled(true);
 }
 
 void Frm_STMAIN::closeEvent(QCloseEvent *event)
