@@ -260,8 +260,8 @@ protected:
         for (QWidget *w : fields) {
             // A box that only shows a text (read-only) takes no value either.
             const auto *edit = qobject_cast<QLineEdit *>(w);
-            if (!qobject_cast<QPushButton *>(w) && !qobject_cast<QToolButton *>(w) && !qobject_cast<QTabBar *>(w) &&
-                !(edit && edit->isReadOnly())) {
+            if (!qobject_cast<QPushButton *>(w) && !qobject_cast<QToolButton *>(w) &&
+                !qobject_cast<QTabBar *>(w) && !(edit && edit->isReadOnly())) {
                 values << w;
             }
         }
@@ -827,8 +827,8 @@ TEST_F(WindowsFitTest, TheErrorListWithItsCountsStaysOnTheScreen)
         QTest::mouseClick(counts, Qt::LeftButton);
         QApplication::processEvents();
         const QRect window = list->frameGeometry().adjusted(0, -titleBar, 0, 0);
-        EXPECT_TRUE(available.contains(window))
-            << window.top() << ".." << window.bottom() << " on " << available.top() << ".." << available.bottom();
+        EXPECT_TRUE(available.contains(window)) << window.top() << ".." << window.bottom() << " on "
+                                                << available.top() << ".." << available.bottom();
     }
     list->close();
 }

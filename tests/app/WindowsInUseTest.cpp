@@ -45,8 +45,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,7 +114,8 @@ std::function<void(QWidget *)> clickOn(const char *name)
         QApplication::processEvents();
         // A check box or an option is clicked on its box.
         const bool boxed = qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button);
-        QTest::mouseClick(button, Qt::LeftButton, {}, boxed ? QPoint(6, button->height() / 2) : button->rect().center());
+        QTest::mouseClick(button, Qt::LeftButton, {},
+                          boxed ? QPoint(6, button->height() / 2) : button->rect().center());
     };
 }
 
@@ -157,7 +158,8 @@ std::function<void(QWidget *)> keyInGrid(const char *grid, Qt::Key key)
 }
 
 // A click on page `page` of the tabs `name` of the window, then on the button `button`.
-std::function<void(QWidget *)> clickOnPages(std::vector<std::pair<const char *, int>> pages, const char *button)
+std::function<void(QWidget *)> clickOnPages(std::vector<std::pair<const char *, int>> pages,
+                                            const char *button)
 {
     return [pages, button](QWidget *window) {
         for (const auto &[name, page] : pages) {
@@ -247,7 +249,8 @@ QStringList usable(QWidget *window)
     QWidget *field = window->window()->focusWidget();
     // A window of texts alone (a help) has no field: it takes the keys itself.
     const QList<QWidget *> all = window->findChildren<QWidget *>();
-    if (!field && std::none_of(all.begin(), all.end(), [](const QWidget *w) { return w->focusPolicy() & Qt::TabFocus; })) {
+    if (!field && std::none_of(all.begin(), all.end(),
+                               [](const QWidget *w) { return w->focusPolicy() & Qt::TabFocus; })) {
         field = window;
     }
     if (!field || (field != window && !window->isAncestorOf(field))) {
@@ -304,7 +307,8 @@ QStringList usable(QWidget *window)
                              qobject_cast<QAbstractItemView *>(c);
         if (!control || !c->isVisible() || c->window() != window->window() ||
             qobject_cast<QAbstractItemView *>(c->parentWidget()) ||
-            qobject_cast<QComboBox *>(c->parentWidget()) || qobject_cast<QAbstractSpinBox *>(c->parentWidget())) {
+            qobject_cast<QComboBox *>(c->parentWidget()) ||
+            qobject_cast<QAbstractSpinBox *>(c->parentWidget())) {
             continue;
         }
         const QRect seen = c->visibleRegion().boundingRect();
@@ -317,7 +321,8 @@ QStringList usable(QWidget *window)
         }
         // A check box or an option takes a click on its box and caption, at its left.
         const bool boxed = qobject_cast<QCheckBox *>(c) || qobject_cast<QRadioButton *>(c);
-        const QPoint at = boxed ? QPoint(seen.left() + std::min(6, seen.width() / 2), seen.center().y()) : seen.center();
+        const QPoint at =
+            boxed ? QPoint(seen.left() + std::min(6, seen.width() / 2), seen.center().y()) : seen.center();
         QWidget *hit = window->window()->childAt(c->mapTo(window->window(), at));
         if (hit != c && !c->isAncestorOf(hit)) {
             faults << nameOf(c) + u" is covered by "_s + nameOf(hit);
@@ -603,11 +608,15 @@ TEST_P(WindowsInUse, OpensEnabledTakesTheKeyboardAndTheMouseAndClosesByEscape)
 const Row rows[] = {
     // The launcher's masters, the company's own copies.
     {"Launcher_MemberMaster", From::Launcher, "mnu_MST_BUZAI", {{"Frm_Mst_Buzai", nullptr}}},
-    {"Launcher_MemberMaster_JointNames", From::Launcher, "mnu_MST_BUZAI",
+    {"Launcher_MemberMaster_JointNames",
+     From::Launcher,
+     "mnu_MST_BUZAI",
      {{"Frm_Mst_Buzai", clickOnPages({{"tabSyuRyo", 1}, {"tabSel(1)", 2}}, "SSCommand1")},
       {"Frm_Mst_継手名称", nullptr}}},
     {"Launcher_CalculationMaster", From::Launcher, "mnu_MST_KEISAN", {{"Frm_Mst_KEISAN", nullptr}}},
-    {"Launcher_CalculationMaster_Decomposition", From::Launcher, "mnu_MST_KEISAN",
+    {"Launcher_CalculationMaster_Decomposition",
+     From::Launcher,
+     "mnu_MST_KEISAN",
      {{"Frm_Mst_KEISAN", clickOn("SSCommand1")}, {"Frm_MST_分解BH", nullptr}}},
     {"Launcher_FilletMaster", From::Launcher, "mnu_MST_SUMI", {{"Frm_Mst_SUMI", nullptr}}},
     {"Launcher_GradeMaster", From::Launcher, "mnu_MST_ZAISITU", {{"Frm_Mst_ZAISITU", nullptr}}},
@@ -618,33 +627,79 @@ const Row rows[] = {
     {"Launcher_UseMaster", From::Launcher, "mnu_MST_YOTO", {{"Frm_Mst_Yoto", nullptr}}},
     {"Launcher_StructureMaster", From::Launcher, "mnu_MST_KOZO", {{"Frm_Mst_Kozo", nullptr}}},
     {"Launcher_MasterSave", From::Launcher, "mnu_MST_FDDS", {{"Frm_Mst_Write", nullptr}}},
-    {"Launcher_MemberMaster_Help", From::Launcher, "mnu_MST_BUZAI",
+    {"Launcher_MemberMaster_Help",
+     From::Launcher,
+     "mnu_MST_BUZAI",
      {{"Frm_Mst_Buzai", clickOn("cmdHelp")}, {"help_部材編集", nullptr}}},
-    {"Launcher_CalculationMaster_BoltWeights", From::Launcher, "mnu_MST_KEISAN",
+    {"Launcher_CalculationMaster_BoltWeights",
+     From::Launcher,
+     "mnu_MST_KEISAN",
      {{"Frm_Mst_KEISAN", clickOnPages({{"SSTab1", 1}}, "SSCommand14")}, {"Frm_MST_単重TS", nullptr}}},
     // The launcher's commands on a project file, chosen first.
-    {"Launcher_Copy", From::Launcher, "mnu_COPY", {{"Frm_Copy", nullptr}}, Close::Escape, nullptr, nullptr,
+    {"Launcher_Copy",
+     From::Launcher,
+     "mnu_COPY",
+     {{"Frm_Copy", nullptr}},
+     Close::Escape,
+     nullptr,
+     nullptr,
      Choose::Project},
-    {"Launcher_Rename", From::Launcher, "mnu_REN", {{"Frm_Copy", nullptr}}, Close::Escape, nullptr, nullptr,
+    {"Launcher_Rename",
+     From::Launcher,
+     "mnu_REN",
+     {{"Frm_Copy", nullptr}},
+     Close::Escape,
+     nullptr,
+     nullptr,
      Choose::Project},
-    {"Launcher_Delete", From::Launcher, "mnu_DEL", {{"Frm_DELETE", nullptr}}, Close::Escape, nullptr, nullptr,
+    {"Launcher_Delete",
+     From::Launcher,
+     "mnu_DEL",
+     {{"Frm_DELETE", nullptr}},
+     Close::Escape,
+     nullptr,
+     nullptr,
      Choose::Project},
-    {"Launcher_Csv", From::Launcher, "mnu_CSV", {{"Frm_CSV_OUT", nullptr}}, Close::Escape, nullptr, nullptr,
+    {"Launcher_Csv",
+     From::Launcher,
+     "mnu_CSV",
+     {{"Frm_CSV_OUT", nullptr}},
+     Close::Escape,
+     nullptr,
+     nullptr,
      Choose::Project},
-    {"Launcher_Text", From::Launcher, "mnu_COMTXT_out", {{"Frm_Zazuzid_Txt_Out", nullptr}}, Close::Escape, nullptr,
-     nullptr, Choose::Project},
-    {"Launcher_ProjectSave", From::Launcher, "mnu_FDDS", {{"Frm_FDD_Write", nullptr}}, Close::Escape, nullptr,
-     nullptr, Choose::Project},
+    {"Launcher_Text",
+     From::Launcher,
+     "mnu_COMTXT_out",
+     {{"Frm_Zazuzid_Txt_Out", nullptr}},
+     Close::Escape,
+     nullptr,
+     nullptr,
+     Choose::Project},
+    {"Launcher_ProjectSave",
+     From::Launcher,
+     "mnu_FDDS",
+     {{"Frm_FDD_Write", nullptr}},
+     Close::Escape,
+     nullptr,
+     nullptr,
+     Choose::Project},
     {"Launcher_Settings", From::Launcher, "mnu_KIHON", {{"Frm_Kihon", nullptr}}},
     {"Launcher_About", From::Launcher, "mnu_VER", {{"Dlg_About", nullptr}}},
 
     // The project window's menus: its overviews and settings inside it, the rest on their own.
     {"Project_Overview1", From::Project, "mnu_G1", {{"Frm_G1", nullptr}}, Close::Window},
-    {"Project_Overview2", From::Project, "mnu_G2", {{"Frm_G2", nullptr}}, Close::Window, nullptr,
+    {"Project_Overview2",
+     From::Project,
+     "mnu_G2",
+     {{"Frm_G2", nullptr}},
+     Close::Window,
+     nullptr,
      [](QWidget *g2) {
          // The screen closes once the default materials are chosen.
          for (const char *name : {"Combo1", "Combo2"}) {
-             if (auto *combo = g2->findChild<QComboBox *>(QString::fromLatin1(name)); combo && combo->count() > 1) {
+             if (auto *combo = g2->findChild<QComboBox *>(QString::fromLatin1(name));
+                 combo && combo->count() > 1) {
                  combo->setCurrentIndex(1);
              }
          }
@@ -652,36 +707,66 @@ const Row rows[] = {
     {"Project_Overview3", From::Project, "mnu_G3", {{"Frm_G3", nullptr}}, Close::Window},
     {"Project_Floors", From::Project, "mnu_KKIJYUN", {{"Frm_節階基準", nullptr}}, Close::Window},
     {"Project_TakeOffIndex", From::Project, "mnu_C1", {{"Frm_C1_INDEX", nullptr}}},
-    {"Project_TakeOffSheet", From::Project, "mnu_C1",
-     {{"Frm_C1_INDEX", clickOn("Command1")}, {"Frm_C1B", nullptr}}, Close::Window},
+    {"Project_TakeOffSheet",
+     From::Project,
+     "mnu_C1",
+     {{"Frm_C1_INDEX", clickOn("Command1")}, {"Frm_C1B", nullptr}},
+     Close::Window},
     {"Project_RefList", From::Project, "mnu_D1", {{"Frm_D1B", nullptr}}, Close::Window},
     {"Project_MemberEditor", From::Project, "mnu_MST_HENSYUU", {{"Frm_部材編集", nullptr}}},
-    {"Project_MemberEditor_JointNames", From::Project, "mnu_MST_HENSYUU",
+    {"Project_MemberEditor_JointNames",
+     From::Project,
+     "mnu_MST_HENSYUU",
      {{"Frm_部材編集", clickOnPages({{"tabSyuRyo", 1}, {"tabSel(1)", 2}}, "SSCommand1")},
       {"Frm_継手名称", nullptr}},
      Close::Escape,
      // Fails until the joint-name dialog no longer goes disabled with the editor that owns it.
      "the joint-name dialog opens disabled with the member editor"},
-    {"Project_CalculationSettings", From::Project, "mnu_KEISANJYOUKEN", {{"Frm_KEISAN", nullptr}},
+    {"Project_CalculationSettings",
+     From::Project,
+     "mnu_KEISANJYOUKEN",
+     {{"Frm_KEISAN", nullptr}},
      Close::Window},
-    {"Project_CalculationSettings_Decomposition", From::Project, "mnu_KEISANJYOUKEN",
+    {"Project_CalculationSettings_Decomposition",
+     From::Project,
+     "mnu_KEISANJYOUKEN",
      {{"Frm_KEISAN", clickOn("SSCommand1")}, {"Frm_分解BH", nullptr}}},
-    {"Project_CalculationSettings_BoltWeights", From::Project, "mnu_KEISANJYOUKEN",
+    {"Project_CalculationSettings_BoltWeights",
+     From::Project,
+     "mnu_KEISANJYOUKEN",
      {{"Frm_KEISAN", clickOnPages({{"SSTab1", 1}}, "SSCommand14")}, {"Frm_単重TS", nullptr}}},
-    {"Project_MemberEditor_Help", From::Project, "mnu_MST_HENSYUU",
+    {"Project_MemberEditor_Help",
+     From::Project,
+     "mnu_MST_HENSYUU",
      {{"Frm_部材編集", clickOn("cmdHelp")}, {"help_部材編集", nullptr}}},
     {"Project_Fillets", From::Project, "mnu_SUMINIKU", {{"Frm_隅肉", nullptr}}},
     {"Project_PrintSettings", From::Project, "mnu_IINSATU", {{"Frm_印刷設定", nullptr}}},
-    {"Project_PrintSettings_Units", From::Project, "mnu_IINSATU",
+    {"Project_PrintSettings_Units",
+     From::Project,
+     "mnu_IINSATU",
      {{"Frm_印刷設定", clickOnAll({"chkM(9)", "cmdTani(9)"})}, {"Frm_印刷設定Sub", nullptr}}},
-    {"Project_TakeOffSheet_SeqSearch", From::Project, "mnu_C1",
-     {{"Frm_C1_INDEX", clickOn("Command1")}, {"Frm_C1B", keyInGrid("SS", Qt::Key_F7)}, {"Dlg_SEQSearch", nullptr}}},
-    {"Project_UnitWeightErrors", From::Project, "mnu_ErrTanjyuu", {{"Frm_ErrorTan", nullptr}}, Close::Escape,
+    {"Project_TakeOffSheet_SeqSearch",
+     From::Project,
+     "mnu_C1",
+     {{"Frm_C1_INDEX", clickOn("Command1")},
+      {"Frm_C1B", keyInGrid("SS", Qt::Key_F7)},
+      {"Dlg_SEQSearch", nullptr}}},
+    {"Project_UnitWeightErrors",
+     From::Project,
+     "mnu_ErrTanjyuu",
+     {{"Frm_ErrorTan", nullptr}},
+     Close::Escape,
      // Fails until the unit-weight error list takes Escape, Return and Enter as the dialogs do.
      "Escape does not close 単重ｴﾗｰ"},
-    {"Project_PrintSettings_Painting", From::Project, "mnu_IINSATU",
+    {"Project_PrintSettings_Painting",
+     From::Project,
+     "mnu_IINSATU",
      {{"Frm_印刷設定", clickOnAll({"chkM(8)", "cmdToso"})}, {"Frm_印刷設定_塗装重量Sub", nullptr}}},
-    {"Project_ErrorList", From::Project, "mnu_ErrList", {{"Frm_ErrorList", nullptr}}, Close::Escape,
+    {"Project_ErrorList",
+     From::Project,
+     "mnu_ErrList",
+     {{"Frm_ErrorList", nullptr}},
+     Close::Escape,
      // Fails until the error list takes Escape, Return and Enter as the dialogs do.
      "Escape does not close ｴﾗｰﾘｽﾄ"},
     {"Project_FileInformation", From::Project, "mnu_filejyouhou", {{"Frm_filejyouhou", nullptr}}},
@@ -693,23 +778,40 @@ const Row rows[] = {
     {"Toolbar_Overview1", From::Project, "Command1", {{"Frm_G1", nullptr}}, Close::Window},
     {"Toolbar_Floors", From::Project, "Command4", {{"Frm_節階基準", nullptr}}, Close::Window},
     // 部材参照 picks members into the sheet in front: it opens over the take-off sheet.
-    {"Toolbar_MemberLookUp", From::Project, "Command5",
-     {{"Frm_C1_INDEX", clickOn("Command1")}, {"Frm_C1B", clickOnToolbar("Command7")}, {"Frm_部材参照", nullptr}}},
+    {"Toolbar_MemberLookUp",
+     From::Project,
+     "Command5",
+     {{"Frm_C1_INDEX", clickOn("Command1")},
+      {"Frm_C1B", clickOnToolbar("Command7")},
+      {"Frm_部材参照", nullptr}}},
     {"Toolbar_MemberEditor", From::Project, "Command8", {{"Frm_部材編集", nullptr}}},
-    {"Toolbar_MemberSearch", From::Project, "Command13", {{"Frm_部材検索置換", nullptr}}, Close::Escape,
+    {"Toolbar_MemberSearch",
+     From::Project,
+     "Command13",
+     {{"Frm_部材検索置換", nullptr}},
+     Close::Escape,
      // Fails until the search windows take Escape, Return and Enter as the dialogs do.
      "Escape does not close 部材検索置換"},
-    {"Toolbar_MemberSearch_Hits", From::Project, "Command13",
-     {{"Frm_部材検索置換", clickOn("Run")}, {"Frm_検索一致", nullptr}}, Close::Escape,
+    {"Toolbar_MemberSearch_Hits",
+     From::Project,
+     "Command13",
+     {{"Frm_部材検索置換", clickOn("Run")}, {"Frm_検索一致", nullptr}},
+     Close::Escape,
      // Fails until the search windows take Escape, Return and Enter as the dialogs do.
      "Escape does not close 検索一致"},
     {"Toolbar_PrintSettings", From::Project, "Command11", {{"Frm_印刷設定", nullptr}}},
-    {"Toolbar_ErrorList", From::Project, "Command12", {{"Frm_ErrorList", nullptr}}, Close::Escape,
+    {"Toolbar_ErrorList",
+     From::Project,
+     "Command12",
+     {{"Frm_ErrorList", nullptr}},
+     Close::Escape,
      // Fails until the error list takes Escape, Return and Enter as the dialogs do.
      "Escape does not close ｴﾗｰﾘｽﾄ"},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, WindowsInUse, ::testing::ValuesIn(rows),
-                         [](const ::testing::TestParamInfo<Row> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Row> &info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

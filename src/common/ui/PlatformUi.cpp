@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFontMetrics>
-#include <QStyle>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>

@@ -498,8 +498,8 @@ void showInScrollAreas(QWidget *w)
 bool TabOrder::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::Polish && type != QEvent::Show && type != QEvent::KeyPress && type != QEvent::FocusIn &&
-         type != QEvent::FocusOut) ||
+    if ((type != QEvent::Polish && type != QEvent::Show && type != QEvent::KeyPress &&
+         type != QEvent::FocusIn && type != QEvent::FocusOut) ||
         !watched->isWidgetType()) {
         return false;
     }

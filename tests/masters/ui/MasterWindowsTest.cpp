@@ -21,17 +21,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QHeaderView>
-#include <QMenu>
-#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -713,7 +713,8 @@ TEST_F(MasterWindows, ARightClickOnARowHeadingOpensThePopupForTheRow)
         QApplication::processEvents();
         QHeaderView *heading = grid->verticalHeader();
         const int row = 2;
-        const QPoint at(heading->width() / 2, heading->sectionViewportPosition(row - 1) + heading->sectionSize(row - 1) / 2);
+        const QPoint at(heading->width() / 2,
+                        heading->sectionViewportPosition(row - 1) + heading->sectionSize(row - 1) / 2);
         QStringList shown;
         QTimer::singleShot(0, [&] {
             if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {

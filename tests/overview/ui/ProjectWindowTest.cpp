@@ -379,8 +379,11 @@ TEST_F(ProjectWindow, EachWindowKeepsTheFieldTheUserLeftAcrossASwitch)
         QMdiSubWindow *sub = frame->mdiArea()->activeSubWindow();
         return sub ? sub->widget() : nullptr;
     };
-    const auto name = [](const QWidget *w) { return w ? w->objectName().toStdString() : std::string("nothing"); };
-    for (const Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+    const auto name = [](const QWidget *w) {
+        return w ? w->objectName().toStdString() : std::string("nothing");
+    };
+    for (const Qt::KeyboardModifiers keys :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
         const Qt::Key key = keys & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab;
         SCOPED_TRACE(keys & Qt::ShiftModifier ? "Ctrl+Shift+Tab" : "Ctrl+Tab");
         QTest::keyClick(QApplication::focusWidget(), key, keys);
