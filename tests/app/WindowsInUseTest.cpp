@@ -173,12 +173,18 @@ std::function<void(QWidget *)> clickOnPages(std::vector<std::pair<const char *, 
     };
 }
 
+// Whether `w` is the window `name`: by its name, or by its title where it has no name.
+bool isWindowNamed(const QWidget *w, const QString &name)
+{
+    return w->objectName() == name || (w->objectName().isEmpty() && w->windowTitle() == name);
+}
+
 // The shown window `name`: a window of its own, or the form of an MDI child.
 QWidget *shownWindow(const QString &name)
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *w : windows) {
-        if (w->isVisible() && w->objectName() == name) {
+        if (w->isVisible() && isWindowNamed(w, name)) {
             return w;
         }
     }
@@ -631,6 +637,10 @@ const Row rows[] = {
      From::Launcher,
      "mnu_MST_BUZAI",
      {{"Frm_Mst_Buzai", clickOn("cmdHelp")}, {"help_部材編集", nullptr}}},
+    {"Launcher_MemberMaster_Print",
+     From::Launcher,
+     "mnu_MST_BUZAI",
+     {{"Frm_Mst_Buzai", clickOn("CmdPrint")}, {"部材ﾏｽﾀｰ印刷", nullptr}}},
     {"Launcher_CalculationMaster_BoltWeights",
      From::Launcher,
      "mnu_MST_KEISAN",
@@ -758,6 +768,10 @@ const Row rows[] = {
      Close::Escape,
      // Fails until the unit-weight error list takes Escape, Return and Enter as the dialogs do.
      "Escape does not close 単重ｴﾗｰ"},
+    {"Project_PrintSettings_PrintOrder",
+     From::Project,
+     "mnu_IINSATU",
+     {{"Frm_印刷設定", clickOn("PRT_OK(1)")}, {"Frm_PrintNo", nullptr}}},
     {"Project_PrintSettings_Painting",
      From::Project,
      "mnu_IINSATU",
