@@ -13,8 +13,8 @@ public:
     enum class Icon { None, Information, Warning, Critical, Question };
     // OkStopShowing: a notice that may come many times in a row; its second button
     // ("以降を表示しない") answers StopShowing, after which the caller shows no more of its kind.
-    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore, OkStopShowing };
-    enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore, StopShowing };
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, CancelTryContinue, OkStopShowing };
+    enum class Answer { Ok, Cancel, Yes, No, Retry, Continue, StopShowing };
 
     struct FileDialogRequest
     {

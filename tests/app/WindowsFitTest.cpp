@@ -50,6 +50,7 @@
 #include "support/ProjectFrame.h"
 #include "support/RecordingPrinting.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SmallScreen.h"
 #include "support/TempRoot.h"
 #include "support/WalkThroughBuilding.h"
 #include "support/WindowFit.h"
@@ -58,6 +59,7 @@
 #include <QButtonGroup>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QScreen>
@@ -68,12 +70,15 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QAbstractItemView>
+#include <QDialog>
+#include <QFontMetrics>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
 #include <tuple>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -82,18 +87,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The screen of a small notebook: every window must show all its controls there.
-const bool onSmallScreen = [] {
-    qputenv("QMZ3_TEST_SCREEN", QByteArrayLiteral("1366x768"));
-    return true;
-}();
-
 class WindowsFitTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(onSmallScreen);
+        ASSERT_TRUE(test::onSmallScreen);
         ASSERT_TRUE(m_root.isValid());
         shell::resetShellState(m_root.root());
         shell::setRecentFiles(std::make_unique<shell::RecentFiles>(
@@ -127,6 +126,17 @@ protected:
         common::setProgress(nullptr);
         shell::setRecentFiles({});
         shell::resetShellState();
+    }
+    // The project window as the program opens it, shown and active.
+    static shell::MDIFrm_STMENU *shownProjectWindow()
+    {
+        EXPECT_TRUE(app::openProjectWindow(test::recordingPrinting()));
+        shell::MDIFrm_STMENU *frame = test::projectFrame();
+        if (frame) {
+            frame->show();
+            QApplication::setActiveWindow(frame);
+        }
+        return frame;
     }
     // Every caption of `window` in full, and the window on the screen.
     static void expectFits(QWidget *window, const char *what)
@@ -248,7 +258,10 @@ protected:
         };
         QList<QWidget *> values;
         for (QWidget *w : fields) {
-            if (!qobject_cast<QPushButton *>(w) && !qobject_cast<QToolButton *>(w) && !qobject_cast<QTabBar *>(w)) {
+            // A box that only shows a text (read-only) takes no value either.
+            const auto *edit = qobject_cast<QLineEdit *>(w);
+            if (!qobject_cast<QPushButton *>(w) && !qobject_cast<QToolButton *>(w) &&
+                !qobject_cast<QTabBar *>(w) && !(edit && edit->isReadOnly())) {
                 values << w;
             }
         }
@@ -765,4 +778,102 @@ TEST_F(WindowsFitTest, TabFollowsTheReadingOrderInEveryDialog)
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
         dialog->hide();
     }
+}
+
+// The unit and painting-weight settings name the report they are for in their titles: the title
+// bar shows the whole title beside its icon and buttons.
+TEST_F(WindowsFitTest, ThePrintSettingsSubDialogsShowTheirWholeTitles)
+{
+    const auto titleRoom = [](const QWidget *w) {
+        QFont bold = w->font();
+        bold.setBold(true);
+        // The icon and the three buttons of a title bar, each about as wide as the bar is high.
+        const int button = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
+        return QFontMetrics(bold).horizontalAdvance(w->windowTitle()) + 4 * button;
+    };
+    std::vector<std::unique_ptr<QDialog>> dialogs;
+    for (const int report : {9, 10, 14, 15, 24}) {
+        dialogs.push_back(std::make_unique<print::ui::Frm_印刷設定Sub>(report, 0, 0));
+    }
+    dialogs.push_back(std::make_unique<print::ui::Frm_印刷設定_塗装重量Sub>(0));
+    for (const auto &d : dialogs) {
+        SCOPED_TRACE(d->windowTitle().toStdString());
+        d->show();
+        QApplication::processEvents();
+        EXPECT_GE(d->width(), titleRoom(d.get()));
+        d->hide();
+    }
+}
+
+// ｴﾗｰﾘｽﾄ grows by its count panel upwards: the window stays on the screen above its foot.
+TEST_F(WindowsFitTest, TheErrorListWithItsCountsStaysOnTheScreen)
+{
+    shell::MDIFrm_STMENU *frame = shownProjectWindow();
+    ASSERT_NE(frame, nullptr);
+    // A finding of an earlier check, for the error list to show.
+    ASSERT_TRUE(project::bukken().connection().exec(
+        u"INSERT INTO \"エラーリスト\" (\"区分\", \"ＳＥＱ\", \"エラーＮＯ\") VALUES ('C9', '    4', 'C90020')"_s));
+    frame->trigger(menu::mnu_ErrList);
+    QApplication::processEvents();
+    QWidget *list = common::loadedForm(u"Frm_ErrorList"_s);
+    ASSERT_NE(list, nullptr);
+    const QRect available = list->screen()->availableGeometry();
+    // Offscreen a window has no frame: the room of the title bar a desktop adds is kept free.
+    const int titleBar = list->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, list);
+    auto *counts = list->findChild<QPushButton *>(u"cmdDspChg"_s);
+    ASSERT_NE(counts, nullptr);
+    for (const char *step : {"counts shown", "counts hidden"}) {
+        SCOPED_TRACE(step);
+        QTest::mouseClick(counts, Qt::LeftButton);
+        QApplication::processEvents();
+        const QRect window = list->frameGeometry().adjusted(0, -titleBar, 0, 0);
+        EXPECT_TRUE(available.contains(window)) << window.top() << ".." << window.bottom() << " on "
+                                                << available.top() << ".." << available.bottom();
+    }
+    list->close();
+}
+
+// Turning the pages of the calculation settings by a click keeps the tabs in view.
+TEST_F(WindowsFitTest, AClickOnATabOfTheCalculationSettingsKeepsTheTabsInView)
+{
+    common::TabOrder tabOrder;
+    qApp->installEventFilter(&tabOrder);
+    shell::MDIFrm_STMENU *frame = shownProjectWindow();
+    ASSERT_NE(frame, nullptr);
+    frame->trigger(menu::mnu_KEISANJYOUKEN);
+    QApplication::processEvents();
+    // The work copy the launcher makes for the company master.
+    const QString work = common::masterWorkFile(u"鉄骨計算マスター.SD3"_s);
+    QFile::remove(work);
+    ASSERT_TRUE(QFile::copy(common::mstFile(u"鉄骨計算マスター.SD3"_s), work));
+    QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner);
+    std::unique_ptr<QWidget> company(new settings::ui::Frm_Mst_KEISAN);
+    company->show();
+    QApplication::processEvents();
+    const std::pair<const char *, QWidget *> windows[] = {
+        {"計算条件設定", common::loadedForm(u"Frm_KEISAN"_s)},
+        {"計算ﾏｽﾀｰ", company.get()},
+    };
+    for (const auto &[what, window] : windows) {
+        SCOPED_TRACE(what);
+        ASSERT_NE(window, nullptr);
+        QApplication::setActiveWindow(window->window());
+        auto *tabs = window->findChild<QTabWidget *>(u"SSTab1"_s);
+        auto *area = window->findChild<QScrollArea *>(u"Picture1"_s);
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_NE(area, nullptr);
+        // Lower than its pages, as on a screen whose fonts are larger: the pages scroll.
+        QWidget *outer = window->parentWidget() ? window->parentWidget() : window;
+        outer->resize(outer->width(), 360);
+        QApplication::processEvents();
+        for (const int page : {1, 2, 1, 0}) {
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(page).center());
+            QApplication::processEvents();
+            EXPECT_EQ(tabs->currentIndex(), page);
+            const QRect bar(tabs->tabBar()->mapTo(area->viewport(), QPoint(0, 0)), tabs->tabBar()->size());
+            EXPECT_TRUE(area->viewport()->rect().contains(bar))
+                << "page " << page << ": the tabs at " << bar.top() << ".." << bar.bottom();
+        }
+    }
+    company->close();
 }

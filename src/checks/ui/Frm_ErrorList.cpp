@@ -293,7 +293,12 @@ void Frm_ErrorList::toggleCountPanel()
     const int gridTop = m_grid->y();
     m_picInfo->setVisible(show);
     layout()->activate();
-    resize(width(), height() + m_grid->y() - gridTop);
+    const int grow = m_grid->y() - gridTop;
+    resize(width(), height() + grow);
+    // It grows upwards: its foot, placed above the bottom of the screen, stays where it is.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int top = screen ? screen->availableGeometry().top() : 0;
+    move(pos().x(), std::max(top, pos().y() - grow));
     m_cmdDspChg->setText(show ? u"ｴﾗｰ件数非表示"_s : u"ｴﾗｰ件数表示"_s);
     m_grid->setFocus();
 }

@@ -1,10 +1,14 @@
 #include "common/ui/PlatformUi.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qmz3::common {
@@ -56,6 +60,19 @@ void centreOnScreen(QWidget *window)
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         window->move(screen->availableGeometry().center() - QPoint(window->width() / 2, window->height() / 2));
     }
+}
+
+int titleBarWidth(const QWidget *window)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int button = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + 4 * button + 16;
+}
+
+void fitTitle(QWidget *window)
+{
+    window->setMinimumWidth(std::max(window->minimumWidth(), titleBarWidth(window)));
 }
 
 } // namespace qmz3::common

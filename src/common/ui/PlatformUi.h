@@ -27,4 +27,12 @@ void centreOnScreen(QWidget *window);
 // the screen's available area.
 void showMaximizedOnScreen(QWidget *window);
 
+// The width a window's title bar needs to show its whole title: the title in bold beside the icon
+// and the three buttons a window manager puts there.
+int titleBarWidth(const QWidget *window);
+
+// Widens a small window (a dialog of a few options) to at least titleBarWidth(), so that its title,
+// which names what the window is about, is never cut.
+void fitTitle(QWidget *window);
+
 } // namespace qmz3::common

@@ -32,8 +32,8 @@ QList<Dialogs::Answer> answersOf(Dialogs::Buttons buttons)
         return {A::Yes, A::No, A::Cancel};
     case Dialogs::Buttons::RetryCancel:
         return {A::Retry, A::Cancel};
-    case Dialogs::Buttons::AbortRetryIgnore:
-        return {A::Abort, A::Retry, A::Ignore};
+    case Dialogs::Buttons::CancelTryContinue:
+        return {A::Cancel, A::Retry, A::Continue};
     case Dialogs::Buttons::OkStopShowing:
         return {A::Ok, A::StopShowing};
     }
@@ -54,9 +54,7 @@ QMessageBox::ButtonRole roleOf(Dialogs::Answer answer)
         return QMessageBox::NoRole;
     case A::Retry:
         return QMessageBox::AcceptRole;
-    case A::Abort:
-        return QMessageBox::RejectRole;
-    case A::Ignore:
+    case A::Continue:
         return QMessageBox::AcceptRole;
     case A::StopShowing:
         return QMessageBox::ActionRole;
@@ -159,10 +157,8 @@ QString QtDialogs::buttonText(Answer answer)
         return QStringLiteral("いいえ");
     case Answer::Retry:
         return QStringLiteral("再試行");
-    case Answer::Abort:
-        return QStringLiteral("中止");
-    case Answer::Ignore:
-        return QStringLiteral("無視");
+    case Answer::Continue:
+        return QStringLiteral("続行");
     case Answer::StopShowing:
         return QStringLiteral("以降を表示しない");
     }
@@ -199,7 +195,7 @@ Dialogs::Answer QtDialogs::message(const QString &text, const QString &title, Ic
     if (found != answerOf.cend()) {
         return found.value();
     }
-    for (Answer cautious : {Answer::Cancel, Answer::No, Answer::Abort}) {
+    for (Answer cautious : {Answer::Cancel, Answer::No}) {
         if (answers.contains(cautious)) {
             return cautious;
         }

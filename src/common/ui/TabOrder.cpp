@@ -1,9 +1,11 @@
 #include "common/ui/TabOrder.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -293,8 +295,27 @@ QWidget *stopAfter(const Order &order, QWidget *from, bool forward)
     return nullptr;
 }
 
+// A box that only shows its text (the name of the file a dialog works on): the user cannot type
+// into it, so a window does not open on it.
+bool showsOnly(const QWidget *w)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(w)) {
+        return edit->isReadOnly();
+    }
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(w)) {
+        return spin->isReadOnly();
+    }
+    if (const auto *text = qobject_cast<const QTextEdit *>(w)) {
+        return text->isReadOnly();
+    }
+    if (const auto *text = qobject_cast<const QPlainTextEdit *>(w)) {
+        return text->isReadOnly();
+    }
+    return false;
+}
+
 // The field a window opens with: its Enter ring's start, or the first field that takes a value,
-// or none where there are only buttons.
+// or none where there are only buttons (and boxes that only show a text).
 QWidget *firstField(const Order &order)
 {
     for (const TabRing *ring : order.rings) {
@@ -306,7 +327,7 @@ QWidget *firstField(const Order &order)
     }
     for (QWidget *w : order.stops) {
         if (takesFocus(w) && !qobject_cast<QPushButton *>(w) && !qobject_cast<QToolButton *>(w) &&
-            !qobject_cast<QTabBar *>(w)) {
+            !qobject_cast<QTabBar *>(w) && !showsOnly(w)) {
             return w;
         }
     }
@@ -328,6 +349,59 @@ bool ordersItself(const QWidget *scope)
 }
 
 const char *const choseFocus = "qmz3_chose_focus";
+
+const QString keptName = QStringLiteral("qmz3_kept_field");
+
+// The field a sub-window held when it was hidden; lives as a child of the sub-window.
+class KeptField : public QObject
+{
+public:
+    using QObject::QObject;
+    QPointer<QWidget> field;
+};
+
+KeptField *keptOf(const QWidget *scope)
+{
+    // Only a KeptField carries the name.
+    return static_cast<KeptField *>(scope->findChild<QObject *>(keptName, Qt::FindDirectChildrenOnly));
+}
+
+// The MDI area hides the maximised window it leaves for another, and Qt moves the focus of a hidden
+// window on to its next field: the window keeps the field the user left (`left`), given back when
+// the window comes to the front again.
+void keepField(QWidget *scope, QWidget *left)
+{
+    if (!left || scopeOf(left) != scope) {
+        return;
+    }
+    KeptField *kept = keptOf(scope);
+    if (!kept) {
+        kept = new KeptField(scope);
+        kept->setObjectName(keptName);
+    }
+    // The first move of one hiding counts: Qt may move on again from the field it moved to.
+    if (!kept->field) {
+        kept->field = left;
+    }
+}
+
+// The kept field of the window around `widget`, as it comes to the front; whether it was given.
+bool giveKeptField(QWidget *scope, QWidget *widget, Qt::FocusReason reason)
+{
+    KeptField *kept = keptOf(scope);
+    if (!kept || !kept->field) {
+        return false;
+    }
+    QPointer<QWidget> field = kept->field;
+    kept->field = nullptr;
+    // The user's own pick of a field (by the mouse or the keys) stands.
+    if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+        reason == Qt::ShortcutFocusReason || field == widget || !takesFocus(field)) {
+        return false;
+    }
+    field->setFocus(Qt::OtherFocusReason);
+    return true;
+}
 
 // Before a window is first shown: whether it gave one of its fields the focus itself.
 void polished(QWidget *scope)
@@ -424,8 +498,13 @@ void showInScrollAreas(QWidget *w)
 bool TabOrder::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::Polish && type != QEvent::Show && type != QEvent::KeyPress && type != QEvent::FocusIn) ||
+    if ((type != QEvent::Polish && type != QEvent::Show && type != QEvent::KeyPress &&
+         type != QEvent::FocusIn && type != QEvent::FocusOut) ||
         !watched->isWidgetType()) {
+        return false;
+    }
+    if (type == QEvent::FocusOut) {
+        m_left = static_cast<QWidget *>(watched);
         return false;
     }
     bool forward = true;
@@ -514,9 +593,18 @@ bool TabOrder::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     case QEvent::FocusIn: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (scope->windowType() == Qt::SubWindow) {
+            if (!scope->isVisible()) {
+                keepField(scope, m_left);
+                break;
+            }
+            if (giveKeptField(scope, widget, reason)) {
+                break;
+            }
+        }
         showInScrollAreas(widget);
         // Qt's chain, where a grid let Tab go, may hold a widget that is no stop: on to the next.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) {
             break;
         }

@@ -2,9 +2,10 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 class QApplication;
-class QWidget;
 
 namespace qmz3::common {
 
@@ -17,7 +18,8 @@ namespace qmz3::common {
 // or shows later are in their place as well. Tab and Shift+Tab go round these fields only: a
 // scroll area that carries a panel, and a widget with no size, are never a stop.
 // A window opens with the focus in its first field (its Enter ring's start where it has one),
-// unless it chose a field of its own.
+// unless it chose a field of its own. A window of the project window keeps the field the user left
+// while another one is in front.
 class TabOrder : public QObject
 {
 public:
@@ -25,6 +27,10 @@ public:
 
 protected:
     [[nodiscard]] bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The field that lost the focus last.
+    QPointer<QWidget> m_left;
 };
 
 // Installs one on the application.

@@ -227,6 +227,20 @@ BuzaiGrid::BuzaiGrid(BuzaiMode mode, const QList<ColumnSpec> &columns, QWidget *
         }
         emit cellClickedAt(row + 1, column + 1);
     });
+    // A right click on a row's heading opens the same menu as one on its cells, for that row where
+    // it is not among the rows already selected.
+    verticalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(verticalHeader(), &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const int row = verticalHeader()->logicalIndexAt(pos);
+        if (row < 0) {
+            return;
+        }
+        if (!selectionModel()->isRowSelected(row, QModelIndex())) {
+            setCurrentCell(row, 0, QItemSelectionModel::NoUpdate);
+            selectRows(row + 1, row + 1);
+        }
+        emit rightClicked(row + 1, 0, verticalHeader()->mapToGlobal(pos));
+    });
 }
 
 void BuzaiGrid::setGradeItems(const QStringList &items)

@@ -63,6 +63,7 @@ public:
     std::function<bool(QKeyEvent *)> keyHandler;
 
 signals:
+    // A right click on a cell, or on a row's heading (column 0); rows and columns from 1.
     void rightClicked(int row, int column, const QPoint &globalPos);
     void cellClickedAt(int row, int column);
     // The Delete key cleared the active cell.

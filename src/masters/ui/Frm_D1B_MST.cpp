@@ -392,8 +392,8 @@ bool Frm_D1B_MST::runChecks()
         result = CheckKigouDup(*m_fdb, doc, m_cmbKigou->currentText().trimmed());
     }
     if (!result) {
-        common::dialogs().message(result.message, refListCheckTitle(), Icon::None, Buttons::AbortRetryIgnore,
-                                  Answer::Abort);
+        common::dialogs().message(result.message, refListCheckTitle(), Icon::None, Buttons::CancelTryContinue,
+                                  Answer::Cancel);
         m_grid->setFocus();
     }
     return result.ok;

@@ -188,7 +188,12 @@ bool Frm_G1::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::FocusOut) {
         for (int i = 0; i < 3; ++i) {
             if (watched == m_areas[i]) {
-                m_areas[i]->setText(gaiyou1FormatArea(i, m_areas[i]->text()));
+                // A value whose format is longer than the box stays as typed: cut to the box it
+                // would read as another number (the close refuses it with the limit message).
+                const QString shown = gaiyou1FormatArea(i, m_areas[i]->text());
+                if (shown.size() <= m_areas[i]->maxLength()) {
+                    m_areas[i]->setText(shown);
+                }
             } else if (watched == Text1[i]) {
                 Text1[i]->setText(gaiyou1FormatCount(Text1[i]->text()));
             }

@@ -1,5 +1,7 @@
 #include "print/ui/Frm_印刷設定Sub.h"
 
+#include "common/ui/PlatformUi.h"
+
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -100,6 +102,8 @@ Frm_印刷設定Sub::Frm_印刷設定Sub(int reportCode, int steelUnit, int bolt
         lblKozai->clear();
         optKozai[2]->hide();
     }
+    // The title names the report the settings are for.
+    common::fitTitle(this);
     connect(ok, &QPushButton::clicked, this, &Frm_印刷設定Sub::cmdOK_Click);
     connect(cancel, &QPushButton::clicked, this, &Frm_印刷設定Sub::cmdCancel_Click);
 }

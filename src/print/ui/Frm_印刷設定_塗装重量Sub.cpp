@@ -1,5 +1,7 @@
 #include "print/ui/Frm_印刷設定_塗装重量Sub.h"
 
+#include "common/ui/PlatformUi.h"
+
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -43,6 +45,8 @@ Frm_印刷設定_塗装重量Sub::Frm_印刷設定_塗装重量Sub(int flag, QWi
     } else if (flag == 0) {
         optOutputFlg[1]->setChecked(true);
     }
+    // The title names the report the settings are for.
+    common::fitTitle(this);
     connect(ok, &QPushButton::clicked, this, &Frm_印刷設定_塗装重量Sub::cmdOK_Click);
     connect(cancel, &QPushButton::clicked, this, &Frm_印刷設定_塗装重量Sub::cmdCancel_Click);
 }

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -51,6 +52,9 @@ KeisanPanel::KeisanPanel(Store store, db::Connection &cn, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    // A click on a tab gives the tabs the focus: the field that had it is not moved on into the page
+    // now shown (maybe far down it), and the page scrolls to the tabs, not away from them.
+    m_tabs->tabBar()->setFocusPolicy(Qt::StrongFocus);
     layout->addWidget(m_tabs);
 
     // Tab 0: decomposition of the six built-up kinds.

@@ -168,8 +168,8 @@ TEST(TabOrder, TabFollowsWhatTheReaderSees)
     }
 }
 
-// A window opens with the focus in its first field that takes a value, or its Enter ring's start;
-// a field the window chose itself keeps the focus.
+// A window opens with the focus in its first field that takes a value (not a box that only shows
+// its text), or its Enter ring's start; a field the window chose itself keeps the focus.
 TEST(TabOrder, AWindowOpensInItsFirstField)
 {
     TabOrder filter;
@@ -213,6 +213,16 @@ TEST(TabOrder, AWindowOpensInItsFirstField)
              m[u"y"_s]->setFocus();
          },
          u"y"_s},
+        {"the box for the new name, under the locked box that shows the old one",
+         [](QWidget &w, std::map<QString, QWidget *> &m) {
+             auto *layout = new QVBoxLayout(&w);
+             auto *shown = field<QLineEdit>(m, u"old"_s);
+             static_cast<QLineEdit *>(shown)->setText(u"テストビル"_s);
+             static_cast<QLineEdit *>(shown)->setReadOnly(true);
+             layout->addWidget(shown);
+             layout->addWidget(field<QLineEdit>(m, u"new"_s));
+         },
+         u"new"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -21,15 +21,19 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -822,6 +826,49 @@ TEST_F(MasterWindows, CodeMasterWindowAsksUntilDecidedAndNewProjectsTakeTheMemo)
     CodeMasterWindow kozo(CodeMaster::Kozo, common::mstFile(u"鉄骨構造ﾏｽﾀｰ.SD3"_s));
     EXPECT_EQ(kozo.grid()->columnCount(), 2);
     EXPECT_EQ(kozo.grid()->item(8, 0)->text(), u"9"_s);
+}
+
+// A right click on a row's heading opens the grid's popup, as one on its cells does, for that row.
+TEST_F(MasterWindows, ARightClickOnARowHeadingOpensThePopupForTheRow)
+{
+    makeWorkCopy();
+    test::ScriptedDialogs dialogs{Answer::No, Answer::Yes};
+    BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr, test::recordingPrinting());
+    ASSERT_TRUE(editor.isUsable());
+    editor.show();
+    for (const bool materials : {true, false}) {
+        SCOPED_TRACE(materials ? "材料" : "材種");
+        BuzaiGrid *grid = editor.ssSyu(0);
+        if (materials) {
+            showSizes(editor, 0, editor.ssRyoT(0)->cellText(1, 1));
+            grid = editor.ssRyo(0);
+        } else {
+            editor.tabSyuRyo()->setCurrentIndex(0);
+            editor.tabSel(0)->setCurrentIndex(0);
+        }
+        QApplication::processEvents();
+        QHeaderView *heading = grid->verticalHeader();
+        const int row = 2;
+        const QPoint at(heading->width() / 2,
+                        heading->sectionViewportPosition(row - 1) + heading->sectionSize(row - 1) / 2);
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (QAction *a : menu->actions()) {
+                    if (!a->isSeparator()) {
+                        shown << a->text();
+                    }
+                }
+                menu->close();
+            }
+        });
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, heading->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(heading->viewport(), &click);
+        EXPECT_FALSE(shown.isEmpty()) << "no popup";
+        EXPECT_TRUE(grid->block().wholeRows);
+        EXPECT_EQ(grid->block().row1, row);
+    }
+    editor.close();
 }
 
 } // namespace

@@ -277,6 +277,7 @@ TEST_F(RefListWindow, NoThenYesLeavesTheMasterAndAFailedCheckKeepsTheWindow)
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(dialogs.texts(), QStringList{u"参照リスト記号に対する拾いが未登録のデータがあります。"_s});
     EXPECT_EQ(dialogs.messages()[0].title, u"入力チェック"_s);
+    EXPECT_EQ(dialogs.messages()[0].buttons, common::Dialogs::Buttons::CancelTryContinue);
 
     window.SS()->setCellText(1, 4, u"H"_s);
     dialogs.clear();

@@ -4,6 +4,7 @@
 #include "common/MenuIds.h"
 #include "common/Paths.h"
 #include "common/ui/FormRegistry.h"
+#include "common/ui/TabOrder.h"
 #include "db/Connection.h"
 #include "overview/OverviewState.h"
 #include "overview/ui/BuzaiSanshouWindow.h"
@@ -33,6 +34,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -338,6 +340,95 @@ TEST_F(ProjectWindow, ANewProjectsBlankAreasAreSetToOneWhenTheUserAgrees)
     EXPECT_FALSE(common::Form_IsLoaded(u"Frm_G1"_s));
     EXPECT_EQ(stored(u"SELECT \"建築面積\" || '|' || \"延床面積\" FROM \"物件概要１\""_s).toString(),
               u"1|120"_s);
+}
+
+// Each window keeps the field the user left: Ctrl+Tab and Ctrl+Shift+Tab switch the windows without
+// moving a field on in either, and a window opened from the toolbar leaves the sheet's field alone.
+TEST_F(ProjectWindow, EachWindowKeepsTheFieldTheUserLeftAcrossASwitch)
+{
+    common::TabOrder tabOrder;
+    qApp->installEventFilter(&tabOrder);
+    shell::MDIFrm_STMENU *frame = openProject();
+    ASSERT_NE(frame, nullptr);
+    sheets::Frm_C1B *sheet = openTakeOff(frame);
+    ASSERT_NE(sheet, nullptr);
+    QApplication::processEvents();
+    QWidget *part = sheet->findChild<QComboBox *>(u"cmbBui"_s);
+    ASSERT_NE(part, nullptr);
+    part->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), part);
+
+    auto *overviewButton = frame->findChild<QPushButton *>(u"Command1"_s);
+    ASSERT_NE(overviewButton, nullptr);
+    QTest::mouseClick(overviewButton, Qt::LeftButton);
+    QApplication::processEvents();
+    QWidget *g1 = common::loadedForm(u"Frm_G1"_s);
+    ASSERT_NE(g1, nullptr);
+    // Back to the sheet, as its entry in the window menu brings it: the field it had.
+    frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(sheet->parentWidget()));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), part) << "opening 物件概要１ moved the sheet's field";
+    frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(g1->parentWidget()));
+    QApplication::processEvents();
+    auto *month = g1->findChild<QLineEdit *>(u"K_NO_M"_s);
+    ASSERT_NE(month, nullptr);
+    QTest::mouseClick(month, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), month);
+
+    const auto front = [frame]() -> QWidget * {
+        QMdiSubWindow *sub = frame->mdiArea()->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    };
+    const auto name = [](const QWidget *w) {
+        return w ? w->objectName().toStdString() : std::string("nothing");
+    };
+    for (const Qt::KeyboardModifiers keys :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+        const Qt::Key key = keys & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab;
+        SCOPED_TRACE(keys & Qt::ShiftModifier ? "Ctrl+Shift+Tab" : "Ctrl+Tab");
+        QTest::keyClick(QApplication::focusWidget(), key, keys);
+        QApplication::processEvents();
+        EXPECT_EQ(front(), sheet);
+        EXPECT_EQ(QApplication::focusWidget(), part) << name(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), key, keys);
+        QApplication::processEvents();
+        EXPECT_EQ(front(), g1);
+        EXPECT_EQ(QApplication::focusWidget(), month) << name(QApplication::focusWidget());
+    }
+    // What is typed next goes into the field the user left.
+    month->clear();
+    QTest::keyClicks(QApplication::focusWidget(), u"7"_s);
+    EXPECT_EQ(month->text(), u"7"_s);
+}
+
+// An area is shown in its format when the user leaves it, as far as the box holds it: a value too
+// long for the box in that format stays as typed (cut, it would read as another number) and the
+// close refuses it.
+TEST_F(ProjectWindow, AnAreaTooLongForItsBoxInItsFormatStaysAsTyped)
+{
+    shell::MDIFrm_STMENU *frame = openProject();
+    ASSERT_NE(frame, nullptr);
+    frame->trigger(menu::mnu_G1);
+    auto *g1 = qobject_cast<overview::ui::Frm_G1 *>(common::loadedForm(u"Frm_G1"_s));
+    ASSERT_NE(g1, nullptr);
+    auto *area = g1->findChild<QLineEdit *>(u"K_MENSEKI"_s);
+    ASSERT_NE(area, nullptr);
+    const struct
+    {
+        const char16_t *typed;
+        const char16_t *shown;
+    } cases[] = {{u"250.5", u"250.50"}, {u"99999.99", u"99999.99"}, {u"100000", u"100000"}};
+    for (const auto &c : cases) {
+        area->clear();
+        typeInto(area, QString::fromUtf16(c.typed));
+        press(Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), area);
+        EXPECT_EQ(area->text(), QString::fromUtf16(c.shown));
+    }
+    m_dialogs.script({common::Dialogs::Answer::Yes});
+    g1->closeScreen();
+    EXPECT_TRUE(m_dialogs.texts().contains(u"建築面積は９９９９９．９９以下を入力してください"_s))
+        << qPrintable(m_dialogs.texts().join(u'\n'));
 }
 
 } // namespace
