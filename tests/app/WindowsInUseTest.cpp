@@ -729,9 +729,7 @@ const Row rows[] = {
      "mnu_MST_HENSYUU",
      {{"Frm_部材編集", clickOnPages({{"tabSyuRyo", 1}, {"tabSel(1)", 2}}, "SSCommand1")},
       {"Frm_継手名称", nullptr}},
-     Close::Escape,
-     // Fails until the joint-name dialog no longer goes disabled with the editor that owns it.
-     "the joint-name dialog opens disabled with the member editor"},
+     Close::Escape},
     {"Project_CalculationSettings",
      From::Project,
      "mnu_KEISANJYOUKEN",
@@ -765,9 +763,7 @@ const Row rows[] = {
      From::Project,
      "mnu_ErrTanjyuu",
      {{"Frm_ErrorTan", nullptr}},
-     Close::Escape,
-     // Fails until the unit-weight error list takes Escape, Return and Enter as the dialogs do.
-     "Escape does not close 単重ｴﾗｰ"},
+     Close::Escape},
     {"Project_PrintSettings_PrintOrder",
      From::Project,
      "mnu_IINSATU",
@@ -780,9 +776,7 @@ const Row rows[] = {
      From::Project,
      "mnu_ErrList",
      {{"Frm_ErrorList", nullptr}},
-     Close::Escape,
-     // Fails until the error list takes Escape, Return and Enter as the dialogs do.
-     "Escape does not close ｴﾗｰﾘｽﾄ"},
+     Close::Escape},
     {"Project_FileInformation", From::Project, "mnu_filejyouhou", {{"Frm_filejyouhou", nullptr}}},
 
     // A new project: its guided entry starts with 物件概要１.
@@ -803,24 +797,18 @@ const Row rows[] = {
      From::Project,
      "Command13",
      {{"Frm_部材検索置換", nullptr}},
-     Close::Escape,
-     // Fails until the search windows take Escape, Return and Enter as the dialogs do.
-     "Escape does not close 部材検索置換"},
+     Close::Escape},
     {"Toolbar_MemberSearch_Hits",
      From::Project,
      "Command13",
      {{"Frm_部材検索置換", clickOn("Run")}, {"Frm_検索一致", nullptr}},
-     Close::Escape,
-     // Fails until the search windows take Escape, Return and Enter as the dialogs do.
-     "Escape does not close 検索一致"},
+     Close::Escape},
     {"Toolbar_PrintSettings", From::Project, "Command11", {{"Frm_印刷設定", nullptr}}},
     {"Toolbar_ErrorList",
      From::Project,
      "Command12",
      {{"Frm_ErrorList", nullptr}},
-     Close::Escape,
-     // Fails until the error list takes Escape, Return and Enter as the dialogs do.
-     "Escape does not close ｴﾗｰﾘｽﾄ"},
+     Close::Escape},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, WindowsInUse, ::testing::ValuesIn(rows),
