@@ -93,6 +93,18 @@ bool needsBringingIn(const QString &database)
     return hasHotJournal(database) || QFileInfo::exists(walPath(database));
 }
 
+bool isPowerOfTwoIn(qint64 value, qint64 least, qint64 most)
+{
+    return value >= least && value <= most && (value & (value - 1)) == 0;
+}
+
+// The first bytes of every header of a rollback journal that SQLite plays back.
+const QByteArray &journalMagic()
+{
+    static const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
+    return magic;
+}
+
 // What the header of a database (its first 100 bytes, big-endian) tells of the file.
 struct DatabaseHeader
 {
@@ -116,7 +128,7 @@ DatabaseHeader headerOf(const QString &database)
     }
     const qint64 size = (qint64(uchar(b[16])) << 8) | uchar(b[17]);
     h.pageSize = size == 1 ? 65536 : size;
-    if (h.pageSize < 512 || (h.pageSize & (h.pageSize - 1)) != 0) {
+    if (!isPowerOfTwoIn(h.pageSize, 512, 65536)) {
         return h;
     }
     h.valid = true;
@@ -142,8 +154,8 @@ bool logHoldsATransaction(const QString &wal)
     }
     const quint32 magic = bigEndian32(header, 0);
     const qint64 pageSize = bigEndian32(header, 8);
-    if ((magic & ~1u) != 0x377f0682u || bigEndian32(header, 4) != 3007000u || pageSize < 512 ||
-        pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
+    if ((magic & ~1u) != 0x377f0682u || bigEndian32(header, 4) != 3007000u ||
+        !isPowerOfTwoIn(pageSize, 512, 65536)) {
         return false;
     }
     // The checksum sums pairs of 32-bit words, in the byte order the magic number names.
@@ -195,14 +207,13 @@ bool logHoldsATransaction(const QString &wal)
 // count tells nothing.
 QString foreignJournal(const QString &database, const DatabaseHeader &file)
 {
-    static const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
     QFile journal(journalPath(database));
     if (!file.valid || !journal.open(QIODevice::ReadOnly)) {
         return {};
     }
     // Without its magic number SQLite rolls nothing back.
     const QByteArray header = journal.read(28);
-    if (header.size() < 28 || !header.startsWith(magic)) {
+    if (header.size() < 28 || !header.startsWith(journalMagic())) {
         return {};
     }
     const qint64 pageSize = bigEndian32(header, 24);
@@ -214,6 +225,158 @@ QString foreignJournal(const QString &database, const DatabaseHeader &file)
         return QStringLiteral("a journal of a file of %1 pages beside a file of %2").arg(pages).arg(file.pages);
     }
     return {};
+}
+
+// What a hot journal holds of page 1, read as SQLite plays a journal back: segment by segment (a
+// header at each sector boundary of the journal: the magic number, the count of its records, the
+// checksum's starting value; the first also the page count the file had, the sector size and the
+// page size), each record a page number, the page as it was and a checksum of every 200th byte of
+// it. The play stops at a header without the magic number, at a page number of no page, at a record
+// whose checksum fails and at the end of the journal; it passes over pages beyond the count the
+// first header recorded. Only what the play reaches counts.
+struct JournalPageOne
+{
+    enum Outcome { Found, Absent, Unreadable } outcome = Absent;
+    QByteArray page; // Found: page 1 as it was before the transaction
+    QString why;     // Unreadable: the reason, in the user's words
+};
+
+JournalPageOne pageOneIn(const QString &journalFile)
+{
+    QFile journal(journalFile);
+    errno = 0;
+    if (!journal.open(QIODevice::ReadOnly)) {
+        return {JournalPageOne::Unreadable, {}, common::fileReadReason(journalFile, errno)};
+    }
+    const qint64 size = journal.size();
+    enum class Read { Whole, Short, Failed };
+    const auto readAt = [&journal](qint64 at, qint64 length, QByteArray *out) {
+        errno = 0;
+        if (!journal.seek(at)) {
+            return Read::Failed;
+        }
+        *out = journal.read(length);
+        if (out->isEmpty() && journal.error() != QFileDevice::NoError) {
+            return Read::Failed;
+        }
+        return out->size() == length ? Read::Whole : Read::Short;
+    };
+    const auto unreadable = [&] {
+        return JournalPageOne{JournalPageOne::Unreadable, {}, common::fileReadReason(journalFile, errno)};
+    };
+    qint64 at = 0;
+    qint64 sector = 0;
+    qint64 pageSize = 0;
+    quint32 pagesBefore = 0;
+    for (;;) {
+        QByteArray header;
+        switch (readAt(at, 28, &header)) {
+        case Read::Failed:
+            return unreadable();
+        case Read::Short:
+            return {};
+        case Read::Whole:
+            break;
+        }
+        if (!header.startsWith(journalMagic())) {
+            return {};
+        }
+        quint32 records = bigEndian32(header, 8);
+        const quint32 nonce = bigEndian32(header, 12);
+        if (at == 0) {
+            pagesBefore = bigEndian32(header, 16);
+            sector = bigEndian32(header, 20);
+            pageSize = bigEndian32(header, 24);
+            if (!isPowerOfTwoIn(sector, 32, 65536) || !isPowerOfTwoIn(pageSize, 512, 65536)) {
+                return {};
+            }
+            if (records == 0xffffffffu) { // written without syncing: records up to the end
+                records = quint32((size - sector) / (pageSize + 8));
+            }
+        }
+        if (at + sector > size) {
+            return {};
+        }
+        at += sector;
+        const quint32 lockPage = quint32(0x40000000 / pageSize + 1); // never journaled
+        for (quint32 r = 0; r < records; ++r) {
+            QByteArray record;
+            switch (readAt(at, pageSize + 8, &record)) {
+            case Read::Failed:
+                return unreadable();
+            case Read::Short:
+                return {};
+            case Read::Whole:
+                break;
+            }
+            at += pageSize + 8;
+            const quint32 page = bigEndian32(record, 0);
+            if (page == 0 || page == lockPage) {
+                return {};
+            }
+            if (page > pagesBefore) {
+                continue;
+            }
+            quint32 sum = nonce;
+            for (qint64 i = pageSize - 200; i > 0; i -= 200) {
+                sum += uchar(record[int(4 + i)]);
+            }
+            if (sum != bigEndian32(record, int(4 + pageSize))) {
+                return {};
+            }
+            if (page == 1) {
+                return {JournalPageOne::Found, record.mid(4, int(pageSize)), {}};
+            }
+        }
+        at = ((at - 1) / sector + 1) * sector;
+    }
+}
+
+// Whether a hot journal is the file's own, by what both hold of page 1. A transaction writes page 1
+// of the file only after the journal holds it as it was, and whenever it writes it, the change
+// counter (bytes 24 to 27) is one past the one it began with. So beside its own journal the file's
+// page 1 is either the journal's copy, byte for byte (not written yet, or put back by a rollback
+// that was cut short), or one whose change counter is one past the copy's. Every journal that this
+// program leaves hot holds page 1: its connections write nothing to a file before the commit
+// (cache_spill off), and the commit journals page 1 (its change counter) before the journal is
+// marked hot. A journal that holds no page 1 is therefore not one of this file's; one written by
+// another program that spilled changes before it reached page 1 is refused as well, as nothing can
+// tell it from another file's. Unchecked: the journal or the file could not be read.
+struct JournalOwner
+{
+    enum Outcome { ThisFile, AnotherFile, Unchecked } outcome;
+    QString why; // AnotherFile: for the log; Unchecked: the reason in the user's words
+};
+
+JournalOwner ownerOfJournal(const QString &database)
+{
+    const JournalPageOne recorded = pageOneIn(journalPath(database));
+    switch (recorded.outcome) {
+    case JournalPageOne::Unreadable:
+        return {JournalOwner::Unchecked, recorded.why};
+    case JournalPageOne::Absent:
+        return {JournalOwner::AnotherFile, QStringLiteral("a hot journal that holds no page 1")};
+    case JournalPageOne::Found:
+        break;
+    }
+    QFile file(database);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {JournalOwner::Unchecked, common::fileReadReason(database, errno)};
+    }
+    const QByteArray page = file.read(recorded.page.size());
+    if (page.isEmpty() && file.error() != QFileDevice::NoError) {
+        return {JournalOwner::Unchecked, common::fileReadReason(database, errno)};
+    }
+    if (page == recorded.page ||
+        (page.size() >= 28 && bigEndian32(page, 24) == bigEndian32(recorded.page, 24) + 1u)) {
+        return {JournalOwner::ThisFile, {}};
+    }
+    return {JournalOwner::AnotherFile,
+            QStringLiteral("a journal whose page 1 (change counter %1) is neither the file's page 1 nor the one "
+                           "before it (change counter %2)")
+                .arg(bigEndian32(recorded.page, 24))
+                .arg(page.size() >= 28 ? qint64(bigEndian32(page, 24)) : -1)};
 }
 
 // Whether another process holds a lock that SQLite takes on the file: the pending, reserved and
@@ -335,6 +498,23 @@ bool refuseByHeaders(const QString &database, bool hasWal, bool hotJournal, QStr
 bool takeInOnCopy(const QString &database, const QString &copy, const QString &log, Connection &c, QString *reason)
 {
     const QString logName = QFileInfo(log).fileName();
+    // A journal is told by what it holds of page 1, read on the copy, which no writer changes under
+    // the reading.
+    if (log == journalPath(database)) {
+        const JournalOwner owner = ownerOfJournal(copy);
+        switch (owner.outcome) {
+        case JournalOwner::ThisFile:
+            break;
+        case JournalOwner::Unchecked:
+            setError(reason, uncheckedLogText(logName, owner.why));
+            return false;
+        case JournalOwner::AnotherFile:
+            qCWarning(lcDb).noquote() << "a log that does not belong to" << database << "was left as it is:" << log
+                                      << owner.why;
+            setError(reason, foreignLogText(logName));
+            return false;
+        }
+    }
     const Integrity taken =
         openBeside(c, copy, Connection::Mode::ReadWrite, Beside::TakenIn) ? integrityOf(c) : failureOf(c);
     switch (taken.outcome) {

@@ -101,8 +101,13 @@ public:
             return it->second.get();
         }
         auto c = std::make_unique<db::Connection>();
-        if (!c->open(common::mstFile(fileName), db::Connection::Mode::ReadOnly)) {
-            fail(fileName + QStringLiteral("がありません"));
+        const QString file = common::mstFile(fileName);
+        if (!c->open(file, db::Connection::Mode::ReadOnly)) {
+            // A master that is there but cannot be read (held by another program, damaged) is
+            // told as such, with the reason, never as missing.
+            fail(QFileInfo(file).exists()
+                     ? db::failureText(fileName + QStringLiteral("を読み込めませんでした。"), *c)
+                     : fileName + QStringLiteral("がありません"));
             return nullptr;
         }
         return m_masters.emplace(fileName, std::move(c)).first->second.get();

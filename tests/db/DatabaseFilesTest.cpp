@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -25,6 +26,7 @@
 
 using namespace qmz3;
 using qmz3::test::leaveInterruptedWrite;
+using qmz3::test::leaveKilledCommit;
 using qmz3::test::leaveUncheckpointedWal;
 
 namespace {
@@ -288,6 +290,38 @@ protected:
         // Closed cleanly in the WAL mode, a file keeps the mode in its header and has no log.
         EXPECT_TRUE(!walMode || c.execScript(QStringLiteral("PRAGMA journal_mode = WAL")));
         return file;
+    }
+
+    // The ways a journal or log beside a file is taken in: an open in place, a recovery, a copy
+    // (to to.SD3).
+    struct Way
+    {
+        const char *what;
+        std::function<bool(const QString &file, QString *why)> run;
+    };
+    std::vector<Way> waysIn() const
+    {
+        return {
+            {"opening",
+             [](const QString &file, QString *why) {
+                 db::Connection c;
+                 const bool opened = c.open(file);
+                 *why = opened ? QString() : db::reasonOf(c);
+                 return opened;
+             }},
+            {"recovering", [](const QString &file, QString *why) { return db::recoverDatabase(file, why); }},
+            {"copying",
+             [this](const QString &file, QString *why) {
+                 return db::copyDatabase(file, path(QStringLiteral("to.SD3")), why);
+             }},
+        };
+    }
+
+    void removeAll() const
+    {
+        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+            QFile::remove(path(name));
+        }
     }
 
     static QString committedWrite()
@@ -651,18 +685,8 @@ TEST_F(DatabaseFiles, AJournalOfAnotherFileIsRefusedByWhatItsHeaderRecords)
              return other;
          }},
     };
-    const struct
-    {
-        const char *what;
-        std::function<bool(const QString &file, QString *why)> run;
-    } ways[] = {
-        {"opening", &openInPlace},
-        {"recovering", [](const QString &file, QString *why) { return db::recoverDatabase(file, why); }},
-        {"copying",
-         [this](const QString &file, QString *why) { return db::copyDatabase(file, path(QStringLiteral("to.SD3")), why); }},
-    };
     for (const auto &c : cases) {
-        for (const auto &way : ways) {
+        for (const auto &way : waysIn()) {
             SCOPED_TRACE(std::string(c.what) + ", " + way.what);
             const QString file = make(QStringLiteral("a.SD3"), 1);
             const QString other = c.other(file);
@@ -680,6 +704,121 @@ TEST_F(DatabaseFiles, AJournalOfAnotherFileIsRefusedByWhatItsHeaderRecords)
             for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
                 QFile::remove(path(name));
             }
+        }
+    }
+}
+
+// A journal of another file of the same page size and no more pages than the file passes every
+// check of its header, and rolled back it can turn the file whole into the other file's content
+// (here: a journal holding every page of a small file). What both hold of page 1 tells it: the
+// journal's copy of page 1 is neither the file's page 1 nor the page before its change counter
+// moved on. A journal that holds no page 1 is never one this program leaves hot.
+TEST_F(DatabaseFiles, AJournalOfAnotherFileOfTheSamePageSizeAndNoMorePagesIsRefused)
+{
+    // Two files of one table made by as many commits (their change counters are equal), the file
+    // on more pages than the other.
+    const auto made = [this](const QString &name, const QString &rows) {
+        const QString file = path(name);
+        db::Connection c;
+        EXPECT_TRUE(c.open(file, db::Connection::Mode::Create));
+        EXPECT_TRUE(c.execScript(QStringLiteral("CREATE TABLE t(x); INSERT INTO t VALUES ") + rows));
+        return file;
+    };
+    const auto file = [&] { return made(QStringLiteral("a.SD3"), QStringLiteral("(1), (zeroblob(9000))")); };
+    const auto other = [&] { return made(QStringLiteral("other.SD3"), QStringLiteral("(2)")); };
+    const struct
+    {
+        const char *what;
+        std::function<QString()> file;
+        std::function<QString()> other; // the other file, killed in the middle of a write
+    } cases[] = {
+        {"a commit killed before it wrote the file", file,
+         [&] {
+             const QString killed = other();
+             EXPECT_TRUE(leaveKilledCommit(killed, QStringLiteral("UPDATE t SET x = 5"), 0));
+             return killed;
+         }},
+        {"a commit killed after it wrote page 1", file,
+         [&] {
+             const QString killed = other();
+             EXPECT_TRUE(leaveKilledCommit(killed, QStringLiteral("UPDATE t SET x = 5"), 1));
+             return killed;
+         }},
+        {"a writer that spilled pages after it journaled page 1", file,
+         [&] {
+             const QString killed = other();
+             EXPECT_TRUE(leaveInterruptedWrite(killed, QStringLiteral("CREATE TABLE more(z); UPDATE t SET x = 5")));
+             return killed;
+         }},
+        {"a writer that spilled pages before it journaled page 1",
+         [this] { return indexed(QStringLiteral("a.SD3"), 1, false); },
+         [this] {
+             const QString killed = indexed(QStringLiteral("other.SD3"), 2, false);
+             EXPECT_TRUE(leaveInterruptedWrite(killed, QStringLiteral("UPDATE t SET y = zeroblob(500)")));
+             return killed;
+         }},
+    };
+    for (const auto &c : cases) {
+        for (const auto &way : waysIn()) {
+            SCOPED_TRACE(std::string(c.what) + ", " + way.what);
+            const QString target = c.file();
+            const QString journal = db::journalPath(target);
+            ASSERT_TRUE(QFile::copy(db::journalPath(c.other()), journal));
+            const QByteArray fileBefore = digest(target);
+            const QByteArray journalBefore = digest(journal);
+
+            QString why;
+            EXPECT_FALSE(way.run(target, &why));
+            EXPECT_EQ(why, foreignText(journal));
+            EXPECT_EQ(digest(target), fileBefore);
+            EXPECT_EQ(digest(journal), journalBefore);
+            EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("to.SD3"))));
+            EXPECT_TRUE(scratchLeftIn(m_dir.path()).isEmpty()) << qPrintable(scratchLeftIn(m_dir.path()).join(u' '));
+            removeAll();
+        }
+    }
+}
+
+// A file's own journal is taken in wherever the kill came: a commit killed before it wrote the
+// file, after it wrote page 1 (its change counter one past the journal's copy), after more pages,
+// and a rollback of that journal killed after it put page 1 back. The file is then byte for byte
+// as it was before the killed write.
+TEST_F(DatabaseFiles, AFilesOwnJournalIsTakenInWhereverTheKillCame)
+{
+    const QString write = QStringLiteral("UPDATE t SET x = -x, y = zeroblob(600); CREATE TABLE added(y)");
+    const struct
+    {
+        const char *what;
+        int pagesWritten;
+        bool pageOnePutBack;
+    } kills[] = {
+        {"before the commit wrote the file", 0, false},
+        {"after page 1", 1, false},
+        {"after three pages", 3, false},
+        {"in the rollback, after it put page 1 back", 3, true},
+    };
+    for (const auto &kill : kills) {
+        for (const auto &way : waysIn()) {
+            SCOPED_TRACE(std::string(kill.what) + ", " + way.what);
+            const QString file = indexed(QStringLiteral("a.SD3"), 1, false);
+            const QByteArray before = digest(file);
+            QFile original(file);
+            ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+            const QByteArray pageOne = original.read(4096);
+            original.close();
+            ASSERT_TRUE(leaveKilledCommit(file, write, kill.pagesWritten));
+            if (kill.pageOnePutBack) {
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                ASSERT_EQ(f.write(pageOne), 4096);
+            }
+            QString why;
+            ASSERT_TRUE(way.run(file, &why)) << qPrintable(why);
+            const QString copy = path(QStringLiteral("to.SD3"));
+            const QString result = QFileInfo::exists(copy) ? copy : file;
+            EXPECT_FALSE(QFileInfo::exists(db::journalPath(result)));
+            EXPECT_EQ(digest(result), before);
+            removeAll();
         }
     }
 }
@@ -703,7 +842,7 @@ TEST_F(DatabaseFiles, ACheckThatFailsAtAnyStepRefusesTheLog)
         {"a file killed mid-write with its journal",
          [this] {
              const QString file = indexed(QStringLiteral("a.SD3"), 1, false);
-             EXPECT_TRUE(leaveInterruptedWrite(file, QStringLiteral("UPDATE t SET y = zeroblob(500)")));
+             EXPECT_TRUE(leaveKilledCommit(file, QStringLiteral("UPDATE t SET y = zeroblob(500)"), 2));
              return std::make_pair(file, db::journalPath(file));
          }},
         {"a file damaged on its own with its log (the file alone is checked too)",
@@ -805,7 +944,7 @@ TEST_F(DatabaseFiles, AScratchCopyThatCannotBeReadIsToldWithItsReason)
         const QString file = indexed(QStringLiteral("a.SD3"), 1, c.walMode);
         const QString log = c.walMode ? db::walPath(file) : db::journalPath(file);
         ASSERT_TRUE(c.walMode ? leaveUncheckpointedWal(file, QStringLiteral("CREATE TABLE added(y)"))
-                              : leaveInterruptedWrite(file, QStringLiteral("UPDATE t SET y = zeroblob(500)")));
+                              : leaveKilledCommit(file, QStringLiteral("UPDATE t SET y = zeroblob(500)"), 2));
         const QByteArray fileBefore = digest(file);
         const QByteArray logBefore = digest(log);
         {
