@@ -19,6 +19,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace qmz3::db {
 
@@ -238,7 +240,10 @@ struct JournalPageOne
 {
     enum Outcome { Found, Absent, Unreadable } outcome = Absent;
     QByteArray page; // Found: page 1 as it was before the transaction
-    QString why;     // Unreadable: the reason, in the user's words
+    // Found: the pages the play puts back before page 1, each its number and where the journal
+    // holds it.
+    QList<std::pair<quint32, qint64>> before;
+    QString why; // Unreadable: the reason, in the user's words
 };
 
 JournalPageOne pageOneIn(const QString &journalFile)
@@ -246,7 +251,7 @@ JournalPageOne pageOneIn(const QString &journalFile)
     QFile journal(journalFile);
     errno = 0;
     if (!journal.open(QIODevice::ReadOnly)) {
-        return {JournalPageOne::Unreadable, {}, common::fileReadReason(journalFile, errno)};
+        return {JournalPageOne::Unreadable, {}, {}, common::fileReadReason(journalFile, errno)};
     }
     const qint64 size = journal.size();
     enum class Read { Whole, Short, Failed };
@@ -262,12 +267,13 @@ JournalPageOne pageOneIn(const QString &journalFile)
         return out->size() == length ? Read::Whole : Read::Short;
     };
     const auto unreadable = [&] {
-        return JournalPageOne{JournalPageOne::Unreadable, {}, common::fileReadReason(journalFile, errno)};
+        return JournalPageOne{JournalPageOne::Unreadable, {}, {}, common::fileReadReason(journalFile, errno)};
     };
     qint64 at = 0;
     qint64 sector = 0;
     qint64 pageSize = 0;
     quint32 pagesBefore = 0;
+    QList<std::pair<quint32, qint64>> played;
     for (;;) {
         QByteArray header;
         switch (readAt(at, 28, &header)) {
@@ -325,8 +331,9 @@ JournalPageOne pageOneIn(const QString &journalFile)
                 return {};
             }
             if (page == 1) {
-                return {JournalPageOne::Found, record.mid(4, int(pageSize)), {}};
+                return {JournalPageOne::Found, record.mid(4, int(pageSize)), played, {}};
             }
+            played.append({page, at - pageSize - 4});
         }
         at = ((at - 1) / sector + 1) * sector;
     }
@@ -334,14 +341,18 @@ JournalPageOne pageOneIn(const QString &journalFile)
 
 // Whether a hot journal is the file's own, by what both hold of page 1. A transaction writes page 1
 // of the file only after the journal holds it as it was, and whenever it writes it, the change
-// counter (bytes 24 to 27) is one past the one it began with. So beside its own journal the file's
-// page 1 is either the journal's copy, byte for byte (not written yet, or put back by a rollback
-// that was cut short), or one whose change counter is one past the copy's. Every journal that this
-// program leaves hot holds page 1: its connections write nothing to a file before the commit
-// (cache_spill off), and the commit journals page 1 (its change counter) before the journal is
-// marked hot. A journal that holds no page 1 is therefore not one of this file's; one written by
-// another program that spilled changes before it reached page 1 is refused as well, as nothing can
-// tell it from another file's. Unchecked: the journal or the file could not be read.
+// counter (bytes 24 to 27) is one past the one it began with. Every journal that this program leaves
+// hot holds page 1: its connections write nothing to a file before the commit (cache_spill off),
+// and the commit journals page 1 (its change counter) before the journal is marked hot, then writes
+// page 1 first. So beside its own journal the file's page 1 is either
+// - one whose change counter is one past the journal's copy (the commit wrote it), or
+// - the journal's copy byte for byte: the commit wrote nothing yet, or a rollback of the journal,
+//   cut short, put page 1 back; a rollback plays the journal in order, so every page the journal
+//   holds before page 1 is then the file's too. Two files made alike (one template, as many
+//   changes, as many pages) may hold the same page 1; their other pages tell them apart.
+// A journal that holds no page 1 is not one of this program's; one that another program wrote,
+// spilling changes before it reached page 1, is refused as well, as nothing tells it from another
+// file's. Unchecked: the journal or the file could not be read.
 struct JournalOwner
 {
     enum Outcome { ThisFile, AnotherFile, Unchecked } outcome;
@@ -350,7 +361,8 @@ struct JournalOwner
 
 JournalOwner ownerOfJournal(const QString &database)
 {
-    const JournalPageOne recorded = pageOneIn(journalPath(database));
+    const QString journalFile = journalPath(database);
+    const JournalPageOne recorded = pageOneIn(journalFile);
     switch (recorded.outcome) {
     case JournalPageOne::Unreadable:
         return {JournalOwner::Unchecked, recorded.why};
@@ -359,24 +371,59 @@ JournalOwner ownerOfJournal(const QString &database)
     case JournalPageOne::Found:
         break;
     }
+    const qint64 pageSize = recorded.page.size();
     QFile file(database);
+    QFile journal(journalFile);
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
         return {JournalOwner::Unchecked, common::fileReadReason(database, errno)};
     }
-    const QByteArray page = file.read(recorded.page.size());
-    if (page.isEmpty() && file.error() != QFileDevice::NoError) {
+    if (!journal.open(QIODevice::ReadOnly)) {
+        return {JournalOwner::Unchecked, common::fileReadReason(journalFile, errno)};
+    }
+    // The page at `at` of f; empty past its end, nothing when it cannot be read.
+    const auto pageAt = [pageSize](QFile &f, qint64 at) -> std::optional<QByteArray> {
+        errno = 0;
+        if (!f.seek(at)) {
+            return at >= f.size() ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+        }
+        QByteArray page = f.read(pageSize);
+        if (page.isEmpty() && f.error() != QFileDevice::NoError) {
+            return std::nullopt;
+        }
+        return page;
+    };
+    const std::optional<QByteArray> first = pageAt(file, 0);
+    if (!first) {
         return {JournalOwner::Unchecked, common::fileReadReason(database, errno)};
     }
-    if (page == recorded.page ||
-        (page.size() >= 28 && bigEndian32(page, 24) == bigEndian32(recorded.page, 24) + 1u)) {
+    const quint32 counter = bigEndian32(recorded.page, 24);
+    if (first->size() == pageSize && bigEndian32(*first, 24) == counter + 1u) {
         return {JournalOwner::ThisFile, {}};
     }
-    return {JournalOwner::AnotherFile,
-            QStringLiteral("a journal whose page 1 (change counter %1) is neither the file's page 1 nor the one "
-                           "before it (change counter %2)")
-                .arg(bigEndian32(recorded.page, 24))
-                .arg(page.size() >= 28 ? qint64(bigEndian32(page, 24)) : -1)};
+    if (*first != recorded.page) {
+        return {JournalOwner::AnotherFile,
+                QStringLiteral("a journal whose page 1 (change counter %1) is neither the file's page 1 nor the "
+                               "one before it")
+                    .arg(counter)};
+    }
+    for (const auto &[page, at] : recorded.before) {
+        const std::optional<QByteArray> held = pageAt(journal, at);
+        if (!held) {
+            return {JournalOwner::Unchecked, common::fileReadReason(journalFile, errno)};
+        }
+        const std::optional<QByteArray> now = pageAt(file, qint64(page - 1) * pageSize);
+        if (!now) {
+            return {JournalOwner::Unchecked, common::fileReadReason(database, errno)};
+        }
+        if (*now != *held) {
+            return {JournalOwner::AnotherFile,
+                    QStringLiteral("a journal holding the file's page 1 and, before it, page %1 as the file "
+                                   "does not hold it")
+                        .arg(page)};
+        }
+    }
+    return {JournalOwner::ThisFile, {}};
 }
 
 // Whether another process holds a lock that SQLite takes on the file: the pending, reserved and

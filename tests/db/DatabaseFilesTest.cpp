@@ -712,7 +712,8 @@ TEST_F(DatabaseFiles, AJournalOfAnotherFileIsRefusedByWhatItsHeaderRecords)
 // check of its header, and rolled back it can turn the file whole into the other file's content
 // (here: a journal holding every page of a small file). What both hold of page 1 tells it: the
 // journal's copy of page 1 is neither the file's page 1 nor the page before its change counter
-// moved on. A journal that holds no page 1 is never one this program leaves hot.
+// moved on; or it is the file's page 1 (files made alike) but a page the journal holds before it is
+// not the file's. A journal that holds no page 1 is never one this program leaves hot.
 TEST_F(DatabaseFiles, AJournalOfAnotherFileOfTheSamePageSizeAndNoMorePagesIsRefused)
 {
     // Two files of one table made by as many commits (their change counters are equal), the file
@@ -742,6 +743,13 @@ TEST_F(DatabaseFiles, AJournalOfAnotherFileOfTheSamePageSizeAndNoMorePagesIsRefu
          [&] {
              const QString killed = other();
              EXPECT_TRUE(leaveKilledCommit(killed, QStringLiteral("UPDATE t SET x = 5"), 1));
+             return killed;
+         }},
+        {"a commit killed before it wrote a file made alike, whose page 1 is the file's",
+         [this] { return make(QStringLiteral("a.SD3"), 1); },
+         [&] {
+             const QString killed = make(QStringLiteral("other.SD3"), 2);
+             EXPECT_TRUE(leaveKilledCommit(killed, QStringLiteral("UPDATE t SET x = 5"), 0));
              return killed;
          }},
         {"a writer that spilled pages after it journaled page 1", file,
@@ -779,46 +787,69 @@ TEST_F(DatabaseFiles, AJournalOfAnotherFileOfTheSamePageSizeAndNoMorePagesIsRefu
     }
 }
 
-// A file's own journal is taken in wherever the kill came: a commit killed before it wrote the
-// file, after it wrote page 1 (its change counter one past the journal's copy), after more pages,
-// and a rollback of that journal killed after it put page 1 back. The file is then byte for byte
-// as it was before the killed write.
+// Ends a rollback of the hot journal beside database, as a kill would, once it has put `pages`
+// pages back: a child process reads the file through SQLite alone. False when the rollback put
+// fewer pages back (it went through).
+bool killRollbackAfter(const QString &database, int pages)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        test::dieWhileACommitWrites(pages, 0);
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        ::_exit(2);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A file's own journal is taken in wherever the kill came: in a commit, before it wrote the file,
+// after it wrote page 1 (the file's change counter one past the journal's copy) or more pages; and
+// in the rollback of such a journal, after each page it put back. The file is then byte for byte as
+// it was before the killed write.
 TEST_F(DatabaseFiles, AFilesOwnJournalIsTakenInWhereverTheKillCame)
 {
     const QString write = QStringLiteral("UPDATE t SET x = -x, y = zeroblob(600); CREATE TABLE added(y)");
-    const struct
-    {
-        const char *what;
-        int pagesWritten;
-        bool pageOnePutBack;
-    } kills[] = {
-        {"before the commit wrote the file", 0, false},
-        {"after page 1", 1, false},
-        {"after three pages", 3, false},
-        {"in the rollback, after it put page 1 back", 3, true},
-    };
-    for (const auto &kill : kills) {
+    const auto takenIn = [this](const QString &file, const QByteArray &before) {
         for (const auto &way : waysIn()) {
-            SCOPED_TRACE(std::string(kill.what) + ", " + way.what);
-            const QString file = indexed(QStringLiteral("a.SD3"), 1, false);
-            const QByteArray before = digest(file);
-            QFile original(file);
-            ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-            const QByteArray pageOne = original.read(4096);
-            original.close();
-            ASSERT_TRUE(leaveKilledCommit(file, write, kill.pagesWritten));
-            if (kill.pageOnePutBack) {
-                QFile f(file);
-                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-                ASSERT_EQ(f.write(pageOne), 4096);
-            }
-            QString why;
-            ASSERT_TRUE(way.run(file, &why)) << qPrintable(why);
+            SCOPED_TRACE(way.what);
             const QString copy = path(QStringLiteral("to.SD3"));
-            const QString result = QFileInfo::exists(copy) ? copy : file;
+            const QString kept = path(QStringLiteral("kept.SD3"));
+            ASSERT_TRUE(QFile::copy(file, kept));
+            ASSERT_TRUE(QFile::copy(db::journalPath(file), db::journalPath(kept)));
+            QString why;
+            ASSERT_TRUE(way.run(kept, &why)) << qPrintable(why);
+            const QString result = QFileInfo::exists(copy) ? copy : kept;
             EXPECT_FALSE(QFileInfo::exists(db::journalPath(result)));
             EXPECT_EQ(digest(result), before);
-            removeAll();
+            for (const QString &name : {copy, kept, db::journalPath(kept)}) {
+                QFile::remove(name);
+            }
+        }
+    };
+    for (const int pagesWritten : {0, 1, 3}) {
+        SCOPED_TRACE(testing::Message() << "a commit killed after " << pagesWritten << " pages");
+        const QString file = indexed(QStringLiteral("a.SD3"), 1, false);
+        const QByteArray before = digest(file);
+        ASSERT_TRUE(leaveKilledCommit(file, write, pagesWritten));
+        takenIn(file, before);
+        removeAll();
+    }
+    for (int put = 0;; ++put) {
+        SCOPED_TRACE(testing::Message() << "a rollback killed after it put " << put << " pages back");
+        const QString file = indexed(QStringLiteral("a.SD3"), 1, false);
+        const QByteArray before = digest(file);
+        ASSERT_TRUE(leaveKilledCommit(file, write, 3));
+        const bool killed = killRollbackAfter(file, put);
+        if (killed) {
+            ASSERT_TRUE(db::hasHotJournal(file));
+            takenIn(file, before);
+        }
+        removeAll();
+        if (!killed) {
+            ASSERT_GT(put, 3) << "the rollback puts back every page the commit wrote";
+            break;
         }
     }
 }

@@ -29,7 +29,7 @@ void dieWhileACommitWrites(int pages, int exitCode);
 // child failed or no log was left.
 bool leaveUncheckpointedWal(const QString &database, const QString &sql);
 
-// A write of leaveInterruptedWrite that touches a project file throughout: the marker row of
+// A write of leaveKilledCommit that touches a project file throughout: the marker row of
 // 物件概要１ changed, the バージョン row deleted and a large table added.
 QString projectWideWrite();
 
