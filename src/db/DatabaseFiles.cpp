@@ -266,7 +266,16 @@ JournalPageOne pageOneIn(const QString &journalFile)
         }
         return out->size() == length ? Read::Whole : Read::Short;
     };
-    const auto unreadable = [&] {
+    // What the reading ends with, unless the read was whole.
+    const auto endOf = [&](Read read) -> std::optional<JournalPageOne> {
+        switch (read) {
+        case Read::Whole:
+            return std::nullopt;
+        case Read::Short:
+            return JournalPageOne{};
+        case Read::Failed:
+            break;
+        }
         return JournalPageOne{JournalPageOne::Unreadable, {}, {}, common::fileReadReason(journalFile, errno)};
     };
     qint64 at = 0;
@@ -276,13 +285,8 @@ JournalPageOne pageOneIn(const QString &journalFile)
     QList<std::pair<quint32, qint64>> played;
     for (;;) {
         QByteArray header;
-        switch (readAt(at, 28, &header)) {
-        case Read::Failed:
-            return unreadable();
-        case Read::Short:
-            return {};
-        case Read::Whole:
-            break;
+        if (const std::optional<JournalPageOne> end = endOf(readAt(at, 28, &header))) {
+            return *end;
         }
         if (!header.startsWith(journalMagic())) {
             return {};
@@ -307,13 +311,8 @@ JournalPageOne pageOneIn(const QString &journalFile)
         const quint32 lockPage = quint32(0x40000000 / pageSize + 1); // never journaled
         for (quint32 r = 0; r < records; ++r) {
             QByteArray record;
-            switch (readAt(at, pageSize + 8, &record)) {
-            case Read::Failed:
-                return unreadable();
-            case Read::Short:
-                return {};
-            case Read::Whole:
-                break;
+            if (const std::optional<JournalPageOne> end = endOf(readAt(at, pageSize + 8, &record))) {
+                return *end;
             }
             at += pageSize + 8;
             const quint32 page = bigEndian32(record, 0);

@@ -652,6 +652,23 @@ TEST_F(DatabaseFiles, ALogBesideAFileInTheRollbackJournalModeIsRefusedWhateverAn
     }
 }
 
+// Runs a way in on file with another file's journal beside it: refused as another file's, the file
+// and the journal left as they were, no copy made and no scratch file left.
+void expectRefusedAsAnotherFiles(const QString &file, const std::function<bool(const QString &, QString *)> &run)
+{
+    const QString journal = db::journalPath(file);
+    const QByteArray fileBefore = digest(file);
+    const QByteArray journalBefore = digest(journal);
+    QString why;
+    EXPECT_FALSE(run(file, &why));
+    EXPECT_EQ(why, foreignText(journal));
+    EXPECT_EQ(digest(file), fileBefore);
+    EXPECT_EQ(digest(journal), journalBefore);
+    const QString folder = QFileInfo(file).absolutePath();
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("to.SD3"))));
+    EXPECT_TRUE(scratchLeftIn(folder).isEmpty()) << qPrintable(scratchLeftIn(folder).join(u' '));
+}
+
 // Another file's crash journal beside a file of the same tables rolls back into it whole: the
 // file would silently turn into the other one. Its header gives it away when it records another
 // page size, or more pages than the file holds (no transaction shrinks a file of this program).
@@ -690,20 +707,9 @@ TEST_F(DatabaseFiles, AJournalOfAnotherFileIsRefusedByWhatItsHeaderRecords)
             SCOPED_TRACE(std::string(c.what) + ", " + way.what);
             const QString file = make(QStringLiteral("a.SD3"), 1);
             const QString other = c.other(file);
-            const QString journal = db::journalPath(file);
-            ASSERT_TRUE(QFile::copy(db::journalPath(other), journal));
-            const QByteArray fileBefore = digest(file);
-            const QByteArray journalBefore = digest(journal);
-
-            QString why;
-            EXPECT_FALSE(way.run(file, &why));
-            EXPECT_EQ(why, foreignText(journal));
-            EXPECT_EQ(digest(file), fileBefore);
-            EXPECT_EQ(digest(journal), journalBefore);
-            EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("to.SD3"))));
-            for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
-                QFile::remove(path(name));
-            }
+            ASSERT_TRUE(QFile::copy(db::journalPath(other), db::journalPath(file)));
+            expectRefusedAsAnotherFiles(file, way.run);
+            removeAll();
         }
     }
 }
@@ -770,18 +776,8 @@ TEST_F(DatabaseFiles, AJournalOfAnotherFileOfTheSamePageSizeAndNoMorePagesIsRefu
         for (const auto &way : waysIn()) {
             SCOPED_TRACE(std::string(c.what) + ", " + way.what);
             const QString target = c.file();
-            const QString journal = db::journalPath(target);
-            ASSERT_TRUE(QFile::copy(db::journalPath(c.other()), journal));
-            const QByteArray fileBefore = digest(target);
-            const QByteArray journalBefore = digest(journal);
-
-            QString why;
-            EXPECT_FALSE(way.run(target, &why));
-            EXPECT_EQ(why, foreignText(journal));
-            EXPECT_EQ(digest(target), fileBefore);
-            EXPECT_EQ(digest(journal), journalBefore);
-            EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("to.SD3"))));
-            EXPECT_TRUE(scratchLeftIn(m_dir.path()).isEmpty()) << qPrintable(scratchLeftIn(m_dir.path()).join(u' '));
+            ASSERT_TRUE(QFile::copy(db::journalPath(c.other()), db::journalPath(target)));
+            expectRefusedAsAnotherFiles(target, way.run);
             removeAll();
         }
     }
