@@ -344,11 +344,15 @@ JournalPageOne pageOneIn(const QString &journalFile)
 // hot holds page 1: its connections write nothing to a file before the commit (cache_spill off),
 // and the commit journals page 1 (its change counter) before the journal is marked hot, then writes
 // page 1 first. So beside its own journal the file's page 1 is either
-// - one whose change counter is one past the journal's copy (the commit wrote it), or
+// - one whose change counter is one past the journal's copy (the commit wrote it), with the same
+//   number in the user version (bytes 60 to 63): each project carries a number of its own there,
+//   drawn when the project is made and never changed afterwards, so that two projects whose
+//   change counters happen to be one apart are told apart; or
 // - the journal's copy byte for byte: the commit wrote nothing yet, or a rollback of the journal,
 //   cut short, put page 1 back; a rollback plays the journal in order, so every page the journal
-//   holds before page 1 is then the file's too. Two files made alike (one template, as many
-//   changes, as many pages) may hold the same page 1; their other pages tell them apart.
+//   holds before page 1 is then the file's too. Two files made alike without a number of their
+//   own (one template, as many changes, as many pages) may hold the same page 1; the pages the
+//   journal holds before it tell them apart.
 // A journal that holds no page 1 is not one of this program's; one that another program wrote,
 // spilling changes before it reached page 1, is refused as well, as nothing tells it from another
 // file's. Unchecked: the journal or the file could not be read.
@@ -397,7 +401,8 @@ JournalOwner ownerOfJournal(const QString &database)
         return {JournalOwner::Unchecked, common::fileReadReason(database, errno)};
     }
     const quint32 counter = bigEndian32(recorded.page, 24);
-    if (first->size() == pageSize && bigEndian32(*first, 24) == counter + 1u) {
+    if (first->size() == pageSize && bigEndian32(*first, 24) == counter + 1u &&
+        bigEndian32(*first, 60) == bigEndian32(recorded.page, 60)) {
         return {JournalOwner::ThisFile, {}};
     }
     if (*first != recorded.page) {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <functional>
 #include <memory>
@@ -652,6 +653,14 @@ TEST_F(DatabaseFiles, ALogBesideAFileInTheRollbackJournalModeIsRefusedWhateverAn
     }
 }
 
+// The change counter in a database's header.
+quint32 changeCounterOf(const QString &database)
+{
+    QFile f(database);
+    const QByteArray header = f.open(QIODevice::ReadOnly) ? f.read(28) : QByteArray();
+    return header.size() == 28 ? qFromBigEndian<quint32>(header.constData() + 24) : 0;
+}
+
 // Runs a way in on file with another file's journal beside it: refused as another file's, the file
 // and the journal left as they were, no copy made and no scratch file left.
 void expectRefusedAsAnotherFiles(const QString &file, const std::function<bool(const QString &, QString *)> &run)
@@ -718,8 +727,9 @@ TEST_F(DatabaseFiles, AJournalOfAnotherFileIsRefusedByWhatItsHeaderRecords)
 // check of its header, and rolled back it can turn the file whole into the other file's content
 // (here: a journal holding every page of a small file). What both hold of page 1 tells it: the
 // journal's copy of page 1 is neither the file's page 1 nor the page before its change counter
-// moved on; or it is the file's page 1 (files made alike) but a page the journal holds before it is
-// not the file's. A journal that holds no page 1 is never one this program leaves hot.
+// moved on (or it did, but the file carries another number in its header); or it is the file's
+// page 1 (files made alike) but a page the journal holds before it is not the file's. A journal
+// that holds no page 1 is never one this program leaves hot.
 TEST_F(DatabaseFiles, AJournalOfAnotherFileOfTheSamePageSizeAndNoMorePagesIsRefused)
 {
     // Two files of one table made by as many commits (their change counters are equal), the file
@@ -748,6 +758,33 @@ TEST_F(DatabaseFiles, AJournalOfAnotherFileOfTheSamePageSizeAndNoMorePagesIsRefu
         {"a commit killed after it wrote page 1", file,
          [&] {
              const QString killed = other();
+             EXPECT_TRUE(leaveKilledCommit(killed, QStringLiteral("UPDATE t SET x = 5"), 1));
+             return killed;
+         }},
+        {"a commit killed after it wrote page 1 of a file of another number, the change counters one apart",
+         [&] {
+             const QString target = file();
+             db::Connection c;
+             EXPECT_TRUE(c.open(target));
+             EXPECT_TRUE(c.execScript(QStringLiteral("PRAGMA user_version = 11")));
+             return target;
+         },
+         [&] {
+             const QString killed = other();
+             {
+                 db::Connection c;
+                 EXPECT_TRUE(c.open(killed));
+                 EXPECT_TRUE(c.execScript(QStringLiteral("PRAGMA user_version = 22")));
+             }
+             const QString target = path(QStringLiteral("a.SD3"));
+             while (changeCounterOf(target) <= changeCounterOf(killed)) {
+                 db::Connection c;
+                 if (!c.open(target) || !c.exec(QStringLiteral("INSERT INTO t VALUES(3)"))) {
+                     ADD_FAILURE() << "cannot write " << qPrintable(target);
+                     break;
+                 }
+             }
+             EXPECT_EQ(changeCounterOf(target), changeCounterOf(killed) + 1);
              EXPECT_TRUE(leaveKilledCommit(killed, QStringLiteral("UPDATE t SET x = 5"), 1));
              return killed;
          }},
@@ -807,6 +844,13 @@ bool killRollbackAfter(const QString &database, int pages)
 TEST_F(DatabaseFiles, AFilesOwnJournalIsTakenInWhereverTheKillCame)
 {
     const QString write = QStringLiteral("UPDATE t SET x = -x, y = zeroblob(600); CREATE TABLE added(y)");
+    // A project carries a number of its own in its header.
+    const auto numbered = [](const QString &file) {
+        db::Connection c;
+        EXPECT_TRUE(c.open(file));
+        EXPECT_TRUE(c.execScript(QStringLiteral("PRAGMA user_version = 7")));
+        return file;
+    };
     const auto takenIn = [this](const QString &file, const QByteArray &before) {
         for (const auto &way : waysIn()) {
             SCOPED_TRACE(way.what);
@@ -826,7 +870,7 @@ TEST_F(DatabaseFiles, AFilesOwnJournalIsTakenInWhereverTheKillCame)
     };
     for (const int pagesWritten : {0, 1, 3}) {
         SCOPED_TRACE(testing::Message() << "a commit killed after " << pagesWritten << " pages");
-        const QString file = indexed(QStringLiteral("a.SD3"), 1, false);
+        const QString file = numbered(indexed(QStringLiteral("a.SD3"), 1, false));
         const QByteArray before = digest(file);
         ASSERT_TRUE(leaveKilledCommit(file, write, pagesWritten));
         takenIn(file, before);
@@ -834,7 +878,7 @@ TEST_F(DatabaseFiles, AFilesOwnJournalIsTakenInWhereverTheKillCame)
     }
     for (int put = 0;; ++put) {
         SCOPED_TRACE(testing::Message() << "a rollback killed after it put " << put << " pages back");
-        const QString file = indexed(QStringLiteral("a.SD3"), 1, false);
+        const QString file = numbered(indexed(QStringLiteral("a.SD3"), 1, false));
         const QByteArray before = digest(file);
         ASSERT_TRUE(leaveKilledCommit(file, write, 3));
         const bool killed = killRollbackAfter(file, put);

@@ -282,6 +282,20 @@ TEST_F(CreateBukkenDataTest, AFailureLeavesNoHalfProjectAndKeepsTheOldWorkCopy)
     EXPECT_EQ(QDir(temp({})).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("新築.SD3")});
 }
 
+// Every new project carries a number of its own in its header (two projects made alike are told
+// apart by it, as the log check needs), and the number is not the template's.
+TEST_F(CreateBukkenDataTest, EveryNewProjectCarriesANumberOfItsOwn)
+{
+    ASSERT_TRUE(create());
+    const qint64 first = q(QStringLiteral("PRAGMA user_version")).toLongLong();
+    ASSERT_TRUE(create());
+    const qint64 second = q(QStringLiteral("PRAGMA user_version")).toLongLong();
+    EXPECT_NE(first, 0);
+    EXPECT_NE(second, 0);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(scalar(mst(QStringLiteral("鉄骨空ＤＢ.SD3")), QStringLiteral("PRAGMA user_version")).toLongLong(), 0);
+}
+
 // A master that is there but held by another program is told as unreadable, with the reason,
 // never as missing; nothing is made.
 TEST_F(CreateBukkenDataTest, AMasterHeldByAnotherProgramIsToldAsUnreadableNotAsMissing)
