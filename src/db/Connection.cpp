@@ -156,6 +156,15 @@ bool Connection::open(const QString &path, Mode mode)
                             << (injected ? faults::injectedText() : QString::fromUtf8(sqlite3_errmsg(db)));
         }
     }
+    if (mode != Mode::ReadOnly) {
+        // No changed page reaches the file before the commit, and the commit journals page 1 (its
+        // change counter) before anything is written: a journal this program leaves hot always
+        // holds page 1, by which the log check tells it from another file's (checkLogBeside).
+        if (sqlite3_exec(db, "PRAGMA cache_spill = OFF", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            qCWarning(lcDb) << "cannot keep changed pages from the file until the commit on" << path
+                            << QString::fromUtf8(sqlite3_errmsg(db));
+        }
+    }
     m_db = db;
     m_path = path;
     m_openKey = canonical(path);

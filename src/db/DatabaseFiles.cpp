@@ -19,6 +19,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace qmz3::db {
 
@@ -93,6 +95,18 @@ bool needsBringingIn(const QString &database)
     return hasHotJournal(database) || QFileInfo::exists(walPath(database));
 }
 
+bool isPowerOfTwoIn(qint64 value, qint64 least, qint64 most)
+{
+    return value >= least && value <= most && (value & (value - 1)) == 0;
+}
+
+// The first bytes of every header of a rollback journal that SQLite plays back.
+const QByteArray &journalMagic()
+{
+    static const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
+    return magic;
+}
+
 // What the header of a database (its first 100 bytes, big-endian) tells of the file.
 struct DatabaseHeader
 {
@@ -116,7 +130,7 @@ DatabaseHeader headerOf(const QString &database)
     }
     const qint64 size = (qint64(uchar(b[16])) << 8) | uchar(b[17]);
     h.pageSize = size == 1 ? 65536 : size;
-    if (h.pageSize < 512 || (h.pageSize & (h.pageSize - 1)) != 0) {
+    if (!isPowerOfTwoIn(h.pageSize, 512, 65536)) {
         return h;
     }
     h.valid = true;
@@ -142,8 +156,8 @@ bool logHoldsATransaction(const QString &wal)
     }
     const quint32 magic = bigEndian32(header, 0);
     const qint64 pageSize = bigEndian32(header, 8);
-    if ((magic & ~1u) != 0x377f0682u || bigEndian32(header, 4) != 3007000u || pageSize < 512 ||
-        pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) {
+    if ((magic & ~1u) != 0x377f0682u || bigEndian32(header, 4) != 3007000u ||
+        !isPowerOfTwoIn(pageSize, 512, 65536)) {
         return false;
     }
     // The checksum sums pairs of 32-bit words, in the byte order the magic number names.
@@ -195,14 +209,13 @@ bool logHoldsATransaction(const QString &wal)
 // count tells nothing.
 QString foreignJournal(const QString &database, const DatabaseHeader &file)
 {
-    static const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
     QFile journal(journalPath(database));
     if (!file.valid || !journal.open(QIODevice::ReadOnly)) {
         return {};
     }
     // Without its magic number SQLite rolls nothing back.
     const QByteArray header = journal.read(28);
-    if (header.size() < 28 || !header.startsWith(magic)) {
+    if (header.size() < 28 || !header.startsWith(journalMagic())) {
         return {};
     }
     const qint64 pageSize = bigEndian32(header, 24);
@@ -214,6 +227,207 @@ QString foreignJournal(const QString &database, const DatabaseHeader &file)
         return QStringLiteral("a journal of a file of %1 pages beside a file of %2").arg(pages).arg(file.pages);
     }
     return {};
+}
+
+// What a hot journal holds of page 1, read as SQLite plays a journal back: segment by segment (a
+// header at each sector boundary of the journal: the magic number, the count of its records, the
+// checksum's starting value; the first also the page count the file had, the sector size and the
+// page size), each record a page number, the page as it was and a checksum of every 200th byte of
+// it. The play stops at a header without the magic number, at a page number of no page, at a record
+// whose checksum fails and at the end of the journal; it passes over pages beyond the count the
+// first header recorded. Only what the play reaches counts.
+struct JournalPageOne
+{
+    enum Outcome { Found, Absent, Unreadable } outcome = Absent;
+    QByteArray page; // Found: page 1 as it was before the transaction
+    // Found: the pages the play puts back before page 1, each its number and where the journal
+    // holds it.
+    QList<std::pair<quint32, qint64>> before;
+    QString why; // Unreadable: the reason, in the user's words
+};
+
+JournalPageOne pageOneIn(const QString &journalFile)
+{
+    QFile journal(journalFile);
+    errno = 0;
+    if (!journal.open(QIODevice::ReadOnly)) {
+        return {JournalPageOne::Unreadable, {}, {}, common::fileReadReason(journalFile, errno)};
+    }
+    const qint64 size = journal.size();
+    enum class Read { Whole, Short, Failed };
+    const auto readAt = [&journal](qint64 at, qint64 length, QByteArray *out) {
+        errno = 0;
+        if (!journal.seek(at)) {
+            return Read::Failed;
+        }
+        *out = journal.read(length);
+        if (out->isEmpty() && journal.error() != QFileDevice::NoError) {
+            return Read::Failed;
+        }
+        return out->size() == length ? Read::Whole : Read::Short;
+    };
+    // What the reading ends with, unless the read was whole.
+    const auto endOf = [&](Read read) -> std::optional<JournalPageOne> {
+        switch (read) {
+        case Read::Whole:
+            return std::nullopt;
+        case Read::Short:
+            return JournalPageOne{};
+        case Read::Failed:
+            break;
+        }
+        return JournalPageOne{JournalPageOne::Unreadable, {}, {}, common::fileReadReason(journalFile, errno)};
+    };
+    qint64 at = 0;
+    qint64 sector = 0;
+    qint64 pageSize = 0;
+    quint32 pagesBefore = 0;
+    QList<std::pair<quint32, qint64>> played;
+    for (;;) {
+        QByteArray header;
+        if (const std::optional<JournalPageOne> end = endOf(readAt(at, 28, &header))) {
+            return *end;
+        }
+        if (!header.startsWith(journalMagic())) {
+            return {};
+        }
+        quint32 records = bigEndian32(header, 8);
+        const quint32 nonce = bigEndian32(header, 12);
+        if (at == 0) {
+            pagesBefore = bigEndian32(header, 16);
+            sector = bigEndian32(header, 20);
+            pageSize = bigEndian32(header, 24);
+            if (!isPowerOfTwoIn(sector, 32, 65536) || !isPowerOfTwoIn(pageSize, 512, 65536)) {
+                return {};
+            }
+            if (records == 0xffffffffu) { // written without syncing: records up to the end
+                records = quint32((size - sector) / (pageSize + 8));
+            }
+        }
+        if (at + sector > size) {
+            return {};
+        }
+        at += sector;
+        const quint32 lockPage = quint32(0x40000000 / pageSize + 1); // never journaled
+        for (quint32 r = 0; r < records; ++r) {
+            QByteArray record;
+            if (const std::optional<JournalPageOne> end = endOf(readAt(at, pageSize + 8, &record))) {
+                return *end;
+            }
+            at += pageSize + 8;
+            const quint32 page = bigEndian32(record, 0);
+            if (page == 0 || page == lockPage) {
+                return {};
+            }
+            if (page > pagesBefore) {
+                continue;
+            }
+            quint32 sum = nonce;
+            for (qint64 i = pageSize - 200; i > 0; i -= 200) {
+                sum += uchar(record[int(4 + i)]);
+            }
+            if (sum != bigEndian32(record, int(4 + pageSize))) {
+                return {};
+            }
+            if (page == 1) {
+                return {JournalPageOne::Found, record.mid(4, int(pageSize)), played, {}};
+            }
+            played.append({page, at - pageSize - 4});
+        }
+        at = ((at - 1) / sector + 1) * sector;
+    }
+}
+
+// Whether a hot journal is the file's own, by what both hold of page 1. A transaction writes page 1
+// of the file only after the journal holds it as it was, and whenever it writes it, the change
+// counter (bytes 24 to 27) is one past the one it began with. Every journal that this program leaves
+// hot holds page 1: its connections write nothing to a file before the commit (cache_spill off),
+// and the commit journals page 1 (its change counter) before the journal is marked hot, then writes
+// page 1 first. So beside its own journal the file's page 1 is either
+// - one whose change counter is one past the journal's copy (the commit wrote it), with the same
+//   number in the user version (bytes 60 to 63): each project carries a number of its own there,
+//   drawn when the project is made and never changed afterwards, so that two projects whose
+//   change counters happen to be one apart are told apart; or
+// - the journal's copy byte for byte: the commit wrote nothing yet, or a rollback of the journal,
+//   cut short, put page 1 back; a rollback plays the journal in order, so every page the journal
+//   holds before page 1 is then the file's too. Two files made alike without a number of their
+//   own (one template, as many changes, as many pages) may hold the same page 1; the pages the
+//   journal holds before it tell them apart.
+// A journal that holds no page 1 is not one of this program's; one that another program wrote,
+// spilling changes before it reached page 1, is refused as well, as nothing tells it from another
+// file's. Unchecked: the journal or the file could not be read.
+struct JournalOwner
+{
+    enum Outcome { ThisFile, AnotherFile, Unchecked } outcome;
+    QString why; // AnotherFile: for the log; Unchecked: the reason in the user's words
+};
+
+JournalOwner ownerOfJournal(const QString &database)
+{
+    const QString journalFile = journalPath(database);
+    const JournalPageOne recorded = pageOneIn(journalFile);
+    switch (recorded.outcome) {
+    case JournalPageOne::Unreadable:
+        return {JournalOwner::Unchecked, recorded.why};
+    case JournalPageOne::Absent:
+        return {JournalOwner::AnotherFile, QStringLiteral("a hot journal that holds no page 1")};
+    case JournalPageOne::Found:
+        break;
+    }
+    const qint64 pageSize = recorded.page.size();
+    QFile file(database);
+    QFile journal(journalFile);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {JournalOwner::Unchecked, common::fileReadReason(database, errno)};
+    }
+    if (!journal.open(QIODevice::ReadOnly)) {
+        return {JournalOwner::Unchecked, common::fileReadReason(journalFile, errno)};
+    }
+    // The page at `at` of f; empty past its end, nothing when it cannot be read.
+    const auto pageAt = [pageSize](QFile &f, qint64 at) -> std::optional<QByteArray> {
+        errno = 0;
+        if (!f.seek(at)) {
+            return at >= f.size() ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+        }
+        QByteArray page = f.read(pageSize);
+        if (page.isEmpty() && f.error() != QFileDevice::NoError) {
+            return std::nullopt;
+        }
+        return page;
+    };
+    const std::optional<QByteArray> first = pageAt(file, 0);
+    if (!first) {
+        return {JournalOwner::Unchecked, common::fileReadReason(database, errno)};
+    }
+    const quint32 counter = bigEndian32(recorded.page, 24);
+    if (first->size() == pageSize && bigEndian32(*first, 24) == counter + 1u &&
+        bigEndian32(*first, 60) == bigEndian32(recorded.page, 60)) {
+        return {JournalOwner::ThisFile, {}};
+    }
+    if (*first != recorded.page) {
+        return {JournalOwner::AnotherFile,
+                QStringLiteral("a journal whose page 1 (change counter %1) is neither the file's page 1 nor the "
+                               "one before it")
+                    .arg(counter)};
+    }
+    for (const auto &[page, at] : recorded.before) {
+        const std::optional<QByteArray> held = pageAt(journal, at);
+        if (!held) {
+            return {JournalOwner::Unchecked, common::fileReadReason(journalFile, errno)};
+        }
+        const std::optional<QByteArray> now = pageAt(file, qint64(page - 1) * pageSize);
+        if (!now) {
+            return {JournalOwner::Unchecked, common::fileReadReason(database, errno)};
+        }
+        if (*now != *held) {
+            return {JournalOwner::AnotherFile,
+                    QStringLiteral("a journal holding the file's page 1 and, before it, page %1 as the file "
+                                   "does not hold it")
+                        .arg(page)};
+        }
+    }
+    return {JournalOwner::ThisFile, {}};
 }
 
 // Whether another process holds a lock that SQLite takes on the file: the pending, reserved and
@@ -335,6 +549,23 @@ bool refuseByHeaders(const QString &database, bool hasWal, bool hotJournal, QStr
 bool takeInOnCopy(const QString &database, const QString &copy, const QString &log, Connection &c, QString *reason)
 {
     const QString logName = QFileInfo(log).fileName();
+    // A journal is told by what it holds of page 1, read on the copy, which no writer changes under
+    // the reading.
+    if (log == journalPath(database)) {
+        const JournalOwner owner = ownerOfJournal(copy);
+        switch (owner.outcome) {
+        case JournalOwner::ThisFile:
+            break;
+        case JournalOwner::Unchecked:
+            setError(reason, uncheckedLogText(logName, owner.why));
+            return false;
+        case JournalOwner::AnotherFile:
+            qCWarning(lcDb).noquote() << "a log that does not belong to" << database << "was left as it is:" << log
+                                      << owner.why;
+            setError(reason, foreignLogText(logName));
+            return false;
+        }
+    }
     const Integrity taken =
         openBeside(c, copy, Connection::Mode::ReadWrite, Beside::TakenIn) ? integrityOf(c) : failureOf(c);
     switch (taken.outcome) {

@@ -32,8 +32,12 @@ QString walIndexPath(const QString &database);
 // header says rollback journal (a file turns to the WAL mode in its own header before it has any
 // log), and a hot journal that records another page size or more pages than the file holds, are
 // another file's. Then, unless another process has the file open (the log is then its own, at
-// work), the log is brought in on a scratch copy and the copy checked: it must pass SQLite's integrity
-// check, or the file alone must fail it too (a file damaged before is left to be opened as it was,
+// work), the log is brought in on a scratch copy and the copy checked. A hot journal must hold the
+// file's page 1 as the file has it (and the pages it holds before page 1 as the file has them), or
+// as it was one change before (the file's change counter one past the journal's copy, the number
+// the project carries in its header the same); a journal holding no page 1 is not one this program
+// leaves. The copy
+// must pass SQLite's integrity check, or the file alone must fail it too (a file damaged before is left to be opened as it was,
 // and repaired). True when there is nothing to take in or the log passed. False with a reason
 // naming the log, in the user's words, when it is another file's, and also when the check could
 // not be made to its end (no room for the copy, a copy that cannot be read, a failed read): the

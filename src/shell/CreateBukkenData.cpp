@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <functional>
 #include <map>
@@ -101,8 +102,13 @@ public:
             return it->second.get();
         }
         auto c = std::make_unique<db::Connection>();
-        if (!c->open(common::mstFile(fileName), db::Connection::Mode::ReadOnly)) {
-            fail(fileName + QStringLiteral("がありません"));
+        const QString file = common::mstFile(fileName);
+        if (!c->open(file, db::Connection::Mode::ReadOnly)) {
+            // A master that is there but cannot be read (held by another program, damaged) is
+            // told as such, with the reason, never as missing.
+            fail(QFileInfo(file).exists()
+                     ? db::failureText(fileName + QStringLiteral("を読み込めませんでした。"), *c)
+                     : fileName + QStringLiteral("がありません"));
             return nullptr;
         }
         return m_masters.emplace(fileName, std::move(c)).first->second.get();
@@ -588,6 +594,16 @@ bool runSteps(Creation &c, common::Progress &progress)
     return writePrintSettings(c);
 }
 
+// Every project made here carries a number of its own in its header (the user version, bytes 60
+// to 63 of page 1), which its copies keep and nothing changes afterwards: the log check tells by it
+// a journal of another project from the file's own, also of a project made alike
+// (db::checkLogBeside).
+bool numberTheProject(db::Connection &c)
+{
+    const quint32 number = 1 + QRandomGenerator::system()->bounded(0x7ffffffeu);
+    return c.exec(QStringLiteral("PRAGMA user_version = %1").arg(number));
+}
+
 } // namespace
 
 bool CreateBukkenData(const QString &fileName, const QString &workFile)
@@ -619,7 +635,7 @@ bool CreateBukkenData(const QString &fileName, const QString &workFile)
             {
                 Creation creation(project);
                 db::Transaction tx(project);
-                built = runSteps(creation, progress) && tx.commit();
+                built = runSteps(creation, progress) && numberTheProject(project) && tx.commit();
                 if (!built) {
                     reason = creation.failure().failed() ? creation.failure().reason : project.lastError();
                 }

@@ -25,10 +25,12 @@ QString readOnlyMessage()
     return QStringLiteral("このファイルは読み取り専用です。「名前を付けて保存」を選択してください。");
 }
 
-void saveFailed(const QString &target)
+// why: the copy's reason in the user's words (the disk is full, the folder has gone, ...).
+void saveFailed(const QString &target, const QString &why)
 {
     common::showMessage(target +
-                            QStringLiteral("への保存に失敗しました。編集中の物件はそのまま開いています。"),
+                            QStringLiteral("への保存に失敗しました。編集中の物件はそのまま開いています。") +
+                            (why.isEmpty() ? QString() : u'\n' + why),
                         Icon::Critical);
 }
 
@@ -94,9 +96,9 @@ bool SaveProject()
         return false;
     }
     ConnectionPause pause;
-    if (!db::copyDatabase(state.WorkFile, state.BukkenFile)) {
+    if (QString why; !db::copyDatabase(state.WorkFile, state.BukkenFile, &why)) {
         pause.resume();
-        saveFailed(state.BukkenFile);
+        saveFailed(state.BukkenFile, why);
         return false;
     }
     // The DATA file now is what this work copy made it.
@@ -149,9 +151,9 @@ CommandResult SaveProjectAs(const QString &chosen)
         }
     }
     ConnectionPause pause;
-    if (!db::copyDatabase(state.WorkFile, path)) {
+    if (QString why; !db::copyDatabase(state.WorkFile, path, &why)) {
         pause.resume();
-        saveFailed(path);
+        saveFailed(path, why);
         return CommandResult::Failed;
     }
     // The work copy follows the new name. When the new name gives the same work path (the same
@@ -196,10 +198,10 @@ bool QueryCloseProject(bool otherWindowsOpen)
                 return false;
             }
             ConnectionPause pause;
-            if (!db::copyDatabase(state.WorkFile, state.BukkenFile)) {
+            if (QString why; !db::copyDatabase(state.WorkFile, state.BukkenFile, &why)) {
                 // The work copy is the only copy of the edits: keep it and the project open.
                 pause.resume();
-                saveFailed(state.BukkenFile);
+                saveFailed(state.BukkenFile, why);
                 return false;
             }
             pause.release();

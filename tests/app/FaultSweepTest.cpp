@@ -292,7 +292,7 @@ protected:
     {
         QDir().mkpath(path(u"killed"_s));
         return replaceFile(m_calculated, killedFile()) &&
-               leaveInterruptedWrite(killedFile(), projectWideWrite());
+               leaveKilledCommit(killedFile(), projectWideWrite(), 8);
     }
     QString killedFile() const { return path(u"killed/物件.SD3"_s); }
     // Puts the killed project and its journal at a path.

@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -25,6 +27,7 @@
 
 using namespace qmz3;
 using qmz3::test::leaveInterruptedWrite;
+using qmz3::test::leaveKilledCommit;
 using qmz3::test::leaveUncheckpointedWal;
 
 namespace {
@@ -288,6 +291,38 @@ protected:
         // Closed cleanly in the WAL mode, a file keeps the mode in its header and has no log.
         EXPECT_TRUE(!walMode || c.execScript(QStringLiteral("PRAGMA journal_mode = WAL")));
         return file;
+    }
+
+    // The ways a journal or log beside a file is taken in: an open in place, a recovery, a copy
+    // (to to.SD3).
+    struct Way
+    {
+        const char *what;
+        std::function<bool(const QString &file, QString *why)> run;
+    };
+    std::vector<Way> waysIn() const
+    {
+        return {
+            {"opening",
+             [](const QString &file, QString *why) {
+                 db::Connection c;
+                 const bool opened = c.open(file);
+                 *why = opened ? QString() : db::reasonOf(c);
+                 return opened;
+             }},
+            {"recovering", [](const QString &file, QString *why) { return db::recoverDatabase(file, why); }},
+            {"copying",
+             [this](const QString &file, QString *why) {
+                 return db::copyDatabase(file, path(QStringLiteral("to.SD3")), why);
+             }},
+        };
+    }
+
+    void removeAll() const
+    {
+        for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+            QFile::remove(path(name));
+        }
     }
 
     static QString committedWrite()
@@ -618,6 +653,31 @@ TEST_F(DatabaseFiles, ALogBesideAFileInTheRollbackJournalModeIsRefusedWhateverAn
     }
 }
 
+// The change counter in a database's header.
+quint32 changeCounterOf(const QString &database)
+{
+    QFile f(database);
+    const QByteArray header = f.open(QIODevice::ReadOnly) ? f.read(28) : QByteArray();
+    return header.size() == 28 ? qFromBigEndian<quint32>(header.constData() + 24) : 0;
+}
+
+// Runs a way in on file with another file's journal beside it: refused as another file's, the file
+// and the journal left as they were, no copy made and no scratch file left.
+void expectRefusedAsAnotherFiles(const QString &file, const std::function<bool(const QString &, QString *)> &run)
+{
+    const QString journal = db::journalPath(file);
+    const QByteArray fileBefore = digest(file);
+    const QByteArray journalBefore = digest(journal);
+    QString why;
+    EXPECT_FALSE(run(file, &why));
+    EXPECT_EQ(why, foreignText(journal));
+    EXPECT_EQ(digest(file), fileBefore);
+    EXPECT_EQ(digest(journal), journalBefore);
+    const QString folder = QFileInfo(file).absolutePath();
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("to.SD3"))));
+    EXPECT_TRUE(scratchLeftIn(folder).isEmpty()) << qPrintable(scratchLeftIn(folder).join(u' '));
+}
+
 // Another file's crash journal beside a file of the same tables rolls back into it whole: the
 // file would silently turn into the other one. Its header gives it away when it records another
 // page size, or more pages than the file holds (no transaction shrinks a file of this program).
@@ -651,35 +711,185 @@ TEST_F(DatabaseFiles, AJournalOfAnotherFileIsRefusedByWhatItsHeaderRecords)
              return other;
          }},
     };
-    const struct
-    {
-        const char *what;
-        std::function<bool(const QString &file, QString *why)> run;
-    } ways[] = {
-        {"opening", &openInPlace},
-        {"recovering", [](const QString &file, QString *why) { return db::recoverDatabase(file, why); }},
-        {"copying",
-         [this](const QString &file, QString *why) { return db::copyDatabase(file, path(QStringLiteral("to.SD3")), why); }},
-    };
     for (const auto &c : cases) {
-        for (const auto &way : ways) {
+        for (const auto &way : waysIn()) {
             SCOPED_TRACE(std::string(c.what) + ", " + way.what);
             const QString file = make(QStringLiteral("a.SD3"), 1);
             const QString other = c.other(file);
-            const QString journal = db::journalPath(file);
-            ASSERT_TRUE(QFile::copy(db::journalPath(other), journal));
-            const QByteArray fileBefore = digest(file);
-            const QByteArray journalBefore = digest(journal);
+            ASSERT_TRUE(QFile::copy(db::journalPath(other), db::journalPath(file)));
+            expectRefusedAsAnotherFiles(file, way.run);
+            removeAll();
+        }
+    }
+}
 
+// A journal of another file of the same page size and no more pages than the file passes every
+// check of its header, and rolled back it can turn the file whole into the other file's content
+// (here: a journal holding every page of a small file). What both hold of page 1 tells it: the
+// journal's copy of page 1 is neither the file's page 1 nor the page before its change counter
+// moved on (or it did, but the file carries another number in its header); or it is the file's
+// page 1 (files made alike) but a page the journal holds before it is not the file's. A journal
+// that holds no page 1 is never one this program leaves hot.
+TEST_F(DatabaseFiles, AJournalOfAnotherFileOfTheSamePageSizeAndNoMorePagesIsRefused)
+{
+    // Two files of one table made by as many commits (their change counters are equal), the file
+    // on more pages than the other.
+    const auto made = [this](const QString &name, const QString &rows) {
+        const QString file = path(name);
+        db::Connection c;
+        EXPECT_TRUE(c.open(file, db::Connection::Mode::Create));
+        EXPECT_TRUE(c.execScript(QStringLiteral("CREATE TABLE t(x); INSERT INTO t VALUES ") + rows));
+        return file;
+    };
+    const auto file = [&] { return made(QStringLiteral("a.SD3"), QStringLiteral("(1), (zeroblob(9000))")); };
+    const auto other = [&] { return made(QStringLiteral("other.SD3"), QStringLiteral("(2)")); };
+    const struct
+    {
+        const char *what;
+        std::function<QString()> file;
+        std::function<QString()> other; // the other file, killed in the middle of a write
+    } cases[] = {
+        {"a commit killed before it wrote the file", file,
+         [&] {
+             const QString killed = other();
+             EXPECT_TRUE(leaveKilledCommit(killed, QStringLiteral("UPDATE t SET x = 5"), 0));
+             return killed;
+         }},
+        {"a commit killed after it wrote page 1", file,
+         [&] {
+             const QString killed = other();
+             EXPECT_TRUE(leaveKilledCommit(killed, QStringLiteral("UPDATE t SET x = 5"), 1));
+             return killed;
+         }},
+        {"a commit killed after it wrote page 1 of a file of another number, the change counters one apart",
+         [&] {
+             const QString target = file();
+             db::Connection c;
+             EXPECT_TRUE(c.open(target));
+             EXPECT_TRUE(c.execScript(QStringLiteral("PRAGMA user_version = 11")));
+             return target;
+         },
+         [&] {
+             const QString killed = other();
+             {
+                 db::Connection c;
+                 EXPECT_TRUE(c.open(killed));
+                 EXPECT_TRUE(c.execScript(QStringLiteral("PRAGMA user_version = 22")));
+             }
+             const QString target = path(QStringLiteral("a.SD3"));
+             while (changeCounterOf(target) <= changeCounterOf(killed)) {
+                 db::Connection c;
+                 if (!c.open(target) || !c.exec(QStringLiteral("INSERT INTO t VALUES(3)"))) {
+                     ADD_FAILURE() << "cannot write " << qPrintable(target);
+                     break;
+                 }
+             }
+             EXPECT_EQ(changeCounterOf(target), changeCounterOf(killed) + 1);
+             EXPECT_TRUE(leaveKilledCommit(killed, QStringLiteral("UPDATE t SET x = 5"), 1));
+             return killed;
+         }},
+        {"a commit killed before it wrote a file made alike, whose page 1 is the file's",
+         [this] { return make(QStringLiteral("a.SD3"), 1); },
+         [&] {
+             const QString killed = make(QStringLiteral("other.SD3"), 2);
+             EXPECT_TRUE(leaveKilledCommit(killed, QStringLiteral("UPDATE t SET x = 5"), 0));
+             return killed;
+         }},
+        {"a writer that spilled pages after it journaled page 1", file,
+         [&] {
+             const QString killed = other();
+             EXPECT_TRUE(leaveInterruptedWrite(killed, QStringLiteral("CREATE TABLE more(z); UPDATE t SET x = 5")));
+             return killed;
+         }},
+        {"a writer that spilled pages before it journaled page 1",
+         [this] { return indexed(QStringLiteral("a.SD3"), 1, false); },
+         [this] {
+             const QString killed = indexed(QStringLiteral("other.SD3"), 2, false);
+             EXPECT_TRUE(leaveInterruptedWrite(killed, QStringLiteral("UPDATE t SET y = zeroblob(500)")));
+             return killed;
+         }},
+    };
+    for (const auto &c : cases) {
+        for (const auto &way : waysIn()) {
+            SCOPED_TRACE(std::string(c.what) + ", " + way.what);
+            const QString target = c.file();
+            ASSERT_TRUE(QFile::copy(db::journalPath(c.other()), db::journalPath(target)));
+            expectRefusedAsAnotherFiles(target, way.run);
+            removeAll();
+        }
+    }
+}
+
+// Ends a rollback of the hot journal beside database, as a kill would, once it has put `pages`
+// pages back: a child process reads the file through SQLite alone. False when the rollback put
+// fewer pages back (it went through).
+bool killRollbackAfter(const QString &database, int pages)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        test::dieWhileACommitWrites(pages, 0);
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        ::_exit(2);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A file's own journal is taken in wherever the kill came: in a commit, before it wrote the file,
+// after it wrote page 1 (the file's change counter one past the journal's copy) or more pages; and
+// in the rollback of such a journal, after each page it put back. The file is then byte for byte as
+// it was before the killed write.
+TEST_F(DatabaseFiles, AFilesOwnJournalIsTakenInWhereverTheKillCame)
+{
+    const QString write = QStringLiteral("UPDATE t SET x = -x, y = zeroblob(600); CREATE TABLE added(y)");
+    // A project carries a number of its own in its header.
+    const auto numbered = [](const QString &file) {
+        db::Connection c;
+        EXPECT_TRUE(c.open(file));
+        EXPECT_TRUE(c.execScript(QStringLiteral("PRAGMA user_version = 7")));
+        return file;
+    };
+    const auto takenIn = [this](const QString &file, const QByteArray &before) {
+        for (const auto &way : waysIn()) {
+            SCOPED_TRACE(way.what);
+            const QString copy = path(QStringLiteral("to.SD3"));
+            const QString kept = path(QStringLiteral("kept.SD3"));
+            ASSERT_TRUE(QFile::copy(file, kept));
+            ASSERT_TRUE(QFile::copy(db::journalPath(file), db::journalPath(kept)));
             QString why;
-            EXPECT_FALSE(way.run(file, &why));
-            EXPECT_EQ(why, foreignText(journal));
-            EXPECT_EQ(digest(file), fileBefore);
-            EXPECT_EQ(digest(journal), journalBefore);
-            EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("to.SD3"))));
-            for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
-                QFile::remove(path(name));
+            ASSERT_TRUE(way.run(kept, &why)) << qPrintable(why);
+            const QString result = QFileInfo::exists(copy) ? copy : kept;
+            EXPECT_FALSE(QFileInfo::exists(db::journalPath(result)));
+            EXPECT_EQ(digest(result), before);
+            for (const QString &name : {copy, kept, db::journalPath(kept)}) {
+                QFile::remove(name);
             }
+        }
+    };
+    for (const int pagesWritten : {0, 1, 3}) {
+        SCOPED_TRACE(testing::Message() << "a commit killed after " << pagesWritten << " pages");
+        const QString file = numbered(indexed(QStringLiteral("a.SD3"), 1, false));
+        const QByteArray before = digest(file);
+        ASSERT_TRUE(leaveKilledCommit(file, write, pagesWritten));
+        takenIn(file, before);
+        removeAll();
+    }
+    for (int put = 0;; ++put) {
+        SCOPED_TRACE(testing::Message() << "a rollback killed after it put " << put << " pages back");
+        const QString file = numbered(indexed(QStringLiteral("a.SD3"), 1, false));
+        const QByteArray before = digest(file);
+        ASSERT_TRUE(leaveKilledCommit(file, write, 3));
+        const bool killed = killRollbackAfter(file, put);
+        if (killed) {
+            ASSERT_TRUE(db::hasHotJournal(file));
+            takenIn(file, before);
+        }
+        removeAll();
+        if (!killed) {
+            ASSERT_GT(put, 3) << "the rollback puts back every page the commit wrote";
+            break;
         }
     }
 }
@@ -703,7 +913,7 @@ TEST_F(DatabaseFiles, ACheckThatFailsAtAnyStepRefusesTheLog)
         {"a file killed mid-write with its journal",
          [this] {
              const QString file = indexed(QStringLiteral("a.SD3"), 1, false);
-             EXPECT_TRUE(leaveInterruptedWrite(file, QStringLiteral("UPDATE t SET y = zeroblob(500)")));
+             EXPECT_TRUE(leaveKilledCommit(file, QStringLiteral("UPDATE t SET y = zeroblob(500)"), 2));
              return std::make_pair(file, db::journalPath(file));
          }},
         {"a file damaged on its own with its log (the file alone is checked too)",
@@ -805,7 +1015,7 @@ TEST_F(DatabaseFiles, AScratchCopyThatCannotBeReadIsToldWithItsReason)
         const QString file = indexed(QStringLiteral("a.SD3"), 1, c.walMode);
         const QString log = c.walMode ? db::walPath(file) : db::journalPath(file);
         ASSERT_TRUE(c.walMode ? leaveUncheckpointedWal(file, QStringLiteral("CREATE TABLE added(y)"))
-                              : leaveInterruptedWrite(file, QStringLiteral("UPDATE t SET y = zeroblob(500)")));
+                              : leaveKilledCommit(file, QStringLiteral("UPDATE t SET y = zeroblob(500)"), 2));
         const QByteArray fileBefore = digest(file);
         const QByteArray logBefore = digest(log);
         {

@@ -133,7 +133,7 @@ TEST_F(CrashRecoveryTest, AWorkCopyKilledMidWriteIsOfferedBackWhole)
         ASSERT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
         const QString work = project::projectState().WorkFile;
         ASSERT_TRUE(exec(work, QStringLiteral("UPDATE \"物件概要１\" SET \"キー\"=11"))); // saved edits
-        ASSERT_TRUE(leaveInterruptedWrite(work, projectWideWrite()));
+        ASSERT_TRUE(leaveKilledCommit(work, projectWideWrite(), 8));
 
         // The next run.
         resetShellState(root());
@@ -154,7 +154,7 @@ TEST_F(CrashRecoveryTest, ANewProjectNeverTakesTheJournalOfAnEarlierFile)
     const QString a = data(QStringLiteral("A.SD3"));
     const QString leftover = makeProjectFile(temp(QStringLiteral("A.SD3")), 7);
     ASSERT_TRUE(WorkCopies(temp({})).recordOwner(leftover, a));
-    ASSERT_TRUE(leaveInterruptedWrite(leftover, projectWideWrite()));
+    ASSERT_TRUE(leaveKilledCommit(leftover, projectWideWrite(), 8));
 
     // No to the leftover question: a new project under the same name.
     answer({Answer::No});
@@ -174,7 +174,7 @@ TEST_F(CrashRecoveryTest, ADataFileKilledMidWriteIsTakenAsItWasBeforeTheWrite)
         SCOPED_TRACE(c.what);
         startAfresh();
         const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
-        ASSERT_TRUE(leaveInterruptedWrite(a, projectWideWrite()));
+        ASSERT_TRUE(leaveKilledCommit(a, projectWideWrite(), 8));
         const QString result = c.act(a);
         EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'\n'));
         expectWhole(result, 1);
@@ -221,7 +221,8 @@ TEST_F(CrashRecoveryTest, ANewProjectTakesWhatTheTemplatesLogHolds)
     EXPECT_FALSE(QFileInfo::exists(db::walPath(work)));
 }
 
-// A log copied or renamed by hand beside a project from another file (here a copy's) is never taken
+// A log copied or renamed by hand beside a project from another file (a copy's log, the journal of
+// another project made alike) is never taken
 // in: opening, copying and renaming the project refuse it, say so naming the log, and leave the
 // project and the log as they were.
 TEST_F(CrashRecoveryTest, ALogOfAnotherFileBesideAProjectIsRefusedByEveryFileCommand)
@@ -235,29 +236,57 @@ TEST_F(CrashRecoveryTest, ALogOfAnotherFileBesideAProjectIsRefusedByEveryFileCom
         {"copy", [](const QString &a) { return CopyOrRenameProject(a, QStringLiteral("B"), false); }},
         {"rename", [](const QString &a) { return CopyOrRenameProject(a, QStringLiteral("B"), true); }},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        startAfresh();
-        const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
-        const QString other = temp(QStringLiteral("other.SD3"));
-        ASSERT_TRUE(QFile::copy(a, other));
-        ASSERT_TRUE(leaveUncheckpointedWal(other, QStringLiteral("UPDATE \"物件概要１\" SET \"キー\" = 4")));
-        ASSERT_TRUE(QFile::copy(db::walPath(other), db::walPath(a)));
-        ASSERT_TRUE(db::removeDatabase(other));
-        const QByteArray file = digest(a);
-        const QByteArray log = digest(db::walPath(a));
+    // The log of a copy of the project, and the journal of a commit killed in another project made
+    // alike (the same page 1); each leaves its log beside the other file and returns it.
+    const struct
+    {
+        const char *what;
+        bool copyOfTheProject;
+        std::function<QString(const QString &other)> leave;
+    } logs[] = {
+        {"a copy's log", true,
+         [](const QString &other) {
+             EXPECT_TRUE(leaveUncheckpointedWal(other, QStringLiteral("UPDATE \"物件概要１\" SET \"キー\" = 4")));
+             return db::walPath(other);
+         }},
+        {"another project's journal", false,
+         [](const QString &other) {
+             EXPECT_TRUE(leaveKilledCommit(other, QStringLiteral("UPDATE \"物件概要１\" SET \"キー\" = 4"), 0));
+             return db::journalPath(other);
+         }},
+    };
+    for (const auto &l : logs) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(l.what) + ", " + c.what);
+            startAfresh();
+            const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
+            const QString other = temp(QStringLiteral("other.SD3"));
+            if (l.copyOfTheProject) {
+                ASSERT_TRUE(QFile::copy(a, other));
+            } else {
+                ASSERT_FALSE(makeProjectFile(other, 2).isEmpty());
+            }
+            const QString left = l.leave(other);
+            const QString beside = a + left.mid(other.size());
+            ASSERT_TRUE(QFile::copy(left, beside));
+            ASSERT_TRUE(db::removeDatabase(other));
+            const QByteArray file = digest(a);
+            const QByteArray log = digest(beside);
 
-        EXPECT_FALSE(c.act(a));
-        EXPECT_TRUE(dialogs.texts().join(u'\n').contains(QStringLiteral("A.SD3-wal はこのファイルのログではありません。")))
-            << qPrintable(dialogs.texts().join(u'\n'));
-        EXPECT_EQ(digest(a), file);
-        EXPECT_EQ(digest(db::walPath(a)), log);
-        EXPECT_FALSE(QFileInfo::exists(data(QStringLiteral("B.SD3"))));
-        EXPECT_TRUE(QDir(temp({})).entryList(QDir::Files | QDir::Hidden).isEmpty())
-            << qPrintable(QDir(temp({})).entryList(QDir::Files | QDir::Hidden).join(u' '));
-        const QString alone = temp(QStringLiteral("alone.SD3"));
-        ASSERT_TRUE(QFile::copy(a, alone));
-        expectWhole(alone, 1);
+            EXPECT_FALSE(c.act(a));
+            EXPECT_TRUE(dialogs.texts().join(u'\n').contains(
+                QFileInfo(beside).fileName() + QStringLiteral(" はこのファイルのログではありません。")))
+                << qPrintable(dialogs.texts().join(u'\n'));
+            EXPECT_EQ(digest(a), file);
+            EXPECT_EQ(digest(beside), log);
+            EXPECT_FALSE(QFileInfo::exists(data(QStringLiteral("B.SD3"))));
+            EXPECT_TRUE(QDir(temp({})).entryList(QDir::Files | QDir::Hidden).isEmpty())
+                << qPrintable(QDir(temp({})).entryList(QDir::Files | QDir::Hidden).join(u' '));
+            const QString alone = temp(QStringLiteral("alone.SD3"));
+            ASSERT_TRUE(QFile::copy(a, alone));
+            expectWhole(alone, 1);
+            QFile::remove(alone);
+        }
     }
 }
 
@@ -283,7 +312,7 @@ TEST_F(CrashRecoveryTest, OpeningAProjectWithItsOwnLogTakesRoomForOneCopy)
 TEST_F(CrashRecoveryTest, OpeningADataFileKilledMidWriteLeavesItAsItIs)
 {
     const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
-    ASSERT_TRUE(leaveInterruptedWrite(a, projectWideWrite()));
+    ASSERT_TRUE(leaveKilledCommit(a, projectWideWrite(), 8));
     const QByteArray file = digest(a);
     const QByteArray journal = digest(db::journalPath(a));
     QFile::setPermissions(a, QFileDevice::ReadOwner); // read-only DATA files open all the same

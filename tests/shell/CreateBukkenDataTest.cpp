@@ -1,6 +1,7 @@
 #include "support/ShellFixture.h"
 
 #include "common/Paths.h"
+#include "db/Connection.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
 #include "project/Upgrade.h"
@@ -11,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace qmz3;
 using namespace qmz3::test;
@@ -276,6 +280,58 @@ TEST_F(CreateBukkenDataTest, AFailureLeavesNoHalfProjectAndKeepsTheOldWorkCopy)
     EXPECT_TRUE(dialogs.messages().last().text.startsWith(QStringLiteral("新築.SD3の作成に失敗しました。")));
     EXPECT_TRUE(dialogs.messages().last().text.contains(QStringLiteral("鉄骨メモマスター.SD3がありません")));
     EXPECT_EQ(QDir(temp({})).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("新築.SD3")});
+}
+
+// Every new project carries a number of its own in its header (two projects made alike are told
+// apart by it, as the log check needs), and the number is not the template's.
+TEST_F(CreateBukkenDataTest, EveryNewProjectCarriesANumberOfItsOwn)
+{
+    ASSERT_TRUE(create());
+    const qint64 first = q(QStringLiteral("PRAGMA user_version")).toLongLong();
+    ASSERT_TRUE(create());
+    const qint64 second = q(QStringLiteral("PRAGMA user_version")).toLongLong();
+    EXPECT_NE(first, 0);
+    EXPECT_NE(second, 0);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(scalar(mst(QStringLiteral("鉄骨空ＤＢ.SD3")), QStringLiteral("PRAGMA user_version")).toLongLong(), 0);
+}
+
+// A master that is there but held by another program is told as unreadable, with the reason,
+// never as missing; nothing is made.
+TEST_F(CreateBukkenDataTest, AMasterHeldByAnotherProgramIsToldAsUnreadableNotAsMissing)
+{
+    const QString master = mst(QStringLiteral("鉄骨計算マスター.SD3"));
+    int locked[2];
+    int done[2];
+    ASSERT_EQ(::pipe(locked), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        ::close(locked[0]);
+        ::close(done[1]);
+        db::Connection c;
+        const char byte = c.open(master) && c.execScript(QStringLiteral("BEGIN EXCLUSIVE")) ? 1 : 0;
+        (void)!::write(locked[1], &byte, 1);
+        char end = 0;
+        (void)!::read(done[0], &end, 1);
+        ::_exit(0);
+    }
+    ::close(locked[1]);
+    ::close(done[0]);
+    char byte = 0;
+    ASSERT_EQ(::read(locked[0], &byte, 1), 1);
+    ::close(locked[0]);
+    ASSERT_EQ(byte, 1);
+
+    EXPECT_FALSE(create());
+    ::close(done[1]);
+    ::waitpid(holder, nullptr, 0);
+    ASSERT_FALSE(dialogs.messages().isEmpty());
+    EXPECT_EQ(dialogs.messages().last().text,
+              QStringLiteral("新築.SD3の作成に失敗しました。\n鉄骨計算マスター.SD3を読み込めませんでした。\n"
+                             "ファイルが他のプログラムで使用中です。"));
+    EXPECT_FALSE(QFileInfo::exists(work()));
 }
 
 TEST_F(CreateBukkenDataTest, ALeftoverWorkCopyIsReplacedWhenTheCreationSucceeds)

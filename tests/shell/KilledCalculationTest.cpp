@@ -11,6 +11,7 @@
 #include "project/ProjectState.h"
 #include "shell/ProjectCommands.h"
 #include "shell/ShellState.h"
+#include "support/InterruptedWrite.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
@@ -32,22 +33,6 @@ qint64 calculatedRows(db::Connection &c)
 
 constexpr int kDiedMidWrite = 9;
 
-// Ends the process without any clean-up, as SIGKILL would, once the database's journal is hot.
-class DiesMidWrite : public common::SilentProgress
-{
-public:
-    explicit DiesMidWrite(QString database) : m_database(std::move(database)) {}
-    void processEvents() override
-    {
-        if (db::hasHotJournal(m_database)) {
-            ::_exit(kDiedMidWrite);
-        }
-    }
-
-private:
-    QString m_database;
-};
-
 TEST(KilledCalculation, TheWorkOfALargeProjectIsOfferedBackAndOpens)
 {
     test::TempRoot root;
@@ -65,14 +50,13 @@ TEST(KilledCalculation, TheWorkOfALargeProjectIsOfferedBackAndOpens)
     ASSERT_EQ(shell::OpenProjectFromDialog(bukken), shell::CommandResult::Done);
     const QString work = project::projectState().WorkFile;
 
-    // The calculation runs in a process of its own that dies, as a kill leaves it, at its first
-    // progress step after the write has reached the disk: never between two transactions, which
-    // a kill timed from outside could hit on a busy machine.
+    // The calculation runs in a process of its own that dies, as a kill leaves it, while the
+    // commit of its rows writes the file (no page reaches the file before the commit): never
+    // between two transactions, which a kill timed from outside could hit on a busy machine.
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        DiesMidWrite dying(work);
-        common::setProgress(&dying);
+        test::dieWhileACommitWrites(50, kDiedMidWrite);
         db::Connection c;
         const bool ok = c.open(work) && calc::CalcMain(c).ok;
         ::_exit(ok ? 0 : 1);

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 using namespace qmz3;
 using namespace qmz3::shell;
 using namespace qmz3::test;
@@ -271,10 +273,55 @@ TEST_F(ProjectFilesTest, AFailedCopyLeavesTheProjectOpenAndTheWorkCopyWhole)
     EXPECT_TRUE(project::bukken().isOpen());
     EXPECT_EQ(markerOf(work), 1);
     EXPECT_EQ(state().WorkFile, work);
-    const QString failed =
-        gone + QStringLiteral("への保存に失敗しました。編集中の物件はそのまま開いています。");
+    const QString failed = gone +
+                           QStringLiteral("への保存に失敗しました。編集中の物件はそのまま開いています。\n"
+                                          "保存先のフォルダがありません。");
     EXPECT_EQ(dialogs.texts(), QStringList({failed, QStringLiteral("すべて保存しますか"), failed}));
     project::BukkenDB_Close();
+}
+
+// A save that meets a full disk says so, whichever way the project is saved, and changes nothing:
+// the project file keeps what it had and the edits stay open in the work copy.
+TEST_F(ProjectFilesTest, ASaveThatMeetsAFullDiskSaysTheDiskIsFull)
+{
+    const struct
+    {
+        const char *project;
+        std::function<bool()> save;
+        const char *target; // in the DATA folder
+    } saves[] = {
+        {"A.SD3", [] { return SaveProject(); }, "A.SD3"},
+        {"B.SD3", [this] { return SaveProjectAs(data(QStringLiteral("C.SD3"))) == CommandResult::Done; }, "C.SD3"},
+        {"D.SD3",
+         [this] {
+             answer({Answer::Yes});
+             return QueryCloseProject(false);
+         },
+         "D.SD3"},
+    };
+    for (const auto &save : saves) {
+        SCOPED_TRACE(save.project);
+        const QString file = makeProjectFile(data(QString::fromLatin1(save.project)), 1);
+        ASSERT_EQ(OpenProjectFromDialog(file), CommandResult::Done);
+        const QString work = state().WorkFile;
+        ASSERT_TRUE(project::BukkenDB_Open(work));
+        ASSERT_TRUE(project::bukken().connection().exec(QStringLiteral("UPDATE \"物件概要１\" SET \"キー\"=5")));
+        dialogs.clear();
+        {
+            common::SimulatedFullDisk full(0);
+            EXPECT_FALSE(save.save());
+        }
+        EXPECT_EQ(dialogs.texts().last(),
+                  data(QString::fromLatin1(save.target)) +
+                      QStringLiteral("への保存に失敗しました。編集中の物件はそのまま開いています。\n"
+                                     "ディスクの空き容量が足りません。"));
+        EXPECT_TRUE(project::bukken().isOpen());
+        EXPECT_EQ(state().BukkenFile, file);
+        EXPECT_EQ(markerOf(file), 1);
+        EXPECT_FALSE(QFileInfo::exists(data(QStringLiteral("C.SD3"))));
+        EXPECT_EQ(markerOf(work), 5);
+        project::BukkenDB_Close();
+    }
 }
 
 TEST_F(ProjectFilesTest, CloseQuestion)
