@@ -482,7 +482,7 @@ TEST_P(MainCommandSweep, ToldAndLeftAsItWas)
     const QString restored = restoreFolder + u"/本社ビル.SD3"_s;
     ASSERT_TRUE(QDir().mkpath(restoreFolder));
 
-    // An OCR file of one column sheet, as the old reader typed it.
+    // An OCR file of one column sheet, in the fixed columns the OCR reader writes.
     const QString ocr = path(u"OCRDATA1.TXT"_s);
     {
         QFile f(ocr);

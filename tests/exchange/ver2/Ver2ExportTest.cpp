@@ -6,6 +6,7 @@
 #include "support/Ver2StandIn.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
+#include "db/FaultSteps.h"
 #include "exchange/lha/LhaArchive.h"
 #include "exchange/ver2/Ver2Conversion.h"
 #include "support/ScriptedDialogs.h"
@@ -77,7 +78,7 @@ test::Ver2StandIn ver2Layout(db::Connection &project)
     const QStringList tables = Ver3ConvTables();
     for (int i = 0; i < kConvCopiedTables; ++i) {
         QStringList names;
-        for (const db::ColumnInfo &c : project.columns(tables[i])) {
+        for (const db::ColumnInfo &c : project.columns(tables[i]).value()) {
             names << c.name;
         }
         for (const SetColumn &s : ver3SetColumns(tables[i])) {
@@ -284,6 +285,32 @@ TEST(Ver2ExportCopy, AVer2ColumnOrTableTheProjectLacksIsNamed)
         QString error;
         EXPECT_FALSE(Ver2ConvCopy(f.project.cn, layout, writer, &error));
         EXPECT_TRUE(error.contains(QStringLiteral("印刷情報"))) << error.toStdString();
+    }
+}
+
+// Every step of the copy failed in turn: a column that could not be looked for is told as a failed
+// read, never as one the project lacks.
+TEST(Ver2ExportCopy, AFailedLookUpIsNeverAColumnTheProjectLacks)
+{
+    Fixture f;
+    ASSERT_TRUE(f.project.ok);
+    test::Ver2StandIn layout = ver2Layout(f.project.cn);
+    const auto copy = [&](qint64 step, QString *error) {
+        RecordingWriter writer;
+        db::faults::failStep(step);
+        const bool copied = Ver2ConvCopy(f.project.cn, layout, writer, error);
+        db::faults::failStep(0);
+        return copied;
+    };
+    QString error;
+    ASSERT_TRUE(copy(0, &error)) << error.toStdString();
+    const qint64 steps = db::faults::stepsRun();
+    for (qint64 k = 1; k <= steps; ++k) {
+        error.clear();
+        if (!copy(k, &error)) {
+            EXPECT_FALSE(error.isEmpty()) << "step " << k;
+            EXPECT_FALSE(error.contains(QStringLiteral("ありません"))) << "step " << k << ": " << error.toStdString();
+        }
     }
 }
 
