@@ -401,7 +401,7 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
             known.insert(c.toLower());
         }
         const db::Lookup<QList<db::ColumnInfo>> storedColumns = project.connection().columns(detailTable);
-        if (stored.failed()) {
+        if (storedColumns.failed()) {
             return fail(
                 db::failureText(QStringLiteral("拾いデータを保存できませんでした。"), project.connection()));
         }

@@ -1,6 +1,5 @@
 #include "support/ProjectFixture.h"
 
-#include "db/FaultSteps.h"
 #include "project/Upgrade.h"
 
 #include <QFile>
@@ -92,38 +91,53 @@ TEST_F(ProjectDbTest, UpgradeOfAnOldProjectIsIdempotent)
 
 TEST_F(ProjectDbTest, AnUpgradeThatCannotReadWhatTheFileHoldsDoesNotOpenIt)
 {
-    // Every step of the opening of an old project failed in turn: the project opens upgraded
-    // whole, or not at all. A look-up that failed is never taken for a column or row to leave out.
+    // Every statement of the upgrade of an old project failed in turn: it upgrades the file whole
+    // or says it could not. A look-up that failed is never taken for a column or row to leave out.
     makeOldProject();
     const QString old = m_root.path(QStringLiteral("old.SD3"));
     ASSERT_TRUE(QFile::copy(m_file, old));
     const auto restore = [&] { return QFile::remove(m_file) && QFile::copy(old, m_file); };
-    db::faults::failStep(0);
-    ASSERT_TRUE(m_project.open(m_file));
-    const qint64 steps = db::faults::stepsRun();
-    m_project.close();
-    for (qint64 k = 1; k <= steps; ++k) {
+    qint64 opening = 0;
+    qint64 statements = 0;
+    {
+        db::Connection c;
+        db::faults::failStatement(0);
+        ASSERT_TRUE(c.open(m_file));
+        opening = db::faults::statementsRun();
+        db::faults::failStatement(0);
+        ASSERT_TRUE(project::UpgradeBukkenFile(c));
+        statements = db::faults::statementsRun();
+    }
+    for (qint64 k = 1; k <= statements; ++k) {
         ASSERT_TRUE(restore());
-        db::faults::failStep(k);
-        const bool opened = m_project.open(m_file);
-        db::faults::failStep(0);
-        if (!opened) {
+        db::Connection c;
+        ASSERT_TRUE(c.open(m_file));
+        db::faults::failStatement(k);
+        const bool upgraded = project::UpgradeBukkenFile(c);
+        db::faults::failStatement(0);
+        if (!upgraded) {
+            EXPECT_FALSE(c.lastError().isEmpty()) << "statement " << k;
             continue;
         }
-        db::Connection &c = m_project.connection();
         for (const auto &[table, column] : {std::pair{u"分解ＢＴ", u"材質名称１"}, std::pair{u"分解ＢＴ", u"材質名称２"},
                                             std::pair{u"画面オプション", u"ボルト所要数量"},
                                             std::pair{u"物件材種マスター", u"標準材質優先"}}) {
             EXPECT_TRUE(c.hasColumn(QString::fromUtf16(table), QString::fromUtf16(column)).value())
-                << "step " << k << ": " << qPrintable(QString::fromUtf16(column));
+                << "statement " << k << ": " << qPrintable(QString::fromUtf16(column));
         }
         EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM \"物件概要２材質\" WHERE \"材質コード\" >= 'Q'"))
                       .value()
                       .toInt(),
                   7)
-            << "step " << k;
-        m_project.close();
+            << "statement " << k;
     }
+    // The project's opening refuses a file its upgrade could not read.
+    ASSERT_TRUE(restore());
+    db::faults::failStatement(opening + 1);
+    const bool opened = m_project.open(m_file);
+    db::faults::failStatement(0);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(m_project.isOpen());
 }
 
 TEST(UpgradeMasters, AddsTheFourCatalogueRowsOnceAndPassesOverMissingFiles)

@@ -1,6 +1,5 @@
 #include "support/ProjectFixture.h"
 
-#include "db/FaultSteps.h"
 #include "sheets/SheetClipboard.h"
 #include "sheets/SheetIndex.h"
 #include "sheets/SheetNav.h"
@@ -228,22 +227,22 @@ TEST_F(TahiroiViewerTest, RefusedFilesLeaveTheViewAsItWas)
     }
 }
 
-// Every step of choosing another project failed in turn: a file that could not be read is told so,
+// Every statement of choosing another project failed in turn: a file that could not be read is told so,
 // never called a file of an earlier release, and the view stays as it was.
 TEST_F(TahiroiViewerTest, AFileThatCouldNotBeReadIsNeverCalledAnEarlierRelease)
 {
     const QString other = makeProject(QStringLiteral("QMZ3/ST/DATA/他物件.SD3"), {QStringLiteral("X1")});
     m_viewer.Tahiroi_Init(m_project);
-    db::faults::failStep(0);
+    db::faults::failStatement(0);
     ASSERT_TRUE(choose(other));
-    const qint64 steps = db::faults::stepsRun();
-    for (qint64 k = 1; k <= steps; ++k) {
+    const qint64 statements = db::faults::statementsRun();
+    for (qint64 k = 1; k <= statements; ++k) {
         SCOPED_TRACE(k);
         m_viewer.Tahiroi_Init(m_project);
         test::ScriptedDialogs dialogs;
-        db::faults::failStep(k);
+        db::faults::failStatement(k);
         const bool chosen = choose(other);
-        db::faults::failStep(0);
+        db::faults::failStatement(0);
         if (chosen) {
             continue;
         }

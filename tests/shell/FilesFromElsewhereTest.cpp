@@ -119,8 +119,9 @@ TEST_F(FilesFromElsewhereTest, AVersionThatCannotBeReadIsNoEarlierRelease)
         EXPECT_NE(later, std::optional<bool>(true));
         unread += later ? 0 : 1;
     }
-    // The version rows and the four sheet tables' columns of the project.
-    EXPECT_EQ(unread, 5);
+    // The project's open, its version rows and its four sheet tables' columns, and the template's
+    // four: columns that could not be read are no known ones, in the project or in the template.
+    EXPECT_EQ(unread, 10);
 }
 
 // The open command on a file of a later release, every step of it failed in turn: the file opens
@@ -136,7 +137,9 @@ TEST_F(FilesFromElsewhereTest, TheOpenCommandNeverOpensForSavingAFileWhoseVersio
         dialogs.clear();
         db::faults::failStep(step);
         const CommandResult result = OpenProjectFromDialog(a);
-        db::faults::failStep(0);
+        if (step > 0) {
+            db::faults::failStep(0); // disarmed; the clean run's count stays to be read
+        }
         return result;
     };
     ASSERT_EQ(openOnce(0), CommandResult::Done);

@@ -2,7 +2,7 @@
 # and line (a next() on a Statement declared in the file, through auto, or as a member of a header;
 # a fetch() that is no switch's subject, whatever it is called on and in a lambda too; a default:
 # in a switch over fetch(); a row loop's result cast away; a Recordset loop without its failed();
-# a look-up in src read with value() at once) and passes what reads through forEachRow() or a
+# a look-up in src read with value() at once or before its failed()) and passes what reads through forEachRow() or a
 # switch over all three, the next() of other classes, look-ups asked for failed() first, look-ups
 # read at once in tests, and src/db itself.
 #   cmake -DCHECK_SCRIPT=<cmake/CheckSources.cmake> -DWORK=<scratch folder> -P BareReadsTest.cmake
@@ -84,6 +84,8 @@ bool g(db::Connection &c, db::Recordset &rs)
     if (there.failed() || !there.value()) {
         return false;
     }
+    const db::Lookup<QVariant> count = c.scalar(u"SELECT 1"_s);
+    use(count.value());
     return more(st);
 }
 ]=])
@@ -110,7 +112,7 @@ string(REGEX MATCHALL "[a-z/A-Z]+\\.(cpp|h):[0-9]+:" named "${out}")
 set(expected "src/x/Derived.cpp:3:" "src/x/Reads.cpp:4:" "src/x/Reads.cpp:11:" "src/x/Reads.cpp:14:"
              "tests/x/Lambda.cpp:2:" "src/x/Shapes.cpp:3:" "src/x/Shapes.cpp:5:" "src/x/Shapes.cpp:14:"
              "src/x/Shapes.cpp:17:" "src/x/Shapes.cpp:18:" "src/x/Shapes.cpp:19:" "src/x/Shapes.cpp:29:"
-             "src/x/Shapes.cpp:30:")
+             "src/x/Shapes.cpp:30:" "src/x/Shapes.cpp:38:")
 list(SORT named)
 list(SORT expected)
 if(NOT named STREQUAL expected)

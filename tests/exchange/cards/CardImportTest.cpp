@@ -365,7 +365,9 @@ TEST_F(Cards, AWriterThatCannotLookForItsTablesNeverSaysOneIsMissing)
         CardWriter w(cn, root.path(u"QMZ3/MST"_s));
         db::faults::failStep(step);
         const bool opened = w.open();
-        db::faults::failStep(0);
+        if (step > 0) {
+            db::faults::failStep(0); // disarmed; the clean run's count stays to be read
+        }
         *error = w.error();
         return opened;
     };

@@ -3,7 +3,6 @@
 // limit, a merge that fails half-way, a reference file lacking a table, the read-only copy.
 
 #include "db/Connection.h"
-#include "db/FaultSteps.h"
 #include "db/Statement.h"
 #include "exchange/docking/Docking.h"
 
@@ -558,7 +557,7 @@ TEST_F(Docking, TheReferenceFileIsReadOnACopyThatGoesAfterwards)
     EXPECT_EQ(QDir(tempDir).entryList(QDir::Files), QStringList{u"編集.SD3"_s});
 }
 
-// Every step of opening the reference file and of the docking failed in turn: what could not be
+// Every statement of opening the reference file and of the docking failed in turn: what could not be
 // read is told so, never as a file that is no project or a table or column it lacks; nothing is
 // written.
 TEST_F(Docking, AFailedLookUpIsToldAsAFailedReadNeverAsSomethingMissing)
@@ -569,7 +568,7 @@ TEST_F(Docking, AFailedLookUpIsToldAsAFailedReadNeverAsSomethingMissing)
     const QString tempDir = root.path(u"QMZ3/ST/TEMP"_s);
     const auto run = [&](qint64 step, QString *error) {
         DockingSource source;
-        db::faults::failStep(step);
+        db::faults::failStatement(step);
         bool ok = source.open(referenceFile, tempDir);
         *error = source.error();
         if (ok) {
@@ -577,14 +576,16 @@ TEST_F(Docking, AFailedLookUpIsToldAsAFailedReadNeverAsSomethingMissing)
             ok = r.ok;
             *error = r.error;
         }
-        db::faults::failStep(0);
+        if (step > 0) {
+            db::faults::failStatement(0); // disarmed; the clean run's count stays to be read
+        }
         return ok;
     };
     QString error;
     ASSERT_TRUE(run(0, &error)) << qPrintable(error);
-    const qint64 steps = db::faults::stepsRun();
+    const qint64 statements = db::faults::statementsRun();
     int told = 0;
-    for (qint64 k = 1; k <= steps; ++k) {
+    for (qint64 k = 1; k <= statements; ++k) {
         SCOPED_TRACE(k);
         if (run(k, &error)) {
             continue;

@@ -7,7 +7,6 @@
 #include "support/Ver2StandIn.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
-#include "db/FaultSteps.h"
 #include "db/Connection.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
@@ -241,7 +240,7 @@ TEST(Ver2ProjectConversion, AFailureNamesWhatFailedAndLeavesTheOldFileAlone)
     }
 }
 
-// Every step of a conversion failed in turn: a table or column of the target that could not be
+// Every statement of a conversion failed in turn: a table or column of the target that could not be
 // looked for is told as a failed read, never as one the target lacks.
 TEST(Ver2ProjectConversion, AFailedLookUpIsNeverATableOrColumnTheTargetLacks)
 {
@@ -252,19 +251,21 @@ TEST(Ver2ProjectConversion, AFailedLookUpIsNeverATableOrColumnTheTargetLacks)
     const QString target = common::dataDir() + QStringLiteral("/物件A.SD3");
     const auto convert = [&](qint64 step, QString *error) {
         QFile::remove(target);
-        db::faults::failStep(step);
+        db::faults::failStatement(step);
         const bool converted = convertVer2Project(v2, templ, target, error);
-        db::faults::failStep(0);
+        if (step > 0) {
+            db::faults::failStatement(0); // disarmed; the clean run's count stays to be read
+        }
         return converted;
     };
     QString error;
     ASSERT_TRUE(convert(0, &error)) << error.toStdString();
-    const qint64 steps = db::faults::stepsRun();
-    for (qint64 k = 1; k <= steps; ++k) {
+    const qint64 statements = db::faults::statementsRun();
+    for (qint64 k = 1; k <= statements; ++k) {
         error.clear();
         if (!convert(k, &error)) {
-            EXPECT_FALSE(error.isEmpty()) << "step " << k;
-            EXPECT_FALSE(error.contains(QStringLiteral("ありません"))) << "step " << k << ": " << error.toStdString();
+            EXPECT_FALSE(error.isEmpty()) << "statement " << k;
+            EXPECT_FALSE(error.contains(QStringLiteral("ありません"))) << "statement " << k << ": " << error.toStdString();
         }
     }
 }

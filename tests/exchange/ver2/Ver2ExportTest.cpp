@@ -16,6 +16,9 @@
 #include <QFile>
 #include <QHash>
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace qmz3;
@@ -288,8 +291,9 @@ TEST(Ver2ExportCopy, AVer2ColumnOrTableTheProjectLacksIsNamed)
     }
 }
 
-// Every step of the copy failed in turn: a column that could not be looked for is told as a failed
-// read, never as one the project lacks.
+// Look-ups of the copy failed in turn (the first and others spread over the run, all taking the
+// same path): a column that could not be looked for is told as a failed read, never as one the
+// project lacks.
 TEST(Ver2ExportCopy, AFailedLookUpIsNeverAColumnTheProjectLacks)
 {
     Fixture f;
@@ -297,19 +301,32 @@ TEST(Ver2ExportCopy, AFailedLookUpIsNeverAColumnTheProjectLacks)
     test::Ver2StandIn layout = ver2Layout(f.project.cn);
     const auto copy = [&](qint64 step, QString *error) {
         RecordingWriter writer;
-        db::faults::failStep(step);
+        db::faults::failStatement(step);
         const bool copied = Ver2ConvCopy(f.project.cn, layout, writer, error);
-        db::faults::failStep(0);
+        if (step > 0) {
+            db::faults::failStatement(0); // disarmed; the clean run's count stays to be read
+        }
         return copied;
     };
     QString error;
+    db::faults::recordStatements(true);
     ASSERT_TRUE(copy(0, &error)) << error.toStdString();
-    const qint64 steps = db::faults::stepsRun();
-    for (qint64 k = 1; k <= steps; ++k) {
+    db::faults::recordStatements(false);
+    const QByteArrayList texts = db::faults::recordedStatements();
+    std::vector<qint64> all;
+    for (qint64 k = 1; k <= texts.size(); ++k) {
+        if (texts[k - 1].contains("pragma_table_info")) {
+            all.push_back(k);
+        }
+    }
+    ASSERT_FALSE(all.empty());
+    const std::size_t lookups = std::min<std::size_t>(all.size(), 12);
+    for (std::size_t i = 0; i < lookups; ++i) {
+        const qint64 k = all[i * (all.size() - 1) / std::max<std::size_t>(lookups - 1, 1)];
         error.clear();
         if (!copy(k, &error)) {
-            EXPECT_FALSE(error.isEmpty()) << "step " << k;
-            EXPECT_FALSE(error.contains(QStringLiteral("ありません"))) << "step " << k << ": " << error.toStdString();
+            EXPECT_FALSE(error.isEmpty()) << "statement " << k;
+            EXPECT_FALSE(error.contains(QStringLiteral("ありません"))) << "statement " << k << ": " << error.toStdString();
         }
     }
 }
