@@ -100,9 +100,10 @@ endif()
 #    - the result of forEachRow() or walkFromFirst() is never cast away ((void), std::ignore);
 #    - a loop over a Recordset (a move in a for, or a while on hasRow/isEOF/isBOF) is followed by
 #      its failed(), which tells a read error from the last row;
-#    - in src, a look-up (scalar, hasTable, hasColumn, columns, listTables: a db::Lookup) is never
-#      read with value() before its failed() is asked: value() of a failed look-up stops the
-#      program. (Tests may: a stop there fails the test.)
+#    - in src, a look-up (scalar, hasTable, hasColumn, columns, listTables, recordCount: a
+#      db::Lookup) is never read with value() before its failed() is asked, at once or through a
+#      name: value() of a failed look-up stops the program. (Tests may: a stop there fails the
+#      test.)
 #    Rows are read with forEachRow() or in such a switch. A Statement is known by its declaration in
 #    the file, in the header of the same name, or as a member (m_...) declared in any header.
 if(NOT QMZ3_CHECK OR QMZ3_CHECK STREQUAL "reads")
@@ -153,7 +154,7 @@ macro(qmz3_bare_read text)
 endmacro()
 # A call with up to two levels of parentheses inside, for the look-ups read at once.
 set(args_regex "\\(([^()]|\\(([^()]|\\([^()]*\\))*\\))*\\)")
-set(lookup_regex "(\\.|->)(scalar|hasTable|hasColumn|columns|listTables)${args_regex}[ \t\n]*\\.value\\(\\)")
+set(lookup_regex "(\\.|->)(scalar|hasTable|hasColumn|columns|listTables|recordCount)${args_regex}[ \t\n]*\\.value\\(\\)")
 foreach(file IN LISTS sources)
   file(READ "${QMZ3_SOURCE_DIR}/${file}" text)
   if(file MATCHES "^src/" AND text MATCHES "${lookup_regex}")

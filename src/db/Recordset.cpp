@@ -445,14 +445,14 @@ bool Recordset::seek(const QVariantList &key, SeekMode mode)
     return found;
 }
 
-qint64 Recordset::recordCount() const
+Lookup<qint64> Recordset::recordCount() const
 {
     if (!m_connection) {
-        return -1;
+        return Lookup<qint64>::failure();
     }
     const Lookup<QVariant> n =
         m_connection->scalar(QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(m_table));
-    return n.failed() ? -1 : n.value().toLongLong();
+    return n.failed() ? Lookup<qint64>::failure() : Lookup<qint64>::of(n.value().toLongLong());
 }
 
 bool Recordset::hasField(const QString &field) const

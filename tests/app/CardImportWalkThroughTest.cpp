@@ -104,7 +104,7 @@ void importCheckAndCalculate(CardFile kind)
     ASSERT_NE(mdi(), nullptr) << qPrintable(dialogs.texts().join(u'|'));
     EXPECT_EQ(project::projectState().NewFileFlag, 1);
     EXPECT_EQ(project::projectState().BukkenFile, tree.path(u"QMZ3/ST/DATA/旧工事.SD3"_s));
-    EXPECT_EQ(project::bukken().rs(project::Slot::C1).recordCount(), 1);
+    EXPECT_EQ(project::bukken().rs(project::Slot::C1).recordCount().value(), 1);
 
     // The guided overview entry, as for any new project.
     const struct

@@ -222,7 +222,7 @@ TEST_F(RecordsetTest, AddUpdateDeleteWriteThrough)
     m_rs.moveNext();
     EXPECT_EQ(m_rs.value(QStringLiteral("キー")).toInt(), 4);
     EXPECT_EQ(walk(), (QList<int>{1, 4, 5, 7, 9}));
-    EXPECT_EQ(m_rs.recordCount(), 5);
+    EXPECT_EQ(m_rs.recordCount().value(), 5);
 
     // A pending change is written when the cursor moves, as a table recordset does.
     ASSERT_TRUE(m_rs.seek({1}));
@@ -237,7 +237,7 @@ TEST_F(RecordsetTest, AddUpdateDeleteWriteThrough)
     m_rs.setValue(QStringLiteral("キー"), 1);
     EXPECT_FALSE(m_rs.update());
     m_rs.cancelUpdate();
-    EXPECT_EQ(m_rs.recordCount(), 5);
+    EXPECT_EQ(m_rs.recordCount().value(), 5);
 }
 
 TEST_F(RecordsetTest, EmptyTableBookmarksAndClosing)
