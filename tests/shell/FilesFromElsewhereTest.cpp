@@ -1,6 +1,5 @@
 #include "support/ShellFixture.h"
 
-#include "db/FaultSteps.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
 #include "shell/FileRules.h"
@@ -11,6 +10,7 @@
 #include "shell/Repair.h"
 #include "shell/ShellState.h"
 #include "shell/WorkCopies.h"
+#include "support/FaultRun.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -135,12 +135,7 @@ TEST_F(FilesFromElsewhereTest, TheOpenCommandNeverOpensForSavingAFileWhoseVersio
         resetShellState(root());
         (void)WorkCopies::remove(temp(QStringLiteral("A.SD3")));
         dialogs.clear();
-        db::faults::failStep(step);
-        const CommandResult result = OpenProjectFromDialog(a);
-        if (step > 0) {
-            db::faults::failStep(0); // disarmed; the clean run's count stays to be read
-        }
-        return result;
+        return withStepFailed(step, [&] { return OpenProjectFromDialog(a); });
     };
     ASSERT_EQ(openOnce(0), CommandResult::Done);
     ASSERT_TRUE(state().fromLaterRelease);

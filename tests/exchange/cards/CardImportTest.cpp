@@ -5,10 +5,10 @@
 #include "common/ByteText.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
-#include "db/FaultSteps.h"
 #include "db/Statement.h"
 #include "exchange/cards/CardImport.h"
 
+#include "support/FaultRun.h"
 #include "support/ReadRow.h"
 #include "support/TempRoot.h"
 
@@ -363,11 +363,7 @@ TEST_F(Cards, AWriterThatCannotLookForItsTablesNeverSaysOneIsMissing)
     ASSERT_TRUE(cn.open(work));
     const auto openWriter = [&](qint64 step, QString *error) {
         CardWriter w(cn, root.path(u"QMZ3/MST"_s));
-        db::faults::failStep(step);
-        const bool opened = w.open();
-        if (step > 0) {
-            db::faults::failStep(0); // disarmed; the clean run's count stays to be read
-        }
+        const bool opened = test::withStepFailed(step, [&] { return w.open(); });
         *error = w.error();
         return opened;
     };

@@ -6,6 +6,7 @@
 #include "db/Statement.h"
 #include "exchange/docking/Docking.h"
 
+#include "support/FaultRun.h"
 #include "support/TempRoot.h"
 
 #include <QCryptographicHash>
@@ -566,20 +567,17 @@ TEST_F(Docking, AFailedLookUpIsToldAsAFailedReadNeverAsSomethingMissing)
     exec(reference, u"INSERT INTO \"バージョン\" (\"キー\") VALUES (1)"_s);
     reference.close();
     const QString tempDir = root.path(u"QMZ3/ST/TEMP"_s);
-    const auto run = [&](qint64 step, QString *error) {
+    const auto run = [&](qint64 statement, QString *error) {
         DockingSource source;
-        db::faults::failStatement(step);
-        bool ok = source.open(referenceFile, tempDir);
-        *error = source.error();
-        if (ok) {
+        return test::withStatementFailed(statement, [&] {
+            if (!source.open(referenceFile, tempDir)) {
+                *error = source.error();
+                return false;
+            }
             const DockingResult r = runDocking(open, source.cn(), only(true, true, false, true), nullptr);
-            ok = r.ok;
             *error = r.error;
-        }
-        if (step > 0) {
-            db::faults::failStatement(0); // disarmed; the clean run's count stays to be read
-        }
-        return ok;
+            return r.ok;
+        });
     };
     QString error;
     ASSERT_TRUE(run(0, &error)) << qPrintable(error);

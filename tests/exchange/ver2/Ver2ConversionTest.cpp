@@ -8,6 +8,7 @@
 #include "common/Paths.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
+#include "support/FaultRun.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
@@ -251,12 +252,7 @@ TEST(Ver2ProjectConversion, AFailedLookUpIsNeverATableOrColumnTheTargetLacks)
     const QString target = common::dataDir() + QStringLiteral("/物件A.SD3");
     const auto convert = [&](qint64 step, QString *error) {
         QFile::remove(target);
-        db::faults::failStatement(step);
-        const bool converted = convertVer2Project(v2, templ, target, error);
-        if (step > 0) {
-            db::faults::failStatement(0); // disarmed; the clean run's count stays to be read
-        }
-        return converted;
+        return test::withStatementFailed(step, [&] { return convertVer2Project(v2, templ, target, error); });
     };
     QString error;
     ASSERT_TRUE(convert(0, &error)) << error.toStdString();

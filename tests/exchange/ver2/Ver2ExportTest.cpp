@@ -9,6 +9,7 @@
 #include "db/FaultSteps.h"
 #include "exchange/lha/LhaArchive.h"
 #include "exchange/ver2/Ver2Conversion.h"
+#include "support/FaultRun.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestProject.h"
 
@@ -301,12 +302,7 @@ TEST(Ver2ExportCopy, AFailedLookUpIsNeverAColumnTheProjectLacks)
     test::Ver2StandIn layout = ver2Layout(f.project.cn);
     const auto copy = [&](qint64 step, QString *error) {
         RecordingWriter writer;
-        db::faults::failStatement(step);
-        const bool copied = Ver2ConvCopy(f.project.cn, layout, writer, error);
-        if (step > 0) {
-            db::faults::failStatement(0); // disarmed; the clean run's count stays to be read
-        }
-        return copied;
+        return test::withStatementFailed(step, [&] { return Ver2ConvCopy(f.project.cn, layout, writer, error); });
     };
     QString error;
     db::faults::recordStatements(true);
