@@ -150,12 +150,11 @@ SumBenchTimes runSumBench(db::Connection &project)
             return failed(t, u"集計表を空にできませんでした。"_s, project);
         }
     }
-    bool counted = false;
-    t.keisanRows =
-        project.scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(u"計算"_s), {}, &counted).toLongLong();
-    if (!counted) {
+    const db::Lookup<QVariant> rows = project.scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(u"計算"_s));
+    if (rows.failed()) {
         return failed(t, u"計算結果を読み込めませんでした。"_s, project);
     }
+    t.keisanRows = rows.value().toLongLong();
 
     // The floor: SQLite grouping 計算 once, as the grand summary's query does, every row read.
     QStringList keys;

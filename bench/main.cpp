@@ -127,7 +127,9 @@ int run(const QString &file, bool check)
     {
         db::Transaction tx(cn);
         for (const QString &table : shell::calcOutputTables()) {
-            if (cn.hasTable(table)) {
+            const db::Lookup<bool> there = cn.hasTable(table);
+            must(!there.failed(), cn);
+            if (there.value()) {
                 must(cn.exec(u"DELETE FROM "_s + db::quoteIdentifier(table)), cn);
             }
         }

@@ -203,14 +203,13 @@ bool loadBunkaiRules(Reader &r, CalcCache &cache)
 bool loadKakouInUse(Reader &r, CalcCache &cache)
 {
     db::Connection &cn = r.connection();
-    bool counted = false;
-    const QVariant inUse = cn.scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(u"物件概要２加工"_s) +
-                                         u" WHERE "_s + db::quoteIdentifier(u"使用区分"_s) + u" = 1"_s,
-                                     {}, &counted);
-    if (!counted) {
+    const db::Lookup<QVariant> inUseRead = cn.scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(u"物件概要２加工"_s) +
+                                         u" WHERE "_s + db::quoteIdentifier(u"使用区分"_s) + u" = 1"_s);
+    if (inUseRead.failed()) {
         r.fail(cn.lastError());
         return false;
     }
+    const QVariant inUse = inUseRead.value();
     cache.kakouInUse = inUse.toLongLong() > 0;
     return true;
 }

@@ -297,12 +297,12 @@ CalcResult CalcMain(db::Connection &cn)
     pg.CancelFlag = 0;
 
     const QString c1 = db::quoteIdentifier(u"拾い（Ｃ１）"_s);
-    bool counted = true;
-    const qint64 sheetCount = cn.scalar(u"SELECT COUNT(*) FROM "_s + c1, {}, &counted).toLongLong();
+    const db::Lookup<QVariant> sheetRows = cn.scalar(u"SELECT COUNT(*) FROM "_s + c1);
+    const qint64 sheetCount = sheetRows.failed() ? 0 : sheetRows.value().toLongLong();
     pg.M_Start(u"計算"_s, QString(), std::int32_t(sheetCount), 0);
     OverflowNotices overflows;
     RunEnd end(cn, pg, overflows, result);
-    if (!counted) {
+    if (sheetRows.failed()) {
         return end.fail(notRead());
     }
 

@@ -18,7 +18,8 @@ using common::isBlank;
 // than fifteen digits counts as 0 as well: no field of the sheets holds one, and refusing it keeps
 // every later product within range.
 Exact numOrZero(const QString &text, bool *numeric = nullptr);
-// A whole number as the old runtime converted it: ties to even (2.5 gives 2, 3.5 gives 4).
+// A whole number: ties to even (2.5 gives 2, 3.5 gives 4), as the stored counts were rounded, so
+// that a calculation run again gives the figures the files already hold.
 std::int64_t wholeTiesEven(const Exact &value);
 // The text as a whole number after NumOrZero, ties to even.
 std::int64_t wholeOrZero(const QString &text);

@@ -25,10 +25,14 @@ struct NumericColumn
 
 // The numeric columns of a table by their declared type; the codes kept as text that the
 // calculation reads as numbers are named here.
-QList<NumericColumn> numericColumns(db::Connection &cn, const QString &table, bool *ok)
+db::Lookup<QList<NumericColumn>> numericColumns(db::Connection &cn, const QString &table)
 {
+    const db::Lookup<QList<db::ColumnInfo>> declared = cn.columns(table);
+    if (declared.failed()) {
+        return db::Lookup<QList<NumericColumn>>::failure();
+    }
     QList<NumericColumn> result;
-    for (const db::ColumnInfo &c : cn.columns(table, ok)) {
+    for (const db::ColumnInfo &c : declared.value()) {
         const QString type = c.declaredType.toUpper();
         if (type.contains(u"INT"_s)) {
             result.append({c.name, Kind::Whole});
@@ -39,7 +43,7 @@ QList<NumericColumn> numericColumns(db::Connection &cn, const QString &table, bo
             result.append({c.name, Kind::Whole});
         }
     }
-    return result;
+    return db::Lookup<QList<NumericColumn>>::of(result);
 }
 
 // The columns of the table's key, in key order; empty when it has none. False when they cannot
@@ -141,11 +145,11 @@ bool findBadMasterValue(db::Connection &cn, std::optional<BadMasterValue> &bad)
 {
     bad.reset();
     for (const QString &table : calcMasterTables()) {
-        bool read = false;
-        const QList<NumericColumn> columns = numericColumns(cn, table, &read);
-        if (!read) {
+        const db::Lookup<QList<NumericColumn>> read = numericColumns(cn, table);
+        if (read.failed()) {
             return false;
         }
+        const QList<NumericColumn> &columns = read.value();
         if (columns.isEmpty()) {
             // A table the file lacks fails where the calculation reads it, with its own message.
             continue;

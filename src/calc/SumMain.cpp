@@ -64,15 +64,13 @@ SumResult SumMain(db::Connection &project)
         return result;
     }
     // 計算 is read once for all kinds; its progress runs under the first kind's title.
-    bool counted = false;
-    const qint64 total =
-        project.scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(u"計算"_s), {}, &counted)
-            .toLongLong();
-    if (!counted) {
+    const db::Lookup<QVariant> rows = project.scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(u"計算"_s));
+    if (rows.failed()) {
         result.ok = false;
         result.error = project.lastError();
         return result;
     }
+    const qint64 total = rows.value().toLongLong();
     progress.M_Start(summaryKindInfo(SummaryKind::Grand).titleText(), QString(),
                      std::int32_t(std::min<qint64>(total, INT32_MAX)), 0);
     SummaryGroups groups;
@@ -94,10 +92,9 @@ SumResult SumMain(db::Connection &project)
     // to the file before the commit. The connection's own size comes back afterwards.
     // Only speed is at stake, so a cache that cannot be resized is logged and the run goes on.
     // A size that cannot be read is left alone: there would be nothing to restore.
-    bool sized = false;
-    QVariant cacheSize = project.scalar(u"PRAGMA cache_size"_s, {}, &sized);
-    if (!sized) {
-        cacheSize = QVariant();
+    const db::Lookup<QVariant> sized = project.scalar(u"PRAGMA cache_size"_s);
+    const QVariant cacheSize = sized.failed() ? QVariant() : sized.value();
+    if (sized.failed()) {
         qCWarning(lcDb) << "cannot read the page cache size:" << project.lastError();
     } else if (!project.exec(u"PRAGMA cache_size = -65536"_s)) {
         qCWarning(lcDb) << "cannot enlarge the page cache:" << project.lastError();

@@ -99,7 +99,8 @@ QString at2(int value);
 // R(x, d) of the summaries: half-up rounding to d decimals.
 common::Currency R(double value, int digits);
 common::Currency R(common::Currency value, int digits);
-// x / y as the old runtime computed it (in floating point), 0 when y is 0.
+// x / y in floating point, 0 when y is 0: the stored summaries were computed so, and a ratio taken
+// in fixed point would round some shares differently.
 double ratio(double x, double y);
 
 } // namespace qmz3::calc

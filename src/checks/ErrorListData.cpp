@@ -151,12 +151,11 @@ bool ErrorListData::setTicked(db::Connection &project, int row, bool ticked)
 
 std::optional<bool> errorListIsEmpty(db::Connection &project)
 {
-    bool ok = false;
-    const qint64 n = project.scalar(u"SELECT COUNT(*) FROM \"エラーリスト\""_s, {}, &ok).toLongLong();
-    if (!ok) {
+    const db::Lookup<QVariant> n = project.scalar(u"SELECT COUNT(*) FROM \"エラーリスト\""_s);
+    if (n.failed()) {
         return std::nullopt;
     }
-    return n == 0;
+    return n.value().toLongLong() == 0;
 }
 
 } // namespace qmz3::checks

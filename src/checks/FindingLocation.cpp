@@ -62,17 +62,13 @@ FindingLocation locateFinding(db::Connection &project, const QString &kbn, const
     }
 
     const QVariant key = s.value(0);
-    bool ok = false;
-    const bool headerExists =
-        project
-            .scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(header) + u" WHERE \"キー\" = ?"_s,
-                    {key}, &ok)
-            .toLongLong() > 0;
-    if (!ok) {
+    const db::Lookup<QVariant> headers =
+        project.scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(header) + u" WHERE \"キー\" = ?"_s, {key});
+    if (headers.failed()) {
         where.error = unreadable(project);
         return where;
     }
-    if (headerExists) {
+    if (headers.value().toLongLong() > 0) {
         where.headerKey = key.toLongLong();
         where.rowSeq = seq.trimmed();
     }

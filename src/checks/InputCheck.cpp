@@ -112,9 +112,15 @@ bool InputCheck::ChkInit()
 bool InputCheck::ChkOpenTables()
 {
     m_catalog = std::make_unique<db::Connection>();
-    if (!m_catalog->open(m_catalogPath, db::Connection::Mode::ReadOnly) ||
-        !m_catalog->hasTable(u"エラーＦ"_s)) {
+    if (!m_catalog->open(m_catalogPath, db::Connection::Mode::ReadOnly)) {
         fail(u"エラーファイルを開けません: "_s + m_catalogPath);
+        return false;
+    }
+    const db::Lookup<bool> catalogue = m_catalog->hasTable(u"エラーＦ"_s);
+    if (catalogue.failed() || !catalogue.value()) {
+        // A catalogue that could not be read is told with its reason, never as a missing table.
+        fail(u"エラーファイルを開けません: "_s + m_catalogPath +
+             (catalogue.failed() ? u"\n"_s + db::reasonOf(*m_catalog) : QString()));
         return false;
     }
     m_insert = std::make_unique<db::Statement>(m_project.prepare(
@@ -190,12 +196,12 @@ bool InputCheck::ChkLoadCache()
         }
         BunkaiSetting &b = m_cache.bunkai[i];
         const auto has = [&](const QString &c) {
-            bool read = false;
-            const bool found = m_project.hasColumn(table, c, &read);
-            if (!read) {
+            const db::Lookup<bool> found = m_project.hasColumn(table, c);
+            if (found.failed()) {
                 fail(m_project.lastError()); // a column that could not be looked for is not missing
+                return false;
             }
-            return found;
+            return found.value();
         };
         b.bunkaiFlag = byteValue(s, u"分解フラグ"_s);
         b.yosetuFlag = byteValue(s, u"溶接フラグ"_s);
@@ -310,13 +316,12 @@ bool InputCheck::nextRow(int &counter)
 
 qint64 InputCheck::rowCount(const QString &table)
 {
-    bool ok = false;
-    const qint64 n =
-        m_project.scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(table), {}, &ok).toLongLong();
-    if (!ok) {
+    const db::Lookup<QVariant> n = m_project.scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(table));
+    if (n.failed()) {
         fail(m_project.lastError());
+        return 0;
     }
-    return n;
+    return n.value().toLongLong();
 }
 
 void InputCheck::ChkD1Duplicate()

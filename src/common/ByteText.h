@@ -60,8 +60,8 @@ QString SpaceToZero(const QString &text);
 QString NumOrZero(const QString &text);
 QString NumOrZero(const QVariant &value);
 
-// Null or the empty text gives one blank, anything else its text form (numbers as the old runtime
-// wrote them: "0", "12.5").
+// Null or the empty text gives one blank, anything else its text form (numbers as numberText
+// writes them: "0", "12.5").
 QString NullToSpace(const QVariant &value);
 // The empty text gives Null (a null QVariant, bound as SQL NULL), anything else the text.
 QVariant EmptyToNull(const QString &text);

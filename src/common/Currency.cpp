@@ -76,8 +76,8 @@ bool Currency::fits(double value)
 
 Currency Currency::fromDouble(double value, bool *ok)
 {
-    // The product is taken in double as the old runtime did, then rounded ties-to-even; this absorbs
-    // the noise of products such as 0.29 * 100 = 28.999999999999996.
+    // The product is taken in double, then rounded ties-to-even, as the stored amounts were
+    // computed; this absorbs the noise of products such as 0.29 * 100 = 28.999999999999996.
     const double scaled = std::nearbyint(value * double(Scale));
     const bool fit = scaledFits(scaled);
     if (ok) {

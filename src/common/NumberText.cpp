@@ -38,7 +38,8 @@ struct Decimal
     }
 };
 
-// The value taken to 15 significant digits, as the old runtime did before formatting.
+// The value taken to 15 significant digits before formatting: digits beyond them are the noise of
+// double arithmetic, and the stored texts never show them.
 Decimal decimalOf(double value)
 {
     Decimal d;
@@ -206,7 +207,7 @@ bool allBlank(const QString &s)
     return true;
 }
 
-// The text form FormatNumField walks: texts as they stand, numbers as the old runtime wrote them.
+// The text form FormatNumField walks: texts as they stand, numbers as numberText writes them.
 QString textForm(const QVariant &value)
 {
     if (value.metaType() == QMetaType::fromType<Currency>()) {

@@ -7,7 +7,9 @@
 
 namespace qmz3::common {
 
-// Every number text of the program follows the old runtime's formatting rules, never printf's.
+// Every number text of the program follows the rules below, never printf's: the stored files, the
+// card files and the reports of the previous version hold numbers written so, and a text written
+// otherwise would compare, sort or print differently.
 
 // A number formatted by a pattern of "0" (digit, zero when absent), "#" (digit, nothing when
 // absent), "." and "," (thousands grouping when it stands in the integer part): "0000.0", "##0.000",
@@ -24,7 +26,7 @@ QString FormatNum(Currency value, const QString &pattern);
 // numeric texts as the numbers they hold; any other text comes back unchanged.
 QString FormatNum(const QVariant &value, const QString &pattern);
 
-// The text form of a number as the old runtime wrote it (CStr): up to 15 significant digits,
+// The plain text form of a number (CStr), as the stored texts hold it: up to 15 significant digits,
 // no trailing zeros, "0.5" with its leading zero, scientific form ("1E+15", "1.5E-05") outside
 // 0.0001 <= |value| < 1E15.
 QString numberText(double value);

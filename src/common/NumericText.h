@@ -13,7 +13,7 @@ namespace qmz3::common {
 
 // A number written as text, read by the one rule the whole program shares: blanks around, an
 // optional sign, digits with optional thousands commas after the first digit and an optional
-// decimal part: "1,234.5", "-3", " 7 ", ".5". No exponent: "9e9" or the old "1d3" in a three-digit
+// decimal part: "1,234.5", "-3", " 7 ", ".5". No exponent: "9e9" or the double form "1d3" in a three-digit
 // count would be billions or thousands where a few pieces were meant, so such texts (from card
 // imports, other programs, old files) are no number, like the empty text, a lone sign or point and
 // anything else. Full-width digits are no number either (the fixed-width fields hold ASCII only).
@@ -48,8 +48,8 @@ std::optional<Currency> numericValue(QStringView text);
 // The value of a numeric text as double; 0 when it is no number.
 double numberOrZero(QStringView text);
 
-// A whole number as the old runtime converts a value to an integer: ties to even (2.5 gives 2,
-// 3.5 gives 4, -2.5 gives -2).
+// A whole number of a value: ties to even (2.5 gives 2, 3.5 gives 4, -2.5 gives -2), the rounding
+// every integer field of the stored files and of the previous version's files was written with.
 std::int64_t wholeTiesEven(Currency value);
 
 // True when the text is empty after trimming.

@@ -246,15 +246,15 @@ bool Connection::execScript(const QString &sql)
     return true;
 }
 
-QVariant Connection::scalar(const QString &sql, const QVariantList &params, bool *ok)
+Lookup<QVariant> Connection::scalar(const QString &sql, const QVariantList &params)
 {
     Statement st(*this, sql);
     st.bindAll(params);
     const bool row = st.next();
-    if (ok) {
-        *ok = !st.failed();
+    if (st.failed()) {
+        return Lookup<QVariant>::failure();
     }
-    return row ? st.value(0) : QVariant();
+    return Lookup<QVariant>::of(row ? st.value(0) : QVariant());
 }
 
 Statement Connection::prepare(const QString &sql)
@@ -272,15 +272,12 @@ qint64 Connection::lastInsertRowId() const
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
-QStringList Connection::listTables(bool *ok) const
+Lookup<QStringList> Connection::listTables() const
 {
-    QStringList names;
-    if (ok) {
-        *ok = m_db != nullptr;
-    }
     if (!m_db) {
-        return names;
+        return Lookup<QStringList>::failure();
     }
+    QStringList names;
     Statement st(const_cast<Connection &>(*this),
                  QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE "
                                 "'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
@@ -290,20 +287,15 @@ QStringList Connection::listTables(bool *ok) const
     if (st.failed()) {
         // The reason stays in lastError() and here.
         qCWarning(lcDb) << "cannot list the tables of" << m_path << st.errorText();
-        if (ok) {
-            *ok = false;
-        }
+        return Lookup<QStringList>::failure();
     }
-    return names;
+    return Lookup<QStringList>::of(names);
 }
 
-bool Connection::hasTable(const QString &name, bool *ok) const
+Lookup<bool> Connection::hasTable(const QString &name) const
 {
-    if (ok) {
-        *ok = m_db != nullptr;
-    }
     if (!m_db) {
-        return false;
+        return Lookup<bool>::failure();
     }
     // Exact spelling, as the catalogue walk of the previous version compared names.
     Statement st(
@@ -313,22 +305,17 @@ bool Connection::hasTable(const QString &name, bool *ok) const
     const bool found = st.next();
     if (st.failed()) {
         qCWarning(lcDb) << "cannot look for table" << name << "in" << m_path << st.errorText();
-        if (ok) {
-            *ok = false;
-        }
+        return Lookup<bool>::failure();
     }
-    return found;
+    return Lookup<bool>::of(found);
 }
 
-QList<ColumnInfo> Connection::columns(const QString &table, bool *ok) const
+Lookup<QList<ColumnInfo>> Connection::columns(const QString &table) const
 {
-    QList<ColumnInfo> result;
-    if (ok) {
-        *ok = m_db != nullptr;
-    }
     if (!m_db) {
-        return result;
+        return Lookup<QList<ColumnInfo>>::failure();
     }
+    QList<ColumnInfo> result;
     Statement st(const_cast<Connection &>(*this),
                  QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1)"));
     st.bind(1, table);
@@ -342,24 +329,25 @@ QList<ColumnInfo> Connection::columns(const QString &table, bool *ok) const
         result << c;
     }
     if (st.failed()) {
+        // A part of the columns would be taken for the whole table.
         qCWarning(lcDb) << "cannot read the columns of" << table << "in" << m_path << st.errorText();
-        result.clear(); // a part of the columns would be taken for the whole table
-        if (ok) {
-            *ok = false;
-        }
+        return Lookup<QList<ColumnInfo>>::failure();
     }
-    return result;
+    return Lookup<QList<ColumnInfo>>::of(result);
 }
 
-bool Connection::hasColumn(const QString &table, const QString &column, bool *ok) const
+Lookup<bool> Connection::hasColumn(const QString &table, const QString &column) const
 {
-    const QList<ColumnInfo> cols = columns(table, ok);
-    for (const ColumnInfo &c : cols) {
+    const Lookup<QList<ColumnInfo>> cols = columns(table);
+    if (cols.failed()) {
+        return Lookup<bool>::failure();
+    }
+    for (const ColumnInfo &c : cols.value()) {
         if (c.name.compare(column, Qt::CaseInsensitive) == 0) {
-            return true;
+            return Lookup<bool>::of(true);
         }
     }
-    return false;
+    return Lookup<bool>::of(false);
 }
 
 bool Connection::compactTo(const QString &target)
@@ -475,6 +463,12 @@ QString failureText(const QString &what, const QString &detail, int code)
     qCWarning(lcDb).noquote() << what << detail;
     const QString reason = errorReason(code);
     return reason.isEmpty() ? what : what + u'\n' + reason;
+}
+
+bool failedOnContent(const Connection &connection)
+{
+    const int code = connection.lastErrorCode() & 0xff;
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
 }
 
 QString reasonOf(const Connection &connection)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/Lookup.h"
 #include "db/Sql.h"
 #include "db/Statement.h"
 
@@ -48,21 +49,20 @@ public:
     [[nodiscard]] bool exec(const QString &sql, const QVariantList &params = {});
     // Runs a script of several statements without parameters (schema scripts).
     [[nodiscard]] bool execScript(const QString &sql);
-    // First column of the first row, or a null QVariant. ok, when given, tells an error from a
-    // query without rows (both give a null QVariant).
-    QVariant scalar(const QString &sql, const QVariantList &params = {}, bool *ok = nullptr);
+    // First column of the first row; a null QVariant when the query gives no row or Null.
+    Lookup<QVariant> scalar(const QString &sql, const QVariantList &params = {});
     Statement prepare(const QString &sql);
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
     qint64 lastInsertRowId() const;
 
     // Tables of the file, in place of the schema catalogue; internal sqlite_ tables left out.
-    // ok, when given, tells a catalogue that could not be read from a table or column that is not
-    // there (lastError() then says why): a failed read is never taken for a missing name.
-    QStringList listTables(bool *ok = nullptr) const;
-    [[nodiscard]] bool hasTable(const QString &name, bool *ok = nullptr) const;
-    QList<ColumnInfo> columns(const QString &table, bool *ok = nullptr) const;
-    [[nodiscard]] bool hasColumn(const QString &table, const QString &column, bool *ok = nullptr) const;
+    // A catalogue that could not be read is a failed look-up (lastError() then says why), never a
+    // table or column that is not there.
+    Lookup<QStringList> listTables() const;
+    Lookup<bool> hasTable(const QString &name) const;
+    Lookup<QList<ColumnInfo>> columns(const QString &table) const;
+    Lookup<bool> hasColumn(const QString &table, const QString &column) const;
 
     // Writes a compacted copy of the open database to target (VACUUM INTO); the target must not exist.
     [[nodiscard]] bool compactTo(const QString &target);
@@ -126,6 +126,10 @@ QString errorReason(int code);
 // its result code, else a general one; never empty. SQLite's text goes to the qmz3.db log. Every
 // command that tells a failed open or read of a file says it in these words.
 QString reasonOf(const Connection &connection);
+// Whether the last failure on connection tells what the file is: no database at all
+// (SQLITE_NOTADB) or a damaged one (SQLITE_CORRUPT). Any other failure (an I/O error, a lock) is a
+// read that failed, which says nothing of the file.
+[[nodiscard]] bool failedOnContent(const Connection &connection);
 // The text to show when a step failed: what failed, in the user's words, and why (errorReason).
 // The technical detail (SQLite's text) goes to the qmz3.db log, not to the user.
 QString failureText(const QString &what, const QString &detail, int code);

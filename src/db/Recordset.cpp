@@ -88,9 +88,13 @@ bool Recordset::loadColumns()
     m_fieldIndex.clear();
     m_currencyField.clear();
     m_rowidAlias = -1;
-    const QList<ColumnInfo> cols = m_connection->columns(m_table);
+    const Lookup<QList<ColumnInfo>> cols = m_connection->columns(m_table);
+    if (cols.failed()) {
+        m_error = m_connection->lastError();
+        return false;
+    }
     int primaryColumns = 0;
-    for (const ColumnInfo &c : cols) {
+    for (const ColumnInfo &c : cols.value()) {
         if (c.primaryKeyPosition > 0) {
             ++primaryColumns;
             if (c.declaredType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
@@ -177,8 +181,12 @@ bool Recordset::setIndex(const QString &name)
             }
         } else if (wantsPrimary) {
             // An INTEGER PRIMARY KEY is the rowid itself and has no separate index.
-            const QList<ColumnInfo> cols = m_connection->columns(m_table);
-            for (const ColumnInfo &c : cols) {
+            const Lookup<QList<ColumnInfo>> cols = m_connection->columns(m_table);
+            if (cols.failed()) {
+                m_error = m_connection->lastError();
+                return false;
+            }
+            for (const ColumnInfo &c : cols.value()) {
                 if (c.primaryKeyPosition > 0) {
                     columns.append({c.name, QStringLiteral("BINARY"), false});
                 }
@@ -437,15 +445,14 @@ bool Recordset::seek(const QVariantList &key, SeekMode mode)
     return found;
 }
 
-qint64 Recordset::recordCount() const
+Lookup<qint64> Recordset::recordCount() const
 {
     if (!m_connection) {
-        return -1;
+        return Lookup<qint64>::failure();
     }
-    bool ok = false;
-    const QVariant n =
-        m_connection->scalar(QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(m_table), {}, &ok);
-    return ok ? n.toLongLong() : -1;
+    const Lookup<QVariant> n =
+        m_connection->scalar(QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(m_table));
+    return n.failed() ? Lookup<qint64>::failure() : Lookup<qint64>::of(n.value().toLongLong());
 }
 
 bool Recordset::hasField(const QString &field) const
@@ -480,7 +487,8 @@ QVariant Recordset::toStored(const QString &field, const QVariant &value) const
     if (i < 0 || !m_currencyField[i] || value.isNull() || !value.isValid()) {
         return value;
     }
-    // Currency columns keep four decimals, ties to even, as the old database rounded them.
+    // Currency columns keep four decimals, ties to even: the amounts of the stored files and of
+    // the previous version's files were rounded so.
     if (value.metaType() == QMetaType::fromType<Currency>()) {
         return QVariant(value.value<Currency>().toDouble());
     }

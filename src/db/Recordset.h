@@ -89,8 +89,8 @@ public:
     // which case only those leading columns are compared. On failure the cursor is at EOF.
     [[nodiscard]] bool seek(const QVariantList &key, SeekMode mode = SeekMode::FirstEQ);
 
-    // Rows of the table; -1 when the recordset is closed or the count failed (lastError() says why).
-    qint64 recordCount() const;
+    // Rows of the table; a failed look-up when the recordset is closed or the count failed.
+    Lookup<qint64> recordCount() const;
 
     // Fields of the current row (or of the row being added). A null QVariant is Null.
     QVariant value(const QString &field) const;

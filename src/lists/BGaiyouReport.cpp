@@ -322,13 +322,13 @@ bool clsPrintBGaiyou::fillBaseMaterials()
     for (int i = 0; i < 2; ++i) {
         const QString code = st.text(i);
         l.control(QString::fromUtf16(fields[i][0])).setText(code);
-        bool ok = false;
-        const QVariant name = m_project.scalar(
+        const db::Lookup<QVariant> nameRead = m_project.scalar(
             u"SELECT \"材質名称\" FROM \"物件概要２材質\" WHERE \"材質コード\" = ? LIMIT 1"_s,
-            {code.trimmed()}, &ok);
-        if (!ok) {
+            {code.trimmed()});
+        if (nameRead.failed()) {
             return false;
         }
+        const QVariant name = nameRead.value();
         l.control(QString::fromUtf16(fields[i][1])).setText(name.isNull() ? QString() : name.toString());
     }
     return true;

@@ -3,8 +3,8 @@
 #include "common/Paths.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
+#include "db/FetchRow.h"
 #include "lists/ListFrame.h"
-#include "print/FetchRow.h"
 #include "print/PrintMainOutput.h"
 #include "print/PrintMainState.h"
 #include "print/ReportEngine.h"
@@ -128,10 +128,9 @@ void clsPrintErrorList::ReportStart()
         readFailed(m_project);
         return;
     }
-    bool ok = false;
-    const std::int64_t count =
-        m_project.scalar(u"SELECT count(*) FROM \"エラーリスト\""_s, {}, &ok).toLongLong();
-    if (!ok || !fetchRow(m_rows, m_hasRow)) {
+    const db::Lookup<QVariant> rows = m_project.scalar(u"SELECT count(*) FROM \"エラーリスト\""_s);
+    const std::int64_t count = rows.failed() ? 0 : rows.value().toLongLong();
+    if (rows.failed() || !fetchRow(m_rows, m_hasRow)) {
         m_hasRow = false;
         readFailed(m_project);
         return;

@@ -1,7 +1,7 @@
 #include "lists/ListFrame.h"
 
 #include "db/Connection.h"
-#include "print/FetchRow.h"
+#include "db/FetchRow.h"
 #include "print/PrintMainState.h"
 #include "print/PrintText.h"
 #include "print/ReportEngine.h"

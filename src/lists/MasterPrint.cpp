@@ -214,15 +214,14 @@ ReferencePrintForm loadReferencePrint(const QString &masterPath)
     if (!cn.open(masterPath, db::Connection::Mode::ReadOnly)) {
         return form;
     }
-    bool okMin = false, okMax = false;
-    const QVariant lo = cn.scalar(u"SELECT MIN(\"リスト記号\") FROM \"参照マスター\""_s, {}, &okMin);
-    const QVariant hi = cn.scalar(u"SELECT MAX(\"リスト記号\") FROM \"参照マスター\""_s, {}, &okMax);
+    const db::Lookup<QVariant> lo = cn.scalar(u"SELECT MIN(\"リスト記号\") FROM \"参照マスター\""_s);
+    const db::Lookup<QVariant> hi = cn.scalar(u"SELECT MAX(\"リスト記号\") FROM \"参照マスター\""_s);
     db::Statement st = cn.prepare(u"SELECT \"登録リスト記号\" FROM \"鉄骨参照リストマスター（Ｄ１）\" ORDER BY \"キー\""_s);
-    if (!okMin || !okMax || !st.isValid()) {
+    if (lo.failed() || hi.failed() || !st.isValid()) {
         return form;
     }
-    form.jokenS = lo.toString();
-    form.jokenE = hi.toString();
+    form.jokenS = lo.value().toString();
+    form.jokenE = hi.value().toString();
     form.loaded = st.forEachRow([&] { form.symbols << st.text(0); });
     return form;
 }

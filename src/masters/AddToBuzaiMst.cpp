@@ -87,11 +87,11 @@ StoreResult addToCompanyMaster(const QString &masterFile, int sheet, const Buzai
                 u"\"サイズＣ\" = ?, "
                 "\"サイズＤ\" = ?, \"単位重量\" = ?, \"単位面積\" = ?, \"省略記号\" = ? WHERE rowid = ?"_s;
         }
-        bool ok = false;
-        const QVariant rowid = cn.scalar(exists, key, &ok);
-        if (!ok) {
+        const db::Lookup<QVariant> rowidRead = cn.scalar(exists, key);
+        if (rowidRead.failed()) {
             return fail();
         }
+        const QVariant rowid = rowidRead.value();
         if (rowid.isNull()) {
             if (!cn.exec(insert, key + rest)) {
                 return fail();

@@ -140,13 +140,17 @@ QStringList cellsOf(const db::Statement &st)
 }
 
 // The key of a stored symbol (trailing blanks and letter case aside), or nothing.
-std::optional<qint64> keyOf(db::Connection &cn, const QString &symbol, bool *ok)
+db::Lookup<std::optional<qint64>> keyOf(db::Connection &cn, const QString &symbol)
 {
-    const QVariant key = cn.scalar(
+    const db::Lookup<QVariant> key = cn.scalar(
         u"SELECT \"キー\" FROM %1 WHERE rtrim(\"登録リスト記号\") = ? COLLATE NOCASE ORDER BY \"キー\" LIMIT 1"_s
             .arg(D1),
-        {symbol.trimmed()}, ok);
-    return key.isNull() ? std::nullopt : std::optional<qint64>(key.toLongLong());
+        {symbol.trimmed()});
+    if (key.failed()) {
+        return db::Lookup<std::optional<qint64>>::failure();
+    }
+    return db::Lookup<std::optional<qint64>>::of(
+        key.value().isNull() ? std::nullopt : std::optional<qint64>(key.value().toLongLong()));
 }
 
 } // namespace
@@ -271,12 +275,12 @@ CheckResult CheckKigouDup(db::Connection &cn, const sheets::SheetDocument &grid,
     for (const QString &symbol : symbols) {
         bool clash = counts.value(symbol.toUpper()) > 1;
         if (!clash && shown != allListsText() && symbol.compare(shown, Qt::CaseInsensitive) != 0) {
-            bool ok = false;
-            clash = keyOf(cn, symbol, &ok).has_value();
-            if (!ok) {
+            const db::Lookup<std::optional<qint64>> stored = keyOf(cn, symbol);
+            if (stored.failed()) {
                 // An unread master is no proof that the symbol is free.
                 return {false, db::failureText(u"参照リストマスターを読めませんでした。"_s, cn), -1, 0};
             }
+            clash = stored.value().has_value();
         }
         if (clash) {
             clashes.append(symbol);
@@ -308,11 +312,11 @@ StoreResult SaveRefListMst(db::Connection &cn, const sheets::SheetDocument &grid
     if (!tx.isActive()) {
         return failed(what, cn);
     }
-    bool ok = false;
-    qint64 largest = cn.scalar(u"SELECT MAX(\"キー\") FROM %1"_s.arg(D1), {}, &ok).toLongLong();
-    if (!ok) {
+    const db::Lookup<QVariant> largestRead = cn.scalar(u"SELECT MAX(\"キー\") FROM %1"_s.arg(D1));
+    if (largestRead.failed()) {
         return failed(what, cn);
     }
+    qint64 largest = largestRead.value().toLongLong();
     const QString deleteList = u"DELETE FROM %1 WHERE rtrim(\"登録リスト記号\") = ? COLLATE NOCASE"_s.arg(D9);
     if (shown == allListsText()) {
         if (!cn.exec(u"DELETE FROM %1"_s.arg(D9))) {
@@ -331,10 +335,11 @@ StoreResult SaveRefListMst(db::Connection &cn, const sheets::SheetDocument &grid
         const QString symbol = trimmedCell(grid, r, 1);
         if (!symbol.isEmpty()) {
             current = symbol;
-            const std::optional<qint64> found = keyOf(cn, symbol, &ok);
-            if (!ok) {
+            const db::Lookup<std::optional<qint64>> stored = keyOf(cn, symbol);
+            if (stored.failed()) {
                 return failed(what, cn);
             }
+            const std::optional<qint64> found = stored.value();
             key = found ? *found : ++largest;
             if (!cn.exec(deleteList, {symbol})) {
                 return failed(what, cn);
@@ -377,11 +382,11 @@ StoreResult SansyoListMst_Dsp(db::Connection &cn, const QString &selection, shee
     QString sql = u"SELECT %1 FROM %2 "_s.arg(D9Columns, D9);
     QVariantList params;
     if (selection != allListsText()) {
-        bool ok = false;
-        const std::optional<qint64> key = keyOf(cn, selection, &ok);
-        if (!ok) {
+        const db::Lookup<std::optional<qint64>> stored = keyOf(cn, selection);
+        if (stored.failed()) {
             return failed(what, cn);
         }
+        const std::optional<qint64> key = stored.value();
         if (!key) {
             if (missing) {
                 *missing = true;

@@ -120,14 +120,17 @@ QStringList BuzaiRefData::jointCaptions(QString *error) const
         return captions;
     }
     for (int code = 1; code <= 3; ++code) {
-        bool ok = false;
-        const QVariant name = m_cn.scalar(
-            QStringLiteral("SELECT \"継手名称\" FROM \"継手コード名称\" WHERE \"継手コード\" = ?"), {code},
-            &ok);
-        if (!ok && error && error->isEmpty()) {
-            *error = db::failureText(QStringLiteral("継手の名称を読めませんでした。"), m_cn);
+        const db::Lookup<QVariant> name = m_cn.scalar(
+            QStringLiteral("SELECT \"継手名称\" FROM \"継手コード名称\" WHERE \"継手コード\" = ?"), {code});
+        if (name.failed()) {
+            if (error && error->isEmpty()) {
+                *error = db::failureText(QStringLiteral("継手の名称を読めませんでした。"), m_cn);
+            }
+            captions[code] = QString::number(code) + u':' + QString(8, u' ');
+            continue;
         }
-        captions[code] = QString::number(code) + u':' + (name.isNull() ? QString(8, u' ') : name.toString());
+        captions[code] =
+            QString::number(code) + u':' + (name.value().isNull() ? QString(8, u' ') : name.value().toString());
     }
     return captions;
 }

@@ -3,9 +3,9 @@
 #include "common/NumberText.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
+#include "db/FetchRow.h"
 #include "db/Sql.h"
 #include "print/CalcSheetColumns.h"
-#include "print/FetchRow.h"
 #include "print/PrintMainOutput.h"
 #include "print/PrintMainState.h"
 #include "print/PrintText.h"
@@ -329,13 +329,12 @@ bool clsPrintCalc::OpenData()
     for (const char16_t *c : ReadColumns) {
         columns << QString::fromUtf16(c);
     }
-    bool ok = false;
-    m_recordCount =
-        m_project.scalar(u"SELECT count(*) FROM \"計算\""_s + s.where, s.params, &ok).toLongLong();
-    if (!ok) {
+    const db::Lookup<QVariant> rows = m_project.scalar(u"SELECT count(*) FROM \"計算\""_s + s.where, s.params);
+    if (rows.failed()) {
         readFailed(m_project);
         return false;
     }
+    m_recordCount = rows.value().toLongLong();
     m_rows =
         m_project.prepare(u"SELECT "_s + db::nameList(columns) + u" FROM \"計算\""_s + s.where + s.orderBy);
     if (!m_rows.isValid()) {

@@ -323,22 +323,21 @@ bool PrintRun::printAll(const PageDocument &pages)
 
 std::optional<QString> PrintRun::projectName()
 {
-    bool ok = false;
-    const QVariant name =
-        m_project.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok);
-    if (!ok) {
+    const db::Lookup<QVariant> nameRead =
+        m_project.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s);
+    if (nameRead.failed()) {
         critical(db::failureText(u"物件概要１を読み込めませんでした。"_s, m_project), u"印刷"_s);
         return std::nullopt;
     }
+    const QVariant name = nameRead.value();
     return proposedOutputName(name.toString(), m_project);
 }
 
 QString PrintRun::quietProjectName()
 {
-    bool ok = false;
-    const QVariant name =
-        m_project.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok);
-    return proposedOutputName(ok ? name.toString() : QString(), m_project);
+    const db::Lookup<QVariant> name =
+        m_project.scalar(u"SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"_s);
+    return proposedOutputName(name.failed() ? QString() : name.value().toString(), m_project);
 }
 
 bool PrintRun::choosePdfFile()

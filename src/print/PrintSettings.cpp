@@ -253,12 +253,12 @@ bool writePrintInfo(db::Connection &project, const PrintSettings &settings, QStr
         values << f.get(settings);
     }
     db::Transaction transaction(project);
-    bool counted = false;
-    const QVariant rows = project.scalar(u"SELECT count(*) FROM \"印刷情報\""_s, {}, &counted);
-    if (!counted) {
+    const db::Lookup<QVariant> rowsRead = project.scalar(u"SELECT count(*) FROM \"印刷情報\""_s);
+    if (rowsRead.failed()) {
         error = project.lastError();
         return false;
     }
+    const QVariant rows = rowsRead.value();
     bool done;
     if (rows.toInt() == 0) {
         done = project.exec(u"INSERT INTO \"印刷情報\" (\"キー\", "_s + names.join(u", "_s) +

@@ -34,7 +34,8 @@ bool isClassSummary(ReportCode code)
     return oneOf(code, {ReportCode::Sum, ReportCode::BuiSum, ReportCode::KakouSum, ReportCode::SSum});
 }
 
-// A number box's text as the old runtime's Val reads it: leading digits, 0 when none.
+// A number box's text as a number: its leading digits, 0 when none. A box typed "12a" or left
+// blank then prints from page 12 or 0 as the previous version did, where the user expects it.
 qint64 val(const QString &text)
 {
     const QString t = text.trimmed();

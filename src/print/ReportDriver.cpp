@@ -37,13 +37,13 @@ void ReportDriver::readFailed(const db::Connection &connection)
 
 std::optional<QString> ReportDriver::readProjectName(db::Connection &project)
 {
-    bool ok = false;
-    const QVariant name =
-        project.scalar(QStringLiteral("SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"), {}, &ok);
-    if (!ok) {
+    const db::Lookup<QVariant> nameRead =
+        project.scalar(QStringLiteral("SELECT \"工事名称\" FROM \"物件概要１\" ORDER BY \"キー\" LIMIT 1"));
+    if (nameRead.failed()) {
         fail(db::failureText(QStringLiteral("物件概要１の工事名称を読み込めませんでした。"), project));
         return std::nullopt;
     }
+    const QVariant name = nameRead.value();
     return name.toString();
 }
 

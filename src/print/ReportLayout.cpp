@@ -52,7 +52,8 @@ QString resolvedFamily(const QString &family)
     const bool gothic = family.contains(u"ゴシック"_s) || family.contains(u"Gothic"_s, Qt::CaseInsensitive);
     const bool mincho = family.contains(u"明朝"_s) || family.contains(u"Mincho"_s, Qt::CaseInsensitive);
     if (gothic || mincho || !isInstalled(family)) {
-        // Fixed-pitch Mincho keeps the column layouts of the old reports; Noto stands in otherwise.
+        // Fixed-pitch Mincho keeps the column layouts, which are measured in its fixed widths;
+        // Noto stands in otherwise.
         const QStringList candidates =
             gothic ? QStringList{u"IPAGothic"_s, u"IPAゴシック"_s, u"Noto Sans CJK JP"_s}
                    : QStringList{u"IPAMincho"_s, u"IPA明朝"_s, u"Noto Serif CJK JP"_s, u"Noto Sans CJK JP"_s};

@@ -17,7 +17,7 @@ namespace qmz3::print {
 constexpr int TwipsPerInch = 1440;
 constexpr int TwipsPerPoint = 20;
 
-// A font as a layout names it. Families of the old layouts ("ＭＳ 明朝", "ＭＳ ゴシック") are mapped to
+// A font as a layout names it. Families the layouts name ("ＭＳ 明朝", "ＭＳ ゴシック") are mapped to
 // installed Japanese fonts when drawn (resolvedFamily).
 struct ReportFont
 {

@@ -31,8 +31,10 @@ bool ProjectDb::open(const QString &file, bool readOnly)
         m_lastError = m_connection.lastError();
         return false;
     }
-    if (!readOnly) {
-        UpgradeBukkenFile(m_connection);
+    if (!readOnly && !UpgradeBukkenFile(m_connection)) {
+        m_lastError = m_connection.lastError();
+        m_connection.close();
+        return false;
     }
     for (int i = 0; i < SlotCount; ++i) {
         if (!m_recordsets[i].open(m_connection, slotTable(Slot(i)))) {

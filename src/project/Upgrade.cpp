@@ -9,58 +9,81 @@ namespace qmz3::project {
 
 namespace {
 
-// The upgrade goes on past a step that fails: what it could not add is missing later, and a
-// missing column is then an error where it is read (never a value read as its own name).
-void upgradeFailed(const db::Connection &c, const QString &table)
+// A step that fails stops the upgrade, and the caller refuses the file with the connection's
+// reason: a look-up that failed cannot tell whether a column or row is there, and a project opened
+// without what could not be added would read it as missing later.
+bool upgradeFailed(const db::Connection &c, const QString &table)
 {
     qCWarning(lcDb) << "upgrading" << table << "in" << c.path() << "failed:" << c.lastError();
+    return false;
 }
 
-// Adds a column unless the table lacks or already has it; true when it was added. A failure is
-// logged and the upgrade goes on.
-bool addColumn(db::Connection &c, const QString &table, const QString &column, const QString &definition)
+// Adds a column unless the table lacks or already has it; the value tells whether it was added.
+db::Lookup<bool> addColumn(db::Connection &c, const QString &table, const QString &column,
+                           const QString &definition)
 {
-    if (!c.hasTable(table) || c.hasColumn(table, column)) {
-        return false;
+    const db::Lookup<bool> there = c.hasTable(table);
+    if (there.failed()) {
+        return db::Lookup<bool>::failure();
+    }
+    if (!there.value()) {
+        return db::Lookup<bool>::of(false);
+    }
+    const db::Lookup<bool> has = c.hasColumn(table, column);
+    if (has.failed()) {
+        return db::Lookup<bool>::failure();
+    }
+    if (has.value()) {
+        return db::Lookup<bool>::of(false);
     }
     if (!c.exec(QStringLiteral("ALTER TABLE ") + db::quoteIdentifier(table) + QStringLiteral(" ADD COLUMN ") +
                 db::quoteIdentifier(column) + u' ' + definition)) {
-        upgradeFailed(c, table);
-        return false;
+        return db::Lookup<bool>::failure();
+    }
+    return db::Lookup<bool>::of(true);
+}
+
+[[nodiscard]] bool addColumnTo(db::Connection &c, const QString &table, const QString &column,
+                               const QString &definition)
+{
+    return !addColumn(c, table, column, definition).failed() || upgradeFailed(c, table);
+}
+
+[[nodiscard]] bool fillNulls(db::Connection &c, const QString &table, const QString &column, const QVariant &value)
+{
+    const db::Lookup<bool> has = c.hasColumn(table, column);
+    if (has.failed()) {
+        return upgradeFailed(c, table);
+    }
+    if (has.value() &&
+        !c.exec(QStringLiteral("UPDATE ") + db::quoteIdentifier(table) + QStringLiteral(" SET ") +
+                    db::quoteIdentifier(column) + QStringLiteral(" = ?1 WHERE ") + db::quoteIdentifier(column) +
+                    QStringLiteral(" IS NULL"),
+                {value})) {
+        return upgradeFailed(c, table);
     }
     return true;
 }
 
-void fillNulls(db::Connection &c, const QString &table, const QString &column, const QVariant &value)
+[[nodiscard]] bool insertIfMissing(db::Connection &c, const QString &table, const QString &keyColumn,
+                                   const QStringList &columns, const QVariantList &values)
 {
-    if (!c.hasColumn(table, column)) {
-        return;
+    const db::Lookup<bool> there = c.hasTable(table);
+    if (there.failed()) {
+        return upgradeFailed(c, table);
     }
-    if (!c.exec(QStringLiteral("UPDATE ") + db::quoteIdentifier(table) + QStringLiteral(" SET ") +
-                    db::quoteIdentifier(column) + QStringLiteral(" = ?1 WHERE ") + db::quoteIdentifier(column) +
-                    QStringLiteral(" IS NULL"),
-                {value})) {
-        upgradeFailed(c, table);
+    if (!there.value()) {
+        return true;
     }
-}
-
-void insertIfMissing(db::Connection &c, const QString &table, const QString &keyColumn,
-                     const QStringList &columns, const QVariantList &values)
-{
-    if (!c.hasTable(table)) {
-        return;
-    }
-    bool ok = false;
-    const QVariant found =
+    const db::Lookup<QVariant> found =
         c.scalar(QStringLiteral("SELECT 1 FROM ") + db::quoteIdentifier(table) + QStringLiteral(" WHERE ") +
                      db::quoteIdentifier(keyColumn) + QStringLiteral(" = ?1"),
-                 {values.value(columns.indexOf(keyColumn))}, &ok);
-    if (!ok) {
-        upgradeFailed(c, table); // not known to be missing: a second row would be worse
-        return;
+                 {values.value(columns.indexOf(keyColumn))});
+    if (found.failed()) {
+        return upgradeFailed(c, table); // not known to be missing: a second row would be worse
     }
-    if (found.isValid()) {
-        return;
+    if (found.value().isValid()) {
+        return true;
     }
     QStringList quoted;
     QStringList marks;
@@ -71,58 +94,64 @@ void insertIfMissing(db::Connection &c, const QString &table, const QString &key
     if (!c.exec(QStringLiteral("INSERT INTO ") + db::quoteIdentifier(table) + u'(' + quoted.join(u',') +
                     QStringLiteral(") VALUES (") + marks.join(u',') + u')',
                 values)) {
-        upgradeFailed(c, table);
+        return upgradeFailed(c, table);
     }
+    return true;
 }
 
-void addBoltRequirementOption(db::Connection &c)
+[[nodiscard]] bool addBoltRequirementOption(db::Connection &c)
 {
-    addColumn(c, QStringLiteral("画面オプション"), QStringLiteral("ボルト所要数量"),
-              QStringLiteral("INTEGER DEFAULT 0"));
-    fillNulls(c, QStringLiteral("画面オプション"), QStringLiteral("ボルト所要数量"), 0);
+    return addColumnTo(c, QStringLiteral("画面オプション"), QStringLiteral("ボルト所要数量"),
+                       QStringLiteral("INTEGER DEFAULT 0")) &&
+           fillNulls(c, QStringLiteral("画面オプション"), QStringLiteral("ボルト所要数量"), 0);
 }
 
-void addStandardGradePriority(db::Connection &c, const QString &table)
+[[nodiscard]] bool addStandardGradePriority(db::Connection &c, const QString &table)
 {
     // Rows already there stay without a value; only rows added later take the default. (SQLite
     // would show the default in the old rows too, so they are set back to Null.)
-    if (addColumn(c, table, QStringLiteral("標準材質優先"), QStringLiteral("INTEGER DEFAULT 0"))) {
-        if (!c.exec(QStringLiteral("UPDATE ") + db::quoteIdentifier(table) + QStringLiteral(" SET ") +
-                    db::quoteIdentifier(QStringLiteral("標準材質優先")) + QStringLiteral(" = NULL"))) {
-            upgradeFailed(c, table);
-        }
+    const db::Lookup<bool> added =
+        addColumn(c, table, QStringLiteral("標準材質優先"), QStringLiteral("INTEGER DEFAULT 0"));
+    if (added.failed() ||
+        (added.value() &&
+         !c.exec(QStringLiteral("UPDATE ") + db::quoteIdentifier(table) + QStringLiteral(" SET ") +
+                 db::quoteIdentifier(QStringLiteral("標準材質優先")) + QStringLiteral(" = NULL")))) {
+        return upgradeFailed(c, table);
     }
+    return true;
 }
 
 } // namespace
 
-void UpgradeNewProjectFile(db::Connection &c)
+bool UpgradeNewProjectFile(db::Connection &c)
 {
-    addBoltRequirementOption(c);
-    addStandardGradePriority(c, QStringLiteral("物件材種マスター"));
+    return addBoltRequirementOption(c) && addStandardGradePriority(c, QStringLiteral("物件材種マスター"));
 }
 
-void UpgradeBukkenFile(db::Connection &c)
+bool UpgradeBukkenFile(db::Connection &c)
 {
     if (!c.isOpen()) {
-        return;
+        return false;
     }
     const QString bt = QStringLiteral("分解ＢＴ");
-    addColumn(c, bt, QStringLiteral("材質名称１"), QStringLiteral("TEXT COLLATE NOCASE"));
-    addColumn(c, bt, QStringLiteral("材質名称２"), QStringLiteral("TEXT COLLATE NOCASE"));
-    fillNulls(c, bt, QStringLiteral("材質名称１"), QStringLiteral(" "));
-    fillNulls(c, bt, QStringLiteral("材質名称２"), QStringLiteral(" "));
+    if (!addColumnTo(c, bt, QStringLiteral("材質名称１"), QStringLiteral("TEXT COLLATE NOCASE")) ||
+        !addColumnTo(c, bt, QStringLiteral("材質名称２"), QStringLiteral("TEXT COLLATE NOCASE")) ||
+        !fillNulls(c, bt, QStringLiteral("材質名称１"), QStringLiteral(" ")) ||
+        !fillNulls(c, bt, QStringLiteral("材質名称２"), QStringLiteral(" "))) {
+        return false;
+    }
     // Material grades Q to W came later than A to P; a project gets each missing letter once.
     for (const char16_t letter : u"QRSTUVW") {
         if (letter == 0) {
             break;
         }
-        insertIfMissing(
-            c, QStringLiteral("物件概要２材質"), QStringLiteral("材質コード"),
-            {QStringLiteral("材質コード"), QStringLiteral("材質名称"), QStringLiteral("使用区分")},
-            {QString(QChar(letter)), QString(8, u' '), 0});
+        if (!insertIfMissing(c, QStringLiteral("物件概要２材質"), QStringLiteral("材質コード"),
+                             {QStringLiteral("材質コード"), QStringLiteral("材質名称"), QStringLiteral("使用区分")},
+                             {QString(QChar(letter)), QString(8, u' '), 0})) {
+            return false;
+        }
     }
-    UpgradeNewProjectFile(c);
+    return UpgradeNewProjectFile(c);
 }
 
 void UpgradeMasterFiles(const QString &mstFolder)
@@ -144,7 +173,9 @@ void UpgradeMasterFiles(const QString &mstFolder)
         db::Connection c;
         if (c.open(dir.filePath(QStringLiteral("鉄骨エラーファイル.SD3")))) {
             for (const ErrorRow &r : rows) {
-                insertIfMissing(
+                // A master that cannot be upgraded is logged and read as it stands: a missing
+                // catalogue row or column is an error where it is read.
+                (void)insertIfMissing(
                     c, QStringLiteral("エラーＦ"), QStringLiteral("エラーNO"),
                     {QStringLiteral("エラーNO"), QStringLiteral("レベル"), QStringLiteral("カラム"),
                      QStringLiteral("メッセージ"), QStringLiteral("対処"), QStringLiteral("項目名")},
@@ -157,13 +188,13 @@ void UpgradeMasterFiles(const QString &mstFolder)
     {
         db::Connection c;
         if (c.open(dir.filePath(QStringLiteral("鉄骨計算マスター.SD3")))) {
-            addBoltRequirementOption(c);
+            (void)addBoltRequirementOption(c);
         }
     }
     {
         db::Connection c;
         if (c.open(dir.filePath(QStringLiteral("鉄骨部材マスター.SD3")))) {
-            addStandardGradePriority(c, QStringLiteral("材種マスター"));
+            (void)addStandardGradePriority(c, QStringLiteral("材種マスター"));
         }
     }
 }

@@ -235,28 +235,31 @@ void clsPrintSum::ReportStart()
         return;
     }
     TosoFlg = m_settings.paintedWeight;
-    bool ok = false;
-    const QVariant scrap = m_project.scalar(u"SELECT \"スクラップ数量\" FROM \"画面オプション\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok);
-    if (ok && scrap.isValid()) {
-        ScrapKbn = scrap.toInt();
-        ScrapWari =
-            m_project
-                .scalar(u"SELECT \"スクラップ数量割合\" FROM \"画面オプション\" ORDER BY \"キー\" LIMIT 1"_s,
-                        {}, &ok)
-                .toInt();
-    }
-    if (!ok) {
-        // Printed without its scrap line or rounding the totals would be wrong, not just short.
+    // Printed without its scrap line or rounding the totals would be wrong, not just short.
+    const db::Lookup<QVariant> scrap =
+        m_project.scalar(u"SELECT \"スクラップ数量\" FROM \"画面オプション\" ORDER BY \"キー\" LIMIT 1"_s);
+    if (scrap.failed()) {
         readFailed(m_project);
         return;
+    }
+    if (scrap.value().isValid()) {
+        ScrapKbn = scrap.value().toInt();
+        const db::Lookup<QVariant> share =
+            m_project.scalar(u"SELECT \"スクラップ数量割合\" FROM \"画面オプション\" ORDER BY \"キー\" LIMIT 1"_s);
+        if (share.failed()) {
+            readFailed(m_project);
+            return;
+        }
+        ScrapWari = share.value().toInt();
     }
     // The rounding of bolt counts cannot change while the report runs: it is read once.
-    const QVariant bolt = m_project.scalar(u"SELECT \"ボルト所要数量\" FROM \"画面オプション\" ORDER BY \"キー\" LIMIT 1"_s, {}, &ok);
-    if (!ok) {
+    const db::Lookup<QVariant> bolt =
+        m_project.scalar(u"SELECT \"ボルト所要数量\" FROM \"画面オプション\" ORDER BY \"キー\" LIMIT 1"_s);
+    if (bolt.failed()) {
         readFailed(m_project);
         return;
     }
-    BoltRoundKbn = bolt.isValid() && bolt.toInt() != 0;
+    BoltRoundKbn = bolt.value().isValid() && bolt.value().toInt() != 0;
     ScrapFlg = false;
 
     // The denominators of 構成率: what the class's item lines print, added up, so that the shares

@@ -3,7 +3,7 @@
 #include "common/NumberText.h"
 #include "common/Rounding.h"
 #include "db/Connection.h"
-#include "print/FetchRow.h"
+#include "db/FetchRow.h"
 #include "print/PrintMainOutput.h"
 #include "print/PrintMainState.h"
 #include "print/PrintText.h"
@@ -365,7 +365,7 @@ bool clsPrintPLM::has(std::size_t offset)
 {
     while (m_ahead.size() <= offset && !m_exhausted) {
         bool hasRow = false;
-        if (!m_rows.isValid() || !print::fetchRow(m_rows, hasRow)) {
+        if (!m_rows.isValid() || !db::fetchRow(m_rows, hasRow)) {
             m_exhausted = true;
             readFailed(m_project); // not the end of the plates: the report cannot be completed
             break;
@@ -412,13 +412,13 @@ void clsPrintPLM::ReportStart()
     if (!has(0)) {
         return; // no plates, or they cannot be read (has() has failed the report)
     }
-    bool counted = false;
-    const int rows =
-        m_project.scalar(u"SELECT Count(*) FROM \"計算\" WHERE Trim(\"分解前材種\") <> ''"_s, {}, &counted).toInt();
-    if (!counted) {
+    const db::Lookup<QVariant> counted =
+        m_project.scalar(u"SELECT Count(*) FROM \"計算\" WHERE Trim(\"分解前材種\") <> ''"_s);
+    if (counted.failed()) {
         readFailed(m_project);
         return;
     }
+    const int rows = counted.value().toInt();
     startProgress(runState(), u"ＰＬ展開明細書"_s, rows);
     const print::PrintState &state = runState();
     if (!startTitleRow(m_project, m_settings, state.combined() ? state.PageNo : 1)) {

@@ -109,16 +109,16 @@ void searchCodeListsLoad(project::ProjectDb &project, SearchCodeLists &lists)
         lists.zaisitu << c;
     }
     for (int j = 1; j <= 3; ++j) {
-        bool ok = false;
-        QVariant name = project.connection().scalar(QStringLiteral("SELECT \"継手名称\" FROM ") +
-                                                        tableName(project::Slot::Tsugite) +
-                                                        QStringLiteral(" WHERE \"継手コード\" = ?1"),
-                                                    {j}, &ok);
-        if (!ok && lists.error.isEmpty()) {
+        const db::Lookup<QVariant> name = project.connection().scalar(
+            QStringLiteral("SELECT \"継手名称\" FROM ") + tableName(project::Slot::Tsugite) +
+                QStringLiteral(" WHERE \"継手コード\" = ?1"),
+            {j});
+        if (name.failed() && lists.error.isEmpty()) {
             lists.error =
                 db::failureText(QStringLiteral("検索の一覧を読めませんでした。"), project.connection());
         }
-        lists.zaisitu.append({QString::number(j), name.isNull() ? QString(8, u' ') : name.toString()});
+        const bool blank = name.failed() || name.value().isNull();
+        lists.zaisitu.append({QString::number(j), blank ? QString(8, u' ') : name.value().toString()});
     }
 
     lists.setsu = QStringList{QString()};
@@ -354,10 +354,9 @@ std::optional<JumpTarget> searchJumpTarget(project::ProjectDb &project, const Se
     bool ok = true;
     // Each read adds to ok: one failure makes the whole target unknown.
     auto read = [&](const QString &sql, const QVariantList &params) {
-        bool done = false;
-        const QVariant v = project.connection().scalar(sql, params, &done);
-        ok = ok && done;
-        return v;
+        const db::Lookup<QVariant> v = project.connection().scalar(sql, params);
+        ok = ok && !v.failed();
+        return v.failed() ? QVariant() : v.value();
     };
     auto failed = [&] {
         if (error) {

@@ -67,8 +67,9 @@ bool Hiroi_ListSet(project::ProjectDb &project, project::SheetKind kind, SheetLi
         l.gBuiCode = QStringList{QString(2, u' ')};
         l.gBuiName = QStringList{QString(16, u' ')};
         l.cmbBui = QStringList{QString()};
-        const qint64 count = rs.recordCount();
-        takeOffOnly = count >= 0;
+        const db::Lookup<qint64> rows = rs.recordCount();
+        takeOffOnly = !rows.failed();
+        const qint64 count = rows.failed() ? 0 : rows.value();
         if (count > 0) {
             // Sized to the row count; parts not in use leave empty entries at the end.
             l.gBuiCode = QStringList();

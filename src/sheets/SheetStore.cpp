@@ -384,16 +384,15 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
         }
         return false;
     };
-    bool read = false;
-    const QVariant stored =
+    const db::Lookup<QVariant> stored =
         project.connection().scalar(QStringLiteral("SELECT 1 FROM ") + db::quoteIdentifier(headerTable) +
                                         QStringLiteral(" WHERE \"キー\" = ?1"),
-                                    {key}, &read);
-    if (!read) {
+                                    {key});
+    if (stored.failed()) {
         return fail(
             db::failureText(QStringLiteral("拾いデータを保存できませんでした。"), project.connection()));
     }
-    if (!stored.isValid()) {
+    if (!stored.value().isValid()) {
         return fail(QStringLiteral("保存する拾いデータが物件ファイルにありません。"));
     }
     // The detail rows are written afresh: a column this release does not know (a file of a later
@@ -403,7 +402,12 @@ bool Hiroi_Save(SheetDocument &doc, project::ProjectDb &project, const SheetList
         for (const QString &c : detailColumns()) {
             known.insert(c.toLower());
         }
-        for (const db::ColumnInfo &c : project.connection().columns(detailTable)) {
+        const db::Lookup<QList<db::ColumnInfo>> storedColumns = project.connection().columns(detailTable);
+        if (storedColumns.failed()) {
+            return fail(
+                db::failureText(QStringLiteral("拾いデータを保存できませんでした。"), project.connection()));
+        }
+        for (const db::ColumnInfo &c : storedColumns.value()) {
             if (!known.contains(c.name.toLower())) {
                 return fail(QStringLiteral("新しいバージョンの項目（") + c.name +
                             QStringLiteral("）があるため、この拾いは保存できません。"));

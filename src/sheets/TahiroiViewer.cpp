@@ -92,11 +92,20 @@ bool TahiroiViewer::chooseFile(const QString &chosenPath, const QString &bukkenF
     }
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
 
-    project::ProjectDb candidate;
-    const bool valid =
-        candidate.open(copy, true) && candidate.connection().hasTable(QStringLiteral("バージョン"));
-    candidate.close();
-    if (!valid) {
+    // A file that could not be read is told so, never called a file of another kind.
+    db::Connection probe;
+    const bool opened = probe.open(copy, db::Connection::Mode::ReadOnly);
+    const db::Lookup<bool> isProject = opened                      ? probe.hasTable(QStringLiteral("バージョン"))
+                                       : db::failedOnContent(probe) ? db::Lookup<bool>::of(false)
+                                                                    : db::Lookup<bool>::failure();
+    if (isProject.failed()) {
+        warn(db::failureText(QStringLiteral("参照拾いﾃﾞｰﾀを読み込めませんでした。"), probe));
+        probe.close();
+        QFile::remove(copy);
+        return false;
+    }
+    probe.close();
+    if (!isProject.value()) {
         QFile::remove(copy);
         common::dialogs().message(QStringLiteral("QMZ/ST Ver2の形式ではありません。"), QString(),
                                   common::Dialogs::Icon::None, common::Dialogs::Buttons::Ok,

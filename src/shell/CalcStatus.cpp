@@ -38,11 +38,11 @@ bool WriteCalcStatus(db::Connection &project, std::uint8_t status, const QDateTi
 
 std::optional<std::uint8_t> CompletedCalcStatus(db::Connection &project)
 {
-    bool ok = false;
-    const QVariant any = project.scalar(QStringLiteral("SELECT 1 FROM \"アンマッチ\" LIMIT 1"), {}, &ok);
-    if (!ok) {
+    const db::Lookup<QVariant> anyRead = project.scalar(QStringLiteral("SELECT 1 FROM \"アンマッチ\" LIMIT 1"));
+    if (anyRead.failed()) {
         return std::nullopt;
     }
+    const QVariant any = anyRead.value();
     return any.isValid() && !any.isNull() ? CalcFinishedWithMismatches : CalcFinished;
 }
 
@@ -69,12 +69,27 @@ QString calcStatusText(const QVariant &status)
 FileInfo ReadFileInfo(db::Connection &project)
 {
     FileInfo info;
-    db::Recordset rs;
-    if (!rs.open(project, QStringLiteral("バージョン"))) {
+    // A table that could not be read is told so, with the reason, never called a bad table.
+    const auto unread = [&] {
+        info.status = QStringLiteral("読み込めませんでした（") + db::reasonOf(project) + u'）';
+        return info;
+    };
+    const db::Lookup<bool> there = project.hasTable(QStringLiteral("バージョン"));
+    if (there.failed()) {
+        return unread();
+    }
+    if (!there.value()) {
         info.status = QStringLiteral("バージョンテーブル不正");
         return info;
     }
+    db::Recordset rs;
+    if (!rs.open(project, QStringLiteral("バージョン"))) {
+        return unread();
+    }
     rs.moveFirst();
+    if (rs.failed()) {
+        return unread();
+    }
     if (!rs.hasRow()) {
         info.status = QStringLiteral("バージョンテーブル不正");
         return info;

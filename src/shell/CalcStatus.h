@@ -31,7 +31,8 @@ std::optional<std::uint8_t> CompletedCalcStatus(db::Connection &project);
 // What the file-information window shows.
 struct FileInfo
 {
-    QString status;     // "未計算", …; "バージョンテーブル不正" when the table has no row
+    QString status;     // "未計算", …; "バージョンテーブル不正" when the table or its row is missing,
+                        // "読み込めませんでした（reason）" when it could not be read
     QString endTime;    // "2009/3/5  9:7"
     QString created;    // "3.0.0009"
     QString calculated; // "3.0.0009"

@@ -326,17 +326,15 @@ bool copyMaterialKinds(Creation &c)
     for (const QString &col : optional) {
         // A column list that could not be read is no column missing: the creation fails, rather
         // than copy the kinds without the column.
-        bool masterRead = true;
-        bool projectRead = true;
-        const bool both = m->hasColumn(QStringLiteral("材種マスター"), col, &masterRead) &&
-                          c.project().hasColumn(QStringLiteral("物件材種マスター"), col, &projectRead);
-        if (!masterRead) {
+        const db::Lookup<bool> inMaster = m->hasColumn(QStringLiteral("材種マスター"), col);
+        if (inMaster.failed()) {
             return c.fail(file + QStringLiteral(" 材種マスター: ") + m->lastError());
         }
-        if (!projectRead) {
+        const db::Lookup<bool> inProject = c.project().hasColumn(QStringLiteral("物件材種マスター"), col);
+        if (inProject.failed()) {
             return c.fail(QStringLiteral("物件材種マスター: ") + c.project().lastError());
         }
-        if (both) {
+        if (inMaster.value() && inProject.value()) {
             columns << col;
         }
     }
@@ -416,7 +414,9 @@ bool runSteps(Creation &c, common::Progress &progress)
         progress.setValue(value);
         progress.processEvents();
     };
-    project::UpgradeNewProjectFile(c.project());
+    if (!project::UpgradeNewProjectFile(c.project())) {
+        return c.fail(c.project().lastError());
+    }
 
     if (!writeVersion(c)) {
         return false;

@@ -37,13 +37,12 @@ std::optional<Version> latestVersion(db::Connection &c)
 // None when the columns could not be read.
 std::optional<QSet<QString>> columnNames(const db::Connection &c, const QString &table)
 {
-    bool ok = false;
-    const QList<db::ColumnInfo> columns = c.columns(table, &ok);
-    if (!ok) {
+    const db::Lookup<QList<db::ColumnInfo>> columns = c.columns(table);
+    if (columns.failed()) {
         return std::nullopt;
     }
     QSet<QString> names;
-    for (const db::ColumnInfo &col : columns) {
+    for (const db::ColumnInfo &col : columns.value()) {
         names.insert(col.name.toLower());
     }
     return names;
@@ -60,7 +59,10 @@ std::optional<bool> hasUnknownSheetColumns(const db::Connection &project)
          {u"拾い（Ｃ１）", u"拾い（Ｃ９）", u"登録リスト（Ｄ１）", u"登録リスト（Ｄ９）"}) {
         const QString name = QString::fromUtf16(table);
         const std::optional<QSet<QString>> known = columnNames(templ, name);
-        if (!known || known->isEmpty()) {
+        if (!known) {
+            return std::nullopt; // nothing known to compare with is no proof of an earlier file
+        }
+        if (known->isEmpty()) {
             continue; // the template's own trouble, reported elsewhere, as its absence
         }
         const std::optional<QSet<QString>> stored = columnNames(project, name);
@@ -80,7 +82,7 @@ std::optional<bool> isFromLaterRelease(const QString &projectFile)
 {
     db::Connection c;
     if (!c.open(projectFile, db::Connection::Mode::ReadOnly)) {
-        return false;
+        return std::nullopt;
     }
     const Version program{ProgramMajor, ProgramMinor, ProgramRevision};
     const std::optional<Version> latest = latestVersion(c);

@@ -89,10 +89,9 @@ QString ReadBukkenDir(QString *error)
     if (!c.open(basicInfoFile())) {
         return ownFolder;
     }
-    bool ok = false;
-    const QVariant stored =
-        c.scalar(QStringLiteral("SELECT \"物件場所\" FROM \"物件\" ORDER BY rowid LIMIT 1"), {}, &ok);
-    if (!ok) {
+    const db::Lookup<QVariant> storedRead =
+        c.scalar(QStringLiteral("SELECT \"物件場所\" FROM \"物件\" ORDER BY rowid LIMIT 1"));
+    if (storedRead.failed()) {
         // The stored folder stays as it is: an unread setting is not a blank one.
         if (error) {
             *error = db::failureText(
@@ -100,6 +99,7 @@ QString ReadBukkenDir(QString *error)
         }
         return ownFolder;
     }
+    const QVariant stored = storedRead.value();
     const QString folder = stored.toString().trimmed();
     return folder.isEmpty() ? ownFolder : folder;
 }

@@ -120,12 +120,14 @@ CommandResult openProject(const QString &bukkenFile, const QString &copyFailure,
     case WorkCopy::Ready:
         break;
     }
-    if (!hasVersionTable(workFile)) {
+    const db::Lookup<bool> isProject = hasVersionTable(workFile, &why);
+    if (isProject.failed() || !isProject.value()) {
         // A file just copied from the DATA folder is only a copy; a kept leftover stays.
         if (fresh) {
             (void)WorkCopies::remove(workFile); // a copy left behind is offered back, never used unasked
         }
-        common::showMessage(QStringLiteral("QMZ/ST Ver2の形式ではありません。"));
+        common::showMessage(isProject.failed() ? QStringLiteral("ファイルオープンに失敗しました\n") + why
+                                               : QStringLiteral("QMZ/ST Ver2の形式ではありません。"));
         return CommandResult::Failed;
     }
     // A file of a later release opens, but nothing is ever saved over it: this release would drop
@@ -160,13 +162,22 @@ QString leftoverQuestion()
     return QStringLiteral("TEMPﾌｫﾙﾀﾞに前回の作業ファイルが存在しています。前回の続きから始めますか");
 }
 
-bool hasVersionTable(const QString &file)
+db::Lookup<bool> hasVersionTable(const QString &file, QString *why)
 {
     db::Connection c;
     if (!c.open(file, db::Connection::Mode::ReadOnly)) {
-        return false;
+        // No database at all or a damaged one is no project; any other failure is a file that
+        // could not be read.
+        if (db::failedOnContent(c)) {
+            return db::Lookup<bool>::of(false);
+        }
+    } else if (const db::Lookup<bool> found = c.hasTable(QStringLiteral("バージョン")); !found.failed()) {
+        return found;
     }
-    return c.listTables().contains(QStringLiteral("バージョン"));
+    if (why) {
+        *why = db::reasonOf(c);
+    }
+    return db::Lookup<bool>::failure();
 }
 
 CommandResult OpenProjectFromDialog(const QString &chosen)

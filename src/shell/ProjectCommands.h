@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Lookup.h"
+
 #include <QString>
 
 namespace qmz3::shell {
@@ -8,8 +10,9 @@ namespace qmz3::shell {
 // file dialog shown again.
 enum class CommandResult { Done, Cancelled, Failed, AskAgain };
 
-// A project file is recognised by its table バージョン; a file that is no database at all fails too.
-[[nodiscard]] bool hasVersionTable(const QString &file);
+// A project file is recognised by its table バージョン; a file that is no database at all has none.
+// A file that could not be opened or read is a failed look-up (why, when given, says why).
+db::Lookup<bool> hasVersionTable(const QString &file, QString *why = nullptr);
 
 // Opening a project chosen in the open dialog: the DATA-folder rule, the recent list, the work
 // copy in TEMP (a leftover work copy of this very project is offered back) and the バージョン

@@ -19,8 +19,9 @@ using Icon = common::Dialogs::Icon;
 
 bool healthy(db::Connection &c, QString *error)
 {
-    bool ran = false;
-    const QString check = c.scalar(QStringLiteral("PRAGMA quick_check"), {}, &ran).toString();
+    const db::Lookup<QVariant> result = c.scalar(QStringLiteral("PRAGMA quick_check"));
+    const bool ran = !result.failed();
+    const QString check = ran ? result.value().toString() : QString();
     if (!ran || check != QStringLiteral("ok")) {
         if (error) {
             *error = !ran || check.isEmpty() ? c.lastError() : check;

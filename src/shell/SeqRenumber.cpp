@@ -83,14 +83,12 @@ bool SeqRenumber(project::ProjectDb &project, int mode)
     if (mode == 1) {
         for (project::Slot slot :
              {project::Slot::C1, project::Slot::C9, project::Slot::D1, project::Slot::D9}) {
-            bool ok = false;
-            total += cn.scalar(QStringLiteral("SELECT count(*) FROM ") +
-                                   db::quoteIdentifier(project::slotTable(slot)),
-                               {}, &ok)
-                         .toLongLong();
-            if (!ok) {
+            const db::Lookup<QVariant> rows =
+                cn.scalar(QStringLiteral("SELECT count(*) FROM ") + db::quoteIdentifier(project::slotTable(slot)));
+            if (rows.failed()) {
                 return false; // the caller reports the connection's error
             }
+            total += rows.value().toLongLong();
         }
     }
     db::Transaction tx(cn);

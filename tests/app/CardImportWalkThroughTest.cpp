@@ -104,7 +104,7 @@ void importCheckAndCalculate(CardFile kind)
     ASSERT_NE(mdi(), nullptr) << qPrintable(dialogs.texts().join(u'|'));
     EXPECT_EQ(project::projectState().NewFileFlag, 1);
     EXPECT_EQ(project::projectState().BukkenFile, tree.path(u"QMZ3/ST/DATA/旧工事.SD3"_s));
-    EXPECT_EQ(project::bukken().rs(project::Slot::C1).recordCount(), 1);
+    EXPECT_EQ(project::bukken().rs(project::Slot::C1).recordCount().value(), 1);
 
     // The guided overview entry, as for any new project.
     const struct
@@ -146,7 +146,7 @@ void importCheckAndCalculate(CardFile kind)
     db::Connection work;
     ASSERT_TRUE(work.open(project::projectState().WorkFile));
     // Two sections of 3 m at 20.9 kg/m on each of the floors 1 and 2 the sheet spans.
-    EXPECT_NEAR(work.scalar(u"SELECT SUM(\"重量溶接長\") FROM \"計算\""_s).toDouble(), 2 * 2 * 3.0 * 20.9, 1e-6);
+    EXPECT_NEAR(work.scalar(u"SELECT SUM(\"重量溶接長\") FROM \"計算\""_s).value().toDouble(), 2 * 2 * 3.0 * 20.9, 1e-6);
 
     delete mdi();
     QApplication::processEvents();

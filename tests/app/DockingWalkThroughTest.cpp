@@ -111,8 +111,8 @@ protected:
     };
     static Totals totals(db::Connection &cn)
     {
-        return {cn.scalar(u"SELECT SUM(\"重量溶接長\") FROM \"計算\""_s).toDouble(),
-                cn.scalar(u"SELECT SUM(\"数量\") FROM \"大集計\""_s).toDouble()};
+        return {cn.scalar(u"SELECT SUM(\"重量溶接長\") FROM \"計算\""_s).value().toDouble(),
+                cn.scalar(u"SELECT SUM(\"数量\") FROM \"大集計\""_s).value().toDouble()};
     }
     Totals alone(const QString &file)
     {
@@ -174,7 +174,7 @@ TEST_F(DockingWalkThrough, TwoEstimatorsProjectsMergeAndCalculateToTheirSum)
     EXPECT_EQ(dialogs.texts()[1], u"計算が終了しました。 印刷処理を開始しますか"_s);
     db::Connection merged;
     ASSERT_TRUE(merged.open(project::projectState().WorkFile));
-    EXPECT_EQ(merged.scalar(u"SELECT COUNT(*) FROM \"拾い（Ｃ１）\""_s).toInt(), 3);
+    EXPECT_EQ(merged.scalar(u"SELECT COUNT(*) FROM \"拾い（Ｃ１）\""_s).value().toInt(), 3);
     const Totals sum = totals(merged);
     EXPECT_NEAR(sum.weight, first.weight + second.weight, 1e-9);
     EXPECT_NEAR(sum.quantity, first.quantity + second.quantity, 1e-9);

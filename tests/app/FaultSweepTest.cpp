@@ -59,12 +59,16 @@
 #include "support/WalkThroughBuilding.h"
 #include "support/WalkThroughSteps.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -239,6 +243,51 @@ INSERT INTO "拾い（Ｃ９）" ("リンクキー", "明細キー", "材質継�
   (1, 2, 'A', 'BH', ' 4000', ' 2000', '  90', ' 120', '  3000', '  1', '    3');
 )SQL";
 
+// The typed and the calculated building are made once for every case of the test program: each
+// case runs in a process of its own, so they are kept in a folder beside the program, named by what
+// they are made from (the program and the shipped masters, by size and time); a change to either
+// makes them afresh. The first case to need them makes them in its own tree and puts the folder in
+// place with one rename, so cases running side by side never see half of it.
+QString madeBuildingFolder()
+{
+    QStringList from;
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    from << QString::number(program.size()) << QString::number(program.lastModified().toMSecsSinceEpoch());
+    for (const QFileInfo &f : QDir(shippedMasters()).entryInfoList({u"*.SD3"_s}, QDir::Files, QDir::Name)) {
+        from << f.fileName() << QString::number(f.size()) << QString::number(f.lastModified().toMSecsSinceEpoch());
+    }
+    const QByteArray key = QCryptographicHash::hash(from.join(u'|').toUtf8(), QCryptographicHash::Sha1).toHex();
+    return program.absolutePath() + u"/faultsweep-building/"_s + QString::fromLatin1(key.left(16));
+}
+
+// Keeps the made building for the cases after this one; false when it could not (each case then
+// makes its own).
+bool keepMadeBuilding(const QString &folder, const QString &typed, const QString &calculated)
+{
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (!QDir().mkpath(parent)) {
+        return false;
+    }
+    QTemporaryDir scratch(parent + u"/making-XXXXXX"_s);
+    scratch.setAutoRemove(true);
+    if (!scratch.isValid() || !QFile::copy(typed, scratch.filePath(u"typed.SD3"_s)) ||
+        !QFile::copy(calculated, scratch.filePath(u"calculated.SD3"_s))) {
+        return false;
+    }
+    // Another case may have put its own in place meanwhile: the same files, and this one goes.
+    if (QDir().rename(scratch.path(), folder)) {
+        scratch.setAutoRemove(false);
+        // Buildings of earlier programs go with them.
+        for (const QFileInfo &old : QDir(parent).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (old.absoluteFilePath() != QFileInfo(folder).absoluteFilePath() &&
+                !old.fileName().startsWith(u"making-"_s)) {
+                QDir(old.absoluteFilePath()).removeRecursively();
+            }
+        }
+    }
+    return QFileInfo::exists(folder);
+}
+
 class FaultSweep : public ::testing::Test
 {
 protected:
@@ -249,8 +298,22 @@ protected:
         common::setProgress(&m_progress);
         ASSERT_TRUE(QDir().mkpath(path(u"out"_s)));
 
-        // The small building as typed, and the same calculated.
+        // The small building as typed, and the same calculated with its print settings.
         m_typed = path(u"typed.SD3"_s);
+        m_calculated = path(u"QMZ3/ST/DATA/本社ビル.SD3"_s);
+        const QString made = madeBuildingFolder();
+        if (QFileInfo::exists(made)) {
+            ASSERT_TRUE(replaceFile(made + u"/typed.SD3"_s, m_typed));
+            ASSERT_TRUE(replaceFile(made + u"/calculated.SD3"_s, m_calculated));
+            return;
+        }
+        makeBuilding();
+        if (!HasFatalFailure() && !keepMadeBuilding(made, m_typed, m_calculated)) {
+            qWarning() << "the calculated building could not be kept for the next cases in" << made;
+        }
+    }
+    void makeBuilding()
+    {
         ASSERT_TRUE(replaceFile(path(u"QMZ3/MST/鉄骨空ＤＢ.SD3"_s), m_typed));
         {
             db::Connection cn;
@@ -260,7 +323,6 @@ protected:
                                       QString::fromUtf8(DecomposedMember)))
                 << qPrintable(cn.lastError());
         }
-        m_calculated = path(u"QMZ3/ST/DATA/本社ビル.SD3"_s);
         ASSERT_TRUE(replaceFile(m_typed, m_calculated));
         project::ProjectDb project;
         ASSERT_TRUE(project.open(m_calculated)) << qPrintable(project.lastError());
@@ -473,16 +535,18 @@ TEST_P(MainCommandSweep, ToldAndLeftAsItWas)
         ASSERT_TRUE(makeKilled());
     }
 
-    // The backup the restore reads, made once.
+    // The backup the restore reads, made for the restore alone.
     const QString backups = path(u"backups"_s);
-    ASSERT_TRUE(QDir().mkpath(backups));
-    ASSERT_EQ(exchange::FDD_Save(m_calculated, backups, u"本社ビル"_s, exchange::FolderPieceSize),
-              exchange::RunResult::Done);
+    if (GetParam().name == std::string("リストア")) {
+        ASSERT_TRUE(QDir().mkpath(backups));
+        ASSERT_EQ(exchange::FDD_Save(m_calculated, backups, u"本社ビル"_s, exchange::FolderPieceSize),
+                  exchange::RunResult::Done);
+    }
     const QString restoreFolder = path(u"restored"_s);
     const QString restored = restoreFolder + u"/本社ビル.SD3"_s;
     ASSERT_TRUE(QDir().mkpath(restoreFolder));
 
-    // An OCR file of one column sheet, as the old reader typed it.
+    // An OCR file of one column sheet, in the fixed columns the OCR reader writes.
     const QString ocr = path(u"OCRDATA1.TXT"_s);
     {
         QFile f(ocr);
@@ -771,7 +835,11 @@ TEST_P(FileCommandSweep, ToldAndLeftAsItWas)
         project::resetProjectState();
     };
 
-    ASSERT_TRUE(makeKilled());
+    // A project killed in a write, for the commands that open, copy, rename, delete or repair one.
+    const std::string wanted = GetParam().name;
+    if (wanted == "開く" || wanted == "複写" || wanted == "名前の変更" || wanted == "削除" || wanted == "修復・最適化") {
+        ASSERT_TRUE(makeKilled());
+    }
     const auto placeKilled = [&](const QString &at) { ASSERT_TRUE(this->placeKilled(at)); };
 
     const QString saved = data + u"/保存先.SD3"_s;
@@ -912,7 +980,6 @@ TEST_P(FileCommandSweep, ToldAndLeftAsItWas)
     const QStringList sheetTables{u"拾い（Ｃ１）"_s, u"拾い（Ｃ９）"_s, u"登録リスト（Ｄ１）"_s,
                                   u"登録リスト（Ｄ９）"_s};
 
-    const std::string wanted = GetParam().name;
     // Made only for the commands that need them.
     if (wanted == "マスターリストア") {
         ASSERT_TRUE(QDir().mkpath(masterBackups));

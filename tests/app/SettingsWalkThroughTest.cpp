@@ -61,7 +61,7 @@ QVariant scalar(const QString &file, const QString &sql)
 {
     db::Connection cn;
     EXPECT_TRUE(cn.open(file, db::Connection::Mode::ReadOnly));
-    return cn.scalar(sql);
+    return cn.scalar(sql).value();
 }
 
 // A take-off sheet with a TS bolt set of M20 gripping 50 mm, a fillet weld on 12 mm plates and a
@@ -188,7 +188,7 @@ TEST(SettingsWalkThrough, CompanySettingsSeedANewProjectWhoseOwnSettingsChangeIt
     }
     ASSERT_TRUE(mdi()->mdiArea()->subWindowList().isEmpty()) << qPrintable(dialogs.texts().join(u'|'));
     db::Connection &cn = project::bukken().connection();
-    EXPECT_EQ(cn.scalar(u"SELECT \"隅肉サイズ機能\" FROM \"計算情報\""_s).toInt(), 1);
+    EXPECT_EQ(cn.scalar(u"SELECT \"隅肉サイズ機能\" FROM \"計算情報\""_s).value().toInt(), 1);
 
     // The project's fillet window shows what the company set.
     onNextModal(u"Frm_隅肉"_s, [](QWidget *w) {

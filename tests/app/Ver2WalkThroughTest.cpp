@@ -113,7 +113,7 @@ double calculatedWeight(const QString &file, const QString &copy)
     ScriptedDialogs ok{Answer::Ok};
     const shell::CalcRunReport r = shell::RunCalculation(p, 0);
     EXPECT_EQ(r.status, 1) << qPrintable(r.error);
-    const double weight = p.connection().scalar(u"SELECT SUM(\"重量溶接長\") FROM \"計算\""_s).toDouble();
+    const double weight = p.connection().scalar(u"SELECT SUM(\"重量溶接長\") FROM \"計算\""_s).value().toDouble();
     p.close();
     return weight;
 }

@@ -97,7 +97,7 @@ protected:
         if (!c.open(alone, db::Connection::Mode::ReadOnly)) {
             return c.lastError();
         }
-        return c.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+        return c.scalar(QStringLiteral("PRAGMA integrity_check")).value().toString();
     }
 
     test::TempRoot m_root;

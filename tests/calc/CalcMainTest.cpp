@@ -47,7 +47,7 @@ struct ProjectRun
         result = calc::CalcMain(p.cn);
         common::setDialogs(nullptr);
         common::setProgress(nullptr);
-        rows = p.cn.scalar(u"SELECT COUNT(*) FROM \"計算\""_s).toLongLong();
+        rows = p.cn.scalar(u"SELECT COUNT(*) FROM \"計算\""_s).value().toLongLong();
     }
     void set(const QString &table, const QString &column, const QVariant &value, const QString &where)
     {
@@ -112,7 +112,7 @@ TEST(CalcMain, countOverflowIsShownAndTheRunGoesOn)
     run.go();
     EXPECT_TRUE(run.result.ok);
     EXPECT_EQ(run.dialogs.texts, QStringList{u"C9 SEQNO:    2 で個所倍数がｵｰﾊﾞｰﾌﾛｰしました。"_s});
-    EXPECT_EQ(run.p.cn.scalar(u"SELECT \"個所倍数\" FROM \"計算\" WHERE \"キー\" = 1"_s).toInt(), 32767);
+    EXPECT_EQ(run.p.cn.scalar(u"SELECT \"個所倍数\" FROM \"計算\" WHERE \"キー\" = 1"_s).value().toInt(), 32767);
     EXPECT_EQ(run.rows, 25);
 }
 
@@ -151,7 +151,7 @@ TEST(CalcMain, countsPastTheirRangeAreCappedToldAndTheRunGoesOn)
         const int capped =
             run.p.cn
                 .scalar(u"SELECT COUNT(*) FROM \"計算\" WHERE abs(\"個所\") = 32767 OR abs(\"倍数\") = 32767 OR "
-                        u"abs(\"Ｃ１倍数\") = 32767"_s)
+                        u"abs(\"Ｃ１倍数\") = 32767"_s).value()
                 .toInt();
         if (!c.stored) {
             EXPECT_EQ(capped, 0);
@@ -161,7 +161,7 @@ TEST(CalcMain, countsPastTheirRangeAreCappedToldAndTheRunGoesOn)
         EXPECT_GT(capped, 0);
         EXPECT_EQ(run.p.cn
                       .scalar(u"SELECT COUNT(*) FROM \"計算\" WHERE "_s +
-                              db::quoteIdentifier(QString::fromUtf16(c.stored)) + u" = 32767"_s)
+                              db::quoteIdentifier(QString::fromUtf16(c.stored)) + u" = 32767"_s).value()
                       .toInt(),
                   capped);
         ASSERT_FALSE(run.dialogs.texts.isEmpty());
@@ -200,7 +200,7 @@ TEST(CalcMain, overflowBoxesCanBeStoppedAndTheRestAreListedAtTheEnd)
             dialogs.messages(),
             run.p.cn
                 .scalar(u"SELECT group_concat(\"個所\" || '/' || \"倍数\" || '/' || \"個所倍数\", ',') "
-                        u"FROM (SELECT * FROM \"計算\" ORDER BY \"キー\")"_s)
+                        u"FROM (SELECT * FROM \"計算\" ORDER BY \"キー\")"_s).value()
                 .toString()};
     };
 
@@ -257,7 +257,7 @@ TEST(CalcMain, emptyProjectWritesNothingButRebuildsTheFloors)
     // Floors below the first section belong to none; a blank 節 carries the one below.
     EXPECT_EQ(run.p.cn
                   .scalar(u"SELECT group_concat(\"節コード\", ',') FROM (SELECT \"節コード\" "
-                          u"FROM \"節階変換\" ORDER BY \"階コード\")"_s)
+                          u"FROM \"節階変換\" ORDER BY \"階コード\")"_s).value()
                   .toString(),
               u"0,4,4"_s);
 }
@@ -321,7 +321,7 @@ TEST(CalcMain, withoutTheCheckGapsInTheMastersAreListedOnce)
     // The unknown kind is still written: one piece of class 0.
     EXPECT_EQ(run.p.cn
                   .scalar(u"SELECT \"大分類コード\" || '|' || \"数量\" || '|' || \"単位コード\" "
-                          u"FROM \"計算\" WHERE \"Ｃ９ＳＥＱＮＯ\" = 18"_s)
+                          u"FROM \"計算\" WHERE \"Ｃ９ＳＥＱＮＯ\" = 18"_s).value()
                   .toString(),
               u"0|1.0|0"_s);
 }
@@ -440,7 +440,7 @@ TEST(CalcRun, aCommitThatFailsFailsTheRunAndLeavesNoRows)
     EXPECT_TRUE(result.failed);
     EXPECT_EQ(result.error, u"計算結果を書き込めませんでした。\nファイルが他のプログラムで使用中です。"_s);
     EXPECT_TRUE(dialogs.texts.isEmpty());
-    EXPECT_EQ(p.cn.scalar(u"SELECT COUNT(*) FROM \"計算\""_s).toLongLong(), 0);
+    EXPECT_EQ(p.cn.scalar(u"SELECT COUNT(*) FROM \"計算\""_s).value().toLongLong(), 0);
 }
 
 TEST(CalcMain, masterValuesThatAreNoNumberOrDoNotFitStopTheRunNamingTableRowAndColumn)
@@ -514,9 +514,9 @@ TEST(CalcMain, largeUnitWeightsAreCalculatedExactlyOrStopTheRunWhenTheirProductD
         EXPECT_EQ(run.dialogs.texts[0],
                   u"拾い（Ｃ９） SEQNO:    2 の計算結果が大きすぎて計算できません。"
                   u"単位重量・単位面積・寸法・個所・倍数を確かめてください。\n計算を中止します。"_s);
-        EXPECT_EQ(run.p.cn.scalar(u"SELECT COUNT(*) FROM \"計算\" WHERE \"Ｃ９ＳＥＱＮＯ\" = 2"_s).toInt(), 0)
+        EXPECT_EQ(run.p.cn.scalar(u"SELECT COUNT(*) FROM \"計算\" WHERE \"Ｃ９ＳＥＱＮＯ\" = 2"_s).value().toInt(), 0)
             << "no row of wrong figures is written";
-        EXPECT_EQ(run.p.cn.scalar(u"SELECT COUNT(*) FROM \"計算\" WHERE \"重量溶接長\" < 0"_s).toInt(), 0);
+        EXPECT_EQ(run.p.cn.scalar(u"SELECT COUNT(*) FROM \"計算\" WHERE \"重量溶接長\" < 0"_s).value().toInt(), 0);
     }
 }
 
@@ -540,7 +540,7 @@ TEST(CalcRun, aFullDiskFailsTheRunWithItsReason)
                                          {u"個所", u"  1"_s}});
     }
     ASSERT_TRUE(run.p.cn.exec(u"VACUUM"_s));
-    const int pages = run.p.cn.scalar(u"PRAGMA page_count"_s).toInt();
+    const int pages = run.p.cn.scalar(u"PRAGMA page_count"_s).value().toInt();
     ASSERT_TRUE(run.p.cn.exec(u"PRAGMA max_page_count = %1"_s.arg(pages)));
     run.go();
     qInstallMessageHandler(previous);

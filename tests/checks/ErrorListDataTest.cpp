@@ -139,7 +139,7 @@ TEST_F(ErrorListDataTest, TicksAreWrittenThrough)
     ASSERT_TRUE(data.setTicked(m_project, 0, true));
     EXPECT_EQ(data.untickedCount(ErrorListData::Hiroi), 1);
     EXPECT_EQ(m_project.scalar(QStringLiteral(
-                  "SELECT \"チェック\" FROM \"エラーリスト\" WHERE \"エラーＮＯ\" = 'C10041'")),
+                  "SELECT \"チェック\" FROM \"エラーリスト\" WHERE \"エラーＮＯ\" = 'C10041'")).value(),
               QVariant(QStringLiteral("1")));
     ASSERT_TRUE(data.setTicked(m_project, 0, false));
     EXPECT_EQ(data.untickedCount(ErrorListData::Hiroi), 2);

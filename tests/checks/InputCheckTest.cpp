@@ -237,7 +237,7 @@ INSERT INTO "分解ＢＨ" ("キー", "分解フラグ", "溶接フラグ", "材
     for (const QString &row : expected) {
         const QString code = row.section(u'/', 2);
         EXPECT_EQ(catalog.scalar(QStringLiteral("SELECT \"レベル\" FROM \"エラーＦ\" WHERE \"エラーNO\" = ?"),
-                                 {code}),
+                                 {code}).value(),
                   QVariant(QStringLiteral("E")))
             << code.toStdString();
     }
@@ -393,7 +393,7 @@ TEST_F(InputCheckTest, NumbersWithAnExponentAreFindings)
         const QVariant kept = m_project.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE \"ＳＥＱ\" = ?")
                                                    .arg(db::quoteIdentifier(QString::fromUtf8(c.field)),
                                                         db::quoteIdentifier(QString::fromUtf8(c.table))),
-                                               {QString::fromLatin1(c.seq)});
+                                               {QString::fromLatin1(c.seq)}).value();
         ASSERT_TRUE(m_project.exec(set, {QString::fromLatin1(c.text), QString::fromLatin1(c.seq)}));
         const CheckResult result = run();
         EXPECT_EQ(result.verdict, CheckVerdict::Errors);

@@ -22,10 +22,10 @@ TEST(Connection, OpenBindAndListTables)
     // A value with quotes and SQL in it goes in as data.
     const QString evil = QStringLiteral("x'); DROP TABLE \"拾い（Ｃ１）\"; --");
     ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO \"拾い（Ｃ１）\" VALUES (?, ?)"), {1, evil}));
-    EXPECT_EQ(c.scalar(QStringLiteral("SELECT \"記号\" FROM \"拾い（Ｃ１）\"")).toString(), evil);
-    EXPECT_EQ(c.listTables(), QStringList{QStringLiteral("拾い（Ｃ１）")});
-    EXPECT_TRUE(c.hasTable(QStringLiteral("拾い（Ｃ１）")));
-    EXPECT_TRUE(c.hasColumn(QStringLiteral("拾い（Ｃ１）"), QStringLiteral("記号")));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT \"記号\" FROM \"拾い（Ｃ１）\"")).value().toString(), evil);
+    EXPECT_EQ(c.listTables().value(), QStringList{QStringLiteral("拾い（Ｃ１）")});
+    EXPECT_TRUE(c.hasTable(QStringLiteral("拾い（Ｃ１）")).value());
+    EXPECT_TRUE(c.hasColumn(QStringLiteral("拾い（Ｃ１）"), QStringLiteral("記号")).value());
     EXPECT_EQ(quoteIdentifier(QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
     EXPECT_TRUE(c.close());
     EXPECT_FALSE(c.close());
@@ -68,11 +68,10 @@ TEST(Connection, DoubleQuotesNeverFallBackToText)
         EXPECT_NE(f.c.lastErrorCode(), 0);
         EXPECT_FALSE(errorReason(f.c.lastErrorCode()).isEmpty());
     }
-    bool ok = true;
-    EXPECT_FALSE(f.c.scalar(QStringLiteral("SELECT \"個所\" FROM t"), {}, &ok).isValid());
-    EXPECT_FALSE(ok) << "an error, not a query without rows";
-    EXPECT_EQ(f.c.scalar(QStringLiteral("SELECT x FROM t WHERE x > 5"), {}, &ok), QVariant());
-    EXPECT_TRUE(ok);
+    EXPECT_TRUE(f.c.scalar(QStringLiteral("SELECT \"個所\" FROM t")).failed()) << "an error, not a query without rows";
+    const Lookup<QVariant> none = f.c.scalar(QStringLiteral("SELECT x FROM t WHERE x > 5"));
+    ASSERT_FALSE(none.failed());
+    EXPECT_EQ(none.value(), QVariant());
 }
 
 TEST(Connection, AReadErrorIsToldApartFromTheEndOfTheRows)
@@ -201,11 +200,11 @@ TEST(Connection, AValueThatCannotBeBoundFailsTheStatement)
     st.bind(1, 4).bind(2, 5); // there is no second parameter
     EXPECT_TRUE(st.failed());
     EXPECT_FALSE(st.exec());
-    EXPECT_EQ(f.c.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 3) << "nothing was written";
+    EXPECT_EQ(f.c.scalar(QStringLiteral("SELECT count(*) FROM t")).value().toInt(), 3) << "nothing was written";
     st.reset();
     st.bind(1, 4);
     EXPECT_TRUE(st.exec());
-    EXPECT_EQ(f.c.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 4);
+    EXPECT_EQ(f.c.scalar(QStringLiteral("SELECT count(*) FROM t")).value().toInt(), 4);
 }
 
 TEST(Connection, ACommitThatFailsLeavesNothingAndSaysSo)
@@ -228,7 +227,7 @@ TEST(Connection, ACommitThatFailsLeavesNothingAndSaysSo)
     }
     held = Statement();
     ASSERT_TRUE(reader.exec(QStringLiteral("COMMIT")));
-    EXPECT_EQ(f.c.scalar(QStringLiteral("SELECT count(*) FROM t WHERE x = 9")).toInt(), 0);
+    EXPECT_EQ(f.c.scalar(QStringLiteral("SELECT count(*) FROM t WHERE x = 9")).value().toInt(), 0);
     EXPECT_TRUE(f.c.exec(QStringLiteral("INSERT INTO t VALUES (10)"))) << "the connection is usable again";
 }
 
@@ -307,7 +306,7 @@ TEST(Connection, AFullDiskKeepsItsReasonAndNoRollbackIsSentAfterIt)
     SmallFile f;
     // The file may not grow: SQLite reports a full disk and ends the whole transaction itself.
     ASSERT_TRUE(f.c.exec(QStringLiteral("CREATE TABLE big (b BLOB)")));
-    const int pages = f.c.scalar(QStringLiteral("PRAGMA page_count")).toInt();
+    const int pages = f.c.scalar(QStringLiteral("PRAGMA page_count")).value().toInt();
     ASSERT_TRUE(f.c.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages)));
     LogCapture log;
     {
@@ -432,7 +431,7 @@ TEST(Connection, FaultHookFailsTheArmedStepOnly)
             EXPECT_EQ(texts[3], "open");
         }
         faults::failStatement(0);
-        EXPECT_EQ(f.c.scalar(QStringLiteral("SELECT group_concat(x) FROM (SELECT x FROM t ORDER BY x)")).toString(),
+        EXPECT_EQ(f.c.scalar(QStringLiteral("SELECT group_concat(x) FROM (SELECT x FROM t ORDER BY x)")).value().toString(),
                   QString::fromLatin1(c.rows));
     }
 }

@@ -260,7 +260,7 @@ protected:
         if (!c.open(file, db::Connection::Mode::ReadOnly)) {
             return {-1, false};
         }
-        return {c.scalar(QStringLiteral("SELECT x FROM t")).toInt(), c.hasTable(QStringLiteral("added"))};
+        return {c.scalar(QStringLiteral("SELECT x FROM t")).value().toInt(), c.hasTable(QStringLiteral("added")).value()};
     }
 
     // One whole file: no journal or log beside it, and the header in the rollback journal mode
@@ -453,7 +453,7 @@ TEST_F(DatabaseFiles, ALogThatAnotherConnectionHoldsIsRefusedNotDropped)
     db::Connection other;
     ASSERT_TRUE(other.open(file, db::Connection::Mode::ReadOnly));
     ASSERT_TRUE(leaveUncheckpointedWal(file, committedWrite()));
-    ASSERT_EQ(other.scalar(QStringLiteral("SELECT x FROM t")).toInt(), 2); // holds the log open
+    ASSERT_EQ(other.scalar(QStringLiteral("SELECT x FROM t")).value().toInt(), 2); // holds the log open
     QString error;
     EXPECT_FALSE(db::recoverDatabase(file, &error));
     EXPECT_FALSE(error.isEmpty());
@@ -544,7 +544,7 @@ TEST_F(DatabaseFiles, ALogOfAnotherFileIsRefusedAndBothAreLeftAsTheyWere)
             {
                 db::Connection c;
                 ASSERT_TRUE(c.open(alone)) << qPrintable(c.lastError());
-                EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+                EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA integrity_check")).value().toString(), QStringLiteral("ok"));
             }
             for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
                 QFile::remove(path(name));
@@ -570,7 +570,7 @@ TEST_F(DatabaseFiles, AFileDamagedOnItsOwnStillTakesItsOwnLog)
     EXPECT_FALSE(QFileInfo::exists(db::walPath(file)));
     db::Connection c;
     ASSERT_TRUE(c.open(file));
-    EXPECT_TRUE(c.hasTable(QStringLiteral("added")));
+    EXPECT_TRUE(c.hasTable(QStringLiteral("added")).value());
 }
 
 // What is left in the test's folder under a scratch name: the log check's copies, their logs.

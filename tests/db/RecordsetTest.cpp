@@ -53,10 +53,12 @@ protected:
             for (m_rs.moveLast(); !m_rs.isBOF(); m_rs.movePrevious()) {
                 keys << m_rs.value(QStringLiteral("キー")).toInt();
             }
+            EXPECT_FALSE(m_rs.failed()) << qPrintable(m_rs.lastError());
         } else {
             for (m_rs.moveFirst(); !m_rs.isEOF(); m_rs.moveNext()) {
                 keys << m_rs.value(QStringLiteral("キー")).toInt();
             }
+            EXPECT_FALSE(m_rs.failed()) << qPrintable(m_rs.lastError());
         }
         return keys;
     }
@@ -210,7 +212,7 @@ TEST_F(RecordsetTest, AddUpdateDeleteWriteThrough)
     m_rs.moveNext();
     EXPECT_EQ(m_rs.value(QStringLiteral("キー")).toInt(), 9);
     EXPECT_EQ(
-        m_db.scalar(QStringLiteral("SELECT \"長さ\" FROM \"拾い（Ｃ１）\" WHERE \"キー\" = 7")).toDouble(),
+        m_db.scalar(QStringLiteral("SELECT \"長さ\" FROM \"拾い（Ｃ１）\" WHERE \"キー\" = 7")).value().toDouble(),
         1.2346);
 
     // Deleting keeps the place: the next row is the one after the deleted one.
@@ -220,14 +222,14 @@ TEST_F(RecordsetTest, AddUpdateDeleteWriteThrough)
     m_rs.moveNext();
     EXPECT_EQ(m_rs.value(QStringLiteral("キー")).toInt(), 4);
     EXPECT_EQ(walk(), (QList<int>{1, 4, 5, 7, 9}));
-    EXPECT_EQ(m_rs.recordCount(), 5);
+    EXPECT_EQ(m_rs.recordCount().value(), 5);
 
     // A pending change is written when the cursor moves, as a table recordset does.
     ASSERT_TRUE(m_rs.seek({1}));
     m_rs.setValue(QStringLiteral("記号"), QStringLiteral("新"));
     m_rs.moveNext();
     EXPECT_EQ(
-        m_db.scalar(QStringLiteral("SELECT \"記号\" FROM \"拾い（Ｃ１）\" WHERE \"キー\" = 1")).toString(),
+        m_db.scalar(QStringLiteral("SELECT \"記号\" FROM \"拾い（Ｃ１）\" WHERE \"キー\" = 1")).value().toString(),
         QStringLiteral("新"));
 
     // A failing insert (duplicate key) reports false and leaves the table unchanged.
@@ -235,7 +237,7 @@ TEST_F(RecordsetTest, AddUpdateDeleteWriteThrough)
     m_rs.setValue(QStringLiteral("キー"), 1);
     EXPECT_FALSE(m_rs.update());
     m_rs.cancelUpdate();
-    EXPECT_EQ(m_rs.recordCount(), 5);
+    EXPECT_EQ(m_rs.recordCount().value(), 5);
 }
 
 TEST_F(RecordsetTest, EmptyTableBookmarksAndClosing)
@@ -314,7 +316,7 @@ TEST(Compact, CompactsInPlaceAndKeepsRows)
     EXPECT_LT(QFileInfo(path).size(), before);
     Connection c;
     ASSERT_TRUE(c.open(path));
-    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 10);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM t")).value().toInt(), 10);
     EXPECT_FALSE(compactFile(dir.filePath(QStringLiteral("none.SD3"))));
 }
 
@@ -337,7 +339,7 @@ TEST(Transaction, RollsBackUnlessCommitted)
         Transaction t(c);
         ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO t VALUES (3)")));
     }
-    EXPECT_EQ(c.scalar(QStringLiteral("SELECT group_concat(v) FROM t")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT group_concat(v) FROM t")).value().toString(), QStringLiteral("1"));
 }
 
 } // namespace

@@ -36,15 +36,15 @@ TEST_F(CodeNameMasterTest, EveryMasterSavesOneRowPerCodeAndReadsItBack)
         EXPECT_EQ(again[0], names[0]) << qPrintable(info.file);
         EXPECT_EQ(again[info.rows - 1], u" "_s);
         ASSERT_TRUE(cn.open(path));
-        EXPECT_EQ(cn.scalar(u"SELECT COUNT(*) FROM %1"_s.arg(db::quoteIdentifier(info.table))).toInt(),
+        EXPECT_EQ(cn.scalar(u"SELECT COUNT(*) FROM %1"_s.arg(db::quoteIdentifier(info.table))).value().toInt(),
                   info.rows);
         EXPECT_EQ(cn.scalar(u"SELECT MAX(%1) FROM %2"_s.arg(db::quoteIdentifier(info.codeColumn),
-                                                            db::quoteIdentifier(info.table)))
+                                                            db::quoteIdentifier(info.table))).value()
                       .toInt(),
                   info.rows);
         if (info.thirdColumn) {
             EXPECT_EQ(cn.scalar(u"SELECT COUNT(*) FROM %1 WHERE \"区分\" = '0'"_s.arg(
-                                    db::quoteIdentifier(info.table)))
+                                    db::quoteIdentifier(info.table))).value()
                           .toInt(),
                       info.rows);
         }

@@ -32,7 +32,7 @@ protected:
 
     QVariant scalar(const QString &sql, const QVariantList &params = {})
     {
-        return m_project.connection().scalar(sql, params);
+        return m_project.connection().scalar(sql, params).value();
     }
 
     // The 節階基準 rows in key order as "キー|階|節|ＳＥＱ" lines.

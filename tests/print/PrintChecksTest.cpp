@@ -73,7 +73,7 @@ public:
     {
         QStringList columns{u"\"キー\""_s};
         QVariantList values{key};
-        if (cn.hasColumn(table, u"大分類コード"_s)) {
+        if (cn.hasColumn(table, u"大分類コード"_s).value()) {
             columns << u"\"大分類コード\""_s;
             values << cls;
         }

@@ -121,9 +121,9 @@ TEST_F(PrintSettingsStore, EveryFieldComesBackAsWritten)
 
     store(s);
     EXPECT_TRUE(stored() == want);
-    EXPECT_EQ(cn.scalar(u"SELECT count(*) FROM \"印刷情報\""_s).toInt(), 1);
+    EXPECT_EQ(cn.scalar(u"SELECT count(*) FROM \"印刷情報\""_s).value().toInt(), 1);
     EXPECT_EQ(
-        cn.scalar(u"SELECT \"頁印刷場所\" || ',' || \"部位別塗装集計表単位\" FROM \"印刷情報\""_s).toString(),
+        cn.scalar(u"SELECT \"頁印刷場所\" || ',' || \"部位別塗装集計表単位\" FROM \"印刷情報\""_s).value().toString(),
         u"5,6"_s)
         << "reserved fields are not written";
 }
@@ -144,7 +144,7 @@ TEST_F(PrintSettingsStore, AnEmptyTableGetsItsRowAndAMissingTableIsAFailure)
     EXPECT_EQ(readPrintInfo(cn, s, error), PrintInfoRead::NoRow);
     s.selected[codeIndex(ReportCode::Calc)] = 1;
     store(s);
-    EXPECT_EQ(cn.scalar(u"SELECT \"キー\" || ',' || \"計算書\" FROM \"印刷情報\""_s).toString(), u"1,1"_s);
+    EXPECT_EQ(cn.scalar(u"SELECT \"キー\" || ',' || \"計算書\" FROM \"印刷情報\""_s).value().toString(), u"1,1"_s);
 
     exec(u"DROP TABLE \"印刷情報\""_s);
     EXPECT_EQ(readPrintInfo(cn, s, error), PrintInfoRead::Failed);

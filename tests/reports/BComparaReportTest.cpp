@@ -70,7 +70,7 @@ TEST(BComparaTotals, RatiosFromTheSums)
 TEST_F(BComparaTest, PartLinesAndTotalLine)
 {
     exec(u"UPDATE \"物件概要１\" SET \"工事名称\" = '試験', \"延床面積\" = 1000, \"延容積\" = 0"_s);
-    if (cn.scalar(u"SELECT count(*) FROM \"物件概要１\""_s).toInt() == 0) {
+    if (cn.scalar(u"SELECT count(*) FROM \"物件概要１\""_s).value().toInt() == 0) {
         insert(u"物件概要１"_s, {{u"キー", 1}, {u"工事名称", u"試験"_s}, {u"延床面積", 1000}, {u"延容積", 0}});
     }
     part(3, u"梁"_s, 4, 0.25, 120, 4.5);

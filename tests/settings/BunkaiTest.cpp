@@ -55,7 +55,7 @@ protected:
     }
     QString row(const QString &table, const QString &fields)
     {
-        return m_project.connection().scalar(u"SELECT %1 FROM \"%2\""_s.arg(fields, table)).toString();
+        return m_project.connection().scalar(u"SELECT %1 FROM \"%2\""_s.arg(fields, table)).value().toString();
     }
 };
 

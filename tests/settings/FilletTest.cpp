@@ -20,7 +20,7 @@ protected:
                 {k, k < 3 ? 6 * k : 0, k < 3 ? 4.5 : 0});
         }
     }
-    QVariant one(const QString &sql) { return m_project.connection().scalar(sql); }
+    QVariant one(const QString &sql) { return m_project.connection().scalar(sql).value(); }
 };
 
 TEST_F(FilletTest, LoadShowsRowsInKeyOrderAndNullsAsZero)
@@ -120,8 +120,8 @@ TEST(FilletCompany, TheSwitchLivesInTheFilletMaster)
     f.kinou = 1;
     f.cells[0] = {u"12"_s, u"6"_s, u"7"_s, u"8"_s};
     ASSERT_TRUE(SaveFillet(cn, Store::Company, f, &error)) << qPrintable(error);
-    EXPECT_EQ(cn.scalar(u"SELECT \"隅肉サイズ機能\" FROM \"隅肉機能\""_s).toInt(), 1);
-    EXPECT_EQ(cn.scalar(u"SELECT \"隅肉１\" FROM \"隅肉サイズ\" WHERE \"キー\" = 1"_s).toDouble(), 7.0);
+    EXPECT_EQ(cn.scalar(u"SELECT \"隅肉サイズ機能\" FROM \"隅肉機能\""_s).value().toInt(), 1);
+    EXPECT_EQ(cn.scalar(u"SELECT \"隅肉１\" FROM \"隅肉サイズ\" WHERE \"キー\" = 1"_s).value().toDouble(), 7.0);
 }
 
 TEST(FilletChecks, DuplicateThickness)

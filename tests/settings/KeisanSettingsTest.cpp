@@ -205,7 +205,7 @@ protected:
     {
         db::Connection cn;
         EXPECT_TRUE(cn.open(KeisanMaster::masterPath(), db::Connection::Mode::ReadOnly));
-        return cn.scalar(u"SELECT \"スタッドピッチ\" FROM \"画面オプション\""_s).toInt();
+        return cn.scalar(u"SELECT \"スタッドピッチ\" FROM \"画面オプション\""_s).value().toInt();
     }
     static void writePitch(KeisanMaster &m, int pitch)
     {
@@ -252,7 +252,7 @@ TEST_F(KeisanMasterTest, AFailedSaveBackKeepsTheWorkCopyOpen)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(QFileInfo(KeisanMaster::masterPath()).isDir());
     ASSERT_TRUE(m.KeisanMstConn().isOpen());
-    EXPECT_EQ(m.KeisanMstConn().scalar(u"SELECT \"スタッドピッチ\" FROM \"画面オプション\""_s).toInt(), 150);
+    EXPECT_EQ(m.KeisanMstConn().scalar(u"SELECT \"スタッドピッチ\" FROM \"画面オプション\""_s).value().toInt(), 150);
 }
 
 } // namespace

@@ -29,10 +29,9 @@ protected:
     }
     QVariant one(const QString &sql, const QVariantList &params = {})
     {
-        bool ok = false;
-        const QVariant v = m_cn.scalar(sql, params, &ok);
-        EXPECT_TRUE(ok) << qPrintable(m_cn.lastError()) << " in " << qPrintable(sql);
-        return v;
+        const db::Lookup<QVariant> v = m_cn.scalar(sql, params);
+        EXPECT_FALSE(v.failed()) << qPrintable(m_cn.lastError()) << " in " << qPrintable(sql);
+        return v.failed() ? QVariant() : v.value();
     }
     // Makes a write of the table fail from now on, as a full disk would: op is INSERT, UPDATE or
     // DELETE, when an SQL condition on NEW or OLD.

@@ -94,7 +94,7 @@ TEST_F(SeqSearchTest, AnEmptyEntryStillCommitsAndAQuoteReachesNoStatement)
     EXPECT_TRUE(r.committed);
     EXPECT_EQ(m_project.connection()
                   .scalar(QStringLiteral("SELECT \"記号\" FROM \"拾い（Ｃ１）\" WHERE \"キー\" = ?"),
-                          {m_doc.header.lblKey.toInt()})
+                          {m_doc.header.lblKey.toInt()}).value()
                   .toString()
                   .trimmed(),
               QStringLiteral("C1X"));

@@ -178,7 +178,7 @@ class MasterAddTest : public test::ProjectFixture
 protected:
     int count(const QString &table)
     {
-        return m_project.connection().scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(table)).toInt();
+        return m_project.connection().scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(table)).value().toInt();
     }
     SheetDocument row(const QString &joint, const QString &kind, const QStringList &sizes)
     {
@@ -217,7 +217,7 @@ TEST_F(MasterAddTest, AddsKindMaterialAndWeldRowsOnce)
     EXPECT_FALSE(Mst_BuzaiAdd(m_project, h, 1, cancel)) << "already in the master";
     EXPECT_EQ(count(u"物件材料マスター"_s), 1);
     EXPECT_DOUBLE_EQ(
-        m_project.connection().scalar(u"SELECT \"サイズＡ\" FROM \"物件材料マスター\""_s).toDouble(), 400.5);
+        m_project.connection().scalar(u"SELECT \"サイズＡ\" FROM \"物件材料マスター\""_s).value().toDouble(), 400.5);
 
     SheetDocument newKind = row(QString(), QStringLiteral("ZZ"), {u"10"_s});
     EXPECT_FALSE(Mst_BuzaiAdd(m_project, newKind, 1, cancel));
@@ -225,7 +225,7 @@ TEST_F(MasterAddTest, AddsKindMaterialAndWeldRowsOnce)
     EXPECT_EQ(count(u"物件材種マスター"_s), 2) << "cancelled: nothing added";
     EXPECT_TRUE(Mst_BuzaiAdd(m_project, newKind, 1, [] { return 2; }));
     EXPECT_EQ(m_project.connection()
-                  .scalar(u"SELECT \"単位コード\" FROM \"物件材種マスター\" WHERE \"材種コード\" = 'ZZ'"_s)
+                  .scalar(u"SELECT \"単位コード\" FROM \"物件材種マスター\" WHERE \"材種コード\" = 'ZZ'"_s).value()
                   .toString(),
               QStringLiteral("0"))
         << "a bolt kind counts pieces";
@@ -233,7 +233,7 @@ TEST_F(MasterAddTest, AddsKindMaterialAndWeldRowsOnce)
 
     SheetDocument weld = row(QStringLiteral("3:Ｔ継手"), QStringLiteral("WQ"), {u"6"_s});
     EXPECT_TRUE(Mst_BuzaiAdd(m_project, weld, 1, cancel));
-    EXPECT_EQ(m_project.connection().scalar(u"SELECT \"継手コード\" FROM \"物件溶接マスター\""_s).toInt(), 3);
+    EXPECT_EQ(m_project.connection().scalar(u"SELECT \"継手コード\" FROM \"物件溶接マスター\""_s).value().toInt(), 3);
     EXPECT_EQ(m_project.rs(Slot::Zaisyu).index(), QStringLiteral("PrimaryKey"));
 }
 

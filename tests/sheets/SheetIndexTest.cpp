@@ -42,7 +42,7 @@ protected:
     }
     QString query(const QString &sql, const QVariantList &params = {})
     {
-        return m_project.connection().scalar(sql, params).toString();
+        return m_project.connection().scalar(sql, params).value().toString();
     }
     // Sheets in display order as "key:number".
     QString order(Slot slot = Slot::C1)

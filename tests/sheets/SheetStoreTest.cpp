@@ -1,6 +1,7 @@
 #include "support/ProjectFixture.h"
 
 #include "db/Connection.h"
+#include "db/FaultSteps.h"
 #include "sheets/SheetCells.h"
 #include "sheets/SheetLists.h"
 #include "sheets/SheetNav.h"
@@ -40,7 +41,7 @@ protected:
     int headerCount(Slot slot = Slot::C1)
     {
         return m_project.connection()
-            .scalar(QStringLiteral("SELECT count(*) FROM ") + db::quoteIdentifier(slotTable(slot)))
+            .scalar(QStringLiteral("SELECT count(*) FROM ") + db::quoteIdentifier(slotTable(slot))).value()
             .toInt();
     }
     QString detailKeys(int key)
@@ -48,7 +49,7 @@ protected:
         return m_project.connection()
             .scalar(QStringLiteral("SELECT group_concat(\"明細キー\") FROM (SELECT \"明細キー\" FROM "
                                    "\"拾い（Ｃ９）\" WHERE \"リンクキー\" = ?1 ORDER BY \"明細キー\")"),
-                    {key})
+                    {key}).value()
             .toString();
     }
     // Sheets in display order as "key:number".
@@ -59,7 +60,7 @@ protected:
                         "SELECT group_concat(k, ' ') FROM (SELECT \"キー\" || ':' || \"出力順キー\" AS k "
                         "FROM ") +
                     db::quoteIdentifier(slotTable(slot)) +
-                    QStringLiteral(" ORDER BY \"出力順キー\", \"キー\")"))
+                    QStringLiteral(" ORDER BY \"出力順キー\", \"キー\")")).value()
             .toString();
     }
 
@@ -91,7 +92,7 @@ TEST_F(SheetStoreTest, SaveDropsGapsAndStoresTheHeaderAsShown)
     db::Connection &c = m_project.connection();
     EXPECT_EQ(c.scalar(QStringLiteral(
                            "SELECT \"部位\" || '|' || \"階（１）\" || '|' || \"記号\" || '|' || \"資料長さ\" "
-                           "|| '|' || \"資料面積\" || '|' || \"ＳＲＣ階\" FROM \"拾い（Ｃ１）\""))
+                           "|| '|' || \"資料面積\" || '|' || \"ＳＲＣ階\" FROM \"拾い（Ｃ１）\"")).value()
                   .toString(),
               QStringLiteral(" 3|R |C1        |  1500|     | 5"));
 
@@ -118,7 +119,7 @@ TEST_F(SheetStoreTest, StoredCodesTheListsNoLongerOfferAreKept)
     EXPECT_EQ(m_doc.header.cmbBui.index, -1) << "part 2 is not in use";
     ASSERT_TRUE(Hiroi_Commit(m_doc, m_project, m_lists, 2));
     EXPECT_EQ(m_project.connection()
-                  .scalar(QStringLiteral("SELECT \"部位\" || \"節\" FROM \"拾い（Ｃ１）\""))
+                  .scalar(QStringLiteral("SELECT \"部位\" || \"節\" FROM \"拾い（Ｃ１）\"")).value()
                   .toString(),
               QStringLiteral(" 2 9"));
 }
@@ -248,12 +249,12 @@ TEST_F(SheetStoreTest, SheetDeletedElsewhereIsSavedUnderANewKey)
     ASSERT_TRUE(Hiroi_Commit(m_doc, m_project, m_lists, 2));
     EXPECT_EQ(m_project.connection()
                   .scalar(QStringLiteral("SELECT count(*) FROM \"拾い（Ｃ１）\" WHERE \"キー\" IS NULL OR "
-                                         "\"キー\" = 0"))
+                                         "\"キー\" = 0")).value()
                   .toInt(),
               0);
     EXPECT_EQ(m_project.connection()
                   .scalar(QStringLiteral("SELECT \"記号\" FROM \"拾い（Ｃ１）\" WHERE \"キー\" = ?1"),
-                          {m_doc.header.lblKey.toInt()})
+                          {m_doc.header.lblKey.toInt()}).value()
                   .toString(),
               QStringLiteral("G1        "));
     EXPECT_EQ(detailKeys(m_doc.header.lblKey.toInt()), QStringLiteral("1"));
@@ -274,7 +275,7 @@ TEST_F(SheetStoreTest, FailedDetailInsertLeavesTheSheetAsItWas)
     EXPECT_FALSE(Hiroi_Commit(m_doc, m_project, m_lists, 2)) << "the user stays on the sheet";
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_EQ(
-        m_project.connection().scalar(QStringLiteral("SELECT \"記号\" FROM \"拾い（Ｃ１）\"")).toString(),
+        m_project.connection().scalar(QStringLiteral("SELECT \"記号\" FROM \"拾い（Ｃ１）\"")).value().toString(),
         QStringLiteral("OLD       "));
     EXPECT_EQ(detailKeys(1), QStringLiteral("1"));
     EXPECT_EQ(m_doc.cell(2, 4), QStringLiteral("L ")) << "the grid keeps the user's rows";
@@ -295,9 +296,27 @@ TEST_F(SheetStoreTest, AColumnOfALaterReleaseIsNeverDroppedBySaving)
               QStringList{
                   QStringLiteral("新しいバージョンの項目（新項目）があるため、この拾いは保存できません。")});
     EXPECT_EQ(m_project.connection().scalar(
-                  QStringLiteral("SELECT group_concat(\"新項目\") FROM \"拾い（Ｃ９）\"")),
+                  QStringLiteral("SELECT group_concat(\"新項目\") FROM \"拾い（Ｃ９）\"")).value(),
               QVariant(QStringLiteral("later")));
     EXPECT_EQ(detailKeys(1), QStringLiteral("1"));
+
+    // A read of the columns that fails is no table without the later column: every step of the
+    // save failed in turn, the save is refused and told, and the column keeps its values.
+    db::faults::failStep(0);
+    (void)Hiroi_Commit(m_doc, m_project, m_lists, 2);
+    const qint64 steps = db::faults::stepsRun();
+    for (qint64 k = 1; k <= steps; ++k) {
+        test::ScriptedDialogs failing;
+        db::faults::failStep(k);
+        const bool saved = Hiroi_Commit(m_doc, m_project, m_lists, 2);
+        db::faults::failStep(0);
+        EXPECT_FALSE(saved) << "step " << k;
+        EXPECT_EQ(failing.texts().size(), 1) << "step " << k << ": " << qPrintable(failing.texts().join(u'|'));
+        EXPECT_EQ(m_project.connection().scalar(
+                      QStringLiteral("SELECT group_concat(\"新項目\") FROM \"拾い（Ｃ９）\"")).value(),
+                  QVariant(QStringLiteral("later")))
+            << "step " << k;
+    }
 }
 
 TEST_F(SheetStoreTest, DisplayOrderAndKeys)
@@ -429,7 +448,7 @@ TEST_F(SheetStoreTest, DeletingASheetTakesItsDetailRowsWithItOrNothing)
                                                 : QStringLiteral("\"リンクキー\" || '.' || \"明細キー\"");
             return m_project.connection()
                 .scalar(QStringLiteral("SELECT group_concat(k, ' ') FROM (SELECT ") + key +
-                        QStringLiteral(" AS k FROM ") + table + QStringLiteral(" ORDER BY k)"))
+                        QStringLiteral(" AS k FROM ") + table + QStringLiteral(" ORDER BY k)")).value()
                 .toString();
         };
 

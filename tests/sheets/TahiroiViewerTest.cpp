@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(cn.exec(
             QStringLiteral("INSERT INTO \"物件概要２部位\" (\"部位コード\", \"部位名称\", \"使用区分\") "
                            "VALUES (5, '壁', 1)")));
-        const int base = cn.scalar(QStringLiteral("SELECT count(*) FROM \"拾い（Ｃ１）\"")).toInt();
+        const int base = cn.scalar(QStringLiteral("SELECT count(*) FROM \"拾い（Ｃ１）\"")).value().toInt();
         for (int i = 0; i < symbols.size(); ++i) {
             const int key = base + i + 1;
             ASSERT_TRUE(cn.exec(
@@ -127,7 +127,7 @@ TEST_F(TahiroiViewerTest, RowsOfAnotherProjectArePastedWithoutWritingIt)
     EXPECT_EQ(m_project.connection()
                   .scalar(QStringLiteral(
                       "SELECT group_concat(\"材種コード\" || \"サイズＡ\" || \"個所\", ',') FROM "
-                      "\"拾い（Ｃ９）\""))
+                      "\"拾い（Ｃ９）\"")).value()
                   .toString(),
               QStringLiteral("H  300   2,L   65   4"));
 
@@ -224,6 +224,30 @@ TEST_F(TahiroiViewerTest, RefusedFilesLeaveTheViewAsItWas)
         EXPECT_EQ(m_viewer.RefBukkenFile, copy) << c.shows;
         EXPECT_EQ(listedSymbols(), QStringList{QStringLiteral("X1")}) << c.shows;
         EXPECT_EQ(tempFiles().size(), 2) << c.shows;
+    }
+}
+
+// Every statement of choosing another project failed in turn: a file that could not be read is told so,
+// never called a file of an earlier release, and the view stays as it was.
+TEST_F(TahiroiViewerTest, AFileThatCouldNotBeReadIsNeverCalledAnEarlierRelease)
+{
+    const QString other = makeProject(QStringLiteral("QMZ3/ST/DATA/他物件.SD3"), {QStringLiteral("X1")});
+    m_viewer.Tahiroi_Init(m_project);
+    db::faults::failStatement(0);
+    ASSERT_TRUE(choose(other));
+    const qint64 statements = db::faults::statementsRun();
+    for (qint64 k = 1; k <= statements; ++k) {
+        SCOPED_TRACE(k);
+        m_viewer.Tahiroi_Init(m_project);
+        test::ScriptedDialogs dialogs;
+        db::faults::failStatement(k);
+        const bool chosen = choose(other);
+        db::faults::failStatement(0);
+        if (chosen) {
+            continue;
+        }
+        EXPECT_EQ(dialogs.texts().size(), 1) << qPrintable(dialogs.texts().join(u'|'));
+        EXPECT_FALSE(dialogs.texts().contains(QStringLiteral("QMZ/ST Ver2の形式ではありません。")));
     }
 }
 

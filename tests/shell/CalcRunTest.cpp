@@ -50,7 +50,7 @@ protected:
     int status()
     {
         return m_project.connection()
-            .scalar(QStringLiteral("SELECT \"チェック計算フラグ\" FROM \"バージョン\""))
+            .scalar(QStringLiteral("SELECT \"チェック計算フラグ\" FROM \"バージョン\"")).value()
             .toInt();
     }
 
@@ -111,7 +111,7 @@ TEST_F(CalcRunTest, OutcomesOfTheStepsDecideTheStatusAndTheQuestion)
             c.calc == Fail ? QStringLiteral("calc-failed") : QStringLiteral("calc"), c.calc,
             [&c](db::Connection &cn) {
                 EXPECT_EQ(
-                    cn.scalar(QStringLiteral("SELECT \"チェック計算フラグ\" FROM \"バージョン\"")).toInt(), 4)
+                    cn.scalar(QStringLiteral("SELECT \"チェック計算フラグ\" FROM \"バージョン\"")).value().toInt(), 4)
                     << "while the tables are empty the status says the run was cut short";
                 if (c.mismatch) {
                     ASSERT_TRUE(cn.exec(

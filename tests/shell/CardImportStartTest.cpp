@@ -61,7 +61,7 @@ protected:
     {
         db::Connection c;
         EXPECT_TRUE(c.open(file));
-        return c.scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(table)).toLongLong();
+        return c.scalar(u"SELECT COUNT(*) FROM "_s + db::quoteIdentifier(table)).value().toLongLong();
     }
     QString writeFile(const QString &fileName, const QList<QByteArray> &lines)
     {

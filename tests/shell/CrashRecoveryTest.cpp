@@ -48,7 +48,7 @@ protected:
         if (!c.open(file, db::Connection::Mode::ReadOnly)) {
             return c.lastError();
         }
-        return c.scalar(QStringLiteral("PRAGMA quick_check")).toString();
+        return c.scalar(QStringLiteral("PRAGMA quick_check")).value().toString();
     }
     static QByteArray digest(const QString &path)
     {
@@ -64,7 +64,9 @@ protected:
         EXPECT_FALSE(QFileInfo::exists(db::journalPath(file))) << qPrintable(file);
         EXPECT_EQ(quickCheck(file), QStringLiteral("ok")) << qPrintable(file);
         EXPECT_EQ(markerOf(file), marker) << qPrintable(file);
-        EXPECT_TRUE(hasVersionTable(file)) << qPrintable(file);
+        const db::Lookup<bool> isProject = hasVersionTable(file);
+        ASSERT_FALSE(isProject.failed()) << qPrintable(file);
+        EXPECT_TRUE(isProject.value()) << qPrintable(file);
     }
     // Empty data and work folders, a launcher as at start and no message told yet.
     void startAfresh()

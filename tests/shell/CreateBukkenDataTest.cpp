@@ -363,8 +363,8 @@ TEST(CreateFromShippedFiles, TheStagedTemplateAndMastersMakeAProjectThatOpens)
         << "the shipped masters hold rows: " << dialogs.texts().join(u'\n').toStdString();
     const QString work = tree.path(QStringLiteral("QMZ3/ST/TEMP/P.SD3"));
     ASSERT_TRUE(project::BukkenDB_Open(work)) << project::bukken().lastError().toStdString();
-    EXPECT_EQ(project::bukken().rs(project::Slot::Zaisitu).recordCount(), 24);
-    EXPECT_EQ(project::bukken().rs(project::Slot::Version).recordCount(), 1);
+    EXPECT_EQ(project::bukken().rs(project::Slot::Zaisitu).recordCount().value(), 24);
+    EXPECT_EQ(project::bukken().rs(project::Slot::Version).recordCount().value(), 1);
     project::BukkenDB_Close();
 }
 

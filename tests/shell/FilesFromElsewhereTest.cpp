@@ -10,6 +10,7 @@
 #include "shell/Repair.h"
 #include "shell/ShellState.h"
 #include "shell/WorkCopies.h"
+#include "support/FaultRun.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -118,8 +119,37 @@ TEST_F(FilesFromElsewhereTest, AVersionThatCannotBeReadIsNoEarlierRelease)
         EXPECT_NE(later, std::optional<bool>(true));
         unread += later ? 0 : 1;
     }
-    // The version rows and the four sheet tables' columns of the project.
-    EXPECT_EQ(unread, 5);
+    // The project's open, its version rows and its four sheet tables' columns, and the template's
+    // four: columns that could not be read are no known ones, in the project or in the template.
+    EXPECT_EQ(unread, 10);
+}
+
+// The open command on a file of a later release, every step of it failed in turn: the file opens
+// read-only as of a later release, or the open fails and says so. A version that could not be
+// read never lets it open for saving.
+TEST_F(FilesFromElsewhereTest, TheOpenCommandNeverOpensForSavingAFileWhoseVersionWasNotRead)
+{
+    const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
+    ASSERT_TRUE(exec(a, QStringLiteral("UPDATE \"バージョン\" SET \"作成メジャー\"=4")));
+    const auto openOnce = [&](qint64 step) {
+        resetShellState(root());
+        (void)WorkCopies::remove(temp(QStringLiteral("A.SD3")));
+        dialogs.clear();
+        return withStepFailed(step, [&] { return OpenProjectFromDialog(a); });
+    };
+    ASSERT_EQ(openOnce(0), CommandResult::Done);
+    ASSERT_TRUE(state().fromLaterRelease);
+    const qint64 steps = db::faults::stepsRun();
+    ASSERT_GT(steps, 0);
+    for (qint64 k = 1; k <= steps; ++k) {
+        SCOPED_TRACE(k);
+        const CommandResult result = openOnce(k);
+        if (result == CommandResult::Done) {
+            EXPECT_TRUE(state().fromLaterRelease) << "opened for saving";
+        } else {
+            EXPECT_FALSE(dialogs.texts().isEmpty()) << "failed untold";
+        }
+    }
 }
 
 TEST_F(FilesFromElsewhereTest, ASaveOverAFileWrittenElsewhereSinceItWasOpenedAsksFirst)

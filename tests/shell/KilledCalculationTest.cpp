@@ -28,7 +28,7 @@ namespace {
 
 qint64 calculatedRows(db::Connection &c)
 {
-    return c.scalar(QStringLiteral("SELECT count(*) FROM \"計算\"")).toLongLong();
+    return c.scalar(QStringLiteral("SELECT count(*) FROM \"計算\"")).value().toLongLong();
 }
 
 constexpr int kDiedMidWrite = 9;
@@ -78,7 +78,7 @@ TEST(KilledCalculation, TheWorkOfALargeProjectIsOfferedBackAndOpens)
     {
         db::Connection c;
         ASSERT_TRUE(c.open(work, db::Connection::Mode::ReadOnly));
-        EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA integrity_check")).value().toString(), QStringLiteral("ok"));
         EXPECT_EQ(calculatedRows(c), 0) << "the interrupted calculation left nothing half-written";
     }
     ASSERT_TRUE(project::BukkenDB_Open(work)) << qPrintable(project::bukken().lastError());

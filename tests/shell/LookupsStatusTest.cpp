@@ -1,5 +1,6 @@
 #include "support/ShellFixture.h"
 
+#include "db/FaultSteps.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
 #include "shell/CalcStatus.h"
@@ -119,8 +120,20 @@ TEST_F(LookupsStatusTest, StatusWrittenAndShown)
             WriteCalcStatus(cn, CalcFinishedWithMismatches, QDateTime(QDate(2009, 3, 5), QTime(9, 7))))
             << "statement " << k;
         db::faults::failStatement(0);
-        EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM \"バージョン\"")).toInt(), 1)
+        EXPECT_EQ(cn.scalar(QStringLiteral("SELECT count(*) FROM \"バージョン\"")).value().toInt(), 1)
             << "statement " << k;
+    }
+
+    // A table that could not be read is told so, never as a table without its row.
+    db::faults::failStep(0);
+    const FileInfo whole = ReadFileInfo(cn);
+    const qint64 steps = db::faults::stepsRun();
+    for (qint64 k = 1; k <= steps; ++k) {
+        db::faults::failStep(k);
+        const QString status = ReadFileInfo(cn).status;
+        db::faults::failStep(0);
+        EXPECT_TRUE(status.startsWith(QStringLiteral("読み込めませんでした")) || status == whole.status)
+            << "step " << k << ": " << qPrintable(status);
     }
 
     // An empty table: the window says so; the writer adds the row.
@@ -130,7 +143,7 @@ TEST_F(LookupsStatusTest, StatusWrittenAndShown)
     EXPECT_EQ(
         cn.scalar(QStringLiteral(
                       "SELECT count(*)||':'||\"キー\"||\"作成メジャー\"||\"作成マイナ\"||\"作成リビジョン\"||"
-                      "\"チェック計算フラグ\" FROM \"バージョン\""))
+                      "\"チェック計算フラグ\" FROM \"バージョン\"")).value()
             .toString(),
         QStringLiteral("1:13094"));
 

@@ -27,7 +27,7 @@ protected:
         return m_project.connection()
             .scalar(QStringLiteral("SELECT group_concat(s, '|') FROM (SELECT \"ＳＥＱ\" AS s FROM ") +
                     db::quoteIdentifier(QString::fromUtf16(table)) + QStringLiteral(" ORDER BY ") +
-                    QString::fromUtf8(order) + u')')
+                    QString::fromUtf8(order) + u')').value()
             .toString();
     }
 };

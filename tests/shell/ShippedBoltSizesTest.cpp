@@ -100,7 +100,7 @@ TEST_F(ShippedBoltSizes, AnchorAndStudSizesPassTheCheckAndWeighAlikeEitherWay)
     }
 
     // Weighed from the anchor tables, as a new project is set.
-    EXPECT_EQ(m_cn.scalar(u"SELECT \"ＡＢフラグ\" + \"ＡＬフラグ\" + \"ＡＲフラグ\" FROM \"自動単重設定\""_s).toInt(), 0);
+    EXPECT_EQ(m_cn.scalar(u"SELECT \"ＡＢフラグ\" + \"ＡＬフラグ\" + \"ＡＲフラグ\" FROM \"自動単重設定\""_s).value().toInt(), 0);
     EXPECT_EQ(memberFindings(), QStringList());
     const QStringList byTables = weights();
     // (600 + 383.0) × 3.554 / 1000 + 0.207 + 0.032 for the M24 anchor of the AB table.

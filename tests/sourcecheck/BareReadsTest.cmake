@@ -1,7 +1,10 @@
 # The read check of cmake/CheckSources.cmake over a small tree: it names every bare read by file
 # and line (a next() on a Statement declared in the file, through auto, or as a member of a header;
-# a fetch() that is no switch's subject) and passes what reads through forEachRow() or a switch,
-# the next() of other classes, and src/db itself.
+# a fetch() that is no switch's subject, whatever it is called on and in a lambda too; a default:
+# in a switch over fetch(); a row loop's result cast away; a Recordset loop without its failed();
+# a look-up in src read with value() at once or before its failed()) and passes what reads through forEachRow() or a
+# switch over all three, the next() of other classes, look-ups asked for failed() first, look-ups
+# read at once in tests, and src/db itself.
 #   cmake -DCHECK_SCRIPT=<cmake/CheckSources.cmake> -DWORK=<scratch folder> -P BareReadsTest.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(WRITE "${WORK}/src/x/Reads.cpp" [=[
@@ -44,6 +47,54 @@ const auto each = [](db::Statement &s) {
     }
 };
 ]=])
+file(WRITE "${WORK}/src/x/Shapes.cpp" [=[
+bool g(db::Connection &c, db::Recordset &rs)
+{
+    if (c.prepare(u"SELECT 1"_s).fetch() == db::Fetch::Row) {
+    }
+    const auto more = [](auto &s) { return s.fetch() != db::Fetch::End; };
+    db::Statement st = c.prepare(u"SELECT 2"_s);
+    switch (st.fetch()) {
+    case db::Fetch::Row:
+        switch (kind) {
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    (void)st.forEachRow([&] { use(st.value(0)); });
+    static_cast<void>(rs.walkFromFirst([](db::Recordset &r) { use(r); }));
+    for (rs.moveFirst(); !rs.isEOF(); rs.moveNext()) {
+        use(rs);
+    }
+    db::Recordset other;
+    for (int n = 0; n < 3 && other.hasRow(); ++n, other.moveNext()) {
+        use(other);
+    }
+    if (other.failed()) {
+        return false;
+    }
+    const QVariant n = c.scalar(u"SELECT count(*) FROM "_s + db::quoteIdentifier(u"t"_s)).value();
+    for (const db::ColumnInfo &i : c.columns(name(u"t"_s))
+                                       .value()) {
+    }
+    const db::Lookup<bool> there = c.hasTable(u"t"_s);
+    if (there.failed() || !there.value()) {
+        return false;
+    }
+    const db::Lookup<QVariant> count = c.scalar(u"SELECT 1"_s);
+    use(count.value());
+    return more(st);
+}
+]=])
+file(WRITE "${WORK}/tests/x/Asked.cpp" [=[
+TEST(X, Y)
+{
+    EXPECT_EQ(c.scalar(u"SELECT count(*) FROM t"_s).value().toInt(), 1);
+}
+]=])
 file(WRITE "${WORK}/src/db/Statement.cpp" [=[
 Fetch Statement::fetch()
 {
@@ -59,7 +110,9 @@ if(result EQUAL 0)
 endif()
 string(REGEX MATCHALL "[a-z/A-Z]+\\.(cpp|h):[0-9]+:" named "${out}")
 set(expected "src/x/Derived.cpp:3:" "src/x/Reads.cpp:4:" "src/x/Reads.cpp:11:" "src/x/Reads.cpp:14:"
-             "tests/x/Lambda.cpp:2:")
+             "tests/x/Lambda.cpp:2:" "src/x/Shapes.cpp:3:" "src/x/Shapes.cpp:5:" "src/x/Shapes.cpp:14:"
+             "src/x/Shapes.cpp:17:" "src/x/Shapes.cpp:18:" "src/x/Shapes.cpp:19:" "src/x/Shapes.cpp:29:"
+             "src/x/Shapes.cpp:30:" "src/x/Shapes.cpp:38:")
 list(SORT named)
 list(SORT expected)
 if(NOT named STREQUAL expected)

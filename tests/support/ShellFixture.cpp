@@ -327,7 +327,7 @@ QVariant ShellTree::scalar(const QString &file, const QString &sql, const QVaria
     if (!c.open(file, db::Connection::Mode::ReadOnly)) {
         return {};
     }
-    return c.scalar(sql, params);
+    return c.scalar(sql, params).value();
 }
 
 bool ShellTree::exec(const QString &file, const QString &sql, const QVariantList &params)

@@ -143,7 +143,7 @@ protected:
     qint64 count(const QString &table)
     {
         return m_project.connection()
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + db::quoteIdentifier(table))
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + db::quoteIdentifier(table)).value()
             .toLongLong();
     }
     qint64 count(const char16_t *table) { return count(QString::fromUtf16(table)); }

@@ -60,6 +60,11 @@ void TempRoot::populate()
     }
 }
 
+QString shippedMasters()
+{
+    return QStringLiteral(QMZ3_SHIPPED_MST);
+}
+
 QString stagedTree()
 {
     return QStringLiteral(QMZ3_STAGED_ROOT);

@@ -36,6 +36,9 @@ bool copyTree(const QString &from, const QString &to, const QStringList &skip = 
 // The staged tree the build makes for running the program (<root>/QMZ3/ST/qmz3st).
 QString stagedTree();
 
+// The masters the build generates, which every TempRoot starts from.
+QString shippedMasters();
+
 // Path of a checked-in fixture below tests/fixtures.
 QString fixturePath(const QString &relative);
 

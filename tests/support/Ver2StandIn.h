@@ -79,7 +79,7 @@ public:
         for (const QString &table : tables) {
             QStringList names, quoted;
             const QStringList dropped = notInVer2(table);
-            for (const db::ColumnInfo &c : project.columns(table)) {
+            for (const db::ColumnInfo &c : project.columns(table).value()) {
                 if (!dropped.contains(c.name)) {
                     names << c.name;
                     quoted << db::quoteIdentifier(c.name);

@@ -275,7 +275,7 @@ TEST_F(Catalogue, BoltSetWeightTablesCoverEveryDiameterAndLength)
                 const QVariant g = c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
                                                 .arg(q(QStringLiteral("単重")), q(table),
                                                      q(QStringLiteral("径")), q(QStringLiteral("首下長さ"))),
-                                            {d, length});
+                                            {d, length}).value();
                 EXPECT_GT(g.toDouble(), 0) << qPrintable(table) << " M" << d << "x" << length;
             }
         }

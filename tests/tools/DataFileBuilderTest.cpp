@@ -96,7 +96,7 @@ TEST(DataFileBuilder, AFailedBuildLeavesTheStagedFileAsItWas)
 
     db::Connection c;
     ASSERT_TRUE(c.open(target, db::Connection::Mode::ReadOnly));
-    EXPECT_EQ(c.scalar(u"SELECT group_concat(s) FROM t"_s).toString(), u"one"_s);
+    EXPECT_EQ(c.scalar(u"SELECT group_concat(s) FROM t"_s).value().toString(), u"one"_s);
     c.close();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no scratch file is left behind";
 }

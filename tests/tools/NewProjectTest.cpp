@@ -39,6 +39,6 @@ TEST(NewProjectFromShippedFiles, IsCreatedAndOpensWithoutAnyOtherFile)
         EXPECT_FALSE(print.isNull(i)) << qPrintable(print.columnName(i));
     EXPECT_FALSE(qmz3::test::readRow(print)) << "one print-settings row";
     print = db::Statement();
-    EXPECT_EQ(project.connection().scalar(u"SELECT 溶接材種コード FROM 分解ＢＨ"_s).toString(), u"WQ"_s);
+    EXPECT_EQ(project.connection().scalar(u"SELECT 溶接材種コード FROM 分解ＢＨ"_s).value().toString(), u"WQ"_s);
     EXPECT_TRUE(project.close());
 }

@@ -74,7 +74,7 @@ TEST(ShippedContents, UpgradeStatementsChangeNothingInTheCurrentFiles)
         "'[概要２]-[部位名称設定]でﾁｪｯｸ済みの材質を選択する','溶接形鋼①鋼板１材質')"_s;
     exec(catalogue, insertK);
     exec(catalogue, insertK);
-    EXPECT_EQ(catalogue.scalar(u"SELECT count(*) FROM エラーＦ WHERE エラーNO = 'K10010'"_s).toInt(), 1);
+    EXPECT_EQ(catalogue.scalar(u"SELECT count(*) FROM エラーＦ WHERE エラーNO = 'K10010'"_s).value().toInt(), 1);
 
     db::Connection &members = files.open(u"鉄骨部材マスター"_s);
     EXPECT_FALSE(exec(members, u"ALTER TABLE 材種マスター ADD COLUMN 標準材質優先 byte DEFAULT 0"_s));
@@ -99,7 +99,7 @@ TEST(ShippedContents, KindTableHoldsTheSpecialKindsInTheirClasses)
     }
     EXPECT_EQ(column(m, u"SELECT DISTINCT 単位コード FROM 材種マスター WHERE 分類コード = 3"_s),
               QStringList{u"1"_s});
-    EXPECT_EQ(m.scalar(u"SELECT count(*) - count(DISTINCT upper(材種コード)) FROM 材種マスター"_s).toInt(), 0)
+    EXPECT_EQ(m.scalar(u"SELECT count(*) - count(DISTINCT upper(材種コード)) FROM 材種マスター"_s).value().toInt(), 0)
         << "a kind code is unique across the three classes";
     for (const QString &name : column(m, u"SELECT 材種名称 FROM 材種マスター"_s))
         EXPECT_LE(test::cp932Width(name), 20) << qPrintable(name);
@@ -137,22 +137,22 @@ TEST(ShippedContents, SettingsNameKindsTheMemberMasterHolds)
         EXPECT_EQ(column(calc, u"SELECT キー FROM \"%1\""_s.arg(t)), QStringList{u"1"_s}) << qPrintable(t);
         if (!t.startsWith(u"分解"))
             continue;
-        const QString weld = calc.scalar(u"SELECT 溶接材種コード FROM \"%1\""_s.arg(t)).toString();
-        EXPECT_EQ(m.scalar(u"SELECT 分類コード FROM 材種マスター WHERE 材種コード = ?1"_s, {weld}).toInt(), 3)
+        const QString weld = calc.scalar(u"SELECT 溶接材種コード FROM \"%1\""_s.arg(t)).value().toString();
+        EXPECT_EQ(m.scalar(u"SELECT 分類コード FROM 材種マスター WHERE 材種コード = ?1"_s, {weld}).value().toInt(), 3)
             << qPrintable(t) << " welds with " << qPrintable(weld);
     }
     for (const QString &t : {u"分解ＢＸ"_s, u"分解ＢＹ"_s}) {
         for (const QString &c : {u"分解形鋼材種①"_s, u"分解形鋼材種②"_s, u"分解形鋼材種③"_s}) {
-            const QString kind = calc.scalar(u"SELECT \"%1\" FROM \"%2\""_s.arg(c, t)).toString();
+            const QString kind = calc.scalar(u"SELECT \"%1\" FROM \"%2\""_s.arg(c, t)).value().toString();
             EXPECT_FALSE(special.contains(kind)) << qPrintable(t) << '.' << qPrintable(c);
             EXPECT_EQ(
-                m.scalar(u"SELECT 分類コード FROM 材種マスター WHERE 材種コード = ?1"_s, {kind}).toInt(), 1)
+                m.scalar(u"SELECT 分類コード FROM 材種マスター WHERE 材種コード = ?1"_s, {kind}).value().toInt(), 1)
                 << qPrintable(t) << '.' << qPrintable(c) << " = " << qPrintable(kind);
         }
     }
     EXPECT_EQ(m.scalar(u"SELECT count(*) FROM 溶接マスター w WHERE NOT EXISTS (SELECT 1 FROM 材種マスター k "
                        "WHERE k.分類コード = 3 AND k.材種コード = w.材種コード) OR NOT EXISTS (SELECT 1 FROM "
-                       "継手コード名称 j WHERE j.継手コード = w.継手コード)"_s)
+                       "継手コード名称 j WHERE j.継手コード = w.継手コード)"_s).value()
                   .toInt(),
               0)
         << "every weld size belongs to a weld kind and a named joint";
@@ -164,7 +164,7 @@ TEST(ShippedContents, WeldConversionRatesCountInSixMillimetreFillets)
     db::Connection &m = files.open(u"鉄骨部材マスター"_s);
     EXPECT_DOUBLE_EQ(
         m.scalar(
-             u"SELECT 換算率 FROM 溶接マスター WHERE 継手コード = 0 AND 材種コード = 'WQ' AND 溶接サイズ = 6"_s)
+             u"SELECT 換算率 FROM 溶接マスター WHERE 継手コード = 0 AND 材種コード = 'WQ' AND 溶接サイズ = 6"_s).value()
             .toDouble(),
         1.0);
     // Within one joint and kind a larger weld never converts to a shorter fillet length.
@@ -201,11 +201,11 @@ TEST(ShippedContents, ProofListLinesFollowTheSheetsAndTheirSeqRange)
     // The print takes a SEQ range to the 条件FLD of its first and last lines.
     const QString lower =
         c.scalar(u"SELECT 条件FLD FROM プルーフリスト WHERE ＳＥＱ >= '    2' AND trim(ＳＥＱ) <> '' "
-                 "AND 分類 = 2 ORDER BY ＳＥＱ"_s)
+                 "AND 分類 = 2 ORDER BY ＳＥＱ"_s).value()
             .toString();
     const QString upper =
         c.scalar(u"SELECT 条件FLD FROM プルーフリスト WHERE ＳＥＱ <= '    4' AND trim(ＳＥＱ) <> '' "
-                 "AND 分類 = 2 ORDER BY ＳＥＱ DESC"_s)
+                 "AND 分類 = 2 ORDER BY ＳＥＱ DESC"_s).value()
             .toString();
     EXPECT_EQ(lower.size(), 16);
     EXPECT_EQ(
@@ -225,11 +225,11 @@ TEST(ShippedContents, MasterReferenceLinesSelectWholeListsBySymbol)
         u"       ');"
         "INSERT INTO \"鉄骨参照リストマスター（Ｄ９）\" (キー, 明細キー, 登録リスト記号, 材種コード) VALUES "
         "(1, 1, 'B               ', 'PL'), (2, 1, 'A               ', 'H '), (2, 2, 'A               ', 'PL');"_s));
-    const QString first = c.scalar(u"SELECT MIN(リスト記号) FROM 参照マスター"_s).toString();
+    const QString first = c.scalar(u"SELECT MIN(リスト記号) FROM 参照マスター"_s).value().toString();
     EXPECT_EQ(first.trimmed(), u"A"_s);
     const QString lower =
         c.scalar(u"SELECT 条件FLD FROM 参照マスター WHERE リスト記号 = ?1 AND 分類 = 1 ORDER BY 明細キー"_s,
-                 {first})
+                 {first}).value()
             .toString();
     EXPECT_EQ(
         column(c,

@@ -24,7 +24,7 @@ QStringList words(const char *text)
 QStringList columnNames(db::Connection &c, const QString &table)
 {
     QStringList names;
-    for (const db::ColumnInfo &col : c.columns(table))
+    for (const db::ColumnInfo &col : c.columns(table).value())
         names.append(col.name);
     return names;
 }
@@ -70,7 +70,7 @@ TEST(ShippedSchema, EveryFileOfTheMasterFolderOpensWithItsTables)
         db::Connection &c = files.open(QString::fromUtf8(k.stem));
         ASSERT_TRUE(c.isOpen()) << k.stem;
         for (const QString &t : words(k.tables))
-            EXPECT_TRUE(c.hasTable(t)) << k.stem << ": " << qPrintable(t);
+            EXPECT_TRUE(c.hasTable(t).value()) << k.stem << ": " << qPrintable(t);
     }
 }
 
@@ -182,17 +182,17 @@ TEST(ShippedSchema, ProjectCopiesCarryTheColumnsOfTheirMasters)
     for (const Case &k : cases) {
         const QString master = QString::fromUtf8(k.master);
         const QString copy = QString::fromUtf8(k.project);
-        const auto masterColumns = files.open(k.stem).columns(master);
+        const auto masterColumns = files.open(k.stem).columns(master).value();
         ASSERT_FALSE(masterColumns.isEmpty()) << k.master;
         for (const db::ColumnInfo &col : masterColumns) {
-            ASSERT_TRUE(project.hasColumn(copy, col.name)) << k.project << '.' << qPrintable(col.name);
+            ASSERT_TRUE(project.hasColumn(copy, col.name).value()) << k.project << '.' << qPrintable(col.name);
         }
     }
     // The calculation settings have one schema in both stores.
     db::Connection &calc = files.open(CalcMaster);
-    for (const QString &t : calc.listTables()) {
-        const auto a = calc.columns(t);
-        const auto b = project.columns(t);
+    for (const QString &t : calc.listTables().value()) {
+        const auto a = calc.columns(t).value();
+        const auto b = project.columns(t).value();
         ASSERT_EQ(a.size(), b.size()) << qPrintable(t);
         for (qsizetype i = 0; i < a.size(); ++i) {
             EXPECT_EQ(a[i].name, b[i].name) << qPrintable(t);
@@ -296,6 +296,6 @@ TEST(ShippedSchema, ColumnsNamedByTheOtherWritersExist)
     for (const Case &k : cases) {
         db::Connection &c = files.open(QString::fromUtf8(k.stem));
         for (const QString &col : words(k.columns))
-            EXPECT_TRUE(c.hasColumn(QString::fromUtf8(k.table), col)) << k.table << '.' << qPrintable(col);
+            EXPECT_TRUE(c.hasColumn(QString::fromUtf8(k.table), col).value()) << k.table << '.' << qPrintable(col);
     }
 }

@@ -87,7 +87,10 @@ bool DataFileBuilder::fail(const QString &text)
 
 bool DataFileBuilder::loadCsv(db::Connection &connection, const QString &table, const QString &csvText)
 {
-    if (!connection.hasTable(table))
+    const db::Lookup<bool> there = connection.hasTable(table);
+    if (there.failed())
+        return fail(QStringLiteral("cannot read the schema: ") + connection.lastError());
+    if (!there.value())
         return fail(QStringLiteral("no table \"%1\" in the schema").arg(table));
 
     CsvReader reader;
@@ -98,8 +101,10 @@ bool DataFileBuilder::loadCsv(db::Connection &connection, const QString &table, 
         return true;
 
     QHash<QString, Kind> kinds;
-    const QList<db::ColumnInfo> columns = connection.columns(table);
-    for (const db::ColumnInfo &c : columns)
+    const db::Lookup<QList<db::ColumnInfo>> columns = connection.columns(table);
+    if (columns.failed())
+        return fail(QStringLiteral("cannot read the columns of \"%1\": ").arg(table) + connection.lastError());
+    for (const db::ColumnInfo &c : columns.value())
         kinds.insert(c.name, kindOf(c.declaredType));
 
     QStringList names;

@@ -167,28 +167,32 @@ bool hasShippedColumns(const db::Connection &file, const QString &name, QString 
     if (!schema.open(QStringLiteral(":memory:"), db::Connection::Mode::Create) || !schema.execScript(text)) {
         return readFailed(schema);
     }
-    bool ok = true;
-    const QStringList tables = schema.listTables(&ok);
-    if (!ok) {
+    const db::Lookup<QStringList> tables = schema.listTables();
+    if (tables.failed()) {
         return readFailed(schema);
     }
-    for (const QString &table : tables) {
-        if (!file.hasTable(table, &ok)) {
-            return ok ? false : readFailed(file);
-        }
-        // SQLite takes names without regard to case, and so does the check.
-        QSet<QString> present;
-        for (const db::ColumnInfo &column : file.columns(table, &ok)) {
-            present.insert(column.name.toCaseFolded());
-        }
-        if (!ok) {
+    for (const QString &table : tables.value()) {
+        const db::Lookup<bool> there = file.hasTable(table);
+        if (there.failed()) {
             return readFailed(file);
         }
-        const QList<db::ColumnInfo> shipped = schema.columns(table, &ok);
-        if (!ok) {
+        if (!there.value()) {
+            return false;
+        }
+        // SQLite takes names without regard to case, and so does the check.
+        const db::Lookup<QList<db::ColumnInfo>> columns = file.columns(table);
+        if (columns.failed()) {
+            return readFailed(file);
+        }
+        QSet<QString> present;
+        for (const db::ColumnInfo &column : columns.value()) {
+            present.insert(column.name.toCaseFolded());
+        }
+        const db::Lookup<QList<db::ColumnInfo>> shipped = schema.columns(table);
+        if (shipped.failed()) {
             return readFailed(schema);
         }
-        for (const db::ColumnInfo &column : shipped) {
+        for (const db::ColumnInfo &column : shipped.value()) {
             if (!present.contains(column.name.toCaseFolded())) {
                 return false;
             }
@@ -726,7 +730,7 @@ RunResult backupMasters(const QStringList &names, const QString &destFolder, con
             say(QStringLiteral("ファイルの修復が失敗しました。はじめからやり直してください"));
             return RunResult::Failed;
         }
-        // Quoted, unlike the old command line: the folder of the program may hold blanks.
+        // Quoted: the folder of the program may hold blanks.
         line += QStringLiteral(" \"") + copy + u'"';
     }
     if ((Unlha(line) & 0xFFFF) != 0) {

@@ -26,7 +26,8 @@ QString numericOrBlanks(const QString &text, int columns)
     return common::isNumericText(text) ? text : blanks(columns);
 }
 
-// The whole number of a "number" rule, as the old runtime converts to an integer type.
+// The whole number of a "number" rule: rounded ties to even, as the integer fields of the stored
+// files were written.
 qint64 wholeNumber(const QString &text)
 {
     return common::wholeTiesEven(cardNumber(text));
@@ -123,7 +124,12 @@ bool CardWriter::open()
          names({u"物件概要１", u"物件概要２材質", u"物件概要２部位", u"物件概要２加工", u"節階基準", u"物件材種マスター",
                 u"物件材料マスター", u"物件溶接マスター", u"拾い（Ｃ１）", u"拾い（Ｃ９）", u"登録リスト（Ｄ１）",
                 u"登録リスト（Ｄ９）", u"計算情報", u"自動単重設定", u"分解ＢＨ", u"分解ＢＴ", u"分解ＴＨ", u"隅肉サイズ"})) {
-        if (!m_project.hasTable(table)) {
+        const db::Lookup<bool> there = m_project.hasTable(table);
+        if (there.failed()) {
+            m_error = db::failureText(u"新しい物件の表「"_s + table + u"」を読めませんでした。"_s, m_project);
+            return false;
+        }
+        if (!there.value()) {
             m_error = u"新しい物件に表「"_s + table + u"」がありません。"_s;
             return false;
         }
@@ -152,12 +158,12 @@ bool CardWriter::exec(const QString &sql, const QVariantList &params)
 
 qint64 CardWriter::firstRow(const QString &table)
 {
-    bool ok = false;
-    const QVariant v = m_project.scalar(u"SELECT MIN(rowid) FROM "_s + db::quoteIdentifier(table), {}, &ok);
-    if (!ok) {
+    const db::Lookup<QVariant> vRead = m_project.scalar(u"SELECT MIN(rowid) FROM "_s + db::quoteIdentifier(table));
+    if (vRead.failed()) {
         m_error = db::failureText(u"新しい物件の表「"_s + table + u"」を読めませんでした。"_s, m_project);
         return -1;
     }
+    const QVariant v = vRead.value();
     return v.isNull() ? 0 : v.toLongLong();
 }
 
@@ -192,14 +198,14 @@ qint64 CardWriter::find(const QString &table, const QStringList &key, const QVar
             params << values[i];
         }
     }
-    bool ok = false;
-    const QVariant v = m_project.scalar(u"SELECT rowid FROM "_s + db::quoteIdentifier(table) + u" WHERE "_s +
+    const db::Lookup<QVariant> vRead = m_project.scalar(u"SELECT rowid FROM "_s + db::quoteIdentifier(table) + u" WHERE "_s +
                                             where.join(u" AND "_s) + u" ORDER BY rowid LIMIT 1"_s,
-                                        params, &ok);
-    if (!ok) {
+                                        params);
+    if (vRead.failed()) {
         m_error = db::failureText(u"新しい物件の表「"_s + table + u"」を読めませんでした。"_s, m_project);
         return -1;
     }
+    const QVariant v = vRead.value();
     return v.isNull() ? 0 : v.toLongLong();
 }
 
@@ -209,15 +215,15 @@ std::optional<QString> CardWriter::masterName(db::Connection &master, const QStr
     if (!master.isOpen()) {
         return blanks(24);
     }
-    bool ok = false;
-    const QVariant v = master.scalar(u"SELECT "_s + db::quoteIdentifier(nameField) + u" FROM "_s +
+    const db::Lookup<QVariant> vRead = master.scalar(u"SELECT "_s + db::quoteIdentifier(nameField) + u" FROM "_s +
                                          db::quoteIdentifier(table) + u" WHERE "_s +
                                          db::quoteIdentifier(codeField) + u" = ?"_s,
-                                     {code}, &ok);
-    if (!ok) {
+                                     {code});
+    if (vRead.failed()) {
         m_error = db::failureText(u"マスターの表「"_s + table + u"」を読めませんでした。"_s, master);
         return std::nullopt;
     }
+    const QVariant v = vRead.value();
     return v.isNull() ? blanks(24) : v.toString();
 }
 
@@ -510,20 +516,20 @@ bool CardWriter::C9(CardSource source, CardSheet sheet, qint64 key, qint64 row, 
     } else if (kind == u"WT"_s) {
         kind = u"BT"_s;
     }
-    // The old material digits become the letters of the kind's class.
+    // Ver.2.0's material digits become the letters of the kind's class.
     QString material = c.text(12);
     if (source == CardSource::Ver20) {
         if (material == u"9"_s) {
             material = u"X"_s;
         } else if (material.size() == 1 && material[0] >= u'1' && material[0] <= u'4') {
-            bool ok = false;
-            const QVariant cls = m_project.scalar(u"SELECT \"分類コード\" FROM \"物件材種マスター\" WHERE \"材種コード\" IN (?, ?) "
+            const db::Lookup<QVariant> clsRead = m_project.scalar(u"SELECT \"分類コード\" FROM \"物件材種マスター\" WHERE \"材種コード\" IN (?, ?) "
                                                   "ORDER BY \"材種コード\", rowid LIMIT 1"_s,
-                                                  {kindCode(kind), kindCode(kind).leftJustified(2, u' ')}, &ok);
-            if (!ok) {
+                                                  {kindCode(kind), kindCode(kind).leftJustified(2, u' ')});
+            if (clsRead.failed()) {
                 m_error = db::failureText(u"新しい物件の表「物件材種マスター」を読めませんでした。"_s, m_project);
                 return false;
             }
+            const QVariant cls = clsRead.value();
             const int digit = material[0].unicode() - u'1';
             if (!cls.isNull() && cls.toInt() == 1) {
                 material = QString(QChar(u'B' + digit));

@@ -36,7 +36,7 @@ private:
     QByteArray m_bytes;
 };
 
-// Where a card comes from: the Ver.2.0 PC data file converts the old code system further than
+// Where a card comes from: the Ver.2.0 PC data file converts Ver.2.0's code system further than
 // the OCR text does.
 enum class CardSource { Ver20, Ocr };
 // The table a member row goes into.
@@ -57,7 +57,7 @@ struct CardImportState
 // The writers of every card type into a freshly created project: the overview (A1, A2), the
 // fillet table (A3, written by the closing step), parts (A4), processes (A5), node/floor criteria
 // (A6), the project member master (A7, A8, A9, B1), sheet headers (C1) and member rows (C9), and
-// the two closing steps of a Ver.2.0 import. The old code system is converted on the way: process
+// the two closing steps of a Ver.2.0 import. Ver.2.0's code system is converted on the way: process
 // codes raised by 1, material digits turned into letters, WH and WT into BH and BT.
 //
 // A card that fails its blank test, a check or a seek writes nothing; the writers answer false

@@ -5,6 +5,7 @@
 #include "db/Statement.h"
 #include "exchange/docking/DockingText.h"
 
+#include <algorithm>
 #include <QStringList>
 #include <QVariantList>
 
@@ -96,12 +97,26 @@ const QList<MasterTable> &masterTables()
 bool hasColumns(db::Connection &c, bool reference, const QString &table, const QStringList &columns,
                 QString *error)
 {
-    if (!c.hasTable(table)) {
+    const db::Lookup<bool> there = c.hasTable(table);
+    if (there.failed()) {
+        *error = readFailure(table, reference, c.lastError(), c.lastErrorCode());
+        return false;
+    }
+    if (!there.value()) {
         *error = sideName(reference) + u"に表「"_s + table + u"」がありません。"_s;
         return false;
     }
+    const db::Lookup<QList<db::ColumnInfo>> present = c.columns(table);
+    if (present.failed()) {
+        *error = readFailure(table, reference, c.lastError(), c.lastErrorCode());
+        return false;
+    }
     for (const QString &column : columns) {
-        if (!c.hasColumn(table, column)) {
+        const bool found = std::any_of(present.value().cbegin(), present.value().cend(),
+                                       [&](const db::ColumnInfo &i) {
+                                           return i.name.compare(column, Qt::CaseInsensitive) == 0;
+                                       });
+        if (!found) {
             *error = sideName(reference) + u"の表「"_s + table + u"」に項目「"_s + column + u"」がありません。"_s;
             return false;
         }
@@ -175,13 +190,12 @@ bool run(db::Statement &st, const QString &what, db::Connection &c, QString *err
 bool scalarInt(db::Connection &c, bool reference, const QString &table, const QString &sql, qint64 &value,
                QString *error)
 {
-    bool ok = false;
-    const QVariant v = c.scalar(sql, {}, &ok);
-    if (!ok) {
+    const db::Lookup<QVariant> v = c.scalar(sql);
+    if (v.failed()) {
         *error = readFailure(table, reference, c.lastError(), c.lastErrorCode());
         return false;
     }
-    value = v.isNull() ? 0 : v.toLongLong();
+    value = v.value().isNull() ? 0 : v.value().toLongLong();
     return true;
 }
 

@@ -32,12 +32,23 @@ bool DockingSource::open(const QString &chosenFile, const QString &tempDir)
     QFile::setPermissions(m_copy, QFile::ReadOwner | QFile::WriteOwner);
     // The columns later releases added are added to the copy, so that an older project docks as it
     // would open.
-    if (!m_cn.open(m_copy, db::Connection::Mode::ReadWrite) || !m_cn.hasTable(u"バージョン"_s)) {
+    if (!m_cn.open(m_copy, db::Connection::Mode::ReadWrite)) {
+        m_error = db::failedOnContent(m_cn) ? chosenFile + u" は物件ファイルではありません。"_s
+                                            : db::failureText(chosenFile + u" を読めませんでした。"_s, m_cn);
+        close();
+        return false;
+    }
+    const db::Lookup<bool> isProject = m_cn.hasTable(u"バージョン"_s);
+    if (isProject.failed() || (isProject.value() && !project::UpgradeBukkenFile(m_cn))) {
+        m_error = db::failureText(chosenFile + u" を読めませんでした。"_s, m_cn);
+        close();
+        return false;
+    }
+    if (!isProject.value()) {
         m_error = chosenFile + u" は物件ファイルではありません。"_s;
         close();
         return false;
     }
-    project::UpgradeBukkenFile(m_cn);
     m_cn.close();
     if (!m_cn.open(m_copy, db::Connection::Mode::ReadOnly)) {
         m_error = db::failureText(chosenFile + u" を読めませんでした。"_s, m_cn.lastError(), m_cn.lastErrorCode());

@@ -312,12 +312,11 @@ private:
     {
         ZazuzidHeader header;
         header.baseName = zazuzidBaseName(m_project);
-        bool ok = false;
-        header.rowCount =
-            m_cn.scalar(u"SELECT count(*) FROM "_s + db::quoteIdentifier(u"部材別集計"_s), {}, &ok).toInt();
-        if (!ok) {
+        const db::Lookup<QVariant> rows = m_cn.scalar(u"SELECT count(*) FROM "_s + db::quoteIdentifier(u"部材別集計"_s));
+        if (rows.failed()) {
             return readFailure(u"部材別集計 を読めません"_s, db::reasonOf(m_cn));
         }
+        header.rowCount = rows.value().toInt();
         {
             db::Statement s = m_cn.prepare(u"SELECT 工事名称 FROM 物件概要１ Where キー = 1"_s);
             if (!s.isValid()) {

@@ -7,9 +7,10 @@
 
 namespace qmz3::exchange {
 
-// The archiver as the backup commands call it: one command line in, a result code out. It takes
-// the place of the old archiver library and keeps its contract: 0 for success, any other value
-// for failure; a busy flag while a command runs; an archive check.
+// The archiver as the backup commands call it: one command line in, a result code out: 0 for
+// success, any other value for failure; a busy flag while a command runs; an archive check. The
+// backups of the previous version are LHA archives made through such a line, and they restore
+// through the same.
 
 // A command line split into the command, its switches and its paths. Paths may stand in double
 // quotes (and must, when they hold a blank); unquoted words are separated by blanks.

@@ -221,7 +221,12 @@ bool copyVer2Table(Ver2Source &source, db::Connection &target, const QString &ta
         *error = source.error();
         return false;
     }
-    const QList<db::ColumnInfo> targetColumns = target.columns(table);
+    const db::Lookup<QList<db::ColumnInfo>> targetRead = target.columns(table);
+    if (targetRead.failed()) {
+        *error = db::failureText(QStringLiteral("変換先の") + tableText(table) + QStringLiteral("の読み込み"), target);
+        return false;
+    }
+    const QList<db::ColumnInfo> &targetColumns = targetRead.value();
     if (targetColumns.isEmpty()) {
         *error = QStringLiteral("変換先に") + tableText(table) + QStringLiteral("がありません。");
         return false;
@@ -369,7 +374,12 @@ bool convertVer2Master(Ver2Source &source, const QString &target, int kind, QStr
         int percent = 0;
         for (int i = 0; i < tables.size(); ++i) {
             const QString &table = tables[i];
-            if (!cn.hasTable(table)) {
+            const db::Lookup<bool> there = cn.hasTable(table);
+            if (there.failed()) {
+                *error = db::failureText(QStringLiteral("変換先の") + tableText(table) + QStringLiteral("の読み込み"), cn);
+                return false;
+            }
+            if (!there.value()) {
                 *error = QStringLiteral("変換先に") + tableText(table) + QStringLiteral("がありません。");
                 return false;
             }

@@ -34,11 +34,10 @@ void showProgress(const QString &title, int percent)
 
 bool hasRows(db::Connection &cn, const QString &sql, const QVariantList &params)
 {
-    bool ok = false;
-    const QVariant v = cn.scalar(sql, params, &ok);
+    const db::Lookup<QVariant> v = cn.scalar(sql, params);
     // A query that fails (a table or column missing from an older file) raises no warning: the
-    // copy itself reports what is missing.
-    return ok && !v.isNull();
+    // copy itself reads the table again and reports what is missing or could not be read.
+    return !v.failed() && !v.value().isNull();
 }
 
 // The built-up shapes of the second warning: the kind code and its decomposition table.
@@ -188,7 +187,12 @@ bool Ver2ConvCopy(db::Connection &project, Ver2Source &layout, Ver2Writer &write
         QList<std::pair<int, int>> cuts;
         for (int c = 0; c < columns.size(); ++c) {
             const QString &name = columns[c].name;
-            if (!project.hasColumn(table, name)) {
+            const db::Lookup<bool> there = project.hasColumn(table, name);
+            if (there.failed()) {
+                *error = db::failureText(tableText(table) + QStringLiteral("の読み込み"), project);
+                return false;
+            }
+            if (!there.value()) {
                 *error = tableText(table) + QStringLiteral("の列「") + name + QStringLiteral("」が物件データにありません。");
                 return false;
             }

@@ -151,8 +151,8 @@ Frm_G2::Frm_G2(const project::ui::Session &projectSession, QWidget *parent)
     columns->addLayout(middle);
     columns->addLayout(right);
 
-    // The rows as close as the old screen's: the 24 materials, the 16 parts with their notes and
-    // the close button all fit the opening size, whatever the font's line spacing.
+    // Rows packed tightly: the 24 materials, the 16 parts with their notes and the close button
+    // all fit the opening size, whatever the font's line spacing, so that nothing needs scrolling.
     const int rowHeight = fontMetrics().height() + 4;
     for (QGridLayout *grid : {zaiGrid, buiGrid, kruiGrid}) {
         for (int i = 0; i < grid->count(); ++i) {

@@ -98,7 +98,7 @@ TEST_F(ErrorWindowsTest, ErrorListWalkTickAndJump)
     grid->item(grid->currentRow(), 0)->setCheckState(Qt::Checked);
     EXPECT_EQ(count->text(), QStringLiteral("   2"));
     EXPECT_EQ(m_project.scalar(QStringLiteral(
-                  "SELECT \"チェック\" FROM \"エラーリスト\" WHERE \"エラーＮＯ\" = 'C10041'")),
+                  "SELECT \"チェック\" FROM \"エラーリスト\" WHERE \"エラーＮＯ\" = 'C10041'")).value(),
               QVariant(QStringLiteral("1")));
 
     child<QRadioButton>(form, "optKbn(1)")->click();

@@ -885,7 +885,7 @@ TEST_F(BackupTest, MasterRestoreTakesOnlyFilesWithTheShippedColumns)
             EXPECT_EQ(rowCount(master, QStringLiteral("溶接マスター")), 0);
             db::Connection restored;
             ASSERT_TRUE(restored.open(master, db::Connection::Mode::ReadOnly));
-            EXPECT_TRUE(restored.hasColumn(QStringLiteral("材種マスター"), QStringLiteral("標準材質優先")));
+            EXPECT_TRUE(restored.hasColumn(QStringLiteral("材種マスター"), QStringLiteral("標準材質優先")).value());
         } else {
             EXPECT_TRUE(readFile(master) == before);
             EXPECT_EQ(dialogs.texts().value(0), QStringLiteral("鉄骨部材マスター.SD3 はマスターファイルの形式ではないため読み込みません。"));

@@ -8,6 +8,7 @@
 #include "db/Statement.h"
 #include "exchange/cards/CardImport.h"
 
+#include "support/FaultRun.h"
 #include "support/ReadRow.h"
 #include "support/TempRoot.h"
 
@@ -354,6 +355,28 @@ TEST_F(Cards, MemberRowsConvertTheOldCodes)
     }
 }
 
+// Every step of the writer's opening failed in turn: a table that could not be looked for is told
+// as a failed read, never as one the new project lacks.
+TEST_F(Cards, AWriterThatCannotLookForItsTablesNeverSaysOneIsMissing)
+{
+    db::Connection cn;
+    ASSERT_TRUE(cn.open(work));
+    const auto openWriter = [&](qint64 step, QString *error) {
+        CardWriter w(cn, root.path(u"QMZ3/MST"_s));
+        const bool opened = test::withStepFailed(step, [&] { return w.open(); });
+        *error = w.error();
+        return opened;
+    };
+    QString error;
+    ASSERT_TRUE(openWriter(0, &error)) << qPrintable(error);
+    const qint64 steps = db::faults::stepsRun();
+    for (qint64 k = 1; k <= steps; ++k) {
+        if (!openWriter(k, &error)) {
+            EXPECT_FALSE(error.contains(u"ありません"_s)) << "step " << k << ": " << qPrintable(error);
+        }
+    }
+}
+
 TEST_F(Cards, TheFilletTableNeedsRowsOneAndTwoAndRowThreeBeforeFour)
 {
     const auto values = [](const QString &first) {
@@ -385,7 +408,7 @@ TEST_F(Cards, TheFilletTableNeedsRowsOneAndTwoAndRowThreeBeforeFour)
             w.A3(Card(card("A3", {{3, chooser}, {5, values(u"   5"_s)}})));
         }
         ASSERT_TRUE(w.CnvSumiSize()) << qPrintable(w.error());
-        EXPECT_EQ(cn.scalar(u"SELECT \"隅肉サイズ機能\" FROM \"計算情報\""_s).toInt(), c.function);
+        EXPECT_EQ(cn.scalar(u"SELECT \"隅肉サイズ機能\" FROM \"計算情報\""_s).value().toInt(), c.function);
         QStringList got;
         for (int key : {1, 2, 18}) {
             db::Statement st = cn.prepare(u"SELECT \"板厚\", \"隅肉０\", \"隅肉１\", \"隅肉２\" FROM \"隅肉サイズ\" WHERE \"キー\" = ?"_s);

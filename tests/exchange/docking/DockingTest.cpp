@@ -6,6 +6,7 @@
 #include "db/Statement.h"
 #include "exchange/docking/Docking.h"
 
+#include "support/FaultRun.h"
 #include "support/TempRoot.h"
 
 #include <QCryptographicHash>
@@ -93,7 +94,7 @@ protected:
     QStringList wholeProject()
     {
         QStringList out;
-        for (const QString &table : open.listTables()) {
+        for (const QString &table : open.listTables().value()) {
             out << u"## "_s + table;
             out << rows(open, table, u"*"_s, u"rowid"_s);
         }
@@ -545,7 +546,7 @@ TEST_F(Docking, TheReferenceFileIsReadOnACopyThatGoesAfterwards)
         ASSERT_TRUE(source.open(referenceFile, tempDir)) << qPrintable(source.error());
         EXPECT_TRUE(QFileInfo::exists(source.copyPath()));
         EXPECT_NE(source.copyPath(), referenceFile);
-        EXPECT_TRUE(source.cn().hasColumn(u"物件材種マスター"_s, u"標準材質優先"_s));
+        EXPECT_TRUE(source.cn().hasColumn(u"物件材種マスター"_s, u"標準材質優先"_s).value());
         // Read-only: nothing can be written through it.
         EXPECT_FALSE(source.cn().exec(u"DELETE FROM \"拾い（Ｃ１）\""_s));
         const DockingResult r = runDocking(open, source.cn(), only(false, true, false, true), nullptr);
@@ -555,6 +556,44 @@ TEST_F(Docking, TheReferenceFileIsReadOnACopyThatGoesAfterwards)
     EXPECT_EQ(QFileInfo(referenceFile).lastModified(), stamp);
     // Only the open project's work copy is left in TEMP.
     EXPECT_EQ(QDir(tempDir).entryList(QDir::Files), QStringList{u"編集.SD3"_s});
+}
+
+// Every statement of opening the reference file and of the docking failed in turn: what could not be
+// read is told so, never as a file that is no project or a table or column it lacks; nothing is
+// written.
+TEST_F(Docking, AFailedLookUpIsToldAsAFailedReadNeverAsSomethingMissing)
+{
+    takeOffHeader(reference, 1, 1, u"G1"_s);
+    exec(reference, u"INSERT INTO \"バージョン\" (\"キー\") VALUES (1)"_s);
+    reference.close();
+    const QString tempDir = root.path(u"QMZ3/ST/TEMP"_s);
+    const auto run = [&](qint64 statement, QString *error) {
+        DockingSource source;
+        return test::withStatementFailed(statement, [&] {
+            if (!source.open(referenceFile, tempDir)) {
+                *error = source.error();
+                return false;
+            }
+            const DockingResult r = runDocking(open, source.cn(), only(true, true, false, true), nullptr);
+            *error = r.error;
+            return r.ok;
+        });
+    };
+    QString error;
+    ASSERT_TRUE(run(0, &error)) << qPrintable(error);
+    const qint64 statements = db::faults::statementsRun();
+    int told = 0;
+    for (qint64 k = 1; k <= statements; ++k) {
+        SCOPED_TRACE(k);
+        if (run(k, &error)) {
+            continue;
+        }
+        ++told;
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(error.contains(u"ありません"_s)) << qPrintable(error);
+        EXPECT_FALSE(error.contains(u"物件ファイルではありません"_s)) << qPrintable(error);
+    }
+    EXPECT_GT(told, 0);
 }
 
 TEST_F(Docking, AFileThatIsNoProjectIsRefused)

@@ -79,7 +79,7 @@ TEST(JetFile, GivesColumnsWithTheirTypesAndRowsWithTypedValues)
     EXPECT_EQ(chai[4], QVariant(QStringLiteral("10 boxes x 20 bags")));
     EXPECT_DOUBLE_EQ(chai[5].toDouble(), 18.0);
     EXPECT_EQ(chai[6], QVariant(qint64(39)));
-    // Yes/No as the old engine gives it: 0 and -1.
+    // Yes/No as Jet stores it: 0 and -1.
     EXPECT_EQ(chai[9], QVariant(qint64(0)));
     int discontinued = 0;
     for (const QVariantList &row : rows) {

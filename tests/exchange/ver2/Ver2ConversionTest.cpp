@@ -8,6 +8,7 @@
 #include "common/Paths.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
+#include "support/FaultRun.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
 
@@ -55,7 +56,7 @@ struct Fixture
 QStringList columnNames(db::Connection &cn, const QString &table)
 {
     QStringList names;
-    for (const db::ColumnInfo &c : cn.columns(table)) {
+    for (const db::ColumnInfo &c : cn.columns(table).value()) {
         names << c.name;
     }
     return names;
@@ -95,12 +96,12 @@ QStringList filesIn(const QString &folder)
 QVariant valueOf(db::Connection &cn, const QString &table, const QString &column, const QString &where = {})
 {
     return cn.scalar(QStringLiteral("SELECT ") + db::quoteIdentifier(column) + QStringLiteral(" FROM ") +
-                     db::quoteIdentifier(table) + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
+                     db::quoteIdentifier(table) + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where)).value();
 }
 
 int rowCount(db::Connection &cn, const QString &table)
 {
-    return cn.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + db::quoteIdentifier(table)).toInt();
+    return cn.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + db::quoteIdentifier(table)).value().toInt();
 }
 
 // A small Ver.2 project: a sheet with one member row, a list, the one-row tables and summaries
@@ -159,7 +160,7 @@ TEST(Ver2ProjectConversion, CopiesEveryListedTableAndSetsTheColumnsVer2DidNotHav
     EXPECT_TRUE(valueOf(cn, QStringLiteral("拾い（Ｃ１）"), QStringLiteral("記号")).isNull());
     EXPECT_EQ(valueOf(cn, QStringLiteral("拾い（Ｃ９）"), QStringLiteral("メモ"), QStringLiteral("明細キー = 1")),
               QVariant(QStringLiteral("柱ﾒﾓ")));
-    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT COUNT(*) FROM \"拾い（Ｃ９）\" WHERE リンクキー = 7")).toInt(), 2);
+    EXPECT_EQ(cn.scalar(QStringLiteral("SELECT COUNT(*) FROM \"拾い（Ｃ９）\" WHERE リンクキー = 7")).value().toInt(), 2);
     EXPECT_EQ(valueOf(cn, QStringLiteral("バージョン"), QStringLiteral("作成メジャー")).toInt(), 2);
 
     // The columns Ver.2 did not have.
@@ -237,6 +238,31 @@ TEST(Ver2ProjectConversion, AFailureNamesWhatFailedAndLeavesTheOldFileAlone)
         EXPECT_EQ(filesIn(common::dataDir()), before) << c.what;
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
         EXPECT_EQ(old.readAll(), QByteArray("old")) << c.what;
+    }
+}
+
+// Every statement of a conversion failed in turn: a table or column of the target that could not be
+// looked for is told as a failed read, never as one the target lacks.
+TEST(Ver2ProjectConversion, AFailedLookUpIsNeverATableOrColumnTheTargetLacks)
+{
+    Fixture f;
+    const QString templ = f.root.path(QStringLiteral("QMZ3/MST/鉄骨空ＤＢ.SD3"));
+    Ver2StandIn v2 = ver2Project(templ);
+    fillProject(v2);
+    const QString target = common::dataDir() + QStringLiteral("/物件A.SD3");
+    const auto convert = [&](qint64 step, QString *error) {
+        QFile::remove(target);
+        return test::withStatementFailed(step, [&] { return convertVer2Project(v2, templ, target, error); });
+    };
+    QString error;
+    ASSERT_TRUE(convert(0, &error)) << error.toStdString();
+    const qint64 statements = db::faults::statementsRun();
+    for (qint64 k = 1; k <= statements; ++k) {
+        error.clear();
+        if (!convert(k, &error)) {
+            EXPECT_FALSE(error.isEmpty()) << "statement " << k;
+            EXPECT_FALSE(error.contains(QStringLiteral("ありません"))) << "statement " << k << ": " << error.toStdString();
+        }
     }
 }
 

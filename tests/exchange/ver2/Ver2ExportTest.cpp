@@ -6,14 +6,19 @@
 #include "support/Ver2StandIn.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
+#include "db/FaultSteps.h"
 #include "exchange/lha/LhaArchive.h"
 #include "exchange/ver2/Ver2Conversion.h"
+#include "support/FaultRun.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestProject.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
+
+#include <algorithm>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -77,7 +82,7 @@ test::Ver2StandIn ver2Layout(db::Connection &project)
     const QStringList tables = Ver3ConvTables();
     for (int i = 0; i < kConvCopiedTables; ++i) {
         QStringList names;
-        for (const db::ColumnInfo &c : project.columns(tables[i])) {
+        for (const db::ColumnInfo &c : project.columns(tables[i]).value()) {
             names << c.name;
         }
         for (const SetColumn &s : ver3SetColumns(tables[i])) {
@@ -284,6 +289,41 @@ TEST(Ver2ExportCopy, AVer2ColumnOrTableTheProjectLacksIsNamed)
         QString error;
         EXPECT_FALSE(Ver2ConvCopy(f.project.cn, layout, writer, &error));
         EXPECT_TRUE(error.contains(QStringLiteral("印刷情報"))) << error.toStdString();
+    }
+}
+
+// Look-ups of the copy failed in turn (the first and others spread over the run, all taking the
+// same path): a column that could not be looked for is told as a failed read, never as one the
+// project lacks.
+TEST(Ver2ExportCopy, AFailedLookUpIsNeverAColumnTheProjectLacks)
+{
+    Fixture f;
+    ASSERT_TRUE(f.project.ok);
+    test::Ver2StandIn layout = ver2Layout(f.project.cn);
+    const auto copy = [&](qint64 step, QString *error) {
+        RecordingWriter writer;
+        return test::withStatementFailed(step, [&] { return Ver2ConvCopy(f.project.cn, layout, writer, error); });
+    };
+    QString error;
+    db::faults::recordStatements(true);
+    ASSERT_TRUE(copy(0, &error)) << error.toStdString();
+    db::faults::recordStatements(false);
+    const QByteArrayList texts = db::faults::recordedStatements();
+    std::vector<qint64> all;
+    for (qint64 k = 1; k <= texts.size(); ++k) {
+        if (texts[k - 1].contains("pragma_table_info")) {
+            all.push_back(k);
+        }
+    }
+    ASSERT_FALSE(all.empty());
+    const std::size_t lookups = std::min<std::size_t>(all.size(), 12);
+    for (std::size_t i = 0; i < lookups; ++i) {
+        const qint64 k = all[i * (all.size() - 1) / std::max<std::size_t>(lookups - 1, 1)];
+        error.clear();
+        if (!copy(k, &error)) {
+            EXPECT_FALSE(error.isEmpty()) << "statement " << k;
+            EXPECT_FALSE(error.contains(QStringLiteral("ありません"))) << "statement " << k << ": " << error.toStdString();
+        }
     }
 }
 

@@ -73,7 +73,7 @@ protected:
     {
         db::Connection cn;
         EXPECT_TRUE(cn.open(file, db::Connection::Mode::ReadOnly));
-        return cn.scalar(sql, params);
+        return cn.scalar(sql, params).value();
     }
     static int rowOf(BuzaiGrid *grid, const QString &code)
     {
@@ -499,7 +499,7 @@ TEST_F(MasterWindows, ProjectSizesAreAddedToTheCompanyMaster)
     EXPECT_EQ(menuStates.value(menuStates.size() - 1), u"Frm_部材編集1"_s);
     EXPECT_EQ(dialogs.texts().size(), 1);
     EXPECT_EQ(
-        project.scalar(u"SELECT COUNT(*) FROM \"物件材料マスター\" WHERE \"サイズＡ\" = 1234"_s).toInt(), 1);
+        project.scalar(u"SELECT COUNT(*) FROM \"物件材料マスター\" WHERE \"サイズＡ\" = 1234"_s).value().toInt(), 1);
 }
 
 TEST_F(MasterWindows, JointNamesSaveOnClosingAndRelabelTheOptions)
@@ -518,7 +518,7 @@ TEST_F(MasterWindows, JointNamesSaveOnClosingAndRelabelTheOptions)
     box2->clear();
     dialog.close();
     EXPECT_EQ(relabelled, 1);
-    EXPECT_EQ(cn.scalar(u"SELECT \"継手名称\" FROM \"継手コード名称\" WHERE \"継手コード\" = 2"_s).toString(),
+    EXPECT_EQ(cn.scalar(u"SELECT \"継手名称\" FROM \"継手コード名称\" WHERE \"継手コード\" = 2"_s).value().toString(),
               u" "_s);
     editor.SetTsugiteCaptions();
     EXPECT_EQ(editor.optTsugite(2)->text(), u"2: "_s);
@@ -554,7 +554,7 @@ TEST_F(MasterWindows, JointNamesThatCannotBeSavedAreKeptUntilTheUserLetsThemGo)
     dialogs.script({Answer::Ok, Answer::Yes});
     EXPECT_TRUE(dialog.close());
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(cn.scalar(u"SELECT \"継手名称\" FROM \"継手コード名称\" WHERE \"継手コード\" = 2"_s).toString(),
+    EXPECT_EQ(cn.scalar(u"SELECT \"継手名称\" FROM \"継手コード名称\" WHERE \"継手コード\" = 2"_s).value().toString(),
               u"かど"_s);
 }
 

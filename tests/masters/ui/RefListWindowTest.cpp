@@ -59,7 +59,7 @@ int countLists(const QString &file, const QString &symbol)
     return cn
         .scalar(
             u"SELECT COUNT(*) FROM \"鉄骨参照リストマスター（Ｄ１）\" WHERE rtrim(\"登録リスト記号\") = ?"_s,
-            {symbol})
+            {symbol}).value()
         .toInt();
 }
 

@@ -104,7 +104,7 @@ protected:
         }
         shell::resetShellState();
     }
-    QVariant scalar(const QString &sql) { return project::bukken().connection().scalar(sql); }
+    QVariant scalar(const QString &sql) { return project::bukken().connection().scalar(sql).value(); }
 
     test::TempRoot m_root;
     test::ScriptedDialogs m_dialogs;

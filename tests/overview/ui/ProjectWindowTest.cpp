@@ -128,7 +128,7 @@ protected:
             QApplication::sendEvent(box, &press);
         }
     }
-    QVariant stored(const QString &sql) { return project::bukken().connection().scalar(sql); }
+    QVariant stored(const QString &sql) { return project::bukken().connection().scalar(sql).value(); }
 
     // A click on a kind of the steel page, which lists its sizes.
     static bool showKind(overview::ui::BuzaiSanshouWindow *ref, const QString &kind)

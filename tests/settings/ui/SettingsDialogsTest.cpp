@@ -140,7 +140,7 @@ TEST_F(FilletWindowTest, ProjectWindowGreysTheGridAndChecksOnlyWhenUsed)
     child<QRadioButton>(&w, u"Option1(0)"_s)->click();
     EXPECT_TRUE(w.close());
     EXPECT_EQ(
-        m_project.connection().scalar(u"SELECT count(*) FROM \"隅肉サイズ\" WHERE \"板厚\" = 12"_s).toInt(),
+        m_project.connection().scalar(u"SELECT count(*) FROM \"隅肉サイズ\" WHERE \"板厚\" = 12"_s).value().toInt(),
         2);
 }
 
@@ -160,11 +160,11 @@ TEST_F(FilletWindowTest, ProjectWindowSavesEachRowToTheKeyItShowed)
     EXPECT_TRUE(w.close());
     EXPECT_EQ(dialogs.texts(), QStringList());
     EXPECT_EQ(m_project.connection()
-                  .scalar(u"SELECT group_concat(\"キー\") FROM \"隅肉サイズ\" WHERE \"板厚\" <> \"キー\""_s)
+                  .scalar(u"SELECT group_concat(\"キー\") FROM \"隅肉サイズ\" WHERE \"板厚\" <> \"キー\""_s).value()
                   .toString()
                   .toStdString(),
               "");
-    EXPECT_EQ(m_project.connection().scalar(u"SELECT \"隅肉０\" FROM \"隅肉サイズ\" WHERE \"キー\" = 2"_s).toDouble(),
+    EXPECT_EQ(m_project.connection().scalar(u"SELECT \"隅肉０\" FROM \"隅肉サイズ\" WHERE \"キー\" = 2"_s).value().toDouble(),
               4.5);
 }
 
@@ -174,7 +174,7 @@ TEST_F(FilletWindowTest, CompanyWindowAsksAndWritesTheMasterOnlyOnYes)
     auto masterSize = [&] {
         db::Connection cn;
         EXPECT_TRUE(cn.open(masterFile, db::Connection::Mode::ReadOnly));
-        return cn.scalar(u"SELECT \"隅肉０\" FROM \"隅肉サイズ\" WHERE \"キー\" = 1"_s).toDouble();
+        return cn.scalar(u"SELECT \"隅肉０\" FROM \"隅肉サイズ\" WHERE \"キー\" = 1"_s).value().toDouble();
     };
     const double before = masterSize();
     test::ScriptedDialogs dialogs;

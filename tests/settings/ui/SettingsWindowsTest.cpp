@@ -125,7 +125,7 @@ protected:
     {
         db::Connection cn;
         EXPECT_TRUE(cn.open(KeisanMaster::masterPath(), db::Connection::Mode::ReadOnly));
-        return cn.scalar(sql);
+        return cn.scalar(sql).value();
     }
 
     test::TempRoot m_root;
@@ -200,7 +200,7 @@ TEST_F(CompanyKeisanTest, DiscardingDropsWhatTheDialogsWrote)
     {
         db::Connection work;
         ASSERT_TRUE(work.open(KeisanMaster::workPath(), db::Connection::Mode::ReadOnly));
-        EXPECT_EQ(work.scalar(u"SELECT \"ＢＨ比重\" FROM \"自動単重設定\""_s).toDouble(), 8.5);
+        EXPECT_EQ(work.scalar(u"SELECT \"ＢＨ比重\" FROM \"自動単重設定\""_s).value().toDouble(), 8.5);
     }
     dialogs.script({Answer::No, Answer::Yes});
     EXPECT_TRUE(w.close());

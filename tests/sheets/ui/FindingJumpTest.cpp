@@ -166,7 +166,7 @@ protected:
         m_mdi->trigger(menu::mnu_C1);
     }
 
-    QString stored(const QString &sql) { return bukken().connection().scalar(sql).toString().trimmed(); }
+    QString stored(const QString &sql) { return bukken().connection().scalar(sql).value().toString().trimmed(); }
 
     SheetWindow *activeChild() const
     {

@@ -45,7 +45,7 @@ protected:
         return m_project.connection()
             .scalar(QStringLiteral(
                 "SELECT group_concat(trim(\"記号\"), ',') FROM (SELECT \"記号\" FROM \"拾い（Ｃ１）\" "
-                "ORDER BY \"出力順キー\")"))
+                "ORDER BY \"出力順キー\")")).value()
             .toString();
     }
     static void click(QWidget &form, const char *name)
@@ -130,7 +130,7 @@ TEST_F(IndexWindowTest, ReferenceListShowsItsSymbolsAndRefusesTakeOffSheets)
         refs.selectBlock(1, 1);
         click(refs, "Command3");
         EXPECT_EQ(m_project.connection()
-                      .scalar(QStringLiteral("SELECT count(*) FROM \"登録リスト（Ｄ１）\""))
+                      .scalar(QStringLiteral("SELECT count(*) FROM \"登録リスト（Ｄ１）\"")).value()
                       .toInt(),
                   1);
     }

@@ -92,7 +92,7 @@ protected:
                 "SELECT group_concat(m, ',') FROM (SELECT \"リンクキー\" || ':' || trim(coalesce(\"メモ\", "
                 "'')) || ':' "
                 "|| \"材種コード\" || \"サイズＢ\" AS m FROM \"拾い（Ｃ９）\" ORDER BY \"リンクキー\", "
-                "\"明細キー\")"))
+                "\"明細キー\")")).value()
             .toString();
     }
 
@@ -322,7 +322,7 @@ TEST_F(SearchWindowTest, TheEntryLineKeepsTheWidthsOfTheStoredMember)
     EXPECT_EQ(
         m_project.connection()
             .scalar(QStringLiteral("SELECT group_concat(\"材種コード\" || '|' || \"サイズＡ\" || '|' || "
-                                   "\"サイズＣ\", ',') FROM \"拾い（Ｃ９）\" WHERE \"リンクキー\" = 1"))
+                                   "\"サイズＣ\", ',') FROM \"拾い（Ｃ９）\" WHERE \"リンクキー\" = 1")).value()
             .toString(),
         QStringLiteral("BH|12346|4321,BH|12346|4321"));
 }

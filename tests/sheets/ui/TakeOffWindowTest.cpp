@@ -117,7 +117,7 @@ TEST_F(TakeOffWindowTest, TypedRowsAreStoredWhenTheSheetIsLeftAndComeBack)
     EXPECT_EQ(stored[1][detailColumns().indexOf(QStringLiteral("寸法Ｌ"))].toString(),
               QStringLiteral("  5500"));
     EXPECT_EQ(m_project.connection()
-                  .scalar(QStringLiteral("SELECT \"部位\" FROM \"拾い（Ｃ１）\" WHERE \"キー\" = 1"))
+                  .scalar(QStringLiteral("SELECT \"部位\" FROM \"拾い（Ｃ１）\" WHERE \"キー\" = 1")).value()
                   .toString(),
               QStringLiteral(" 2"));
 }
@@ -510,7 +510,7 @@ TEST_F(TakeOffWindowTest, TheCalculationButtonShowsTheResultsOfTheSheetOnScreen)
     EXPECT_FALSE(grid()->gridModel()->index(0, 35).data(Qt::ForegroundRole).isValid());
     EXPECT_EQ(child<QLabel>(QStringLiteral("Label9_0"))->text(), doc().header.totals[0]);
     EXPECT_FALSE(doc().header.totals[0].isEmpty());
-    EXPECT_EQ(m_project.connection().scalar(QStringLiteral("SELECT count(*) FROM \"拾い（Ｃ９）\"")).toInt(),
+    EXPECT_EQ(m_project.connection().scalar(QStringLiteral("SELECT count(*) FROM \"拾い（Ｃ９）\"")).value().toInt(),
               0)
         << "the calculation stores nothing";
     EXPECT_TRUE(dialogs.texts().isEmpty());
@@ -641,11 +641,11 @@ TEST_F(RefListWindowTest, AListKeepsItsPaintingFlagAndNeedsASymbol)
     click(QStringLiteral("cmdEdit_2"));
     EXPECT_EQ(kigou->text(), QStringLiteral("LIST-A"));
     EXPECT_EQ(
-        m_project.connection().scalar(QStringLiteral("SELECT count(*) FROM \"登録リスト（Ｄ１）\"")).toInt(),
+        m_project.connection().scalar(QStringLiteral("SELECT count(*) FROM \"登録リスト（Ｄ１）\"")).value().toInt(),
         1)
         << "the list without symbol is not stored";
     EXPECT_EQ(m_project.connection()
-                  .scalar(QStringLiteral("SELECT \"塗装指示\" FROM \"登録リスト（Ｄ１）\""))
+                  .scalar(QStringLiteral("SELECT \"塗装指示\" FROM \"登録リスト（Ｄ１）\"")).value()
                   .toString(),
               QStringLiteral("1"));
     EXPECT_TRUE(dialogs.texts().isEmpty());
@@ -708,11 +708,11 @@ TEST_F(RefListWindowTest, AListSymbolWithBlanksInFrontKeepsMatchingItsRows)
     click(QStringLiteral("cmdEdit_2"));
     EXPECT_EQ(m_project.connection()
                   .scalar(QStringLiteral("SELECT count(*) FROM \"登録リスト（Ｄ１）\" D, \"拾い（Ｃ９）\" C "
-                                         "WHERE rtrim(D.\"登録リスト記号\") = rtrim(C.\"参照リスト記号\")"))
+                                         "WHERE rtrim(D.\"登録リスト記号\") = rtrim(C.\"参照リスト記号\")")).value()
                   .toInt(),
               1);
     EXPECT_EQ(m_project.connection()
-                  .scalar(QStringLiteral("SELECT \"登録リスト記号\" FROM \"登録リスト（Ｄ１）\""))
+                  .scalar(QStringLiteral("SELECT \"登録リスト記号\" FROM \"登録リスト（Ｄ１）\"")).value()
                   .toString(),
               QStringLiteral("  L1            "));
     EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'|'));

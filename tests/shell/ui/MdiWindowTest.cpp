@@ -193,7 +193,7 @@ TEST_F(MdiWindowTest, CloseWithoutSavingDeletesTheWorkCopyAfterTheSecondQuestion
     EXPECT_FALSE(QFileInfo::exists(work));
     db::Connection c;
     ASSERT_TRUE(c.open(data));
-    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM \"拾い（Ｃ１）\"")).toInt(), 0)
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM \"拾い（Ｃ１）\"")).value().toInt(), 0)
         << "the DATA file stays as it was at the last save";
 }
 
@@ -208,7 +208,7 @@ TEST_F(MdiWindowTest, SaveCopiesTheWorkCopyAndKeepsTheProjectOpen)
     EXPECT_TRUE(project::bukken().rs(project::Slot::C1).isOpen());
     db::Connection c;
     ASSERT_TRUE(c.open(project::projectState().BukkenFile));
-    EXPECT_EQ(c.scalar(QStringLiteral("SELECT \"キー\" FROM \"拾い（Ｃ１）\"")).toInt(), 7);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT \"キー\" FROM \"拾い（Ｃ１）\"")).value().toInt(), 7);
 }
 
 } // namespace

@@ -116,7 +116,7 @@ protected:
     {
         return project::bukken()
             .connection()
-            .scalar(QStringLiteral("SELECT \"チェック計算フラグ\" FROM \"バージョン\""))
+            .scalar(QStringLiteral("SELECT \"チェック計算フラグ\" FROM \"バージョン\"")).value()
             .toInt();
     }
 
@@ -228,7 +228,7 @@ TEST_F(RunFromMenuTest, AMissingColumnFailsTheRunWithAMessageAndNeverSaysFinishe
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         db::Connection &cn = project::bukken().connection();
-        if (cn.hasColumn(QStringLiteral("拾い（Ｃ９）"), QStringLiteral("個所"))) {
+        if (cn.hasColumn(QStringLiteral("拾い（Ｃ９）"), QStringLiteral("個所")).value()) {
             // Renamed, so that the views over the table follow; gone for the program all the same.
             ASSERT_TRUE(cn.exec(QStringLiteral("ALTER TABLE \"拾い（Ｃ９）\" RENAME COLUMN \"個所\" TO \"旧\"")));
         }

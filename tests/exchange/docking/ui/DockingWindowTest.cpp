@@ -149,7 +149,7 @@ TEST_F(DockingWindow, ARunMergesIntoTheWorkCopyReopensTheRecordsetsAndCloses)
     EXPECT_TRUE(rows(work(), u"SELECT * FROM \"登録リスト（Ｄ１）\""_s).isEmpty());
     // The shared recordsets are open again and see the new rows.
     ASSERT_TRUE(project::bukken().isOpen());
-    EXPECT_EQ(project::bukken().rs(project::Slot::C1).recordCount(), 2);
+    EXPECT_EQ(project::bukken().rs(project::Slot::C1).recordCount().value(), 2);
     // Two reference rows: half and all of the bar.
     EXPECT_EQ(progress.values, (QList<int>{50, 100}));
     EXPECT_EQ(progress.unloads, 1);

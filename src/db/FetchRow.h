@@ -2,24 +2,24 @@
 
 #include "db/Statement.h"
 
-namespace qmz3::print {
+namespace qmz3::db {
 
 // Moves a report's row cursor on: hasRow tells whether a row is current. False when the read
 // failed (hasRow is then false too): the report stops on the failure instead of ending as if the
 // rows had ended.
-[[nodiscard]] inline bool fetchRow(db::Statement &rows, bool &hasRow)
+[[nodiscard]] inline bool fetchRow(Statement &rows, bool &hasRow)
 {
     hasRow = false;
     switch (rows.fetch()) {
-    case db::Fetch::Row:
+    case Fetch::Row:
         hasRow = true;
         return true;
-    case db::Fetch::End:
+    case Fetch::End:
         return true;
-    case db::Fetch::Failed:
+    case Fetch::Failed:
         return false;
     }
     return false;
 }
 
-} // namespace qmz3::print
+} // namespace qmz3::db
