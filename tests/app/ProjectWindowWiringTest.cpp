@@ -313,6 +313,7 @@ TEST_F(ProjectWindowWiringTest, TheProjectsJointNameDialogTakesKeysAndTheMouse)
     EXPECT_EQ(project::bukken()
                   .connection()
                   .scalar(u"SELECT \"継手名称\" FROM \"継手コード名称\" WHERE \"継手コード\" = 1"_s)
+                  .value()
                   .toString(),
               u"TJ"_s);
     // The editor takes the mouse again.
