@@ -151,9 +151,21 @@ std::function<void(QWidget *)> keyInGrid(const char *grid, Qt::Key key)
         auto *view = window->findChild<QAbstractItemView *>(QString::fromUtf8(grid));
         ASSERT_NE(view, nullptr) << grid;
         const QRect cell = view->visualRect(view->model()->index(0, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-        QApplication::processEvents();
-        QTest::keyClick(window->window()->windowHandle(), key);
+        // The window that opened this one may still hold the focus for a moment (the sheet list
+        // closes after the sheet shows): the key goes in once the click has put it in the grid.
+        const auto inGrid = [window, view] {
+            const QWidget *focus = window->window()->focusWidget();
+            return focus && (focus == view || view->isAncestorOf(focus));
+        };
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+                QApplication::processEvents();
+                return inGrid();
+            },
+            5000))
+            << "a click on the grid never gave it the focus";
+        QTest::keyClick(window->window()->focusWidget(), key);
     };
 }
 
