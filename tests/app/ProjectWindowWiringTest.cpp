@@ -349,16 +349,22 @@ TEST_F(ProjectWindowWiringTest, ClosingTheMemberEditorGivesTheWindowAndTheErrorL
          [](QWidget *editor) {
              QTest::mouseClick(editor->findChild<QPushButton *>(u"cmdClose"_s), Qt::LeftButton);
          }},
-        {"Escape", [](QWidget *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"Escape",
+         [](QWidget *editor) {
+             EXPECT_TRUE(QTest::qWaitFor([&] { return editor->isAncestorOf(QApplication::focusWidget()); }));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+         }},
         {"✕", [](QWidget *editor) { editor->close(); }},
     };
+    EXPECT_TRUE(QTest::qWaitForWindowActive(list));
     for (const auto &closing : closings) {
         SCOPED_TRACE(closing.how);
         const std::string before = barShown(w);
         QTest::mouseClick(w->findChild<QPushButton *>(u"Command8"_s), Qt::LeftButton);
         masters::ui::BuzaiEditor *editor = memberEditor();
         ASSERT_NE(editor, nullptr);
-        QApplication::processEvents();
+        // Under a window manager the activations come some time after the show and the close.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
         EXPECT_FALSE(test::takesClick(w->statusBar()));
         closing.close(editor);
         QApplication::processEvents();
@@ -366,6 +372,7 @@ TEST_F(ProjectWindowWiringTest, ClosingTheMemberEditorGivesTheWindowAndTheErrorL
         ASSERT_EQ(memberEditor(), nullptr);
         list = common::loadedForm(common::WindowId::Frm_ErrorList);
         ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(list));
         EXPECT_TRUE(list->isVisible());
         EXPECT_TRUE(list->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         EXPECT_TRUE(test::takesClick(list->findChild<QWidget *>(u"SS"_s)));

@@ -446,4 +446,16 @@ void BuzaiGrid::mousePressEvent(QMouseEvent *event)
     QTableWidget::mousePressEvent(event);
 }
 
+bool BuzaiGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // A click on the current cell opens its editor only after the double-click time, and the view
+    // refuses every other edit while it waits: a key typed at once would be lost. A typed key's
+    // edit (the view's own or the window's key filter's) first drops that wait, as a move to
+    // another cell does, so that the editor opens with the key.
+    if (trigger == AnyKeyPressed || trigger == AllEditTriggers) {
+        QTableWidget::edit(index, CurrentChanged, nullptr);
+    }
+    return QTableWidget::edit(index, trigger, event);
+}
+
 } // namespace qmz3::masters::ui

@@ -226,8 +226,8 @@ TEST_F(ErrorWindowsTest, TheListsOpenWithTheKeyboardAndTakeTheKeysOfADialog)
             SCOPED_TRACE(std::string(name) + ": " + closing.how);
             QPointer<QWidget> form = display();
             ASSERT_NE(form, nullptr);
-            QApplication::processEvents();
-            EXPECT_EQ(QApplication::activeWindow(), form.data());
+            // Waits for the activation, which a window manager gives some time after the show.
+            EXPECT_TRUE(QTest::qWaitForWindowActive(form.data()));
             EXPECT_TRUE(qobject_cast<QTableWidget *>(QApplication::focusWidget()))
                 << "the focus is on "
                 << qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()

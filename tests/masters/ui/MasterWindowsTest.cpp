@@ -173,6 +173,30 @@ TEST_F(MasterWindows, ANewHSizeSavedInTheCompanyMasterReachesANewProject)
 // The kind list of the materials tab by keys, in the company editor and the project's: an arrow
 // shows the sizes and the name of the kind it moves to, Return and Space take the highlighted row,
 // and sizes the check refuses keep their kind on view, as a click does.
+// A click on the cell already current, then typing at once (within the double-click time, while
+// the click's own edit waits): the typed text replaces the cell's, its first key included.
+TEST_F(MasterWindows, AKeyTypedRightAfterAClickOnTheCurrentCellIsKept)
+{
+    test::ScriptedDialogs dialogs{Answer::No};
+    makeWorkCopy();
+    BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr, test::recordingPrinting());
+    ASSERT_TRUE(editor.isUsable());
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    BuzaiGrid *kinds = editor.ssSyu(0);
+    kinds->setFocus();
+    kinds->setActiveCell(1, 2);
+    QTest::mouseClick(kinds->viewport(), Qt::LeftButton, {},
+                      kinds->visualRect(kinds->model()->index(0, 1)).center());
+    QTest::keyClicks(kinds, u"X"_s);
+    QTest::keyClicks(QApplication::focusWidget(), u"YZ"_s);
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    kinds->endEdit();
+    EXPECT_EQ(kinds->activeRow(), 1);
+    EXPECT_EQ(kinds->cellText(1, 2), u"XYZ"_s);
+}
+
 TEST_F(MasterWindows, TheKindListFollowsTheKeys)
 {
     for (const auto variant : {BuzaiEditor::Variant::Company, BuzaiEditor::Variant::Project}) {

@@ -799,5 +799,27 @@ TEST_F(RefListToProject, ADoubleClickCopiesTheListIntoTheOpenReferenceList)
     Q_UNUSED(sheet);
 }
 
+// A click on the cell already current, then typing at once (within the double-click time, while
+// the click's own edit waits): every key reaches the cell, the first one included.
+TEST_F(RefListWindow, AKeyTypedRightAfterAClickOnTheCurrentCellIsKept)
+{
+    test::ScriptedDialogs dialogs{Answer::No, Answer::Yes};
+    Frm_D1B_MST window(Frm_D1B_MST::Edit, test::recordingPrinting());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    BuzaiGrid *grid = window.SS();
+    grid->setFocus();
+    grid->setActiveCell(6, 2);
+    const QPoint at = grid->visualRect(grid->model()->index(5, 1)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::keyClicks(grid, u"Q"_s);
+    QTest::keyClicks(QApplication::focusWidget(), u"WE"_s);
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    grid->endEdit();
+    EXPECT_EQ(grid->cellText(6, 2), u"QWE"_s);
+    window.close();
+}
+
 } // namespace
 } // namespace qmz3::masters::ui
