@@ -1,4 +1,5 @@
 #include "app/ShellApp.h"
+#include "common/MenuIds.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
 #include "common/ui/FormRegistry.h"
@@ -60,8 +61,9 @@ namespace {
 // Where a row starts: the launcher, the project window of an existing project, or that of a new
 // project the launcher has just made (its guided entry under way).
 enum class From { Launcher, Project, NewProject };
-// What the launcher's file chooser is answered with: the project, for a command on a project.
-enum class Choose { Nothing, Project };
+// What the file chooser is answered with: the project, for a command on a project; or the row's
+// own file (a second project, a card file).
+enum class Choose { Nothing, Project, File };
 // How the window is closed: by Escape, or (an editing window inside the project window, which
 // Escape leaves open) by its ✕.
 enum class Close { Escape, Window };
@@ -85,6 +87,13 @@ struct Row
     // What the window needs before it lets itself be closed (the choices a screen requires).
     std::function<void(QWidget *)> beforeClose = nullptr;
     Choose choose = Choose::Nothing;
+    // A file written into the program's tree before the command, a copy of the project: a second
+    // project, a card file to import, a template the command looks for. Its path in the tree.
+    const char *file = nullptr;
+    // How the command is given where no menu item or button gives it (the card imports).
+    std::function<void(QMainWindow *)> run = nullptr;
+    // How the questions on the way are answered (their default where none is given).
+    std::vector<common::Dialogs::Answer> answers = {};
 };
 
 void PrintTo(const Row &row, std::ostream *os)
@@ -378,6 +387,16 @@ protected:
             ASSERT_TRUE(cn.open(file));
             const std::string input = std::string(test::SmallBuilding) + test::OneColumnSheet;
             ASSERT_TRUE(cn.execScript(QString::fromUtf8(input.c_str()))) << cn.lastError().toStdString();
+            // The anchor tables a new project takes from the calculation master (the anchor
+            // dialog closes only on a table of diameters).
+            ASSERT_TRUE(cn.exec(u"ATTACH DATABASE '"_s + tree.path(u"QMZ3/MST/鉄骨計算マスター.SD3"_s) +
+                                u"' AS m"_s));
+            for (const char16_t *table : {u"自動単重ＡＢ", u"自動単重ＡＬ", u"自動単重ＡＲ"}) {
+                const QString t = QString::fromUtf16(table);
+                ASSERT_TRUE(cn.exec(u"INSERT INTO \""_s + t + u"\" SELECT * FROM m.\""_s + t + u"\""_s))
+                    << cn.lastError().toStdString();
+            }
+            ASSERT_TRUE(cn.exec(u"DETACH DATABASE m"_s));
             // A finding of an earlier check, for the error list to show.
             ASSERT_TRUE(cn.exec(u"INSERT INTO \"エラーリスト\" (\"区分\", \"ＳＥＱ\", \"エラーＮＯ\") "
                                 "VALUES ('C9', '    4', 'C90020')"_s));
@@ -576,11 +595,24 @@ TEST_P(WindowsInUse, OpensEnabledTakesTheKeyboardAndTheMouseAndClosesByEscape)
     const std::string tempBefore = tempFiles();
     bool finished = false;
     follow(row, 0, [&finished] { finished = true; });
+    const QString file = row.file ? m_root.path(QString::fromUtf8(row.file)) : QString();
+    if (row.file) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << row.file;
+        ASSERT_EQ(f.write(*s_project), s_project->size());
+    }
     if (row.choose == Choose::Project) {
         m_dialogs.scriptFiles({project::projectState().BukkenFile});
+    } else if (row.choose == Choose::File) {
+        m_dialogs.scriptFiles({file});
+    }
+    for (common::Dialogs::Answer answer : row.answers) {
+        m_dialogs.script({answer});
     }
     const QString command = QString::fromUtf8(row.command ? row.command : "");
-    if (!row.command) {
+    if (row.run) {
+        row.run(from);
+    } else if (!row.command) {
         // The window is open already: the start opened it.
     } else if (auto *action = from->findChild<QAction *>(command)) {
         ASSERT_TRUE(action->isEnabled()) << row.command;
@@ -809,6 +841,127 @@ const Row rows[] = {
      "Command12",
      {{"Frm_ErrorList", nullptr}},
      Close::Escape},
+
+    // The reference-list master: edited from the launcher (its entry is hidden, its command runs),
+    // browsed from the project window.
+    // Its entries are hidden, so their actions cannot be triggered: the windows' own commands run.
+    {.name = "Launcher_RefListMaster",
+     .from = From::Launcher,
+     .command = nullptr,
+     .hops = {{"Frm_D1B_MST", nullptr}},
+     .run = [](QMainWindow *w) { qobject_cast<shell::Frm_STMAIN *>(w)->trigger(menu::mnu_MST_SANSYOLIST); }},
+    {.name = "Project_RefListMaster",
+     .from = From::Project,
+     .command = nullptr,
+     .hops = {{"Frm_D1B_MST", nullptr}},
+     .run = [](QMainWindow *) { test::projectFrame()->trigger(menu::mnu_MST_SANSYOLIST); }},
+    // The settings' weight and anchor dialogs, in the company master and the project's copy.
+    {"Launcher_CalculationMaster_Weights",
+     From::Launcher,
+     "mnu_MST_KEISAN",
+     {{"Frm_Mst_KEISAN", clickOnPages({{"SSTab1", 1}}, "SSCommand7")}, {"Frm_MST_単重BH", nullptr}}},
+    {"Launcher_CalculationMaster_AnchorWeights",
+     From::Launcher,
+     "mnu_MST_KEISAN",
+     {{"Frm_Mst_KEISAN", clickOnPages({{"SSTab1", 1}}, "SSCommand17")}, {"Frm_MST_単重AB", nullptr}}},
+    {"Project_CalculationSettings_Weights",
+     From::Project,
+     "mnu_KEISANJYOUKEN",
+     {{"Frm_KEISAN", clickOnPages({{"SSTab1", 1}}, "SSCommand13")}, {"Frm_単重PL", nullptr}}},
+    {"Project_CalculationSettings_AnchorWeights",
+     From::Project,
+     "mnu_KEISANJYOUKEN",
+     {{"Frm_KEISAN", clickOnPages({{"SSTab1", 1}}, "SSCommand18")}, {"Frm_単重AL", nullptr}}},
+    // The launcher's exports' own dialogs.
+    {.name = "Launcher_Csv_Units",
+     .from = From::Launcher,
+     .command = "mnu_CSV",
+     .hops = {{"Frm_CSV_OUT", clickOnAll({"Option1_1", "cmdTani_0"})}, {"Frm_CSV_SUB", nullptr}},
+     .choose = Choose::Project},
+    // The Ver.2 export asks for the file's name; it needs the Ver.2 template to start.
+    {.name = "Launcher_Ver2Out",
+     .from = From::Launcher,
+     .command = "mnu_ver2BKN_henkanOut",
+     .hops = {{"Frm_BKCNV", nullptr}},
+     .choose = Choose::Project,
+     .file = "QMZ3/MST/鉄骨空ＤＢ.SD2"},
+    // The card imports ask for the new project's name once the card file is chosen.
+    {.name = "Launcher_OcrImport",
+     .from = From::Launcher,
+     .command = nullptr,
+     .hops = {{"Frm_OCR", nullptr}},
+     .choose = Choose::File,
+     .file = "OCRDATA1.TXT",
+     .run = [](QMainWindow *w) { qobject_cast<shell::Frm_STMAIN *>(w)->OcrImportStart(); }},
+    {.name = "Launcher_OcrImport_Help",
+     .from = From::Launcher,
+     .command = nullptr,
+     .hops = {{"Frm_OCR", clickOn("cmdHelp")}, {"help_外部入力", nullptr}},
+     .choose = Choose::File,
+     .file = "OCRDATA1.TXT",
+     .run = [](QMainWindow *w) { qobject_cast<shell::Frm_STMAIN *>(w)->OcrImportStart(); }},
+    {.name = "Launcher_Ver20Import",
+     .from = From::Launcher,
+     .command = nullptr,
+     .hops = {{"Frm_OCR", nullptr}},
+     .choose = Choose::File,
+     .file = "KOJISS.BTR",
+     .run = [](QMainWindow *w) { qobject_cast<shell::Frm_STMAIN *>(w)->BtrImportStart(); }},
+
+    // The project window's other windows.
+    {"Toolbar_Overview2", From::Project, "Command2", {{"Frm_G2", nullptr}}, Close::Window, nullptr,
+     [](QWidget *g2) {
+         for (const char *name : {"Combo1", "Combo2"}) {
+             if (auto *combo = g2->findChild<QComboBox *>(QString::fromLatin1(name));
+                 combo && combo->count() > 1) {
+                 combo->setCurrentIndex(1);
+             }
+         }
+     }},
+    {"Toolbar_Overview3", From::Project, "Command3", {{"Frm_G3", nullptr}}, Close::Window},
+    {"Toolbar_RefList", From::Project, "Command6", {{"Frm_D1B", nullptr}}, Close::Window},
+    // Docking merges a second project of the data folder into this one.
+    {.name = "Project_Docking",
+     .from = From::Project,
+     .command = "mnu_Dokkingu",
+     .hops = {{"Frm_Dokkingu", nullptr}},
+     .close = Close::Window,
+     .choose = Choose::File,
+     .file = "QMZ3/ST/DATA/参照ビル.SD3",
+     // Not saved first: the project stays as it was.
+     .answers = {common::Dialogs::Answer::No}},
+    // The sheets' own lists: the index from the sheet, and another project's sheets to copy from.
+    {"Project_TakeOffSheet_Index",
+     From::Project,
+     "mnu_C1",
+     {{"Frm_C1_INDEX", clickOn("Command1")}, {"Frm_C1B", clickOn("cmdEdit_4")}, {"Frm_C1_INDEX", nullptr}}},
+    {"Project_RefList_Index",
+     From::Project,
+     "mnu_D1",
+     {{"Frm_D1B", clickOn("cmdEdit_4")}, {"Frm_D1_INDEX", nullptr}}},
+    {.name = "Project_TakeOffSheet_OtherProject",
+     .from = From::Project,
+     .command = "mnu_C1",
+     .hops = {{"Frm_C1_INDEX", clickOn("Command1")},
+              {"Frm_C1B", clickOn("cmdEdit_6")},
+              {"Frm_C1_INDEX_2", nullptr}},
+     .choose = Choose::File,
+     .file = "QMZ3/ST/DATA/参照ビル.SD3"},
+    {"Sheet_MemberLookUp",
+     From::Project,
+     "mnu_C1",
+     {{"Frm_C1_INDEX", clickOn("Command1")},
+      // The sheet's own ﾏｽﾀｰ menu (the frame's is disabled while the sheet is in front).
+      {"Frm_C1B", [](QWidget *sheet) {
+           QAction *item = nullptr;
+           for (QAction *a : sheet->findChildren<QAction *>()) {
+               item = a->text() == u"部材ﾏｽﾀｰ参照(&S)..."_s ? a : item;
+           }
+           ASSERT_NE(item, nullptr);
+           ASSERT_TRUE(item->isEnabled());
+           item->trigger();
+       }},
+      {"Frm_部材参照", nullptr}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, WindowsInUse, ::testing::ValuesIn(rows),
