@@ -8,6 +8,9 @@
 #include "db/Connection.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
+#include "sheets/SheetColumns.h"
+#include "sheets/SheetKeys.h"
+#include "sheets/ui/SheetGrid.h"
 #include "shell/RecentFiles.h"
 #include "shell/ShellState.h"
 #include "shell/ui/Frm_STMAIN.h"
@@ -163,6 +166,37 @@ std::function<void(QWidget *)> keyInGrid(const char *grid, Qt::Key key)
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
         QApplication::processEvents();
         QTest::keyClick(window->window()->windowHandle(), key);
+    };
+}
+
+// The item `text` of the window's own menus, chosen.
+std::function<void(QWidget *)> menuItem(const char16_t *text)
+{
+    return [text](QWidget *window) {
+        QAction *item = nullptr;
+        for (QAction *a : window->findChildren<QAction *>()) {
+            item = a->text() == QString::fromUtf16(text) ? a : item;
+        }
+        ASSERT_NE(item, nullptr) << QString::fromUtf16(text).toStdString();
+        ASSERT_TRUE(item->isEnabled()) << QString::fromUtf16(text).toStdString();
+        item->trigger();
+    };
+}
+
+// The cell (`row`, `column`) of the sheet's grid made the active one, then the sheet's edit menu
+// item `item` chosen.
+std::function<void(QWidget *)> itemOnCell(int row, int column, int item)
+{
+    return [row, column, item](QWidget *sheet) {
+        auto *grid = sheet->findChild<sheets::SheetGrid *>(u"SS"_s);
+        ASSERT_NE(grid, nullptr);
+        grid->setFocus();
+        grid->setActiveCell(row, column);
+        QApplication::processEvents();
+        auto *action = sheet->findChild<QAction *>(u"mnu_Edit_Sub_%1"_s.arg(item));
+        ASSERT_NE(action, nullptr) << item;
+        ASSERT_TRUE(action->isEnabled()) << item;
+        action->trigger();
     };
 }
 
@@ -953,15 +987,40 @@ const Row rows[] = {
      {{"Frm_C1_INDEX", clickOn("Command1")},
       // The sheet's own ﾏｽﾀｰ menu (the frame's is disabled while the sheet is in front).
       {"Frm_C1B", [](QWidget *sheet) {
-           QAction *item = nullptr;
-           for (QAction *a : sheet->findChildren<QAction *>()) {
-               item = a->text() == u"部材ﾏｽﾀｰ参照(&S)..."_s ? a : item;
-           }
-           ASSERT_NE(item, nullptr);
-           ASSERT_TRUE(item->isEnabled());
-           item->trigger();
+           menuItem(u"部材ﾏｽﾀｰ参照(&S)...")(sheet);
        }},
       {"Frm_部材参照", nullptr}}},
+    // The other project's sheet, from its list.
+    {.name = "Project_TakeOffSheet_OtherProject_Sheet",
+     .from = From::Project,
+     .command = "mnu_C1",
+     .hops = {{"Frm_C1_INDEX", clickOn("Command1")},
+              {"Frm_C1B", clickOn("cmdEdit_6")},
+              {"Frm_C1_INDEX_2",
+               [](QWidget *list) {
+                   // Its first sheet picked, then 移動.
+                   auto *view = list->findChild<QAbstractItemView *>(u"TSS"_s);
+                   ASSERT_NE(view, nullptr);
+                   QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                                     view->visualRect(view->model()->index(0, 0)).center());
+                   clickOn("Command1")(list);
+               }},
+              {"Frm_C1B_2", nullptr}},
+     .choose = Choose::File,
+     .file = "QMZ3/ST/DATA/参照ビル.SD3"},
+    // The gusset calculator, on the row under the sheet's H section.
+    {"Project_TakeOffSheet_Gusset",
+     From::Project,
+     "mnu_C1",
+     {{"Frm_C1_INDEX", clickOn("Command1")},
+      {"Frm_C1B", itemOnCell(2, sheets::SheetCol::SunpouL, sheets::ItemGusset)},
+      {"Frm_ガセット", nullptr}}},
+    // The reference-list master prints from the launcher's copy.
+    {.name = "Launcher_RefListMaster_Print",
+     .from = From::Launcher,
+     .command = nullptr,
+     .hops = {{"Frm_D1B_MST", menuItem(u"印刷(&P)")}, {"出力指示", nullptr}},
+     .run = [](QMainWindow *w) { qobject_cast<shell::Frm_STMAIN *>(w)->trigger(menu::mnu_MST_SANSYOLIST); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, WindowsInUse, ::testing::ValuesIn(rows),
