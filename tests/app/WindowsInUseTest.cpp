@@ -6,6 +6,8 @@
 #include "common/ui/MdiFrame.h"
 #include "common/ui/TabOrder.h"
 #include "db/Connection.h"
+#include "print/PrintService.h"
+#include "print/ui/PreviewWindow.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
 #include "sheets/SheetColumns.h"
@@ -62,8 +64,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Where a row starts: the launcher, the project window of an existing project, or that of a new
-// project the launcher has just made (its guided entry under way).
-enum class From { Launcher, Project, NewProject };
+// project the launcher has just made (its guided entry under way); or the project window whose
+// reports show on the screen (elsewhere they are only recorded).
+enum class From { Launcher, Project, NewProject, ProjectOnScreen };
 // What the file chooser is answered with: the project, for a command on a project; or the row's
 // own file (a second project, a card file).
 enum class Choose { Nothing, Project, File };
@@ -180,6 +183,17 @@ std::function<void(QWidget *)> menuItem(const char16_t *text)
         ASSERT_NE(item, nullptr) << QString::fromUtf16(text).toStdString();
         ASSERT_TRUE(item->isEnabled()) << QString::fromUtf16(text).toStdString();
         item->trigger();
+    };
+}
+
+// The window's action `name` (a tool of a toolbar), triggered.
+std::function<void(QWidget *)> tool(const char *name)
+{
+    return [name](QWidget *window) {
+        auto *action = window->findChild<QAction *>(QString::fromUtf8(name));
+        ASSERT_NE(action, nullptr) << name;
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
     };
 }
 
@@ -481,7 +495,13 @@ protected:
     QMainWindow *start(From from)
     {
         QMainWindow *w = nullptr;
-        if (from == From::Project) {
+        if (from == From::ProjectOnScreen) {
+            static print::QtReportPresenter presenter;
+            static print::PrintService service(presenter);
+            static const bool reports = (app::addReports(service), true);
+            EXPECT_TRUE(reports && app::openProjectWindow(service));
+            w = test::projectFrame();
+        } else if (from == From::Project) {
             EXPECT_TRUE(app::openProjectWindow(test::recordingPrinting()));
             w = test::projectFrame();
         } else if (from == From::NewProject) {
@@ -537,7 +557,8 @@ protected:
                         }
                     }
                 }
-                m_faults << name + u" did not open; on the screen: "_s + shown.join(u", "_s);
+                m_faults << name + u" did not open; on the screen: "_s + shown.join(u", "_s) + u"; told: "_s +
+                                m_dialogs.texts().join(u" / "_s);
                 if (QWidget *modal = QApplication::activeModalWidget()) {
                     m_faults << u"instead "_s + nameOf(modal) + u" is open"_s;
                     modal->close();
@@ -1021,6 +1042,17 @@ const Row rows[] = {
      .command = nullptr,
      .hops = {{"Frm_D1B_MST", menuItem(u"印刷(&P)")}, {"出力指示", nullptr}},
      .run = [](QMainWindow *w) { qobject_cast<shell::Frm_STMAIN *>(w)->trigger(menu::mnu_MST_SANSYOLIST); }},
+    // The preview of a report on the screen, and the page range its print asks for.
+    {"Project_PrintSettings_Preview",
+     From::ProjectOnScreen,
+     "mnu_IINSATU",
+     {{"Frm_印刷設定", clickOnAll({"chkM(1)", "B_I2", "PRT_OK(0)"})}, {"PreviewWindow", nullptr}}},
+    {"Project_PrintSettings_Preview_PageRange",
+     From::ProjectOnScreen,
+     "mnu_IINSATU",
+     {{"Frm_印刷設定", clickOnAll({"chkM(1)", "B_I2", "PRT_OK(0)"})},
+      {"PreviewWindow", tool("PrintTool")},
+      {"Frm_PageSelect", nullptr}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, WindowsInUse, ::testing::ValuesIn(rows),
