@@ -13,6 +13,7 @@
 #include "sheets/SheetColumns.h"
 #include "sheets/SheetKeys.h"
 #include "sheets/ui/SheetGrid.h"
+#include "sheets/ui/SheetWindow.h"
 #include "shell/RecentFiles.h"
 #include "shell/ShellState.h"
 #include "shell/ui/Frm_STMAIN.h"
@@ -1053,6 +1054,34 @@ const Row rows[] = {
      {{"Frm_印刷設定", clickOnAll({"chkM(1)", "B_I2", "PRT_OK(0)"})},
       {"PreviewWindow", tool("PrintTool")},
       {"Frm_PageSelect", nullptr}}},
+    // The sheet's pickers on its H section: the fireproofing girth and the painting shapes, and the
+    // class a member added to the master is filed under.
+    {"Project_TakeOffSheet_GirthShape",
+     From::Project,
+     "mnu_C1",
+     {{"Frm_C1_INDEX", clickOn("Command1")},
+      {"Frm_C1B", itemOnCell(1, sheets::SheetCol::TaikaKeijou, sheets::ItemMasterRef)},
+      {"Frm_糸尺形状", nullptr}}},
+    {"Project_TakeOffSheet_PaintShape",
+     From::Project,
+     "mnu_C1",
+     {{"Frm_C1_INDEX", clickOn("Command1")},
+      {"Frm_C1B", itemOnCell(1, sheets::SheetCol::TosouKeijou, sheets::ItemMasterRef)},
+      {"Frm_糸尺形状_08", nullptr}}},
+    {"Project_TakeOffSheet_MasterAdd",
+     From::Project,
+     "mnu_C1",
+     {{"Frm_C1_INDEX", clickOn("Command1")},
+      // A row of a kind the master does not know yet.
+      {"Frm_C1B",
+       [](QWidget *sheet) {
+           auto *window = qobject_cast<sheets::SheetWindow *>(sheet);
+           ASSERT_NE(window, nullptr);
+           window->setCellText(2, sheets::SheetCol::Zaisyu, u"QX"_s);
+           window->setCellText(2, sheets::SheetCol::SizeA, u"100"_s);
+           itemOnCell(2, sheets::SheetCol::Zaisyu, sheets::ItemMasterAdd)(sheet);
+       }},
+      {"Frm_分類設定", nullptr}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, WindowsInUse, ::testing::ValuesIn(rows),
