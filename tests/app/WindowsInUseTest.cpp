@@ -97,6 +97,8 @@ struct Row
     // A file written into the program's tree before the command, a copy of the project: a second
     // project, a card file to import, a template the command looks for. Its path in the tree.
     const char *file = nullptr;
+    // What is changed in that file first (SQL).
+    const char *fileChange = nullptr;
     // How the command is given where no menu item or button gives it (the card imports).
     std::function<void(QMainWindow *)> run = nullptr;
     // How the questions on the way are answered (their default where none is given).
@@ -212,6 +214,20 @@ std::function<void(QWidget *)> itemOnCell(int row, int column, int item)
         ASSERT_NE(action, nullptr) << item;
         ASSERT_TRUE(action->isEnabled()) << item;
         action->trigger();
+    };
+}
+
+// A click on the cell (`row`, `column`) of the grid `grid` (counted from 1), then the key `key`.
+std::function<void(QWidget *)> keyOnCell(const char *grid, int row, int column, Qt::Key key)
+{
+    return [grid, row, column, key](QWidget *window) {
+        auto *view = window->findChild<QAbstractItemView *>(QString::fromUtf8(grid));
+        ASSERT_NE(view, nullptr) << grid;
+        const QModelIndex cell = view->model()->index(row - 1, column - 1);
+        view->scrollTo(cell);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        QApplication::processEvents();
+        QTest::keyClick(window->window()->windowHandle(), key);
     };
 }
 
@@ -657,6 +673,11 @@ TEST_P(WindowsInUse, OpensEnabledTakesTheKeyboardAndTheMouseAndClosesByEscape)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << row.file;
         ASSERT_EQ(f.write(*s_project), s_project->size());
     }
+    if (row.fileChange) {
+        db::Connection cn;
+        ASSERT_TRUE(cn.open(file));
+        ASSERT_TRUE(cn.exec(QString::fromUtf8(row.fileChange))) << cn.lastError().toStdString();
+    }
     if (row.choose == Choose::Project) {
         m_dialogs.scriptFiles({project::projectState().BukkenFile});
     } else if (row.choose == Choose::File) {
@@ -1082,6 +1103,24 @@ const Row rows[] = {
            itemOnCell(2, sheets::SheetCol::Zaisyu, sheets::ItemMasterAdd)(sheet);
        }},
       {"Frm_分類設定", nullptr}}},
+    // The reference-list master's member reference, by F1 in a size column.
+    {.name = "Launcher_RefListMaster_MemberLookUp",
+     .from = From::Launcher,
+     .command = nullptr,
+     .hops = {{"Frm_D1B_MST", keyOnCell("SS", 1, sheets::SheetCol::Zaisyu, Qt::Key_F1)},
+              {"Frm_参照ﾘｽﾄﾏｽﾀ_部材参照", nullptr}},
+     .run = [](QMainWindow *w) { qobject_cast<shell::Frm_STMAIN *>(w)->trigger(menu::mnu_MST_SANSYOLIST); }},
+    // Docking the sheets of a project whose 物件概要２ differs asks how its codes are matched.
+    {.name = "Project_Docking_Comparison",
+     .from = From::Project,
+     .command = "mnu_Dokkingu",
+     .hops = {{"Frm_Dokkingu", clickOnAll({"Check1(1)", "Command1"})}, {"Frm_Dokkingu_G2", nullptr}},
+     // A window inside the project window, as the docking menu is.
+     .close = Close::Window,
+     .choose = Choose::File,
+     .file = "QMZ3/ST/DATA/参照ビル.SD3",
+     .fileChange = "UPDATE \"物件概要２材質\" SET \"材質名称\" = 'SN490B' WHERE \"材質コード\" = 'A'",
+     .answers = {common::Dialogs::Answer::No}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, WindowsInUse, ::testing::ValuesIn(rows),
