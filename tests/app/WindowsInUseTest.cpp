@@ -720,6 +720,23 @@ TEST_P(WindowsInUse, OpensEnabledTakesTheKeyboardAndTheMouseAndClosesByEscape)
     EXPECT_TRUE(from->isEnabled());
 }
 
+// The launcher's reference-list master: its entry is hidden, so the action cannot be triggered and
+// the launcher's command runs.
+void launcherRefListMaster(QMainWindow *launcher)
+{
+    qobject_cast<shell::Frm_STMAIN *>(launcher)->trigger(menu::mnu_MST_SANSYOLIST);
+}
+
+// The card imports, which no menu item gives.
+void ocrImport(QMainWindow *launcher)
+{
+    qobject_cast<shell::Frm_STMAIN *>(launcher)->OcrImportStart();
+}
+void ver20Import(QMainWindow *launcher)
+{
+    qobject_cast<shell::Frm_STMAIN *>(launcher)->BtrImportStart();
+}
+
 const Row rows[] = {
     // The launcher's masters, the company's own copies.
     {"Launcher_MemberMaster", From::Launcher, "mnu_MST_BUZAI", {{"Frm_Mst_Buzai", nullptr}}},
@@ -926,7 +943,7 @@ const Row rows[] = {
      .from = From::Launcher,
      .command = nullptr,
      .hops = {{"Frm_D1B_MST", nullptr}},
-     .run = [](QMainWindow *w) { qobject_cast<shell::Frm_STMAIN *>(w)->trigger(menu::mnu_MST_SANSYOLIST); }},
+     .run = launcherRefListMaster},
     {.name = "Project_RefListMaster",
      .from = From::Project,
      .command = nullptr,
@@ -969,21 +986,21 @@ const Row rows[] = {
      .hops = {{"Frm_OCR", nullptr}},
      .choose = Choose::File,
      .file = "OCRDATA1.TXT",
-     .run = [](QMainWindow *w) { qobject_cast<shell::Frm_STMAIN *>(w)->OcrImportStart(); }},
+     .run = ocrImport},
     {.name = "Launcher_OcrImport_Help",
      .from = From::Launcher,
      .command = nullptr,
      .hops = {{"Frm_OCR", clickOn("cmdHelp")}, {"help_外部入力", nullptr}},
      .choose = Choose::File,
      .file = "OCRDATA1.TXT",
-     .run = [](QMainWindow *w) { qobject_cast<shell::Frm_STMAIN *>(w)->OcrImportStart(); }},
+     .run = ocrImport},
     {.name = "Launcher_Ver20Import",
      .from = From::Launcher,
      .command = nullptr,
      .hops = {{"Frm_OCR", nullptr}},
      .choose = Choose::File,
      .file = "KOJISS.BTR",
-     .run = [](QMainWindow *w) { qobject_cast<shell::Frm_STMAIN *>(w)->BtrImportStart(); }},
+     .run = ver20Import},
 
     // The project window's other windows.
     {"Toolbar_Overview2", From::Project, "Command2", {{"Frm_G2", nullptr}}, Close::Window, nullptr,
@@ -1063,7 +1080,7 @@ const Row rows[] = {
      .from = From::Launcher,
      .command = nullptr,
      .hops = {{"Frm_D1B_MST", menuItem(u"印刷(&P)")}, {"出力指示", nullptr}},
-     .run = [](QMainWindow *w) { qobject_cast<shell::Frm_STMAIN *>(w)->trigger(menu::mnu_MST_SANSYOLIST); }},
+     .run = launcherRefListMaster},
     // The preview of a report on the screen, and the page range its print asks for.
     {"Project_PrintSettings_Preview",
      From::ProjectOnScreen,
@@ -1109,7 +1126,7 @@ const Row rows[] = {
      .command = nullptr,
      .hops = {{"Frm_D1B_MST", keyOnCell("SS", 1, sheets::SheetCol::Zaisyu, Qt::Key_F1)},
               {"Frm_参照ﾘｽﾄﾏｽﾀ_部材参照", nullptr}},
-     .run = [](QMainWindow *w) { qobject_cast<shell::Frm_STMAIN *>(w)->trigger(menu::mnu_MST_SANSYOLIST); }},
+     .run = launcherRefListMaster},
     // Docking the sheets of a project whose 物件概要２ differs asks how its codes are matched.
     {.name = "Project_Docking_Comparison",
      .from = From::Project,
