@@ -1,12 +1,19 @@
 #include "app/ShellApp.h"
+#include "common/MenuIds.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/MdiFrame.h"
 #include "common/ui/TabOrder.h"
 #include "db/Connection.h"
+#include "print/PrintService.h"
+#include "print/ui/PreviewWindow.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
+#include "sheets/SheetColumns.h"
+#include "sheets/SheetKeys.h"
+#include "sheets/ui/SheetGrid.h"
+#include "sheets/ui/SheetWindow.h"
 #include "shell/RecentFiles.h"
 #include "shell/ShellState.h"
 #include "shell/ui/Frm_STMAIN.h"
@@ -58,10 +65,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Where a row starts: the launcher, the project window of an existing project, or that of a new
-// project the launcher has just made (its guided entry under way).
-enum class From { Launcher, Project, NewProject };
-// What the launcher's file chooser is answered with: the project, for a command on a project.
-enum class Choose { Nothing, Project };
+// project the launcher has just made (its guided entry under way); or the project window whose
+// reports show on the screen (elsewhere they are only recorded).
+enum class From { Launcher, Project, NewProject, ProjectOnScreen };
+// What the file chooser is answered with: the project, for a command on a project; or the row's
+// own file (a second project, a card file).
+enum class Choose { Nothing, Project, File };
 // How the window is closed: by Escape, or (an editing window inside the project window, which
 // Escape leaves open) by its ✕.
 enum class Close { Escape, Window };
@@ -85,6 +94,15 @@ struct Row
     // What the window needs before it lets itself be closed (the choices a screen requires).
     std::function<void(QWidget *)> beforeClose = nullptr;
     Choose choose = Choose::Nothing;
+    // A file written into the program's tree before the command, a copy of the project: a second
+    // project, a card file to import, a template the command looks for. Its path in the tree.
+    const char *file = nullptr;
+    // What is changed in that file first (SQL).
+    const char *fileChange = nullptr;
+    // How the command is given where no menu item or button gives it (the card imports).
+    std::function<void(QMainWindow *)> run = nullptr;
+    // How the questions on the way are answered (their default where none is given).
+    std::vector<common::Dialogs::Answer> answers = {};
 };
 
 void PrintTo(const Row &row, std::ostream *os)
@@ -166,6 +184,62 @@ std::function<void(QWidget *)> keyInGrid(const char *grid, Qt::Key key)
             5000))
             << "a click on the grid never gave it the focus";
         QTest::keyClick(window->window()->focusWidget(), key);
+    };
+}
+
+// The item `text` of the window's own menus, chosen.
+std::function<void(QWidget *)> menuItem(const char16_t *text)
+{
+    return [text](QWidget *window) {
+        QAction *item = nullptr;
+        for (QAction *a : window->findChildren<QAction *>()) {
+            item = a->text() == QString::fromUtf16(text) ? a : item;
+        }
+        ASSERT_NE(item, nullptr) << QString::fromUtf16(text).toStdString();
+        ASSERT_TRUE(item->isEnabled()) << QString::fromUtf16(text).toStdString();
+        item->trigger();
+    };
+}
+
+// The window's action `name` (a tool of a toolbar), triggered.
+std::function<void(QWidget *)> tool(const char *name)
+{
+    return [name](QWidget *window) {
+        auto *action = window->findChild<QAction *>(QString::fromUtf8(name));
+        ASSERT_NE(action, nullptr) << name;
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
+    };
+}
+
+// The cell (`row`, `column`) of the sheet's grid made the active one, then the sheet's edit menu
+// item `item` chosen.
+std::function<void(QWidget *)> itemOnCell(int row, int column, int item)
+{
+    return [row, column, item](QWidget *sheet) {
+        auto *grid = sheet->findChild<sheets::SheetGrid *>(u"SS"_s);
+        ASSERT_NE(grid, nullptr);
+        grid->setFocus();
+        grid->setActiveCell(row, column);
+        QApplication::processEvents();
+        auto *action = sheet->findChild<QAction *>(u"mnu_Edit_Sub_%1"_s.arg(item));
+        ASSERT_NE(action, nullptr) << item;
+        ASSERT_TRUE(action->isEnabled()) << item;
+        action->trigger();
+    };
+}
+
+// A click on the cell (`row`, `column`) of the grid `grid` (counted from 1), then the key `key`.
+std::function<void(QWidget *)> keyOnCell(const char *grid, int row, int column, Qt::Key key)
+{
+    return [grid, row, column, key](QWidget *window) {
+        auto *view = window->findChild<QAbstractItemView *>(QString::fromUtf8(grid));
+        ASSERT_NE(view, nullptr) << grid;
+        const QModelIndex cell = view->model()->index(row - 1, column - 1);
+        view->scrollTo(cell);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        QApplication::processEvents();
+        QTest::keyClick(window->window()->windowHandle(), key);
     };
 }
 
@@ -390,6 +464,16 @@ protected:
             ASSERT_TRUE(cn.open(file));
             const std::string input = std::string(test::SmallBuilding) + test::OneColumnSheet;
             ASSERT_TRUE(cn.execScript(QString::fromUtf8(input.c_str()))) << cn.lastError().toStdString();
+            // The anchor tables a new project takes from the calculation master (the anchor
+            // dialog closes only on a table of diameters).
+            ASSERT_TRUE(cn.exec(u"ATTACH DATABASE '"_s + tree.path(u"QMZ3/MST/鉄骨計算マスター.SD3"_s) +
+                                u"' AS m"_s));
+            for (const char16_t *table : {u"自動単重ＡＢ", u"自動単重ＡＬ", u"自動単重ＡＲ"}) {
+                const QString t = QString::fromUtf16(table);
+                ASSERT_TRUE(cn.exec(u"INSERT INTO \""_s + t + u"\" SELECT * FROM m.\""_s + t + u"\""_s))
+                    << cn.lastError().toStdString();
+            }
+            ASSERT_TRUE(cn.exec(u"DETACH DATABASE m"_s));
             // A finding of an earlier check, for the error list to show.
             ASSERT_TRUE(cn.exec(u"INSERT INTO \"エラーリスト\" (\"区分\", \"ＳＥＱ\", \"エラーＮＯ\") "
                                 "VALUES ('C9', '    4', 'C90020')"_s));
@@ -440,7 +524,13 @@ protected:
     QMainWindow *start(From from)
     {
         QMainWindow *w = nullptr;
-        if (from == From::Project) {
+        if (from == From::ProjectOnScreen) {
+            static print::QtReportPresenter presenter;
+            static print::PrintService service(presenter);
+            static const bool reports = (app::addReports(service), true);
+            EXPECT_TRUE(reports && app::openProjectWindow(service));
+            w = test::projectFrame();
+        } else if (from == From::Project) {
             EXPECT_TRUE(app::openProjectWindow(test::recordingPrinting()));
             w = test::projectFrame();
         } else if (from == From::NewProject) {
@@ -496,7 +586,8 @@ protected:
                         }
                     }
                 }
-                m_faults << name + u" did not open; on the screen: "_s + shown.join(u", "_s);
+                m_faults << name + u" did not open; on the screen: "_s + shown.join(u", "_s) + u"; told: "_s +
+                                m_dialogs.texts().join(u" / "_s);
                 if (QWidget *modal = QApplication::activeModalWidget()) {
                     m_faults << u"instead "_s + nameOf(modal) + u" is open"_s;
                     modal->close();
@@ -588,11 +679,29 @@ TEST_P(WindowsInUse, OpensEnabledTakesTheKeyboardAndTheMouseAndClosesByEscape)
     const std::string tempBefore = tempFiles();
     bool finished = false;
     follow(row, 0, [&finished] { finished = true; });
+    const QString file = row.file ? m_root.path(QString::fromUtf8(row.file)) : QString();
+    if (row.file) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << row.file;
+        ASSERT_EQ(f.write(*s_project), s_project->size());
+    }
+    if (row.fileChange) {
+        db::Connection cn;
+        ASSERT_TRUE(cn.open(file));
+        ASSERT_TRUE(cn.exec(QString::fromUtf8(row.fileChange))) << cn.lastError().toStdString();
+    }
     if (row.choose == Choose::Project) {
         m_dialogs.scriptFiles({project::projectState().BukkenFile});
+    } else if (row.choose == Choose::File) {
+        m_dialogs.scriptFiles({file});
+    }
+    for (common::Dialogs::Answer answer : row.answers) {
+        m_dialogs.script({answer});
     }
     const QString command = QString::fromUtf8(row.command ? row.command : "");
-    if (!row.command) {
+    if (row.run) {
+        row.run(from);
+    } else if (!row.command) {
         // The window is open already: the start opened it.
     } else if (auto *action = from->findChild<QAction *>(command)) {
         ASSERT_TRUE(action->isEnabled()) << row.command;
@@ -621,6 +730,23 @@ TEST_P(WindowsInUse, OpensEnabledTakesTheKeyboardAndTheMouseAndClosesByEscape)
     EXPECT_EQ(tempFiles(), tempBefore);
     // The window it was opened from has the keyboard again.
     EXPECT_TRUE(from->isEnabled());
+}
+
+// The launcher's reference-list master: its entry is hidden, so the action cannot be triggered and
+// the launcher's command runs.
+void launcherRefListMaster(QMainWindow *launcher)
+{
+    qobject_cast<shell::Frm_STMAIN *>(launcher)->trigger(menu::mnu_MST_SANSYOLIST);
+}
+
+// The card imports, which no menu item gives.
+void ocrImport(QMainWindow *launcher)
+{
+    qobject_cast<shell::Frm_STMAIN *>(launcher)->OcrImportStart();
+}
+void ver20Import(QMainWindow *launcher)
+{
+    qobject_cast<shell::Frm_STMAIN *>(launcher)->BtrImportStart();
 }
 
 const Row rows[] = {
@@ -821,6 +947,209 @@ const Row rows[] = {
      "Command12",
      {{"Frm_ErrorList", nullptr}},
      Close::Escape},
+
+    // The reference-list master: edited from the launcher (its entry is hidden, its command runs),
+    // browsed from the project window.
+    // Its entries are hidden, so their actions cannot be triggered: the windows' own commands run.
+    {.name = "Launcher_RefListMaster",
+     .from = From::Launcher,
+     .command = nullptr,
+     .hops = {{"Frm_D1B_MST", nullptr}},
+     .run = launcherRefListMaster},
+    {.name = "Project_RefListMaster",
+     .from = From::Project,
+     .command = nullptr,
+     .hops = {{"Frm_D1B_MST", nullptr}},
+     .run = [](QMainWindow *) { test::projectFrame()->trigger(menu::mnu_MST_SANSYOLIST); }},
+    // The settings' weight and anchor dialogs, in the company master and the project's copy.
+    {"Launcher_CalculationMaster_Weights",
+     From::Launcher,
+     "mnu_MST_KEISAN",
+     {{"Frm_Mst_KEISAN", clickOnPages({{"SSTab1", 1}}, "SSCommand7")}, {"Frm_MST_単重BH", nullptr}}},
+    {"Launcher_CalculationMaster_AnchorWeights",
+     From::Launcher,
+     "mnu_MST_KEISAN",
+     {{"Frm_Mst_KEISAN", clickOnPages({{"SSTab1", 1}}, "SSCommand17")}, {"Frm_MST_単重AB", nullptr}}},
+    {"Project_CalculationSettings_Weights",
+     From::Project,
+     "mnu_KEISANJYOUKEN",
+     {{"Frm_KEISAN", clickOnPages({{"SSTab1", 1}}, "SSCommand13")}, {"Frm_単重PL", nullptr}}},
+    {"Project_CalculationSettings_AnchorWeights",
+     From::Project,
+     "mnu_KEISANJYOUKEN",
+     {{"Frm_KEISAN", clickOnPages({{"SSTab1", 1}}, "SSCommand18")}, {"Frm_単重AL", nullptr}}},
+    // The launcher's exports' own dialogs.
+    {.name = "Launcher_Csv_Units",
+     .from = From::Launcher,
+     .command = "mnu_CSV",
+     .hops = {{"Frm_CSV_OUT", clickOnAll({"Option1_1", "cmdTani_0"})}, {"Frm_CSV_SUB", nullptr}},
+     .choose = Choose::Project},
+    // The Ver.2 export asks for the file's name; it needs the Ver.2 template to start.
+    {.name = "Launcher_Ver2Out",
+     .from = From::Launcher,
+     .command = "mnu_ver2BKN_henkanOut",
+     .hops = {{"Frm_BKCNV", nullptr}},
+     .choose = Choose::Project,
+     .file = "QMZ3/MST/鉄骨空ＤＢ.SD2"},
+    // The card imports ask for the new project's name once the card file is chosen.
+    {.name = "Launcher_OcrImport",
+     .from = From::Launcher,
+     .command = nullptr,
+     .hops = {{"Frm_OCR", nullptr}},
+     .choose = Choose::File,
+     .file = "OCRDATA1.TXT",
+     .run = ocrImport},
+    {.name = "Launcher_OcrImport_Help",
+     .from = From::Launcher,
+     .command = nullptr,
+     .hops = {{"Frm_OCR", clickOn("cmdHelp")}, {"help_外部入力", nullptr}},
+     .choose = Choose::File,
+     .file = "OCRDATA1.TXT",
+     .run = ocrImport},
+    {.name = "Launcher_Ver20Import",
+     .from = From::Launcher,
+     .command = nullptr,
+     .hops = {{"Frm_OCR", nullptr}},
+     .choose = Choose::File,
+     .file = "KOJISS.BTR",
+     .run = ver20Import},
+
+    // The project window's other windows.
+    {"Toolbar_Overview2", From::Project, "Command2", {{"Frm_G2", nullptr}}, Close::Window, nullptr,
+     [](QWidget *g2) {
+         for (const char *name : {"Combo1", "Combo2"}) {
+             if (auto *combo = g2->findChild<QComboBox *>(QString::fromLatin1(name));
+                 combo && combo->count() > 1) {
+                 combo->setCurrentIndex(1);
+             }
+         }
+     }},
+    {"Toolbar_Overview3", From::Project, "Command3", {{"Frm_G3", nullptr}}, Close::Window},
+    {"Toolbar_RefList", From::Project, "Command6", {{"Frm_D1B", nullptr}}, Close::Window},
+    // Docking merges a second project of the data folder into this one.
+    {.name = "Project_Docking",
+     .from = From::Project,
+     .command = "mnu_Dokkingu",
+     .hops = {{"Frm_Dokkingu", nullptr}},
+     .close = Close::Window,
+     .choose = Choose::File,
+     .file = "QMZ3/ST/DATA/参照ビル.SD3",
+     // Not saved first: the project stays as it was.
+     .answers = {common::Dialogs::Answer::No}},
+    // The sheets' own lists: the index from the sheet, and another project's sheets to copy from.
+    {"Project_TakeOffSheet_Index",
+     From::Project,
+     "mnu_C1",
+     {{"Frm_C1_INDEX", clickOn("Command1")}, {"Frm_C1B", clickOn("cmdEdit_4")}, {"Frm_C1_INDEX", nullptr}}},
+    {"Project_RefList_Index",
+     From::Project,
+     "mnu_D1",
+     {{"Frm_D1B", clickOn("cmdEdit_4")}, {"Frm_D1_INDEX", nullptr}}},
+    {.name = "Project_TakeOffSheet_OtherProject",
+     .from = From::Project,
+     .command = "mnu_C1",
+     .hops = {{"Frm_C1_INDEX", clickOn("Command1")},
+              {"Frm_C1B", clickOn("cmdEdit_6")},
+              {"Frm_C1_INDEX_2", nullptr}},
+     .choose = Choose::File,
+     .file = "QMZ3/ST/DATA/参照ビル.SD3"},
+    {"Sheet_MemberLookUp",
+     From::Project,
+     "mnu_C1",
+     {{"Frm_C1_INDEX", clickOn("Command1")},
+      // The sheet's own ﾏｽﾀｰ menu (the frame's is disabled while the sheet is in front).
+      {"Frm_C1B", [](QWidget *sheet) {
+           menuItem(u"部材ﾏｽﾀｰ参照(&S)...")(sheet);
+       }},
+      {"Frm_部材参照", nullptr}}},
+    // The other project's sheet, from its list.
+    {.name = "Project_TakeOffSheet_OtherProject_Sheet",
+     .from = From::Project,
+     .command = "mnu_C1",
+     .hops = {{"Frm_C1_INDEX", clickOn("Command1")},
+              {"Frm_C1B", clickOn("cmdEdit_6")},
+              {"Frm_C1_INDEX_2",
+               [](QWidget *list) {
+                   // Its first sheet picked, then 移動.
+                   auto *view = list->findChild<QAbstractItemView *>(u"TSS"_s);
+                   ASSERT_NE(view, nullptr);
+                   QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                                     view->visualRect(view->model()->index(0, 0)).center());
+                   clickOn("Command1")(list);
+               }},
+              {"Frm_C1B_2", nullptr}},
+     .choose = Choose::File,
+     .file = "QMZ3/ST/DATA/参照ビル.SD3"},
+    // The gusset calculator, on the row under the sheet's H section.
+    {"Project_TakeOffSheet_Gusset",
+     From::Project,
+     "mnu_C1",
+     {{"Frm_C1_INDEX", clickOn("Command1")},
+      {"Frm_C1B", itemOnCell(2, sheets::SheetCol::SunpouL, sheets::ItemGusset)},
+      {"Frm_ガセット", nullptr}}},
+    // The reference-list master prints from the launcher's copy.
+    {.name = "Launcher_RefListMaster_Print",
+     .from = From::Launcher,
+     .command = nullptr,
+     .hops = {{"Frm_D1B_MST", menuItem(u"印刷(&P)")}, {"出力指示", nullptr}},
+     .run = launcherRefListMaster},
+    // The preview of a report on the screen, and the page range its print asks for.
+    {"Project_PrintSettings_Preview",
+     From::ProjectOnScreen,
+     "mnu_IINSATU",
+     {{"Frm_印刷設定", clickOnAll({"chkM(1)", "B_I2", "PRT_OK(0)"})}, {"PreviewWindow", nullptr}}},
+    {"Project_PrintSettings_Preview_PageRange",
+     From::ProjectOnScreen,
+     "mnu_IINSATU",
+     {{"Frm_印刷設定", clickOnAll({"chkM(1)", "B_I2", "PRT_OK(0)"})},
+      {"PreviewWindow", tool("PrintTool")},
+      {"Frm_PageSelect", nullptr}}},
+    // The sheet's pickers on its H section: the fireproofing girth and the painting shapes, and the
+    // class a member added to the master is filed under.
+    {"Project_TakeOffSheet_GirthShape",
+     From::Project,
+     "mnu_C1",
+     {{"Frm_C1_INDEX", clickOn("Command1")},
+      {"Frm_C1B", itemOnCell(1, sheets::SheetCol::TaikaKeijou, sheets::ItemMasterRef)},
+      {"Frm_糸尺形状", nullptr}}},
+    {"Project_TakeOffSheet_PaintShape",
+     From::Project,
+     "mnu_C1",
+     {{"Frm_C1_INDEX", clickOn("Command1")},
+      {"Frm_C1B", itemOnCell(1, sheets::SheetCol::TosouKeijou, sheets::ItemMasterRef)},
+      {"Frm_糸尺形状_08", nullptr}}},
+    {"Project_TakeOffSheet_MasterAdd",
+     From::Project,
+     "mnu_C1",
+     {{"Frm_C1_INDEX", clickOn("Command1")},
+      // A row of a kind the master does not know yet.
+      {"Frm_C1B",
+       [](QWidget *sheet) {
+           auto *window = qobject_cast<sheets::SheetWindow *>(sheet);
+           ASSERT_NE(window, nullptr);
+           window->setCellText(2, sheets::SheetCol::Zaisyu, u"QX"_s);
+           window->setCellText(2, sheets::SheetCol::SizeA, u"100"_s);
+           itemOnCell(2, sheets::SheetCol::Zaisyu, sheets::ItemMasterAdd)(sheet);
+       }},
+      {"Frm_分類設定", nullptr}}},
+    // The reference-list master's member reference, by F1 in a size column.
+    {.name = "Launcher_RefListMaster_MemberLookUp",
+     .from = From::Launcher,
+     .command = nullptr,
+     .hops = {{"Frm_D1B_MST", keyOnCell("SS", 1, sheets::SheetCol::Zaisyu, Qt::Key_F1)},
+              {"Frm_参照ﾘｽﾄﾏｽﾀ_部材参照", nullptr}},
+     .run = launcherRefListMaster},
+    // Docking the sheets of a project whose 物件概要２ differs asks how its codes are matched.
+    {.name = "Project_Docking_Comparison",
+     .from = From::Project,
+     .command = "mnu_Dokkingu",
+     .hops = {{"Frm_Dokkingu", clickOnAll({"Check1(1)", "Command1"})}, {"Frm_Dokkingu_G2", nullptr}},
+     // A window inside the project window, as the docking menu is.
+     .close = Close::Window,
+     .choose = Choose::File,
+     .file = "QMZ3/ST/DATA/参照ビル.SD3",
+     .fileChange = "UPDATE \"物件概要２材質\" SET \"材質名称\" = 'SN490B' WHERE \"材質コード\" = 'A'",
+     .answers = {common::Dialogs::Answer::No}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, WindowsInUse, ::testing::ValuesIn(rows),

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace qmz3::sheets {
@@ -87,6 +88,10 @@ Frm_C1B_2::Frm_C1B_2(TahiroiViewer &viewer, QWidget *parent)
     auto *edit = new QPushButton(u"他拾い参照"_s, this);
     edit->setObjectName(u"cmdEdit"_s);
     connect(close, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    // Escape closes the viewer from any of its fields, as it closes the list it came from; the
+    // locked grid would otherwise swallow it with every other key.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, [this] { cmdClose_Click(); });
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(edit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
     header->addWidget(edit, 0, HeaderFields);
     header->addWidget(close, 1, HeaderFields);
