@@ -21,17 +21,16 @@ QString &userConfigFolder()
 }
 
 // A program whose tests set QMZ3_TEST_SCREEN (as "1366x768", before main) runs on an offscreen
-// screen of that size instead of the platform's default one.
-void useTestScreen()
+// screen of that size instead of the platform's default one. The screen's file lies in the
+// program's own folder: test programs running side by side never share it.
+void useTestScreen(const QString &folder)
 {
     const QByteArray size = qgetenv("QMZ3_TEST_SCREEN");
     const QList<QByteArray> wh = size.split('x');
     if (wh.size() != 2 || wh[0].toInt() <= 0 || wh[1].toInt() <= 0) {
         return;
     }
-    const QString config =
-        QDir::tempPath() + QStringLiteral("/qmz3-test-screen-%1.json").arg(QString::fromLatin1(size));
-    // Replaced in one step: test processes running side by side read a whole file.
+    const QString config = folder + QStringLiteral("/test-screen-%1.json").arg(QString::fromLatin1(size));
     QSaveFile file(config);
     if (!file.open(QIODevice::WriteOnly)) {
         return;
@@ -79,7 +78,7 @@ int main(int argc, char **argv)
         return 2;
     }
     userDirs.close();
-    useTestScreen();
+    useTestScreen(config.path());
     QApplication app(argc, argv);
     ::testing::InitGoogleMock(&argc, argv);
     // A hook called before anything installed it is a wiring fault: the test that reaches it fails.
