@@ -249,11 +249,11 @@ bool writePdf(const PageDocument &pages, const QString &path, int first, int las
         writer.setCreator(u"qmz3st"_s);
         ok = renderPages(writer, pages, first, last, step, error);
     } // the writer has written its last bytes here
-    pdf.finish(); // a failed write shows in file.failed()
-    if (file.failed()) {
+    const bool passed = pdf.finish();
+    if (!passed || file.failed()) {
         // The disk said no somewhere, whatever the painter thought of it: the disk's reason counts.
         if (error) {
-            *error = file.reason();
+            *error = file.failed() ? file.reason() : u"出力先への書き込みを終えられませんでした。"_s;
         }
         return false;
     }
