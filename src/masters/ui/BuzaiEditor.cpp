@@ -621,6 +621,7 @@ void BuzaiEditor::popupCommand(int item)
     if (item == 1) {
         return; // a copy leaves the sheet as it is
     }
+    m_edited = true; // rows cut, pasted, inserted, cleared or deleted are a change to keep
     grid->setSheet(sheet);
     grid->setActiveCell(row, column);
 }

@@ -290,6 +290,24 @@ TEST_F(MasterWindows, OnlyTheCursorMovedClosesWithoutAQuestion)
     EXPECT_EQ(bytes(m_master), before);
     EXPECT_FALSE(QFileInfo::exists(m_work));
 
+    // Rows deleted by the popup's command (its key) are a change: the close asks.
+    makeWorkCopy();
+    {
+        test::ScriptedDialogs dialogs{Answer::Ok, Answer::Cancel};
+        BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr, test::recordingPrinting());
+        editor.show();
+        BuzaiGrid *steel = editor.ssSyu(0);
+        steel->setFocus();
+        const int ct = rowOf(steel, u"CT"_s);
+        steel->setCurrentCell(ct - 1, 0);
+        steel->selectRows(ct, ct);
+        QTest::keyClick(steel, Qt::Key_D, Qt::ControlModifier);
+        ASSERT_EQ(rowOf(steel, u"CT"_s), -1);
+        editor.close();
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(dialogs.texts(), (QStringList{u"行削除を行います。よろしいですか？"_s, u"修正内容を保存しますか？"_s}));
+    }
+
     const QString zaisitu = common::mstFile(codeMasterInfo(CodeMaster::Zaisitu).file);
     const QByteArray names = bytes(zaisitu);
     test::ScriptedDialogs dialogs;
