@@ -18,9 +18,10 @@ void out(const QString &line)
     std::printf("%s\n", line.toLocal8Bit().constData());
 }
 
-// Why the record manager refused the file, in the program's words (detail after them); the status
-// follows, as the card import names the status of a failed call.
-QString refusal(const QString &path, int status, const QString &detail = {})
+// Why the record manager refused the file, in the program's words; the status follows, as the card
+// import names the status of a failed call. A read of another length than the file's records (the
+// lengths given) says which is the longer.
+QString refusal(const QString &path, int status, int fileLength = 0, int readLength = 0)
 {
     QString why;
     if (!QFileInfo(path).isFile() || status == btrieve::Status::FileNotFound) {
@@ -30,11 +31,16 @@ QString refusal(const QString &path, int status, const QString &detail = {})
     } else if (status == btrieve::Status::NotABtrieveFile) {
         why = u"レコードマネージャーのデータファイルとして読めません。"_s;
     } else if (status == btrieve::Status::DataBufferTooShort) {
-        why = u"レコードが読み取りの長さに収まりません。"_s;
+        why = readLength > fileLength ? u"読み取りの長さがレコードの長さを超えています。"_s
+                                      : u"レコードが読み取りの長さに収まりません。"_s;
     } else {
         why = u"ファイルを読めません。"_s;
     }
-    return u"「"_s + path + u"」を読めません。"_s + why + detail + u"（状態 "_s + QString::number(status) + u"）"_s;
+    if (fileLength > 0) {
+        why += u"ファイルのレコードは "_s + QString::number(fileLength) + u" バイト、読み取りは "_s +
+               QString::number(readLength) + u" バイトです。"_s;
+    }
+    return u"「"_s + path + u"」を読めません。"_s + why + u"（状態 "_s + QString::number(status) + u"）"_s;
 }
 
 } // namespace
@@ -80,9 +86,7 @@ int runBtrieveBench(const CommandLine &line)
     const int fileRecordLength = c.recordLength;
     reader.stop();
     if (status != btrieve::Status::EndOfFile) {
-        out(refusal(path, status,
-                    u"ファイルのレコードは "_s + QString::number(fileRecordLength) + u" バイト、読み取りは "_s +
-                        QString::number(recordLength) + u" バイトです。"_s));
+        out(refusal(path, status, fileRecordLength, recordLength));
         return status;
     }
     return 0;

@@ -1,7 +1,9 @@
 #include "CommandLine.h"
 
+#include <QFile>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -18,6 +20,18 @@ struct Option
     QString name;
     std::function<bool(const QString &)> takes; // empty: a flag
 };
+
+// --help or -h: asks for the usage, standing alone after the command (or without one).
+bool asksHelp(const QString &word)
+{
+    return word == u"--help" || word == u"-h";
+}
+
+// A word read as an option, never as a file or an option's value: one starting with "-", but "-".
+bool readsAsOption(const QString &word)
+{
+    return word.startsWith(u'-') && word != u"-";
+}
 
 bool anyText(const QString &value)
 {
@@ -111,9 +125,12 @@ QString readWords(const QStringList &args, const QString &name, const Command &c
     }
     for (qsizetype i = 2; i < args.size(); ++i) {
         const QString &word = args[i];
-        if (!word.startsWith(u'-') || word == u"-") {
+        if (!readsAsOption(word)) {
             line.words << word;
             continue;
+        }
+        if (asksHelp(word)) {
+            return word + u" はほかの引数と一緒に指定できません。"_s;
         }
         if (!options.contains(word)) {
             return word + u" は "_s + name + u" のオプションではありません。"_s;
@@ -121,11 +138,14 @@ QString readWords(const QStringList &args, const QString &name, const Command &c
         const Option &option = options[word];
         QString value;
         if (option.takes) {
-            if (i + 1 >= args.size() || args[i + 1].startsWith(u"--"_s)) {
+            // An option (help among them) where the value should stand: the value was left out. A
+            // word that reads as an option is never a value, as it is never FILE: a value "-x" would
+            // be written as a file of that name.
+            if (i + 1 >= args.size() || args[i + 1].startsWith(u"--"_s) || asksHelp(args[i + 1])) {
                 return word + u" の値がありません。"_s;
             }
             value = args[++i];
-            if (!option.takes(value)) {
+            if (readsAsOption(value) || !option.takes(value)) {
                 return word + u" の値「"_s + value + u"」は使えません。"_s;
             }
             if (word == u"--report") {
@@ -158,17 +178,34 @@ QString readWords(const QStringList &args, const QString &name, const Command &c
 
 } // namespace
 
-CommandLine readCommandLine(const QStringList &args)
+CommandLine readCommandLine(const QList<QByteArray> &given)
 {
     CommandLine line;
-    line.help = args.contains(u"--help"_s) || args.contains(u"-h"_s);
-    const QString name = args.value(1);
-    if (name.isEmpty() || (line.help && name.startsWith(u'-'))) {
-        if (!line.help) {
-            line.error = u"コマンドを指定してください。"_s;
-            line.showUsage = true;
+    // A name is written and read under what its bytes decode to: bytes that do not come back from
+    // that (not valid in the system's encoding) would name another file, and two such names one.
+    QStringList args;
+    for (qsizetype i = 0; i < given.size(); ++i) {
+        const QString word = QFile::decodeName(given[i]);
+        if (i > 0 && QFile::encodeName(word) != given[i]) {
+            line.error = u"「"_s + word +
+                         u"」は文字コードの正しくない名前のため、そのままの名前では読み書きできません。"_s;
+            return line;
         }
+        args << word;
+    }
+    const QString name = args.value(1);
+    if (asksHelp(name)) {
+        if (args.size() > 2) {
+            line.error = name + u" はほかの引数と一緒に指定できません。"_s;
+            return line;
+        }
+        line.help = true;
         return line; // the usage of every command answers
+    }
+    if (name.isEmpty()) {
+        line.error = u"コマンドを指定してください。"_s;
+        line.showUsage = true;
+        return line;
     }
     Command command;
     if (name == u"lha") {
@@ -181,7 +218,8 @@ CommandLine readCommandLine(const QStringList &args)
         return line;
     }
     line.command = name;
-    if (line.help) {
+    if (args.size() == 3 && asksHelp(args[2])) {
+        line.help = true;
         return line; // the command's usage answers
     }
     line.error = readWords(args, name, command, line);
@@ -190,6 +228,12 @@ CommandLine readCommandLine(const QStringList &args)
     }
     if (name == u"lha" && !line.words.isEmpty() && line.words.first() != u"a" && line.words.first() != u"e") {
         line.error = u"「"_s + line.words.first() + u"」は lha の操作ではありません。"_s + lhaLetter;
+        line.showUsage = true;
+        return line;
+    }
+    // An empty word names no file: opened, it would be told as a file that cannot be read.
+    if (const qsizetype empty = line.words.indexOf(QString()); empty >= 0) {
+        line.error = command.words[std::min(empty, command.words.size() - 1)];
         line.showUsage = true;
         return line;
     }

@@ -1,5 +1,7 @@
 #include "ExportBench.h"
 
+#include "db/Connection.h"
+#include "db/DatabaseFiles.h"
 #include "exchange/exports/CsvOut.h"
 #include "exchange/exports/ZazuzidTxtOut.h"
 
@@ -49,6 +51,16 @@ int runExportBench(const CommandLine &line)
 {
     // Every value was checked by the command line's reading.
     const QString project = QFileInfo(line.words.first()).absoluteFilePath();
+    // The export only reads, and a read cannot roll back the journal that a write cut short left:
+    // the project's own is brought in by a read-write open, as run and print open the project, and
+    // another file's is refused there.
+    if (db::hasHotJournal(project)) {
+        db::Connection cn;
+        if (!cn.open(project)) {
+            say(u"「"_s + line.words.first() + u"」を開けません。"_s + db::reasonOf(cn));
+            return 1;
+        }
+    }
     QElapsedTimer timer;
     if (line.has(u"--csv"_s)) {
         const QString out = QFileInfo(line.value(u"--csv"_s)).absoluteFilePath();

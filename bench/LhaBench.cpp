@@ -80,6 +80,12 @@ int runLhaBench(const CommandLine &line)
             return 1;
         }
     } else {
+        // Read, a missing archive would be told as one not in the LHA format, and its folder made.
+        if (!QFileInfo::exists(archive)) {
+            say(QStringLiteral("書庫を展開できませんでした。「") + args[1] +
+                QStringLiteral("」が見つかりません。"));
+            return 1;
+        }
         QDir().mkpath(args[2]);
         const QString line = QStringLiteral("e ") + quoted(archive) + u' ' +
                              quoted(exchange::CheckDir(QFileInfo(args[2]).absoluteFilePath()));

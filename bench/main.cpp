@@ -334,7 +334,13 @@ int main(int argc, char *argv[])
     // A line the command does not take whole is refused before anything is read or written: an
     // unknown command, an unknown or misspelt option, a value of the wrong form, a word too many or
     // too few would otherwise be dropped, or taken for another, without a word.
-    const bench::CommandLine line = bench::readCommandLine(app->arguments());
+    // The words as the system gave them (Qt has taken its own out of argv): a name is checked
+    // for whether it can be kept as given before it is decoded.
+    QList<QByteArray> words;
+    for (int i = 0; i < argc; ++i) {
+        words << QByteArray(argv[i]);
+    }
+    const bench::CommandLine line = bench::readCommandLine(words);
     if (!line.error.isEmpty()) {
         print(line.error);
         if (line.showUsage) {
@@ -345,6 +351,13 @@ int main(int argc, char *argv[])
     if (line.help) {
         print(usageOf(line.command));
         return 0;
+    }
+    // A project that is not there is said so: opened, it would be told as one that cannot be read
+    // or written.
+    if ((line.command == u"run" || line.command == u"print" || line.command == u"export") &&
+        !QFileInfo::exists(line.words.first())) {
+        print(u"「"_s + line.words.first() + u"」が見つかりません。"_s);
+        return 1;
     }
     if (line.command == u"lha") {
         return bench::runLhaBench(line);

@@ -13,8 +13,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -45,11 +48,35 @@ protected:
         if (args.value(0) == u"generate" || args.value(0) == u"run" || args.value(0) == u"print") {
             args << QStringLiteral("--root") << m_root.root();
         }
+        return started(QStringLiteral(QMZ3_BENCH_PROGRAM), args);
+    }
+
+    // The bench given words as bytes, which need not be valid in the system's encoding: a shell
+    // hands them on as they are, each written out in octal.
+    Outcome benchBytes(QList<QByteArray> args) const
+    {
+        if (args.value(0) == "generate" || args.value(0) == "run" || args.value(0) == "print") {
+            args << "--root" << QFile::encodeName(m_root.root());
+        }
+        QString script = QStringLiteral("exec \"$0\"");
+        for (const QByteArray &word : args) {
+            script += QStringLiteral(" \"$(printf '");
+            for (const char c : word) {
+                script += u'\\' + QString::number(uchar(c), 8).rightJustified(3, u'0');
+            }
+            script += QStringLiteral("')\"");
+        }
+        return started(QStringLiteral("/bin/sh"),
+                       {QStringLiteral("-c"), script, QStringLiteral(QMZ3_BENCH_PROGRAM)});
+    }
+
+    Outcome started(const QString &program, const QStringList &args) const
+    {
         QProcess p;
         // A word taken for a file would be written here, where the test sees it.
         p.setWorkingDirectory(m_dir.path());
         p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QStringLiteral(QMZ3_BENCH_PROGRAM), args);
+        p.start(program, args);
         p.waitForFinished(-1);
         Outcome o;
         o.output = QString::fromLocal8Bit(p.readAll());
@@ -258,6 +285,24 @@ TEST_F(BenchCommands, ALineTheCommandDoesNotTakeIsRefusedBeforeAnythingIsWritten
         {line("lha a A.LZH --level 5 F"), QStringLiteral("--level は lha のオプションではありません。")},
         {line("frobnicate F"), QStringLiteral("「frobnicate」というコマンドはありません。")},
         {line(""), QStringLiteral("コマンドを指定してください。")},
+        // A word that reads as an option is never a value nor FILE (it would be written or opened
+        // under that name), help among them; '' stands for an empty word, which names no file.
+        {line("print F --report 16 --pdf -x"), QStringLiteral("--pdf の値「-x」は使えません。")},
+        {line("export F --csv -y"), QStringLiteral("--csv の値「-y」は使えません。")},
+        {line("print F --report 16 --pdf -h"), QStringLiteral("--pdf の値がありません。")},
+        {line("export F --txt --help"), QStringLiteral("--txt の値がありません。")},
+        {line("run -x"), QStringLiteral("-x は run のオプションではありません。")},
+        {line("export -x --csv A.csv"), QStringLiteral("-x は export のオプションではありません。")},
+        {line("btrieve -x"), QStringLiteral("-x は btrieve のオプションではありません。")},
+        {line("generate --help extra"), QStringLiteral("--help はほかの引数と一緒に指定できません。")},
+        {line("run F -h"), QStringLiteral("-h はほかの引数と一緒に指定できません。")},
+        {line("--help run"), QStringLiteral("--help はほかの引数と一緒に指定できません。")},
+        {line("run ''"), QStringLiteral("物件ファイルを指定してください。")},
+        {line("print '' --report 16 --pdf A.pdf"), QStringLiteral("物件ファイルを指定してください。")},
+        {line("export '' --csv A.csv"), QStringLiteral("物件ファイルを指定してください。")},
+        {line("generate ''"), QStringLiteral("物件ファイルを指定してください。")},
+        {line("btrieve ''"), QStringLiteral("ファイルを指定してください。")},
+        {line("lha e '' B"), QStringLiteral("書庫のファイル名を指定してください。")},
     };
     const QStringList before = files();
     for (const auto &c : cases) {
@@ -268,6 +313,8 @@ TEST_F(BenchCommands, ALineTheCommandDoesNotTakeIsRefusedBeforeAnythingIsWritten
         for (QString &word : args) {
             if (word == u"F") {
                 word = file;
+            } else if (word == u"''") {
+                word.clear();
             }
         }
         SCOPED_TRACE(qPrintable(args.join(u' ')));
@@ -377,6 +424,134 @@ TEST_F(BenchCommands, PackingTwoFilesOfOneNameIsRefused)
     EXPECT_TRUE(o.output.contains(QStringLiteral("同じ名前のファイルが二つあるため、書庫を作りませんでした。")))
         << qPrintable(o.output);
     EXPECT_TRUE(files().isEmpty()) << qPrintable(files().join(u' '));
+}
+
+// A file that is not there is said so, in the words of the rest of the program, and nothing is
+// made for it: not told as a file that cannot be read or written, nor as an archive of another
+// format.
+TEST_F(BenchCommands, AFileThatIsNotThereIsSaidSo)
+{
+    const auto notThere = [](const QString &name) {
+        return QStringLiteral("「") + name + QStringLiteral("」が見つかりません。");
+    };
+    const QString missing = path(QStringLiteral("無い.SD3"));
+    const QString folder = path(QStringLiteral("展開先"));
+    const struct
+    {
+        QStringList args;
+        QString reason;
+    } cases[] = {
+        {{QStringLiteral("run"), missing}, notThere(missing)},
+        {{QStringLiteral("print"), missing, QStringLiteral("--report"), QStringLiteral("16"),
+          QStringLiteral("--pdf"), path(QStringLiteral("out.pdf"))},
+         notThere(missing)},
+        {{QStringLiteral("export"), missing, QStringLiteral("--csv"), path(QStringLiteral("out.csv"))},
+         notThere(missing)},
+        {{QStringLiteral("lha"), QStringLiteral("e"), path(QStringLiteral("無い.LZH")), folder},
+         notThere(path(QStringLiteral("無い.LZH")))},
+        {{QStringLiteral("btrieve"), missing}, QStringLiteral("ファイルが見つかりません。")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.args.join(u' ')));
+        const Outcome o = bench(c.args);
+        EXPECT_NE(o.exitCode, 0) << qPrintable(o.output);
+        EXPECT_TRUE(o.output.contains(c.reason)) << qPrintable(o.output);
+        for (const char *wrong : {"読み書きできません", "LHA形式"}) {
+            EXPECT_FALSE(o.output.contains(QString::fromUtf8(wrong))) << qPrintable(o.output);
+        }
+        EXPECT_TRUE(
+            QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+            << qPrintable(files().join(u' '));
+    }
+}
+
+// A name whose bytes are not valid in the system's encoding would be written and read under
+// another name (two such names as one, the second output over the first): every such word is
+// refused before anything is read or written, an output's as a project's that is there.
+TEST_F(BenchCommands, ANameThatCannotBeKeptAsGivenIsRefused)
+{
+    const QString file = project(QStringLiteral("P.SD3"));
+    const QByteArray folder = QFile::encodeName(m_dir.path()) + '/';
+    const QByteArray kept = folder + "\x95\xa8.SD3";
+    ASSERT_EQ(::rename(QFile::encodeName(project(QStringLiteral("Q.SD3"))).constData(), kept.constData()), 0);
+    const QByteArray p = QFile::encodeName(file);
+    const QList<QByteArray> cases[] = {
+        {"export", p, "--csv", folder + "\x95\xa8.csv"},
+        {"export", p, "--txt", "\xff.txt"},
+        {"generate", folder + "\xff\xfe.SD3", "--sheets", "1", "--rows", "1"},
+        {"print", p, "--report", "16", "--pdf", "\xff\xfe.pdf"},
+        {"print", p, "--xlsx", "\xff.xlsx"},
+        {"lha", "a", "\xff.LZH", p},
+        {"run", kept},
+        {"print", kept, "--report", "16", "--pdf", "out.pdf"},
+        {"export", kept, "--csv", "out.csv"},
+        {"btrieve", kept},
+    };
+    const QStringList before = files();
+    const QByteArray fileBefore = digest(file);
+    for (const auto &args : cases) {
+        SCOPED_TRACE(args.join(' ').toHex(' ').toStdString());
+        const Outcome o = benchBytes(args);
+        EXPECT_EQ(o.exitCode, 64) << qPrintable(o.output);
+        EXPECT_TRUE(o.output.contains(QStringLiteral("文字コードの正しくない名前"))) << qPrintable(o.output);
+        EXPECT_EQ(files(), before);
+        EXPECT_EQ(digest(file), fileBefore);
+    }
+    ::unlink(kept.constData());
+}
+
+// export, which only reads the project, brings in the project's own journal left by a write cut
+// short as run and print do: it writes what the project held before that write.
+TEST_F(BenchCommands, ExportBringsInTheProjectsOwnJournal)
+{
+    const struct
+    {
+        const char *what;
+        QString option;
+    } outputs[] = {{"csv", QStringLiteral("--csv")}, {"txt", QStringLiteral("--txt")}};
+    for (const auto &out : outputs) {
+        SCOPED_TRACE(out.what);
+        // The text names the project: both exports are of one name.
+        const Outcome expected = bench({QStringLiteral("export"), project(QStringLiteral("P.SD3")),
+                                        out.option, path(QStringLiteral("expected"))});
+        ASSERT_EQ(expected.exitCode, 0) << qPrintable(expected.output);
+
+        const QString file = project(QStringLiteral("P.SD3"));
+        ASSERT_TRUE(test::leaveKilledCommit(file, test::projectWideWrite(), 8));
+        const Outcome o =
+            bench({QStringLiteral("export"), file, out.option, path(QStringLiteral("written"))});
+        EXPECT_EQ(o.exitCode, 0) << qPrintable(o.output);
+        EXPECT_FALSE(db::hasHotJournal(file));
+        EXPECT_FALSE(digest(path(QStringLiteral("written"))).isEmpty());
+        EXPECT_EQ(digest(path(QStringLiteral("written"))), digest(path(QStringLiteral("expected"))));
+        EXPECT_EQ(integrityAlone(file, path(QStringLiteral("alone.SD3"))), QStringLiteral("ok"));
+        for (const char *name : {"P.SD3", "alone.SD3", "expected", "written"}) {
+            ASSERT_TRUE(db::removeDatabase(path(QString::fromLatin1(name))));
+        }
+    }
+}
+
+// A card file read with a record length other than its own says which of the two is the longer.
+TEST_F(BenchCommands, AReadOfAnotherRecordLengthSaysWhichIsLonger)
+{
+    const QString file = test::fixturePath(QStringLiteral("btrieve/MBBSEMU.DAT")); // records of 74 bytes
+    const struct
+    {
+        const char *length;
+        QString reason;
+    } cases[] = {
+        {"1300", QStringLiteral("読み取りの長さがレコードの長さを超えています。ファイルのレコードは 74 "
+                                "バイト、読み取りは 1300 バイトです。")},
+        {"10", QStringLiteral("レコードが読み取りの長さに収まりません。ファイルのレコードは 74 "
+                              "バイト、読み取りは 10 バイトです。")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.length);
+        const Outcome o = bench({QStringLiteral("btrieve"), file, QStringLiteral("--record-length"),
+                                 QString::fromLatin1(c.length)});
+        EXPECT_EQ(o.exitCode, 22) << qPrintable(o.output);
+        EXPECT_TRUE(o.output.contains(c.reason)) << qPrintable(o.output);
+    }
 }
 
 } // namespace
