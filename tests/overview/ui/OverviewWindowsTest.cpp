@@ -153,7 +153,7 @@ TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
     flushDeletes();
     ASSERT_TRUE(common::Form_IsLoaded(u"Frm_G1"_s));
     EXPECT_FALSE(common::Form_IsLoaded(u"Frm_G2"_s));
-    // still the guided menus of the open screen
+    // Still the guided menus of the open screen.
     EXPECT_EQ(enabledControls(frame), u"mnu_HENSYUU mnu_GAIYOU mnu_G1 Command1"_s);
 
     m_dialogs.script({Answer::Yes});
