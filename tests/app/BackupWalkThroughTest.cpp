@@ -81,6 +81,7 @@ TEST(BackupWalkThrough, ProjectAndMastersComeBackFromTheirPieces)
     app::showLauncher(test::recordingPrinting());
     auto *launcher = common::loadedWindow<shell::Frm_STMAIN>();
     ASSERT_NE(launcher, nullptr);
+    const DeleteAtEnd launcherGone(launcher);
     const QString dest = tree.path(QStringLiteral("USB"));
     QDir().mkpath(dest);
 
@@ -173,6 +174,8 @@ TEST(BackupWalkThrough, ProjectAndMastersComeBackFromTheirPieces)
     for (const QByteArray &bytes : byLhaMasters) {
         EXPECT_TRUE(restoredBytes.contains(bytes));
     }
+    common::setProgress(nullptr);
+    shell::resetShellState();
 }
 
 } // namespace

@@ -40,6 +40,7 @@ TEST(ExportWalkThrough, EachCsvLayoutAndTheStandardTextFromTheLauncher)
     app::showLauncher(test::recordingPrinting());
     auto *launcher = common::loadedWindow<shell::Frm_STMAIN>();
     ASSERT_NE(launcher, nullptr);
+    const DeleteAtEnd launcherGone(launcher);
 
     // What a calculation run leaves in the file: the bill, a part summary and its part names.
     const QString project = tree.path(u"QMZ3/ST/DATA/本社ビル.SD3"_s);
@@ -108,6 +109,7 @@ TEST(ExportWalkThrough, EachCsvLayoutAndTheStandardTextFromTheLauncher)
 
     // The exports read the project and never write it.
     EXPECT_EQ(readFile(project), original);
+    shell::resetShellState();
 }
 
 } // namespace

@@ -45,6 +45,7 @@ TEST(Ver2WalkThrough, EachConversionSaysWhatFailedAndKeepsTheFiles)
     app::showLauncher(test::recordingPrinting());
     auto *launcher = common::loadedWindow<shell::Frm_STMAIN>();
     ASSERT_NE(launcher, nullptr);
+    const DeleteAtEnd launcherGone(launcher);
     const QString jet = fixturePath(u"jet/nwind-jet3.mdb"_s);
 
     // A project in: the file that stands where the result would go is kept.
@@ -95,6 +96,7 @@ TEST(Ver2WalkThrough, EachConversionSaysWhatFailedAndKeepsTheFiles)
     EXPECT_TRUE(dialogs.texts()[0].contains(u"旧物件.SD2を作成できません"_s)) << dialogs.texts()[0].toStdString();
     EXPECT_FALSE(QFile::exists(tree.path(u"旧物件.001"_s)));
     EXPECT_EQ(readFile(target), kept);
+    shell::resetShellState();
 }
 
 // A project of the Ver.2 program: its version row, then the small building and a sheet of columns.

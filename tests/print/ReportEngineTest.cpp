@@ -310,8 +310,8 @@ TEST_F(ReportEngineTest, PageRangesCountFromTheFirstPage)
         int first, last; // -1: no page
     };
     const std::vector<Case> cases = {
-        {1, 5, 0, 4},   {2, 3, 1, 2},   {3, 2, 1, 2},    {5, 5, 4, 4},
-        {0, 2, -1, -1}, {4, 9, -1, -1}, {7, 11, -1, -1},
+        {1, 5, 0, 4},   {2, 3, 1, 2},    {3, 2, 1, 2},   {5, 5, 4, 4},   {1, 1, 0, 0},   {0, 2, -1, -1},
+        {4, 9, -1, -1}, {7, 11, -1, -1}, {5, 6, -1, -1}, {6, 5, -1, -1}, {6, 6, -1, -1}, {0, 0, -1, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << ".." << c.to);

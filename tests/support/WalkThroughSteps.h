@@ -1,10 +1,12 @@
 #pragma once
 
-// Steps the walk-through tests share: reading a file back and acting on the next modal window.
+// Steps the walk-through tests share: reading a file back, acting on the next modal window and
+// leaving no window behind.
 
 #include <QApplication>
 #include <QByteArray>
 #include <QFile>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -31,5 +33,24 @@ template <typename Window> void onNextWindow(std::function<void(Window *)> act)
         act(w);
     });
 }
+
+// Deletes a window the walk showed when the walk ends, however it ends, unless the program has
+// closed it already: the tests of one program share a process, and a later test would find a
+// launcher left behind in place of the one it brings up.
+class DeleteAtEnd
+{
+public:
+    explicit DeleteAtEnd(QWidget *window) : m_window(window) {}
+    ~DeleteAtEnd()
+    {
+        delete m_window.data();
+        QApplication::processEvents();
+    }
+    DeleteAtEnd(const DeleteAtEnd &) = delete;
+    DeleteAtEnd &operator=(const DeleteAtEnd &) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
 
 } // namespace qmz3::test

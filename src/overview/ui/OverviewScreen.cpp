@@ -38,11 +38,24 @@ OverviewScreen::OverviewScreen(GuidedEntry::Screen screen, const QString &captio
 
 void OverviewScreen::activated()
 {
-    GuidedEntry::activated(m_screen);
+    // One report for each time the screen comes up, however many ways it hears of it: a second one
+    // would find the guided entry already ended by 物件概要３'s first.
+    if (m_active) {
+        return;
+    }
+    m_active = true;
+    // The menus follow the guided entry as it stood when the screen came up: 物件概要３ still shows
+    // the guided entry's menus at the activation that ends it.
     if (common::MdiFrame *frame = m_session.frame()) {
         frame->SetMdiMenuState(common::windowIdOf(objectName()), common::WindowEvent::Activated);
         frame->StatusBarDsp(common::KeyHints::None);
     }
+    GuidedEntry::activated(m_screen);
+}
+
+void OverviewScreen::deactivated()
+{
+    m_active = false;
 }
 
 void OverviewScreen::closeScreen()
@@ -160,9 +173,12 @@ void OverviewScreen::showEvent(QShowEvent *event)
 void OverviewScreen::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
-        !qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        activated();
+    if (event->type() == QEvent::ActivationChange && !qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        if (isActiveWindow()) {
+            activated();
+        } else {
+            deactivated();
+        }
     }
 }
 

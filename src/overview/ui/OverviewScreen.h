@@ -24,8 +24,10 @@ public:
 
     GuidedEntry::Screen screen() const { return m_screen; }
     const project::ui::Session &session() const { return m_session; }
-    // Called when the screen becomes the active window.
+    // Called when the screen becomes the active window; reports once until deactivated().
     void activated();
+    // Called when another window has become the active one.
+    void deactivated();
     // Closes the MDI sub-window around the screen, or the screen itself.
     void closeScreen();
     // Moves the focus from the named field to the next (or previous) one of the ring.
@@ -56,6 +58,7 @@ private:
     QScrollArea *m_scroll = nullptr;
     QWidget *m_panel = nullptr;
     bool m_unreadable = false;
+    bool m_active = false;
 };
 
 } // namespace qmz3::overview::ui

@@ -54,6 +54,8 @@ QWidget *displayScreen(GuidedEntry::Screen screen, const project::ui::Session &s
         QObject::connect(frame->mdiArea(), &QMdiArea::subWindowActivated, w, [w, sub](QMdiSubWindow *active) {
             if (active == sub) {
                 w->activated();
+            } else if (active) {
+                w->deactivated();
             }
         });
         sub->move(1, 1);

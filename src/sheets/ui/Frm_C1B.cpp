@@ -36,7 +36,16 @@ void fillCombo(QComboBox *combo, const QStringList &items, const HeaderCombo &va
     combo->setCurrentIndex(value.index < items.size() ? value.index : -1);
     if (combo->isEditable()) {
         combo->setEditText(value.index >= 0 && value.index < items.size() ? items[value.index] : value.text);
+        return;
     }
+    // A stored code that the list no longer offers is kept and written back; the box shows it, marked,
+    // where it would otherwise look empty, so that the input check's finding on it can be seen and
+    // mended by picking another item.
+    const bool unlisted =
+        combo->currentIndex() < 0 && value.hasStoredCode && !value.storedCode.trimmed().isEmpty();
+    combo->setPlaceholderText(unlisted ? QStringLiteral("※") + value.storedCode : QString());
+    combo->setToolTip(unlisted ? QStringLiteral("一覧にないコードです。選び直すまでそのまま残ります。")
+                               : QString());
 }
 
 void readCombo(const QComboBox *combo, HeaderCombo &value)

@@ -26,6 +26,7 @@
 #include "sheets/SheetDocument.h"
 #include "sheets/SheetEditState.h"
 #include "shell/CreateBukkenData.h"
+#include "shell/MenuRules.h"
 #include "shell/ShellState.h"
 #include "shell/ui/MDIFrm_STMENU.h"
 #include "support/QtPrinters.h"
@@ -75,6 +76,20 @@ template <typename T> T *field(QWidget *form, const QString &name)
     return w;
 }
 
+// The frame's top menus, overview items and toolbar buttons that are on, in the frame's order.
+QString enabledControls(const shell::MDIFrm_STMENU &frame)
+{
+    const QStringList items{menu::mnu_G1.name(), menu::mnu_G2.name(), menu::mnu_G3.name(),
+                            menu::mnu_KKIJYUN.name()};
+    QStringList on;
+    for (const QString &control : shell::mdiTopMenus() + items + shell::mdiButtons()) {
+        if (frame.isControlEnabled(control)) {
+            on << control;
+        }
+    }
+    return on.join(u' ');
+}
+
 // A new project created from the staged files, as the launcher hands it to the editing window.
 class OverviewWindows : public ::testing::Test
 {
@@ -121,6 +136,8 @@ TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
     auto *g1 = qobject_cast<overview::ui::Frm_G1 *>(common::loadedForm(u"Frm_G1"_s));
     ASSERT_NE(g1, nullptr);
     EXPECT_EQ(overview::overviewState().GamenId, u"G1"_s);
+    // Each screen of the guided entry leaves on only 編集, 概要 and its own item and button.
+    EXPECT_EQ(enabledControls(frame), u"mnu_HENSYUU mnu_GAIYOU mnu_G1 Command1"_s);
     EXPECT_EQ(field<QLineEdit>(g1, u"KMEI"_s)->text(), u"新築"_s);
     EXPECT_EQ(field<QComboBox>(g1, u"YOUTO"_s)->count(), 100); // ten blanks and the shipped uses
     field<QComboBox>(g1, u"YOUTO"_s)->setCurrentIndex(1);
@@ -136,8 +153,8 @@ TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
     flushDeletes();
     ASSERT_TRUE(common::Form_IsLoaded(u"Frm_G1"_s));
     EXPECT_FALSE(common::Form_IsLoaded(u"Frm_G2"_s));
-    EXPECT_TRUE(frame.isControlEnabled(menu::mnu_G1.name())); // still the guided menus of the open screen
-    EXPECT_FALSE(frame.isControlEnabled(menu::mnu_G2.name()));
+    // Still the guided menus of the open screen.
+    EXPECT_EQ(enabledControls(frame), u"mnu_HENSYUU mnu_GAIYOU mnu_G1 Command1"_s);
 
     m_dialogs.script({Answer::Yes});
     g1->closeScreen();
@@ -146,6 +163,7 @@ TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
     QWidget *g2 = common::loadedForm(u"Frm_G2"_s);
     ASSERT_NE(g2, nullptr);
     EXPECT_EQ(overview::overviewState().GamenId, u"G2"_s);
+    EXPECT_EQ(enabledControls(frame), u"mnu_HENSYUU mnu_GAIYOU mnu_G2 Command2"_s);
     EXPECT_EQ(scalar(u"SELECT \"延容積\" FROM \"物件概要１\""_s).toDouble(), 1.0);
     EXPECT_EQ(scalar(u"SELECT \"用途名称\" FROM \"物件概要１\""_s).toString(), u"事務所"_s);
     EXPECT_EQ(
@@ -180,6 +198,7 @@ TEST_F(OverviewWindows, ANewProjectWalksThroughTheThreeOverviewsAndTheFloorList)
     QWidget *g3 = common::loadedForm(u"Frm_G3"_s);
     ASSERT_NE(g3, nullptr);
     EXPECT_EQ(project::projectState().NewFileFlag, 0);
+    EXPECT_EQ(enabledControls(frame), u"mnu_HENSYUU mnu_GAIYOU mnu_G3 Command3"_s);
     EXPECT_TRUE(field<QCheckBox>(g3, u"chkTos(1)"_s)->isChecked());
     EXPECT_EQ(field<QComboBox>(g3, u"cmbTos(1)"_s)->itemText(0), QString(16, u' '));
     EXPECT_EQ(field<QComboBox>(g3, u"cmbTai(9)"_s)->itemText(0), QString(16, u' '));

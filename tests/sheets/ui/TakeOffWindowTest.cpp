@@ -691,6 +691,52 @@ TEST_F(TakeOffWindowTest, HeaderTextsComeBackAsStoredUnlessChanged)
     EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'|'));
 }
 
+// A floor code that the floor list no longer offers (the floor was taken out after the sheet was
+// made) shows in its box, marked, so that the input check's finding on it can be seen; it is stored
+// back as it was unless the user picks another item.
+TEST_F(TakeOffWindowTest, AFloorTheListNoLongerOffersShowsInItsBoxAndIsKept)
+{
+    test::ScriptedDialogs dialogs;
+    // What the box shows: the picked item, or the text it shows when none is picked.
+    const auto shown = [](const QComboBox *box) {
+        return box->currentIndex() >= 0 ? box->currentText() : box->placeholderText();
+    };
+    const struct
+    {
+        const char *what;
+        int picked; // -1: the box is left alone
+        const char16_t *stored;
+    } cases[] = {{"left alone", -1, u" 4"}, {"blank picked", 0, u"  "}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("DELETE FROM \"拾い（Ｃ１）\""));
+        exec(QStringLiteral(
+            "INSERT INTO \"拾い（Ｃ１）\" (\"キー\", \"出力順キー\", \"部位\", \"階（１）\", "
+            "\"階（２）\", \"記号\", \"ＳＥＱ\") VALUES (1, 1, ' 1', ' 1', ' 4', 'C1', '    1')"));
+        reopen();
+        open<Frm_C1B>();
+        auto *kai1 = child<QComboBox>(QStringLiteral("cmbKai_1"));
+        auto *kai2 = child<QComboBox>(QStringLiteral("cmbKai_2"));
+        EXPECT_EQ(shown(kai1), QStringLiteral(" 1"));
+        EXPECT_EQ(shown(kai2), QStringLiteral("※ 4"));
+        EXPECT_FALSE(kai2->toolTip().isEmpty());
+        if (c.picked >= 0) {
+            kai2->setCurrentIndex(c.picked);
+            EXPECT_EQ(shown(kai2), QString());
+        }
+        click(QStringLiteral("cmdEdit_0")); // 拾い追加 commits the sheet
+        click(QStringLiteral("cmdEdit_2"));
+        EXPECT_EQ(doc().header.lblKey, QStringLiteral("1"));
+        db::Statement st = m_project.connection().prepare(
+            QStringLiteral("SELECT \"階（１）\", \"階（２）\" FROM \"拾い（Ｃ１）\" WHERE \"キー\" = 1"));
+        ASSERT_TRUE(test::readRow(st));
+        EXPECT_EQ(st.value(0).toString(), QStringLiteral(" 1"));
+        EXPECT_EQ(st.value(1).toString(), QString::fromUtf16(c.stored));
+        delete m_window.data();
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'|'));
+}
+
 // A list symbol that starts with blanks keeps them, so the take-off rows that name it still do.
 TEST_F(RefListWindowTest, AListSymbolWithBlanksInFrontKeepsMatchingItsRows)
 {
