@@ -383,6 +383,34 @@ TEST_F(CrashRecoveryTest, LeftoversOfAnAbnormalEndAreCleanedAtStart)
     }
 }
 
+// The start cleans every folder the program shares with other runs, as the program itself names
+// them: a scratch file long abandoned goes from DATA, the folder projects are read from, MST and
+// the root (the Ver.2 export's archives) alike.
+TEST_F(CrashRecoveryTest, TheStartCleansEveryFolderTheProgramShares)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString readFolder = root() + QStringLiteral("/read");
+    ASSERT_TRUE(QDir().mkpath(readFolder));
+    ASSERT_TRUE(exec(mst(QStringLiteral("鉄骨基本情報.SD3")), QStringLiteral("DELETE FROM \"物件\"")));
+    ASSERT_TRUE(exec(mst(QStringLiteral("鉄骨基本情報.SD3")),
+                     QStringLiteral("INSERT INTO \"物件\" VALUES (?)"), {readFolder}));
+    QStringList left;
+    for (const QString &folder : {data({}), readFolder, mst({}), root()}) {
+        left << QDir(folder).filePath(QStringLiteral(".qmz3-0123456789ab-01234567.tmp"));
+    }
+    for (const QString &file : left) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(file);
+        f.write("x");
+        f.flush();
+        f.setFileTime(now.addSecs(-2 * AbandonedScratchSeconds), QFileDevice::FileModificationTime);
+    }
+    cleanUpAtStart(temp({}), sharedFoldersAtStart(), now);
+    for (const QString &file : left) {
+        EXPECT_FALSE(QFileInfo::exists(file)) << qPrintable(file);
+    }
+}
+
 // A restore killed at its question (the joined archive and the extracted project lie in its work
 // folder) leaves that folder in TEMP; start-up removes it once it has been left alone as long as an
 // abandoned scratch file, and leaves other folders alone.
