@@ -184,6 +184,55 @@ TEST_F(BenchCommands, ALogOfAnotherFileBesideTheProjectIsRefusedAndBothAreLeftAs
     }
 }
 
+// A project left damaged by a write killed on the way, whose journal was then cut short after its
+// record of page 1 (the write's first change makes a table), is damaged alone and with its journal
+// played back. print and run tell it as damaged, to be repaired, and end with a failure; the project
+// and its journal are left as they were.
+TEST_F(BenchCommands, AProjectFoundDamagedIsToldToBeRepaired)
+{
+    const QString pdf = path(QStringLiteral("out.pdf"));
+    const QStringList commands[] = {
+        {QStringLiteral("print"),
+         {},
+         QStringLiteral("--report"),
+         QStringLiteral("16"),
+         QStringLiteral("--pdf"),
+         pdf},
+        {QStringLiteral("run"), {}},
+    };
+    for (QStringList args : commands) {
+        SCOPED_TRACE(args.first().toStdString());
+        const QString file = project(QStringLiteral("P.SD3"));
+        const QString journal = db::journalPath(file);
+        ASSERT_TRUE(test::leaveKilledCommit(
+            file, QStringLiteral("CREATE TABLE \"途中\"(x); ") + test::projectWideWrite(), 3));
+        {
+            QFile f(journal); // the header's sector, then page 1's record alone
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            const QByteArray header = f.read(28);
+            ASSERT_EQ(header.size(), 28);
+            const auto at = [&header](int i) {
+                return (qint64(uchar(header[i])) << 24) | (uchar(header[i + 1]) << 16) |
+                       (uchar(header[i + 2]) << 8) | uchar(header[i + 3]);
+            };
+            ASSERT_TRUE(f.resize(at(20) + at(24) + 8));
+        }
+        ASSERT_NE(integrityAlone(file, path(QStringLiteral("alone.SD3"))), QStringLiteral("ok"));
+        QFile::remove(path(QStringLiteral("alone.SD3")));
+        const QByteArray fileBefore = digest(file);
+        const QByteArray journalBefore = digest(journal);
+        args[1] = file;
+        const Outcome o = bench(args);
+        EXPECT_NE(o.exitCode, 0) << qPrintable(o.output);
+        EXPECT_TRUE(o.output.contains(QStringLiteral("ファイルが壊れています。修復してください。")))
+            << qPrintable(o.output);
+        EXPECT_EQ(digest(file), fileBefore);
+        EXPECT_EQ(digest(journal), journalBefore);
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+        ASSERT_TRUE(db::removeDatabase(file));
+    }
+}
+
 // A project that cannot be read is told in the words of every other command, never in SQLite's.
 TEST_F(BenchCommands, AProjectThatCannotBeReadIsToldInJapanese)
 {
