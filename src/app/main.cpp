@@ -7,7 +7,6 @@
 #include "common/ui/WheelGuard.h"
 #include "print/PrintService.h"
 #include "print/ui/PreviewWindow.h"
-#include "shell/LauncherChecks.h"
 #include "shell/ShellState.h"
 #include "shell/SingleInstance.h"
 #include "shell/StartCleanup.h"
@@ -53,9 +52,8 @@ int main(int argc, char **argv)
         return 1;
     }
     // What an earlier run that ended abnormally left behind goes now, while the lock keeps every
-    // other program of this tree away. The root takes the Ver.2 export's archives.
-    shell::cleanUpAtStart(common::tempDir(), {common::dataDir(), shell::ReadBukkenDir(), common::mstDir(),
-                                              common::paths().root()});
+    // other program of this tree away.
+    shell::cleanUpAtStart(common::tempDir(), shell::sharedFoldersAtStart());
 
     shell::Frm_M progress;
     common::setProgress(&progress);

@@ -432,9 +432,10 @@ JournalOwner ownerOfJournal(const QString &database)
 
 // Whether another process holds a lock that SQLite takes on the file: the pending, reserved and
 // shared bytes of the database, and the bytes of the log's index that every connection in WAL mode
-// holds. Asked of files that no connection of this process has open only: closing a descriptor of
-// a file drops every lock the process holds on it.
-bool lockedByAnotherProcess(const QString &file, off_t start, off_t length)
+// holds; with writeLocksOnly, only a lock that keeps readers out (a writer's). Asked of files that
+// no connection of this process has open only: closing a descriptor of a file drops every lock the
+// process holds on it.
+bool lockedByAnotherProcess(const QString &file, off_t start, off_t length, bool writeLocksOnly = false)
 {
     const QByteArray path = QFile::encodeName(file);
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
@@ -444,7 +445,8 @@ bool lockedByAnotherProcess(const QString &file, off_t start, off_t length)
     struct flock lock
     {
     };
-    lock.l_type = F_WRLCK;
+    // A read lock asked for meets only the write locks of others.
+    lock.l_type = writeLocksOnly ? F_RDLCK : F_WRLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = start;
     lock.l_len = length;
@@ -453,12 +455,35 @@ bool lockedByAnotherProcess(const QString &file, off_t start, off_t length)
     return held;
 }
 
+constexpr off_t PendingByte = 0x40000000; // then the reserved byte and 510 shared bytes
+
 bool inUseElsewhere(const QString &database)
 {
-    constexpr off_t PendingByte = 0x40000000; // then the reserved byte and 510 shared bytes
-    constexpr off_t IndexLocks = 120;         // eight locks and the one every connection holds
+    constexpr off_t IndexLocks = 120; // eight locks and the one every connection holds
     return lockedByAnotherProcess(database, PendingByte, 512) ||
            (QFileInfo::exists(walIndexPath(database)) && lockedByAnotherProcess(walIndexPath(database), IndexLocks, 9));
+}
+
+// Whether a writer of another process is at work on the file: one that has reserved it, waits to
+// write it or writes it (a rollback of a hot journal among them). Readers alone hold shared locks.
+bool writerElsewhere(const QString &database)
+{
+    return lockedByAnotherProcess(database, PendingByte, 512, true);
+}
+
+// Waits, as an open waits for a busy file, until no writer of another process is at work on the
+// file; false when one still is.
+bool writersGone(const QString &database)
+{
+    constexpr int WaitMs = 2000; // as long as a connection waits for a busy file
+    constexpr int StepMs = 20;
+    for (int waited = 0; writerElsewhere(database); waited += StepMs) {
+        if (waited >= WaitMs) {
+            return false;
+        }
+        ::usleep(StepMs * 1000);
+    }
+    return true;
 }
 
 // What SQLite's integrity check of a database gave: whole, damaged, or no answer (the file could
@@ -539,15 +564,23 @@ bool refuseByHeaders(const QString &database, bool hasWal, bool hotJournal, QStr
     return true;
 }
 
+QString damagedText()
+{
+    return QStringLiteral("ファイルが壊れています。修復してください。");
+}
+
 // Takes the journal or log beside database in on copy, a copy of the file with them that this
 // function checks and leaves in the journal mode it has (the caller removes it, or keeps it). The
 // result must pass SQLite's integrity check; a copy that fails it tells of another file's log only
-// when the file alone passes it (a file damaged before is left to be opened as it was, and
-// repaired). A check that cannot be made to its end (the copy or the file alone cannot be read)
-// refuses as well: nothing tells then that the log is the file's own. False with the reason naming
-// log, in the user's words.
-bool takeInOnCopy(const QString &database, const QString &copy, const QString &log, Connection &c, QString *reason)
+// when the file alone passes it. When the file alone fails it too, the file was damaged with or
+// without the log: the log is taken in as the file's own and *damaged set (the caller tells the
+// damage, or keeps the copy for a repair). A check that cannot be made to its end (the copy or the
+// file alone cannot be read) refuses as well: nothing tells then that the log is the file's own.
+// False with the reason naming log, in the user's words.
+bool takeInOnCopy(const QString &database, const QString &copy, const QString &log, Connection &c,
+                  QString *reason, bool *damaged)
 {
+    *damaged = false;
     const QString logName = QFileInfo(log).fileName();
     // A journal is told by what it holds of page 1, read on the copy, which no writer changes under
     // the reading.
@@ -578,6 +611,9 @@ bool takeInOnCopy(const QString &database, const QString &copy, const QString &l
         const Integrity alone = integrityAlone(database);
         switch (alone.outcome) {
         case Integrity::Damaged:
+            qCWarning(lcDb).noquote()
+                << database << "is damaged, alone and with" << log << "taken in:" << taken.why;
+            *damaged = true;
             return true;
         case Integrity::Unchecked:
             setError(reason, uncheckedLogText(logName, alone.why));
@@ -660,8 +696,8 @@ bool copyWithLogs(const QString &database, const QString &copy, bool hotJournal,
 bool checkLogBeside(const QString &database, bool writing, QString *reason)
 {
     const QString wal = walPath(database);
-    const bool hasWal = QFileInfo(wal).size() > 0;
-    const bool hotJournal = writing && hasHotJournal(database);
+    bool hasWal = QFileInfo(wal).size() > 0;
+    bool hotJournal = writing && hasHotJournal(database);
     if (!hasWal && !hotJournal) {
         return true;
     }
@@ -670,10 +706,26 @@ bool checkLogBeside(const QString &database, bool writing, QString *reason)
     if (isOpenInThisProcess(database)) {
         return true;
     }
+    // A hot journal is played back by whichever open comes once no other process holds the file,
+    // readers or not: it is checked here whoever has the file open. Only a writer at work makes it
+    // its own, and is waited for (its commit ends and its journal goes, or it was killed and left a
+    // journal that is checked as any other).
+    if (hotJournal) {
+        if (!writersGone(database)) {
+            setError(reason, QStringLiteral("ファイルが他のプログラムで使用中です。"));
+            return false;
+        }
+        hasWal = QFileInfo(wal).size() > 0;
+        hotJournal = hasHotJournal(database);
+        if (!hasWal && !hotJournal) {
+            return true;
+        }
+    }
     if (refuseByHeaders(database, hasWal, hotJournal, reason)) {
         return false;
     }
-    if (inUseElsewhere(database)) {
+    // A write-ahead log that another process has open is that connection's own, at work.
+    if (!hotJournal && inUseElsewhere(database)) {
         return true;
     }
     const QString log = hotJournal ? journalPath(database) : wal;
@@ -694,9 +746,16 @@ bool checkLogBeside(const QString &database, bool writing, QString *reason)
         return false;
     }
     bool taken = false;
+    bool damaged = false;
     {
         Connection c;
-        taken = takeInOnCopy(database, copy, log, c, reason);
+        taken = takeInOnCopy(database, copy, log, c, reason, &damaged);
+    }
+    // A damaged file is not opened as if it were whole: the user is told to repair it, and the file
+    // and its log stay as they are for the repair, which takes the log in on its copy.
+    if (taken && damaged) {
+        setError(reason, damagedText());
+        taken = false;
     }
     // A copy of the whole file left behind would take its room unseen: told, with the check's
     // outcome, and the file is not opened over it.
@@ -757,7 +816,7 @@ bool replaceDatabase(const QString &scratch, const QString &target, QString *err
     return common::replaceWithScratch(scratch, target, error);
 }
 
-bool copyDatabase(const QString &source, const QString &target, QString *error)
+bool copyDatabase(const QString &source, const QString &target, QString *error, WhenDamaged whenDamaged)
 {
     const bool hotJournal = hasHotJournal(source);
     const bool wal = QFileInfo::exists(walPath(source));
@@ -783,9 +842,14 @@ bool copyDatabase(const QString &source, const QString &target, QString *error)
         // The journal or log is taken in and checked on this copy, once, and the copy is left in
         // the rollback journal mode, as this program's files are.
         Connection c;
-        if ((hotJournal || wal) && !takeInOnCopy(source, scratch, log, c, &why)) {
+        bool damaged = false;
+        if ((hotJournal || wal) && !takeInOnCopy(source, scratch, log, c, &why, &damaged)) {
             c.close();
             return fail(why);
+        }
+        if (damaged && whenDamaged == WhenDamaged::Refuse) {
+            c.close();
+            return fail(damagedText());
         }
         if (!c.isOpen() && !openBeside(c, scratch, Connection::Mode::ReadWrite, Beside::TakenIn)) {
             return fail(reasonOf(c));

@@ -76,8 +76,8 @@ bool repairFile(const QString &path, const QString &tempDir, QString *error)
         }
     };
     // A file killed in the middle of a write comes with its journal and is repaired as it was
-    // before that write.
-    bool ok = db::copyDatabase(path, first, error);
+    // before that write; a file found damaged with it is what is to be repaired here.
+    bool ok = db::copyDatabase(path, first, error, db::WhenDamaged::Copy);
     if (ok) {
         QFile::setPermissions(first, QFile::permissions(first) | QFileDevice::WriteOwner);
         db::Connection c;

@@ -3,10 +3,12 @@
 #include "common/AtomicFile.h"
 #include "common/FileSet.h"
 #include "common/Log.h"
+#include "common/Paths.h"
 #include "db/DatabaseFiles.h"
 #include "exchange/backup/Backup.h"
 #include "exchange/backup/BackupCommands.h"
 #include "project/ViewerCopies.h"
+#include "shell/LauncherChecks.h"
 #include "shell/Repair.h"
 #include "shell/WorkCopies.h"
 
@@ -155,6 +157,11 @@ QStringList cleanUpAtStart(const QString &tempDir, const QStringList &sharedFold
         }
     }
     return deleted;
+}
+
+QStringList sharedFoldersAtStart()
+{
+    return {common::dataDir(), ReadBukkenDir(), common::mstDir(), common::paths().root()};
 }
 
 } // namespace qmz3::shell

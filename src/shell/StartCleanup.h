@@ -24,6 +24,10 @@ namespace qmz3::shell {
 QStringList cleanUpAtStart(const QString &tempDir, const QStringList &sharedFolders,
                            const QDateTime &now = QDateTime::currentDateTime());
 
+// The shared folders the program's start cleans (cleanUpAtStart): DATA, the folder projects are
+// read from, MST, and the root, which takes the Ver.2 export's archives.
+QStringList sharedFoldersAtStart();
+
 // How long a scratch file in a shared folder must have been left alone to be taken as abandoned.
 constexpr int AbandonedScratchSeconds = 10 * 60;
 

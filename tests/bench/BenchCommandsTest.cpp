@@ -133,8 +133,10 @@ protected:
 };
 
 // What print and run would need to open in place: a project with the log of another file beside it
-// (here a copy's, put there by hand). Both are refused with the log named, and neither file is
-// touched, also while another program (here the test) holds the project in a read transaction.
+// (here a copy's write-ahead log, or the journal of another project killed in a write, put there by
+// hand). Both are refused with the log named, and neither file is touched, also while another
+// program (here the test) holds the project in a read transaction: a journal is played back as soon
+// as the reader lets go, and is checked whoever holds the file.
 TEST_F(BenchCommands, ALogOfAnotherFileBesideTheProjectIsRefusedAndBothAreLeftAsTheyWere)
 {
     const QString pdf = path(QStringLiteral("out.pdf"));
@@ -147,38 +149,114 @@ TEST_F(BenchCommands, ALogOfAnotherFileBesideTheProjectIsRefusedAndBothAreLeftAs
         {"print", {QStringLiteral("print")}, {QStringLiteral("--report"), QStringLiteral("16"), QStringLiteral("--pdf"), pdf}},
         {"run", {QStringLiteral("run")}, {}},
     };
-    for (const auto &c : commands) {
-        for (const bool read : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (read ? ", read elsewhere" : ""));
-            const QString file = project(QStringLiteral("P.SD3"));
-            const QString other = project(QStringLiteral("Q.SD3"));
-            ASSERT_TRUE(test::leaveUncheckpointedWal(
-                other, QStringLiteral("CREATE TABLE \"後から\"(x); INSERT INTO \"後から\" VALUES(1)")));
-            // Before the read begins: closing a file drops every lock of the process on it.
-            const QByteArray fileBefore = digest(file);
-            std::optional<db::Connection> reader;
-            if (read) {
-                reader.emplace();
-                ASSERT_TRUE(reader->open(file, db::Connection::Mode::ReadOnly));
-                ASSERT_TRUE(reader->execScript(QStringLiteral("BEGIN; SELECT count(*) FROM sqlite_master")));
-            }
-            const QString log = db::walPath(file);
-            ASSERT_TRUE(QFile::copy(db::walPath(other), log));
-            ASSERT_TRUE(db::removeDatabase(other));
-            const QByteArray logBefore = digest(log);
+    const struct
+    {
+        const char *what;
+        // Leaves the log of other beside other; its name beside the project.
+        std::function<bool(const QString &other)> leave;
+        QString (*beside)(const QString &);
+    } logs[] = {
+        {"a copy's write-ahead log",
+         [](const QString &other) {
+             return test::leaveUncheckpointedWal(
+                 other, QStringLiteral("CREATE TABLE \"後から\"(x); INSERT INTO \"後から\" VALUES(1)"));
+         },
+         &db::walPath},
+        {"the journal of another project killed in a write",
+         [](const QString &other) {
+             db::Connection c;
+             if (!c.open(other) || !c.execScript(QStringLiteral("PRAGMA user_version = 4321"))) {
+                 return false;
+             }
+             c.close();
+             return test::leaveKilledCommit(other, test::projectWideWrite(), 1);
+         },
+         &db::journalPath},
+    };
+    for (const auto &log : logs) {
+        for (const auto &c : commands) {
+            for (const bool read : {false, true}) {
+                SCOPED_TRACE(std::string(log.what) + ", " + c.what + (read ? ", read elsewhere" : ""));
+                const QString file = project(QStringLiteral("P.SD3"));
+                const QString other = project(QStringLiteral("Q.SD3"));
+                ASSERT_TRUE(log.leave(other));
+                // Before the read begins: closing a file drops every lock of the process on it.
+                const QByteArray fileBefore = digest(file);
+                std::optional<db::Connection> reader;
+                if (read) {
+                    reader.emplace();
+                    ASSERT_TRUE(reader->open(file, db::Connection::Mode::ReadOnly));
+                    ASSERT_TRUE(
+                        reader->execScript(QStringLiteral("BEGIN; SELECT count(*) FROM sqlite_master")));
+                }
+                const QString beside = log.beside(file);
+                ASSERT_TRUE(QFile::copy(log.beside(other), beside));
+                ASSERT_TRUE(db::removeDatabase(other));
+                const QByteArray logBefore = digest(beside);
 
-            const Outcome o = bench(c.args + QStringList{file} + c.options);
-            reader.reset();
-            EXPECT_NE(o.exitCode, 0) << qPrintable(o.output);
-            EXPECT_TRUE(o.output.contains(QStringLiteral("P.SD3-wal はこのファイルのログではありません。")))
-                << qPrintable(o.output);
-            EXPECT_EQ(digest(file), fileBefore);
-            EXPECT_EQ(digest(log), logBefore);
-            EXPECT_EQ(integrityAlone(file, path(QStringLiteral("alone.SD3"))), QStringLiteral("ok"));
-            EXPECT_FALSE(QFileInfo::exists(pdf));
-            ASSERT_TRUE(db::removeDatabase(file));
-            QFile::remove(path(QStringLiteral("alone.SD3")));
+                const Outcome o = bench(c.args + QStringList{file} + c.options);
+                reader.reset();
+                EXPECT_NE(o.exitCode, 0) << qPrintable(o.output);
+                EXPECT_TRUE(o.output.contains(QFileInfo(beside).fileName() +
+                                              QStringLiteral(" はこのファイルのログではありません。")))
+                    << qPrintable(o.output);
+                EXPECT_EQ(digest(file), fileBefore);
+                EXPECT_EQ(digest(beside), logBefore);
+                EXPECT_EQ(integrityAlone(file, path(QStringLiteral("alone.SD3"))), QStringLiteral("ok"));
+                EXPECT_FALSE(QFileInfo::exists(pdf));
+                ASSERT_TRUE(db::removeDatabase(file));
+                QFile::remove(path(QStringLiteral("alone.SD3")));
+            }
         }
+    }
+}
+
+// A project left damaged by a write killed on the way, whose journal was then cut short after its
+// record of page 1 (the write's first change makes a table), is damaged alone and with its journal
+// played back. print and run tell it as damaged, to be repaired, and end with a failure; the project
+// and its journal are left as they were.
+TEST_F(BenchCommands, AProjectFoundDamagedIsToldToBeRepaired)
+{
+    const QString pdf = path(QStringLiteral("out.pdf"));
+    const QStringList commands[] = {
+        {QStringLiteral("print"),
+         {},
+         QStringLiteral("--report"),
+         QStringLiteral("16"),
+         QStringLiteral("--pdf"),
+         pdf},
+        {QStringLiteral("run"), {}},
+    };
+    for (QStringList args : commands) {
+        SCOPED_TRACE(args.first().toStdString());
+        const QString file = project(QStringLiteral("P.SD3"));
+        const QString journal = db::journalPath(file);
+        ASSERT_TRUE(test::leaveKilledCommit(
+            file, QStringLiteral("CREATE TABLE \"途中\"(x); ") + test::projectWideWrite(), 3));
+        {
+            QFile f(journal); // the header's sector, then page 1's record alone
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            const QByteArray header = f.read(28);
+            ASSERT_EQ(header.size(), 28);
+            const auto at = [&header](int i) {
+                return (qint64(uchar(header[i])) << 24) | (uchar(header[i + 1]) << 16) |
+                       (uchar(header[i + 2]) << 8) | uchar(header[i + 3]);
+            };
+            ASSERT_TRUE(f.resize(at(20) + at(24) + 8));
+        }
+        ASSERT_NE(integrityAlone(file, path(QStringLiteral("alone.SD3"))), QStringLiteral("ok"));
+        QFile::remove(path(QStringLiteral("alone.SD3")));
+        const QByteArray fileBefore = digest(file);
+        const QByteArray journalBefore = digest(journal);
+        args[1] = file;
+        const Outcome o = bench(args);
+        EXPECT_NE(o.exitCode, 0) << qPrintable(o.output);
+        EXPECT_TRUE(o.output.contains(QStringLiteral("ファイルが壊れています。修復してください。")))
+            << qPrintable(o.output);
+        EXPECT_EQ(digest(file), fileBefore);
+        EXPECT_EQ(digest(journal), journalBefore);
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+        ASSERT_TRUE(db::removeDatabase(file));
     }
 }
 

@@ -15,9 +15,35 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <utility>
+
+#include <sys/file.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace qmz3::common;
+
+namespace {
+// Run once, when set, before the next exclusive lock asked for on a set record is taken: what
+// another process does in the folder between a recovery's open of the record and its lock.
+std::function<void()> g_beforeRecordLock;
+} // namespace
+
+// Every flock(2) of the process goes through here.
+extern "C" int flock(int fd, int operation)
+{
+    if (g_beforeRecordLock && (operation & LOCK_EX) != 0) {
+        char target[4096];
+        const ssize_t n = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(),
+                                     target, sizeof target);
+        if (n > 0 && isFileSetRecordName(QFileInfo(QString::fromLocal8Bit(target, int(n))).fileName())) {
+            std::exchange(g_beforeRecordLock, nullptr)();
+        }
+    }
+    return int(::syscall(SYS_flock, fd, operation));
+}
 
 namespace {
 
@@ -317,4 +343,83 @@ TEST(FileSet, TheFolderIsSyncedWhereTheOrderOfItsNamesMatters)
     ASSERT_GE(putBack, 0);
     EXPECT_TRUE(syncedBetween(putBack, recordGone));
     EXPECT_TRUE(contentsOf(dir.path()) == before);
+}
+
+// A record may turn "placed" (a new record in its place) between a recovery's open of it and its
+// lock: the writer that placed the set may have ended since, or still be at work. The recovery acts
+// on the record as it is once locked, never on one it read before: a set whose writer ended once
+// it was placed is finished, not undone; one whose writer still holds its record is left alone.
+TEST(FileSet, ARecoveryActsOnTheRecordAsItIsOnceLocked)
+{
+    const auto write = [](const QString &file, const QByteArray &bytes) {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size()) << qPrintable(file);
+    };
+    const QString recordName = QStringLiteral(".qmz3-set-0123456789ab");
+    const auto fresh = [](int k) { return QStringLiteral(".%1.0123456789ab.tmp").arg(pieceName(k)); };
+    const auto aside = [](int k) { return QStringLiteral(".%1.ba9876543210.tmp").arg(pieceName(k)); };
+    // Three new pieces replace two.
+    const auto record = [&](const char *state) {
+        QByteArray text = QByteArray("qmz3 file set 1\n") + state + '\n';
+        for (int k = 1; k <= 3; ++k) {
+            text +=
+                (pieceName(k) + u'\t' + fresh(k) + u'\t' + (k <= 2 ? aside(k) : QString()) + u'\n').toUtf8();
+        }
+        return text;
+    };
+    const struct
+    {
+        const char *what;
+        bool stillAtWork;
+    } cases[] = {
+        {"the writer ended once the set was placed", false},
+        {"the writer still at work", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        // Left by a writer killed before its first rename: every new file under its scratch name.
+        earlierSet(dir.path(), 2);
+        const Contents after = newSet(3);
+        for (int k = 1; k <= 3; ++k) {
+            write(folder.filePath(fresh(k)), after[pieceName(k)]);
+        }
+        write(folder.filePath(recordName), record("placing"));
+        // Another writer of the same set placed it in the meantime, under a new record.
+        int held = -1;
+        g_beforeRecordLock = [&] {
+            for (int k = 1; k <= 3; ++k) {
+                if (k <= 2) {
+                    EXPECT_TRUE(QFile::rename(folder.filePath(pieceName(k)), folder.filePath(aside(k))));
+                }
+                EXPECT_TRUE(QFile::rename(folder.filePath(fresh(k)), folder.filePath(pieceName(k))));
+            }
+            const QString next = folder.filePath(QStringLiteral(".next"));
+            write(next, record("placed"));
+            if (c.stillAtWork) {
+                held = ::open(QFile::encodeName(next).constData(), O_RDONLY | O_CLOEXEC);
+                EXPECT_EQ(::syscall(SYS_flock, held, LOCK_EX | LOCK_NB), 0);
+            }
+            EXPECT_EQ(::rename(QFile::encodeName(next).constData(),
+                               QFile::encodeName(folder.filePath(recordName)).constData()),
+                      0);
+        };
+        const Contents placed = [&] {
+            Contents expected = after;
+            expected.insert(aside(1), "earlier 1");
+            expected.insert(aside(2), "earlier 2");
+            expected.insert(recordName, record("placed"));
+            return expected;
+        }();
+        EXPECT_TRUE(recoverFileSets(dir.path()));
+        EXPECT_FALSE(g_beforeRecordLock) << "the recovery locked the record";
+        g_beforeRecordLock = nullptr;
+        const Contents left = contentsOf(dir.path());
+        EXPECT_TRUE(left == (c.stillAtWork ? placed : after))
+            << QStringList(left.keys()).join(u' ').toStdString();
+        if (held >= 0) {
+            ::close(held);
+        }
+    }
 }

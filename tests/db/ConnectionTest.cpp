@@ -74,6 +74,21 @@ TEST(Connection, DoubleQuotesNeverFallBackToText)
     EXPECT_EQ(none.value(), QVariant());
 }
 
+// A look-up that failed has no value: taking one stops the program, never gives a default that
+// the caller would read as the file's own answer ("no row", "no such table").
+TEST(Connection, TheValueOfAFailedLookUpIsNeverTaken)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            SmallFile f;
+            const Lookup<QVariant> failed = f.c.scalar(QStringLiteral("SELECT \"個所\" FROM t"));
+            (void)failed.value();
+        },
+        "the value of a failed look-up was taken");
+    EXPECT_DEATH((void)Lookup<bool>::failure().value(), "the value of a failed look-up was taken");
+}
+
 TEST(Connection, AReadErrorIsToldApartFromTheEndOfTheRows)
 {
     SmallFile f;

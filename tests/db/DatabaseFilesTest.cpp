@@ -188,12 +188,15 @@ private:
     sqlite3_vfs m_vfs{};
 };
 
-// Another process holding a read transaction on a database (BEGIN and a read, as a reader at work)
-// until this one ends.
-class ReaderElsewhere
+// Another process holding a database until this one ends: a reader in a read transaction (BEGIN
+// and a read, as a reader at work), or a writer at work (the lock SQLite takes to reserve the file
+// for a write, on its reserved byte).
+class HeldElsewhere
 {
 public:
-    explicit ReaderElsewhere(const QString &database)
+    enum class Hold { Reading, Writing };
+
+    explicit HeldElsewhere(const QString &database, Hold hold = Hold::Reading)
     {
         int ready[2];
         if (::pipe(ready) != 0 || ::pipe(m_end) != 0) {
@@ -204,9 +207,23 @@ public:
             ::close(ready[0]);
             ::close(m_end[1]);
             db::Connection c;
-            const bool reading = c.open(database, db::Connection::Mode::ReadOnly) &&
-                                 c.execScript(QStringLiteral("BEGIN; SELECT count(*) FROM sqlite_master"));
-            const char byte = reading ? 1 : 0;
+            int fd = -1;
+            bool holding = false;
+            if (hold == Hold::Reading) {
+                holding = c.open(database, db::Connection::Mode::ReadOnly) &&
+                          c.execScript(QStringLiteral("BEGIN; SELECT count(*) FROM sqlite_master"));
+            } else {
+                fd = ::open(QFile::encodeName(database).constData(), O_RDWR);
+                struct flock reserved
+                {
+                };
+                reserved.l_type = F_WRLCK;
+                reserved.l_whence = SEEK_SET;
+                reserved.l_start = 0x40000001;
+                reserved.l_len = 1;
+                holding = fd >= 0 && ::fcntl(fd, F_SETLK, &reserved) == 0;
+            }
+            const char byte = holding ? 1 : 0;
             (void)!::write(ready[1], &byte, 1);
             char end = 0;
             (void)!::read(m_end[0], &end, 1); // until the parent closes its end
@@ -215,10 +232,10 @@ public:
         ::close(ready[1]);
         ::close(m_end[0]);
         char byte = 0;
-        m_reading = m_child > 0 && ::read(ready[0], &byte, 1) == 1 && byte == 1;
+        m_holding = m_child > 0 && ::read(ready[0], &byte, 1) == 1 && byte == 1;
         ::close(ready[0]);
     }
-    ~ReaderElsewhere()
+    ~HeldElsewhere()
     {
         ::close(m_end[1]);
         if (m_child > 0) {
@@ -226,15 +243,15 @@ public:
             ::waitpid(m_child, &status, 0);
         }
     }
-    ReaderElsewhere(const ReaderElsewhere &) = delete;
-    ReaderElsewhere &operator=(const ReaderElsewhere &) = delete;
+    HeldElsewhere(const HeldElsewhere &) = delete;
+    HeldElsewhere &operator=(const HeldElsewhere &) = delete;
 
-    bool reading() const { return m_reading; }
+    bool holding() const { return m_holding; }
 
 private:
     pid_t m_child = -1;
     int m_end[2] = {-1, -1};
-    bool m_reading = false;
+    bool m_holding = false;
 };
 
 class DatabaseFiles : public ::testing::Test
@@ -553,26 +570,6 @@ TEST_F(DatabaseFiles, ALogOfAnotherFileIsRefusedAndBothAreLeftAsTheyWere)
     }
 }
 
-// A file damaged on its own is no worse for its own log: the log is brought in as ever, never told
-// as another file's (the file is then there to be repaired).
-TEST_F(DatabaseFiles, AFileDamagedOnItsOwnStillTakesItsOwnLog)
-{
-    const QString file = indexed(QStringLiteral("a.SD3"), 1, true);
-    ASSERT_TRUE(leaveUncheckpointedWal(file, QStringLiteral("CREATE TABLE added(y)")));
-    {
-        QFile f(file); // the index's page, which the log does not hold
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.seek(2 * 4096 + 8));
-        f.write(QByteArray(2000, '\x07'));
-    }
-    QString error;
-    EXPECT_TRUE(db::recoverDatabase(file, &error)) << qPrintable(error);
-    EXPECT_FALSE(QFileInfo::exists(db::walPath(file)));
-    db::Connection c;
-    ASSERT_TRUE(c.open(file));
-    EXPECT_TRUE(c.hasTable(QStringLiteral("added")).value());
-}
-
 // What is left in the test's folder under a scratch name: the log check's copies, their logs.
 QStringList scratchLeftIn(const QString &folder)
 {
@@ -605,6 +602,120 @@ bool openInPlace(const QString &file, QString *why)
     return opened;
 }
 
+// Cuts a journal after its first `records` records, as a disk that kept only its start leaves it.
+bool cutJournal(const QString &journal, int records)
+{
+    QFile f(journal);
+    if (!f.open(QIODevice::ReadWrite)) {
+        return false;
+    }
+    const QByteArray header = f.read(28);
+    if (header.size() < 28) {
+        return false;
+    }
+    const qint64 sector = qFromBigEndian<quint32>(header.constData() + 20);
+    const qint64 pageSize = qFromBigEndian<quint32>(header.constData() + 24);
+    const qint64 size = sector + records * (pageSize + 8);
+    return size < f.size() && f.resize(size);
+}
+
+// Whether SQLite's integrity check finds a database damaged, read alone (a copy without what lies
+// beside it).
+bool damagedAlone(const QString &file)
+{
+    const QString alone = file + QStringLiteral(".alone");
+    QFile::remove(alone);
+    if (!QFile::copy(file, alone)) {
+        return false;
+    }
+    bool damaged = true;
+    {
+        db::Connection c;
+        if (c.open(alone, db::Connection::Mode::ReadOnly)) {
+            const db::Lookup<QVariant> check = c.scalar(QStringLiteral("PRAGMA integrity_check"));
+            damaged = check.failed() || check.value().toString() != QStringLiteral("ok");
+        }
+    }
+    QFile::remove(alone);
+    return damaged;
+}
+
+// A file that its own log does not make whole (damaged on its own, or by a commit killed as it
+// wrote, whose journal was cut short after its record of page 1) is found damaged by the check,
+// with its log taken in and alone. It is never opened, recovered or copied as if it were whole,
+// nor told as another file's log: every way in refuses it, told as damaged to be repaired, and
+// leaves the file and its log as they were. The repair's copy takes the log in.
+TEST_F(DatabaseFiles, AFileFoundDamagedWithItsOwnLogIsToldToBeRepaired)
+{
+    const struct
+    {
+        const char *what;
+        std::function<std::pair<QString, QString>()> make; // the file and its own log
+    } damaged[] = {
+        {"a file in the WAL mode damaged where its log holds nothing",
+         [this] {
+             const QString file = indexed(QStringLiteral("a.SD3"), 1, true);
+             EXPECT_TRUE(leaveUncheckpointedWal(file, QStringLiteral("CREATE TABLE added(y)")));
+             QFile f(file); // the index's page, which the log does not hold
+             EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+             EXPECT_TRUE(f.seek(2 * 4096 + 8));
+             f.write(QByteArray(2000, '\x07'));
+             return std::make_pair(file, db::walPath(file));
+         }},
+        {"a commit killed as it wrote, its journal cut short after page 1",
+         [this] {
+             const QString file = indexed(QStringLiteral("a.SD3"), 1, false);
+             // Page 1 is the first page the write changes, and the first its journal holds.
+             EXPECT_TRUE(leaveKilledCommit(
+                 file, QStringLiteral("CREATE TABLE added(y); UPDATE t SET x = -x, y = zeroblob(600)"), 8));
+             EXPECT_TRUE(cutJournal(db::journalPath(file), 3));
+             return std::make_pair(file, db::journalPath(file));
+         }},
+    };
+    for (const auto &d : damaged) {
+        const auto [file, log] = d.make();
+        ASSERT_TRUE(damagedAlone(file)) << d.what;
+        const QByteArray fileBefore = digest(file);
+        const QByteArray logBefore = digest(log);
+        for (const auto &way : waysIn()) {
+            SCOPED_TRACE(std::string(d.what) + ", " + way.what);
+            const QString kept = path(QStringLiteral("kept.SD3"));
+            const QString keptLog = kept + log.mid(file.size());
+            ASSERT_TRUE(QFile::copy(file, kept));
+            ASSERT_TRUE(QFile::copy(log, keptLog));
+            QString why;
+            EXPECT_FALSE(way.run(kept, &why));
+            EXPECT_EQ(why, QStringLiteral("ファイルが壊れています。修復してください。")) << qPrintable(why);
+            EXPECT_EQ(digest(kept), fileBefore);
+            EXPECT_EQ(digest(keptLog), logBefore);
+            EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("to.SD3"))));
+            EXPECT_TRUE(scratchLeftIn(m_dir.path()).isEmpty())
+                << qPrintable(scratchLeftIn(m_dir.path()).join(u' '));
+            ASSERT_TRUE(db::removeDatabase(kept));
+            ASSERT_TRUE(db::removeDatabase(path(QStringLiteral("to.SD3"))));
+        }
+        SCOPED_TRACE(d.what);
+        // What SQLite makes of the file with its log, on a copy of both.
+        const QString byHand = path(QStringLiteral("byhand.SD3"));
+        ASSERT_TRUE(QFile::copy(file, byHand));
+        ASSERT_TRUE(QFile::copy(log, byHand + log.mid(file.size())));
+        {
+            sqlite3 *raw = nullptr;
+            sqlite3_open_v2(byHand.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_exec(raw, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+            sqlite3_close(raw);
+        }
+        const QString repaired = path(QStringLiteral("repair.SD3"));
+        QString why;
+        ASSERT_TRUE(db::copyDatabase(file, repaired, &why, db::WhenDamaged::Copy)) << qPrintable(why);
+        expectSelfContained(repaired);
+        EXPECT_EQ(digest(repaired), digest(byHand));
+        EXPECT_EQ(digest(file), fileBefore);
+        EXPECT_EQ(digest(log), logBefore);
+        removeAll();
+    }
+}
+
 // A write-ahead log that holds a transaction beside a file whose header says rollback journal is
 // never the file's own (a file turns to the WAL mode in its header before it has a log): refused
 // from the headers, without a copy (here on a disk without room for one), whatever another process
@@ -619,8 +730,8 @@ TEST_F(DatabaseFiles, ALogBesideAFileInTheRollbackJournalModeIsRefusedWhateverAn
         {"nobody", [](const QString &) { return std::shared_ptr<void>(); }},
         {"another process in a read transaction",
          [](const QString &file) {
-             auto reader = std::make_shared<ReaderElsewhere>(file);
-             EXPECT_TRUE(reader->reading());
+             auto reader = std::make_shared<HeldElsewhere>(file);
+             EXPECT_TRUE(reader->holding());
              return std::shared_ptr<void>(reader);
          }},
     };
@@ -742,6 +853,20 @@ TEST_F(DatabaseFiles, AJournalOfAnotherFileOfTheSamePageSizeAndNoMorePagesIsRefu
         return file;
     };
     const auto file = [&] { return made(QStringLiteral("a.SD3"), QStringLiteral("(1), (zeroblob(9000))")); };
+    // Two commits of a file that leave it on as many pages.
+    const auto commitTwice = [](const QString &target) {
+        db::Connection c;
+        EXPECT_TRUE(c.open(target));
+        EXPECT_TRUE(c.exec(QStringLiteral("UPDATE t SET x = 3")));
+        EXPECT_TRUE(c.exec(QStringLiteral("UPDATE t SET x = 4")));
+    };
+    // A project carries a number of its own in its header; its copies carry the same.
+    const auto numbered = [](const QString &target) {
+        db::Connection c;
+        EXPECT_TRUE(c.open(target));
+        EXPECT_TRUE(c.execScript(QStringLiteral("PRAGMA user_version = 7")));
+        return target;
+    };
     const auto other = [&] { return made(QStringLiteral("other.SD3"), QStringLiteral("(2)")); };
     const struct
     {
@@ -795,6 +920,35 @@ TEST_F(DatabaseFiles, AJournalOfAnotherFileOfTheSamePageSizeAndNoMorePagesIsRefu
              EXPECT_TRUE(leaveKilledCommit(killed, QStringLiteral("UPDATE t SET x = 5"), 0));
              return killed;
          }},
+        {"another file's journal holding page 1 first, the change counters not one apart",
+         [this] { return make(QStringLiteral("a.SD3"), 1); },
+         [&] {
+             const QString killed = make(QStringLiteral("other.SD3"), 2);
+             commitTwice(killed);
+             EXPECT_TRUE(
+                 leaveKilledCommit(killed, QStringLiteral("CREATE TABLE more(z); UPDATE t SET x = 5"), 0));
+             return killed;
+         }},
+        {"a copy's journal holding page 1 first, two commits behind the file",
+         [&] { return numbered(make(QStringLiteral("a.SD3"), 1)); },
+         [&] {
+             const QString target = path(QStringLiteral("a.SD3"));
+             const QString killed = path(QStringLiteral("other.SD3"));
+             EXPECT_TRUE(QFile::copy(target, killed));
+             commitTwice(target);
+             EXPECT_TRUE(
+                 leaveKilledCommit(killed, QStringLiteral("CREATE TABLE more(z); UPDATE t SET x = 5"), 0));
+             return killed;
+         }},
+        {"a journal of a file made alike that holds no page 1 (cut short before it)",
+         [this] { return make(QStringLiteral("a.SD3"), 1); },
+         [&] {
+             const QString killed = make(QStringLiteral("other.SD3"), 2);
+             // The update's page first, page 1 (its change counter) last.
+             EXPECT_TRUE(leaveKilledCommit(killed, QStringLiteral("UPDATE t SET x = 5"), 0));
+             EXPECT_TRUE(cutJournal(db::journalPath(killed), 1));
+             return killed;
+         }},
         {"a writer that spilled pages after it journaled page 1", file,
          [&] {
              const QString killed = other();
@@ -815,6 +969,51 @@ TEST_F(DatabaseFiles, AJournalOfAnotherFileOfTheSamePageSizeAndNoMorePagesIsRefu
             const QString target = c.file();
             ASSERT_TRUE(QFile::copy(db::journalPath(c.other()), db::journalPath(target)));
             expectRefusedAsAnotherFiles(target, way.run);
+            removeAll();
+        }
+    }
+}
+
+// A hot journal is played back by the first open that comes once no other process holds the file.
+// Beside a file that a reader of another process holds, it is checked as any other: another file's
+// is refused at once, never waited for and then played. One that a writer of another process is at
+// work on is that writer's: an open waits for the writer and refuses the file as in use while it
+// stays (a copy checks the journal as ever). The file and the journal are left as they were.
+TEST_F(DatabaseFiles, AJournalBesideAFileThatAnotherProcessHoldsIsNeverTakenInUnchecked)
+{
+    const struct
+    {
+        const char *what;
+        HeldElsewhere::Hold hold;
+        QString inPlace; // what opening and recovering tell; empty: another file's journal
+    } holders[] = {
+        {"a reader", HeldElsewhere::Hold::Reading, {}},
+        {"a writer", HeldElsewhere::Hold::Writing, QStringLiteral("ファイルが他のプログラムで使用中です。")},
+    };
+    for (const auto &holder : holders) {
+        for (const auto &way : waysIn()) {
+            SCOPED_TRACE(std::string(holder.what) + ", " + way.what);
+            const QString file = make(QStringLiteral("a.SD3"), 1);
+            const QString other = make(QStringLiteral("other.SD3"), 2);
+            ASSERT_TRUE(leaveKilledCommit(other, QStringLiteral("UPDATE t SET x = 5"), 0));
+            const QString journal = db::journalPath(file);
+            {
+                HeldElsewhere held(file, holder.hold);
+                ASSERT_TRUE(held.holding());
+                ASSERT_TRUE(QFile::copy(db::journalPath(other), journal));
+                const QByteArray fileBefore = digest(file);
+                const QByteArray journalBefore = digest(journal);
+                QString why;
+                EXPECT_FALSE(way.run(file, &why));
+                const bool copying = std::string(way.what) == "copying";
+                EXPECT_EQ(why, holder.inPlace.isEmpty() || copying ? foreignText(journal) : holder.inPlace)
+                    << qPrintable(why);
+                EXPECT_EQ(digest(file), fileBefore);
+                EXPECT_EQ(digest(journal), journalBefore);
+            }
+            EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("to.SD3"))));
+            EXPECT_TRUE(scratchLeftIn(m_dir.path()).isEmpty())
+                << qPrintable(scratchLeftIn(m_dir.path()).join(u' '));
             removeAll();
         }
     }
@@ -932,7 +1131,11 @@ TEST_F(DatabaseFiles, ACheckThatFailsAtAnyStepRefusesTheLog)
         const auto [file, beside] = log.make();
         db::faults::resetCount();
         QString why;
-        ASSERT_TRUE(db::checkLogBeside(file, true, &why)) << qPrintable(why);
+        // The damaged file is refused once checked to the end.
+        const bool passed = db::checkLogBeside(file, true, &why);
+        ASSERT_EQ(passed, why.isEmpty()) << qPrintable(why);
+        ASSERT_TRUE(why.isEmpty() || why == QStringLiteral("ファイルが壊れています。修復してください。"))
+            << qPrintable(why);
         const qint64 steps = db::faults::statementsRun();
         ASSERT_GT(steps, 0) << "the check reads around the fault hook";
         const QByteArray fileBefore = digest(file);

@@ -311,6 +311,38 @@ TEST_F(CrashRecoveryTest, OpeningAProjectWithItsOwnLogTakesRoomForOneCopy)
     expectWhole(project::projectState().WorkFile, 4);
 }
 
+// A project found damaged with its own journal (a write killed on the way, its journal cut short
+// after its record of page 1) gives no work copy: the launcher tells it damaged, to be repaired,
+// and leaves the project and its journal as they were.
+TEST_F(CrashRecoveryTest, AProjectFoundDamagedIsToldToBeRepaired)
+{
+    const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
+    const QString journal = db::journalPath(a);
+    // The write makes a table first: page 1 is the first page its journal holds.
+    ASSERT_TRUE(leaveKilledCommit(
+        a, QStringLiteral("CREATE TABLE \"途中\"(x); UPDATE \"物件概要１\" SET \"キー\" = randomblob(20000)"),
+        3));
+    {
+        QFile f(journal); // the header's sector, then page 1's record alone
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray header = f.read(28);
+        ASSERT_EQ(header.size(), 28);
+        const auto at = [&header](int i) {
+            return (qint64(uchar(header[i])) << 24) | (uchar(header[i + 1]) << 16) |
+                   (uchar(header[i + 2]) << 8) | uchar(header[i + 3]);
+        };
+        ASSERT_TRUE(f.resize(at(20) + at(24) + 8));
+    }
+    const QByteArray file = digest(a);
+    const QByteArray journalBefore = digest(journal);
+    EXPECT_NE(OpenProjectFromDialog(a), CommandResult::Done);
+    EXPECT_EQ(dialogs.texts().value(dialogs.texts().size() - 1),
+              QStringLiteral("ファイルオープンに失敗しました\nファイルが壊れています。修復してください。"));
+    EXPECT_EQ(digest(a), file);
+    EXPECT_EQ(digest(journal), journalBefore);
+    EXPECT_TRUE(QDir(temp({})).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
 TEST_F(CrashRecoveryTest, OpeningADataFileKilledMidWriteLeavesItAsItIs)
 {
     const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
@@ -380,6 +412,34 @@ TEST_F(CrashRecoveryTest, LeftoversOfAnAbnormalEndAreCleanedAtStart)
     for (const auto &c : cases) {
         EXPECT_EQ(deleted.contains(QDir::cleanPath(c.file)), c.deleted) << qPrintable(c.file);
         EXPECT_EQ(QFileInfo::exists(c.file), !c.deleted) << qPrintable(c.file);
+    }
+}
+
+// The start cleans every folder the program shares with other runs, as the program itself names
+// them: a scratch file long abandoned goes from DATA, the folder projects are read from, MST and
+// the root (the Ver.2 export's archives) alike.
+TEST_F(CrashRecoveryTest, TheStartCleansEveryFolderTheProgramShares)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString readFolder = root() + QStringLiteral("/read");
+    ASSERT_TRUE(QDir().mkpath(readFolder));
+    ASSERT_TRUE(exec(mst(QStringLiteral("鉄骨基本情報.SD3")), QStringLiteral("DELETE FROM \"物件\"")));
+    ASSERT_TRUE(exec(mst(QStringLiteral("鉄骨基本情報.SD3")),
+                     QStringLiteral("INSERT INTO \"物件\" VALUES (?)"), {readFolder}));
+    QStringList left;
+    for (const QString &folder : {data({}), readFolder, mst({}), root()}) {
+        left << QDir(folder).filePath(QStringLiteral(".qmz3-0123456789ab-01234567.tmp"));
+    }
+    for (const QString &file : left) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(file);
+        f.write("x");
+        f.flush();
+        f.setFileTime(now.addSecs(-2 * AbandonedScratchSeconds), QFileDevice::FileModificationTime);
+    }
+    cleanUpAtStart(temp({}), sharedFoldersAtStart(), now);
+    for (const QString &file : left) {
+        EXPECT_FALSE(QFileInfo::exists(file)) << qPrintable(file);
     }
 }
 
