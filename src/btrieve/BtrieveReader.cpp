@@ -962,8 +962,9 @@ bool FileReading::walkIndexPage(qint64 logical, int depth, QSet<qint64> &visited
     const qint64 entries = m_f.word(at + 6);
     // A leaf names no page past its last entry. Its page below the first entry is FFFFFFFF too,
     // but where it has no entry that place is the unused end of the entries, zero, as after the
-    // last entry of every leaf: the root of a file without records.
-    const bool leaf = m_f.dword(at + 8) == NoRecord;
+    // last entry of every leaf: the root of a file without records. What format 5 writes past a
+    // root without entries no file shows: such a root names no record, whatever it holds there.
+    const bool leaf = m_f.dword(at + 8) == NoRecord || (!m_format6 && depth == 0 && entries == 0);
     if (entries > m_indexEntriesPerPage || (!leaf && entries == 0)) {
         return refuse(Status::IoError,
                       named + u" counts "_s + n(entries) + u" entries, which it cannot hold"_s);

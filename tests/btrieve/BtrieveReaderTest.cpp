@@ -1216,6 +1216,25 @@ TEST(BtrieveReader, Format5PageMarksFlippedAreRefusedOrReadExactly)
                   u"names it as the root of its index"_s);
 }
 
+// A format 5 file without records whose key 0 names a root without entries reads as empty, whatever
+// the root holds past its count (no file shows what format 5 writes there).
+TEST(BtrieveReader, AFormat5RootWithoutEntriesNamesNoRecords)
+{
+    BtrieveImage empty;
+    empty.version = 5;
+    empty.indexTree = true;
+    const QByteArray built = empty.bytes();
+    // The root is the page before the data pages.
+    ASSERT_EQ(uchar(built[qsizetype(Key0At + 2)]), 1);
+    for (const QByteArray &past : {QByteArray(8, char(0xFF)), QByteArray(8, '\0')}) {
+        QByteArray file = built;
+        file.replace(4096 + 8, 8, past);
+        const BtrieveContents read = readBtrieve(file);
+        EXPECT_EQ(read.status, Status::Ok) << qPrintable(read.reason);
+        EXPECT_TRUE(read.records.isEmpty());
+    }
+}
+
 // A record of all zero bytes is a record: in format 5 the slots never used are told by the word at
 // 0x2A (the free bytes of the last data page) and by the record count, not by their zeros.
 TEST(BtrieveReader, AllZeroRecordsAreReadAsRecords)
