@@ -32,7 +32,7 @@ constexpr qint64 KeyTableCountAt = 0x76;
 constexpr qint64 KeyTableAt = 0x78;
 // A key segment's count of the distinct values of its key (first segment of each key).
 constexpr qint64 ValueCountAt = 0x04;
-// Format 6, key 0's first segment: the most entries a page of its index holds; where the entries
+// Key 0's first segment: the most entries a page of its index holds; where the entries
 // of an index page begin.
 constexpr qint64 EntriesPerPageAt = 0x0E;
 constexpr qint64 IndexEntriesAt = 16;
@@ -310,12 +310,14 @@ private:
     // The byte order of each segment of key 0.
     QList<Collation> m_orders;
     qint64 m_distinctKey0 = 0;
-    // Format 6: the pages of key 0's index by their logical numbers (the page type 0x80 + the key's
-    // number), and the slots in the order the data pages give key 0.
+    // The pages that may be key 0's index, by the numbers its pointers name them by: format 6 those
+    // of type 0x80 (0x80 + the key's number) by their logical numbers; format 5 those without the
+    // data mark that head themselves with their own number. And the slots in the order the data
+    // pages give key 0.
     QHash<qint64, qint64> m_key0IndexPages;
     QList<Place> m_order;
-    // Format 6: where each record's slot stands, by its address; the lengths of key 0's index
-    // keys and entries.
+    // Where each record's slot stands, by its address; the lengths of key 0's index keys and
+    // entries.
     QHash<qint64, qint64> m_atOf;
     qint64 m_indexKeyLength = 0;
     qint64 m_indexEntryLength = 0;
@@ -494,14 +496,29 @@ bool FileReading::findDataPages()
             return false;
         }
     } else {
-        // Format 5: every page begins with its own number and a word whose high bit marks a data page.
+        // Format 5: every page begins with its own number and a word whose high bit marks a data page;
+        // the other pages that head themselves so may be key 0's index. A key names the root of its
+        // index in the first 4 bytes of its first segment: that page holds no records, whatever its
+        // mark says (one bit flipped would read its bytes as records).
+        QHash<qint64, int> roots;
+        for (qsizetype k = m_keyAt.size() - 1; k >= 0; --k) {
+            roots.insert(m_f.dword(m_keyAt[k]), int(k));
+        }
         for (qint64 p = 1; p < m_c.pageCount; ++p) {
             const qint64 at = p * m_c.pageSize;
             if (!(m_f.word(at + 4) & DataPage)) {
+                if (m_f.dword(at) == quint32(p)) {
+                    m_key0IndexPages.insert(p, at);
+                }
                 continue;
             }
             if (m_f.dword(at) != quint32(p)) {
                 return refuse(Status::IoError, u"data page "_s + n(p) + u" names another page number"_s);
+            }
+            if (roots.contains(p)) {
+                return refuse(Status::IoError, u"page "_s + n(p) + u" is marked as a data page, but key "_s +
+                                                   n(roots.value(p)) +
+                                                   u" names it as the root of its index"_s);
             }
             m_dataPages << Place{at, at};
         }
@@ -789,6 +806,9 @@ QString FileReading::describe(const Place &p) const
 
 QString FileReading::describePointer(qint64 address) const
 {
+    if (!m_format6) {
+        return u"the record at "_s + n(address);
+    }
     return u"the record at logical page "_s + n(address / m_c.pageSize) + u" offset "_s +
            n(address % m_c.pageSize);
 }
@@ -849,6 +869,9 @@ bool FileReading::chainDuplicates(QList<Slot> &found)
 
 // Format 6 keeps key 0's index as a tree of pages of type 0x80 (0x80 + the key's number), whose
 // root key 0's first segment names in its first 4 bytes, in the page form [high][type][low][mid].
+// Format 5 keeps it as a tree of the pages without the data mark, named by their numbers (the root
+// in those 4 bytes, high word first, as the file's other 4-byte numbers), and its pages in the
+// same form as format 6's, as the real files of the format bear it out (MBBSEMU.DAT's four keys).
 // The segment gives at 0x0A the length of the key (its segments together), at 0x0C that of an
 // index entry and at 0x0E the most entries a page holds. An index page heads itself as other pages
 // do and counts its entries at 6; at 12 it names the page of the entries below its first entry, at
@@ -865,13 +888,20 @@ bool FileReading::chainDuplicates(QList<Slot> &found)
 // index (a file written without one), the order rests on the data pages alone.
 bool FileReading::checkKey0Index()
 {
-    if (!m_format6) {
-        return true;
-    }
     const qint64 segment = m_keyAt.first();
-    const qint64 root = m_f.page(segment);
-    if (m_f.byte(segment + 1) != IndexPages || !m_key0IndexPages.contains(root)) {
-        return true;
+    qint64 root = 0;
+    if (m_format6) {
+        root = m_f.page(segment);
+        if (m_f.byte(segment + 1) != IndexPages || !m_key0IndexPages.contains(root)) {
+            return true;
+        }
+    } else {
+        // Page 0 is the control record: a root there, or past the file, names none. A page of the
+        // file named is walked, and refused where it is no page of an index.
+        root = m_f.dword(segment);
+        if (root < 1 || root >= m_c.pageCount) {
+            return true;
+        }
     }
     qint64 keyLength = 0;
     for (const KeySegment &s : std::as_const(m_c.keys.first().segments)) {
@@ -932,8 +962,9 @@ bool FileReading::walkIndexPage(qint64 logical, int depth, QSet<qint64> &visited
     const qint64 entries = m_f.word(at + 6);
     // A leaf names no page past its last entry. Its page below the first entry is FFFFFFFF too,
     // but where it has no entry that place is the unused end of the entries, zero, as after the
-    // last entry of every leaf: the root of a file without records.
-    const bool leaf = m_f.dword(at + 8) == NoRecord;
+    // last entry of every leaf: the root of a file without records. What format 5 writes past a
+    // root without entries no file shows: such a root names no record, whatever it holds there.
+    const bool leaf = m_f.dword(at + 8) == NoRecord || (!m_format6 && depth == 0 && entries == 0);
     if (entries > m_indexEntriesPerPage || (!leaf && entries == 0)) {
         return refuse(Status::IoError,
                       named + u" counts "_s + n(entries) + u" entries, which it cannot hold"_s);
@@ -942,11 +973,12 @@ bool FileReading::walkIndexPage(qint64 logical, int depth, QSet<qint64> &visited
         if (leaf) {
             return true;
         }
-        if (m_f.byte(pointer + 1) != IndexPages) {
+        if (m_format6 && m_f.byte(pointer + 1) != IndexPages) {
             return refuse(Status::IoError,
                           named + u" names a page below it that is no page of key 0's index"_s);
         }
-        return walkIndexPage(m_f.page(pointer), depth + 1, visited, addresses);
+        return walkIndexPage(m_format6 ? m_f.page(pointer) : m_f.dword(pointer), depth + 1, visited,
+                             addresses);
     };
     const bool duplicates = m_indexEntryLength == m_indexKeyLength + 12;
     const qint64 links = m_prefix + m_c.recordLength;

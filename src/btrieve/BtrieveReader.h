@@ -26,10 +26,10 @@ namespace qmz3::btrieve {
 //    0x1A number of records  0x2A free bytes of the data page being filled (format 5)
 //    key segments of 30 bytes each: 0x04 the key's count of distinct values (first segment),
 //    0x08 flags, 0x14 position, 0x16 length, 0x1C key type. Format 5 lists them from 0x110;
-//    format 6 gives each key's first segment's offset in a table whose place 0x78 holds, and in
-//    the first segment the root page of the key's index (0x00, in the page form below), the
-//    length of its keys (0x0A) and of its entries (0x0C), and the most entries a page of the index
-//    holds (0x0E).
+//    format 6 gives each key's first segment's offset in a table whose place 0x78 holds. The first
+//    segment gives the root page of the key's index (0x00; format 5 the page's number, format 6 in
+//    the page form below), the length of its keys (0x0A) and of its entries (0x0C), and the most
+//    entries a page of the index holds (0x0E).
 //  Page allocation tables (format 6 only): pairs of pages at physical pages 2 and 3 and every
 //    quarter page size of pages on, "PP" first and a usage count at 0x04 (the higher count is
 //    current); then one 4-byte entry per logical page, logical page 1 first, [high][type][low][mid]:
@@ -46,13 +46,15 @@ namespace qmz3::btrieve {
 //    the last data page, all zero, as many as 0x2A or the record count say.
 //  The alternate collating sequence: 256 bytes at 0x0F of its page (format 5: page 1).
 //  The record order is taken from key 0's values and duplicate pointers, and checked against the
-//  keys' counts of values; a unique key 0 must hold no value twice. Format 6 index pages (type
-//  0x80 + the key's number, as the real files of the format bear them out): entries counted at 6,
-//  no more than key 0's first segment allows at 0x0E, the pages past the last and below the first
-//  entry at 8 and 12 (FFFFFFFF in a leaf; a leaf without entries has zeros from 12), then from 16
-//  one entry a value: the key, its record's address (its first and last record's with
-//  duplicates), the page below it (unused after the last entry). Where key 0 names its index,
-//  the index walked in order must name the records the data pages give, in the same order.
+//  keys' counts of values; a unique key 0 must hold no value twice. Index pages (format 6: type
+//  0x80 + the key's number; format 5: the pages without the data mark, and a page a key names as
+//  its root is never read as a data page; as the real files of both formats bear them out):
+//  entries counted at 6, no more than key 0's first segment allows at 0x0E, the pages past the
+//  last and below the first entry at 8 and 12 (FFFFFFFF in a leaf; a leaf without entries has
+//  zeros from 12), then from 16 one entry a value: the key, its record's address (its first and
+//  last record's with duplicates), the page below it (unused after the last entry). Where key 0
+//  names its index, the index walked in order must name the records the data pages give, in the
+//  same order.
 //
 // Variable-length or compressed records, a key-0 segment with a null value or of a type or length
 // whose order the public descriptions do not give (integers other than 1, 2, 4 or 8 bytes, an

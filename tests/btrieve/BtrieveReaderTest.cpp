@@ -1115,6 +1115,126 @@ TEST(BtrieveReader, EveryWordOfAnIndexTreeDamagedIsRefusedOrReadsExactly)
     }
 }
 
+// Format 5 tells a data page from the others only by the high bit of the word at 4 of its head. In
+// the real and generated format 5 files, card files and trees of three levels among them, each
+// page's bit is flipped alone, with that of any other page (a data page's mark cleared and an
+// index page's set among them), and with key 0's index root cleared besides: each damaged file is
+// refused, or reads exactly the records it read before; the bytes of an index page are never read
+// as records.
+TEST(BtrieveReader, Format5PageMarksFlippedAreRefusedOrReadExactly)
+{
+    QList<std::pair<QString, QByteArray>> files;
+    for (const char *name : {"MBBSEMU.DAT", "DELETED1.DAT", "DUPS1.DAT"}) {
+        files.append({QString::fromLatin1(name), fixtureBytes(name)});
+    }
+    const auto card = [](int head, const char *text) {
+        return cardRecord(
+            QByteArray::number(head).rightJustified(9, '0'),
+            {cardImage("C1", {{16, QString::fromLatin1(text)}}), cardImage("C9", {{12, u"1"_s}})});
+    };
+    for (const quint16 flags : {0x0100, 0x0101}) {
+        BtrieveImage one;
+        one.version = 5;
+        one.keys = {{BtrieveSegment{0, 9, 0, flags}}};
+        one.records = {{card(2, "B")}, {card(1, "A")}};
+        one.indexTree = true;
+        files.append({u"card file of one data page, flags %1"_s.arg(flags), one.bytes()});
+        BtrieveImage three = one;
+        three.records = {{card(4, "D")},
+                         {card(1, "A")},
+                         {card(3, "C"), true},
+                         {card(2, "B")},
+                         {card(flags & 0x0001 ? 2 : 5, "E")},
+                         {card(6, "F")},
+                         {card(7, "G")}};
+        files.append({u"card file of three data pages, flags %1"_s.arg(flags), three.bytes()});
+        BtrieveImage tree;
+        tree.version = 5;
+        tree.pageSize = 512;
+        const int keyLength = (flags & 0x0001) ? 238 : 242;
+        tree.recordLength = keyLength + 2;
+        tree.keys = {{BtrieveSegment{0, keyLength, 0, flags}}};
+        for (int r = 0; r < 18; ++r) {
+            const int value = (flags & 0x0001) ? r * 7 % 14 : r;
+            tree.records << BtrieveSlot{
+                QByteArray::number(value).leftJustified(tree.recordLength, char('a' + r % 26)), r % 7 == 2};
+        }
+        tree.indexTree = true;
+        EXPECT_GE(tree.indexShape().levels, 3);
+        files.append({u"tree of three levels, flags %1"_s.arg(flags), tree.bytes()});
+    }
+    for (const auto &[name, original] : std::as_const(files)) {
+        SCOPED_TRACE(qPrintable(name));
+        const BtrieveContents before = readBtrieve(original);
+        ASSERT_EQ(before.status, Status::Ok) << qPrintable(before.reason);
+        ASSERT_EQ(before.version, 5);
+        ASSERT_FALSE(before.records.isEmpty());
+        const qint64 pageSize = before.pageSize;
+        const qint64 pages = before.pageCount;
+        const auto flip = [&](QByteArray &f, qint64 page) {
+            f[qsizetype(page * pageSize + 5)] ^= char(0x80);
+        };
+        QByteArray rootless = original;
+        rootless.replace(qsizetype(Key0At), 4, QByteArray(4, '\0'));
+        QList<std::pair<QString, QByteArray>> damaged{{u"key 0's index root cleared"_s, rootless}};
+        for (qint64 p = 0; p < pages; ++p) {
+            QByteArray once = original;
+            flip(once, p);
+            damaged.append({u"page %1's mark flipped"_s.arg(p), once});
+            QByteArray alsoRootless = rootless;
+            flip(alsoRootless, p);
+            damaged.append({u"page %1's mark flipped, key 0's index root cleared"_s.arg(p), alsoRootless});
+            for (qint64 q = p + 1; q < pages; ++q) {
+                QByteArray twice = once;
+                flip(twice, q);
+                damaged.append({u"the marks of pages %1 and %2 flipped"_s.arg(p).arg(q), twice});
+            }
+        }
+        for (const auto &[what, bytes] : std::as_const(damaged)) {
+            const BtrieveContents c = readBtrieve(bytes);
+            if (c.status == Status::Ok) {
+                EXPECT_EQ(c.records, before.records) << qPrintable(what);
+            } else {
+                EXPECT_TRUE(c.records.isEmpty()) << qPrintable(what);
+                EXPECT_FALSE(c.reason.isEmpty()) << qPrintable(what);
+            }
+        }
+    }
+
+    // Key 0 naming no index, the data pages alone tell the records; still, the page key 1 names as
+    // its index root (here one holding nothing but its head) is never read as a data page.
+    BtrieveImage noIndex;
+    noIndex.version = 5;
+    noIndex.pageSize = 512;
+    noIndex.recordLength = 16;
+    noIndex.keys = {{BtrieveSegment{0, 4, 0, 0x0100}}, {BtrieveSegment{4, 4, 0, 0x0100}}};
+    noIndex.records = {{QByteArray("AAAABBBB").leftJustified(16, '.')}};
+    expectRefused({{"key 1's index root marked as a data page, the data page's mark cleared",
+                    noIndex.bytes(),
+                    {put(Key0At + 30, QByteArray("\0\0\x01\0", 4)), setBits(512 + 4, 0x8000),
+                     setBits(2 * 512 + 4, 0x8000, false)}}},
+                  u"names it as the root of its index"_s);
+}
+
+// A format 5 file without records whose key 0 names a root without entries reads as empty, whatever
+// the root holds past its count (no file shows what format 5 writes there).
+TEST(BtrieveReader, AFormat5RootWithoutEntriesNamesNoRecords)
+{
+    BtrieveImage empty;
+    empty.version = 5;
+    empty.indexTree = true;
+    const QByteArray built = empty.bytes();
+    // The root is the page before the data pages.
+    ASSERT_EQ(uchar(built[qsizetype(Key0At + 2)]), 1);
+    for (const QByteArray &past : {QByteArray(8, char(0xFF)), QByteArray(8, '\0')}) {
+        QByteArray file = built;
+        file.replace(4096 + 8, 8, past);
+        const BtrieveContents read = readBtrieve(file);
+        EXPECT_EQ(read.status, Status::Ok) << qPrintable(read.reason);
+        EXPECT_TRUE(read.records.isEmpty());
+    }
+}
+
 // A record of all zero bytes is a record: in format 5 the slots never used are told by the word at
 // 0x2A (the free bytes of the last data page) and by the record count, not by their zeros.
 TEST(BtrieveReader, AllZeroRecordsAreReadAsRecords)

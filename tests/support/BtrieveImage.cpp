@@ -375,9 +375,10 @@ QByteArray BtrieveImage::bytes() const
     const qsizetype perPage = (pageSize - 6) / physical;
     const qsizetype dataPages = std::max<qsizetype>(1, (records.size() + perPage - 1) / perPage);
     const bool sequence = !collation.isEmpty();
-    const bool index = format6 && (indexTree || !indexOrder.isEmpty());
+    const bool index = indexTree || !indexOrder.isEmpty();
     const IndexTree tree = index ? key0Index(*this) : IndexTree(2, false, {});
-    // Format 5: the control record, the collating sequence (if any), an index page, the data pages.
+    // Format 5: the control record, the collating sequence (if any), key 0's first index page, the
+    // data pages, then key 0's further index pages.
     // Format 6: two control records, two allocation tables, key 0's first index page (logical 1),
     // the collating sequence (if any, logical 2), the data pages (logical numbers on from there),
     // the stale copy of the first data page, then key 0's further index pages (logical numbers on
@@ -386,9 +387,14 @@ QByteArray BtrieveImage::bytes() const
     const qsizetype ownPages = firstData + dataPages + (staleRecords.isEmpty() ? 0 : 1);
     const qsizetype pages = ownPages + (index ? tree.pages.size() - 1 : 0);
     const qint64 firstLogical = format6 ? firstData - 3 : firstData;
-    // Key 0's index pages: the first at physical page 4, the others past the file's own pages.
-    const auto indexLogical = [&](int page) { return page == 0 ? 1 : firstLogical + dataPages + page; };
-    const auto indexPhysical = [&](int page) { return page == 0 ? 4 : ownPages + page - 1; };
+    // Key 0's index pages: the first at physical page 4 (format 5: before the data pages), the
+    // others past the file's own pages. Format 5 names a page by its physical number.
+    const auto indexPhysical = [&](int page) {
+        return page == 0 ? (format6 ? 4 : firstData - 1) : ownPages + page - 1;
+    };
+    const auto indexLogical = [&](int page) {
+        return !format6 ? indexPhysical(page) : page == 0 ? 1 : firstLogical + dataPages + page;
+    };
     if (format6 && (pages > 2 + pageSize / 4 ||
                     firstLogical + dataPages + qint64(tree.pages.size()) > (pageSize - 8) / 4)) {
         qFatal("BtrieveImage: %lld pages need more than one pair of allocation tables", qlonglong(pages));
@@ -504,8 +510,10 @@ QByteArray BtrieveImage::bytes() const
     const auto putBelow = [&](qint64 at, const IndexPage &page, qsizetype k) {
         if (page.below.isEmpty()) {
             putDword(f, at, NoRecord);
-        } else {
+        } else if (format6) {
             putPage(at, indexLogical(page.below[k]), 0x80);
+        } else {
+            putDword(f, at, quint32(indexPhysical(page.below[k])));
         }
     };
     for (qsizetype p = 0; index && p < tree.pages.size(); ++p) {
@@ -514,9 +522,14 @@ QByteArray BtrieveImage::bytes() const
             continue;
         }
         const qint64 at = indexPhysical(int(p)) * qint64(pageSize);
-        putPage(at, indexLogical(int(p)), 0x80);
         const qsizetype entries = page.entries.size();
-        putWord(f, at + 4, quint32(entries));
+        if (format6) {
+            putPage(at, indexLogical(int(p)), 0x80);
+            putWord(f, at + 4, quint32(entries));
+        } else {
+            putDword(f, at, quint32(indexPhysical(int(p))));
+            putWord(f, at + 4, 0x0007);
+        }
         putWord(f, at + 6, quint32(entries));
         putBelow(at + 8, page, entries);
         if (entries > 0) {
@@ -577,7 +590,11 @@ QByteArray BtrieveImage::bytes() const
                 // The root of key 0's index, the length of its keys and of its entries, the most
                 // entries a page holds and the fewest the record manager keeps in one.
                 const qint64 e = at + 0x110;
-                putPage(e, indexLogical(tree.root), 0x80);
+                if (format6) {
+                    putPage(e, indexLogical(tree.root), 0x80);
+                } else {
+                    putDword(f, e, quint32(indexPhysical(tree.root)));
+                }
                 putWord(f, e + 0x0A, quint32(keyLengthOf(key0)));
                 putWord(f, e + 0x0C, quint32(entryLength));
                 putWord(f, e + 0x0E, quint32(tree.perPage));

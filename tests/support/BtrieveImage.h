@@ -59,11 +59,12 @@ struct BtrieveImage
     // Format 5: the free bytes of the last data page the control record gives at 0x2A; -1: the
     // true ones.
     int lastPageFree = -1;
-    // Format 6: key 0's index, one page of entries naming the live records (by their place in
-    // records) in this order, records of one value of a key with duplicates in a row, first to last
-    // as their duplicate links run; empty: key 0 names no index page (unless indexTree).
+    // Key 0's index, one page of entries naming the live records (by their place in records) in
+    // this order, records of one value of a key with duplicates in a row, first to last as their
+    // duplicate links run; empty: key 0 names no index page (unless indexTree). Format 5 names its
+    // pages by their physical numbers, format 6 by their logical ones.
     QList<qsizetype> indexOrder;
-    // Format 6: key 0's index kept as a B-tree while the records are inserted and deleted, as the
+    // Key 0's index kept as a B-tree while the records are inserted and deleted, as the
     // record manager keeps it: a page full to the most entries its key allows splits when one
     // more comes, its middle entry going up to the page above (a new root when it has none); an
     // entry leaving a branch page is replaced by the last entry below it; a page left without
