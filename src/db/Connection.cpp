@@ -440,7 +440,7 @@ QString errorReason(int code)
         // Damage that the repair command may mend: the user is sent there.
         return damagedReason();
     case SQLITE_NOTADB:
-        return QStringLiteral("QMZ/STのファイルの形式ではありません。");
+        return QStringLiteral("ファイルの形式が違います。");
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
         return QStringLiteral("ファイルを読み書きできません。");

@@ -181,7 +181,7 @@ TEST_F(BenchCommands, AProjectThatCannotBeReadIsToldInJapanese)
              f.close();
              runCommand();
          }},
-        {"no database at all", QStringLiteral("QMZ/STのファイルの形式ではありません。"),
+        {"no database at all", QStringLiteral("ファイルの形式が違います。"),
          [](const QString &file, const std::function<void()> &runCommand) {
              QFile f(file);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
