@@ -249,12 +249,12 @@ bool isScratchName(const QString &fileName)
     return scratchPattern().match(fileName).hasMatch() || earlierScratchPattern().match(fileName).hasMatch();
 }
 
-QStringList removeLeftScratchFor(const QString &target)
+QStringList removeLeftScratchFor(const QString &target, QStringList *atWork)
 {
-    return removeLeftScratchFor(QStringList{target});
+    return removeLeftScratchFor(QStringList{target}, atWork);
 }
 
-QStringList removeLeftScratchFor(const QStringList &targets)
+QStringList removeLeftScratchFor(const QStringList &targets, QStringList *atWork)
 {
     QStringList removed;
     if (targets.isEmpty()) {
@@ -303,7 +303,11 @@ QStringList removeLeftScratchFor(const QStringList &targets)
                 break;
             }
         }
-        if (!isHeld(file) && removeFile(path) == 0) {
+        if (isHeld(file)) {
+            if (atWork) {
+                *atWork << path;
+            }
+        } else if (removeFile(path) == 0) {
             removed << path;
         }
     }
@@ -365,7 +369,7 @@ bool replaceWithScratch(const QString &scratch, const QString &target, QString *
     return true;
 }
 
-bool copyFileData(const QString &source, const QString &target, QString *error)
+bool copyFileData(const QString &source, const QString &target, QString *error, int *hold)
 {
     // Written with the system calls themselves: each failure keeps the error number of its own
     // step, and tells whether the source or the target failed.
@@ -426,12 +430,27 @@ bool copyFileData(const QString &source, const QString &target, QString *error)
         writeFailure = errno;
     }
     ::close(in);
+    // The lock belongs to the open file, which a second descriptor keeps past the close that is
+    // checked. Unheld, the copy could be taken for one an interrupted save left.
+    int held = -1;
+    if (hold && readFailure == 0 && writeFailure == 0) {
+        held = ::fcntl(out, F_DUPFD_CLOEXEC, 0);
+        if (held < 0) {
+            writeFailure = errno;
+        }
+    }
     if (const int failure = closeWritten(out); failure != 0 && writeFailure == 0) {
         writeFailure = failure;
     }
     if (readFailure != 0 || writeFailure != 0) {
+        if (held >= 0) {
+            ::close(held);
+        }
         ::unlink(to.constData());
         return readFailure != 0 ? readFailed(readFailure) : writeFailed(writeFailure);
+    }
+    if (hold) {
+        *hold = held;
     }
     return true;
 }
@@ -443,10 +462,13 @@ bool copyFileAtomic(const QString &source, const QString &target, QString *error
         return false;
     }
     const QString scratch = scratchPathFor(file);
-    if (!copyFileData(source, scratch, error)) {
+    int hold = -1; // until the copy has its name: another save's cleanup leaves it alone
+    if (!copyFileData(source, scratch, error, &hold)) {
         return false;
     }
-    return replaceWithScratch(scratch, file, error);
+    const bool replaced = replaceWithScratch(scratch, file, error);
+    ::close(hold);
+    return replaced;
 }
 
 // --- SaveFile ---

@@ -23,11 +23,12 @@ QString scratchPathFor(const QString &target);
 [[nodiscard]] bool isScratchName(const QString &fileName);
 
 // Removes what interrupted saves of target left in its folder: the scratch files made for that
-// name and their logs, except those a save at work holds (see createHeldFile). Never another
-// target's scratch files, never a name this program does not make. Returns the removed paths.
-QStringList removeLeftScratchFor(const QString &target);
+// name and their logs, except those a save at work holds (see createHeldFile), in this process or
+// another; atWork, when given, gets those. Never another target's scratch files, never a name this
+// program does not make. Returns the removed paths.
+QStringList removeLeftScratchFor(const QString &target, QStringList *atWork = nullptr);
 // The same for several targets of one folder, which is read once.
-QStringList removeLeftScratchFor(const QStringList &targets);
+QStringList removeLeftScratchFor(const QStringList &targets, QStringList *atWork = nullptr);
 
 // The file a save to target writes, checked before anything is written: a symbolic link is followed
 // to the file it points at (the link stays as it is), a read-only file is refused (「このファイルは
@@ -46,8 +47,11 @@ int createHeldFile(const QString &path, unsigned mode);
 
 // Copies source's bytes and rights into target, which must not exist yet. On failure whatever was
 // written is removed, and the reason names the side that failed (the source could not be read, or
-// the target's folder refused it).
-bool copyFileData(const QString &source, const QString &target, QString *error = nullptr);
+// the target's folder refused it). With hold, a copy made stays held as in use (createHeldFile)
+// through *hold, a descriptor the caller closes once the copy has its name or is gone: a scratch
+// copy that is worked on after it was written is never taken for one an interrupted save left.
+bool copyFileData(const QString &source, const QString &target, QString *error = nullptr,
+                  int *hold = nullptr);
 
 // Copies source over target atomically (target may exist, checked as beginSave does). The source is
 // not changed.

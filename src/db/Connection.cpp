@@ -437,8 +437,10 @@ QString errorReason(int code)
     case SQLITE_AUTH:
         return QStringLiteral("ファイルに書き込めません。");
     case SQLITE_CORRUPT:
+        // Damage that the repair command may mend: the user is sent there.
+        return damagedReason();
     case SQLITE_NOTADB:
-        return QStringLiteral("ファイルが壊れています。");
+        return QStringLiteral("ファイルの形式が違います。");
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
         return QStringLiteral("ファイルを読み書きできません。");
@@ -465,10 +467,14 @@ QString failureText(const QString &what, const QString &detail, int code)
     return reason.isEmpty() ? what : what + u'\n' + reason;
 }
 
+QString damagedReason()
+{
+    return QStringLiteral("ファイルが壊れています。修復してください。");
+}
+
 bool failedOnContent(const Connection &connection)
 {
-    const int code = connection.lastErrorCode() & 0xff;
-    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+    return (connection.lastErrorCode() & 0xff) == SQLITE_NOTADB;
 }
 
 QString reasonOf(const Connection &connection)

@@ -120,15 +120,19 @@ private:
 };
 
 // What kind of failure an SQLite result code is, in words for the user (SQLite's own texts are
-// English and technical: they go to the log). Empty for 0.
+// English and technical: they go to the log). Empty for 0. A damaged file (SQLITE_CORRUPT) is told
+// as damagedReason; no database at all (SQLITE_NOTADB) as a file of another format.
 QString errorReason(int code);
+// A file found damaged, wherever it is found: it says so and points to the repair command.
+QString damagedReason();
 // Why the last call on connection failed, in the user's words: its own reason, else the reason of
 // its result code, else a general one; never empty. SQLite's text goes to the qmz3.db log. Every
 // command that tells a failed open or read of a file says it in these words.
 QString reasonOf(const Connection &connection);
-// Whether the last failure on connection tells what the file is: no database at all
-// (SQLITE_NOTADB) or a damaged one (SQLITE_CORRUPT). Any other failure (an I/O error, a lock) is a
-// read that failed, which says nothing of the file.
+// Whether the last failure on connection tells that the file is another kind of file: no database
+// at all (SQLITE_NOTADB). A damaged one (SQLITE_CORRUPT) is still the file it was, to be repaired,
+// and is told as such (reasonOf); any other failure (an I/O error, a lock) is a read that failed,
+// which says nothing of the file.
 [[nodiscard]] bool failedOnContent(const Connection &connection);
 // The text to show when a step failed: what failed, in the user's words, and why (errorReason).
 // The technical detail (SQLite's text) goes to the qmz3.db log, not to the user.

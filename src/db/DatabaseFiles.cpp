@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QVariant>
 
 #include <sqlite3.h>
@@ -672,11 +673,12 @@ bool removeScratch(const QString &copy)
 }
 
 // Copies database with its hot journal (when hotJournal) and its log into copy, which must not
-// exist; false with why.
-bool copyWithLogs(const QString &database, const QString &copy, bool hotJournal, QString *why)
+// exist; false with why. With hold, the copy stays held as in use (common::copyFileData).
+bool copyWithLogs(const QString &database, const QString &copy, bool hotJournal, QString *why,
+                  int *hold = nullptr)
 {
     const bool hasWal = QFileInfo::exists(walPath(database));
-    if (!common::copyFileData(database, copy, why) ||
+    if (!common::copyFileData(database, copy, why, hold) ||
         (hotJournal && !common::copyFileData(journalPath(database), journalPath(copy), why)) ||
         (hasWal && !common::copyFileData(walPath(database), walPath(copy), why))) {
         // Already failing: what was copied goes, or is told with the reason.
@@ -825,8 +827,14 @@ bool copyDatabase(const QString &source, const QString &target, QString *error, 
         return false;
     }
     const QString log = hotJournal ? journalPath(source) : walPath(source);
-    // What a copy to the same target that was killed left (the copy with its journal or log) goes.
-    common::removeLeftScratchFor(target);
+    // What a copy to the same target that was killed left (the copy with its journal or log) goes;
+    // one that another copy to it holds is that copy's at work, which this one would undo.
+    QStringList atWork;
+    common::removeLeftScratchFor(target, &atWork);
+    if (!atWork.isEmpty()) {
+        setError(error, QStringLiteral("ファイルが他のプログラムで使用中です。"));
+        return false;
+    }
     const QString scratch = common::scratchPathFor(target);
     const auto fail = [&](const QString &why) {
         setError(error, removeScratch(scratch) ? why : why + scratchLeftText(scratch));
@@ -834,7 +842,14 @@ bool copyDatabase(const QString &source, const QString &target, QString *error, 
     };
     const QFileDevice::Permissions kept = QFile::permissions(source);
     QString why;
-    if (!copyWithLogs(source, scratch, hotJournal, &why)) {
+    // Held until it has its name or is gone: the next copy's cleanup never takes it for one left.
+    int hold = -1;
+    const auto release = qScopeGuard([&hold] {
+        if (hold >= 0) {
+            ::close(hold);
+        }
+    });
+    if (!copyWithLogs(source, scratch, hotJournal, &why, &hold)) {
         setError(error, why);
         return false;
     }

@@ -48,25 +48,41 @@ std::optional<QSet<QString>> columnNames(const db::Connection &c, const QString 
     return names;
 }
 
-// None when the project's columns could not be read: columns not read are no known ones.
-std::optional<bool> hasUnknownSheetColumns(const db::Connection &project)
+void setWhy(QString *why, const QString &text)
 {
+    if (why) {
+        *why = text;
+    }
+}
+
+// None when the project's columns or the template's could not be read (why then says which and
+// why): columns not read are no known ones.
+std::optional<bool> hasUnknownSheetColumns(const db::Connection &project, QString *why)
+{
+    const QString templName = QStringLiteral("鉄骨空ＤＢ.SD3");
+    const auto templUnread = [&](const db::Connection &templ) {
+        setWhy(why, db::failureText(templName + QStringLiteral(" を読み込めませんでした。"), templ));
+        return std::nullopt;
+    };
+    // A template that could not be opened (held by another program, missing) leaves the project's
+    // columns unchecked: a check not made is no proof of an earlier file.
     db::Connection templ;
-    if (!templ.open(common::mstFile(QStringLiteral("鉄骨空ＤＢ.SD3")), db::Connection::Mode::ReadOnly)) {
-        return false; // nothing to compare with; the template's absence is reported elsewhere
+    if (!templ.open(common::mstFile(templName), db::Connection::Mode::ReadOnly)) {
+        return templUnread(templ);
     }
     for (const char16_t *table :
          {u"拾い（Ｃ１）", u"拾い（Ｃ９）", u"登録リスト（Ｄ１）", u"登録リスト（Ｄ９）"}) {
         const QString name = QString::fromUtf16(table);
         const std::optional<QSet<QString>> known = columnNames(templ, name);
         if (!known) {
-            return std::nullopt; // nothing known to compare with is no proof of an earlier file
+            return templUnread(templ); // nothing known to compare with is no proof of an earlier file
         }
         if (known->isEmpty()) {
-            continue; // the template's own trouble, reported elsewhere, as its absence
+            continue; // the template's own trouble, reported elsewhere
         }
         const std::optional<QSet<QString>> stored = columnNames(project, name);
         if (!stored) {
+            setWhy(why, db::reasonOf(project));
             return std::nullopt;
         }
         if (!known->contains(*stored)) {
@@ -78,21 +94,23 @@ std::optional<bool> hasUnknownSheetColumns(const db::Connection &project)
 
 } // namespace
 
-std::optional<bool> isFromLaterRelease(const QString &projectFile)
+std::optional<bool> isFromLaterRelease(const QString &projectFile, QString *why)
 {
     db::Connection c;
     if (!c.open(projectFile, db::Connection::Mode::ReadOnly)) {
+        setWhy(why, db::reasonOf(c));
         return std::nullopt;
     }
     const Version program{ProgramMajor, ProgramMinor, ProgramRevision};
     const std::optional<Version> latest = latestVersion(c);
     if (!latest) {
+        setWhy(why, db::reasonOf(c));
         return std::nullopt;
     }
     if (*latest > program) {
         return true;
     }
-    return hasUnknownSheetColumns(c);
+    return hasUnknownSheetColumns(c, why);
 }
 
 QString laterReleaseMessage()

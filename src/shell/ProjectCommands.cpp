@@ -132,13 +132,13 @@ CommandResult openProject(const QString &bukkenFile, const QString &copyFailure,
     }
     // A file of a later release opens, but nothing is ever saved over it: this release would drop
     // what it does not know.
-    const std::optional<bool> later = isFromLaterRelease(workFile);
+    const std::optional<bool> later = isFromLaterRelease(workFile, &why);
     if (!later) {
         // A version that could not be read might be a later one: nothing is opened for saving.
         if (fresh) {
             (void)WorkCopies::remove(workFile); // a copy left behind is offered back, never used unasked
         }
-        common::showMessage(QStringLiteral("ファイルオープンに失敗しました"));
+        common::showMessage(QStringLiteral("ファイルオープンに失敗しました\n") + why);
         return CommandResult::Failed;
     }
     const bool newer = *later;
@@ -166,8 +166,8 @@ db::Lookup<bool> hasVersionTable(const QString &file, QString *why)
 {
     db::Connection c;
     if (!c.open(file, db::Connection::Mode::ReadOnly)) {
-        // No database at all or a damaged one is no project; any other failure is a file that
-        // could not be read.
+        // No database at all is no project; a damaged one is told as damage, and any other
+        // failure as a file that could not be read.
         if (db::failedOnContent(c)) {
             return db::Lookup<bool>::of(false);
         }

@@ -11,7 +11,8 @@ namespace qmz3::shell {
 enum class CommandResult { Done, Cancelled, Failed, AskAgain };
 
 // A project file is recognised by its table バージョン; a file that is no database at all has none.
-// A file that could not be opened or read is a failed look-up (why, when given, says why).
+// A file that could not be opened or read, a damaged one among them, is a failed look-up (why,
+// when given, says why).
 db::Lookup<bool> hasVersionTable(const QString &file, QString *why = nullptr);
 
 // Opening a project chosen in the open dialog: the DATA-folder rule, the recent list, the work

@@ -277,12 +277,20 @@ TEST_F(BenchCommands, AProjectThatCannotBeReadIsToldInJapanese)
              ASSERT_TRUE(holder.execScript(QStringLiteral("BEGIN EXCLUSIVE")));
              runCommand();
          }},
-        {"damaged", QStringLiteral("ファイルが壊れています。"),
+        {"damaged, to be repaired", QStringLiteral("ファイルが壊れています。修復してください。"),
          [](const QString &file, const std::function<void()> &runCommand) {
              QFile f(file);
              ASSERT_TRUE(f.open(QIODevice::ReadWrite));
              ASSERT_TRUE(f.seek(100)); // the first page's tree, past the file header
              f.write(QByteArray(400, '\xA5'));
+             f.close();
+             runCommand();
+         }},
+        {"no database at all", QStringLiteral("ファイルの形式が違います。"),
+         [](const QString &file, const std::function<void()> &runCommand) {
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("not a database at all, just some words of text\n");
              f.close();
              runCommand();
          }},

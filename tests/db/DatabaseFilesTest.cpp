@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,21 @@ extern "C" int unlink(const char *path)
         }
     }
     return ::unlinkat(AT_FDCWD, path, 0);
+}
+
+namespace {
+// While set, called once right before the next rename of the process is made.
+std::function<void(const QString &from, const QString &to)> g_beforeRename;
+} // namespace
+
+// Every rename of the process goes through here.
+extern "C" int rename(const char *from, const char *to)
+{
+    if (g_beforeRename) {
+        const auto hook = std::exchange(g_beforeRename, nullptr);
+        hook(QString::fromLocal8Bit(from), QString::fromLocal8Bit(to));
+    }
+    return ::renameat(AT_FDCWD, from, AT_FDCWD, to);
 }
 
 namespace {
@@ -398,6 +414,66 @@ TEST_F(DatabaseFiles, TheNextCopyToAFileRemovesWhatAKilledCopyToItLeft)
     }
     for (const QString &file : {othersKilled, db::walPath(othersKilled), db::walIndexPath(othersKilled)}) {
         EXPECT_TRUE(QFileInfo::exists(file)) << qPrintable(file);
+    }
+}
+
+// Two copies to one file, the second made by another process while the first is at work (its
+// scratch copy written, and its log taken in, not yet in place): the first's copy is never taken
+// for one that a killed copy left. The first ends whole; the second is told that the file is in
+// use and leaves the first's copy as it is.
+TEST_F(DatabaseFiles, ACopyAtWorkIsNeverRemovedByAnotherCopyToTheSameFile)
+{
+    const struct
+    {
+        const char *what;
+        bool withLog;
+    } cases[] = {{"a file alone", false}, {"a file with a log to take in", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        removeAll();
+        const QString first = make(QStringLiteral("a.SD3"), 1);
+        if (c.withLog) {
+            ASSERT_TRUE(leaveUncheckpointedWal(first, committedWrite()));
+        }
+        const QString second = make(QStringLiteral("c.SD3"), 3);
+        const QString target = path(QStringLiteral("b.SD3"));
+        bool ran = false;
+        int exitCode = -1;
+        QString told;
+        g_beforeRename = [&](const QString &, const QString &to) {
+            ran = true;
+            int out[2];
+            ASSERT_EQ(::pipe(out), 0);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::close(out[0]);
+                QString why;
+                const bool copied = db::copyDatabase(second, target, &why);
+                const QByteArray text = why.toUtf8();
+                (void)!::write(out[1], text.constData(), size_t(text.size()));
+                ::_exit(copied ? 0 : 1);
+            }
+            ::close(out[1]);
+            QByteArray text;
+            char buffer[256];
+            for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+                text.append(buffer, n);
+            }
+            ::close(out[0]);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            told = QString::fromUtf8(text);
+            EXPECT_EQ(to, target);
+        };
+        QString error;
+        EXPECT_TRUE(db::copyDatabase(first, target, &error)) << qPrintable(error);
+        g_beforeRename = nullptr;
+        ASSERT_TRUE(ran);
+        EXPECT_EQ(exitCode, 1);
+        EXPECT_TRUE(told.contains(QStringLiteral("使用中"))) << qPrintable(told);
+        EXPECT_EQ(content(target).first, c.withLog ? 2 : 1);
+        EXPECT_EQ(common::removeLeftScratchFor(target), QStringList{});
     }
 }
 

@@ -203,6 +203,20 @@ TEST_F(TahiroiViewerTest, RefusedFilesLeaveTheViewAsItWas)
         ASSERT_TRUE(cn.open(oldFormat, db::Connection::Mode::Create));
         ASSERT_TRUE(cn.exec(QStringLiteral("CREATE TABLE \"拾い（Ｃ１）\" (\"キー\" INTEGER)")));
     }
+    const QString noDatabase = m_root.path(QStringLiteral("QMZ3/ST/DATA/文書.SD3"));
+    {
+        QFile f(noDatabase);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a database at all, just some words of text\n");
+    }
+    // A project whose catalogue is damaged (the first page's tree, past the file header).
+    const QString damaged = makeProject(QStringLiteral("QMZ3/ST/DATA/破損物件.SD3"), {QStringLiteral("X2")});
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(100));
+        f.write(QByteArray(400, '\xA5'));
+    }
     struct Case
     {
         const char *shows;
@@ -213,6 +227,9 @@ TEST_F(TahiroiViewerTest, RefusedFilesLeaveTheViewAsItWas)
         {"a missing file", m_root.path(QStringLiteral("QMZ3/ST/DATA/無い.SD3")),
          u"ファイルが見つかりません。"},
         {"a file of an earlier release", oldFormat, u"QMZ/ST Ver2の形式ではありません。"},
+        {"no database at all", noDatabase, u"QMZ/ST Ver2の形式ではありません。"},
+        {"a damaged project", damaged,
+         u"参照拾いﾃﾞｰﾀを読み込めませんでした。\nファイルが壊れています。修復してください。"},
     };
     m_viewer.Tahiroi_Init(m_project);
     ASSERT_TRUE(choose(other));

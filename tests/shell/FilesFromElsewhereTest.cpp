@@ -1,5 +1,6 @@
 #include "support/ShellFixture.h"
 
+#include "db/Connection.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
 #include "shell/FileRules.h"
@@ -16,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <functional>
 
 using namespace qmz3;
 using namespace qmz3::shell;
@@ -120,8 +123,66 @@ TEST_F(FilesFromElsewhereTest, AVersionThatCannotBeReadIsNoEarlierRelease)
         unread += later ? 0 : 1;
     }
     // The project's open, its version rows and its four sheet tables' columns, and the template's
-    // four: columns that could not be read are no known ones, in the project or in the template.
-    EXPECT_EQ(unread, 10);
+    // open and four: columns that could not be read are no known ones, in the project or in the
+    // template.
+    EXPECT_EQ(unread, 11);
+}
+
+// A template that cannot be read leaves the sheet columns of a project unchecked: the project of
+// this release is not opened for saving (a save would drop a later release's column), and the
+// open says which file could not be read, and why.
+TEST_F(FilesFromElsewhereTest, ATemplateThatCannotBeReadOpensNoProjectForSaving)
+{
+    const QString templ = mst(QStringLiteral("鉄骨空ＤＢ.SD3"));
+    const QString aside = templ + QStringLiteral(".aside");
+    const struct
+    {
+        const char *what;
+        std::function<void(const std::function<void()> &open)> inState;
+        QString reason;
+    } cases[] = {
+        {"held by another program",
+         [&](const std::function<void()> &open) {
+             db::Connection holder;
+             ASSERT_TRUE(holder.open(templ));
+             ASSERT_TRUE(holder.execScript(QStringLiteral("BEGIN EXCLUSIVE")));
+             open();
+         },
+         QStringLiteral("ファイルが他のプログラムで使用中です。")},
+        {"missing",
+         [&](const std::function<void()> &open) {
+             ASSERT_TRUE(QFile::rename(templ, aside));
+             open();
+             ASSERT_TRUE(QFile::rename(aside, templ));
+         },
+         QStringLiteral("ファイルを読み書きできません。")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        resetShellState(root());
+        QFile::remove(data(QStringLiteral("A.SD3")));
+        (void)WorkCopies::remove(temp(QStringLiteral("A.SD3")));
+        dialogs.clear();
+        const QString a = makeProjectFile(data(QStringLiteral("A.SD3")), 1);
+        ASSERT_TRUE(exec(a,
+                         QStringLiteral("UPDATE \"バージョン\" SET \"作成メジャー\"=?1, \"作成マイナ\"=?2, "
+                                        "\"作成リビジョン\"=?3, \"運用メジャー\"=?1, \"運用マイナ\"=?2, "
+                                        "\"運用リビジョン\"=?3"),
+                         {ProgramMajor, ProgramMinor, ProgramRevision}));
+        CommandResult result = CommandResult::Done;
+        c.inState([&] { result = OpenProjectFromDialog(a); });
+        EXPECT_EQ(result, CommandResult::Failed);
+        const QString told =
+            QStringLiteral("ファイルオープンに失敗しました\n鉄骨空ＤＢ.SD3 を読み込めませんでした。\n") +
+            c.reason;
+        EXPECT_EQ(dialogs.texts(), QStringList{told});
+        EXPECT_TRUE(state().WorkFile.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(temp(QStringLiteral("A.SD3"))));
+        // Readable again, the same project opens for saving.
+        dialogs.clear();
+        ASSERT_EQ(OpenProjectFromDialog(a), CommandResult::Done);
+        EXPECT_FALSE(state().fromLaterRelease);
+    }
 }
 
 // The open command on a file of a later release, every step of it failed in turn: the file opens

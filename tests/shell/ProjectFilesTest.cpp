@@ -136,6 +136,12 @@ TEST_F(ProjectFilesTest, RefusedFilesChangeNothing)
     text.close();
     ASSERT_TRUE(exec(data(QStringLiteral("OTHER.SD3")), QStringLiteral("CREATE TABLE \"バージョン2\"(x)")) ||
                 QFile::copy(mst(QStringLiteral("鉄骨基本情報.SD3")), data(QStringLiteral("OTHER.SD3"))));
+    // A project whose catalogue is damaged (the first page's tree, past the file header).
+    QFile damaged(makeProjectFile(data(QStringLiteral("DAMAGED.SD3")), 1));
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(damaged.seek(100));
+    damaged.write(QByteArray(400, '\xA5'));
+    damaged.close();
     const struct
     {
         const char *what;
@@ -152,6 +158,8 @@ TEST_F(ProjectFilesTest, RefusedFilesChangeNothing)
          QStringLiteral("ﾌｧｲﾙが見つかりませんでした")},
         {"missing recent entry", data(QStringLiteral("GONE.SD3")), true, CommandResult::Failed,
          QStringLiteral("ﾌｧｲﾙが見つかりませんでした")},
+        {"damaged", data(QStringLiteral("DAMAGED.SD3")), false, CommandResult::Failed,
+         QStringLiteral("ファイルオープンに失敗しました\nファイルが壊れています。修復してください。")},
         {"not a database", data(QStringLiteral("TEXT.SD3")), false, CommandResult::Failed,
          QStringLiteral("QMZ/ST Ver2の形式ではありません。")},
         {"no バージョン", data(QStringLiteral("OTHER.SD3")), true, CommandResult::Failed,
@@ -180,7 +188,8 @@ TEST_F(ProjectFilesTest, RefusedFilesChangeNothing)
     // gone is dropped once it has been chosen.
     EXPECT_EQ(recentFiles().entry(1).fullPath, data(QStringLiteral("OTHER.SD3")));
     EXPECT_EQ(recentFiles().entry(2).fullPath, data(QStringLiteral("TEXT.SD3")));
-    EXPECT_EQ(recentFiles().entry(3).fullPath, QString());
+    EXPECT_EQ(recentFiles().entry(3).fullPath, data(QStringLiteral("DAMAGED.SD3")));
+    EXPECT_EQ(recentFiles().entry(4).fullPath, QString());
 }
 
 TEST_F(ProjectFilesTest, CreatingAProject)

@@ -596,18 +596,37 @@ TEST_F(Docking, AFailedLookUpIsToldAsAFailedReadNeverAsSomethingMissing)
     EXPECT_GT(told, 0);
 }
 
+// A file that is no database is called no project; a damaged project is called damaged, and the
+// user is sent to the repair, never told it is another kind of file.
 TEST_F(Docking, AFileThatIsNoProjectIsRefused)
 {
     reference.close();
-    QFile junk(root.path(u"QMZ3/ST/DATA/壊れ.SD3"_s));
+    QFile junk(root.path(u"QMZ3/ST/DATA/文書.SD3"_s));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not a database at all, just text");
     junk.close();
+    // The catalogue damaged: the first page's tree, past the file header.
+    QFile damaged(referenceFile);
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(damaged.seek(100));
+    damaged.write(QByteArray(400, '\xA5'));
+    damaged.close();
     const QString tempDir = root.path(u"QMZ3/ST/TEMP"_s);
-    for (const QString &file : {junk.fileName(), root.path(u"QMZ3/ST/DATA/無い.SD3"_s)}) {
+    const struct
+    {
+        QString file;
+        QString told;
+    } cases[] = {
+        {junk.fileName(), junk.fileName() + u" は物件ファイルではありません。"_s},
+        {root.path(u"QMZ3/ST/DATA/無い.SD3"_s),
+         root.path(u"QMZ3/ST/DATA/無い.SD3"_s) + u" が見つかりません。"_s},
+        {referenceFile,
+         referenceFile + u" を読めませんでした。\nファイルが壊れています。修復してください。"_s},
+    };
+    for (const auto &c : cases) {
         DockingSource source;
-        EXPECT_FALSE(source.open(file, tempDir)) << qPrintable(file);
-        EXPECT_FALSE(source.error().isEmpty());
+        EXPECT_FALSE(source.open(c.file, tempDir)) << qPrintable(c.file);
+        EXPECT_EQ(source.error(), c.told);
     }
     EXPECT_EQ(QDir(tempDir).entryList(QDir::Files), QStringList{u"編集.SD3"_s});
 }
