@@ -565,11 +565,6 @@ bool refuseByHeaders(const QString &database, bool hasWal, bool hotJournal, QStr
     return true;
 }
 
-QString damagedText()
-{
-    return QStringLiteral("ファイルが壊れています。修復してください。");
-}
-
 // Takes the journal or log beside database in on copy, a copy of the file with them that this
 // function checks and leaves in the journal mode it has (the caller removes it, or keeps it). The
 // result must pass SQLite's integrity check; a copy that fails it tells of another file's log only
@@ -756,7 +751,7 @@ bool checkLogBeside(const QString &database, bool writing, QString *reason)
     // A damaged file is not opened as if it were whole: the user is told to repair it, and the file
     // and its log stay as they are for the repair, which takes the log in on its copy.
     if (taken && damaged) {
-        setError(reason, damagedText());
+        setError(reason, damagedReason());
         taken = false;
     }
     // A copy of the whole file left behind would take its room unseen: told, with the check's
@@ -864,7 +859,7 @@ bool copyDatabase(const QString &source, const QString &target, QString *error, 
         }
         if (damaged && whenDamaged == WhenDamaged::Refuse) {
             c.close();
-            return fail(damagedText());
+            return fail(damagedReason());
         }
         if (!c.isOpen() && !openBeside(c, scratch, Connection::Mode::ReadWrite, Beside::TakenIn)) {
             return fail(reasonOf(c));
