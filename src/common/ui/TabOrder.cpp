@@ -358,6 +358,8 @@ class KeptField : public QObject
 public:
     using QObject::QObject;
     QPointer<QWidget> field;
+    // The grid whose cell editor the field was: the cell, where the editor closed on the way out.
+    QPointer<QWidget> grid;
 };
 
 KeptField *keptOf(const QWidget *scope)
@@ -382,6 +384,12 @@ void keepField(QWidget *scope, QWidget *left)
     // The first move of one hiding counts: Qt may move on again from the field it moved to.
     if (!kept->field) {
         kept->field = left;
+        kept->grid = nullptr;
+        for (QWidget *w = left->parentWidget(); w && w != scope; w = w->parentWidget()) {
+            if (qobject_cast<QAbstractItemView *>(w)) {
+                kept->grid = w;
+            }
+        }
     }
 }
 
@@ -392,11 +400,12 @@ bool giveKeptField(QWidget *scope, QWidget *widget, Qt::FocusReason reason)
     if (!kept || !kept->field) {
         return false;
     }
-    QPointer<QWidget> field = kept->field;
+    QPointer<QWidget> field = kept->field && takesFocus(kept->field) ? kept->field : kept->grid;
     kept->field = nullptr;
+    kept->grid = nullptr;
     // The user's own pick of a field (by the mouse or the keys) stands.
     if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-        reason == Qt::ShortcutFocusReason || field == widget || !takesFocus(field)) {
+        reason == Qt::ShortcutFocusReason || !field || field == widget || !takesFocus(field)) {
         return false;
     }
     field->setFocus(Qt::OtherFocusReason);
@@ -445,6 +454,21 @@ bool isTab(const QKeyEvent *key, bool *forward, bool *leaving)
     *leaving = key->modifiers() & Qt::ControlModifier;
     *forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
     return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+}
+
+// Whether Ctrl+Tab in `scope` is the MDI area's, to go to another of its windows: the window the
+// user leaves keeps its field (a grid's cell) for the way back. Alone in its area, a window has
+// Ctrl+Tab to leave a grid.
+bool switchesWindows(const QWidget *scope)
+{
+    const auto *sub = qobject_cast<const QMdiSubWindow *>(scope);
+    const QMdiArea *area = sub ? sub->mdiArea() : nullptr;
+    if (!area) {
+        return false;
+    }
+    const QList<QMdiSubWindow *> windows = area->subWindowList();
+    return std::any_of(windows.begin(), windows.end(),
+                       [sub](const QMdiSubWindow *w) { return w != sub && !w->isHidden(); });
 }
 
 // Ctrl+PgDn and Ctrl+PgUp: the next and the previous page of the tabs around the focus.
@@ -520,7 +544,7 @@ bool TabOrder::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::Show && qobject_cast<QMdiArea *>(widget)) {
         // An MDI area takes Ctrl+Tab for its windows through a filter of the application that it
         // installs as it shows; this one goes before it again, so that Ctrl+Tab leaves a grid in a
-        // child window first (elsewhere Ctrl+Tab still reaches the area).
+        // child window alone in the area (elsewhere Ctrl+Tab still reaches the area).
         QTimer::singleShot(0, this, [this] {
             qApp->removeEventFilter(this);
             qApp->installEventFilter(this);
@@ -571,10 +595,11 @@ bool TabOrder::eventFilter(QObject *watched, QEvent *event)
         settle(scope);
         const Order order = orderOf(scope);
         QWidget *holder = stopHolding(widget, order.stops);
-        // Ctrl+Tab leaves a grid or a text box that keeps Tab; elsewhere it is the widget's own (a
-        // tab widget turns its pages with it).
+        // Ctrl+Tab leaves a grid or a text box that keeps Tab, but in a window among others of an
+        // MDI area, where it goes to the next window; elsewhere it is the widget's own (a tab
+        // widget turns its pages with it).
         if (leaving) {
-            if (!holder || !keepsTab(holder)) {
+            if (!holder || !keepsTab(holder) || switchesWindows(scope)) {
                 break;
             }
             if (QWidget *next = stopAfter(order, holder, forward); next && next != holder) {
