@@ -423,6 +423,34 @@ TEST(TabOrder, AWindowSwitchedAwayFromAGridComesBackToItsCell)
     EXPECT_EQ(editor->text(), u"7"_s);
     QTest::keyClick(editor, Qt::Key_Escape);
 
+    // The window back in front before any field of it took the focus, and then a field picked by
+    // the user, with a click or with Tab (as the Tab order gives it): that field stands over the one
+    // the window kept.
+    const struct
+    {
+        const char *pick;
+        std::function<void()> give;
+    } picks[] = {
+        {"a click", [close] { QTest::mouseClick(close, Qt::LeftButton); }},
+        {"Tab", [close] { close->setFocus(Qt::TabFocusReason); }},
+        {"Shift+Tab", [close] { close->setFocus(Qt::BacktabFocusReason); }},
+    };
+    for (const auto &p : picks) {
+        SCOPED_TRACE(p.pick);
+        grid->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_EQ(area->activeSubWindow(), otherWindow);
+        otherWindow->hide();
+        sheetWindow->show();
+        QApplication::processEvents();
+        p.give();
+        EXPECT_EQ(QApplication::focusWidget(), close) << name();
+        otherWindow->show();
+        area->setActiveSubWindow(sheetWindow);
+        QApplication::processEvents();
+    }
+
     // Alone in the area, the window has Ctrl+Tab to leave the grid.
     delete otherWindow;
     QApplication::processEvents();
