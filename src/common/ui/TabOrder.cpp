@@ -456,9 +456,8 @@ bool isTab(const QKeyEvent *key, bool *forward, bool *leaving)
     return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
 }
 
-// Whether Ctrl+Tab in `scope` is the MDI area's, to go to another of its windows: the window the
-// user leaves keeps its field (a grid's cell) for the way back. Alone in its area, a window has
-// Ctrl+Tab to leave a grid.
+// Whether Ctrl+Tab from a field of `scope` that keeps no Tab goes on to another window of an MDI
+// area.
 bool switchesWindows(const QWidget *scope)
 {
     const auto *sub = qobject_cast<const QMdiSubWindow *>(scope);
@@ -467,8 +466,7 @@ bool switchesWindows(const QWidget *scope)
         return false;
     }
     const QList<QMdiSubWindow *> windows = area->subWindowList();
-    return std::any_of(windows.begin(), windows.end(),
-                       [sub](const QMdiSubWindow *w) { return w != sub && !w->isHidden(); });
+    return std::any_of(windows.begin(), windows.end(), [sub](const QMdiSubWindow *w) { return w != sub; });
 }
 
 // Ctrl+PgDn and Ctrl+PgUp: the next and the previous page of the tabs around the focus.
@@ -535,6 +533,10 @@ bool TabOrder::eventFilter(QObject *watched, QEvent *event)
     bool leaving = false;
     bool turn = false;
     if (type == QEvent::KeyPress && !isTab(static_cast<QKeyEvent *>(event), &forward, &leaving)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (watched == m_reached && key != Qt::Key_Control && key != Qt::Key_Shift) {
+            m_reached = nullptr; // used where Ctrl+Tab took it
+        }
         turn = isPageTurn(static_cast<QKeyEvent *>(event), &forward);
         if (!turn) {
             return false;
@@ -544,7 +546,7 @@ bool TabOrder::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::Show && qobject_cast<QMdiArea *>(widget)) {
         // An MDI area takes Ctrl+Tab for its windows through a filter of the application that it
         // installs as it shows; this one goes before it again, so that Ctrl+Tab leaves a grid in a
-        // child window alone in the area (elsewhere Ctrl+Tab still reaches the area).
+        // child window first (elsewhere Ctrl+Tab still reaches the area).
         QTimer::singleShot(0, this, [this] {
             qApp->removeEventFilter(this);
             qApp->installEventFilter(this);
@@ -595,15 +597,22 @@ bool TabOrder::eventFilter(QObject *watched, QEvent *event)
         settle(scope);
         const Order order = orderOf(scope);
         QWidget *holder = stopHolding(widget, order.stops);
-        // Ctrl+Tab leaves a grid or a text box that keeps Tab, but in a window among others of an
-        // MDI area, where it goes to the next window; elsewhere it is the widget's own (a tab
-        // widget turns its pages with it).
+        // Ctrl+Tab leaves a grid or a text box that keeps Tab; elsewhere it is the widget's own (a
+        // tab widget turns its pages with it, an MDI area goes to its next window).
         if (leaving) {
-            if (!holder || !keepsTab(holder) || switchesWindows(scope)) {
+            if (!holder || !keepsTab(holder)) {
+                // Ctrl+Tab pressed on from a grid, for another window: the window goes with the
+                // grid's cell, where the user was, not with the field passed on the way.
+                if (widget == m_reached && m_leftGrid && scopeOf(m_leftGrid) == scope && takesFocus(m_leftGrid) &&
+                    switchesWindows(scope)) {
+                    m_leftGrid->setFocus(Qt::OtherFocusReason);
+                }
                 break;
             }
             if (QWidget *next = stopAfter(order, holder, forward); next && next != holder) {
                 next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                m_leftGrid = holder;
+                m_reached = next;
             }
             return true;
         }
@@ -619,6 +628,9 @@ bool TabOrder::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::FocusIn: {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (widget != m_reached) {
+            m_reached = nullptr; // the user went on elsewhere
+        }
         if (scope->windowType() == Qt::SubWindow) {
             if (!scope->isVisible()) {
                 keepField(scope, m_left);

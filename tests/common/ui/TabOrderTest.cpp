@@ -359,8 +359,8 @@ TEST(TabOrder, CtrlTabLeavesAGridAndCtrlPageTurnsTheTabs)
     }
 }
 
-// Among other windows of an MDI area, Ctrl+Tab and Ctrl+Shift+Tab in a grid go to the next window at
-// once, as from any other field, and the window comes back to the grid's cell, where typing goes on.
+// Among other windows of an MDI area, Ctrl+Tab and Ctrl+Shift+Tab leave a grid, and pressed on go to
+// the next window: the window comes back to the grid's cell, where typing goes on.
 TEST(TabOrder, AWindowSwitchedAwayFromAGridComesBackToItsCell)
 {
     TabOrder filter;
@@ -406,6 +406,10 @@ TEST(TabOrder, AWindowSwitchedAwayFromAGridComesBackToItsCell)
         SCOPED_TRACE(keys & Qt::ShiftModifier ? "Ctrl+Shift+Tab" : "Ctrl+Tab");
         QTest::keyClick(QApplication::focusWidget(), key, keys);
         QApplication::processEvents();
+        EXPECT_EQ(area->activeSubWindow(), sheetWindow);
+        EXPECT_EQ(QApplication::focusWidget(), close) << name();
+        QTest::keyClick(QApplication::focusWidget(), key, keys);
+        QApplication::processEvents();
         EXPECT_EQ(area->activeSubWindow(), otherWindow);
         EXPECT_EQ(QApplication::focusWidget(), box) << name();
         QTest::keyClick(QApplication::focusWidget(), key, keys);
@@ -439,6 +443,7 @@ TEST(TabOrder, AWindowSwitchedAwayFromAGridComesBackToItsCell)
         SCOPED_TRACE(p.pick);
         grid->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
         QApplication::processEvents();
         ASSERT_EQ(area->activeSubWindow(), otherWindow);
         otherWindow->hide();

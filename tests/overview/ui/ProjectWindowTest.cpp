@@ -401,8 +401,8 @@ TEST_F(ProjectWindow, EachWindowKeepsTheFieldTheUserLeftAcrossASwitch)
     EXPECT_EQ(month->text(), u"7"_s);
 }
 
-// Ctrl+Tab from the take-off grid goes straight to the next window, and the sheet comes back to the
-// cell the user left, where typing goes on.
+// Ctrl+Tab from the take-off grid leaves the grid, and pressed on goes to the next window; the sheet
+// comes back to the cell the user left, where typing goes on.
 TEST_F(ProjectWindow, TheTakeOffSheetComesBackToItsCellAcrossASwitch)
 {
     common::TabOrder tabOrder;
@@ -433,6 +433,10 @@ TEST_F(ProjectWindow, TheTakeOffSheetComesBackToItsCellAcrossASwitch)
          {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
         const Qt::Key key = keys & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab;
         SCOPED_TRACE(keys & Qt::ShiftModifier ? "Ctrl+Shift+Tab" : "Ctrl+Tab");
+        QTest::keyClick(QApplication::focusWidget(), key, keys);
+        QApplication::processEvents();
+        EXPECT_EQ(front(), sheet);
+        EXPECT_FALSE(onGrid());
         QTest::keyClick(QApplication::focusWidget(), key, keys);
         QApplication::processEvents();
         EXPECT_EQ(front(), g1);
