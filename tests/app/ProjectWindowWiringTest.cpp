@@ -310,7 +310,8 @@ TEST_F(ProjectWindowWiringTest, TheProjectsJointNameDialogTakesKeysAndTheMouse)
     QApplication::processEvents();
     EXPECT_EQ(common::loadedForm(u"Frm_継手名称"_s), nullptr);
     // The keyboard is back on 名称設定, as after the company editor's dialog.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == editor->findChild<QPushButton *>(u"SSCommand1"_s); }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::focusWidget() == editor->findChild<QPushButton *>(u"SSCommand1"_s); }));
     EXPECT_EQ(editor->optTsugite(1)->text(), u"1:TJ"_s);
     EXPECT_EQ(project::bukken()
                   .connection()
@@ -430,8 +431,8 @@ TEST_F(ProjectWindowWiringTest, AClickBehindTheMemberEditorLeavesItTheKeyboard)
         static_cast<void>(QTest::qWaitFor([&] { return activations.count > 0; }));
         behind->removeEventFilter(&activations);
         return QTest::qWaitFor([&] {
-                   return QApplication::activeWindow() == modal && modal->isAncestorOf(QApplication::focusWidget());
-               });
+            return QApplication::activeWindow() == modal && modal->isAncestorOf(QApplication::focusWidget());
+        });
     };
     EXPECT_TRUE(keyboardBack(w, editor)) << "the frame";
     EXPECT_TRUE(keyboardBack(list, editor)) << "the error list";

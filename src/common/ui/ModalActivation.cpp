@@ -39,7 +39,10 @@ bool blocks(QWidget *modal, QWidget *window)
 class ActivationBack : public QObject
 {
 public:
-    explicit ActivationBack(QWidget *modal) : QObject(modal), m_modal(modal) { qApp->installEventFilter(this); }
+    explicit ActivationBack(QWidget *modal) : QObject(modal), m_modal(modal)
+    {
+        qApp->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

@@ -603,8 +603,8 @@ bool TabOrder::eventFilter(QObject *watched, QEvent *event)
             if (!holder || !keepsTab(holder)) {
                 // Ctrl+Tab pressed on from a grid, for another window: the window goes with the
                 // grid's cell, where the user was, not with the field passed on the way.
-                if (widget == m_reached && m_leftGrid && scopeOf(m_leftGrid) == scope && takesFocus(m_leftGrid) &&
-                    switchesWindows(scope)) {
+                if (widget == m_reached && m_leftGrid && scopeOf(m_leftGrid) == scope &&
+                    takesFocus(m_leftGrid) && switchesWindows(scope)) {
                     m_leftGrid->setFocus(Qt::OtherFocusReason);
                 }
                 break;

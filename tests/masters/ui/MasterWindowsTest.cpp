@@ -351,7 +351,9 @@ TEST_F(MasterWindows, ReturnOnAFocusedCloseButtonPressesIt)
     test::RecordingFrame frame;
     frame.show();
     const QString zaisitu = common::mstFile(codeMasterInfo(CodeMaster::Zaisitu).file);
-    const auto projectEditor = [&] { return showProjectBuzaiEditor(project, test::recordingPrinting(), frame); };
+    const auto projectEditor = [&] {
+        return showProjectBuzaiEditor(project, test::recordingPrinting(), frame);
+    };
     const struct
     {
         const char *window;
@@ -359,7 +361,9 @@ TEST_F(MasterWindows, ReturnOnAFocusedCloseButtonPressesIt)
         const char *button;
     } cases[] = {
         {"継手名称設定 (company)",
-         [&] { return new TugiteNameDialog(BuzaiEditor::Variant::Company, work, BuzaiTables::company(), {}); },
+         [&] {
+             return new TugiteNameDialog(BuzaiEditor::Variant::Company, work, BuzaiTables::company(), {});
+         },
          "Command1"},
         {"材質ﾏｽﾀｰ", [&] { return new CodeMasterWindow(CodeMaster::Zaisitu, zaisitu); }, "Command1"},
         {"部材ﾏｽﾀｰﾒﾝﾃﾅﾝｽ",

@@ -443,8 +443,9 @@ TEST_F(ProjectWindow, TheTakeOffSheetComesBackToItsCellAcrossASwitch)
         QTest::keyClick(QApplication::focusWidget(), key, keys);
         QApplication::processEvents();
         EXPECT_EQ(front(), sheet);
-        EXPECT_TRUE(onGrid()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
-                                                              : std::string("nothing"));
+        EXPECT_TRUE(onGrid()) << (QApplication::focusWidget()
+                                      ? QApplication::focusWidget()->objectName().toStdString()
+                                      : std::string("nothing"));
         EXPECT_EQ(grid->activeRow(), 2);
         EXPECT_EQ(grid->activeColumn(), 4);
     }

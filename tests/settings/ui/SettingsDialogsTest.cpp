@@ -213,10 +213,15 @@ TEST_F(SettingsDialogsTest, ReturnOnAFocusedCloseButtonPressesIt)
         const char *dialog;
         std::function<std::unique_ptr<SettingsDialog>()> make;
     } cases[] = {
-        {"単重計算", [&] { return std::make_unique<HijyuDialog>(Store::Company, m_cn, HijyuKind::BX, false, nullptr); }},
+        {"単重計算",
+         [&] { return std::make_unique<HijyuDialog>(Store::Company, m_cn, HijyuKind::BX, false, nullptr); }},
         {"ボルト", [&] { return std::make_unique<BoltDialog>(Store::Company, m_cn, BoltKind::HT, nullptr); }},
-        {"アンカー", [&] { return std::make_unique<AnchorDialog>(Store::Company, m_cn, AnchorKind::AB, nullptr); }},
-        {"分解", [&] { return std::make_unique<BunkaiDialog>(Store::Company, m_cn, BunkaiShape::BX, true, nullptr); }},
+        {"アンカー",
+         [&] { return std::make_unique<AnchorDialog>(Store::Company, m_cn, AnchorKind::AB, nullptr); }},
+        {"分解",
+         [&] {
+             return std::make_unique<BunkaiDialog>(Store::Company, m_cn, BunkaiShape::BX, true, nullptr);
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.dialog);
