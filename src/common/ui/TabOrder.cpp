@@ -358,8 +358,6 @@ class KeptField : public QObject
 public:
     using QObject::QObject;
     QPointer<QWidget> field;
-    // The grid whose cell editor the field was: the cell, where the editor closed on the way out.
-    QPointer<QWidget> grid;
 };
 
 KeptField *keptOf(const QWidget *scope)
@@ -384,12 +382,6 @@ void keepField(QWidget *scope, QWidget *left)
     // The first move of one hiding counts: Qt may move on again from the field it moved to.
     if (!kept->field) {
         kept->field = left;
-        kept->grid = nullptr;
-        for (QWidget *w = left->parentWidget(); w && w != scope; w = w->parentWidget()) {
-            if (qobject_cast<QAbstractItemView *>(w)) {
-                kept->grid = w;
-            }
-        }
     }
 }
 
@@ -400,12 +392,11 @@ bool giveKeptField(QWidget *scope, QWidget *widget, Qt::FocusReason reason)
     if (!kept || !kept->field) {
         return false;
     }
-    QPointer<QWidget> field = kept->field && takesFocus(kept->field) ? kept->field : kept->grid;
+    QPointer<QWidget> field = kept->field;
     kept->field = nullptr;
-    kept->grid = nullptr;
     // The user's own pick of a field (by the mouse or the keys) stands.
     if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-        reason == Qt::ShortcutFocusReason || !field || field == widget || !takesFocus(field)) {
+        reason == Qt::ShortcutFocusReason || field == widget || !takesFocus(field)) {
         return false;
     }
     field->setFocus(Qt::OtherFocusReason);
@@ -535,7 +526,7 @@ bool TabOrder::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::KeyPress && !isTab(static_cast<QKeyEvent *>(event), &forward, &leaving)) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (watched == m_reached && key != Qt::Key_Control && key != Qt::Key_Shift) {
-            m_reached = nullptr; // used where Ctrl+Tab took it
+            m_reached = nullptr; // the user works in the field Ctrl+Tab went to
         }
         turn = isPageTurn(static_cast<QKeyEvent *>(event), &forward);
         if (!turn) {

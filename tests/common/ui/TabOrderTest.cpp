@@ -376,6 +376,9 @@ TEST(TabOrder, AWindowSwitchedAwayFromAGridComesBackToItsCell)
     auto *close = new QPushButton(u"閉じる"_s);
     close->setObjectName(u"close"_s);
     sheetLayout->addWidget(close);
+    auto *note = new QLineEdit;
+    note->setObjectName(u"note"_s);
+    sheetLayout->addWidget(note);
     auto *other = new QWidget;
     auto *otherLayout = new QVBoxLayout(other);
     auto *box = new QLineEdit;
@@ -407,7 +410,9 @@ TEST(TabOrder, AWindowSwitchedAwayFromAGridComesBackToItsCell)
         QTest::keyClick(QApplication::focusWidget(), key, keys);
         QApplication::processEvents();
         EXPECT_EQ(area->activeSubWindow(), sheetWindow);
-        EXPECT_EQ(QApplication::focusWidget(), close) << name();
+        EXPECT_EQ(QApplication::focusWidget(),
+                  keys & Qt::ShiftModifier ? static_cast<QWidget *>(note) : close)
+            << name();
         QTest::keyClick(QApplication::focusWidget(), key, keys);
         QApplication::processEvents();
         EXPECT_EQ(area->activeSubWindow(), otherWindow);
@@ -426,6 +431,27 @@ TEST(TabOrder, AWindowSwitchedAwayFromAGridComesBackToItsCell)
     EXPECT_TRUE(grid->isAncestorOf(editor));
     EXPECT_EQ(editor->text(), u"7"_s);
     QTest::keyClick(editor, Qt::Key_Escape);
+
+    // Where the user went on from the field Ctrl+Tab reached, on their own, the window keeps the field
+    // they were in: here the one reached, come back to with Tab and Shift+Tab, or a key typed there.
+    for (const Qt::Key moved : {Qt::Key_Tab, Qt::Key_A}) {
+        grid->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+        ASSERT_EQ(QApplication::focusWidget(), close) << name();
+        QTest::keyClick(close, moved);
+        if (moved == Qt::Key_Tab) {
+            ASSERT_EQ(QApplication::focusWidget(), note) << name();
+            QTest::keyClick(note, Qt::Key_Backtab, Qt::ShiftModifier);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), close) << name();
+        QTest::keyClick(close, Qt::Key_Tab, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_EQ(area->activeSubWindow(), otherWindow);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_EQ(area->activeSubWindow(), sheetWindow);
+        EXPECT_EQ(QApplication::focusWidget(), close) << name();
+    }
 
     // The window back in front before any field of it took the focus, and then a field picked by
     // the user, with a click or with Tab (as the Tab order gives it): that field stands over the one
