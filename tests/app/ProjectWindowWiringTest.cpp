@@ -309,6 +309,9 @@ TEST_F(ProjectWindowWiringTest, TheProjectsJointNameDialogTakesKeysAndTheMouse)
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(common::loadedForm(u"Frm_継手名称"_s), nullptr);
+    // The keyboard is back on 名称設定, as after the company editor's dialog.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::focusWidget() == editor->findChild<QPushButton *>(u"SSCommand1"_s); }));
     EXPECT_EQ(editor->optTsugite(1)->text(), u"1:TJ"_s);
     EXPECT_EQ(project::bukken()
                   .connection()
@@ -356,30 +359,101 @@ TEST_F(ProjectWindowWiringTest, ClosingTheMemberEditorGivesTheWindowAndTheErrorL
          }},
         {"✕", [](QWidget *editor) { editor->close(); }},
     };
-    EXPECT_TRUE(QTest::qWaitForWindowActive(list));
+    // The list itself active, not only the frame it belongs to (which a window is taken for active
+    // by its window), with the menus its activation gives.
+    const auto listActive = [&list] { return QApplication::activeWindow() == list; };
+    list->activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor(listActive));
     for (const auto &closing : closings) {
         SCOPED_TRACE(closing.how);
         const std::string before = barShown(w);
         QTest::mouseClick(w->findChild<QPushButton *>(u"Command8"_s), Qt::LeftButton);
         masters::ui::BuzaiEditor *editor = memberEditor();
         ASSERT_NE(editor, nullptr);
-        // Under a window manager the activations come some time after the show and the close.
+        // Under a window manager the activations come some time after the show and the close: each
+        // check waits for its state.
         EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
         EXPECT_FALSE(test::takesClick(w->statusBar()));
         closing.close(editor);
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return memberEditor() == nullptr;
+        }));
         ASSERT_EQ(memberEditor(), nullptr);
         list = common::loadedForm(common::WindowId::Frm_ErrorList);
         ASSERT_NE(list, nullptr);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(list));
+        EXPECT_TRUE(QTest::qWaitFor(listActive));
         EXPECT_TRUE(list->isVisible());
-        EXPECT_TRUE(list->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        EXPECT_TRUE(test::takesClick(list->findChild<QWidget *>(u"SS"_s)));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return test::takesClick(list->findChild<QWidget *>(u"SS"_s)); }));
         EXPECT_TRUE(w->isEnabled());
-        EXPECT_TRUE(test::takesClick(w->statusBar()));
-        EXPECT_EQ(barShown(w), before);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return test::takesClick(w->statusBar()); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return barShown(w) == before; })) << barShown(w) << "\n" << before;
     }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'\n'));
+}
+
+// A click behind 部材編集 (on the frame's area, toolbar or menu bar, a sheet, or the error list) makes
+// that window active as the window system gives it the click; the editor takes the activation back,
+// with its field, so that the keys reach it. The joint-name dialog over the editor does the same
+// when the editor or the frame is clicked.
+TEST_F(ProjectWindowWiringTest, AClickBehindTheMemberEditorLeavesItTheKeyboard)
+{
+    shell::MDIFrm_STMENU *w = openWindow();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    ASSERT_TRUE(project::bukken().connection().exec(
+        u"INSERT INTO \"エラーリスト\" VALUES ('C9', '    2', 'C90070', ' ')"_s));
+    test::ScriptedDialogs dialogs;
+    w->trigger(menu::mnu_ErrList);
+    QApplication::processEvents();
+    QWidget *list = common::loadedForm(common::WindowId::Frm_ErrorList);
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(w->findChild<QPushButton *>(u"Command8"_s), Qt::LeftButton);
+    masters::ui::BuzaiEditor *editor = memberEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    // The window system's activation of a window behind, as a click on it brings; then whether the
+    // keyboard comes back to `modal`, or stayed there.
+    const auto keyboardBack = [](QWidget *behind, QWidget *modal) {
+        struct Activations : QObject
+        {
+            int count = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                count += e->type() == QEvent::WindowActivate;
+                return false;
+            }
+        } activations;
+        behind->installEventFilter(&activations);
+        behind->activateWindow();
+        // A window manager may refuse it: the keyboard stays where it was.
+        static_cast<void>(QTest::qWaitFor([&] { return activations.count > 0; }));
+        behind->removeEventFilter(&activations);
+        return QTest::qWaitFor([&] {
+            return QApplication::activeWindow() == modal && modal->isAncestorOf(QApplication::focusWidget());
+        });
+    };
+    EXPECT_TRUE(keyboardBack(w, editor)) << "the frame";
+    EXPECT_TRUE(keyboardBack(list, editor)) << "the error list";
+
+    const auto clickTab = [](QTabWidget *tabs, int index) {
+        QTabBar *bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        QApplication::processEvents();
+    };
+    clickTab(editor->tabSyuRyo(), 1);
+    clickTab(editor->tabSel(1), 2);
+    QTest::mouseClick(editor->findChild<QPushButton *>(u"SSCommand1"_s), Qt::LeftButton);
+    QWidget *names = common::loadedForm(u"Frm_継手名称"_s);
+    ASSERT_NE(names, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(names));
+    EXPECT_TRUE(keyboardBack(editor, names)) << "the editor under the joint names";
+    EXPECT_TRUE(keyboardBack(w, names)) << "the frame under the joint names";
+    names->close();
+    QApplication::processEvents();
+    editor->close();
+    QApplication::processEvents();
     EXPECT_TRUE(dialogs.texts().isEmpty()) << qPrintable(dialogs.texts().join(u'\n'));
 }
 

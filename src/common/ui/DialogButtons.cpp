@@ -1,6 +1,6 @@
 #include "common/ui/DialogButtons.h"
 
-#include <QApplication>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
@@ -51,13 +51,15 @@ protected:
         if (modifiers != Qt::NoModifier) {
             return false;
         }
-        if (key->key() == Qt::Key_Escape) {
+        if (key->key() == Qt::Key_Escape && !qobject_cast<QDialog *>(window)) {
             window->close();
             return true;
         }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
-            QPushButton *pressed = focused && window->isAncestorOf(focused) ? focused : m_default.data();
+            // The window's own field: the key came from it, whether or not the window system has
+            // made the window active yet.
+            auto *focused = qobject_cast<QPushButton *>(window->focusWidget());
+            QPushButton *pressed = focused ? focused : m_default.data();
             if (pressed && pressed->isVisible() && pressed->isEnabled()) {
                 pressed->click();
             }

@@ -16,9 +16,10 @@ QPushButton *dialogButton(const QString &text, const QString &objectName, QWidge
 // The row of buttons at the foot of a dialog: right-aligned, in the order given.
 QHBoxLayout *buttonRow(std::initializer_list<QWidget *> buttons);
 
-// Gives a tool window (no dialog) the keys of a dialog: Escape closes it, Return and Enter press
-// the focused button, or else the default button when it has one. Keys that a control of the
-// window takes for itself (a grid's Return, an open drop-down's Escape) stay the control's.
+// Gives a window the keys of a dialog: Return and Enter press the focused button, whether or not it
+// is a default button, or else the default button when the window has one; Escape closes a tool
+// window (a dialog keeps its own Escape, its rejection). Keys that a control of the window takes for
+// itself (a grid's Return, an open drop-down's Escape) stay the control's.
 void dialogKeys(QWidget *window, QPushButton *defaultButton = nullptr);
 
 } // namespace qmz3::common

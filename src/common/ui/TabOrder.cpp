@@ -447,6 +447,19 @@ bool isTab(const QKeyEvent *key, bool *forward, bool *leaving)
     return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
 }
 
+// Whether Ctrl+Tab from a field of `scope` that keeps no Tab goes on to another window of an MDI
+// area.
+bool switchesWindows(const QWidget *scope)
+{
+    const auto *sub = qobject_cast<const QMdiSubWindow *>(scope);
+    const QMdiArea *area = sub ? sub->mdiArea() : nullptr;
+    if (!area) {
+        return false;
+    }
+    const QList<QMdiSubWindow *> windows = area->subWindowList();
+    return std::any_of(windows.begin(), windows.end(), [sub](const QMdiSubWindow *w) { return w != sub; });
+}
+
 // Ctrl+PgDn and Ctrl+PgUp: the next and the previous page of the tabs around the focus.
 bool isPageTurn(const QKeyEvent *key, bool *forward)
 {
@@ -511,6 +524,10 @@ bool TabOrder::eventFilter(QObject *watched, QEvent *event)
     bool leaving = false;
     bool turn = false;
     if (type == QEvent::KeyPress && !isTab(static_cast<QKeyEvent *>(event), &forward, &leaving)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (watched == m_reached && key != Qt::Key_Control && key != Qt::Key_Shift) {
+            m_reached = nullptr; // the user works in the field Ctrl+Tab went to
+        }
         turn = isPageTurn(static_cast<QKeyEvent *>(event), &forward);
         if (!turn) {
             return false;
@@ -572,13 +589,21 @@ bool TabOrder::eventFilter(QObject *watched, QEvent *event)
         const Order order = orderOf(scope);
         QWidget *holder = stopHolding(widget, order.stops);
         // Ctrl+Tab leaves a grid or a text box that keeps Tab; elsewhere it is the widget's own (a
-        // tab widget turns its pages with it).
+        // tab widget turns its pages with it, an MDI area goes to its next window).
         if (leaving) {
             if (!holder || !keepsTab(holder)) {
+                // Ctrl+Tab pressed on from a grid, for another window: the window goes with the
+                // grid's cell, where the user was, not with the field passed on the way.
+                if (widget == m_reached && m_leftGrid && scopeOf(m_leftGrid) == scope &&
+                    takesFocus(m_leftGrid) && switchesWindows(scope)) {
+                    m_leftGrid->setFocus(Qt::OtherFocusReason);
+                }
                 break;
             }
             if (QWidget *next = stopAfter(order, holder, forward); next && next != holder) {
                 next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                m_leftGrid = holder;
+                m_reached = next;
             }
             return true;
         }
@@ -594,6 +619,9 @@ bool TabOrder::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::FocusIn: {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (widget != m_reached) {
+            m_reached = nullptr; // the user went on elsewhere
+        }
         if (scope->windowType() == Qt::SubWindow) {
             if (!scope->isVisible()) {
                 keepField(scope, m_left);

@@ -31,6 +31,9 @@ protected:
 private:
     // The field that lost the focus last.
     QPointer<QWidget> m_left;
+    // The grid that Ctrl+Tab has just left, and the field it went to.
+    QPointer<QWidget> m_leftGrid;
+    QPointer<QWidget> m_reached;
 };
 
 // Installs one on the application.

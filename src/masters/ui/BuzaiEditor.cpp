@@ -3,8 +3,10 @@
 #include "common/ByteText.h"
 #include "common/Dialogs.h"
 #include "common/Paths.h"
+#include "common/ui/DialogButtons.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/MdiFrame.h"
+#include "common/ui/ModalActivation.h"
 #include "common/ui/PlatformUi.h"
 #include "common/ui/ToolFormTopMost.h"
 #include "db/Connection.h"
@@ -236,6 +238,8 @@ void BuzaiEditor::buildUi()
     connect(close, &QPushButton::clicked, this, &BuzaiEditor::cmdClose_Click);
     bottom->addWidget(close);
     layout->addLayout(bottom);
+    // No button stands in for the others: Return presses the one that has the focus.
+    common::dialogKeys(this);
 
     connect(m_tabSyuRyo, &QTabWidget::currentChanged, this, [this](int index) { changeOuterTab(index); });
     for (int t = 0; t < 2; ++t) {
@@ -686,9 +690,11 @@ void BuzaiEditor::SSCommand1_Click()
     // Modal over the editor, not the editor disabled: a disabled window disables the windows it
     // owns, this dialog with it.
     dialog->setWindowModality(Qt::WindowModal);
+    common::takeActivationBack(dialog);
+    // Back on the button, as from the company editor's dialog.
     connect(dialog, &QObject::destroyed, this, [this] {
         activateWindow();
-        setFocus();
+        m_SSCommand1->setFocus(Qt::OtherFocusReason);
     });
     dialog->show();
 }
@@ -856,6 +862,8 @@ BuzaiEditor *showProjectBuzaiEditor(db::Connection &project, print::PrintService
     editor->setFrame(&frame);
     editor->setWindowFlag(Qt::WindowStaysOnTopHint);
     editor->setWindowModality(Qt::WindowModal);
+    // A click on the frame or on a window of it leaves the keyboard with the editor.
+    common::takeActivationBack(editor);
     common::ToolFormTopMost(1);
     frame.SetMdiMenuState(common::WindowId::Frm_部材編集, common::WindowEvent::Activated);
     // However the editor closes: the tool windows go back on top, the menus and the keyboard to the

@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/Paths.h"
 #include "common/ui/CellEditor.h"
+#include "common/ui/DialogButtons.h"
 #include "common/ui/PlatformUi.h"
 
 #include <QCloseEvent>
@@ -43,6 +44,8 @@ CodeMasterWindow::CodeMasterWindow(CodeMaster master, const QString &path, QWidg
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     layout->addWidget(close);
+    // No button stands in for the others: Return presses the one that has the focus.
+    common::dialogKeys(this);
 
     // Row numbers of up to three digits, and a name of the master's full width, in view without
     // scrolling sideways: the twips of the opening size are a least, the font may need more.

@@ -1,6 +1,7 @@
 #include "masters/ui/TugiteNameDialog.h"
 
 #include "common/Dialogs.h"
+#include "common/ui/DialogButtons.h"
 #include "common/ui/PlatformUi.h"
 
 #include <QCloseEvent>
@@ -35,6 +36,8 @@ TugiteNameDialog::TugiteNameDialog(BuzaiEditor::Variant variant, db::Connection 
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     grid->addWidget(close, 4, 1);
+    // Return in a name box goes on to the next box; on the button it presses the button.
+    common::dialogKeys(this);
     LoadTugiteNames();
     adjustSize();
     common::centreOnScreen(this);

@@ -1,6 +1,7 @@
 #include "settings/ui/SettingsWidgets.h"
 
 #include "common/Dialogs.h"
+#include "common/ui/DialogButtons.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -64,6 +65,8 @@ SettingsDialog::SettingsDialog(const QString &name, const QString &caption, QWid
     m_close->setObjectName(QStringLiteral("Command1"));
     m_close->setAutoDefault(false);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    // No button stands in for the others: Return presses the one that has the focus.
+    common::dialogKeys(this);
 }
 
 void SettingsDialog::closeEvent(QCloseEvent *event)

@@ -8,6 +8,9 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -354,6 +357,137 @@ TEST(TabOrder, CtrlTabLeavesAGridAndCtrlPageTurnsTheTabs)
         QTest::keyClick(QApplication::focusWidget(), t.key, Qt::ControlModifier);
         EXPECT_EQ(tabs->currentIndex(), t.page);
     }
+}
+
+// Among other windows of an MDI area, Ctrl+Tab and Ctrl+Shift+Tab leave a grid, and pressed on go to
+// the next window: the window comes back to the grid's cell, where typing goes on.
+TEST(TabOrder, AWindowSwitchedAwayFromAGridComesBackToItsCell)
+{
+    TabOrder filter;
+    qApp->installEventFilter(&filter);
+    QMainWindow frame;
+    auto *area = new QMdiArea;
+    frame.setCentralWidget(area);
+    auto *sheet = new QWidget;
+    auto *sheetLayout = new QVBoxLayout(sheet);
+    auto *grid = new QTableWidget(4, 4);
+    grid->setObjectName(u"grid"_s);
+    sheetLayout->addWidget(grid);
+    auto *close = new QPushButton(u"閉じる"_s);
+    close->setObjectName(u"close"_s);
+    sheetLayout->addWidget(close);
+    auto *note = new QLineEdit;
+    note->setObjectName(u"note"_s);
+    sheetLayout->addWidget(note);
+    auto *other = new QWidget;
+    auto *otherLayout = new QVBoxLayout(other);
+    auto *box = new QLineEdit;
+    box->setObjectName(u"box"_s);
+    otherLayout->addWidget(box);
+    QMdiSubWindow *sheetWindow = area->addSubWindow(sheet);
+    QMdiSubWindow *otherWindow = area->addSubWindow(other);
+    frame.resize(640, 480);
+    frame.show();
+    sheetWindow->showMaximized();
+    otherWindow->showMaximized();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QApplication::processEvents();
+    area->setActiveSubWindow(sheetWindow);
+    QApplication::processEvents();
+    grid->setFocus(Qt::MouseFocusReason);
+    grid->setCurrentCell(2, 1);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+
+    const auto name = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                           : std::string("nothing");
+    };
+    for (const Qt::KeyboardModifiers keys :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+        const Qt::Key key = keys & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab;
+        SCOPED_TRACE(keys & Qt::ShiftModifier ? "Ctrl+Shift+Tab" : "Ctrl+Tab");
+        QTest::keyClick(QApplication::focusWidget(), key, keys);
+        QApplication::processEvents();
+        EXPECT_EQ(area->activeSubWindow(), sheetWindow);
+        EXPECT_EQ(QApplication::focusWidget(),
+                  keys & Qt::ShiftModifier ? static_cast<QWidget *>(note) : close)
+            << name();
+        QTest::keyClick(QApplication::focusWidget(), key, keys);
+        QApplication::processEvents();
+        EXPECT_EQ(area->activeSubWindow(), otherWindow);
+        EXPECT_EQ(QApplication::focusWidget(), box) << name();
+        QTest::keyClick(QApplication::focusWidget(), key, keys);
+        QApplication::processEvents();
+        EXPECT_EQ(area->activeSubWindow(), sheetWindow);
+        EXPECT_EQ(QApplication::focusWidget(), grid) << name();
+        EXPECT_EQ(grid->currentRow(), 2);
+        EXPECT_EQ(grid->currentColumn(), 1);
+    }
+    // A key typed there opens the cell's editor with it.
+    QTest::keyClicks(QApplication::focusWidget(), u"7"_s);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << name();
+    EXPECT_TRUE(grid->isAncestorOf(editor));
+    EXPECT_EQ(editor->text(), u"7"_s);
+    QTest::keyClick(editor, Qt::Key_Escape);
+
+    // Where the user went on from the field Ctrl+Tab reached, on their own, the window keeps the field
+    // they were in: here the one reached, come back to with Tab and Shift+Tab, or a key typed there.
+    for (const Qt::Key moved : {Qt::Key_Tab, Qt::Key_A}) {
+        grid->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+        ASSERT_EQ(QApplication::focusWidget(), close) << name();
+        QTest::keyClick(close, moved);
+        if (moved == Qt::Key_Tab) {
+            ASSERT_EQ(QApplication::focusWidget(), note) << name();
+            QTest::keyClick(note, Qt::Key_Backtab, Qt::ShiftModifier);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), close) << name();
+        QTest::keyClick(close, Qt::Key_Tab, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_EQ(area->activeSubWindow(), otherWindow);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_EQ(area->activeSubWindow(), sheetWindow);
+        EXPECT_EQ(QApplication::focusWidget(), close) << name();
+    }
+
+    // The window back in front before any field of it took the focus, and then a field picked by
+    // the user, with a click or with Tab (as the Tab order gives it): that field stands over the one
+    // the window kept.
+    const struct
+    {
+        const char *pick;
+        std::function<void()> give;
+    } picks[] = {
+        {"a click", [close] { QTest::mouseClick(close, Qt::LeftButton); }},
+        {"Tab", [close] { close->setFocus(Qt::TabFocusReason); }},
+        {"Shift+Tab", [close] { close->setFocus(Qt::BacktabFocusReason); }},
+    };
+    for (const auto &p : picks) {
+        SCOPED_TRACE(p.pick);
+        grid->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_EQ(area->activeSubWindow(), otherWindow);
+        otherWindow->hide();
+        sheetWindow->show();
+        QApplication::processEvents();
+        p.give();
+        EXPECT_EQ(QApplication::focusWidget(), close) << name();
+        otherWindow->show();
+        area->setActiveSubWindow(sheetWindow);
+        QApplication::processEvents();
+    }
+
+    // Alone in the area, the window has Ctrl+Tab to leave the grid.
+    delete otherWindow;
+    QApplication::processEvents();
+    grid->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), close) << name();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "calc/SheetCalc.h"
 #include "common/Paths.h"
+#include "common/ui/FormRegistry.h"
 #include "db/Connection.h"
 #include "db/DatabaseFiles.h"
 #include "masters/ui/BuzaiEditor.h"
@@ -29,6 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -38,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -331,6 +335,74 @@ TEST_F(MasterWindows, OnlyTheCursorMovedClosesWithoutAQuestion)
     window.close();
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(dialogs.texts(), QStringList{u"すべて保存しますか"_s});
+}
+
+// Return on a focused 閉じる presses it, as Space does, in every master window and its joint-name
+// dialogs, the company's and the project's: no button of theirs stands in for the focused one.
+TEST_F(MasterWindows, ReturnOnAFocusedCloseButtonPressesIt)
+{
+    makeWorkCopy();
+    test::ScriptedDialogs dialogs;
+    ASSERT_TRUE(shell::CreateBukkenData(u"新築.SD3"_s));
+    db::Connection project;
+    ASSERT_TRUE(project.open(project::projectState().WorkFile));
+    db::Connection work;
+    ASSERT_TRUE(work.open(m_work));
+    test::RecordingFrame frame;
+    frame.show();
+    const QString zaisitu = common::mstFile(codeMasterInfo(CodeMaster::Zaisitu).file);
+    const auto projectEditor = [&] {
+        return showProjectBuzaiEditor(project, test::recordingPrinting(), frame);
+    };
+    const struct
+    {
+        const char *window;
+        std::function<QWidget *()> open; // a window of its own, or one that deletes itself on closing
+        const char *button;
+    } cases[] = {
+        {"継手名称設定 (company)",
+         [&] {
+             return new TugiteNameDialog(BuzaiEditor::Variant::Company, work, BuzaiTables::company(), {});
+         },
+         "Command1"},
+        {"材質ﾏｽﾀｰ", [&] { return new CodeMasterWindow(CodeMaster::Zaisitu, zaisitu); }, "Command1"},
+        {"部材ﾏｽﾀｰﾒﾝﾃﾅﾝｽ",
+         [] { return new BuzaiEditor(BuzaiEditor::Variant::Company, nullptr, test::recordingPrinting()); },
+         "cmdClose"},
+        {"部材編集", projectEditor, "cmdClose"},
+        {"継手名称設定 (project)",
+         [&] {
+             BuzaiEditor *editor = projectEditor();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
+             editor->SSCommand1_Click();
+             return common::loadedForm(u"Frm_継手名称"_s);
+         },
+         "Command1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        QPointer<QWidget> window = c.open();
+        ASSERT_TRUE(window);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        auto *close = window->findChild<QPushButton *>(QString::fromLatin1(c.button));
+        ASSERT_NE(close, nullptr);
+        close->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(window->focusWidget(), close);
+        QTest::keyClick(close, Qt::Key_Return);
+        EXPECT_TRUE(window && !window->isVisible());
+        if (window && !window->testAttribute(Qt::WA_DeleteOnClose)) {
+            delete window;
+        }
+        QApplication::processEvents();
+    }
+    // The project editor the last dialog stood over.
+    if (BuzaiEditor *open = common::loadedWindow<BuzaiEditor>(common::WindowId::Frm_部材編集)) {
+        open->close();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.texts(), QStringList());
 }
 
 TEST_F(MasterWindows, NoThenYesLeavesTheMasterAsItWas)

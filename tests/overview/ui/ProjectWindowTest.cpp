@@ -401,6 +401,62 @@ TEST_F(ProjectWindow, EachWindowKeepsTheFieldTheUserLeftAcrossASwitch)
     EXPECT_EQ(month->text(), u"7"_s);
 }
 
+// Ctrl+Tab from the take-off grid leaves the grid, and pressed on goes to the next window; the sheet
+// comes back to the cell the user left, where typing goes on.
+TEST_F(ProjectWindow, TheTakeOffSheetComesBackToItsCellAcrossASwitch)
+{
+    common::TabOrder tabOrder;
+    qApp->installEventFilter(&tabOrder);
+    shell::MDIFrm_STMENU *frame = openProject();
+    ASSERT_NE(frame, nullptr);
+    sheets::Frm_C1B *sheet = openTakeOff(frame);
+    ASSERT_NE(sheet, nullptr);
+    frame->trigger(menu::mnu_G1);
+    QApplication::processEvents();
+    QWidget *g1 = common::loadedForm(u"Frm_G1"_s);
+    ASSERT_NE(g1, nullptr);
+    frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(sheet->parentWidget()));
+    QApplication::processEvents();
+    sheets::SheetGrid *grid = sheet->grid();
+    clickCell(grid, 2, 4);
+    ASSERT_EQ(grid->activeRow(), 2);
+    ASSERT_EQ(grid->activeColumn(), 4);
+    const auto front = [frame]() -> QWidget * {
+        QMdiSubWindow *sub = frame->mdiArea()->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    };
+    const auto onGrid = [grid] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && (focus == grid || grid->isAncestorOf(focus));
+    };
+    for (const Qt::KeyboardModifiers keys :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+        const Qt::Key key = keys & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab;
+        SCOPED_TRACE(keys & Qt::ShiftModifier ? "Ctrl+Shift+Tab" : "Ctrl+Tab");
+        QTest::keyClick(QApplication::focusWidget(), key, keys);
+        QApplication::processEvents();
+        EXPECT_EQ(front(), sheet);
+        EXPECT_FALSE(onGrid());
+        QTest::keyClick(QApplication::focusWidget(), key, keys);
+        QApplication::processEvents();
+        EXPECT_EQ(front(), g1);
+        QTest::keyClick(QApplication::focusWidget(), key, keys);
+        QApplication::processEvents();
+        EXPECT_EQ(front(), sheet);
+        EXPECT_TRUE(onGrid()) << (QApplication::focusWidget()
+                                      ? QApplication::focusWidget()->objectName().toStdString()
+                                      : std::string("nothing"));
+        EXPECT_EQ(grid->activeRow(), 2);
+        EXPECT_EQ(grid->activeColumn(), 4);
+    }
+    // A key typed there opens the cell for the value.
+    QTest::keyClicks(QApplication::focusWidget(), u"H"_s);
+    EXPECT_TRUE(grid->isEditing());
+    EXPECT_EQ(grid->activeRow(), 2);
+    EXPECT_EQ(grid->activeColumn(), 4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+
 // An area is shown in its format when the user leaves it, as far as the box holds it: a value too
 // long for the box in that format stays as typed (cut, it would read as another number) and the
 // close refuses it.

@@ -12,8 +12,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using Answer = qmz3::common::Dialogs::Answer;
@@ -195,6 +199,42 @@ TEST_F(FilletWindowTest, CompanyWindowAsksAndWritesTheMasterOnlyOnYes)
         EXPECT_TRUE(w.close());
     }
     EXPECT_EQ(masterSize(), 9.5);
+}
+
+// Return on a focused 閉じる presses it, as Space does, in every settings dialog: no button of theirs
+// stands in for the focused one.
+TEST_F(SettingsDialogsTest, ReturnOnAFocusedCloseButtonPressesIt)
+{
+    test::TempRoot root;
+    common::paths().setRoot(root.root());
+    test::ScriptedDialogs dialogs;
+    const struct
+    {
+        const char *dialog;
+        std::function<std::unique_ptr<SettingsDialog>()> make;
+    } cases[] = {
+        {"単重計算",
+         [&] { return std::make_unique<HijyuDialog>(Store::Company, m_cn, HijyuKind::BX, false, nullptr); }},
+        {"ボルト", [&] { return std::make_unique<BoltDialog>(Store::Company, m_cn, BoltKind::HT, nullptr); }},
+        {"アンカー",
+         [&] { return std::make_unique<AnchorDialog>(Store::Company, m_cn, AnchorKind::AB, nullptr); }},
+        {"分解",
+         [&] {
+             return std::make_unique<BunkaiDialog>(Store::Company, m_cn, BunkaiShape::BX, true, nullptr);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.dialog);
+        const std::unique_ptr<SettingsDialog> d = c.make();
+        d->show();
+        auto *close = child<QPushButton>(d.get(), u"Command1"_s);
+        ASSERT_NE(close, nullptr);
+        close->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(d->focusWidget(), close);
+        QTest::keyClick(close, Qt::Key_Return);
+        EXPECT_FALSE(d->isVisible());
+    }
+    EXPECT_EQ(dialogs.texts(), QStringList());
 }
 
 TEST_F(SettingsDialogsTest, DecompositionPatternsSwitchPanelAndPicture)
