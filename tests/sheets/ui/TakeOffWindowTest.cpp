@@ -19,10 +19,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 using namespace qmz3;
 using namespace qmz3::sheets;
@@ -726,6 +728,38 @@ TEST_F(TakeOffWindowTest, ActivationShowsTheFunctionKeyHints)
     EXPECT_EQ(frame.hints.last(), common::KeyHints::TakeOff);
     m_window->close();
     EXPECT_EQ(frame.hints.last(), common::KeyHints::None);
+}
+
+// A sheet window closed while its sheet list is open (the project closing under it) is deleted by
+// the list's own event loop and takes the list with it; neither the list's runner nor the window's
+// button touches either of them afterwards.
+TEST_F(TakeOffWindowTest, ASheetClosedUnderItsOpenListTakesTheListWithIt)
+{
+    test::ScriptedDialogs dialogs;
+    const struct
+    {
+        std::function<SheetWindow *()> open;
+        const char16_t *list;
+    } cases[] = {
+        {[this] { return open<Frm_C1B>(); }, u"Frm_C1_INDEX"},
+        {[this] { return open<Frm_D1B>(); }, u"Frm_D1_INDEX"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.list).toStdString());
+        QPointer<SheetWindow> window = c.open();
+        ASSERT_NE(window, nullptr);
+        QString listSeen;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *list = QApplication::activeModalWidget()) {
+                listSeen = list->objectName();
+            }
+            window->close();
+        });
+        click(QStringLiteral("cmdEdit_4"));
+        EXPECT_EQ(listSeen, QString::fromUtf16(c.list));
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 TEST(SeqDialog, TakesFiveDigitsAndReturnsWhatWasTypedWhenClosed)
