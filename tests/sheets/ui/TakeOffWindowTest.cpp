@@ -730,33 +730,37 @@ TEST_F(TakeOffWindowTest, ActivationShowsTheFunctionKeyHints)
     EXPECT_EQ(frame.hints.last(), common::KeyHints::None);
 }
 
-// A sheet window closed while its sheet list is open (the project closing under it) is deleted by
-// the list's own event loop and takes the list with it; neither the list's runner nor the window's
-// button touches either of them afterwards.
-TEST_F(TakeOffWindowTest, ASheetClosedUnderItsOpenListTakesTheListWithIt)
+// A sheet window closed while a dialog it opened is open (the project closing under it: its list,
+// the SEQ search) is deleted by the dialog's own event loop and takes the dialog with it; neither
+// the dialog's runner nor the window's command touches either of them afterwards.
+TEST_F(TakeOffWindowTest, ASheetClosedUnderItsOpenDialogTakesTheDialogWithIt)
 {
     test::ScriptedDialogs dialogs;
     const struct
     {
         std::function<SheetWindow *()> open;
-        const char16_t *list;
+        std::function<void()> command;
+        const char16_t *dialog;
     } cases[] = {
-        {[this] { return open<Frm_C1B>(); }, u"Frm_C1_INDEX"},
-        {[this] { return open<Frm_D1B>(); }, u"Frm_D1_INDEX"},
+        {[this] { return open<Frm_C1B>(); }, [this] { click(QStringLiteral("cmdEdit_4")); }, u"Frm_C1_INDEX"},
+        {[this] { return open<Frm_D1B>(); }, [this] { click(QStringLiteral("cmdEdit_4")); }, u"Frm_D1_INDEX"},
+        // Pressed only: the key's release would go to a grid that is gone.
+        {[this] { return open<Frm_C1B>(); }, [this] { QTest::keyPress(target(), Qt::Key_F7); },
+         u"Dlg_SEQSearch"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(QString::fromUtf16(c.list).toStdString());
+        SCOPED_TRACE(QString::fromUtf16(c.dialog).toStdString());
         QPointer<SheetWindow> window = c.open();
         ASSERT_NE(window, nullptr);
-        QString listSeen;
+        QString dialogSeen;
         QTimer::singleShot(0, [&] {
-            if (QWidget *list = QApplication::activeModalWidget()) {
-                listSeen = list->objectName();
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                dialogSeen = dialog->objectName();
             }
             window->close();
         });
-        click(QStringLiteral("cmdEdit_4"));
-        EXPECT_EQ(listSeen, QString::fromUtf16(c.list));
+        c.command();
+        EXPECT_EQ(dialogSeen, QString::fromUtf16(c.dialog));
         EXPECT_TRUE(window.isNull());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
