@@ -569,7 +569,11 @@ protected:
         const QString name = QString::fromUtf8(row.hops[i].window);
         QObject::connect(timer, &QTimer::timeout, [this, &row, i, done, timer, clock, name] {
             QWidget *found = shownWindow(name);
-            if (!found && clock->elapsed() < 5000) {
+            // A window shown before the dialog that opened it has closed (a sheet shown under its
+            // list, which closes after) is looked at once that dialog has closed and its run
+            // returned.
+            const bool ready = found && !blockedByModal(found) && closingDialogs().isEmpty();
+            if (!ready && clock->elapsed() < 5000) {
                 return;
             }
             timer->stop();
@@ -624,6 +628,30 @@ protected:
     {
         return w &&
                (w->isVisible() || (qobject_cast<const QDialog *>(w) && w->testAttribute(Qt::WA_ShowModal)));
+    }
+
+    // Whether a modal window blocks `w`: one that is neither `w`'s own window nor one it belongs to.
+    static bool blockedByModal(const QWidget *w)
+    {
+        const QWidget *modal = QApplication::activeModalWidget();
+        for (const QWidget *p = w->window(); modal && p; p = p->parentWidget()) {
+            if (p == modal) {
+                return false;
+            }
+        }
+        return modal != nullptr;
+    }
+
+    // The dialogs that are closing: hidden, but their modal run has not returned yet.
+    static QStringList closingDialogs()
+    {
+        QStringList closing;
+        for (const QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<const QDialog *>(w) && !w->isVisible() && w->testAttribute(Qt::WA_ShowModal)) {
+                closing << nameOf(w);
+            }
+        }
+        return closing;
     }
 
     // The dialogs over `w` that are still open (its own windows, a list over its sheet).
