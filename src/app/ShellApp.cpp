@@ -5,6 +5,7 @@
 #include "calc/SheetDocumentCalc.h"
 #include "checks/ui/ErrorWindowCommands.h"
 #include "common/MenuIds.h"
+#include "common/ui/ModalDialog.h"
 #include "common/ui/PlatformUi.h"
 #include "exchange/docking/ui/Frm_Dokkingu.h"
 #include "lists/ListReports.h"
@@ -68,7 +69,7 @@ bool openProjectWindow(print::PrintService &printing)
     auto *mdi = new shell::MDIFrm_STMENU(project::bukken());
     mdi->setCommand(menu::mnu_filejyouhou, [mdi] {
         common::SetMousePos(0, 0);
-        shell::Frm_filejyouhou(mdi->project(), mdi).exec();
+        common::execModal<shell::Frm_filejyouhou>(mdi->project(), mdi);
     });
     // The editing windows of the project connect themselves to the frame's menus and buttons.
     // What the sheet windows share lives as long as the frame, whose MDI windows go before it.

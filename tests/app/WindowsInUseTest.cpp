@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -558,8 +559,8 @@ protected:
 
     // Waits, inside whatever event loop runs (a dialog's exec() as well), for hop `i` of the row to
     // show; then opens the next hop from it, or looks at it and closes it. `done` runs once the
-    // window is closed again (or never came).
-    void follow(const Row &row, size_t i, std::function<void()> done)
+    // window is closed again (or never came), with the window.
+    void follow(const Row &row, size_t i, std::function<void(QPointer<QWidget>)> done)
     {
         auto *timer = new QTimer;
         auto *clock = new QElapsedTimer;
@@ -568,7 +569,11 @@ protected:
         const QString name = QString::fromUtf8(row.hops[i].window);
         QObject::connect(timer, &QTimer::timeout, [this, &row, i, done, timer, clock, name] {
             QWidget *found = shownWindow(name);
-            if (!found && clock->elapsed() < 5000) {
+            // A window shown before the dialog that opened it has closed (a sheet shown under its
+            // list, which closes after) is looked at once that dialog has closed and its run
+            // returned.
+            const bool ready = found && !blockedByModal(found) && closingDialogs().isEmpty();
+            if (!ready && clock->elapsed() < 5000) {
                 return;
             }
             timer->stop();
@@ -592,18 +597,15 @@ protected:
                     m_faults << u"instead "_s + nameOf(modal) + u" is open"_s;
                     modal->close();
                 }
-                done();
+                done(nullptr);
                 return;
             }
             QPointer<QWidget> window = found;
             QApplication::processEvents();
             if (i + 1 < row.hops.size()) {
-                follow(row, i + 1, [this, window, done] {
-                    // After the window it opened has closed.
-                    QTimer::singleShot(0, [this, window, done] {
-                        shut(window, Close::Escape, false);
-                        done();
-                    });
+                follow(row, i + 1, [this, window, done](QPointer<QWidget> opened) {
+                    // Once the window it opened has closed.
+                    shutWhenAlone(window, opened, Close::Escape, false, [window, done] { done(window); });
                 });
                 row.hops[i].next(window);
                 return;
@@ -614,8 +616,83 @@ protected:
             if (row.beforeClose && window) {
                 row.beforeClose(window);
             }
-            shut(window, row.close, true);
-            done();
+            shutWhenAlone(window, nullptr, row.close, true, [window, done] { done(window); });
+        });
+        timer->start();
+    }
+
+    // Whether `w` is still open: shown, or a dialog whose modal run has not returned yet. A dialog
+    // is hidden as it closes, but its exec() returns, and its frame lets it go, only when the
+    // event loop it runs has been left; exec() marks the dialog modal for that long.
+    static bool stillOpen(const QWidget *w)
+    {
+        return w &&
+               (w->isVisible() || (qobject_cast<const QDialog *>(w) && w->testAttribute(Qt::WA_ShowModal)));
+    }
+
+    // Whether a modal window blocks `w`: one that is neither `w`'s own window nor one it belongs to.
+    static bool blockedByModal(const QWidget *w)
+    {
+        const QWidget *modal = QApplication::activeModalWidget();
+        for (const QWidget *p = w->window(); modal && p; p = p->parentWidget()) {
+            if (p == modal) {
+                return false;
+            }
+        }
+        return modal != nullptr;
+    }
+
+    // The dialogs that are closing: hidden, but their modal run has not returned yet.
+    static QStringList closingDialogs()
+    {
+        QStringList closing;
+        for (const QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<const QDialog *>(w) && !w->isVisible() && w->testAttribute(Qt::WA_ShowModal)) {
+                closing << nameOf(w);
+            }
+        }
+        return closing;
+    }
+
+    // The dialogs over `w` that are still open (its own windows, a list over its sheet).
+    static QStringList dialogsOver(const QWidget *w)
+    {
+        QStringList open;
+        if (w) {
+            for (const QDialog *d : w->findChildren<QDialog *>()) {
+                if (d->isWindow() && d->testAttribute(Qt::WA_ShowModal)) {
+                    open << nameOf(d);
+                }
+            }
+        }
+        return open;
+    }
+
+    // Closes the window (see shut()), but only once the window it opened has closed and no dialog
+    // still runs over it: a window closed and deleted under a dialog that runs would take the
+    // dialog with it. Waits in the event loop, so that the loops of those dialogs can return; then
+    // runs `then`.
+    void shutWhenAlone(const QPointer<QWidget> &window, const QPointer<QWidget> &opened, Close how,
+                       bool judged, std::function<void()> then)
+    {
+        auto *timer = new QTimer;
+        auto *clock = new QElapsedTimer;
+        clock->start();
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, [this, window, opened, how, judged, then, timer, clock] {
+            const QStringList waitingFor =
+                (stillOpen(opened) ? QStringList{nameOf(opened)} : QStringList()) + dialogsOver(window);
+            if (!waitingFor.isEmpty() && clock->elapsed() < 5000) {
+                return;
+            }
+            timer->stop();
+            timer->deleteLater();
+            delete clock;
+            if (!waitingFor.isEmpty()) {
+                m_faults << nameOf(window) + u": still open over it: "_s + waitingFor.join(u", "_s);
+            }
+            shut(window, how, judged);
+            then();
         });
         timer->start();
     }
@@ -678,7 +755,7 @@ TEST_P(WindowsInUse, OpensEnabledTakesTheKeyboardAndTheMouseAndClosesByEscape)
     };
     const std::string tempBefore = tempFiles();
     bool finished = false;
-    follow(row, 0, [&finished] { finished = true; });
+    follow(row, 0, [&finished](QPointer<QWidget>) { finished = true; });
     const QString file = row.file ? m_root.path(QString::fromUtf8(row.file)) : QString();
     if (row.file) {
         QFile f(file);

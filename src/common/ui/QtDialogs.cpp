@@ -1,6 +1,7 @@
 #include "common/ui/QtDialogs.h"
 
 #include "common/Progress.h"
+#include "common/ui/ModalDialog.h"
 #include "common/ui/PlatformUi.h"
 
 #include <QApplication>
@@ -169,29 +170,31 @@ Dialogs::Answer QtDialogs::message(const QString &text, const QString &title, Ic
                                    Answer defaultAnswer)
 {
     SetMousePos(0, 0);
-    QMessageBox box(ownerWindow());
-    box.setWindowTitle(title.isEmpty() ? applicationTitle() : title);
-    box.setText(text);
-    box.setIcon(iconOf(icon));
-    raiseAboveToolWindows(&box);
+    // Its owner may be closed and deleted while it is open, and the box with it.
+    ModalDialog<QMessageBox> box(ownerWindow());
+    box->setWindowTitle(title.isEmpty() ? applicationTitle() : title);
+    box->setText(text);
+    box->setIcon(iconOf(icon));
+    raiseAboveToolWindows(box.get());
 
     const QList<Answer> answers = answersOf(buttons);
     QHash<QAbstractButton *, Answer> answerOf;
     for (Answer a : answers) {
-        QPushButton *b = box.addButton(buttonText(a), roleOf(a));
+        QPushButton *b = box->addButton(buttonText(a), roleOf(a));
         answerOf.insert(b, a);
         if (a == defaultAnswer) {
-            box.setDefaultButton(b);
+            box->setDefaultButton(b);
         }
     }
     // Escape: QMessageBox picks Cancel, a lone OK, or No, as users expect; beside "以降を表示しない"
     // it only dismisses this one box.
     if (buttons == Buttons::OkStopShowing) {
-        box.setEscapeButton(answerOf.key(Answer::Ok));
+        box->setEscapeButton(answerOf.key(Answer::Ok));
     }
     box.exec();
-    // Closed by the window manager without a button: the most cautious answer.
-    const auto found = answerOf.constFind(box.clickedButton());
+    // Closed by the window manager without a button, or gone with its owner: the most cautious
+    // answer.
+    const auto found = box ? answerOf.constFind(box->clickedButton()) : answerOf.cend();
     if (found != answerOf.cend()) {
         return found.value();
     }
@@ -245,10 +248,9 @@ namespace {
 QString runFileDialog(QtDialogs::FileDialogKind kind, const Dialogs::FileDialogRequest &request)
 {
     SetMousePos(0, 0);
-    const std::unique_ptr<QFileDialog> dialog =
-        QtDialogs::fileDialog(kind, request, QtDialogs::ownerWindow());
+    ModalDialog<QFileDialog> dialog(QtDialogs::fileDialog(kind, request, QtDialogs::ownerWindow()));
     QtDialogs::raiseAboveToolWindows(dialog.get());
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+    if (dialog.exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
         return {};
     }
     return dialog->selectedFiles().constFirst();

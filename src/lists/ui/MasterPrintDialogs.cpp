@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/Paths.h"
+#include "common/ui/ModalDialog.h"
 #include "db/Connection.h"
 
 #include "print/PrintService.h"
@@ -388,14 +389,12 @@ void Frm_Mst_Sanshou_Print::PRT_OK_Click()
 
 void showMemberMasterPrint(db::Connection &master, print::PrintService &service, QWidget *parent)
 {
-    Frm_Mst_Buzai_Print dialog(master, service, parent);
-    dialog.exec();
+    common::execModal<Frm_Mst_Buzai_Print>(master, service, parent);
 }
 
 void showReferenceMasterPrint(print::PrintService &service, QWidget *parent)
 {
-    Frm_Mst_Sanshou_Print dialog(service, parent);
-    dialog.exec();
+    common::execModal<Frm_Mst_Sanshou_Print>(service, parent);
 }
 
 } // namespace qmz3::lists::ui

@@ -7,6 +7,7 @@
 #include "common/ui/FormRegistry.h"
 #include "common/ui/MdiFrame.h"
 #include "common/ui/ModalActivation.h"
+#include "common/ui/ModalDialog.h"
 #include "common/ui/PlatformUi.h"
 #include "common/ui/ToolFormTopMost.h"
 #include "db/Connection.h"
@@ -560,7 +561,9 @@ void BuzaiEditor::noteEdits(BuzaiGrid *grid)
 void BuzaiEditor::showPopup(BuzaiGrid *grid, bool materials, const QPoint &globalPos)
 {
     const bool wholeRows = grid->block().wholeRows;
-    QMenu menu(this);
+    // On the heap: the editor closed under its open popup takes the popup along.
+    common::ModalDialog<QMenu> popup(this);
+    QMenu &menu = *popup;
     menu.setObjectName(u"mnu_Pop"_s);
     QAction *chosen[10] = {};
     // The popup's items are the 編集 menu's clipboard and row items, numbered from 0.
@@ -579,6 +582,9 @@ void BuzaiEditor::showPopup(BuzaiGrid *grid, bool materials, const QPoint &globa
         chosen[9]->setEnabled(popupItemEnabled(9, wholeRows));
     }
     QAction *picked = menu.exec(globalPos);
+    if (!popup) {
+        return;
+    }
     for (int i = 0; i < 10; ++i) {
         if (picked && picked == chosen[i]) {
             popupCommand(i);
@@ -766,11 +772,11 @@ void BuzaiEditor::changeEvent(QEvent *event)
 
 void showBuzaiHelp(QWidget *parent, bool onTop)
 {
-    QDialog help(parent);
-    help.setObjectName(u"help_部材編集"_s);
-    help.setWindowTitle(u"部材編集ヘルプ"_s);
+    common::ModalDialog<QDialog> help(parent);
+    help->setObjectName(u"help_部材編集"_s);
+    help->setWindowTitle(u"部材編集ヘルプ"_s);
     if (onTop) {
-        help.setWindowFlag(Qt::WindowStaysOnTopHint);
+        help->setWindowFlag(Qt::WindowStaysOnTopHint);
     }
     static const char16_t *lines[][2] = {
         {u"材種編集", nullptr},
@@ -800,7 +806,7 @@ void showBuzaiHelp(QWidget *parent, bool onTop)
         {u"◇ 継手形状タイプ",
          u"同一の溶接材種に対して、換算率が異なるなどで集計を分けたい場合、タイプごとに設定します。"},
     };
-    auto *grid = new QGridLayout(&help);
+    auto *grid = new QGridLayout(help.get());
     int row = 0;
     for (const auto &line : lines) {
         auto *heading = new QLabel(QString::fromUtf16(line[0]));
@@ -823,22 +829,22 @@ void showBuzaiHelp(QWidget *parent, bool onTop)
     noteText->setWordWrap(true);
     noteLayout->addWidget(noteText);
     grid->addWidget(note, row++, 0, 1, 2);
-    help.resize(640, help.sizeHint().height());
+    help->resize(640, help->sizeHint().height());
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect r = screen->availableGeometry();
         // Centred across, a little below the middle (300 twips, 20 pixels).
-        help.move(r.center().x() - help.width() / 2, r.center().y() - help.height() / 2 + 20);
+        help->move(r.center().x() - help->width() / 2, r.center().y() - help->height() / 2 + 20);
     }
     help.exec();
 }
 
 void showCompanyBuzaiEditor(print::PrintService &print, QWidget *parent)
 {
-    BuzaiEditor editor(BuzaiEditor::Variant::Company, nullptr, print, parent);
-    if (!editor.isUsable()) {
+    common::ModalDialog<BuzaiEditor> editor(BuzaiEditor::Variant::Company, nullptr, print, parent);
+    if (!editor->isUsable()) {
         return;
     }
-    common::centreOnScreen(&editor);
+    common::centreOnScreen(editor.get());
     editor.exec();
 }
 

@@ -4,6 +4,7 @@
 #include "common/Paths.h"
 #include "common/ui/CellEditor.h"
 #include "common/ui/DialogButtons.h"
+#include "common/ui/ModalDialog.h"
 #include "common/ui/PlatformUi.h"
 
 #include <QCloseEvent>
@@ -148,8 +149,9 @@ void CodeMasterWindow::closeEvent(QCloseEvent *event)
 
 void showCodeMaster(CodeMaster master, QWidget *parent)
 {
-    CodeMasterWindow window(master, common::mstFile(codeMasterInfo(master).file), parent);
-    if (window.isUsable()) {
+    common::ModalDialog<CodeMasterWindow> window(master, common::mstFile(codeMasterInfo(master).file),
+                                                 parent);
+    if (window->isUsable()) {
         window.exec();
     }
 }

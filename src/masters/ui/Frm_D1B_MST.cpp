@@ -4,6 +4,7 @@
 #include "common/Paths.h"
 #include "common/WindowId.h"
 #include "common/ui/FormRegistry.h"
+#include "common/ui/ModalDialog.h"
 #include "common/ui/PlatformUi.h"
 #include "db/Connection.h"
 #include "lists/ui/MasterPrintDialogs.h"
@@ -817,8 +818,8 @@ bool writeIntoRefListMaster(const overview::BuzaiPick &pick)
 void showRefListMaster(int mode, print::PrintService &print, QWidget *parent)
 {
     if (mode == Frm_D1B_MST::Edit) {
-        Frm_D1B_MST window(mode, print, parent);
-        if (window.isUsable()) {
+        common::ModalDialog<Frm_D1B_MST> window(mode, print, parent);
+        if (window->isUsable()) {
             window.exec();
         }
         return;

@@ -1,5 +1,6 @@
 #include "print/ui/Frm_PrintNo.h"
 
+#include "common/ui/ModalDialog.h"
 #include "print/ReportState.h"
 
 #include <QHBoxLayout>
@@ -84,9 +85,10 @@ void Frm_PrintNo::fillGrid(int activeRow)
 
 int Frm_PrintNo::Display(const std::array<bool, ReportCount> &checked, PrintChoices &choices, QWidget *parent)
 {
-    Frm_PrintNo dialog(checked, choices, parent);
+    common::ModalDialog<Frm_PrintNo> dialog(checked, choices, parent);
     dialog.exec();
-    return dialog.result_();
+    // Gone with its owner: as a cancel.
+    return dialog ? dialog->result_() : 1;
 }
 
 void Frm_PrintNo::moveActiveRow(int direction)

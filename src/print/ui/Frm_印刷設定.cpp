@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -541,7 +542,11 @@ void Frm_印刷設定::cmdTani_Click(int code)
 {
     int steel = m_form.lblTaniCD_Kozai[code];
     int bolt = m_form.lblTaniCD_Bolt[code];
+    const QPointer<Frm_印刷設定> alive = this;
     m_steps->unitDialog(code, steel, bolt, this);
+    if (!alive) {
+        return; // closed and deleted under the dialog
+    }
     m_form.lblTaniCD_Kozai[code] = steel;
     m_form.lblTaniCD_Bolt[code] = bolt;
 }
@@ -549,7 +554,11 @@ void Frm_印刷設定::cmdTani_Click(int code)
 void Frm_印刷設定::cmdToso_Click()
 {
     int flag = m_form.lblOutput;
+    const QPointer<Frm_印刷設定> alive = this;
     m_steps->paintDialog(flag, this);
+    if (!alive) {
+        return; // closed and deleted under the dialog
+    }
     m_form.lblOutput = flag;
 }
 

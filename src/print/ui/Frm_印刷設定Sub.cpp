@@ -1,5 +1,6 @@
 #include "print/ui/Frm_印刷設定Sub.h"
 
+#include "common/ui/ModalDialog.h"
 #include "common/ui/PlatformUi.h"
 
 #include <QButtonGroup>
@@ -110,10 +111,12 @@ Frm_印刷設定Sub::Frm_印刷設定Sub(int reportCode, int steelUnit, int bolt
 
 void Frm_印刷設定Sub::Display(int reportCode, int &steelUnit, int &boltUnit, QWidget *parent)
 {
-    Frm_印刷設定Sub dialog(reportCode, steelUnit, boltUnit, parent);
+    common::ModalDialog<Frm_印刷設定Sub> dialog(reportCode, steelUnit, boltUnit, parent);
     dialog.exec();
-    steelUnit = dialog.steelUnit();
-    boltUnit = dialog.boltUnit();
+    if (dialog) {
+        steelUnit = dialog->steelUnit();
+        boltUnit = dialog->boltUnit();
+    }
 }
 
 void Frm_印刷設定Sub::cmdOK_Click()

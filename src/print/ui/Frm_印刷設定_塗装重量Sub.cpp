@@ -1,5 +1,6 @@
 #include "print/ui/Frm_印刷設定_塗装重量Sub.h"
 
+#include "common/ui/ModalDialog.h"
 #include "common/ui/PlatformUi.h"
 
 #include <QButtonGroup>
@@ -53,9 +54,11 @@ Frm_印刷設定_塗装重量Sub::Frm_印刷設定_塗装重量Sub(int flag, QWi
 
 void Frm_印刷設定_塗装重量Sub::Display(int &flag, QWidget *parent)
 {
-    Frm_印刷設定_塗装重量Sub dialog(flag, parent);
+    common::ModalDialog<Frm_印刷設定_塗装重量Sub> dialog(flag, parent);
     dialog.exec();
-    flag = dialog.flag();
+    if (dialog) {
+        flag = dialog->flag();
+    }
 }
 
 void Frm_印刷設定_塗装重量Sub::cmdOK_Click()

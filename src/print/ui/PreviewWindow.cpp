@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/Progress.h"
+#include "common/ui/ModalDialog.h"
 #include "print/OutputFile.h"
 #include "print/PageDocument.h"
 #include "print/PageRange.h"
@@ -325,8 +326,11 @@ void PreviewWindow::printTool()
         state.rangeCancelled = false;
         state.FromPage = offered.from;
         state.ToPage = offered.to;
-        Frm_PageSelect dialog(state, this);
+        common::ModalDialog<Frm_PageSelect> dialog(state, this);
         dialog.exec();
+        if (!dialog) {
+            return; // the preview closed under it
+        }
         if (state.rangeCancelled) {
             state.rangeCancelled = false;
             return;

@@ -1,6 +1,7 @@
 #include "settings/ui/KeisanPanel.h"
 
 #include "common/Dialogs.h"
+#include "common/ui/ModalDialog.h"
 #include "settings/ui/AnchorDialog.h"
 #include "settings/ui/BoltDialog.h"
 #include "settings/ui/BunkaiDialog.h"
@@ -295,18 +296,15 @@ bool KeisanPanel::checkScrapRate()
 void KeisanPanel::openDialog(int n)
 {
     if (n >= 1 && n <= 6) {
-        BunkaiDialog d(m_store, m_cn, BunkaiShape(n - 1), m_welds[n - 1]->isChecked(), window());
-        d.exec();
+        common::execModal<BunkaiDialog>(m_store, m_cn, BunkaiShape(n - 1), m_welds[n - 1]->isChecked(),
+                                        window());
     } else if (n >= 7 && n <= 13) {
         const bool welds = n <= 12 && m_welds[n - 7]->isChecked();
-        HijyuDialog d(m_store, m_cn, HijyuKind(n - 7), welds, window());
-        d.exec();
+        common::execModal<HijyuDialog>(m_store, m_cn, HijyuKind(n - 7), welds, window());
     } else if (n >= 14 && n <= 16) {
-        BoltDialog d(m_store, m_cn, BoltKind(n - 14), window());
-        d.exec();
+        common::execModal<BoltDialog>(m_store, m_cn, BoltKind(n - 14), window());
     } else if (n >= 17 && n <= 19) {
-        AnchorDialog d(m_store, m_cn, AnchorKind(n - 17), window());
-        d.exec();
+        common::execModal<AnchorDialog>(m_store, m_cn, AnchorKind(n - 17), window());
     }
 }
 

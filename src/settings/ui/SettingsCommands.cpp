@@ -1,5 +1,6 @@
 #include "settings/ui/SettingsCommands.h"
 
+#include "common/ui/ModalDialog.h"
 #include "settings/ui/FilletWindow.h"
 #include "settings/ui/KeisanWindows.h"
 
@@ -9,16 +10,15 @@ namespace qmz3::settings::ui {
 
 void showCompanyKeisan()
 {
-    Frm_Mst_KEISAN w(QApplication::activeWindow());
-    if (w.panel()) {
+    common::ModalDialog<Frm_Mst_KEISAN> w(QApplication::activeWindow());
+    if (w->panel()) {
         w.exec();
     }
 }
 
 void showCompanyFillet()
 {
-    FilletWindow w(Store::Company, nullptr, QApplication::activeWindow());
-    w.exec();
+    common::execModal<FilletWindow>(Store::Company, nullptr, QApplication::activeWindow());
 }
 
 void showProjectKeisan(db::Connection &cn, common::MdiFrame &frame)
@@ -28,8 +28,7 @@ void showProjectKeisan(db::Connection &cn, common::MdiFrame &frame)
 
 void showProjectFillet(db::Connection &cn, common::MdiFrame &frame)
 {
-    FilletWindow w(Store::Project, &cn, QApplication::activeWindow(), &frame);
-    w.exec();
+    common::execModal<FilletWindow>(Store::Project, &cn, QApplication::activeWindow(), &frame);
 }
 
 } // namespace qmz3::settings::ui

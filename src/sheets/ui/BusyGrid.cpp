@@ -14,7 +14,9 @@ BusyGrid::BusyGrid(SheetGrid *grid) : m_grid(grid)
 
 BusyGrid::~BusyGrid()
 {
-    m_grid->setDrawing(true);
+    if (m_grid) {
+        m_grid->setDrawing(true);
+    }
     QApplication::restoreOverrideCursor();
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QPointer>
+
 namespace qmz3::sheets {
 
 class SheetGrid;
 
-// Hourglass pointer and grid drawing off for the length of a command.
+// Hourglass pointer and grid drawing off for the length of a command. A grid that went with its
+// window during the command (closed under a dialog it opened) is left alone.
 class BusyGrid
 {
 public:
@@ -14,7 +17,7 @@ public:
     BusyGrid &operator=(const BusyGrid &) = delete;
 
 private:
-    SheetGrid *m_grid;
+    QPointer<SheetGrid> m_grid;
 };
 
 } // namespace qmz3::sheets

@@ -1,5 +1,6 @@
 #include "sheets/ui/Dlg_SEQSearch.h"
 
+#include "common/ui/ModalDialog.h"
 #include "common/ui/ToolFormTopMost.h"
 #include "sheets/SeqSearch.h"
 
@@ -44,12 +45,12 @@ QString Dlg_SEQSearch::enteredText() const
 
 QString Dlg_SEQSearch::Display(QWidget *parent)
 {
-    Dlg_SEQSearch dialog(parent);
+    common::ModalDialog<Dlg_SEQSearch> dialog(parent);
     // The tool windows that stay on top (the error list) would hide the dialog.
     common::ToolFormTopMost(1);
     dialog.exec();
     common::ToolFormTopMost(0);
-    return dialog.enteredText();
+    return dialog ? dialog->enteredText() : QString();
 }
 
 bool Dlg_SEQSearch::eventFilter(QObject *object, QEvent *event)

@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/MenuIds.h"
+#include "common/ui/ModalDialog.h"
 #include "common/ui/PlatformUi.h"
 #include "project/ProjectDb.h"
 #include "sheets/SheetClipboard.h"
@@ -59,7 +60,7 @@ Frm_C1_INDEX::~Frm_C1_INDEX() = default;
 void Frm_C1_INDEX::Display(project::ProjectDb &project, const SheetLists &lists, IndexHost host,
                            QWidget *parent)
 {
-    Frm_C1_INDEX form(project, lists, std::move(host), parent);
+    common::ModalDialog<Frm_C1_INDEX> form(project, lists, std::move(host), parent);
     common::SetMousePos(0, 0);
     form.exec();
 }

@@ -1,5 +1,6 @@
 #include "sheets/ui/Frm_D1_INDEX.h"
 
+#include "common/ui/ModalDialog.h"
 #include "common/ui/PlatformUi.h"
 #include "project/ProjectDb.h"
 
@@ -13,7 +14,7 @@ Frm_D1_INDEX::Frm_D1_INDEX(project::ProjectDb &project, const SheetLists &lists,
 void Frm_D1_INDEX::Display(project::ProjectDb &project, const SheetLists &lists, IndexHost host,
                            QWidget *parent)
 {
-    Frm_D1_INDEX form(project, lists, std::move(host), parent);
+    common::ModalDialog<Frm_D1_INDEX> form(project, lists, std::move(host), parent);
     common::SetMousePos(0, 0);
     form.exec();
 }

@@ -20,24 +20,29 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 namespace qmz3::sheets {
 
 using namespace Qt::StringLiterals;
 
-void showIndexList(SheetWindow *w, project::SheetKind kind)
+bool showIndexList(SheetWindow *w, project::SheetKind kind)
 {
+    const QPointer<SheetWindow> window = w;
     const IndexHost host{&w->document(), {}};
     if (kind == project::SheetKind::TakeOff) {
         Frm_C1_INDEX::Display(w->project(), w->lists(), host, w);
     } else {
         Frm_D1_INDEX::Display(w->project(), w->lists(), host, w);
     }
+    return !window.isNull();
 }
 
-void showOtherProject(SheetWindow *w)
+bool showOtherProject(SheetWindow *w)
 {
+    const QPointer<SheetWindow> window = w;
     Frm_C1_INDEX_2::Start(w->project(), w->lists(), w->sheetsState().tahiroi, w);
+    return !window.isNull();
 }
 
 TakeOffWindowLink takeOffWindowLink(const project::ui::Session &session, SheetsState &state)
@@ -85,8 +90,9 @@ void installSheetListWindows(const project::ui::Session &session, SheetsState &s
                 return;
             }
         }
-        showIndexList(w, project::SheetKind::TakeOff);
-        w->showDocument();
+        if (showIndexList(w, project::SheetKind::TakeOff)) {
+            w->showDocument();
+        }
     });
     // The search jumps into the take-off window, opening it without the list when needed.
     frame->setCommand(menu::Frm_部材検索置換,

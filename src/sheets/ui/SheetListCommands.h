@@ -24,8 +24,9 @@ TakeOffWindowLink takeOffWindowLink(const project::ui::Session &session, SheetsS
 class SheetWindow;
 
 // The sheet windows' 拾い一覧 / リスト一覧 and 他拾い参照 buttons; the window has committed its
-// sheet before and shows whatever the list left in its document after.
-void showIndexList(SheetWindow *window, project::SheetKind kind);
-void showOtherProject(SheetWindow *window);
+// sheet before and shows whatever the list left in its document after. False when the window was
+// closed and deleted while its list was open: the caller then touches it no more.
+[[nodiscard]] bool showIndexList(SheetWindow *window, project::SheetKind kind);
+[[nodiscard]] bool showOtherProject(SheetWindow *window);
 
 } // namespace qmz3::sheets

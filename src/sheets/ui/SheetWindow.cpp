@@ -406,13 +406,17 @@ void SheetWindow::cmdEdit_Click(int index)
         Hiroi_Next(m_doc, project(), m_lists, number, m_undoKind);
         break;
     case 4:
-        showIndexList(this, m_doc.kind());
+        if (!showIndexList(this, m_doc.kind())) {
+            return;
+        }
         break;
     case 5:
         undoOrRedo(false);
         return;
     case 6:
-        showOtherProject(this);
+        if (!showOtherProject(this)) {
+            return;
+        }
         break;
     default:
         break;

@@ -10,6 +10,8 @@
 #include "sheets/ui/SheetGrid.h"
 #include "sheets/ui/SheetHooks.h"
 
+#include <QPointer>
+
 namespace qmz3::sheets {
 
 // The sheet windows' side of the shared grid keys (SheetGridKeys): their grid over the document,
@@ -100,7 +102,11 @@ void SheetWindow::copyRowAbove()
 
 void SheetWindow::seqSearch()
 {
+    const QPointer<SheetWindow> alive = this;
     const QString s = Dlg_SEQSearch::Display(this);
+    if (!alive) {
+        return; // closed and deleted under the dialog
+    }
     m_grid->endEdit();
     controlsToHeader();
     BusyGrid busy(m_grid);

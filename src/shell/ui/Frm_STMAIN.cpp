@@ -4,6 +4,7 @@
 #include "common/Hook.h"
 #include "common/MenuIds.h"
 #include "common/Paths.h"
+#include "common/ui/ModalDialog.h"
 #include "common/ui/PlatformUi.h"
 #include "db/DatabaseFiles.h"
 #include "exchange/backup/ui/BackupWindows.h"
@@ -442,7 +443,7 @@ void Frm_STMAIN::mnu_COPY_Click()
         }
         if (checkChosenProject(path, ManageCommand::Copy) == CommandResult::Done) {
             common::SetMousePos(0, 0);
-            Frm_Copy(path, false, this).exec();
+            common::execModal<Frm_Copy>(path, false, this);
             return;
         }
     }
@@ -457,7 +458,7 @@ void Frm_STMAIN::mnu_REN_Click()
         }
         if (checkChosenProject(path, ManageCommand::Rename) == CommandResult::Done) {
             common::SetMousePos(0, 0);
-            Frm_Copy(path, true, this).exec();
+            common::execModal<Frm_Copy>(path, true, this);
             return;
         }
     }
@@ -473,7 +474,7 @@ void Frm_STMAIN::mnu_DEL_Click()
         }
         if (checkChosenProject(path, ManageCommand::Delete) == CommandResult::Done) {
             common::SetMousePos(0, 0);
-            Frm_DELETE(path, this).exec();
+            common::execModal<Frm_DELETE>(path, this);
             return;
         }
     }
@@ -521,14 +522,17 @@ void Frm_STMAIN::mnu_KIHON_Click()
     }
     common::SetMousePos(0, 0);
     setEnabled(false);
-    Frm_Kihon(this).exec();
-    setEnabled(true);
+    common::ModalDialog<Frm_Kihon> form(this);
+    form.exec();
+    if (form) {
+        setEnabled(true);
+    }
 }
 
 void Frm_STMAIN::mnu_VER_Click()
 {
     common::SetMousePos(0, 0);
-    Dlg_About(this).exec();
+    common::execModal<Dlg_About>(this);
 }
 
 void Frm_STMAIN::exchangeEntry(const std::function<bool()> &ready,
@@ -579,8 +583,7 @@ void Frm_STMAIN::mnu_CSV_Click()
 {
     exchangeEntry({}, &csvDialog, [](const QString &chosen) {
         return CsvOut(chosen, [](const QString &path) {
-            exchange::Frm_CSV_OUT form(path, QApplication::activeWindow());
-            form.exec();
+            common::execModal<exchange::Frm_CSV_OUT>(path, QApplication::activeWindow());
         });
     });
 }

@@ -19,10 +19,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 using namespace qmz3;
 using namespace qmz3::sheets;
@@ -772,6 +774,42 @@ TEST_F(TakeOffWindowTest, ActivationShowsTheFunctionKeyHints)
     EXPECT_EQ(frame.hints.last(), common::KeyHints::TakeOff);
     m_window->close();
     EXPECT_EQ(frame.hints.last(), common::KeyHints::None);
+}
+
+// A sheet window closed while a dialog it opened is open (the project closing under it: its list,
+// the SEQ search) is deleted by the dialog's own event loop and takes the dialog with it; neither
+// the dialog's runner nor the window's command touches either of them afterwards.
+TEST_F(TakeOffWindowTest, ASheetClosedUnderItsOpenDialogTakesTheDialogWithIt)
+{
+    test::ScriptedDialogs dialogs;
+    const struct
+    {
+        std::function<SheetWindow *()> open;
+        std::function<void()> command;
+        const char16_t *dialog;
+    } cases[] = {
+        {[this] { return open<Frm_C1B>(); }, [this] { click(QStringLiteral("cmdEdit_4")); }, u"Frm_C1_INDEX"},
+        {[this] { return open<Frm_D1B>(); }, [this] { click(QStringLiteral("cmdEdit_4")); }, u"Frm_D1_INDEX"},
+        // Pressed only: the key's release would go to a grid that is gone.
+        {[this] { return open<Frm_C1B>(); }, [this] { QTest::keyPress(target(), Qt::Key_F7); },
+         u"Dlg_SEQSearch"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.dialog).toStdString());
+        QPointer<SheetWindow> window = c.open();
+        ASSERT_NE(window, nullptr);
+        QString dialogSeen;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                dialogSeen = dialog->objectName();
+            }
+            window->close();
+        });
+        c.command();
+        EXPECT_EQ(dialogSeen, QString::fromUtf16(c.dialog));
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 TEST(SeqDialog, TakesFiveDigitsAndReturnsWhatWasTypedWhenClosed)

@@ -1,6 +1,7 @@
 #include "exchange/backup/ui/BackupWindows.h"
 
 #include "common/Dialogs.h"
+#include "common/ui/ModalDialog.h"
 #include "exchange/backup/Backup.h"
 #include "exchange/backup/BackupCommands.h"
 
@@ -245,7 +246,7 @@ void Frm_Mst_Write::Command1_Click()
 
 void projectBackup(const QString &projectFile, QWidget *parent)
 {
-    Frm_FDD_Write(projectFile, parent).exec();
+    common::execModal<Frm_FDD_Write>(projectFile, parent);
 }
 
 void projectRestore(const QString &projectFolder)
@@ -255,7 +256,7 @@ void projectRestore(const QString &projectFolder)
 
 void masterBackup(QWidget *parent)
 {
-    Frm_Mst_Write(parent).exec();
+    common::execModal<Frm_Mst_Write>(parent);
 }
 
 void masterRestore()

@@ -1,6 +1,7 @@
 #include "exchange/cards/ui/Frm_OCR.h"
 
 #include "common/Dialogs.h"
+#include "common/ui/ModalDialog.h"
 #include "exchange/cards/ui/help_外部入力.h"
 
 #include <QFileInfo>
@@ -81,9 +82,9 @@ Frm_OCR::Frm_OCR(int ocrMode, const QString &proposal, const QString &bukkenDir,
 
 QString Frm_OCR::Display(int ocrMode, const QString &proposal, const QString &bukkenDir, QWidget *parent)
 {
-    Frm_OCR form(ocrMode, proposal, bukkenDir, parent);
+    common::ModalDialog<Frm_OCR> form(ocrMode, proposal, bukkenDir, parent);
     form.exec();
-    return form.OcrBukkenName();
+    return form ? form->OcrBukkenName() : QString();
 }
 
 void Frm_OCR::OK_Click()
@@ -124,8 +125,7 @@ void Frm_OCR::reject()
 
 void Frm_OCR::cmdHelp_Click()
 {
-    help_外部入力 help(this);
-    help.exec();
+    common::execModal<help_外部入力>(this);
 }
 
 } // namespace qmz3::exchange

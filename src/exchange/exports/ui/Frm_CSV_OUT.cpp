@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/Paths.h"
 #include "common/ui/DialogButtons.h"
+#include "common/ui/ModalDialog.h"
 #include "exchange/exports/CsvOut.h"
 
 #include <QApplication>
@@ -262,12 +263,12 @@ void Frm_CSV_SUB::cmdOK_Click()
 
 bool Frm_CSV_SUB::Display(int wIndex, int &wKozai, int &wBolt, QWidget *parent)
 {
-    Frm_CSV_SUB form(wIndex, wKozai, wBolt, parent);
+    common::ModalDialog<Frm_CSV_SUB> form(wIndex, wKozai, wBolt, parent);
     if (form.exec() != QDialog::Accepted) {
         return false;
     }
-    wKozai = form.kozai();
-    wBolt = form.bolt();
+    wKozai = form->kozai();
+    wBolt = form->bolt();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/Paths.h"
 #include "common/ui/DialogButtons.h"
+#include "common/ui/ModalDialog.h"
 #include "exchange/exports/ZazuzidTxtOut.h"
 
 #include <QApplication>
@@ -122,8 +123,7 @@ Frm_Zazuzid_Txt_Out::Frm_Zazuzid_Txt_Out(const QString &V3FILE, const QString &f
 
 bool Frm_Zazuzid_Txt_Out::Display(const QString &V3FILE, const QString &filename, QWidget *parent)
 {
-    Frm_Zazuzid_Txt_Out form(V3FILE, filename, parent);
-    return form.exec() == QDialog::Accepted;
+    return common::execModal<Frm_Zazuzid_Txt_Out>(V3FILE, filename, parent) == QDialog::Accepted;
 }
 
 ZazuzidOptions Frm_Zazuzid_Txt_Out::options() const

@@ -4,6 +4,7 @@
 #include "common/Dialogs.h"
 #include "common/Paths.h"
 #include "common/ui/DialogButtons.h"
+#include "common/ui/ModalDialog.h"
 #include "exchange/ver2/Ver2Export.h"
 
 #include <QGridLayout>
@@ -75,9 +76,9 @@ void Frm_BKCNV::Insert_Click()
 
 QString Frm_BKCNV::DlgMain(const QString &wFile, QWidget *parent)
 {
-    Frm_BKCNV dialog(wFile, parent);
+    common::ModalDialog<Frm_BKCNV> dialog(wFile, parent);
     dialog.exec();
-    return dialog.result();
+    return dialog ? dialog->result() : QString();
 }
 
 } // namespace qmz3::exchange

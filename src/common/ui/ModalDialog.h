@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+#include <memory>
+#include <utility>
+
+namespace qmz3::common {
+
+// A modal dialog made on the heap and held through a guarded pointer. A dialog belongs to its
+// parent window: when that window is closed and deleted while the dialog runs (a sheet closed under
+// its list, the project window closing), Qt deletes the dialog with it, and a dialog on the stack
+// would then be freed a second time when its frame ends. The holder finds the dialog gone instead:
+// exec() answers QDialog::Rejected and the holder tests false. A caller that finds its dialog gone
+// touches nothing of the window the dialog belonged to, which is gone as well. A popup menu run by
+// its own exec() is held the same way.
+template <class T> class ModalDialog
+{
+public:
+    // Makes the dialog with the arguments of its constructor.
+    template <class... Args>
+    explicit ModalDialog(Args &&...args) : m_dialog(new T(std::forward<Args>(args)...))
+    {}
+    // Takes a dialog made elsewhere.
+    explicit ModalDialog(std::unique_ptr<T> made) : m_dialog(made.release()) {}
+    ~ModalDialog() { delete m_dialog.data(); }
+    ModalDialog(const ModalDialog &) = delete;
+    ModalDialog &operator=(const ModalDialog &) = delete;
+
+    // Runs the dialog modally: its result, or QDialog::Rejected when it went with its owner.
+    int exec() { return m_dialog ? m_dialog->exec() : int(QDialog::Rejected); }
+
+    // False once the dialog has gone with its owner.
+    explicit operator bool() const { return !m_dialog.isNull(); }
+    T *get() const { return m_dialog.data(); }
+    T *operator->() const
+    {
+        Q_ASSERT(m_dialog);
+        return m_dialog.data();
+    }
+    T &operator*() const
+    {
+        Q_ASSERT(m_dialog);
+        return *m_dialog;
+    }
+
+private:
+    QPointer<T> m_dialog;
+};
+
+// Makes the dialog, runs it modally and lets it go: its result, or QDialog::Rejected when it went
+// with its owner. For a dialog nothing is read from afterwards.
+template <class T, class... Args> int execModal(Args &&...args)
+{
+    ModalDialog<T> dialog(std::forward<Args>(args)...);
+    return dialog.exec();
+}
+
+} // namespace qmz3::common

@@ -1,0 +1,126 @@
+#include "common/ui/ModalDialog.h"
+#include "common/Dialogs.h"
+#include "common/ui/QtDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace qmz3;
+using Answer = common::Dialogs::Answer;
+using Buttons = common::Dialogs::Buttons;
+using Icon = common::Dialogs::Icon;
+
+namespace {
+
+// An owner window shown and active; deleted when it closes, as the program's windows are.
+QPointer<QWidget> activeOwner()
+{
+    auto *owner = new QWidget;
+    owner->setAttribute(Qt::WA_DeleteOnClose);
+    owner->show();
+    QApplication::setActiveWindow(owner);
+    QApplication::processEvents();
+    return owner;
+}
+
+// Once the next modal window shows, its owner is closed under it: the owner's deletion then comes
+// from the event loop the modal window runs. The modal window's parent is noted.
+void closeOwnerOfNextModal(QWidget **parentSeen, int triesLeft = 500)
+{
+    QTimer::singleShot(10, [parentSeen, triesLeft] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal) {
+            if (triesLeft > 0) {
+                closeOwnerOfNextModal(parentSeen, triesLeft - 1);
+            }
+            return;
+        }
+        *parentSeen = modal->parentWidget();
+        if (*parentSeen) {
+            (*parentSeen)->close();
+        } else {
+            modal->close();
+        }
+    });
+}
+
+// A dialog that ran to its end is read after its run and let go with its holder; one whose owner
+// was closed and deleted while it ran went with the owner, and its holder finds it gone.
+TEST(ModalDialog, ADialogWhoseOwnerClosesUnderItGoesWithTheOwner)
+{
+    QPointer<QWidget> owner = activeOwner();
+    QPointer<QDialog> kept;
+    {
+        common::ModalDialog<QDialog> dialog(owner.data());
+        kept = dialog.get();
+        QTimer::singleShot(0, [&dialog] { dialog->accept(); });
+        EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+        EXPECT_TRUE(dialog);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    }
+    EXPECT_TRUE(kept.isNull()) << "let go with its holder";
+    ASSERT_FALSE(owner.isNull());
+
+    QWidget *parentSeen = nullptr;
+    const QWidget *ownerWas = owner.data();
+    common::ModalDialog<QDialog> dialog(owner.data());
+    closeOwnerOfNextModal(&parentSeen);
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_EQ(parentSeen, ownerWas);
+    EXPECT_TRUE(owner.isNull());
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The program's message boxes and file dialogs belong to the active window. Closed and deleted
+// while one of them is open, that window takes it along: the question is answered as cautiously as
+// a box closed without a button, and no file is chosen.
+TEST(ModalDialog, AnOwnerClosedUnderItsBoxOrFileDialogTakesItAlong)
+{
+    common::QtDialogs dialogs;
+    const auto answer = [&dialogs](Buttons buttons) {
+        return [&dialogs, buttons] {
+            return QString::number(int(dialogs.message(QStringLiteral("保存しますか？"), QString(),
+                                                       Icon::Question, buttons, Answer::Yes)));
+        };
+    };
+    const struct
+    {
+        const char *what;
+        std::function<QString()> ask;
+        QString expected;
+    } cases[] = {
+        {"yes, no or cancel", answer(Buttons::YesNoCancel), QString::number(int(Answer::Cancel))},
+        {"yes or no", answer(Buttons::YesNo), QString::number(int(Answer::No))},
+        {"a file to open",
+         [&dialogs] {
+             return dialogs.openFile({QStringLiteral("開く"), QDir::tempPath(), {}, {}});
+         },
+         QString()},
+        {"a folder",
+         [&dialogs] {
+             return dialogs.chooseFolder({QStringLiteral("フォルダ"), QDir::tempPath(), {}, {}});
+         },
+         QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<QWidget> owner = activeOwner();
+        const QWidget *ownerWas = owner.data();
+        QWidget *parentSeen = nullptr;
+        closeOwnerOfNextModal(&parentSeen);
+        EXPECT_EQ(c.ask(), c.expected);
+        EXPECT_EQ(parentSeen, ownerWas) << "it opened over the owner";
+        EXPECT_TRUE(owner.isNull());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+} // namespace
