@@ -31,6 +31,7 @@
 #include "shell/ui/Frm_Copy.h"
 #include "shell/ui/Frm_DELETE.h"
 #include "shell/ui/Frm_Kihon.h"
+#include "shell/ui/Frm_M.h"
 #include "shell/ui/Frm_filejyouhou.h"
 #include "exchange/docking/Docking.h"
 #include "exchange/docking/ui/Frm_Dokkingu.h"
@@ -63,7 +64,9 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QScreen>
+#include <QPointer>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QSet>
 #include <QToolButton>
 #include <QSettings>
@@ -876,4 +879,99 @@ TEST_F(WindowsFitTest, AClickOnATabOfTheCalculationSettingsKeepsTheTabsInView)
         }
     }
     company->close();
+}
+
+// Return presses the button that has the focus, in every window whose buttons are no default
+// buttons: the project window's children, the sheet list, the tool windows and the progress window.
+TEST_F(WindowsFitTest, ReturnPressesTheFocusedButtonInEveryWindow)
+{
+    {
+        // A sheet, for the sheet list to move to.
+        db::Connection cn;
+        ASSERT_TRUE(cn.open(project::projectState().WorkFile));
+        const std::string input = std::string(test::SmallBuilding) + test::OneColumnSheet;
+        ASSERT_TRUE(cn.execScript(QString::fromUtf8(input.c_str()))) << cn.lastError().toStdString();
+    }
+    QStringList faults;
+    const auto pressByReturn = [&](QWidget *window, const QString &what, const char *button) {
+        auto *b = window ? window->findChild<QPushButton *>(QString::fromLatin1(button)) : nullptr;
+        if (!b) {
+            faults << what + u": no window or no "_s + QString::fromLatin1(button);
+            return;
+        }
+        QApplication::setActiveWindow(b->window());
+        b->setFocus(Qt::TabFocusReason);
+        if (QApplication::focusWidget() != b || b->isDefault()) {
+            faults << what + u": "_s + QString::fromLatin1(button) + u" is not the focused one of several"_s;
+            return;
+        }
+        QSignalSpy pressed(b, &QAbstractButton::clicked);
+        QTest::keyClick(b, Qt::Key_Return);
+        if (pressed.count() != 1) {
+            faults << what + u": Return left "_s + QString::fromLatin1(button) + u" unpressed"_s;
+        }
+        QApplication::processEvents();
+    };
+
+    const QString work = common::masterWorkFile(u"鉄骨計算マスター.SD3"_s);
+    QFile::remove(work);
+    ASSERT_TRUE(QFile::copy(common::mstFile(u"鉄骨計算マスター.SD3"_s), work));
+    QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner);
+    const std::tuple<const char *, std::function<QWidget *()>, const char *> windows[] = {
+        {"計算ﾏｽﾀｰ", [] { return new settings::ui::Frm_Mst_KEISAN; }, "Command1"},
+        {"ｶﾞｾｯﾄ計算", [] { return new overview::ui::GussetWindow(nullptr, u"H"_s, 400, 200, 8, 13); },
+         "Command2"},
+        {"物件概要２のドッキング", [] { return new exchange::Frm_Dokkingu_G2(exchange::Gaiyo2Comparison{}); },
+         "cmdCancel"},
+        {"進行状況", [] { return new shell::Frm_M; }, "Command1"},
+    };
+    for (const auto &[what, make, button] : windows) {
+        QPointer<QWidget> window(make());
+        window->show();
+        QApplication::processEvents();
+        pressByReturn(window, QString::fromUtf8(what), button);
+        delete window;
+    }
+
+    shell::MDIFrm_STMENU *frame = shownProjectWindow();
+    ASSERT_NE(frame, nullptr);
+    const struct
+    {
+        menu::Id command;
+        const char *form;
+        const char *button;
+    } projectWindows[] = {
+        {menu::mnu_KEISANJYOUKEN, "Frm_KEISAN", "Command1"},
+        {menu::mnu_G2, "Frm_G2", "cmd_FormClose"},
+        {menu::Frm_Dokkingu, "Frm_Dokkingu", "Command3"},
+    };
+    for (const auto &w : projectWindows) {
+        QApplication::setActiveWindow(frame);
+        frame->trigger(w.command);
+        QApplication::processEvents();
+        pressByReturn(common::loadedForm(QString::fromLatin1(w.form)), QString::fromLatin1(w.form), w.button);
+        for (int i = 0; i < 10 && !frame->mdiArea()->subWindowList().isEmpty(); ++i) {
+            frame->mdiArea()->closeAllSubWindows();
+            QApplication::processEvents();
+        }
+    }
+    // 拾い: its list first, whose 移動 opens the sheet.
+    QApplication::setActiveWindow(frame);
+    QTimer::singleShot(0, [&] {
+        QWidget *index = QApplication::activeModalWidget();
+        if (!index || index->objectName() != u"Frm_C1_INDEX"_s) {
+            faults << u"the sheet list did not show"_s;
+            return;
+        }
+        QApplication::processEvents(); // its activation
+        pressByReturn(index, u"Frm_C1_INDEX"_s, "Command1");
+        if (index->isVisible()) {
+            index->close();
+        }
+    });
+    frame->trigger(menu::mnu_C1);
+    QApplication::processEvents();
+    pressByReturn(common::loadedForm(u"Frm_C1B"_s), u"Frm_C1B"_s, "cmdClose");
+    EXPECT_EQ(common::loadedForm(u"Frm_C1B"_s), nullptr);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }

@@ -31,7 +31,8 @@ namespace {
 class DialogKeys : public QObject
 {
 public:
-    DialogKeys(QWidget *window, QPushButton *defaultButton) : QObject(window), m_default(defaultButton)
+    DialogKeys(QWidget *window, QPushButton *defaultButton, bool onlyReturn = false)
+        : QObject(window), m_default(defaultButton), m_onlyReturn(onlyReturn)
     {
         if (defaultButton) {
             defaultButton->setDefault(true);
@@ -51,7 +52,7 @@ protected:
         if (modifiers != Qt::NoModifier) {
             return false;
         }
-        if (key->key() == Qt::Key_Escape && !qobject_cast<QDialog *>(window)) {
+        if (key->key() == Qt::Key_Escape && !m_onlyReturn && !qobject_cast<QDialog *>(window)) {
             window->close();
             return true;
         }
@@ -60,6 +61,9 @@ protected:
             // made the window active yet.
             auto *focused = qobject_cast<QPushButton *>(window->focusWidget());
             QPushButton *pressed = focused ? focused : m_default.data();
+            if (!pressed && m_onlyReturn) {
+                return false;
+            }
             if (pressed && pressed->isVisible() && pressed->isEnabled()) {
                 pressed->click();
             }
@@ -70,6 +74,7 @@ protected:
 
 private:
     QPointer<QPushButton> m_default;
+    bool m_onlyReturn;
 };
 
 } // namespace
@@ -77,6 +82,11 @@ private:
 void dialogKeys(QWidget *window, QPushButton *defaultButton)
 {
     new DialogKeys(window, defaultButton);
+}
+
+void returnPressesFocusedButton(QWidget *window)
+{
+    new DialogKeys(window, nullptr, true);
 }
 
 } // namespace qmz3::common

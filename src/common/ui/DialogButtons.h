@@ -22,4 +22,8 @@ QHBoxLayout *buttonRow(std::initializer_list<QWidget *> buttons);
 // itself (a grid's Return, an open drop-down's Escape) stay the control's.
 void dialogKeys(QWidget *window, QPushButton *defaultButton = nullptr);
 
+// Only the first of those keys, for a window whose other keys are its own (a project window's
+// child, a progress window): Return and Enter press the focused button; elsewhere they pass on.
+void returnPressesFocusedButton(QWidget *window);
+
 } // namespace qmz3::common

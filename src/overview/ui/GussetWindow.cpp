@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/Paths.h"
+#include "common/ui/DialogButtons.h"
 #include "common/ui/PlatformUi.h"
 #include "common/ui/TabOrder.h"
 #include "db/Connection.h"
@@ -223,6 +224,7 @@ GussetWindow::GussetWindow(project::ProjectDb *project, const QString &kind, dou
     set->setAutoDefault(false);
     cancel->setAutoDefault(false);
     calc->setAutoDefault(false);
+    common::returnPressesFocusedButton(this);
 
     connect(calc, &QPushButton::clicked, this, &GussetWindow::Command3_Click);
     connect(set, &QPushButton::clicked, this, [this] {

@@ -1,6 +1,7 @@
 #include "overview/ui/OverviewScreen.h"
 
 #include "common/Dialogs.h"
+#include "common/ui/DialogButtons.h"
 #include "common/ui/MdiFrame.h"
 #include "common/ui/TabOrder.h"
 #include "overview/ui/OverviewWindows.h"
@@ -33,6 +34,7 @@ OverviewScreen::OverviewScreen(GuidedEntry::Screen screen, const QString &captio
     m_panel = new QWidget;
     m_scroll->setWidget(m_panel);
     layout->addWidget(m_scroll);
+    common::returnPressesFocusedButton(this);
     resize(1018, 627); // 15270 x 9400 twips
 }
 

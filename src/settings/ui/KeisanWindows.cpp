@@ -1,6 +1,7 @@
 #include "settings/ui/KeisanWindows.h"
 
 #include "common/Dialogs.h"
+#include "common/ui/DialogButtons.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/MdiFrame.h"
 #include "common/ui/PlatformUi.h"
@@ -26,6 +27,7 @@ QPushButton *frameWindow(QWidget *window, KeisanPanel *panel)
     close->setObjectName(QStringLiteral("Command1"));
     close->setAutoDefault(false);
     layout->addWidget(close, 0, Qt::AlignLeft);
+    common::returnPressesFocusedButton(window);
     auto *scroll = new QScrollArea(window);
     scroll->setObjectName(QStringLiteral("Picture1"));
     scroll->setWidgetResizable(true);

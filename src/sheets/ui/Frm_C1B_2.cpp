@@ -1,6 +1,7 @@
 #include "sheets/ui/Frm_C1B_2.h"
 
 #include "common/MenuIds.h"
+#include "common/ui/DialogButtons.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/PlatformUi.h"
 #include "sheets/SheetClipboard.h"
@@ -56,6 +57,7 @@ Frm_C1B_2::Frm_C1B_2(TahiroiViewer &viewer, QWidget *parent)
 {
     setObjectName(u"Frm_C1B_2"_s);
     setAttribute(Qt::WA_DeleteOnClose);
+    common::returnPressesFocusedButton(this);
     // The viewer's own colour behind its header, so it is never taken for the take-off window.
     QPalette back = palette();
     back.setColor(QPalette::Window, QColor(255, 192, 192));

@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/MenuIds.h"
+#include "common/ui/DialogButtons.h"
 #include "common/ui/ModalDialog.h"
 #include "common/ui/PlatformUi.h"
 #include "project/ProjectDb.h"
@@ -124,6 +125,7 @@ void Frm_C1_INDEX::build()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buttonRow);
     layout->addWidget(m_grid);
+    common::returnPressesFocusedButton(this);
 }
 
 void Frm_C1_INDEX::fillGrid()

@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/Paths.h"
+#include "common/ui/DialogButtons.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/PlatformUi.h"
 #include "project/ProjectState.h"
@@ -66,6 +67,7 @@ Frm_C1_INDEX_2::Frm_C1_INDEX_2(const SheetLists &openLists, TahiroiViewer &viewe
         buttons->addWidget(b);
     }
     buttons->addStretch();
+    common::returnPressesFocusedButton(this);
     connect(findChild<QPushButton *>(u"Command1"_s), &QPushButton::clicked, this,
             [this] { Command1_Click(); });
     connect(findChild<QPushButton *>(u"Command5"_s), &QPushButton::clicked, this,

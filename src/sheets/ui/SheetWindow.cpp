@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/MenuIds.h"
+#include "common/ui/DialogButtons.h"
 #include "common/ui/MdiFrame.h"
 #include "project/ProjectDb.h"
 #include "sheets/SheetCells.h"
@@ -118,6 +119,7 @@ void SheetWindow::build(QWidget *header, const QString &caption, const QStringLi
     buttons->addStretch();
     layout->addLayout(buttons);
     layout->addWidget(header);
+    common::returnPressesFocusedButton(this);
 
     m_pictures = new ModePictures(this);
     layout->addWidget(m_pictures);

@@ -1,6 +1,7 @@
 #include "shell/ui/Frm_M.h"
 
 #include "common/Dialogs.h"
+#include "common/ui/DialogButtons.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -57,6 +58,7 @@ Frm_M::Frm_M(QWidget *parent)
     m_command1->setGeometry(8, 8, 72, 28);
     m_command1->setAutoDefault(false);
     connect(m_command1, &QPushButton::clicked, this, &Frm_M::Command1_Click);
+    common::returnPressesFocusedButton(this);
 
     m_label4 = label(this, QStringLiteral("Label4"), gothic(15.75, true), Qt::AlignLeft);
     m_label4->setGeometry(88, 8, WindowWidth - 96, 28);

@@ -10,11 +10,14 @@
 #include "support/ScriptedDialogs.h"
 
 #include "sheets/ui/SheetGrid.h"
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -159,6 +162,34 @@ TEST_F(ViewerWindowTest, OpensCentredInItsColoursWithTheTakeOffListColumnsAndEnd
         QTest::keyClick(grid, Qt::Key_End);
         EXPECT_EQ(grid->activeColumn(), c.endColumn) << int(c.mode);
     }
+}
+
+// Return presses the focused button of the list and of the viewer, neither of which has a default
+// button: 移動 opens the viewer, and the viewer's 閉じる closes it.
+TEST_F(ViewerWindowTest, ReturnPressesTheFocusedButton)
+{
+    const auto pressByReturn = [](QWidget *window, const QString &button) {
+        auto *b = window->findChild<QPushButton *>(button);
+        if (!b) {
+            return false;
+        }
+        QApplication::setActiveWindow(window);
+        b->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(QApplication::focusWidget(), b) << button.toStdString();
+        QSignalSpy pressed(b, &QAbstractButton::clicked);
+        QTest::keyClick(b, Qt::Key_Return);
+        return pressed.count() == 1;
+    };
+    bool listPressed = false;
+    whileListOpen([&](Frm_C1_INDEX_2 &list) {
+        list.selectRow(1);
+        listPressed = pressByReturn(&list, QStringLiteral("Command1"));
+    });
+    Frm_C1_INDEX_2::Start(m_project, m_lists, m_viewer);
+    EXPECT_TRUE(listPressed);
+    ASSERT_NE(viewer(), nullptr);
+    EXPECT_TRUE(pressByReturn(viewer(), QStringLiteral("cmdClose")));
+    EXPECT_FALSE(viewer() && viewer()->isVisible());
 }
 
 } // namespace

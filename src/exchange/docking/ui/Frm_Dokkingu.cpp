@@ -4,6 +4,7 @@
 #include "common/MenuIds.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
+#include "common/ui/DialogButtons.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/MdiFrame.h"
 #include "exchange/docking/ui/Frm_Dokkingu_G2.h"
@@ -96,6 +97,7 @@ Frm_Dokkingu::Frm_Dokkingu(project::ProjectDb &project, QWidget *parent, Compare
     connect(Command2, &QPushButton::clicked, this, &Frm_Dokkingu::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Frm_Dokkingu::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &Frm_Dokkingu::Command4_Click);
+    common::returnPressesFocusedButton(this);
 
     auto *groups = new QHBoxLayout;
     groups->addWidget(lists);

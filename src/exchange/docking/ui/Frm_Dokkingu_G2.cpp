@@ -1,6 +1,7 @@
 #include "exchange/docking/ui/Frm_Dokkingu_G2.h"
 
 #include "common/Dialogs.h"
+#include "common/ui/DialogButtons.h"
 #include "common/ui/MdiFrame.h"
 
 #include <QCloseEvent>
@@ -153,6 +154,7 @@ Frm_Dokkingu_G2::Frm_Dokkingu_G2(const Gaiyo2Comparison &grid, QWidget *parent)
     cmdCancel->setObjectName(u"cmdCancel"_s);
     connect(cmdOK, &QPushButton::clicked, this, &Frm_Dokkingu_G2::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &Frm_Dokkingu_G2::cmdCancel_Click);
+    common::returnPressesFocusedButton(this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOK);
