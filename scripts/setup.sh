@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev
+  # the tests deliver the window manager's close as the window system does
+  qt6-base-private-dev
   qt6-translations-l10n
   libsqlite3-dev sqlite3
   libxlsxwriter-dev

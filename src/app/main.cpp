@@ -2,6 +2,7 @@
 #include "common/Dialogs.h"
 #include "common/Log.h"
 #include "common/Paths.h"
+#include "common/ui/CloseGuard.h"
 #include "common/ui/QtDialogs.h"
 #include "common/ui/TabOrder.h"
 #include "common/ui/WheelGuard.h"
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
     if (!common::installQtJapanese(app)) {
         qCWarning(lcIo) << "Qt's Japanese translations are missing: its own dialogs speak English";
     }
+    common::installCloseGuard(app);
     common::installWheelGuard(app);
     common::installTabOrder(app);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ui/CloseGuard.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -10,8 +12,9 @@ namespace qmz3::common {
 
 // A modal dialog made on the heap and held through a guarded pointer. A dialog belongs to its
 // parent window: when that window is closed and deleted while the dialog runs (a sheet closed under
-// its list, the project window closing), Qt deletes the dialog with it, and a dialog on the stack
-// would then be freed a second time when its frame ends. The holder finds the dialog gone instead:
+// its list), Qt deletes the dialog with it, and a dialog on the stack would then be freed a second
+// time when its frame ends. (A top-level window asked to go while the dialog runs waits for it:
+// see ModalLoop; deleted outright, it takes the dialog along.) The holder finds the dialog gone:
 // exec() answers QDialog::Rejected and the holder tests false. A caller that finds its dialog gone
 // touches nothing of the window the dialog belonged to, which is gone as well. A popup menu run by
 // its own exec() is held the same way.
@@ -28,8 +31,16 @@ public:
     ModalDialog(const ModalDialog &) = delete;
     ModalDialog &operator=(const ModalDialog &) = delete;
 
-    // Runs the dialog modally: its result, or QDialog::Rejected when it went with its owner.
-    int exec() { return m_dialog ? m_dialog->exec() : int(QDialog::Rejected); }
+    // Runs the dialog modally: its result, or QDialog::Rejected when it went with its owner. The
+    // owner's window is not deleted while the dialog runs (ModalLoop).
+    int exec()
+    {
+        if (!m_dialog) {
+            return QDialog::Rejected;
+        }
+        const ModalLoop loop(m_dialog->parentWidget());
+        return m_dialog->exec();
+    }
 
     // False once the dialog has gone with its owner.
     explicit operator bool() const { return !m_dialog.isNull(); }

@@ -30,21 +30,22 @@ QPointer<QWidget> activeOwner()
     return owner;
 }
 
-// Once the next modal window shows, its owner is closed under it: the owner's deletion then comes
-// from the event loop the modal window runs. The modal window's parent is noted.
-void closeOwnerOfNextModal(QWidget **parentSeen, int triesLeft = 500)
+// Once the next modal window shows, its owner is deleted under it, from the event loop the modal
+// window runs. (A close would only hide the owner: it waits for the loop, see CloseGuardTest.) The
+// modal window's parent is noted.
+void deleteOwnerOfNextModal(QWidget **parentSeen, int triesLeft = 500)
 {
     QTimer::singleShot(10, [parentSeen, triesLeft] {
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal) {
             if (triesLeft > 0) {
-                closeOwnerOfNextModal(parentSeen, triesLeft - 1);
+                deleteOwnerOfNextModal(parentSeen, triesLeft - 1);
             }
             return;
         }
         *parentSeen = modal->parentWidget();
         if (*parentSeen) {
-            (*parentSeen)->close();
+            delete *parentSeen;
         } else {
             modal->close();
         }
@@ -52,8 +53,8 @@ void closeOwnerOfNextModal(QWidget **parentSeen, int triesLeft = 500)
 }
 
 // A dialog that ran to its end is read after its run and let go with its holder; one whose owner
-// was closed and deleted while it ran went with the owner, and its holder finds it gone.
-TEST(ModalDialog, ADialogWhoseOwnerClosesUnderItGoesWithTheOwner)
+// was deleted while it ran went with the owner, and its holder finds it gone.
+TEST(ModalDialog, ADialogWhoseOwnerIsDeletedUnderItGoesWithTheOwner)
 {
     QPointer<QWidget> owner = activeOwner();
     QPointer<QDialog> kept;
@@ -71,7 +72,7 @@ TEST(ModalDialog, ADialogWhoseOwnerClosesUnderItGoesWithTheOwner)
     QWidget *parentSeen = nullptr;
     const QWidget *ownerWas = owner.data();
     common::ModalDialog<QDialog> dialog(owner.data());
-    closeOwnerOfNextModal(&parentSeen);
+    deleteOwnerOfNextModal(&parentSeen);
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     EXPECT_EQ(parentSeen, ownerWas);
     EXPECT_TRUE(owner.isNull());
@@ -79,10 +80,10 @@ TEST(ModalDialog, ADialogWhoseOwnerClosesUnderItGoesWithTheOwner)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-// The program's message boxes and file dialogs belong to the active window. Closed and deleted
-// while one of them is open, that window takes it along: the question is answered as cautiously as
-// a box closed without a button, and no file is chosen.
-TEST(ModalDialog, AnOwnerClosedUnderItsBoxOrFileDialogTakesItAlong)
+// The program's message boxes and file dialogs belong to the active window. Deleted while one of
+// them is open, that window takes it along: the question is answered as cautiously as a box closed
+// without a button, and no file is chosen.
+TEST(ModalDialog, AnOwnerDeletedUnderItsBoxOrFileDialogTakesItAlong)
 {
     common::QtDialogs dialogs;
     const auto answer = [&dialogs](Buttons buttons) {
@@ -115,7 +116,7 @@ TEST(ModalDialog, AnOwnerClosedUnderItsBoxOrFileDialogTakesItAlong)
         QPointer<QWidget> owner = activeOwner();
         const QWidget *ownerWas = owner.data();
         QWidget *parentSeen = nullptr;
-        closeOwnerOfNextModal(&parentSeen);
+        deleteOwnerOfNextModal(&parentSeen);
         EXPECT_EQ(c.ask(), c.expected);
         EXPECT_EQ(parentSeen, ownerWas) << "it opened over the owner";
         EXPECT_TRUE(owner.isNull());
