@@ -139,6 +139,17 @@ CalcRunReport RunCalculation(project::ProjectDb &project, int mode, const CalcRu
     common::Dialogs &dialogs = common::dialogs();
     common::Progress &progress = common::progress();
     db::Connection &cn = project.connection();
+    // The project object is the program's one open project. Should it be closed under the run
+    // (its window closed while the progress let events through) and perhaps opened on another
+    // file, the run is no longer the project's: it writes and tells nothing more, so that nothing
+    // of it lands in whatever is open now. Checked before each write that follows a stretch in
+    // which events ran.
+    const QString workFile = cn.path();
+    bool lost = false;
+    auto stillOurs = [&] {
+        lost = lost || !cn.isOpen() || cn.path() != workFile;
+        return !lost;
+    };
 
     call(window.centrePointer);
     if (dialogs.message(u"計算処理を開始しますか"_s, QString(), common::Dialogs::Icon::Question,
@@ -164,11 +175,11 @@ CalcRunReport RunCalculation(project::ProjectDb &project, int mode, const CalcRu
 
     enum class Outcome { Cancelled, InputErrors, Complete } outcome = Outcome::Cancelled;
     // Until the run has gone through, the project says it was cut short.
-    if (ok && !WriteCalcStatus(cn, CalcCancelled, QDateTime::currentDateTime())) {
+    if (ok && stillOurs() && !WriteCalcStatus(cn, CalcCancelled, QDateTime::currentDateTime())) {
         ok = false;
         error = db::failureText(u"計算の状態を書き込めませんでした。"_s, cn);
     }
-    ok = ok && ClearCalcResults(cn, mode, error);
+    ok = ok && !lost && ClearCalcResults(cn, mode, error);
 
     if (window.busyPointer) {
         window.busyPointer(true);
@@ -178,7 +189,7 @@ CalcRunReport RunCalculation(project::ProjectDb &project, int mode, const CalcRu
     progress.processEvents();
     progress.CancelFlag = 0;
     auto run = [&](const std::function<StepOutcome(db::Connection &, QString &)> &step) {
-        if (!ok || progress.CancelFlag != 0 || outcome == Outcome::InputErrors) {
+        if (!stillOurs() || !ok || progress.CancelFlag != 0 || outcome == Outcome::InputErrors) {
             return false;
         }
         const StepOutcome r = step ? step(cn, error) : StepOutcome::Done;
@@ -198,7 +209,19 @@ CalcRunReport RunCalculation(project::ProjectDb &project, int mode, const CalcRu
         outcome = Outcome::Complete;
     }
 
-    const QString workFile = cn.path();
+    if (!stillOurs()) {
+        // What failed in the last step failed because the project went; the cursor and the
+        // progress are the program's and go back all the same.
+        if (window.setAllMenus) {
+            window.setAllMenus(true);
+        }
+        if (window.busyPointer) {
+            window.busyPointer(false);
+        }
+        progress.unload();
+        report.status = CalcCancelled;
+        return report;
+    }
     project.close();
     if (!project.open(workFile)) {
         // The shared recordsets stay closed: every window reading them then finds nothing rather

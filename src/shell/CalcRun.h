@@ -63,7 +63,8 @@ struct CalcRunReport
 //
 // The status says "cancelled" from the moment the output tables are emptied until the run has
 // gone through, so a run that is cancelled, fails or is cut short never leaves a status that
-// says finished over emptied tables.
+// says finished over emptied tables. A run whose project was closed under it (or closed and opened
+// on another file) stops at its next write: it writes and shows nothing more and reports status 4.
 CalcRunReport RunCalculation(project::ProjectDb &project, int mode, const CalcRunWindow &window = {},
                              const CalcRunSteps &steps = defaultCalcRunSteps());
 

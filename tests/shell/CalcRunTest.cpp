@@ -1,6 +1,9 @@
 #include "support/SummaryFixture.h"
 
+#include "db/Connection.h"
 #include "shell/CalcRun.h"
+
+#include <QFile>
 
 using namespace qmz3;
 using namespace qmz3::test;
@@ -164,6 +167,66 @@ TEST_F(CalcRunTest, AMasterValueThatIsNoNumberIsNamedBeforeTheCheckListsItsConse
     EXPECT_EQ(status(), 4);
     EXPECT_EQ(count(u"エラーリスト"), 0) << "the check did not run";
     EXPECT_EQ(calls, (QStringList{QStringLiteral("menus0"), QStringLiteral("menus1")}));
+}
+
+TEST_F(CalcRunTest, ARunWhoseProjectWasClosedUnderItWritesAndTellsNothingMore)
+{
+    // Another project's work copy, calculated before, as the user may open it while the run goes on.
+    const QString other = m_root.path(QStringLiteral("QMZ3/ST/TEMP/他物件.SD3"));
+    ASSERT_TRUE(QFile::copy(m_root.path(QStringLiteral("QMZ3/MST/鉄骨空ＤＢ.SD3")), other));
+    QFile::setPermissions(other, QFile::ReadOwner | QFile::WriteOwner);
+    const auto versionOf = [](const QString &file) {
+        db::Connection cn;
+        EXPECT_TRUE(cn.open(file));
+        return cn.scalar(QStringLiteral("SELECT \"チェック計算フラグ\" || '/' || \"計算終了年\" FROM \"バージョン\""))
+            .value()
+            .toString();
+    };
+    struct Case
+    {
+        const char *name;
+        bool openOther;
+    } const cases[] = {
+        {"another project opened in its place", true},
+        {"the project closed, none opened", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        dialogs.clear();
+        dialogs.script({Answer::Ok, Answer::Ok, Answer::Ok});
+        {
+            db::Connection cn;
+            ASSERT_TRUE(cn.open(other));
+            ASSERT_TRUE(cn.exec(QStringLiteral("DELETE FROM \"バージョン\"")));
+            ASSERT_TRUE(cn.exec(QStringLiteral("INSERT INTO \"バージョン\" (\"キー\", \"チェック計算フラグ\", "
+                                               "\"計算終了年\") VALUES (1, 1, 2001)")));
+        }
+        if (!m_project.isOpen() || m_project.connection().path() != m_file) {
+            reopen();
+        }
+        shell::CalcRunSteps steps;
+        steps.check = step(QStringLiteral("check"), StepOutcome::Done);
+        // The project window closed while the step let events through, the project with it.
+        steps.calculate = step(QStringLiteral("calc"), StepOutcome::Done, [this, &c, &other](db::Connection &) {
+            m_project.close();
+            if (c.openOther) {
+                ASSERT_TRUE(m_project.open(other));
+            }
+        });
+        steps.summarise = step(QStringLiteral("sums"), StepOutcome::Done);
+        steps.materialBill = step(QStringLiteral("bill"), StepOutcome::Done);
+        (void)shell::RunCalculation(m_project, 0, window, steps);
+
+        EXPECT_EQ(calls, (QStringList{QStringLiteral("menus0"), QStringLiteral("check"), QStringLiteral("calc"),
+                                      QStringLiteral("menus1")}))
+            << "no step runs on what is open now";
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("計算処理を開始しますか")});
+        EXPECT_EQ(versionOf(other), QStringLiteral("1/2001")) << "the other project's status is its own";
+        EXPECT_EQ(m_project.isOpen() ? m_project.connection().path() : QString(), c.openOther ? other : QString())
+            << "the run leaves open what the user opened";
+        EXPECT_FALSE(progress.visible);
+    }
 }
 
 } // namespace

@@ -221,6 +221,11 @@ std::int32_t Frm_M::gaugeMaximum() const
     return m_gauge1->maximum();
 }
 
+bool Frm_M::isShowing() const
+{
+    return isVisible();
+}
+
 void Frm_M::closeEvent(QCloseEvent *event)
 {
     // Closed by the window manager: the same as the run unloading it.

@@ -4,6 +4,7 @@
 #include "common/Hook.h"
 #include "common/MenuIds.h"
 #include "common/Paths.h"
+#include "common/Progress.h"
 #include "common/ui/ModalDialog.h"
 #include "common/ui/PlatformUi.h"
 #include "db/DatabaseFiles.h"
@@ -630,6 +631,14 @@ void Frm_STMAIN::mnu_MST_FDDR_Click()
 
 void Frm_STMAIN::closeEvent(QCloseEvent *event)
 {
+    // A run of its own goes on behind the progress window (a conversion, a restore, a new
+    // project's creation) and the launcher is disabled while it does: the ✕ is ignored, as a
+    // disabled window's is, rather than ending the program under the run. The progress may be
+    // hidden meanwhile (the launcher minimised); the disabled launcher still tells of the run.
+    if (common::progress().isShowing() || !isEnabled()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     // Unloading the launcher ends the program unless a project window has taken over.
     if (shellState().Main_Unload_F != QStringLiteral("0")) {

@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/MenuIds.h"
 #include "common/Paths.h"
+#include "common/Progress.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/PlatformUi.h"
 #include "db/DatabaseFiles.h"
@@ -595,7 +596,9 @@ void MDIFrm_STMENU::mnu_END_Click()
 
 bool MDIFrm_STMENU::otherWindowsLoaded() const
 {
-    if (!m_area->subWindowList().isEmpty()) {
+    // The progress window counts while it shows: the run behind it (the calculation) still works on
+    // this project, and lets the close and Ctrl+Alt+K in through the events it runs.
+    if (!m_area->subWindowList().isEmpty() || common::progress().isShowing()) {
         return true;
     }
     // Free-floating tool windows of the project (error lists, member reference, search windows).

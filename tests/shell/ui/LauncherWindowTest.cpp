@@ -1,5 +1,6 @@
 #include "common/MenuIds.h"
 #include "support/ShellFixture.h"
+#include "support/WindowSystem.h"
 
 #include "common/Paths.h"
 #include "common/ui/ModalDialog.h"
@@ -385,6 +386,30 @@ TEST_F(LauncherWindowTest, FloatingWindowsFollowTheLauncherIntoTheTaskBar)
     });
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_TRUE(stayed);
+}
+
+TEST_F(LauncherWindowTest, TheTitleBarCloseWaitsForTheLauncherRunToEnd)
+{
+    const struct
+    {
+        const char *name;
+        bool progressShows;
+        bool disabled;
+        bool closes;
+    } cases[] = {
+        {"the progress shows", true, false, false},
+        {"its run disabled it, the progress hidden as it was minimised", false, true, false},
+        {"nothing runs", false, false, true}, // last: the launcher goes
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        launcher->show();
+        c.progressShows ? progress.show() : progress.hide();
+        launcher->setEnabled(!c.disabled);
+        EXPECT_EQ(closeFromWindowManager(launcher), c.closes);
+        EXPECT_EQ(launcher->isVisible(), !c.closes);
+        EXPECT_TRUE(dialogs.texts().isEmpty()) << "refused without a word, as a disabled window is";
+    }
 }
 
 TEST_F(LauncherWindowTest, ProjectFolderSetting)

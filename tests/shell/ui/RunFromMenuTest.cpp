@@ -10,11 +10,16 @@
 #include "support/QtPrint.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
+#include "support/WindowSystem.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTest>
+
+#include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +190,8 @@ TEST_F(RunFromMenuTest, CancellingInTheSummariesLeavesTheStatusCancelledAndAsksN
         }
     } progress;
     common::setProgress(&progress);
+    // The fixture's own again before this one goes: the window's close at the end looks at it.
+    const auto restore = qScopeGuard([this] { common::setProgress(&m_progress); });
     test::ScriptedDialogs dialogs({Answer::Ok});
     m_window.trigger(menu::mnu_KKEISAN);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("計算処理を開始しますか")});
@@ -210,6 +217,50 @@ TEST_F(RunFromMenuTest, TheHiddenKeyRunsWithoutTheCheckAndKeepsTheErrorList)
     EXPECT_EQ(table("エラーリスト", cols("エラーＮＯ"), "rowid"), QStringList{QStringLiteral("C90020")});
     EXPECT_EQ(table("大集計", cols("材種コード"), "\"キー\""), QStringList{QStringLiteral("H")})
         << "a kind the master lacks has no class and stays out of the grand summary";
+}
+
+TEST_F(RunFromMenuTest, WhileTheRunGoesOnTheProjectWindowNeitherClosesNorStartsASecondRun)
+{
+    // The progress window lets events through while the run goes on (Frm_M::M_Start processes
+    // them); one comes in as the first step starts.
+    struct EventOnStart : common::SilentProgress
+    {
+        std::function<void()> event;
+        void M_Start(const QString &t1, const QString &t2, std::int32_t max, std::uint8_t type) override
+        {
+            SilentProgress::M_Start(t1, t2, max, type);
+            if (const auto e = std::exchange(event, {})) {
+                e();
+            }
+        }
+    } progress;
+    common::setProgress(&progress);
+    // The fixture's own again before this one goes: the window's close at the end looks at it.
+    const auto restore = qScopeGuard([this] { common::setProgress(&m_progress); });
+    struct Case
+    {
+        const char *name;
+        std::function<void()> event;
+        QStringList texts;
+    } const cases[] = {
+        {"the title bar's close",
+         [this] { EXPECT_FALSE(test::closeFromWindowManager(&m_window)) << "refused"; },
+         {QStringLiteral("計算処理を開始しますか"), QStringLiteral("修正中の画面をすべて閉じてください。")}},
+        {"Ctrl+Alt+K", [this] { pressTheHiddenKey(); }, {QStringLiteral("計算処理を開始しますか")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Beyond the first question, every box gets its default answer (はい to すべて保存しますか).
+        test::ScriptedDialogs dialogs({Answer::Ok});
+        progress.event = c.event;
+        m_window.trigger(menu::mnu_KKEISAN);
+        EXPECT_FALSE(progress.event) << "the event came in while the run went on";
+        EXPECT_EQ(dialogs.texts(), c.texts);
+        EXPECT_TRUE(m_window.isVisible());
+        ASSERT_TRUE(project::bukken().isOpen());
+        EXPECT_EQ(project::bukken().connection().path(), project::projectState().WorkFile);
+        EXPECT_EQ(status(), 1) << "the run finished on its own project";
+    }
 }
 
 TEST_F(RunFromMenuTest, AMissingColumnFailsTheRunWithAMessageAndNeverSaysFinished)
