@@ -644,11 +644,12 @@ void Frm_STMAIN::changeEvent(QEvent *event)
         return;
     }
     // Free-floating windows (a conversion's progress) follow the launcher into and out of the
-    // task bar.
+    // task bar. A modal window stays: hidden, it would end its own loop as if cancelled.
     if (isMinimized()) {
         const QWidgetList windows = QApplication::topLevelWidgets();
         for (QWidget *w : windows) {
-            if (w != this && w->isVisible() && w->objectName() != QStringLiteral("MDIFrm_STMENU")) {
+            if (w != this && w->isVisible() && !w->isModal() &&
+                w->objectName() != QStringLiteral("MDIFrm_STMENU")) {
                 w->hide();
                 m_hiddenByMinimise << w;
             }

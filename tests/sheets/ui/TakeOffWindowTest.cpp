@@ -776,9 +776,10 @@ TEST_F(TakeOffWindowTest, ActivationShowsTheFunctionKeyHints)
     EXPECT_EQ(frame.hints.last(), common::KeyHints::None);
 }
 
-// A sheet window closed while a dialog it opened is open (the project closing under it: its list,
-// the SEQ search) is deleted by the dialog's own event loop and takes the dialog with it; neither
-// the dialog's runner nor the window's command touches either of them afterwards.
+// A sheet window deleted while a dialog it opened is open (the project closing under it: its list,
+// the SEQ search) takes the dialog with it; neither the dialog's runner nor the window's command
+// touches either of them afterwards. (Alone on the screen here, the sheet is a top-level window:
+// closed, it would wait for the dialog; inside the frame it goes at once.)
 TEST_F(TakeOffWindowTest, ASheetClosedUnderItsOpenDialogTakesTheDialogWithIt)
 {
     test::ScriptedDialogs dialogs;
@@ -803,7 +804,7 @@ TEST_F(TakeOffWindowTest, ASheetClosedUnderItsOpenDialogTakesTheDialogWithIt)
             if (QWidget *dialog = QApplication::activeModalWidget()) {
                 dialogSeen = dialog->objectName();
             }
-            window->close();
+            delete window.data();
         });
         c.command();
         EXPECT_EQ(dialogSeen, QString::fromUtf16(c.dialog));

@@ -2,6 +2,7 @@
 #include "support/ShellFixture.h"
 
 #include "common/Paths.h"
+#include "common/ui/ModalDialog.h"
 #include "db/DatabaseFiles.h"
 #include "project/ProjectState.h"
 #include "shell/LauncherExchange.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -369,6 +371,20 @@ TEST_F(LauncherWindowTest, FloatingWindowsFollowTheLauncherIntoTheTaskBar)
     QApplication::processEvents();
     EXPECT_TRUE(progressLike.isVisible());
     EXPECT_FALSE(hiddenBefore.isVisible()) << "only what the minimising hid comes back";
+
+    // A modal window of the launcher stays: hidden, it would end its loop as if cancelled.
+    common::ModalDialog<QDialog> dialog(launcher);
+    bool stayed = false;
+    QTimer::singleShot(0, [&] {
+        launcher->showMinimized();
+        QApplication::processEvents();
+        stayed = dialog && dialog->isVisible();
+        launcher->showNormal();
+        QApplication::processEvents();
+        dialog->accept();
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_TRUE(stayed);
 }
 
 TEST_F(LauncherWindowTest, ProjectFolderSetting)
