@@ -37,7 +37,8 @@ protected:
         if (watched == m_window->windowHandle()) {
             // On the screen at last (the window manager maps it a moment after the show): the time
             // counts from here.
-            if (event->type() == QEvent::Expose && m_exposurePending && m_window->windowHandle()->isExposed()) {
+            if (event->type() == QEvent::Expose && m_exposurePending &&
+                m_window->windowHandle()->isExposed()) {
                 m_exposurePending = false;
                 settle();
             }

@@ -54,7 +54,10 @@ public:
         }
         ADD_FAILURE() << "no command " << id.name().toStdString();
     }
-    void setCommand(menu::Id id, std::function<void()> run) override { m_commands.emplace_back(id, std::move(run)); }
+    void setCommand(menu::Id id, std::function<void()> run) override
+    {
+        m_commands.emplace_back(id, std::move(run));
+    }
 
 private:
     std::vector<std::pair<menu::Id, std::function<void()>>> m_commands;
