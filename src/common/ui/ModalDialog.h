@@ -42,6 +42,16 @@ public:
         return m_dialog->exec();
     }
 
+    // Lets go of the dialog without deleting it, for a dialog that stays loaded, hidden, after its
+    // run (to be shown again, and unloaded by its own or with its owner): the dialog, or nullptr
+    // when it has gone already.
+    T *release()
+    {
+        T *dialog = m_dialog.data();
+        m_dialog.clear();
+        return dialog;
+    }
+
     // False once the dialog has gone with its owner.
     explicit operator bool() const { return !m_dialog.isNull(); }
     T *get() const { return m_dialog.data(); }

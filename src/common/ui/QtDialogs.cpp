@@ -1,6 +1,7 @@
 #include "common/ui/QtDialogs.h"
 
 #include "common/Progress.h"
+#include "common/ui/EarlyClickGuard.h"
 #include "common/ui/ModalDialog.h"
 #include "common/ui/PlatformUi.h"
 
@@ -176,6 +177,8 @@ Dialogs::Answer QtDialogs::message(const QString &text, const QString &title, Ic
     box->setText(text);
     box->setIcon(iconOf(icon));
     raiseAboveToolWindows(box.get());
+    // The box stands under the centred pointer: a click given before it showed is no answer.
+    refuseEarlyClicks(box.get());
 
     const QList<Answer> answers = answersOf(buttons);
     QHash<QAbstractButton *, Answer> answerOf;

@@ -684,13 +684,14 @@ void BuzaiEditor::CmdPrint_Click()
 
 void BuzaiEditor::SSCommand1_Click()
 {
-    auto *dialog = new TugiteNameDialog(
-        m_variant, *m_cn, m_tables, [this] { SetTsugiteCaptions(); }, this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    const auto relabel = [this] { SetTsugiteCaptions(); };
     if (m_variant == Variant::Company) {
-        dialog->exec();
+        // Modal over the company editor, held as every modal dialog of a window.
+        common::execModal<TugiteNameDialog>(m_variant, *m_cn, m_tables, relabel, this);
         return;
     }
+    auto *dialog = new TugiteNameDialog(m_variant, *m_cn, m_tables, relabel, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     common::ToolFormTopMost(1);
     dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
     // Modal over the editor, not the editor disabled: a disabled window disables the windows it

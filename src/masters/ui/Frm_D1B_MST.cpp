@@ -199,12 +199,9 @@ Frm_D1B_MST::Frm_D1B_MST(int mode, print::PrintService &printing, QWidget *paren
     file->addAction(u"閉じる(&C)"_s, this, &QWidget::close);
     m_editMenu = bar->addMenu(u"編集(&E)"_s);
     m_editMenu->setObjectName(u"mnuEdit"_s);
-    // From the menu bar the items follow the active cell.
-    connect(m_editMenu, &QMenu::aboutToShow, this, [this] {
-        if (!m_editMenu->property("popup").toBool()) {
-            SS_MenuEnabled(m_grid->activeColumn(), m_grid->activeRow());
-        }
-    });
+    // From the menu bar the items follow the active cell (the popup sets them for its own cell).
+    connect(m_editMenu, &QMenu::aboutToShow, this,
+            [this] { SS_MenuEnabled(m_grid->activeColumn(), m_grid->activeRow()); });
     // The master has no undo and no マスタ追加: it is the master.
     auto kept = [](int index) { return index >= 3 && index != 24; };
     sheets::addEditMenuItems(*m_editMenu, kept, [this](const sheets::EditMenuItem &item, QAction *a) {
@@ -267,9 +264,11 @@ Frm_D1B_MST::Frm_D1B_MST(int mode, print::PrintService &printing, QWidget *paren
     connect(m_grid, &BuzaiGrid::rightClicked, this, [this](int row, int column, const QPoint &pos) {
         if (m_flg == Edit) {
             SS_MenuEnabled(column, row);
-            m_editMenu->setProperty("popup", true);
-            m_editMenu->exec(pos);
-            m_editMenu->setProperty("popup", false);
+            // The 編集 menu's items in a popup of its own, on the heap: the window closed under the
+            // open popup takes the popup along, and nothing of the window is touched after it.
+            common::ModalDialog<QMenu> popup(this);
+            popup->addActions(m_editMenu->actions());
+            popup->exec(pos);
         }
     });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { SS_DblClick(row + 1); });

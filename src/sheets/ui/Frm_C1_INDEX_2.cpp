@@ -4,6 +4,7 @@
 #include "common/Paths.h"
 #include "common/ui/DialogButtons.h"
 #include "common/ui/FormRegistry.h"
+#include "common/ui/ModalDialog.h"
 #include "common/ui/PlatformUi.h"
 #include "project/ProjectState.h"
 #include "sheets/TahiroiViewer.h"
@@ -19,6 +20,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace qmz3::sheets {
 
 using namespace Qt::StringLiterals;
@@ -30,8 +33,20 @@ void Frm_C1_INDEX_2::Start(project::ProjectDb &openProject, const SheetLists &op
         old->unloadAll();
     }
     viewer.Tahiroi_Init(openProject);
-    auto *list = new Frm_C1_INDEX_2(openLists, viewer, parent);
-    list->Display();
+    run(new Frm_C1_INDEX_2(openLists, viewer, parent));
+}
+
+void Frm_C1_INDEX_2::run(Frm_C1_INDEX_2 *list)
+{
+    common::SetMousePos(0, 0);
+    // Held as every modal dialog of a window: the sheet window closed under it takes it along.
+    common::ModalDialog<Frm_C1_INDEX_2> held{std::unique_ptr<Frm_C1_INDEX_2>(list)};
+    held.exec();
+    // Put away while the viewer shows, it stays loaded for the viewer's 他拾い参照; unloaded, or gone
+    // with its owner, it goes now.
+    if (held && !held->m_unloading) {
+        held.release();
+    }
 }
 
 Frm_C1_INDEX_2 *Frm_C1_INDEX_2::loaded()
@@ -111,8 +126,7 @@ void Frm_C1_INDEX_2::selectRow(int row)
 
 void Frm_C1_INDEX_2::Display()
 {
-    common::SetMousePos(0, 0);
-    exec();
+    run(this);
 }
 
 bool Frm_C1_INDEX_2::ChkTSS_Data() const

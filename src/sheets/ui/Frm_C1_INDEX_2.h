@@ -27,7 +27,8 @@ public:
                       QWidget *parent = nullptr);
     // The loaded list, or nullptr.
     static Frm_C1_INDEX_2 *loaded();
-    // Shows the loaded list modally again (the viewer's 他拾い参照).
+    // Shows the loaded list modally again (the viewer's 他拾い参照). The list may be gone when this
+    // returns (unloaded, or closed with the window it belongs to): the caller touches it no more.
     void Display();
 
     [[nodiscard]] bool ChkTSS_Data() const;
@@ -47,6 +48,8 @@ protected:
 
 private:
     Frm_C1_INDEX_2(const SheetLists &openLists, TahiroiViewer &viewer, QWidget *parent);
+    // Runs the list modally; it stays loaded afterwards only while put away for the viewer.
+    static void run(Frm_C1_INDEX_2 *list);
     void fill();
 
     const SheetLists &m_openLists;

@@ -8,8 +8,11 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleHints>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -229,4 +232,77 @@ TEST(QtDialogs, BoxOpenedDuringARunComesAboveTheProgressWindow)
         EXPECT_EQ(seen.onTop, c.progressShown) << c.name;
     }
     progress.QDialog::hide();
+}
+
+// Every question centres the pointer, where the box puts はい: the second click of a double-click
+// on the button that asked lands there before the user could read the box. A press within the
+// double-click interval of the box appearing is no answer, nor its release; a later one is, and
+// the keyboard answers at once.
+TEST(QtDialogs, AClickBeforeTheBoxCouldBeSeenIsNoAnswer)
+{
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    enum class Early { Nothing, Click, DoubleClick, PressOnly, SpaceKey };
+    struct Case
+    {
+        const char *name;
+        Early early;      // given to はい as soon as the box shows
+        bool laterClick;  // a click on はい once the interval has passed
+        bool openBetween; // the box is still waiting between the two
+        Answer expected;
+    } cases[] = {
+        {"clickAtOnce", Early::Click, false, true, Answer::No},
+        {"doubleClickAtOnce", Early::DoubleClick, false, true, Answer::No},
+        {"pressAtOnceReleasedLate", Early::PressOnly, false, true, Answer::No},
+        {"clickAtOnceThenLater", Early::Click, true, true, Answer::Yes},
+        {"clickLater", Early::Nothing, true, true, Answer::Yes},
+        {"spaceAtOnce", Early::SpaceKey, false, false, Answer::Yes},
+    };
+    QtDialogs dialogs;
+    for (const Case &c : cases) {
+        bool openBetween = false;
+        QTimer::singleShot(0, [&] {
+            const QPointer<QMessageBox> box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_FALSE(box.isNull());
+            QAbstractButton *yes = nullptr;
+            for (QAbstractButton *b : box->buttons()) {
+                yes = b->text() == u8("はい") ? b : yes;
+            }
+            ASSERT_NE(yes, nullptr);
+            const QPoint at = yes->rect().center();
+            switch (c.early) {
+            case Early::Nothing:
+                break;
+            case Early::Click:
+                QTest::mouseClick(yes, Qt::LeftButton, {}, at);
+                break;
+            case Early::DoubleClick:
+                // The second press of a double-click as it reaches a widget, then its release.
+                QTest::mouseDClick(yes, Qt::LeftButton, {}, at);
+                QTest::mouseRelease(yes, Qt::LeftButton, {}, at);
+                break;
+            case Early::PressOnly:
+                QTest::mousePress(yes, Qt::LeftButton, {}, at);
+                break;
+            case Early::SpaceKey:
+                yes->setFocus();
+                QTest::keyClick(yes, Qt::Key_Space);
+                break;
+            }
+            QTest::qWait(interval + 200);
+            openBetween = !box.isNull() && box->isVisible();
+            if (box && c.early == Early::PressOnly) {
+                QTest::mouseRelease(yes, Qt::LeftButton, {}, at);
+            }
+            if (box && c.laterClick) {
+                QTest::mouseClick(yes, Qt::LeftButton, {}, at);
+            }
+            if (box && box->isVisible()) {
+                QTest::keyClick(box, Qt::Key_Escape);
+            }
+        });
+        const Answer got = dialogs.message(u8("この拾いデータを削除してもいいですか"), QString(),
+                                           Dialogs::Icon::Question, Dialogs::Buttons::YesNo, Answer::No);
+        EXPECT_EQ(openBetween, c.openBetween) << c.name;
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
 }

@@ -1,6 +1,7 @@
 #include "support/SheetWindowFixture.h"
 
 #include "app/ShellApp.h"
+#include "common/MenuIds.h"
 #include "common/ui/CellEditor.h"
 #include "sheets/SheetColumns.h"
 #include "sheets/SheetStore.h"
@@ -8,6 +9,7 @@
 #include "sheets/ui/Frm_C1B.h"
 #include "sheets/ui/Frm_D1B.h"
 #include "sheets/ui/SheetGridModel.h"
+#include "sheets/ui/SheetListCommands.h"
 #include "support/ProjectFrame.h"
 #include "support/ReadRow.h"
 
@@ -25,6 +27,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 using namespace qmz3;
 using namespace qmz3::sheets;
@@ -34,6 +38,29 @@ namespace {
 
 class TakeOffWindowTest : public test::SheetWindowFixture
 {
+};
+
+// A frame that runs the commands the windows connect to it.
+class CommandFrame : public test::RecordingFrame
+{
+public:
+    void trigger(menu::Id id) override
+    {
+        for (const auto &[command, run] : m_commands) {
+            if (command == id) {
+                run();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no command " << id.name().toStdString();
+    }
+    void setCommand(menu::Id id, std::function<void()> run) override
+    {
+        m_commands.emplace_back(id, std::move(run));
+    }
+
+private:
+    std::vector<std::pair<menu::Id, std::function<void()>>> m_commands;
 };
 
 TEST_F(TakeOffWindowTest, TypedRowsAreStoredWhenTheSheetIsLeftAndComeBack)
@@ -779,32 +806,48 @@ TEST_F(TakeOffWindowTest, ActivationShowsTheFunctionKeyHints)
 // A sheet window deleted while a dialog it opened is open (the project closing under it: its list,
 // the SEQ search) takes the dialog with it; neither the dialog's runner nor the window's command
 // touches either of them afterwards. (Alone on the screen here, the sheet is a top-level window:
-// closed, it would wait for the dialog; inside the frame it goes at once.)
+// closed, it would wait for the dialog; inside the frame, where the project window's 拾い opens it,
+// it goes at once.)
 TEST_F(TakeOffWindowTest, ASheetClosedUnderItsOpenDialogTakesTheDialogWithIt)
 {
     test::ScriptedDialogs dialogs;
+    CommandFrame frame;
+    frame.show();
+    installSheetListWindows(project::ui::Session(frame, m_project), m_state);
     const struct
     {
-        std::function<SheetWindow *()> open;
+        const char *name;
+        std::function<SheetWindow *()> open; // none: the command opens the window itself
         std::function<void()> command;
         const char16_t *dialog;
     } cases[] = {
-        {[this] { return open<Frm_C1B>(); }, [this] { click(QStringLiteral("cmdEdit_4")); }, u"Frm_C1_INDEX"},
-        {[this] { return open<Frm_D1B>(); }, [this] { click(QStringLiteral("cmdEdit_4")); }, u"Frm_D1_INDEX"},
+        {"takeOffList", [this] { return open<Frm_C1B>(); }, [this] { click(QStringLiteral("cmdEdit_4")); },
+         u"Frm_C1_INDEX"},
+        {"referenceList", [this] { return open<Frm_D1B>(); }, [this] { click(QStringLiteral("cmdEdit_4")); },
+         u"Frm_D1_INDEX"},
         // Pressed only: the key's release would go to a grid that is gone.
-        {[this] { return open<Frm_C1B>(); }, [this] { QTest::keyPress(target(), Qt::Key_F7); },
+        {"seqSearch", [this] { return open<Frm_C1B>(); }, [this] { QTest::keyPress(target(), Qt::Key_F7); },
          u"Dlg_SEQSearch"},
+        // The project window's 拾い opens the sheet in the frame, then its list over it.
+        {"frameTakeOff", nullptr, [&frame] { frame.trigger(menu::mnu_C1); }, u"Frm_C1_INDEX"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(QString::fromUtf16(c.dialog).toStdString());
-        QPointer<SheetWindow> window = c.open();
-        ASSERT_NE(window, nullptr);
+        SCOPED_TRACE(c.name);
+        QPointer<SheetWindow> window = c.open ? c.open() : nullptr;
+        ASSERT_TRUE(!c.open || window);
         QString dialogSeen;
         QTimer::singleShot(0, [&] {
             if (QWidget *dialog = QApplication::activeModalWidget()) {
                 dialogSeen = dialog->objectName();
             }
-            delete window.data();
+            if (window) {
+                delete window.data();
+                return;
+            }
+            // Opened by the frame's command, inside the frame: closed, it goes at once.
+            window = Frm_C1B::OpenC1B();
+            ASSERT_FALSE(window.isNull());
+            window->close();
         });
         c.command();
         EXPECT_EQ(dialogSeen, QString::fromUtf16(c.dialog));
