@@ -408,4 +408,43 @@ TEST(CloseQuestions, NoOtherCloseReachesAWindowWhileItsQuestionIsOpen)
     }
 }
 
+// The company 計算ﾏｽﾀｰ from the launcher: a change, 閉じる, the title bar's ✕ while すべて保存しますか is
+// open, キャンセル. The master stays, its loop running for the launcher. The launcher's open, reached
+// while that loop runs, hands a project over to its window and closes the launcher; the launcher,
+// whose menu command is still on the stack under the loop, is deleted only once the loop has
+// returned.
+TEST(CloseQuestions, TheLauncherOutlivesTheMasterLoopItStarted)
+{
+    Program program;
+    test::ScriptedDialogs dialogs;
+    QPointer<shell::Frm_STMAIN> launcher = Program::launcher();
+    ASSERT_TRUE(launcher);
+    bool thereUnderTheLoop = false;
+    fromLauncher(menu::mnu_MST_KEISAN, u"Frm_Mst_KEISAN"_s)(program, [&](QWidget *w) {
+        QPointer<QWidget> master = w;
+        child<QTabWidget>(w, u"SSTab1"_s)->setCurrentIndex(1);
+        child<QRadioButton>(w, u"Option11(1)"_s)->click();
+        dialogs.script({Answer::Cancel});
+        dialogs.onMessage([&](const test::ScriptedDialogs::Message &) { test::closeFromWindowManager(master); });
+        click(w, u"Command1"_s);
+        dialogs.onMessage({});
+        EXPECT_TRUE(master && master->isVisible()) << "gone under its question";
+        EXPECT_EQ(common::ModalLoop::runningFor(launcher), 1);
+
+        dialogs.scriptFiles({project::projectState().BukkenFile});
+        launcher->trigger(menu::mnu_OPEN);
+        EXPECT_NE(test::projectFrame(), nullptr) << qPrintable(dialogs.texts().join(u'|'));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        thereUnderTheLoop = !launcher.isNull();
+        if (master) {
+            dialogs.script({Answer::No, Answer::Yes});
+            click(master, u"Command1"_s);
+        }
+    });
+    EXPECT_TRUE(thereUnderTheLoop) << "deleted under the loop it started";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(launcher.isNull()) << "then deleted, as its open asked";
+    EXPECT_TRUE(project::bukken().isOpen());
+}
+
 } // namespace
