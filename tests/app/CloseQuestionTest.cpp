@@ -38,8 +38,8 @@
 #include <QTimer>
 
 #include <functional>
-#include <utility>
 #include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 

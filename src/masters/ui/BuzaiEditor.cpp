@@ -698,10 +698,14 @@ void BuzaiEditor::SSCommand1_Click()
     // owns, this dialog with it.
     dialog->setWindowModality(Qt::WindowModal);
     common::takeActivationBack(dialog);
-    // Back on the button, as from the company editor's dialog.
-    connect(dialog, &QObject::destroyed, this, [this] {
+    // Back on the button, as from the company editor's dialog. The editor may be going itself (the
+    // dialog deleted among its children), its button gone before the dialog.
+    connect(dialog, &QObject::destroyed, this, [this, button = QPointer<QPushButton>(m_SSCommand1)] {
+        if (!button) {
+            return;
+        }
         activateWindow();
-        m_SSCommand1->setFocus(Qt::OtherFocusReason);
+        button->setFocus(Qt::OtherFocusReason);
     });
     dialog->show();
 }

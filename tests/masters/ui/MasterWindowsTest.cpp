@@ -405,6 +405,26 @@ TEST_F(MasterWindows, ReturnOnAFocusedCloseButtonPressesIt)
     EXPECT_EQ(dialogs.texts(), QStringList());
 }
 
+// The project editor deleted with its 継手名称設定 open (the frame going under both) takes the dialog
+// along, and the dialog's going does not reach back into the editor's button, gone before it.
+TEST_F(MasterWindows, TheProjectEditorDeletedUnderItsJointNamesTakesThemAlong)
+{
+    test::ScriptedDialogs dialogs;
+    ASSERT_TRUE(shell::CreateBukkenData(u"新築.SD3"_s));
+    db::Connection project;
+    ASSERT_TRUE(project.open(project::projectState().WorkFile));
+    test::RecordingFrame frame;
+    frame.show();
+    QPointer<BuzaiEditor> editor = showProjectBuzaiEditor(project, test::recordingPrinting(), frame);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    editor->SSCommand1_Click();
+    QPointer<QWidget> names = common::loadedForm(u"Frm_継手名称"_s);
+    ASSERT_TRUE(names);
+    delete editor.data();
+    EXPECT_TRUE(names.isNull());
+}
+
 TEST_F(MasterWindows, NoThenYesLeavesTheMasterAsItWas)
 {
     makeWorkCopy();
