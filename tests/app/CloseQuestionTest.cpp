@@ -66,6 +66,9 @@ public:
         s.WorkFile = m_root.path(u"QMZ3/ST/TEMP/テストビル.SD3"_s);
         // A project as the program makes it, with the company masters' copies, saved in DATA.
         EXPECT_TRUE(shell::CreateBukkenData(u"テストビル.SD3"_s, s.WorkFile));
+        // Its progress put away, as the new-project command does: while it shows, the windows of
+        // the program refuse to close.
+        m_progress.unload();
         QFile::remove(s.BukkenFile);
         EXPECT_TRUE(QFile::rename(s.WorkFile, s.BukkenFile));
         app::showLauncher(test::recordingPrinting());

@@ -698,13 +698,10 @@ void BuzaiEditor::SSCommand1_Click()
     // owns, this dialog with it.
     dialog->setWindowModality(Qt::WindowModal);
     common::takeActivationBack(dialog);
-    // Back on the button, as from the company editor's dialog. The editor may be going itself (the
-    // dialog deleted among its children), its button gone before the dialog.
-    connect(dialog, &QObject::destroyed, this, [this, button = QPointer<QPushButton>(m_SSCommand1)] {
-        if (!button) {
-            return;
-        }
-        activateWindow();
+    // Back on the button, as from the company editor's dialog. Tied to the button, not the editor:
+    // when the editor goes, the dialog goes among its children, after the button.
+    connect(dialog, &QObject::destroyed, m_SSCommand1, [button = m_SSCommand1] {
+        button->window()->activateWindow();
         button->setFocus(Qt::OtherFocusReason);
     });
     dialog->show();
