@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -445,6 +446,41 @@ TEST_F(RefListWindow, CalculatorsAndModesFollowTheCellTheMenuIsOpenedFor)
         for (int item = 19; item <= 22; ++item) {
             EXPECT_EQ(window.editAction(item)->isEnabled(), item != m.item) << m.item << " " << item;
         }
+    }
+    window.close();
+}
+
+// A right click in the editing master opens the 編集 items in a popup set for the clicked cell; an
+// item picked there acts on the active cell, and Escape closes the popup with nothing done.
+TEST_F(RefListWindow, TheRightClickPopupOffersTheEditItemsOfTheClickedCell)
+{
+    test::ScriptedDialogs dialogs{Answer::No, Answer::Yes};
+    Frm_D1B_MST window(Frm_D1B_MST::Edit, test::recordingPrinting());
+    BuzaiGrid *grid = window.SS();
+    grid->setCellText(1, 1, u"POP"_s);
+    grid->setCellText(1, 4, u"BX"_s);
+    grid->setCellText(1, 5, u"300"_s);
+    grid->setCellText(1, 7, u"200"_s);
+    sheets::gGussetParam().MmUnit = 1;
+    for (const bool pick : {false, true}) {
+        SCOPED_TRACE(pick ? "FB picked" : "Escape");
+        bool fbOffered = false;
+        QTimer::singleShot(0, [&] {
+            auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            ASSERT_NE(popup, nullptr);
+            fbOffered = popup->actions().contains(window.editAction(14)) && window.editAction(14)->isEnabled();
+            if (pick) {
+                popup->setActiveAction(window.editAction(14));
+                QTest::keyClick(popup, Qt::Key_Return);
+            } else {
+                QTest::keyClick(popup, Qt::Key_Escape);
+            }
+        });
+        grid->setActiveCell(2, 15);
+        emit grid->rightClicked(2, 15, window.mapToGlobal(QPoint(40, 40)));
+        EXPECT_TRUE(fbOffered);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(grid->cellText(2, 15), pick ? u"    70"_s : QString());
     }
     window.close();
 }
