@@ -2,6 +2,7 @@
 
 #include "calc/SummaryTable.h"
 #include "common/Progress.h"
+#include "common/RunHold.h"
 #include "common/Rounding.h"
 #include "db/Connection.h"
 #include "db/Sql.h"
@@ -255,6 +256,8 @@ Currency buzaiRequiredQuantity(double quantity, Currency lossRate, bool boltRoun
 
 BuzaiSumResult BuzaiSumMain(db::Connection &project)
 {
+    // Events run between rows: the project is this run's until it returns.
+    const common::RunHold hold;
     BuzaiSumResult result;
     common::Progress &progress = common::progress();
     progress.setPercentRun(u"部材別集計"_s);

@@ -10,6 +10,7 @@
 #include "calc/SheetRows.h"
 #include "common/Dialogs.h"
 #include "common/Progress.h"
+#include "common/RunHold.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
 
@@ -292,6 +293,8 @@ QString outOfRangeMessage(const HiroiRow &row, const QString &listSeq)
 
 CalcResult CalcMain(db::Connection &cn)
 {
+    // Events run between rows: the project is this run's until it returns.
+    const common::RunHold hold;
     common::Progress &pg = common::progress();
     CalcResult result;
     pg.CancelFlag = 0;

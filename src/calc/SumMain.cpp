@@ -8,6 +8,7 @@
 #include "common/Dialogs.h"
 #include "common/Log.h"
 #include "common/Progress.h"
+#include "common/RunHold.h"
 #include "db/Connection.h"
 
 namespace qmz3::calc {
@@ -51,6 +52,8 @@ void SumKind(SummaryContext &ctx, const SummaryKindInfo &info)
 
 SumResult SumMain(db::Connection &project)
 {
+    // Events run between rows: the project is this run's until it returns.
+    const common::RunHold hold;
     SumResult result;
     common::Progress &progress = common::progress();
     progress.CancelFlag = 0;

@@ -7,6 +7,7 @@
 #include "checks/ProjectLookup.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
+#include "common/RunHold.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
 
@@ -42,6 +43,8 @@ InputCheck::~InputCheck() = default;
 
 CheckResult InputCheck::ChkMain()
 {
+    // Events run between rows: the project is this run's until it returns.
+    const common::RunHold hold;
     m_abort = false;
     m_written = 0;
     m_error.clear();

@@ -35,9 +35,6 @@ public:
     virtual void unload() { hide(); }
     // The gauge's maximum (the print run reads it).
     virtual std::int32_t gaugeMaximum() const { return 0; }
-    // True while the window shows, that is while a run behind it lets events through: the windows
-    // whose close would pull the project or the program from under that run refuse to close.
-    virtual bool isShowing() const { return false; }
 
     std::uint8_t CancelFlag = 0;
 };
@@ -99,7 +96,6 @@ public:
         visible = false;
     }
     std::int32_t gaugeMaximum() const override { return maximum; }
-    bool isShowing() const override { return visible; }
 
     QString label4, label5, label6;
     std::int32_t maximum = 1;

@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/Progress.h"
+#include "common/RunHold.h"
 #include "db/Connection.h"
 #include "print/PageDocument.h"
 #include "print/PrintMainOutput.h"
@@ -100,6 +101,8 @@ public:
     PrintMainState &main() { return m_main; }
 
 private:
+    // The lists are drawn while events run; nothing may close or open a project meanwhile.
+    const common::RunHold m_hold;
     PrintMainState m_main;
 };
 

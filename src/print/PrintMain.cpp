@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
+#include "common/RunHold.h"
 #include "db/Connection.h"
 #include "print/CalcSheetReport.h"
 #include "print/OutputFile.h"
@@ -556,6 +557,8 @@ bool PrintRun::workbook()
 
 int PrintMain(int outDev, db::Connection &project, const PrintService &service, const PrintChoices &choices)
 {
+    // The reports read the project while events run; it is the run's until the run returns.
+    const common::RunHold hold;
     PrintMainState main;
     PrintState &state = main.print();
     state.cancelled = false;

@@ -7,6 +7,7 @@
 #include "checks/InputCheck.h"
 #include "common/Dialogs.h"
 #include "common/Progress.h"
+#include "common/RunHold.h"
 #include "db/Connection.h"
 #include "project/ProjectDb.h"
 #include "shell/CalcStatus.h"
@@ -14,6 +15,8 @@
 
 #include <QDateTime>
 #include <QStringList>
+
+#include <optional>
 
 namespace qmz3::shell {
 
@@ -158,6 +161,11 @@ CalcRunReport RunCalculation(project::ProjectDb &project, int mode, const CalcRu
         return report;
     }
     report.started = true;
+    // From here until the project is open again on its result, the project is the run's. The end
+    // it tells afterwards (and the print it may start, a run of its own) is no longer held.
+    std::optional<common::RunHold> hold(std::in_place);
+    // Cleared before any event runs, so that a cancel given during the run is never reset.
+    progress.CancelFlag = 0;
     if (window.setAllMenus) {
         window.setAllMenus(false);
     }
@@ -187,7 +195,6 @@ CalcRunReport RunCalculation(project::ProjectDb &project, int mode, const CalcRu
     progress.show();
     // Painted at once: a run whose steps are short would otherwise end before it appeared.
     progress.processEvents();
-    progress.CancelFlag = 0;
     auto run = [&](const std::function<StepOutcome(db::Connection &, QString &)> &step) {
         if (!stillOurs() || !ok || progress.CancelFlag != 0 || outcome == Outcome::InputErrors) {
             return false;
@@ -265,6 +272,7 @@ CalcRunReport RunCalculation(project::ProjectDb &project, int mode, const CalcRu
         ok = false;
         report.status = CalcCancelled;
     }
+    hold.reset();
     if (!ok) {
         report.error = error;
         dialogs.message(error, u"エラーメッセージ"_s, common::Dialogs::Icon::Critical,

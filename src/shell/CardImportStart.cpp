@@ -4,6 +4,7 @@
 #include "common/Dialogs.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
+#include "common/RunHold.h"
 #include "exchange/cards/CardImport.h"
 #include "project/ProjectState.h"
 #include "shell/CreateBukkenData.h"
@@ -41,6 +42,8 @@ QString chooseDataFile(const QString &title, const QString &filter, const QStrin
 CommandResult importInto(const QString &name,
                          const std::function<exchange::CardImportResult(const QString &workFile)> &import)
 {
+    // Events run while it works; nothing may open, close or replace a project meanwhile.
+    const common::RunHold hold;
     project::ProjectState &state = project::projectState();
     const QString bukkenFile = state.BukkenDir + u'/' + name;
     const WorkCopies copies(common::tempDir());

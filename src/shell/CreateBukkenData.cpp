@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "common/Dialogs.h"
 #include "common/Paths.h"
+#include "common/RunHold.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
 #include "db/DatabaseFiles.h"
@@ -608,6 +609,8 @@ bool numberTheProject(db::Connection &c)
 
 bool CreateBukkenData(const QString &fileName, const QString &workFile)
 {
+    // Events run while it works; nothing may open, close or replace a project meanwhile.
+    const common::RunHold hold;
     project::ProjectState &state = project::projectState();
     common::Progress &progress = common::progress();
     progress.setPercentRun(QStringLiteral("新規ファイル作成中"));

@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
+#include "common/RunHold.h"
 #include "db/DatabaseFiles.h"
 #include "exchange/ver2/Ver2Conversion.h"
 #include "exchange/ver2/Ver2Export.h"
@@ -163,6 +164,8 @@ CommandResult Ver2ProjectIn(const QString &chosen, const Ver2Routines &routines)
         return CommandResult::Cancelled;
     }
     const auto &conv = routines.Ver3Conv;
+    // Events run while it converts; nothing may open, close or replace a project meanwhile.
+    const common::RunHold hold;
     showConversionProgress(QStringLiteral(" Ver.3.0 物件データ変換"));
     const int result = convertInto(target, [&](const QString &out) { return conv(source, out); });
     conversionDone(result);
@@ -238,6 +241,8 @@ CommandResult Ver2MasterIn(const QString &chosen, const Ver2Routines &routines)
         return CommandResult::Cancelled;
     }
     const auto &conv = routines.Ver3MstConv;
+    // Events run while it converts; nothing may open, close or replace a project meanwhile.
+    const common::RunHold hold;
     showConversionProgress(QStringLiteral(" Ver.3.0 マスター変換"));
     const int result = conv(source, target, kind);
     conversionDone(result);
@@ -289,6 +294,8 @@ CommandResult Ver2ProjectOut(const QString &chosen,
     if (QFileInfo::exists(target) && !askOverwrite(target)) {
         return CommandResult::Cancelled;
     }
+    // Events run while it converts; nothing may open, close or replace a project meanwhile.
+    const common::RunHold hold;
     showConversionProgress(QStringLiteral(" Ver.2.0 物件データ変換"));
     const int result = convertInto(target, [&](const QString &out) { return routines.Ver2Conv(path, out); });
     conversionDone(result);

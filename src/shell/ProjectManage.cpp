@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/FileSteps.h"
 #include "common/Platform.h"
+#include "common/RunHold.h"
 #include "db/DatabaseFiles.h"
 #include "shell/FileRules.h"
 
@@ -51,6 +52,8 @@ CommandResult checkChosenProject(const QString &path, ManageCommand command)
 
 bool CopyOrRenameProject(const QString &sourcePath, const QString &typedName, bool rename)
 {
+    // Events run while it works; nothing may open, close or replace a project meanwhile.
+    const common::RunHold hold;
     const QString source = sourcePath.trimmed();
     const QString stem = fileNameOf(source).chopped(4);
     const NewName name = checkNewName(folderOf(source), stem, typedName);

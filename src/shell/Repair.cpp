@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/Log.h"
 #include "common/Paths.h"
+#include "common/RunHold.h"
 #include "db/Connection.h"
 #include "db/DatabaseFiles.h"
 #include "shell/FileRules.h"
@@ -33,6 +34,8 @@ bool healthy(db::Connection &c, QString *error)
 
 bool runRepair(const QString &path, const RepairView &view)
 {
+    // Events run while it works; nothing may open, close or replace a project meanwhile.
+    const common::RunHold hold;
     const QString name = fileNameOf(path);
     if (view.started) {
         view.started(name);

@@ -1,6 +1,7 @@
 #include "shell/SeqRenumber.h"
 
 #include "common/Progress.h"
+#include "common/RunHold.h"
 #include "db/Connection.h"
 #include "project/ProjectDb.h"
 #include "project/SheetKind.h"
@@ -72,6 +73,8 @@ bool renumberSeries(db::Connection &cn, project::SheetKind kind, int mode, qint6
 
 bool SeqRenumber(project::ProjectDb &project, int mode)
 {
+    // Events run between rows: the project is this run's until it returns.
+    const common::RunHold hold;
     db::Connection &cn = project.connection();
     if (mode == 1) {
         common::Progress &p = common::progress();

@@ -6,6 +6,7 @@
 #include "common/Paths.h"
 #include "common/Platform.h"
 #include "common/Progress.h"
+#include "common/RunHold.h"
 #include "db/Connection.h"
 #include "db/DatabaseFiles.h"
 #include "db/Recordset.h"
@@ -378,6 +379,8 @@ QString pieceExtension(int k, PieceNumbering numbering)
 RunResult File_Copy(const QString &archive, const QString &folder, const QString &baseName,
                     std::int64_t pieceSize, PieceNumbering numbering, const common::FreeBytesProbe &freeBytes)
 {
+    // Events run while the files are written; nothing may close or open a project meanwhile.
+    const common::RunHold hold;
     QFile in(archive);
     errno = 0;
     if (!in.open(QIODevice::ReadOnly)) {
@@ -549,6 +552,8 @@ RunResult File_Copy(const QString &archive, const QString &folder, const QString
 
 RunResult File_Joint(const QString &firstPiece, const QString &joinedArchive, PieceNumbering numbering)
 {
+    // Events run while the files are written; nothing may close or open a project meanwhile.
+    const common::RunHold hold;
     const QFileInfo first(firstPiece);
     const QString base = first.fileName().chopped(4);
     const QDir folder = first.absoluteDir();
@@ -611,6 +616,8 @@ RunResult File_Joint(const QString &firstPiece, const QString &joinedArchive, Pi
 RunResult FDD_Save(const QString &projectFile, const QString &destFolder, const QString &backupName,
                    std::int64_t pieceSize)
 {
+    // Events run while the files are written; nothing may close or open a project meanwhile.
+    const common::RunHold hold;
     WorkFolder work;
     QString error;
     const QString copy = work.filePath(backupName + QStringLiteral(".SD3"));
@@ -629,6 +636,8 @@ RunResult FDD_Save(const QString &projectFile, const QString &destFolder, const 
 
 RunResult restoreProject(const QString &firstPiece, const QString &projectFolder)
 {
+    // Events run while the files are written; nothing may close or open a project meanwhile.
+    const common::RunHold hold;
     WorkFolder work;
     const QString base = QFileInfo(firstPiece).fileName().chopped(4);
     const QString archive = work.filePath(base + QStringLiteral(".lzh"));
@@ -712,6 +721,8 @@ QStringList offeredMasters()
 
 RunResult backupMasters(const QStringList &names, const QString &destFolder, const QString &archiveName)
 {
+    // Events run while the files are written; nothing may close or open a project meanwhile.
+    const common::RunHold hold;
     WorkFolder work;
     if (!work.isValid()) {
         say(QStringLiteral("ファイルの修復が失敗しました。はじめからやり直してください"));
@@ -743,6 +754,8 @@ RunResult backupMasters(const QStringList &names, const QString &destFolder, con
 
 RunResult restoreMasters(const QString &firstPiece)
 {
+    // Events run while the files are written; nothing may close or open a project meanwhile.
+    const common::RunHold hold;
     WorkFolder work;
     const QString base = QFileInfo(firstPiece).fileName().chopped(4);
     const QString archive = work.filePath(base + QStringLiteral(".lzh"));

@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/Progress.h"
+#include "common/RunHold.h"
 #include "common/ui/ModalDialog.h"
 #include "print/OutputFile.h"
 #include "print/PageDocument.h"
@@ -396,6 +397,8 @@ QString printerUnavailable(const QPrinter &printer)
 
 bool printPages(const PageDocument &pages, int first, int last, PrintState &run)
 {
+    // Pages are drawn from the project while events run.
+    const common::RunHold hold;
     const auto cannotRead = [&] {
         common::dialogs().message(pages.title() + u"を印刷できませんでした。\r"_s + pages.errorText(),
                                   pages.title(), common::Dialogs::Icon::Critical,
@@ -457,6 +460,8 @@ bool printPages(const PageDocument &pages, int first, int last, PrintState &run)
 
 bool printPagesToPdf(const PageDocument &pages, int first, int last, PrintState &run)
 {
+    // Pages are drawn from the project while events run.
+    const common::RunHold hold;
     const QString path =
         choosePdfFile(u"PDFファイルに出力"_s, run.outputName.isEmpty() ? pages.title() : run.outputName);
     if (path.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "shell/ui/Frm_M.h"
 
 #include "common/Dialogs.h"
+#include "common/RunHold.h"
 #include "common/ui/DialogButtons.h"
 
 #include <QApplication>
@@ -221,16 +222,23 @@ std::int32_t Frm_M::gaugeMaximum() const
     return m_gauge1->maximum();
 }
 
-bool Frm_M::isShowing() const
-{
-    return isVisible();
-}
-
 void Frm_M::closeEvent(QCloseEvent *event)
 {
-    // Closed by the window manager: the same as the run unloading it.
-    unload();
-    event->accept();
+    // Closed by the window manager (its title-bar button, Alt+F4). With no run behind it, the same
+    // as unloading it.
+    if (!common::RunHold::active()) {
+        unload();
+        event->accept();
+        return;
+    }
+    // The run goes on and tells through this window until it returns, so the window stays. Where
+    // 中止 shows, the close is a cancel, without the question 中止 asks; where the run cannot be
+    // cancelled, the close does nothing.
+    if (!m_command1->isHidden() && m_command1->isEnabled()) {
+        CancelFlag = 1;
+        m_command1->setEnabled(false);
+    }
+    event->ignore();
 }
 
 void Frm_M::reject()

@@ -34,7 +34,6 @@ public:
     void processEvents() override;
     void unload() override;
     std::int32_t gaugeMaximum() const override;
-    bool isShowing() const override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -4,7 +4,7 @@
 #include "common/Hook.h"
 #include "common/MenuIds.h"
 #include "common/Paths.h"
-#include "common/Progress.h"
+#include "common/RunHold.h"
 #include "common/ui/ModalDialog.h"
 #include "common/ui/PlatformUi.h"
 #include "db/DatabaseFiles.h"
@@ -137,7 +137,7 @@ void Frm_STMAIN::buildMenus()
         a->setObjectName(menu::mnu_FileRecent[n - 1].name());
         a->setVisible(n == 1);
         m_actions.insert(a->objectName(), a);
-        connect(a, &QAction::triggered, this, [this, n] { mnu_FileRecent_Click(n); });
+        connect(a, &QAction::triggered, this, [this, n] { trigger(menu::mnu_FileRecent[n - 1]); });
     }
     QAction *sprit2 = file->addSeparator();
     sprit2->setObjectName(menu::mnu_Sprit2.name());
@@ -193,6 +193,11 @@ void Frm_STMAIN::setCommand(menu::Id entry, std::function<void()> handler)
 
 void Frm_STMAIN::trigger(menu::Id entry)
 {
+    // Every command of the launcher opens, replaces, writes or ends something that a run may be
+    // using: none starts while a run holds.
+    if (common::RunHold::active()) {
+        return;
+    }
     const QString entryName = entry.name();
     static const QHash<QString, void (Frm_STMAIN::*)()> own = {
         {menu::mnu_NEW.name(), &Frm_STMAIN::mnu_NEW_Click},
@@ -631,11 +636,10 @@ void Frm_STMAIN::mnu_MST_FDDR_Click()
 
 void Frm_STMAIN::closeEvent(QCloseEvent *event)
 {
-    // A run of its own goes on behind the progress window (a conversion, a restore, a new
-    // project's creation) and the launcher is disabled while it does: the ✕ is ignored, as a
-    // disabled window's is, rather than ending the program under the run. The progress may be
-    // hidden meanwhile (the launcher minimised); the disabled launcher still tells of the run.
-    if (common::progress().isShowing() || !isEnabled()) {
+    // A run goes on (a conversion, a restore, a new project's creation, or any run of the project
+    // window) and the launcher is disabled while one of its own does: the ✕ is ignored, as a
+    // disabled window's is, rather than ending the program under the run.
+    if (common::RunHold::active() || !isEnabled()) {
         event->ignore();
         return;
     }

@@ -3,7 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/MenuIds.h"
 #include "common/Paths.h"
-#include "common/Progress.h"
+#include "common/RunHold.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/PlatformUi.h"
 #include "db/DatabaseFiles.h"
@@ -449,6 +449,11 @@ common::WindowId MDIFrm_STMENU::activeChild() const
 
 void MDIFrm_STMENU::trigger(menu::Id item)
 {
+    // No command of the project window starts under a run that holds the project: saving would
+    // close and reopen the file under it, and every other command waits for it as the menus do.
+    if (common::RunHold::active()) {
+        return;
+    }
     const auto it = m_commands.constFind(item.name());
     if (it != m_commands.constEnd() && *it) {
         (*it)();
@@ -596,9 +601,10 @@ void MDIFrm_STMENU::mnu_END_Click()
 
 bool MDIFrm_STMENU::otherWindowsLoaded() const
 {
-    // The progress window counts while it shows: the run behind it (the calculation) still works on
-    // this project, and lets the close and Ctrl+Alt+K in through the events it runs.
-    if (!m_area->subWindowList().isEmpty() || common::progress().isShowing()) {
+    // A run that holds the project (the calculation) counts, whatever became of its progress
+    // window: it still works on this project, and lets the close and Ctrl+Alt+K in through the
+    // events it runs.
+    if (!m_area->subWindowList().isEmpty() || common::RunHold::active()) {
         return true;
     }
     // Free-floating tool windows of the project (error lists, member reference, search windows).

@@ -3,6 +3,7 @@
 #include "support/WindowSystem.h"
 
 #include "common/Paths.h"
+#include "common/RunHold.h"
 #include "common/ui/ModalDialog.h"
 #include "db/DatabaseFiles.h"
 #include "project/ProjectState.h"
@@ -26,6 +27,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+
+#include <optional>
 
 using namespace qmz3;
 using namespace qmz3::shell;
@@ -393,18 +396,22 @@ TEST_F(LauncherWindowTest, TheTitleBarCloseWaitsForTheLauncherRunToEnd)
     const struct
     {
         const char *name;
-        bool progressShows;
+        bool runHolds;
         bool disabled;
         bool closes;
     } cases[] = {
-        {"the progress shows", true, false, false},
-        {"its run disabled it, the progress hidden as it was minimised", false, true, false},
+        {"a run holds, its progress window gone", true, false, false},
+        {"its run disabled it", false, true, false},
         {"nothing runs", false, false, true}, // last: the launcher goes
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         launcher->show();
-        c.progressShows ? progress.show() : progress.hide();
+        progress.hide();
+        std::optional<common::RunHold> hold;
+        if (c.runHolds) {
+            hold.emplace();
+        }
         launcher->setEnabled(!c.disabled);
         EXPECT_EQ(closeFromWindowManager(launcher), c.closes);
         EXPECT_EQ(launcher->isVisible(), !c.closes);

@@ -4,6 +4,7 @@
 #include "common/MenuIds.h"
 #include "common/Paths.h"
 #include "common/Progress.h"
+#include "common/RunHold.h"
 #include "common/ui/DialogButtons.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/MdiFrame.h"
@@ -193,6 +194,8 @@ void Frm_Dokkingu::Command1_Click()
     if (!chosen.any()) {
         return;
     }
+    // Events run while it works; nothing may open, close or replace a project meanwhile.
+    const common::RunHold hold;
     setButtons(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     common::Progress &m = common::progress();
