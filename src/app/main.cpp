@@ -2,10 +2,8 @@
 #include "common/Dialogs.h"
 #include "common/Log.h"
 #include "common/Paths.h"
-#include "common/ui/CloseGuard.h"
+#include "common/ui/ApplicationRules.h"
 #include "common/ui/QtDialogs.h"
-#include "common/ui/TabOrder.h"
-#include "common/ui/WheelGuard.h"
 #include "print/PrintService.h"
 #include "print/ui/PreviewWindow.h"
 #include "shell/ShellState.h"
@@ -31,9 +29,7 @@ int main(int argc, char **argv)
     if (!common::installQtJapanese(app)) {
         qCWarning(lcIo) << "Qt's Japanese translations are missing: its own dialogs speak English";
     }
-    common::installCloseGuard(app);
-    common::installWheelGuard(app);
-    common::installTabOrder(app);
+    common::installApplicationRules(app);
 
     // The program's folder tree lies around the program: <root>/QMZ3/ST/qmz3st.
     shell::resetShellState(common::Paths::rootOfProgram(QCoreApplication::applicationDirPath()));

@@ -1,7 +1,7 @@
 #include "support/TempRoot.h"
 
 #include "common/Hook.h"
-#include "common/ui/CloseGuard.h"
+#include "common/ui/ApplicationRules.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -81,8 +81,9 @@ int main(int argc, char **argv)
     userDirs.close();
     useTestScreen(config.path());
     QApplication app(argc, argv);
-    // Every window closes by the program's rule, in every test as in the program.
-    qmz3::common::installCloseGuard(app);
+    // Every window follows the program's rules (closing, the wheel, the tab order), in every test as
+    // in the program, installed by the same call.
+    qmz3::common::installApplicationRules(app);
     ::testing::InitGoogleMock(&argc, argv);
     // A hook called before anything installed it is a wiring fault: the test that reaches it fails.
     qmz3::common::setUnwiredHookHandler(

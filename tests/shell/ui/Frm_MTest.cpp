@@ -1,7 +1,9 @@
 #include "shell/ui/Frm_M.h"
+#include "common/RunHold.h"
 #include "common/ui/QtDialogs.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WindowSystem.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -10,6 +12,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +195,48 @@ TEST(Frm_M, UnloadCountsAsCancelOnlyWhileCancelShown)
         }
         EXPECT_EQ(f.CancelFlag, k.after) << k.name;
         EXPECT_FALSE(f.isVisible()) << k.name;
+    }
+}
+
+// While a run holds, its window stays however the window manager closes it: the run still tells
+// through it. Where 中止 shows, the close is the cancel, without the question; where it is hidden,
+// the close does nothing. With no run behind it, the close unloads the window as before.
+TEST(Frm_M, TheWindowManagersCloseLeavesTheWindowWhileItsRunGoesOn)
+{
+    struct Case
+    {
+        const char *name;
+        bool runHolds;
+        std::uint8_t comType;
+        bool stays;
+        std::uint8_t after;
+    } cases[] = {
+        {"a run that can be cancelled", true, 0, true, 1},
+        {"a run that cannot", true, 1, true, 0},
+        {"no run behind it", false, 0, false, 1},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        ScriptedDialogs dialogs;
+        Frm_M f;
+        Controls c(f);
+        f.show();
+        f.M_Start(u8("計算"), QString(), 10, k.comType);
+        f.CancelFlag = 0;
+        {
+            std::optional<common::RunHold> hold;
+            if (k.runHolds) {
+                hold.emplace();
+            }
+            EXPECT_NE(test::closeFromWindowManager(&f), k.stays);
+            EXPECT_EQ(f.isVisible(), k.stays);
+            EXPECT_EQ(f.CancelFlag, k.after);
+            EXPECT_TRUE(dialogs.messages().isEmpty()) << "the close asks nothing";
+            if (k.stays && k.comType == 0) {
+                EXPECT_FALSE(c.command1->isEnabled()) << "the cancel is given";
+            }
+        }
+        f.unload();
     }
 }
 
