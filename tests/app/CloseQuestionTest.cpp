@@ -1,3 +1,5 @@
+#include "ProgramFixture.h"
+
 #include "app/ShellApp.h"
 #include "common/MenuIds.h"
 #include "common/Paths.h"
@@ -49,70 +51,6 @@ using Answer = common::Dialogs::Answer;
 
 namespace {
 
-// The program as it starts: its tree, a project in the data folder, the launcher shown and active.
-// Whatever a case leaves open goes with it.
-class Program
-{
-public:
-    Program()
-    {
-        EXPECT_TRUE(m_root.isValid());
-        shell::resetShellState(m_root.root());
-        shell::setRecentFiles(std::make_unique<shell::RecentFiles>(
-            std::make_unique<QSettings>(m_root.path(u"recent.ini"_s), QSettings::IniFormat)));
-        common::setProgress(&m_progress);
-        project::ProjectState &s = project::projectState();
-        s.BukkenFile = m_root.path(u"QMZ3/ST/DATA/テストビル.SD3"_s);
-        s.WorkFile = m_root.path(u"QMZ3/ST/TEMP/テストビル.SD3"_s);
-        // A project as the program makes it, with the company masters' copies, saved in DATA.
-        EXPECT_TRUE(shell::CreateBukkenData(u"テストビル.SD3"_s, s.WorkFile));
-        // Its progress put away, as the new-project command does: while it shows, the windows of
-        // the program refuse to close.
-        m_progress.unload();
-        QFile::remove(s.BukkenFile);
-        EXPECT_TRUE(QFile::rename(s.WorkFile, s.BukkenFile));
-        app::showLauncher(test::recordingPrinting());
-        if (QWidget *l = launcher()) {
-            QApplication::setActiveWindow(l);
-        }
-    }
-    ~Program()
-    {
-        QList<QPointer<QWidget>> left;
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<shell::Frm_STMAIN *>(w) || qobject_cast<shell::MDIFrm_STMENU *>(w)) {
-                left << w;
-            }
-        }
-        for (const QPointer<QWidget> &w : left) {
-            delete w.data();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (project::bukken().isOpen()) {
-            project::BukkenDB_Close();
-        }
-        common::setProgress(nullptr);
-        shell::setRecentFiles({});
-        shell::resetShellState();
-        common::paths().reset();
-    }
-    Program(const Program &) = delete;
-    Program &operator=(const Program &) = delete;
-
-    static shell::Frm_STMAIN *launcher() { return common::loadedWindow<shell::Frm_STMAIN>(); }
-    // The work copy that the launcher's open makes, for a project window opened directly.
-    static void makeWorkCopy()
-    {
-        const project::ProjectState &s = project::projectState();
-        QFile::remove(s.WorkFile);
-        EXPECT_TRUE(QFile::copy(s.BukkenFile, s.WorkFile));
-    }
-
-private:
-    test::TempRoot m_root;
-    common::SilentProgress m_progress;
-};
-
 QString scalar(const QString &file, const QString &sql)
 {
     db::Connection cn;
@@ -140,13 +78,13 @@ void click(QWidget *w, const QString &button)
 }
 
 using Body = std::function<void(QWidget *)>;
-using Opener = std::function<void(Program &, const Body &)>;
+using Opener = std::function<void(test::Program &, const Body &)>;
 
 // A modal window of the launcher's menu: body runs while it is open. One that a failed case left
 // open, or hidden with its loop still running, is put away, so that the launcher's command returns.
 Opener fromLauncher(menu::Id entry, const QString &name)
 {
-    return [entry, name](Program &, const Body &body) {
+    return [entry, name](test::Program &, const Body &body) {
         QTimer::singleShot(0, [name, body] {
             QPointer<QWidget> w = QApplication::activeModalWidget();
             if (!w || w->objectName() != name) {
@@ -159,26 +97,14 @@ Opener fromLauncher(menu::Id entry, const QString &name)
                 dialog->hide();
             }
         });
-        Program::launcher()->trigger(entry);
+        test::Program::launcher()->trigger(entry);
     };
 }
 
-shell::MDIFrm_STMENU *openProjectWindow(Program &program)
-{
-    program.makeWorkCopy();
-    EXPECT_TRUE(app::openProjectWindow(test::recordingPrinting()));
-    shell::MDIFrm_STMENU *frame = test::projectFrame();
-    if (frame) {
-        frame->show();
-        QApplication::setActiveWindow(frame);
-    }
-    return frame;
-}
-
 // The project's member editor, from the project window's menu.
-masters::ui::BuzaiEditor *openProjectEditor(Program &program)
+masters::ui::BuzaiEditor *openProjectEditor(test::Program &program)
 {
-    shell::MDIFrm_STMENU *frame = openProjectWindow(program);
+    shell::MDIFrm_STMENU *frame = program.openProjectWindow();
     if (!frame) {
         return nullptr;
     }
@@ -221,9 +147,9 @@ TEST(CloseQuestions, NoOtherCloseReachesAWindowWhileItsQuestionIsOpen)
 {
     // The project's file, which the close forgets.
     QString projectFile;
-    const auto projectFrame = [&](Program &program, const Body &body) {
+    const auto projectFrame = [&](test::Program &program, const Body &body) {
         projectFile = project::projectState().BukkenFile;
-        if (QWidget *frame = openProjectWindow(program)) {
+        if (QWidget *frame = program.openProjectWindow()) {
             // What a window of the project has written into the work copy.
             EXPECT_TRUE(project::bukken().connection().exec(
                 u"UPDATE \"物件メモマスター\" SET \"メモ\" = '閉じる前' WHERE \"キー\" = 1"_s));
@@ -312,7 +238,7 @@ TEST(CloseQuestions, NoOtherCloseReachesAWindowWhileItsQuestionIsOpen)
          {Answer::Cancel}, {Answer::Yes}, {Answer::No, Answer::Yes}},
         // The project's editor saves as it closes; a failed check refuses the close with its message.
         {"部材編集, a failed check",
-         [](Program &program, const Body &body) {
+         [](test::Program &program, const Body &body) {
              if (QWidget *editor = openProjectEditor(program)) {
                  body(editor);
              }
@@ -332,7 +258,7 @@ TEST(CloseQuestions, NoOtherCloseReachesAWindowWhileItsQuestionIsOpen)
          u"0"_s, {}, {Answer::Ok}, {}, {}},
         // The joint names save as they close; a failed save asks before it lets the names go.
         {"継手名称設定, a failed save",
-         [](Program &program, const Body &body) {
+         [](test::Program &program, const Body &body) {
              masters::ui::BuzaiEditor *editor = openProjectEditor(program);
              if (!editor) {
                  return;
@@ -366,7 +292,7 @@ TEST(CloseQuestions, NoOtherCloseReachesAWindowWhileItsQuestionIsOpen)
             SCOPED_TRACE(std::string(row.what) + (outcome == Outcome::Kept    ? ", kept"
                                                   : outcome == Outcome::Saved ? ", saved"
                                                                               : ", dropped"));
-            Program program;
+            test::Program program;
             test::ScriptedDialogs dialogs;
             row.open(program, [&](QWidget *w) {
                 QPointer<QWidget> window = w;
@@ -418,9 +344,9 @@ TEST(CloseQuestions, NoOtherCloseReachesAWindowWhileItsQuestionIsOpen)
 // returned.
 TEST(CloseQuestions, TheLauncherOutlivesTheMasterLoopItStarted)
 {
-    Program program;
+    test::Program program;
     test::ScriptedDialogs dialogs;
-    QPointer<shell::Frm_STMAIN> launcher = Program::launcher();
+    QPointer<shell::Frm_STMAIN> launcher = test::Program::launcher();
     ASSERT_TRUE(launcher);
     bool thereUnderTheLoop = false;
     fromLauncher(menu::mnu_MST_KEISAN, u"Frm_Mst_KEISAN"_s)(program, [&](QWidget *w) {

@@ -216,8 +216,9 @@ TEST_F(CalcRunTest, ARunWhoseProjectWasClosedUnderItWritesAndTellsNothingMore)
         });
         steps.summarise = step(QStringLiteral("sums"), StepOutcome::Done);
         steps.materialBill = step(QStringLiteral("bill"), StepOutcome::Done);
-        (void)shell::RunCalculation(m_project, 0, window, steps);
+        const shell::CalcRunReport r = shell::RunCalculation(m_project, 0, window, steps);
 
+        EXPECT_EQ(r.status, 4) << "told as cancelled";
         EXPECT_EQ(calls, (QStringList{QStringLiteral("menus0"), QStringLiteral("check"), QStringLiteral("calc"),
                                       QStringLiteral("menus1")}))
             << "no step runs on what is open now";

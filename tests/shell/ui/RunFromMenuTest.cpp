@@ -7,6 +7,7 @@
 #include "shell/CalcStatus.h"
 #include "shell/ShellState.h"
 #include "shell/ui/MDIFrm_STMENU.h"
+#include "support/HandEnteredProject.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempRoot.h"
@@ -28,32 +29,6 @@ using Answer = common::Dialogs::Answer;
 
 namespace {
 
-// A project as a user types it: a column sheet taken off over floors 1 to 2 with one H row, and
-// a beam sheet of section 1 with one angle row.
-const char *const HandEnteredProject = R"SQL(
-INSERT INTO "物件概要１" ("キー", "延床面積", "延容積") VALUES (1, 100, 0);
-INSERT INTO "物件概要２部位" VALUES (1, '柱', 2, 1), (2, '大梁', 1, 1);
-INSERT INTO "物件概要２材質" VALUES ('A', 'SS400', 1);
-INSERT INTO "節階基準" ("キー", "階", "節", "ＳＥＱ") VALUES
-  (1, ' 1', ' 1', '    1'), (2, ' 2', '  ', '    2'), (3, 'R ', ' 2', '    3');
-INSERT INTO "物件材種マスター" ("分類コード", "材種コード", "材種名称", "単位コード", "ロス率", "出力順") VALUES
-  (1, 'BH', 'ビルトＨ', '1', 0, 10), (1, 'BT', 'ビルトＴ', '1', 0, 11), (1, 'TH', 'ＴＨ', '1', 0, 12),
-  (1, 'BB', 'ＢＢ', '1', 0, 13), (1, 'BX', 'ＢＸ', '1', 0, 14), (1, 'BY', 'ＢＹ', '1', 0, 15),
-  (1, 'PL', '鋼板', '2', 0, 16), (2, 'TS', 'ＴＳ', '0', 0, 20), (2, 'HT', 'ＨＴ', '0', 0, 21),
-  (2, 'BN', 'ＢＮ', '0', 0, 22), (2, 'AB', 'ＡＢ', '0', 0, 23), (2, 'AL', 'ＡＬ', '0', 0, 24),
-  (2, 'AR', 'ＡＲ', '0', 0, 25), (1, 'H', 'Ｈ形鋼', '1', 3, 1), (1, 'L', '山形鋼', '1', 5, 2);
-INSERT INTO "物件材料マスター" ("材種コード", "サイズＡ", "サイズＢ", "サイズＣ", "サイズＤ", "単位重量") VALUES
-  ('H', 200, 100, 5.5, 8, 21.3), ('L', 50, 50, 6, 0, 4.43);
-INSERT INTO "計算情報" ("キー", "隅肉サイズ機能") VALUES (1, 0);
-INSERT INTO "拾い（Ｃ１）" ("キー", "出力順キー", "部位", "節", "階（１）", "階（２）", "記号", "部分名称", "ＳＥＱ") VALUES
-  (1, 1, ' 1', '  ', ' 1', ' 2', 'C1        ', '          ', '    1'),
-  (2, 2, ' 2', ' 1', '  ', '  ', 'G1        ', '          ', '    3');
-INSERT INTO "拾い（Ｃ９）" ("リンクキー", "明細キー", "材質継手コード", "材種コード", "サイズＡ", "サイズＢ",
-  "サイズＣ", "サイズＤ", "寸法Ｌ", "個所", "ＳＥＱ") VALUES
-  (1, 1, 'A', 'H', ' 2000', ' 1000', '  55', '  80', '  3000', '  2', '    2'),
-  (2, 1, 'A', 'L', '  500', '  500', '  60', '    ', '  1500', '  4', '    4');
-)SQL";
-
 class RunFromMenuTest : public ::testing::Test
 {
 protected:
@@ -73,7 +48,7 @@ protected:
         }
         db::Connection cn;
         ASSERT_TRUE(cn.open(s.WorkFile));
-        ASSERT_TRUE(cn.execScript(QString::fromUtf8(HandEnteredProject))) << cn.lastError().toStdString();
+        ASSERT_TRUE(cn.execScript(QString::fromUtf8(test::HandEnteredProject))) << cn.lastError().toStdString();
         cn.close();
         common::setProgress(&m_progress);
         ASSERT_TRUE(m_window.loadProject());
