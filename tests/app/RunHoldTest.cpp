@@ -9,6 +9,11 @@
 #include "common/RunHold.h"
 #include "db/Connection.h"
 #include "exchange/backup/ui/BackupWindows.h"
+#include "print/PrintMain.h"
+#include "print/PrintMainOutput.h"
+#include "print/PrintService.h"
+#include "print/PrintSettings.h"
+#include "print/ReportState.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
 #include "shell/ui/Frm_M.h"
@@ -142,6 +147,30 @@ TEST(RunHold, NothingTakesTheProjectFromARunWhateverBecomesOfItsProgressWindow)
         {"calculation: calculation", u"|計算", true, calculation, calculationEnded(4)},
         {"calculation: summaries", u"大集計", true, calculation, calculationEnded(4)},
         {"calculation: material bill", u"部材別集計", false, calculation, calculationEnded(1)},
+        {"PDF output", u"大集計表印刷中", true,
+         [](test::Program &program, test::ScriptedDialogs &dialogs) {
+             calculation(program, dialogs);
+             ASSERT_EQ(calcStatus(), 1);
+             dialogs.clear();
+             print::PrintSettings settings;
+             settings.selected[print::codeIndex(print::ReportCode::Sum)] = 1;
+             QString error;
+             ASSERT_TRUE(print::writePrintInfo(project::bukken().connection(), settings, error)) << qPrintable(error);
+             // As the print settings start it: the printer's output to a PDF file.
+             static print::RecordingPresenter presenter;
+             static print::PrintService reports(presenter);
+             if (!reports.registry().find(print::ReportCode::Sum)) {
+                 app::addReports(reports);
+             }
+             dialogs.scriptFiles({program.path(u"QMZ3/ST/DATA/集計.pdf"_s)});
+             print::PrintChoices toFile;
+             toFile.printToFile = true;
+             (void)print::PrintMain(1, project::bukken().connection(), reports, toFile);
+         },
+         [](test::Program &program, test::ScriptedDialogs &dialogs) {
+             EXPECT_FALSE(QFile::exists(program.path(u"QMZ3/ST/DATA/集計.pdf"_s))) << "cancelled, nothing written";
+             calculationEnded(1)(program, dialogs);
+         }},
         {"new project", u"新規ファイル作成中", false,
          [](test::Program &program, test::ScriptedDialogs &dialogs) {
              dialogs.scriptFiles({program.path(u"QMZ3/ST/DATA/新物件.SD3"_s)});
