@@ -16,6 +16,7 @@
 #include "print/ReportState.h"
 #include "project/ProjectDb.h"
 #include "project/ProjectState.h"
+#include "shell/CardImportStart.h"
 #include "shell/ui/Frm_M.h"
 #include "shell/ui/Frm_STMAIN.h"
 #include "shell/ui/MDIFrm_STMENU.h"
@@ -193,6 +194,23 @@ TEST(RunHold, NothingTakesTheProjectFromARunWhateverBecomesOfItsProgressWindow)
          },
          [](test::Program &program, test::ScriptedDialogs &) {
              EXPECT_TRUE(QFile::exists(program.path(u"USB/テストビル.001"_s)));
+         }},
+        {"OCR card import", u"ＯＣＲ データ変換中", true,
+         [](test::Program &program, test::ScriptedDialogs &dialogs) {
+             const QString cards = program.path(u"OCRDATA1.TXT"_s);
+             QFile f(cards);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("A1       " + QByteArray(71, ' ') + "\r\n");
+             f.close();
+             dialogs.scriptFiles({cards});
+             shell::CardImportSteps steps;
+             steps.Frm_OCR = [](int, const QString &, const QString &) { return u"旧工事.SD3"_s; };
+             test::Program::launcher()->OcrImportStart(steps);
+         },
+         [](test::Program &program, test::ScriptedDialogs &dialogs) {
+             EXPECT_FALSE(QFile::exists(program.path(u"QMZ3/ST/DATA/旧工事.SD3"_s)))
+                 << "cancelled: no project made; " << qPrintable(dialogs.texts().join(u'|'));
+             EXPECT_EQ(test::projectFrame(), nullptr);
          }},
         {"Ver.2 project conversion", u"Ver.3.0 物件データ変換", false,
          [](test::Program &program, test::ScriptedDialogs &dialogs) {

@@ -162,8 +162,9 @@ CardImportResult OcrConv(QIODevice &file, const QString &path, const QString &wo
     }
     const std::int32_t maximum =
         std::int32_t(common::RoundByMode(double(file.size()) / 80.0, 0, 0).truncated());
-    progress.M_Start(u"ＯＣＲ データ変換中"_s, QString(), maximum, 0);
+    // Cleared before the start lets events run, so that a cancel given then counts.
     progress.CancelFlag = 0;
+    progress.M_Start(u"ＯＣＲ データ変換中"_s, QString(), maximum, 0);
 
     db::Connection cn;
     if (!openProject(workFile, cn, result)) {
