@@ -9,6 +9,7 @@
 #include "common/RunHold.h"
 #include "db/Connection.h"
 #include "exchange/backup/ui/BackupWindows.h"
+#include "exchange/docking/ui/Frm_Dokkingu.h"
 #include "print/PrintMain.h"
 #include "print/PrintMainOutput.h"
 #include "print/PrintService.h"
@@ -108,19 +109,25 @@ struct HeldRun
     std::function<void(test::Program &, test::ScriptedDialogs &)> ended;
 };
 
-void calculation(test::Program &program, test::ScriptedDialogs &dialogs)
+// The project window on a project that passes the check, so that a calculation goes through every
+// phase.
+shell::MDIFrm_STMENU *handEnteredProjectWindow(test::Program &program)
 {
-    // A project that passes the check, so that the run goes through every phase.
     const QString data = project::projectState().BukkenFile;
-    ASSERT_TRUE(QFile::remove(data));
-    ASSERT_TRUE(QFile::copy(program.path(u"QMZ3/MST/鉄骨空ＤＢ.SD3"_s), data));
+    EXPECT_TRUE(QFile::remove(data));
+    EXPECT_TRUE(QFile::copy(program.path(u"QMZ3/MST/鉄骨空ＤＢ.SD3"_s), data));
     QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner);
     {
         db::Connection cn;
-        ASSERT_TRUE(cn.open(data));
-        ASSERT_TRUE(cn.execScript(QString::fromUtf8(test::HandEnteredProject))) << qPrintable(cn.lastError());
+        EXPECT_TRUE(cn.open(data));
+        EXPECT_TRUE(cn.execScript(QString::fromUtf8(test::HandEnteredProject))) << qPrintable(cn.lastError());
     }
-    shell::MDIFrm_STMENU *frame = program.openProjectWindow();
+    return program.openProjectWindow();
+}
+
+void calculation(test::Program &program, test::ScriptedDialogs &dialogs)
+{
+    shell::MDIFrm_STMENU *frame = handEnteredProjectWindow(program);
     ASSERT_NE(frame, nullptr);
     // 計算処理を開始しますか; the refused close's message; いいえ to the print at the end.
     dialogs.script({Answer::Ok, Answer::Ok, Answer::No});
@@ -171,6 +178,30 @@ TEST(RunHold, NothingTakesTheProjectFromARunWhateverBecomesOfItsProgressWindow)
          [](test::Program &program, test::ScriptedDialogs &dialogs) {
              EXPECT_FALSE(QFile::exists(program.path(u"QMZ3/ST/DATA/集計.pdf"_s))) << "cancelled, nothing written";
              calculationEnded(1)(program, dialogs);
+         }},
+        {"docking", u"ドッキング処理中", false,
+         [](test::Program &program, test::ScriptedDialogs &dialogs) {
+             shell::MDIFrm_STMENU *frame = handEnteredProjectWindow(program);
+             ASSERT_NE(frame, nullptr);
+             const QString theirs = program.path(u"QMZ3/ST/DATA/他物件.SD3"_s);
+             ASSERT_TRUE(QFile::copy(project::projectState().BukkenFile, theirs));
+             // No save first; the other project's file; OK to the refused close's message.
+             dialogs.script({Answer::No, Answer::Ok});
+             dialogs.scriptFiles({theirs});
+             frame->trigger(menu::mnu_Dokkingu);
+             auto *docking = qobject_cast<exchange::Frm_Dokkingu *>(common::loadedForm(u"Frm_Dokkingu"_s));
+             ASSERT_NE(docking, nullptr) << qPrintable(dialogs.texts().join(u'|'));
+             docking->Check1[1]->setChecked(true);
+             docking->Command1->click();
+         },
+         [](test::Program &program, test::ScriptedDialogs &dialogs) {
+             ASSERT_TRUE(project::bukken().isOpen());
+             EXPECT_EQ(project::bukken().connection().path(), project::projectState().WorkFile);
+             EXPECT_EQ(project::bukken().rs(project::Slot::C1).recordCount().value(), 4)
+                 << "the other project's two sheets docked on; " << qPrintable(dialogs.texts().join(u'|'));
+             EXPECT_EQ(bytesOf(program.path(u"QMZ3/ST/DATA/他物件.SD3"_s)),
+                       bytesOf(project::projectState().BukkenFile))
+                 << "the other project read, never written";
          }},
         {"new project", u"新規ファイル作成中", false,
          [](test::Program &program, test::ScriptedDialogs &dialogs) {
