@@ -8,6 +8,8 @@
 #include <memory>
 #include <utility>
 
+class QAction;
+
 namespace qmz3::common {
 
 // A modal dialog made on the heap and held through a guarded pointer. A dialog belongs to its
@@ -16,8 +18,8 @@ namespace qmz3::common {
 // time when its frame ends. (A top-level window asked to go while the dialog runs waits for it:
 // see ModalLoop; deleted outright, it takes the dialog along.) The holder finds the dialog gone:
 // exec() answers QDialog::Rejected and the holder tests false. A caller that finds its dialog gone
-// touches nothing of the window the dialog belonged to, which is gone as well. A popup menu run by
-// its own exec() is held the same way.
+// touches nothing of the window the dialog belonged to, which is gone as well. A popup menu is held
+// the same way and run by exec(pos).
 template <class T> class ModalDialog
 {
 public:
@@ -40,6 +42,17 @@ public:
         }
         const ModalLoop loop(m_dialog->parentWidget());
         return m_dialog->exec();
+    }
+
+    // Runs a popup menu at pos (global): the action picked, or nullptr when none was or the menu
+    // went with its owner. The owner's window is not deleted while the menu runs.
+    QAction *exec(const QPoint &pos)
+    {
+        if (!m_dialog) {
+            return nullptr;
+        }
+        const ModalLoop loop(m_dialog->parentWidget());
+        return m_dialog->exec(pos);
     }
 
     // Lets go of the dialog without deleting it, for a dialog that stays loaded, hidden, after its
