@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ui/CloseGuard.h"
+#include "common/ui/PlatformUi.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -34,12 +35,14 @@ public:
     ModalDialog &operator=(const ModalDialog &) = delete;
 
     // Runs the dialog modally: its result, or QDialog::Rejected when it went with its owner. The
-    // owner's window is not deleted while the dialog runs (ModalLoop).
+    // owner's window is not deleted while the dialog runs (ModalLoop). Opened from a window that
+    // stays on top, the dialog stands above that window.
     int exec()
     {
         if (!m_dialog) {
             return QDialog::Rejected;
         }
+        standAboveOnTopOpener(m_dialog.data());
         const ModalLoop loop(m_dialog->parentWidget());
         return m_dialog->exec();
     }
