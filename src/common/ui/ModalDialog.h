@@ -1,12 +1,15 @@
 #pragma once
 
 #include "common/ui/CloseGuard.h"
+#include "common/ui/PlatformUi.h"
 
 #include <QDialog>
 #include <QPointer>
 
 #include <memory>
 #include <utility>
+
+class QAction;
 
 namespace qmz3::common {
 
@@ -16,8 +19,8 @@ namespace qmz3::common {
 // time when its frame ends. (A top-level window asked to go while the dialog runs waits for it:
 // see ModalLoop; deleted outright, it takes the dialog along.) The holder finds the dialog gone:
 // exec() answers QDialog::Rejected and the holder tests false. A caller that finds its dialog gone
-// touches nothing of the window the dialog belonged to, which is gone as well. A popup menu run by
-// its own exec() is held the same way.
+// touches nothing of the window the dialog belonged to, which is gone as well. A popup menu is held
+// the same way and run by exec(pos).
 template <class T> class ModalDialog
 {
 public:
@@ -32,14 +35,27 @@ public:
     ModalDialog &operator=(const ModalDialog &) = delete;
 
     // Runs the dialog modally: its result, or QDialog::Rejected when it went with its owner. The
-    // owner's window is not deleted while the dialog runs (ModalLoop).
+    // owner's window is not deleted while the dialog runs (ModalLoop). Opened from a window that
+    // stays on top, the dialog stands above that window.
     int exec()
     {
         if (!m_dialog) {
             return QDialog::Rejected;
         }
+        standAboveOnTopOpener(m_dialog.data());
         const ModalLoop loop(m_dialog->parentWidget());
         return m_dialog->exec();
+    }
+
+    // Runs a popup menu at pos (global): the action picked, or nullptr when none was or the menu
+    // went with its owner. The owner's window is not deleted while the menu runs.
+    QAction *exec(const QPoint &pos)
+    {
+        if (!m_dialog) {
+            return nullptr;
+        }
+        const ModalLoop loop(m_dialog->parentWidget());
+        return m_dialog->exec(pos);
     }
 
     // Lets go of the dialog without deleting it, for a dialog that stays loaded, hidden, after its

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +46,30 @@ int SetTopMost(QWidget *window, int left, int top, int flag)
     }
     window->show();
     return 1;
+}
+
+void standAboveOnTopOpener(QWidget *modal)
+{
+    const auto staysOnTop = [](const QWidget *w) {
+        return w && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    QWidget *opener = QApplication::activeWindow();
+    if (!modal || !staysOnTop(opener) || opener == modal || modal->isAncestorOf(opener)) {
+        return;
+    }
+    // A window owned by one on top already (a question over the progress window) stands above it as
+    // it is; one modal over its owner alone blocks that owner's windows, and so keeps it.
+    const QWidget *owner = modal->parentWidget() ? modal->parentWidget()->window() : nullptr;
+    if (staysOnTop(owner) || modal->windowModality() == Qt::WindowModal) {
+        return;
+    }
+    if (!staysOnTop(modal)) {
+        modal->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
+    // Made now, so that the owner set here is the one it shows with; every window manager keeps an
+    // owned window above its owner.
+    modal->winId();
+    modal->windowHandle()->setTransientParent(opener->windowHandle());
 }
 
 void showMaximizedOnScreen(QWidget *window)

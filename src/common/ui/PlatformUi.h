@@ -20,6 +20,12 @@ void SetMousePos(int x, int y);
 // used. Returns 1, or 0 for any other flag or no window.
 int SetTopMost(QWidget *window, int left, int top, int flag);
 
+// Before a modal window shows: when the active window, the one it is opened from, stays on top,
+// the modal window stays on top as well and is owned by it, so that it opens above it wherever its
+// own parent lies (the other-project list reopened from the viewer belongs to the sheet window). A
+// window owned by one on top already, or modal over its owner alone, keeps its owner.
+void standAboveOnTopOpener(QWidget *modal);
+
 // Centres a window on the primary screen's available area (no screen: left where it is).
 void centreOnScreen(QWidget *window);
 

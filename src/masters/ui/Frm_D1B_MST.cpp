@@ -268,7 +268,7 @@ Frm_D1B_MST::Frm_D1B_MST(int mode, print::PrintService &printing, QWidget *paren
             // open popup takes the popup along, and nothing of the window is touched after it.
             common::ModalDialog<QMenu> popup(this);
             popup->addActions(m_editMenu->actions());
-            popup->exec(pos);
+            popup.exec(pos);
         }
     });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { SS_DblClick(row + 1); });

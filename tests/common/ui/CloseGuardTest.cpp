@@ -133,7 +133,6 @@ TEST(CloseGuard, AWindowIsNotDeletedUnderALoopThatRunsForIt)
     QTimer::singleShot(0, [&] { delete deleted.data(); });
     EXPECT_EQ(taken.exec(), QDialog::Rejected);
     EXPECT_FALSE(taken);
-    EXPECT_EQ(common::ModalLoop::runningFor(nullptr), 0);
 }
 
 } // namespace

@@ -7,10 +7,12 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace qmz3;
 using Answer = common::Dialogs::Answer;
@@ -121,6 +123,52 @@ TEST(ModalDialog, AnOwnerDeletedUnderItsBoxOrFileDialogTakesItAlong)
         EXPECT_EQ(parentSeen, ownerWas) << "it opened over the owner";
         EXPECT_TRUE(owner.isNull());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+// A modal dialog opened from a window that stays on top (a tool window, the other-project viewer)
+// stands above it, though it belongs to another window: it stays on top as well and is owned by the
+// window it was opened from. Opened from an ordinary window it stays with its parent; so does a
+// dialog whose parent stays on top itself (a question over the progress window), and one modal over
+// its parent alone, which blocks the windows its parent leads.
+TEST(ModalDialog, ADialogOpenedFromAWindowThatStaysOnTopStandsAboveIt)
+{
+    const struct
+    {
+        const char *what;
+        bool openerOnTop, parentOnTop;
+        Qt::WindowModality modality;
+        bool aboveOpener;
+    } cases[] = {
+        {"opened from a window on top", true, false, Qt::NonModal, true},
+        {"opened from an ordinary window", false, false, Qt::NonModal, false},
+        {"its parent on top itself", true, true, Qt::NonModal, false},
+        {"modal over its parent alone", true, false, Qt::WindowModal, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<QWidget> owner = activeOwner();
+        if (c.parentOnTop) {
+            owner->setWindowFlag(Qt::WindowStaysOnTopHint);
+            owner->show();
+        }
+        const auto opener = std::make_unique<QWidget>(
+            nullptr, c.openerOnTop ? Qt::Window | Qt::WindowStaysOnTopHint : Qt::Window);
+        opener->show();
+        QApplication::setActiveWindow(opener.get());
+        common::ModalDialog<QDialog> dialog(owner.data());
+        dialog->setWindowModality(c.modality);
+        const QWindow *ownedBy = nullptr;
+        bool onTop = false;
+        QTimer::singleShot(0, [&] {
+            ownedBy = dialog->windowHandle()->transientParent();
+            onTop = dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            dialog->accept();
+        });
+        EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+        EXPECT_EQ(ownedBy, c.aboveOpener ? opener->windowHandle() : owner->windowHandle());
+        EXPECT_EQ(onTop, c.aboveOpener);
+        owner->close();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "common/Paths.h"
+#include "common/ui/CloseGuard.h"
 #include "db/Connection.h"
 #include "db/DatabaseFiles.h"
 #include "masters/RefListMaster.h"
@@ -451,7 +452,8 @@ TEST_F(RefListWindow, CalculatorsAndModesFollowTheCellTheMenuIsOpenedFor)
 }
 
 // A right click in the editing master opens the 編集 items in a popup set for the clicked cell; an
-// item picked there acts on the active cell, and Escape closes the popup with nothing done.
+// item picked there acts on the active cell, and Escape closes the popup with nothing done. The
+// popup's loop runs for the master's window, which is therefore not deleted under it.
 TEST_F(RefListWindow, TheRightClickPopupOffersTheEditItemsOfTheClickedCell)
 {
     test::ScriptedDialogs dialogs{Answer::No, Answer::Yes};
@@ -465,9 +467,11 @@ TEST_F(RefListWindow, TheRightClickPopupOffersTheEditItemsOfTheClickedCell)
     for (const bool pick : {false, true}) {
         SCOPED_TRACE(pick ? "FB picked" : "Escape");
         bool fbOffered = false;
+        int loops = 0;
         QTimer::singleShot(0, [&] {
             auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             ASSERT_NE(popup, nullptr);
+            loops = common::ModalLoop::runningFor(&window);
             fbOffered = popup->actions().contains(window.editAction(14)) && window.editAction(14)->isEnabled();
             if (pick) {
                 popup->setActiveAction(window.editAction(14));
@@ -479,6 +483,7 @@ TEST_F(RefListWindow, TheRightClickPopupOffersTheEditItemsOfTheClickedCell)
         grid->setActiveCell(2, 15);
         emit grid->rightClicked(2, 15, window.mapToGlobal(QPoint(40, 40)));
         EXPECT_TRUE(fbOffered);
+        EXPECT_EQ(loops, 1) << "the popup's loop runs for the master's window";
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
         EXPECT_EQ(grid->cellText(2, 15), pick ? u"    70"_s : QString());
     }

@@ -21,6 +21,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using namespace qmz3;
 using namespace qmz3::sheets;
@@ -190,6 +191,27 @@ TEST_F(ViewerWindowTest, ReturnPressesTheFocusedButton)
     ASSERT_NE(viewer(), nullptr);
     EXPECT_TRUE(pressByReturn(viewer(), QStringLiteral("cmdClose")));
     EXPECT_FALSE(viewer() && viewer()->isVisible());
+}
+
+// The viewer stays on top, and its 他拾い参照 shows the list again, modal, over it: the list, which
+// belongs to the sheet window, is owned by the viewer while it runs, so it opens above the viewer
+// rather than under it, out of reach of the mouse.
+TEST_F(ViewerWindowTest, TheListShownAgainFromTheViewerStandsAboveIt)
+{
+    QWidget sheetWindow;
+    sheetWindow.show();
+    whileListOpen([](Frm_C1_INDEX_2 &list) {
+        list.selectRow(1);
+        list.Command1_Click();
+    });
+    Frm_C1_INDEX_2::Start(m_project, m_lists, m_viewer, &sheetWindow);
+    ASSERT_NE(viewer(), nullptr);
+    QApplication::setActiveWindow(viewer());
+    const QWindow *listOwner = nullptr;
+    whileListOpen([&](Frm_C1_INDEX_2 &list) { listOwner = list.windowHandle()->transientParent(); });
+    QTest::mouseClick(viewer()->findChild<QPushButton *>(QStringLiteral("cmdEdit")), Qt::LeftButton);
+    ASSERT_NE(viewer(), nullptr);
+    EXPECT_EQ(listOwner, viewer()->windowHandle());
 }
 
 } // namespace
