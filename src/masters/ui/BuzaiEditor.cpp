@@ -581,7 +581,7 @@ void BuzaiEditor::showPopup(BuzaiGrid *grid, bool materials, const QPoint &globa
         chosen[9]->setObjectName(u"mnu_Pop_Sub(9)"_s);
         chosen[9]->setEnabled(popupItemEnabled(9, wholeRows));
     }
-    QAction *picked = menu.exec(globalPos);
+    QAction *picked = popup.exec(globalPos);
     if (!popup) {
         return;
     }

@@ -5,6 +5,7 @@
 #include "common/Paths.h"
 #include "common/ui/FormRegistry.h"
 #include "common/ui/MdiFrame.h"
+#include "common/ui/ModalDialog.h"
 #include "common/ui/PlatformUi.h"
 #include "overview/BuzaiRefData.h"
 #include "overview/BuzaiTransfer.h"
@@ -207,8 +208,7 @@ BuzaiSanshouWindow *BuzaiSanshouWindow::showProjectWindow(common::MdiFrame *fram
 
 void BuzaiSanshouWindow::showMasterWindow()
 {
-    auto *w = new BuzaiSanshouWindow(true);
-    w->exec();
+    (void)common::execModal<BuzaiSanshouWindow>(true);
 }
 
 void BuzaiSanshouWindow::fillKinds()
