@@ -191,6 +191,20 @@ bool Connection::close()
         rs->detach();
     }
     m_recordsets.clear();
+    // Statements not yet destroyed keep the handle alive after the close, as a zombie that still
+    // has the file open, until they are finalised. Reset, they hold no lock on the file, and with
+    // the transaction rolled back no journal either, so that the file can be opened and written
+    // again meanwhile; they never run again (m_opening below).
+    for (sqlite3_stmt *st = sqlite3_next_stmt(m_db, nullptr); st; st = sqlite3_next_stmt(m_db, st)) {
+        // Its result repeats the statement's last error, which its step has already reported.
+        (void)sqlite3_reset(st);
+    }
+    if (!sqlite3_get_autocommit(m_db)) {
+        if (sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            qCWarning(lcDb) << "rolling back the open transaction of" << m_path
+                            << "failed:" << QString::fromUtf8(sqlite3_errmsg(m_db));
+        }
+    }
     const int rc = sqlite3_close_v2(m_db);
     if (rc != SQLITE_OK) {
         qCWarning(lcDb) << "closing" << m_path << "failed:" << sqlite3_errstr(rc);

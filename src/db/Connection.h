@@ -38,8 +38,9 @@ public:
     // Fails when the connection is already open (as opening an open ADO connection does),
     // when the file is missing (unless Mode::Create) or is not a database.
     [[nodiscard]] bool open(const QString &path, Mode mode = Mode::ReadWrite);
-    // False when the connection was not open. Its recordsets are closed, and statements and
-    // transactions made on it are refused from now on.
+    // False when the connection was not open. Ends whatever is still under way on it: recordsets
+    // are closed, statements not yet destroyed are reset and refused from now on, an open
+    // transaction is rolled back.
     // Ignoring the result is right: false means it was not open, and a failed close is logged.
     bool close();
     [[nodiscard]] bool isOpen() const { return m_db != nullptr; }

@@ -634,3 +634,19 @@ TEST(Connection, NothingOfAClosedOpeningRunsOnItsFileOrOnTheNext)
         }
     }
 }
+
+// The statements that a close outlives keep its handle until they are destroyed, but no lock or
+// journal of its file: the file opened again is written at once, and neither what they would
+// write nor what the closed opening had not committed reaches it.
+TEST(Connection, AFileClosedUnderItsStatementsIsWrittenAgainAtOnce)
+{
+    SmallFile f;
+    Held held(f.c);
+    ASSERT_TRUE(f.c.close());
+    EXPECT_FALSE(QFileInfo::exists(f.path + u"-journal"_s));
+    ASSERT_TRUE(f.c.open(f.path));
+    EXPECT_TRUE(f.c.exec(u"INSERT INTO t VALUES (4)"_s)) << f.c.lastError().toStdString();
+    EXPECT_FALSE(held.insert.exec());
+    EXPECT_TRUE(readFails(held.midway));
+    EXPECT_EQ(rowsOf(f.c).toStdString(), "1,2,3,4");
+}
