@@ -14,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <utility>
 
 namespace qmz3::db {
@@ -37,6 +38,13 @@ QString canonical(const QString &path)
 {
     const QString resolved = QFileInfo(path).canonicalFilePath();
     return resolved.isEmpty() ? QFileInfo(path).absoluteFilePath() : resolved;
+}
+
+// Openings are numbered across the process, so that no two are ever taken for one another.
+quint64 nextOpening()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
 }
 
 void countOpen(const QString &key, int step)
@@ -92,8 +100,7 @@ bool Connection::open(const QString &path, Mode mode)
     }
     if (QString why; beside == Beside::Checked && QFileInfo(path).isFile() &&
                      !checkLogBeside(path, mode != Mode::ReadOnly, &why)) {
-        setLastError(why, SQLITE_CANTOPEN);
-        m_reason = why;
+        setOwnFailure(why, SQLITE_CANTOPEN);
         return false;
     }
     // Each connection is used by one thread only (the UI thread), so SQLite need not lock.
@@ -166,6 +173,7 @@ bool Connection::open(const QString &path, Mode mode)
         }
     }
     m_db = db;
+    m_opening = nextOpening();
     m_path = path;
     m_openKey = canonical(path);
     countOpen(m_openKey, 1);
@@ -183,11 +191,26 @@ bool Connection::close()
         rs->detach();
     }
     m_recordsets.clear();
+    // Statements not yet destroyed keep the handle alive after the close, as a zombie that still
+    // has the file open, until they are finalised. Reset, they hold no lock on the file, and with
+    // the transaction rolled back no journal either, so that the file can be opened and written
+    // again meanwhile; they never run again (m_opening below).
+    for (sqlite3_stmt *st = sqlite3_next_stmt(m_db, nullptr); st; st = sqlite3_next_stmt(m_db, st)) {
+        // Its result repeats the statement's last error, which its step has already reported.
+        (void)sqlite3_reset(st);
+    }
+    if (!sqlite3_get_autocommit(m_db)) {
+        if (sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            qCWarning(lcDb) << "rolling back the open transaction of" << m_path
+                            << "failed:" << QString::fromUtf8(sqlite3_errmsg(m_db));
+        }
+    }
     const int rc = sqlite3_close_v2(m_db);
     if (rc != SQLITE_OK) {
         qCWarning(lcDb) << "closing" << m_path << "failed:" << sqlite3_errstr(rc);
     }
     m_db = nullptr;
+    m_opening = 0;
     countOpen(m_openKey, -1);
     m_openKey.clear();
     m_path.clear();
@@ -255,6 +278,12 @@ Lookup<QVariant> Connection::scalar(const QString &sql, const QVariantList &para
         return Lookup<QVariant>::failure();
     }
     return Lookup<QVariant>::of(row ? st.value(0) : QVariant());
+}
+
+void Connection::setOwnFailure(const QString &reason, int code)
+{
+    setLastError(reason, code);
+    m_reason = reason;
 }
 
 Statement Connection::prepare(const QString &sql)
@@ -364,6 +393,7 @@ Transaction::Transaction(Connection &connection) : m_connection(connection)
     if (!connection.isOpen()) {
         return;
     }
+    m_opening = connection.m_opening;
     if (sqlite3_get_autocommit(connection.handle())) {
         m_active = connection.exec(QStringLiteral("BEGIN IMMEDIATE"));
     } else {
@@ -385,6 +415,12 @@ bool Transaction::commit()
     if (!m_active) {
         return false;
     }
+    if (m_connection.m_opening != m_opening) {
+        // COMMIT now would end the transaction of whatever file the connection holds now.
+        m_active = false;
+        m_connection.setOwnFailure(closedReason(), SQLITE_MISUSE);
+        return false;
+    }
     const bool ok = m_savepoint.isEmpty() ? m_connection.exec(QStringLiteral("COMMIT"))
                                           : m_connection.exec(QStringLiteral("RELEASE ") + m_savepoint);
     if (ok) {
@@ -399,11 +435,11 @@ void Transaction::rollback()
         return;
     }
     m_active = false;
+    if (m_connection.m_opening != m_opening) {
+        return; // the close rolled it back
+    }
     // SQLite ends the whole transaction by itself after some failures (a full disk, an I/O
     // error); there is nothing left to roll back then, and a ROLLBACK would only fail.
-    if (!m_connection.isOpen()) {
-        return;
-    }
     if (sqlite3_get_autocommit(m_connection.handle())) {
         qCWarning(lcDb) << "the transaction on" << m_connection.path()
                         << "had already ended:" << m_connection.lastError();
@@ -470,6 +506,11 @@ QString failureText(const QString &what, const QString &detail, int code)
 QString damagedReason()
 {
     return QStringLiteral("ファイルが壊れています。修復してください。");
+}
+
+QString closedReason()
+{
+    return QStringLiteral("処理の途中でファイルが閉じられました。");
 }
 
 bool failedOnContent(const Connection &connection)

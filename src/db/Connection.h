@@ -38,7 +38,9 @@ public:
     // Fails when the connection is already open (as opening an open ADO connection does),
     // when the file is missing (unless Mode::Create) or is not a database.
     [[nodiscard]] bool open(const QString &path, Mode mode = Mode::ReadWrite);
-    // False when the connection was not open.
+    // False when the connection was not open. Ends whatever is still under way on it: recordsets
+    // are closed, statements not yet destroyed are reset and refused from now on, an open
+    // transaction is rolled back.
     // Ignoring the result is right: false means it was not open, and a failed close is logged.
     bool close();
     [[nodiscard]] bool isOpen() const { return m_db != nullptr; }
@@ -84,8 +86,17 @@ public:
 
 private:
     friend class Recordset;
+    friend class Statement;
+    friend class Transaction;
+    // A failure that is this layer's own decision: its text is the reason in the user's words.
+    void setOwnFailure(const QString &reason, int code);
+
     // Closing the connection ends the recordsets opened on it, as in ADO.
     QList<Recordset *> m_recordsets;
+    // Which opening the connection is in: unique in the process, 0 while closed. A statement or a
+    // transaction belongs to the opening it was made in and is refused in any other (closedReason),
+    // so nothing of it reaches the closed handle or the next file opened.
+    quint64 m_opening = 0;
     sqlite3 *m_db = nullptr;
     QString m_path;
     QString m_lastError;
@@ -106,16 +117,20 @@ public:
     // False when BEGIN (or the savepoint) failed: whatever is written then is not undone together.
     [[nodiscard]] bool isActive() const { return m_active; }
     // False when the transaction did not begin or the COMMIT failed (a reader holding the file,
-    // a full disk): nothing of it is then in the file, and the destructor rolls it back.
+    // a full disk): nothing of it is then in the file, and the destructor rolls it back. False too
+    // when the connection was closed since BEGIN, which rolled it back (closedReason).
     [[nodiscard]] bool commit();
     // Failures are logged: a rollback runs after an error that the caller reports already, and
     // that error (text and code) is what lastError() still says afterwards. Nothing is sent when
-    // SQLite has ended the transaction by itself (as after a full disk).
+    // SQLite has ended the transaction by itself (as after a full disk), nor when the connection
+    // was closed since BEGIN: the close rolled it back, and a transaction of the file opened
+    // since is not this one.
     void rollback();
 
 private:
     Connection &m_connection;
     QString m_savepoint;
+    quint64 m_opening = 0; // the connection's opening at BEGIN
     bool m_active = false;
 };
 
@@ -125,6 +140,9 @@ private:
 QString errorReason(int code);
 // A file found damaged, wherever it is found: it says so and points to the repair command.
 QString damagedReason();
+// Why a statement, a recordset or a transaction was refused: the connection it was made on has
+// been closed (and perhaps opened on another file) since.
+QString closedReason();
 // Why the last call on connection failed, in the user's words: its own reason, else the reason of
 // its result code, else a general one; never empty. SQLite's text goes to the qmz3.db log. Every
 // command that tells a failed open or read of a file says it in these words.

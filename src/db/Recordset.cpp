@@ -26,6 +26,26 @@ Recordset::~Recordset()
 
 void Recordset::detach()
 {
+    release();
+    m_closedUnder = true;
+    m_failed = true;
+    m_error = closedReason();
+}
+
+bool Recordset::attached()
+{
+    if (m_connection) {
+        return true;
+    }
+    if (m_closedUnder) {
+        m_failed = true;
+        m_error = closedReason();
+    }
+    return false;
+}
+
+void Recordset::release()
+{
     qDeleteAll(m_statements);
     m_statements.clear();
     m_connection = nullptr;
@@ -42,6 +62,7 @@ bool Recordset::open(Connection &connection, const QString &table)
         m_error = QStringLiteral("recordset is already open");
         return false;
     }
+    m_closedUnder = false;
     if (!connection.isOpen()) {
         m_error = QStringLiteral("connection is not open");
         return false;
@@ -78,7 +99,7 @@ bool Recordset::close()
         return false;
     }
     m_connection->m_recordsets.removeAll(this);
-    detach();
+    release();
     return true;
 }
 
@@ -128,7 +149,7 @@ Statement &Recordset::cached(const QString &sql)
 
 bool Recordset::setIndex(const QString &name)
 {
-    if (!m_connection) {
+    if (!attached()) {
         return false;
     }
     beginMove();
@@ -214,7 +235,7 @@ QStringList Recordset::indexColumns() const
 
 bool Recordset::requery()
 {
-    if (!m_connection) {
+    if (!attached()) {
         return false;
     }
     m_pending.clear();
@@ -327,7 +348,7 @@ bool Recordset::loadRow(qint64 rowid)
 
 bool Recordset::moveToEnd(bool first)
 {
-    if (!m_connection) {
+    if (!attached()) {
         return false;
     }
     beginMove();
@@ -370,7 +391,7 @@ void Recordset::movePrevious()
 
 void Recordset::step(bool forward)
 {
-    if (!m_connection) {
+    if (!attached()) {
         return;
     }
     beginMove();
@@ -395,7 +416,7 @@ void Recordset::step(bool forward)
 
 bool Recordset::seek(const QVariantList &key, SeekMode mode)
 {
-    if (!m_connection) {
+    if (!attached()) {
         return false;
     }
     beginMove();
@@ -523,6 +544,9 @@ bool Recordset::setValue(const QString &field, const QVariant &value)
 
 void Recordset::addNew()
 {
+    if (!attached() && m_closedUnder) {
+        return;
+    }
     beginMove();
     m_adding = true;
     m_pending.clear();
@@ -531,7 +555,7 @@ void Recordset::addNew()
 
 bool Recordset::update()
 {
-    if (!m_connection) {
+    if (!attached()) {
         return false;
     }
     if (!m_setError.isEmpty()) {
@@ -628,6 +652,9 @@ bool Recordset::flushPending()
 
 bool Recordset::deleteCurrent()
 {
+    if (!attached() && m_closedUnder) {
+        return false;
+    }
     if (!m_connection || m_state != State::OnRow) {
         m_error = QStringLiteral("no current row");
         return false;
@@ -646,7 +673,7 @@ bool Recordset::deleteCurrent()
 
 bool Recordset::gotoBookmark(qint64 bookmark)
 {
-    if (!m_connection) {
+    if (!attached()) {
         return false;
     }
     beginMove();

@@ -119,7 +119,9 @@ public:
     qint64 bookmark() const { return m_rowid; }
     [[nodiscard]] bool gotoBookmark(qint64 bookmark);
 
-    // Called by the connection when it closes.
+    // Called by the connection when it closes. Unlike a recordset closed by its owner, one whose
+    // connection closed under it refuses whatever it is asked to do as a failure (failed(), with
+    // closedReason()) until it is opened again: a walk does not end as if the rows had ended.
     void detach();
 
 private:
@@ -131,6 +133,10 @@ private:
         bool descending = false;
     };
 
+    // True while open; when the connection closed under the recordset, false with the failure set.
+    [[nodiscard]] bool attached();
+    // Lets go of the connection and the current row.
+    void release();
     [[nodiscard]] bool loadColumns();
     [[nodiscard]] bool loadRow(qint64 rowid);
     void setPositionFromRow();
@@ -165,7 +171,8 @@ private:
     QHash<QString, Statement *> m_statements;
     bool m_adding = false;
     bool m_failed = false;
-    QString m_setError; // the first setValue() that failed since the last update
+    bool m_closedUnder = false; // by its connection's close, not by its own
+    QString m_setError;         // the first setValue() that failed since the last update
 };
 
 // Puts a shared recordset back on its first row in the order of index, after a routine has used it.

@@ -16,6 +16,7 @@ Statement::Statement(Connection &connection, const QString &sql) : m_connection(
         connection.setLastError(m_error, SQLITE_MISUSE);
         return;
     }
+    m_opening = connection.m_opening;
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(connection.handle(), text.constData(), int(text.size()), &m_stmt, nullptr) !=
         SQLITE_OK) {
@@ -23,6 +24,23 @@ Statement::Statement(Connection &connection, const QString &sql) : m_connection(
         setFailed(QString::fromUtf8(sqlite3_errmsg(connection.handle())),
                   sqlite3_extended_errcode(connection.handle()));
     }
+}
+
+// One compare on every call: the connection stays open through a run of millions of steps.
+bool Statement::inItsOpening() const
+{
+    if (m_connection->m_opening == m_opening) [[likely]] {
+        return true;
+    }
+    refuse();
+    return false;
+}
+
+void Statement::refuse() const
+{
+    m_error = closedReason();
+    m_failed = true;
+    m_connection->setOwnFailure(m_error, SQLITE_MISUSE);
 }
 
 void Statement::setFailed(const QString &text, int code) const
@@ -35,8 +53,9 @@ void Statement::setFailed(const QString &text, int code) const
 }
 
 Statement::Statement(Statement &&other) noexcept
-    : m_connection(other.m_connection), m_stmt(other.m_stmt), m_error(std::move(other.m_error)),
-      m_done(other.m_done), m_started(other.m_started), m_failed(other.m_failed)
+    : m_connection(other.m_connection), m_stmt(other.m_stmt), m_opening(other.m_opening),
+      m_error(std::move(other.m_error)), m_done(other.m_done), m_started(other.m_started),
+      m_failed(other.m_failed)
 {
     other.m_stmt = nullptr;
 }
@@ -49,6 +68,7 @@ Statement &Statement::operator=(Statement &&other) noexcept
         }
         m_connection = other.m_connection;
         m_stmt = other.m_stmt;
+        m_opening = other.m_opening;
         m_error = std::move(other.m_error);
         m_done = other.m_done;
         m_started = other.m_started;
@@ -67,7 +87,7 @@ Statement::~Statement()
 
 Statement &Statement::bind(int position, const QVariant &value)
 {
-    if (!m_stmt) {
+    if (!m_stmt || !inItsOpening()) {
         return *this;
     }
     using qmz3::common::Currency;
@@ -129,6 +149,9 @@ void Statement::reset()
     if (!m_stmt) {
         return; // a statement that did not prepare stays failed
     }
+    if (!inItsOpening()) {
+        return; // and one of an ended opening stays refused
+    }
     // The result of reset repeats the last step's error, which that step has already recorded.
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
@@ -161,7 +184,7 @@ Fetch Statement::fetch()
 
 bool Statement::next()
 {
-    if (!m_stmt || m_done || m_failed || !start()) {
+    if (!m_stmt || !inItsOpening() || m_done || m_failed || !start()) {
         return false;
     }
     const int rc = sqlite3_step(m_stmt);
@@ -177,7 +200,7 @@ bool Statement::next()
 
 bool Statement::exec()
 {
-    if (!m_stmt || m_failed) {
+    if (!m_stmt || !inItsOpening() || m_failed) {
         return false;
     }
     int rc = SQLITE_ROW;
@@ -197,17 +220,17 @@ bool Statement::exec()
 
 int Statement::columnCount() const
 {
-    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+    return m_stmt && inItsOpening() ? sqlite3_column_count(m_stmt) : 0;
 }
 
 QString Statement::columnName(int column) const
 {
-    return m_stmt ? QString::fromUtf8(sqlite3_column_name(m_stmt, column)) : QString();
+    return m_stmt && inItsOpening() ? QString::fromUtf8(sqlite3_column_name(m_stmt, column)) : QString();
 }
 
 QVariant Statement::value(int column) const
 {
-    if (!m_stmt) {
+    if (!m_stmt || !inItsOpening()) {
         return {};
     }
     switch (sqlite3_column_type(m_stmt, column)) {
@@ -228,17 +251,17 @@ QVariant Statement::value(int column) const
 
 qint64 Statement::integer(int column) const
 {
-    return m_stmt ? qint64(sqlite3_column_int64(m_stmt, column)) : 0;
+    return m_stmt && inItsOpening() ? qint64(sqlite3_column_int64(m_stmt, column)) : 0;
 }
 
 double Statement::real(int column) const
 {
-    return m_stmt ? sqlite3_column_double(m_stmt, column) : 0.0;
+    return m_stmt && inItsOpening() ? sqlite3_column_double(m_stmt, column) : 0.0;
 }
 
 QString Statement::text(int column) const
 {
-    if (!m_stmt) {
+    if (!m_stmt || !inItsOpening()) {
         return {};
     }
     const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
@@ -261,7 +284,7 @@ QVariant Statement::value(const QString &name) const
 
 bool Statement::isNull(int column) const
 {
-    return !m_stmt || sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+    return !m_stmt || !inItsOpening() || sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
 } // namespace qmz3::db

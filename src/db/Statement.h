@@ -23,6 +23,11 @@ enum class Fetch { Row, End, Failed };
 
 // One prepared SQL statement. Every value goes in as a bound parameter; nothing is pasted into
 // the SQL text. Movable, not copyable; finalised when destroyed.
+//
+// A statement belongs to the opening of its connection it was prepared in. Once the connection
+// has been closed or opened again, everything it is asked to do (bind, reset, a step, a read of a
+// column) is refused as a failure with closedReason(), and SQLite is not called: its handle is
+// then the closed file's, kept as a zombie until the statement is destroyed.
 class Statement
 {
 public:
@@ -84,6 +89,7 @@ private:
 
     Connection *m_connection = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
+    quint64 m_opening = 0; // the connection's opening at the prepare
     // Set from const reads too: a value asked for by a name the row lacks fails the statement.
     mutable QString m_error;
     bool m_done = false;
@@ -92,6 +98,9 @@ private:
 
     // Counts the start of an execution; false when the fault hook fails it.
     [[nodiscard]] bool start();
+    // True while the connection is in the opening of the prepare; else fails the statement.
+    [[nodiscard]] bool inItsOpening() const;
+    void refuse() const;
 
     void setFailed(const QString &text, int code) const;
 };

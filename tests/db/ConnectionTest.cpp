@@ -3,9 +3,13 @@
 #include "db/Recordset.h"
 #include "support/ReadRow.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace qmz3::db;
 using namespace Qt::StringLiterals;
@@ -449,4 +453,200 @@ TEST(Connection, FaultHookFailsTheArmedStepOnly)
         EXPECT_EQ(f.c.scalar(QStringLiteral("SELECT group_concat(x) FROM (SELECT x FROM t ORDER BY x)")).value().toString(),
                   QString::fromLatin1(c.rows));
     }
+}
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+// Whether reading one more row failed, rather than giving a row or the end.
+bool readFails(Statement &st)
+{
+    switch (st.fetch()) {
+    case Fetch::Row:
+    case Fetch::End:
+        return false;
+    case Fetch::Failed:
+        return true;
+    }
+    return false;
+}
+
+QString rowsOf(Connection &c)
+{
+    return c.scalar(u"SELECT group_concat(x) FROM (SELECT x FROM t ORDER BY x)"_s).value().toString();
+}
+
+// What a run holds of an opening of the connection when the connection closes under it: a write
+// with its value bound, a read not begun, a read stopped after its first row, a recordset on its
+// first row, and a transaction with a row written in it.
+struct Held
+{
+    Statement insert;
+    Statement read;
+    Statement midway;
+    Recordset rs;
+    std::optional<Transaction> tx;
+
+    explicit Held(Connection &c)
+        : insert(c.prepare(u"INSERT INTO t VALUES (?1)"_s)), read(c.prepare(u"SELECT x FROM t ORDER BY x"_s)),
+          midway(c.prepare(u"SELECT x FROM t ORDER BY x"_s))
+    {
+        insert.bind(1, 9);
+        EXPECT_TRUE(qmz3::test::readRow(midway));
+        EXPECT_TRUE(rs.open(c, u"t"_s));
+        tx.emplace(c);
+        EXPECT_TRUE(tx->isActive());
+        EXPECT_TRUE(c.exec(u"INSERT INTO t VALUES (7)"_s));
+    }
+};
+
+// What a use of a held thing claimed, and the error it gives for it.
+struct Outcome
+{
+    bool claimed;
+    QString error;
+};
+
+} // namespace
+
+// Nothing held of an opening runs after the connection has closed, whether it stays closed or is
+// opened on another file: the closed file is not written through its zombie handle, the next file
+// neither, and the caller is told why.
+TEST(Connection, NothingOfAClosedOpeningRunsOnItsFileOrOnTheNext)
+{
+    struct Case
+    {
+        const char *name;
+        Outcome (*use)(Held &, Connection &);
+        bool toldByConnection; // the connection's failure says why too, for failureText()
+    } const cases[] = {
+        {"a write bound before the close",
+         [](Held &h, Connection &) {
+             return Outcome{h.insert.exec(), h.insert.errorText()};
+         },
+         true},
+        {"a write reset, bound and run as a cached one is",
+         [](Held &h, Connection &) {
+             h.insert.reset();
+             h.insert.bind(1, 9);
+             return Outcome{h.insert.exec(), h.insert.errorText()};
+         },
+         true},
+        {"a read not begun",
+         [](Held &h, Connection &) {
+             return Outcome{!readFails(h.read), h.read.errorText()};
+         },
+         true},
+        {"a read stopped midway",
+         [](Held &h, Connection &) {
+             return Outcome{!readFails(h.midway), h.midway.errorText()};
+         },
+         true},
+        {"a loop over the rows",
+         [](Held &h, Connection &) {
+             return Outcome{h.read.forEachRow([] {}), h.read.errorText()};
+         },
+         true},
+        {"the row read before the close",
+         [](Held &h, Connection &) {
+             return Outcome{h.midway.value(0).isValid() || !h.midway.failed(), h.midway.errorText()};
+         },
+         true},
+        {"a recordset's next row",
+         [](Held &h, Connection &) {
+             h.rs.moveNext();
+             return Outcome{!h.rs.failed(), h.rs.lastError()};
+         },
+         false},
+        {"a walk of a recordset",
+         [](Held &h, Connection &) {
+             return Outcome{h.rs.walkFromFirst([](Recordset &) {}), h.rs.lastError()};
+         },
+         false},
+        {"a row edited through a recordset",
+         [](Held &h, Connection &) {
+             (void)h.rs.setValue(u"x"_s, 9);
+             return Outcome{h.rs.update(), h.rs.lastError()};
+         },
+         false},
+        {"a row added through a recordset",
+         [](Held &h, Connection &) {
+             h.rs.addNew();
+             (void)h.rs.setValue(u"x"_s, 9);
+             return Outcome{h.rs.update(), h.rs.lastError()};
+         },
+         false},
+        {"a row deleted through a recordset",
+         [](Held &h, Connection &) {
+             return Outcome{h.rs.deleteCurrent(), h.rs.lastError()};
+         },
+         false},
+        {"the commit of the transaction",
+         [](Held &h, Connection &c) {
+             return Outcome{h.tx->commit(), c.reason()};
+         },
+         true},
+    };
+    for (const bool reopened : {false, true}) {
+        for (const Case &k : cases) {
+            SCOPED_TRACE(std::string(k.name) + (reopened ? ", reopened on another file" : ", closed"));
+            SmallFile f;
+            const QString other = f.dir.filePath(u"b.SD3"_s);
+            {
+                Connection b;
+                ASSERT_TRUE(b.open(other, Connection::Mode::Create));
+                ASSERT_TRUE(
+                    b.execScript(u"CREATE TABLE t (x INTEGER); INSERT INTO t VALUES (1), (2), (3);"_s));
+            }
+            const QByteArray closedBefore = bytesOf(f.path);
+            const QByteArray otherBefore = bytesOf(other);
+            {
+                Held held(f.c);
+                ASSERT_TRUE(f.c.close());
+                std::optional<Transaction> own; // the next file's own work, under way
+                if (reopened) {
+                    ASSERT_TRUE(f.c.open(other));
+                    own.emplace(f.c);
+                    ASSERT_TRUE(f.c.exec(u"INSERT INTO t VALUES (8)"_s));
+                }
+                const Outcome outcome = k.use(held, f.c);
+                EXPECT_FALSE(outcome.claimed);
+                EXPECT_EQ(outcome.error.toStdString(), closedReason().toStdString());
+                if (k.toldByConnection) {
+                    EXPECT_EQ(failureText(u"計算結果を書き込めませんでした。"_s, f.c).toStdString(),
+                              (u"計算結果を書き込めませんでした。\n"_s + closedReason()).toStdString());
+                }
+                held.tx.reset();
+                if (reopened) {
+                    EXPECT_EQ(rowsOf(f.c).toStdString(), "1,2,3,8")
+                        << "the held transaction's end leaves the next file's alone";
+                }
+            } // the next file's work rolled back, what was held destroyed
+            f.c.close();
+            EXPECT_TRUE(bytesOf(f.path) == closedBefore) << "the closed file was written";
+            EXPECT_TRUE(bytesOf(other) == otherBefore) << "the next file was written";
+        }
+    }
+}
+
+// The statements that a close outlives keep its handle until they are destroyed, but no lock or
+// journal of its file: the file opened again is written at once, and neither what they would
+// write nor what the closed opening had not committed reaches it.
+TEST(Connection, AFileClosedUnderItsStatementsIsWrittenAgainAtOnce)
+{
+    SmallFile f;
+    Held held(f.c);
+    ASSERT_TRUE(f.c.close());
+    EXPECT_FALSE(QFileInfo::exists(f.path + u"-journal"_s));
+    ASSERT_TRUE(f.c.open(f.path));
+    EXPECT_TRUE(f.c.exec(u"INSERT INTO t VALUES (4)"_s)) << f.c.lastError().toStdString();
+    EXPECT_FALSE(held.insert.exec());
+    EXPECT_TRUE(readFails(held.midway));
+    EXPECT_EQ(rowsOf(f.c).toStdString(), "1,2,3,4");
 }
