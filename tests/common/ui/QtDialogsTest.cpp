@@ -2,6 +2,7 @@
 #include "common/Progress.h"
 #include "common/ui/PlatformUi.h"
 #include "support/QtPrint.h"
+#include "support/WindowInput.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace qmz3::common;
+using qmz3::test::clickThroughWindow;
 using Answer = Dialogs::Answer;
 
 namespace {
@@ -234,28 +236,35 @@ TEST(QtDialogs, BoxOpenedDuringARunComesAboveTheProgressWindow)
     progress.QDialog::hide();
 }
 
-// Every question centres the pointer, where the box puts はい: the second click of a double-click
-// on the button that asked lands there before the user could read the box. A press within the
-// double-click interval of the box appearing is no answer, nor its release; a later one is, and
-// the keyboard answers at once.
+// Every question centres the pointer on the screen, where it may stand on any button of the box:
+// the second click of a double-click on the button that asked lands there before the user could read
+// the box. A press within the double-click interval of the box appearing is no answer, nor its
+// release: one waiting in the queue as the box shows, and one half the interval after the box is on
+// the screen. One after the interval is, and the keyboard answers at once.
 TEST(QtDialogs, AClickBeforeTheBoxCouldBeSeenIsNoAnswer)
 {
     const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
     enum class Early { Nothing, Click, DoubleClick, PressOnly, SpaceKey };
+    // When the early input comes: queued before the box shows, or counted from the box on the
+    // screen, through its window as the window system delivers a click.
+    enum class When { Queued, HalfTheInterval, JustAfterTheInterval };
     struct Case
     {
         const char *name;
-        Early early;      // given to はい as soon as the box shows
+        Early early;      // given to はい
+        When when;        // how soon
         bool laterClick;  // a click on はい once the interval has passed
         bool openBetween; // the box is still waiting between the two
         Answer expected;
     } cases[] = {
-        {"clickAtOnce", Early::Click, false, true, Answer::No},
-        {"doubleClickAtOnce", Early::DoubleClick, false, true, Answer::No},
-        {"pressAtOnceReleasedLate", Early::PressOnly, false, true, Answer::No},
-        {"clickAtOnceThenLater", Early::Click, true, true, Answer::Yes},
-        {"clickLater", Early::Nothing, true, true, Answer::Yes},
-        {"spaceAtOnce", Early::SpaceKey, false, false, Answer::Yes},
+        {"clickAtOnce", Early::Click, When::Queued, false, true, Answer::No},
+        {"doubleClickAtOnce", Early::DoubleClick, When::Queued, false, true, Answer::No},
+        {"pressAtOnceReleasedLate", Early::PressOnly, When::Queued, false, true, Answer::No},
+        {"clickAtOnceThenLater", Early::Click, When::Queued, true, true, Answer::Yes},
+        {"clickLater", Early::Nothing, When::Queued, true, true, Answer::Yes},
+        {"spaceAtOnce", Early::SpaceKey, When::Queued, false, false, Answer::Yes},
+        {"clickHalfTheIntervalAfterItShows", Early::Click, When::HalfTheInterval, false, true, Answer::No},
+        {"clickJustAfterTheInterval", Early::Click, When::JustAfterTheInterval, false, false, Answer::Yes},
     };
     QtDialogs dialogs;
     for (const Case &c : cases) {
@@ -269,11 +278,19 @@ TEST(QtDialogs, AClickBeforeTheBoxCouldBeSeenIsNoAnswer)
             }
             ASSERT_NE(yes, nullptr);
             const QPoint at = yes->rect().center();
+            if (c.when != When::Queued) {
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+                QTest::qWait(c.when == When::HalfTheInterval ? interval / 2 : interval + interval / 4);
+            }
             switch (c.early) {
             case Early::Nothing:
                 break;
             case Early::Click:
-                QTest::mouseClick(yes, Qt::LeftButton, {}, at);
+                if (c.when == When::Queued) {
+                    QTest::mouseClick(yes, Qt::LeftButton, {}, at);
+                } else {
+                    clickThroughWindow(yes, at);
+                }
                 break;
             case Early::DoubleClick:
                 // The second press of a double-click as it reaches a widget, then its release.
