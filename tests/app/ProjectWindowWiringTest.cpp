@@ -152,6 +152,7 @@ protected:
         QTimer::singleShot(0, [] {
             QWidget *index = QApplication::activeModalWidget();
             if (index && index->objectName() == u"Frm_C1_INDEX"_s) {
+                test::waitTillItTakesClicks(index);
                 QTest::mouseClick(index->findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
             }
         });

@@ -24,6 +24,7 @@
 #include "support/SmallScreen.h"
 #include "support/TempRoot.h"
 #include "support/WalkThroughBuilding.h"
+#include "support/WindowInput.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -602,6 +603,8 @@ protected:
             }
             QPointer<QWidget> window = found;
             QApplication::processEvents();
+            // Looked at before it is used, as a person does: a click at once is not taken.
+            test::waitTillItTakesClicks(window);
             if (i + 1 < row.hops.size()) {
                 follow(row, i + 1, [this, window, done](QPointer<QWidget> opened) {
                     // Once the window it opened has closed.

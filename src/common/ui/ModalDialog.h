@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ui/CloseGuard.h"
+#include "common/ui/EarlyClickGuard.h"
 #include "common/ui/PlatformUi.h"
 
 #include <QDialog>
@@ -20,7 +21,9 @@ namespace qmz3::common {
 // see ModalLoop; deleted outright, it takes the dialog along.) The holder finds the dialog gone:
 // exec() answers QDialog::Rejected and the holder tests false. A caller that finds its dialog gone
 // touches nothing of the window the dialog belonged to, which is gone as well. A popup menu is held
-// the same way and run by exec(pos).
+// the same way and run by exec(pos), which takes a quick pick of one of its items at once. A dialog
+// run by exec() takes no click in its first double-click interval (refuseEarlyClicks): it opens
+// where the pointer is, often just centred by the program.
 template <class T> class ModalDialog
 {
 public:
@@ -43,6 +46,7 @@ public:
             return QDialog::Rejected;
         }
         standAboveOnTopOpener(m_dialog.data());
+        refuseEarlyClicks(m_dialog.data());
         const ModalLoop loop(m_dialog->parentWidget());
         return m_dialog->exec();
     }

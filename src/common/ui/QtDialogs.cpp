@@ -1,7 +1,6 @@
 #include "common/ui/QtDialogs.h"
 
 #include "common/Progress.h"
-#include "common/ui/EarlyClickGuard.h"
 #include "common/ui/ModalDialog.h"
 #include "common/ui/PlatformUi.h"
 
@@ -171,14 +170,13 @@ Dialogs::Answer QtDialogs::message(const QString &text, const QString &title, Ic
                                    Answer defaultAnswer)
 {
     SetMousePos(0, 0);
-    // Its owner may be closed and deleted while it is open, and the box with it.
+    // Its owner may be closed and deleted while it is open, and the box with it. Run by
+    // ModalDialog, the box takes no click before it could be seen.
     ModalDialog<QMessageBox> box(ownerWindow());
     box->setWindowTitle(title.isEmpty() ? applicationTitle() : title);
     box->setText(text);
     box->setIcon(iconOf(icon));
     raiseAboveToolWindows(box.get());
-    // The box stands under the centred pointer: a click given before it showed is no answer.
-    refuseEarlyClicks(box.get());
 
     const QList<Answer> answers = answersOf(buttons);
     QHash<QAbstractButton *, Answer> answerOf;

@@ -12,10 +12,11 @@ namespace qmz3::common {
 
 // The program's message boxes and file dialogs: QMessageBox with Japanese button texts (はい,
 // いいえ, キャンセル, OK, ...) and the icon and default button asked for, QFileDialog for files and
-// folders. The pointer is centred first, as before every question of the program; a box's buttons
-// take no click for the double-click interval after it appears (refuseEarlyClicks). The boxes open
-// over the active window, and above every tool window that stays on top; while the progress window
-// shows they belong to it, so a question asked during a long run is never hidden behind it.
+// folders. The pointer is centred first, as before every question of the program; like every dialog
+// run by ModalDialog, a box takes no click for the double-click interval after it appears
+// (refuseEarlyClicks). The boxes open over the active window, and above every tool window that
+// stays on top; while the progress window shows they belong to it, so a question asked during a
+// long run is never hidden behind it.
 class QtDialogs : public Dialogs
 {
 public:
