@@ -1,5 +1,6 @@
 #include "overview/ui/BunruiDialog.h"
 
+#include "common/ui/ModalDialog.h"
 #include "overview/Bunrui.h"
 
 #include <QGroupBox>
@@ -57,9 +58,9 @@ BunruiDialog::BunruiDialog(int bunrui, QWidget *parent) : QDialog(parent), m_bun
 
 void BunruiDialog::Display(int &bunrui)
 {
-    BunruiDialog w(bunrui);
+    common::ModalDialog<BunruiDialog> w(bunrui);
     w.exec();
-    bunrui = w.bunrui();
+    bunrui = w->bunrui();
 }
 
 void BunruiDialog::cmdOK_Click()

@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/Paths.h"
 #include "common/ui/DialogButtons.h"
+#include "common/ui/ModalDialog.h"
 #include "common/ui/PlatformUi.h"
 #include "common/ui/TabOrder.h"
 #include "db/Connection.h"
@@ -293,9 +294,9 @@ GussetWindow::GussetWindow(project::ProjectDb *project, const QString &kind, dou
 std::optional<GussetHandOver> GussetWindow::Display(project::ProjectDb *project, const QString &kind,
                                                     double a, double b, double c, double d)
 {
-    GussetWindow w(project, kind, a, b, c, d);
+    common::ModalDialog<GussetWindow> w(project, kind, a, b, c, d);
     w.exec();
-    return w.handOver();
+    return w->handOver();
 }
 
 void GussetWindow::Result_Clear()

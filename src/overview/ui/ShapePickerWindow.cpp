@@ -1,5 +1,6 @@
 #include "overview/ui/ShapePickerWindow.h"
 
+#include "common/ui/ModalDialog.h"
 #include "overview/ui/KindShapes.h"
 
 #include <QGridLayout>
@@ -118,9 +119,9 @@ ShapePickerWindow::ShapePickerWindow(const ShapePickerLayout &picker, const QStr
 
 QString ShapePickerWindow::Display(int column, const QString &kindCode, const QString &current)
 {
-    ShapePickerWindow w(shapePickerFor(column, kindCode.trimmed()), current);
+    common::ModalDialog<ShapePickerWindow> w(shapePickerFor(column, kindCode.trimmed()), current);
     w.exec();
-    return w.result();
+    return w->result();
 }
 
 void ShapePickerWindow::SSCommand1_Click(int index)

@@ -2,6 +2,7 @@
 
 #include "common/WindowId.h"
 #include "common/ui/FormRegistry.h"
+#include "common/ui/ModalDialog.h"
 #include "overview/ShapePicker.h"
 #include "overview/ui/BuzaiSanshouWindow.h"
 #include "overview/ui/GussetWindow.h"
@@ -20,9 +21,9 @@ void connectSheetPickers(common::MdiFrame *frame)
     sheets::SheetHooks &hooks = sheets::sheetHooks();
     hooks.memberReference = [frame](sheets::SheetWindow *) { BuzaiSanshouWindow::showProjectWindow(frame); };
     hooks.shapePicker = [](const QString &formName, const QString &current) {
-        ShapePickerWindow picker(shapePickerNamed(formName), current);
+        common::ModalDialog<ShapePickerWindow> picker(shapePickerNamed(formName), current);
         picker.exec();
-        return picker.result();
+        return picker->result();
     };
     hooks.gussetCalculator = [](sheets::SheetWindow *window, const QString &zaisyu, const double sizes[4]) {
         const auto handOver =
