@@ -2,15 +2,11 @@
 // second click of the double-click that opened one lands on whatever control stands there, and must
 // not act on it; a click once the window could be seen does.
 
-#include "app/ShellApp.h"
+#include "ProgramFixture.h"
+
 #include "common/MenuIds.h"
-#include "common/Progress.h"
-#include "common/ui/FormRegistry.h"
-#include "shell/ShellState.h"
 #include "shell/ui/Frm_STMAIN.h"
-#include "support/RecordingPrinting.h"
 #include "support/ScriptedDialogs.h"
-#include "support/TempRoot.h"
 #include "support/WalkThroughSteps.h"
 #include "support/WindowInput.h"
 
@@ -59,21 +55,15 @@ bool gone(const QPointer<QWidget> &window)
 
 TEST(OpenedUnderThePointer, AClickInTheWindowsFirstDoubleClickIntervalIsNotActedOn)
 {
-    TempRoot tree;
-    ASSERT_TRUE(tree.isValid());
     ScriptedDialogs dialogs;
-    common::SilentProgress progress;
-    common::setProgress(&progress);
-    shell::resetShellState(tree.root());
-    app::showLauncher(test::recordingPrinting());
-    auto *launcher = common::loadedWindow<shell::Frm_STMAIN>();
+    test::Program program;
+    shell::Frm_STMAIN *launcher = test::Program::launcher();
     ASSERT_NE(launcher, nullptr);
-    const DeleteAtEnd launcherGone(launcher);
-    const QString project = tree.path(u"QMZ3/ST/DATA/本社ビル.SD3"_s);
+    const QString project = program.path(u"QMZ3/ST/DATA/本社ビル.SD3"_s);
 
     // The project folder as stored in the tree; the click is given to the folder above it in
     // ディレクトリ選択, which would put that folder in 物件ﾌｧｲﾙﾊﾟｽ.
-    const QString stored = tree.path(u"QMZ3/ST/DATA"_s);
+    const QString stored = program.path(u"QMZ3/ST/DATA"_s);
     struct Row
     {
         const char *name;
@@ -117,7 +107,7 @@ TEST(OpenedUnderThePointer, AClickInTheWindowsFirstDoubleClickIntervalIsNotActed
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         QFile::remove(project);
-        ASSERT_TRUE(QFile::copy(tree.path(u"QMZ3/MST/鉄骨空ＤＢ.SD3"_s), project));
+        ASSERT_TRUE(QFile::copy(program.path(u"QMZ3/MST/鉄骨空ＤＢ.SD3"_s), project));
         dialogs.clear();
         if (row.onProject) {
             dialogs.scriptFiles({project});
@@ -156,8 +146,6 @@ TEST(OpenedUnderThePointer, AClickInTheWindowsFirstDoubleClickIntervalIsNotActed
         EXPECT_EQ(seen, expected);
         EXPECT_TRUE(launcher->isEnabled());
     }
-    common::setProgress(nullptr);
-    shell::resetShellState();
 }
 
 } // namespace
